@@ -3,6 +3,7 @@
 // hints, the paint held back by an update batch, tool tips with floor-tile labels, status
 // texts, the snap grid's spacing and the selection frame's handles.
 #include "tests/views/model2d/C2DViewTestSupport.h"
+#include "tests/views/RecordingMeasure.h"
 
 #include "views/model2d/C2DGridDraw.h"
 
@@ -12,6 +13,7 @@
 #include "objects/datacenter/CRoomSettings.h"
 
 #include "document/CProjectSettings.h"
+#include "document/CRefPoints.h"
 
 #include "ui/CSelectionFrame.h"
 
@@ -521,4 +523,47 @@ TEST_F(C2DViewTest, SelectionFrameHandlesFollowTheObjectAndTheSide)
         }
         c.node->SetFlags(old);
     }
+}
+
+TEST_F(C2DViewTest, WithTheMeasureOpenTheViewDrawsItsLineAndSnapsToAVertex)
+{
+    CRecordingTools tools;
+    const TScopedRegistration<IEditToolDialogs> registration(tools);
+    CCompObj* box = AddBox(TPoint3D(0.3, 0.3, 0.3), TPoint3D(0.4, 0.4, 0.4));
+    MakeView(0);
+    HideWalls();
+    CRefPoints& points = *m_doc->GetRefPoints();
+    points.m_measureStart = TPoint3D(0.05, 0.1, 0.9);
+    points.m_measureEnd = TPoint3D(0.95, 0.1, 0.9);
+    // Black pixels near the middle of the segment.
+    const auto lineCount = [&]
+    {
+        CBitmap& picture = Picture();
+        int black = 0;
+        for (int step = 3; step <= 7; ++step)
+        {
+            const double t = step / 10.0;
+            const CPoint p = Pixel(points.m_measureStart * (1 - t) + points.m_measureEnd * t);
+            for (int dy = -2; dy <= 2; ++dy)
+                for (int dx = -2; dx <= 2; ++dx)
+                    black += picture.GetPixelColor(p.x + dx, p.y + dy) == RGB(0, 0, 0);
+        }
+        return black;
+    };
+    EXPECT_EQ(lineCount(), 0);
+    ASSERT_TRUE(m_doc->OnCmdMsg(32944, CN_COMMAND, nullptr, nullptr));
+    ASSERT_TRUE(m_doc->IsMeasureActive());
+    EXPECT_GT(lineCount(), 5);
+
+    // The pointer near a corner of the box snaps to it; the click hands it to the window.
+    const CPoint corner = Pixel(TPoint3D(0.3, 0.3, 0.7));
+    CHeadlessHost::MouseMove(*m_view, CPoint(corner.x + 1, corner.y + 1));
+    CHeadlessHost::MouseDown(*m_view, CPoint(corner.x + 1, corner.y + 1));
+    CHeadlessHost::MouseUp(*m_view, CPoint(corner.x + 1, corner.y + 1));
+    ASSERT_FALSE(tools.measure.vertices.empty());
+    EXPECT_EQ(tools.measure.vertices.back().first, box);
+    EXPECT_GE(tools.measure.vertices.back().second, 0);
+
+    m_doc->CloseMeasureDialog();
+    EXPECT_EQ(lineCount(), 0);
 }

@@ -15,6 +15,7 @@
 
 #include "check/CPreprocModelData.h"
 
+#include "document/CRefPoints.h"
 #include "document/CSorvikDoc.h"
 #include "document/CViewModeState.h"
 
@@ -36,6 +37,7 @@
 
 #include "tests/document/DocCommandTestSupport.h"
 #include "tests/platform/TempFolder.h"
+#include "tests/views/RecordingMeasure.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -883,4 +885,49 @@ TEST_F(C3DViewModesTest, MateClicksSetTheAnchorAddAndRemoveMates)
     m_view->MateAtHover(m_centre);
     EXPECT_EQ(anchor.GetAxis(), 2);
     EXPECT_EQ(anchor.GetSide(), 1);
+}
+
+TEST_F(C3DViewModesTest, WithTheMeasureOpenTheViewDrawsItsLineAndPicksVertices)
+{
+    CRecordingTools tools;
+    const TScopedRegistration<IEditToolDialogs> registration(tools);
+    CRefPoints& points = *m_doc->GetRefPoints();
+    // A segment over the background, clear of the block.
+    points.m_measureStart = TPoint3D(0.05, 0.1, 0.9);
+    points.m_measureEnd = TPoint3D(0.95, 0.1, 0.9);
+    const auto lineCount = [&]
+    {
+        Refresh();
+        const int* viewport = m_view->GetFrameViewport();
+        int black = 0;
+        for (int step = 3; step <= 7; ++step)
+        {
+            const double t = step / 10.0;
+            const CPoint p = ClientPointOf(points.m_measureStart * (1 - t) + points.m_measureEnd * t);
+            std::uint8_t rgb[3 * 5 * 5] = {};
+            glReadPixels(p.x - 2, viewport[3] - p.y - 2, 5, 5, GL_RGB, GL_UNSIGNED_BYTE, rgb);
+            for (int i = 0; i < 25; ++i)
+                black += rgb[3 * i] == 0 && rgb[3 * i + 1] == 0 && rgb[3 * i + 2] == 0;
+        }
+        return black;
+    };
+    EXPECT_EQ(lineCount(), 0);
+    ASSERT_TRUE(m_doc->OnCmdMsg(32944, CN_COMMAND, nullptr, nullptr));
+    ASSERT_TRUE(m_doc->IsMeasureActive());
+    EXPECT_GT(lineCount(), 5);
+
+    // The pointer over a corner of the block shows its vertices; a click there hands the
+    // document that vertex for the Measure window.
+    SetMode(CViewModeState::kSelect);
+    const CPoint corner = ClientPointOf(TPoint3D(0.7, 0.7, 0.7));
+    HoverAt(corner);
+    HoverAt(corner);
+    m_view->SelectAtPoint(corner);
+    ASSERT_FALSE(tools.measure.vertices.empty());
+    EXPECT_EQ(tools.measure.vertices.back().first, m_block);
+    EXPECT_GE(tools.measure.vertices.back().second, 0);
+
+    m_doc->CloseMeasureDialog();
+    EXPECT_FALSE(m_doc->IsMeasureActive());
+    EXPECT_EQ(lineCount(), 0);
 }
