@@ -5,6 +5,7 @@
 #include "document/CRefPoints.h"
 #include "document/CSorvikDoc.h"
 
+#include "ui/IDialogServices.h"
 #include "ui/NumericExchange.h"
 
 #include "model/shapes/CCompGeom.h"
@@ -356,6 +357,8 @@ void CDistanceMeasureDlg::OnUnitsChanging()
 
 void CDistanceMeasureDlg::OnUnitsChanged()
 {
+    // The application tells every window of the change (hint 2); this one at once as well.
+    TRegistry<IDialogServices>::Get().OnUnitsChanged();
     OnUpdate(nullptr, kHintUnits, nullptr);
 }
 

@@ -16,6 +16,7 @@
 #include "model/tree/NodeFlags.h"
 
 #include "foundation/UpdateHints.h"
+#include "foundation/dialogs/CUnitLabel.h"
 #include "foundation/dialogs/DialogUtils.h"
 
 #include <cmath>
@@ -361,6 +362,18 @@ TEST_F(CEditToolsTest, MeasureApplyRefusesUnreadableFieldsAndPointsOutsideTheMod
         EXPECT_EQ(block->GetTransform().GetTranslation(), origin);
         EXPECT_EQ(doc.GetRefPoints()->m_measureStart, base);
     }
+    // A change of units shows every field in the new unit.
+    doc.MeasurePickFace(block, 6);
+    const double dx = Number(*d, CDistanceMeasureDlg::kDistanceEdits[0]);
+    const double dy = Number(*d, CDistanceMeasureDlg::kDistanceEdits[1]);
+    NotifyUnitsChanging();
+    SelectLengthUnit("mm");
+    NotifyUnitsChanged();
+    EXPECT_NEAR(Number(*d, CDistanceMeasureDlg::kDistanceEdits[0]), dx * 1000, 1e-6);
+    EXPECT_NEAR(Number(*d, CDistanceMeasureDlg::kDistanceEdits[1]), dy * 1000, 1e-6);
+    NotifyUnitsChanging();
+    SelectLengthUnit("m");
+    NotifyUnitsChanged();
     // A length typed without a direction is shared equally.
     doc.GetRefPoints()->ResetMeasure();
     doc.MeasurePickFace(nullptr, -1);
@@ -389,12 +402,10 @@ TEST_F(CEditToolsTest, TheToolCommandsFollowModeAndOpenDialogs)
     ASSERT_EQ(doc.SetCurrentObject(block, true, true, true), 1);
     EXPECT_FALSE(Enabled(kRotateCommand));
     // Grid mode closes the measure and disables the tools.
-    if (doc.SetDocumentMode(kModeGrid))
-    {
-        EXPECT_EQ(doc.GetMeasureDialog(), nullptr);
-        for (const UINT id : {kToolkitCommand, kRefPointCommand, kMeasureCommand})
-            EXPECT_FALSE(Enabled(id)) << id;
-    }
+    ASSERT_TRUE(doc.SetDocumentMode(kModeGrid));
+    EXPECT_EQ(doc.GetMeasureDialog(), nullptr);
+    for (const UINT id : {kToolkitCommand, kRefPointCommand, kMeasureCommand})
+        EXPECT_FALSE(Enabled(id)) << id;
 }
 
 TEST_F(CEditToolsTest, TheSizeDialogInItsModes)
@@ -517,4 +528,35 @@ TEST_F(CEditToolsTest, SelectedMoveShiftsEachObjectInItsOwnAxes)
     m_host.OnModal([&](CDialog& d) { EXPECT_TRUE(CHeadlessHost::Click(d, IDCANCEL)); });
     EXPECT_TRUE(Command(kShiftCommand));
     EXPECT_EQ(doc.GetUndo().GetRecordCount(), records + 1);
+}
+
+TEST_F(CEditToolsTest, EachToolReopensWhereItWasClosed)
+{
+    struct TCase
+    {
+        UINT command;
+        CDialog* (CSorvikDoc::*open)() const;
+        CPoint moved;
+    } const cases[] = {{kToolkitCommand, &CSorvikDoc::GetPlacementDialog, {120, 90}},
+                       {kRefPointCommand, &CSorvikDoc::GetRefPointDialog, {200, 60}},
+                       {kMeasureCommand, &CSorvikDoc::GetMeasureDialog, {40, 300}}};
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.command);
+        ASSERT_TRUE(Command(c.command));
+        CDialog* d = (doc.*c.open)();
+        ASSERT_NE(d, nullptr);
+        CRect rect;
+        d->GetWindowRect(&rect);
+        d->MoveWindow(c.moved.x, c.moved.y, rect.Width(), rect.Height());
+        EXPECT_TRUE(CHeadlessHost::Click(*d, IDCANCEL));
+        ASSERT_EQ((doc.*c.open)(), nullptr);
+        ASSERT_TRUE(Command(c.command));
+        (doc.*c.open)()->GetWindowRect(&rect);
+        EXPECT_EQ(rect.TopLeft(), c.moved);
+    }
+    doc.CloseToolWindows();
+    // Every kind keeps its own place.
+    EXPECT_EQ(CObjPlacementDlg::RememberedRect().TopLeft(), CPoint(120, 90));
+    EXPECT_EQ(CDistanceMeasureDlg::RememberedRect().TopLeft(), CPoint(40, 300));
 }
