@@ -441,11 +441,15 @@ TEST_F(CEditToolsTest, TheSizeDialogInItsModes)
                 {
                     const int edit = CObjectSizeDlg::kEdits[axis];
                     if (IsDlgItemEnabled(w, edit))
+                    {
                         EXPECT_TRUE(CHeadlessHost::Type(d, edit,
                                                         FormatString("%g", c.typed[static_cast<int>(axis)])));
+                    }
                     if (c.shift)
+                    {
                         EXPECT_FALSE((d.GetDlgItem(CObjectSizeDlg::kChecks[axis])->GetStyle() &
                                       WS_VISIBLE) != 0);
+                    }
                 }
                 if (c.limit)
                 {
@@ -453,12 +457,18 @@ TEST_F(CEditToolsTest, TheSizeDialogInItsModes)
                     EXPECT_FALSE(IsDlgItemEnabled(w, CObjectSizeDlg::kChecks[1]));
                 }
                 if (c.shift)
+                {
                     EXPECT_EQ(d.GetWindowText(), "Move Object");
+                }
                 if (c.thickness)
+                {
                     EXPECT_EQ(d.GetDlgItemText(CObjectSizeDlg::kRowLabels[2]), "Thick.:");
+                }
                 EXPECT_TRUE(CHeadlessHost::Click(d, IDOK));
                 if (!c.accepted)
+                {
                     EXPECT_TRUE(CHeadlessHost::Click(d, IDCANCEL));
+                }
             });
         const INT_PTR result = dialog.DoModal();
         EXPECT_EQ(result, c.accepted ? IDOK : IDCANCEL);

@@ -175,7 +175,9 @@ TEST_F(CEnclosurePropertiesDlgTest, RoomHeightsAndLeakagesAreChecked)
                 EXPECT_TRUE(CHeadlessHost::Type(d, EnclosureDlg::IDC_FLOOR_LEAKAGE, c.floorLeakage));
                 EXPECT_TRUE(CHeadlessHost::Click(d, IDOK));
                 if (c.message)
+                {
                     EXPECT_TRUE(CHeadlessHost::Click(d, IDCANCEL));
+                }
             });
         if (c.message)
         {
@@ -284,7 +286,9 @@ TEST_F(CEnclosurePropertiesDlgTest, TheMoveFlagsTakeTheContentsAlong)
             [&](CDialog& d)
             {
                 if (move)
+                {
                     EXPECT_TRUE(CHeadlessHost::Click(d, EnclosureDlg::IDC_MOVE_X));
+                }
                 EXPECT_TRUE(
                     CHeadlessHost::Type(d, EnclosureDlg::IDC_DX, FormatString("%g", size + 0.5)));
                 EXPECT_TRUE(CHeadlessHost::Click(d, IDOK));
