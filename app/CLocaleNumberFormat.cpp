@@ -16,3 +16,14 @@ char CLocaleNumberFormat::GetDecimalSeparator() const
     freelocale(user);
     return separator;
 }
+
+CString CLocaleNumberFormat::FormatInteger(std::int64_t value) const
+{
+    const locale_t user = newlocale(LC_ALL_MASK, "", static_cast<locale_t>(nullptr));
+    if (!user)
+        return GroupDigits(value, "", "");
+    const CString grouped =
+        GroupDigits(value, nl_langinfo_l(THOUSEP, user), nl_langinfo_l(GROUPING, user));
+    freelocale(user);
+    return grouped;
+}

@@ -11,4 +11,6 @@ class CLocaleNumberFormat : public IUserNumberFormat
 public:
     /// The environment locale's decimal separator, '.' when that locale cannot be found.
     char GetDecimalSeparator() const override;
+    /// Grouped as the user's default locale (every category) groups thousands.
+    CString FormatInteger(std::int64_t value) const override;
 };

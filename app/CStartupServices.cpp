@@ -67,7 +67,6 @@ using ERegistrar = CStartupServices::ERegistrar;
 
 // The commands each missing seam leaves without a way to work. The current object's
 // properties need the enclosure's dialog only for the enclosure, which then has none.
-constexpr UINT kGridSettingsCommands[] = {ID_GRID_SETTINGS};
 
 template <class Interface> bool Registered()
 {
@@ -207,6 +206,10 @@ std::span<const CStartupServices::TSeam> CStartupServices::GetSeams()
         {"IGlobalSettingsSheet", "CGlobalSettingsOpener (dialogs/editing)",
          ERegistrar::Application, &Registered<IGlobalSettingsSheet>,
          [](S& s, const I&) { s.Register<IGlobalSettingsSheet>(s.m_globalSettings); }, {}},
+        {"IGridSettingsSheetFactory", "CGridSettingsSheets (dialogs/editing)",
+         ERegistrar::Application, &Registered<IGridSettingsSheetFactory>,
+         [](S& s, const I&) { s.Register<IGridSettingsSheetFactory>(s.m_gridSettingsSheets); },
+         {}},
         {"the application's update listener", "CAppObj::CDocumentRing (app)",
          ERegistrar::Application, &CSorvikDoc::HasApplicationListener,
          [](S& s, const I& in)
@@ -229,8 +232,6 @@ std::span<const CStartupServices::TSeam> CStartupServices::GetSeams()
          &Registered<IGLSurfaceFactory>, nullptr, {}},
 
         // ---- No implementation in the program yet ----------------------------------------
-        {"IGridSettingsSheetFactory", nullptr, ERegistrar::Nobody,
-         &Registered<IGridSettingsSheetFactory>, nullptr, kGridSettingsCommands},
         // The Model Check window: headless, a run stopped by conflicts opens nothing.
         {"IModelCheckWindow", nullptr, ERegistrar::Nobody, &Registered<IModelCheckWindow>,
          nullptr, {}},

@@ -24,6 +24,7 @@
 #include "dialogs/editing/CEditingDialogs.h"
 #include "dialogs/editing/CEnclosureDialogs.h"
 #include "dialogs/editing/CGlobalSettingsDlg.h"
+#include "dialogs/editing/CGridSettingsDlg.h"
 #include "dialogs/properties/CConstructorDialogs.h"
 #include "dialogs/properties/CPropsDialogs.h"
 #include "dialogs/parametric/CParametricDialogs.h"
@@ -159,6 +160,7 @@ private:
     CGlobalSettingsOpener m_globalSettings;
     CEnclosureDialogs m_enclosureDialogs;
     CEditToolDialogs m_editToolDialogs;
+    CGridSettingsSheets m_gridSettingsSheets;
     /// Puts back the registrations before ours, newest first.
     std::vector<std::function<void()>> m_restore;
 };

@@ -2,6 +2,7 @@
 #include "dialogs/editing/CGSPageBase.h"
 
 #include "dialogs/editing/CGlobalSettingsDlg.h"
+#include "dialogs/editing/ExpertKey.h"
 
 #include "ui/IDialogServices.h"
 #include "platform/CUserException.h"
@@ -45,8 +46,7 @@ LRESULT CGSPageBase::OnQuerySiblings(WPARAM wParam, LPARAM /*lParam*/)
 
 bool CGSPageBase::IsExpertKey(const MSG* pMsg)
 {
-    return pMsg->message == WM_KEYDOWN && (pMsg->wParam == 'H' || pMsg->wParam == 'h') &&
-           GetKeyState(VK_SHIFT) < 0 && GetKeyState(VK_CONTROL) < 0;
+    return IsExpertKeyMessage(pMsg);
 }
 
 void CGSPageBase::FailAtFocus(CDataExchange* pDX) const

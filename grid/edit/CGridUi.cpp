@@ -291,6 +291,15 @@ CGridGenSettings* CGridUi::SwitchDialogZone(CGroupObj* group, double& zoneScale)
     return grid ? grid->m_pSettings : nullptr;
 }
 
+void CGridUi::CommitDialogEdit()
+{
+    if (!m_pDocument)
+        return;
+    m_pDocument->EndUndoableEdit(1);
+    m_pDocument->SetModifiedFlag(TRUE);
+    m_pDocument->BeginUndoableEdit();
+}
+
 // ---- Edits ------------------------------------------------------------------------------------
 
 bool CGridUi::IsGridLineEditable(const TGridLineRef& line) const

@@ -126,6 +126,7 @@ public:
     // ---- The settings sheet's calls ----------------------------------------------------------
     CGridGenSettings* ApplySettingsFromDialog() override;
     CGridGenSettings* SwitchDialogZone(CGroupObj* group, double& zoneScale) override;
+    void CommitDialogEdit() override;
     bool IsSettingsSheetOpen() const { return m_pSettingsDialog != nullptr; }
 
     // ---- Stored state -----------------------------------------------------------------------

@@ -22,6 +22,10 @@ public:
     /// The sheet shows another grid zone (the group that owns it): returns that zone's
     /// settings and gives its scale.
     virtual CGridGenSettings* SwitchDialogZone(CGroupObj* group, double& zoneScale) = 0;
+    /// The sheet changed the settings in place without applying them (its Reset): the change
+    /// becomes one undoable step, so that neither a zone switch nor Cancel drops it from the
+    /// history while the model keeps it.
+    virtual void CommitDialogEdit() = 0;
 
 protected:
     IGridSettingsTarget() = default;
