@@ -1,6 +1,8 @@
 // The table of the application's dialogs.
 #include "app/CAppDialogs.h"
 
+#include "app/CPreferencesDlg.h"
+
 #include "dialogs/editing/CEditMaterialsDlg.h"
 
 #include "platform/IUiService.h"
@@ -15,6 +17,7 @@ int RunMaterialsLibrary(CSorvikDoc*, CWnd* parent)
 
 constexpr CAppDialogs::TRow kRows[] = {
     {EAppDialog::Materials, &RunMaterialsLibrary},
+    {EAppDialog::Preferences, &RunPreferencesDialog},
 };
 } // namespace
 
