@@ -221,6 +221,7 @@ void CPrefDefaultPage::StartCellEdit()
         (void)list->AddString(LoadResString(choice));
     (void)list->SetCurSel(m_choices[static_cast<std::size_t>(row)]);
     m_comboRow = row;
+    list->SetFocus();
 }
 
 BOOL CPrefDefaultPage::OnEditEnd(int reason, CInPlaceComboBox* editor)

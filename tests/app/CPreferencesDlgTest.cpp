@@ -16,10 +16,13 @@
 #include "document/CGlobalSettings.h"
 #include "document/CProjectSettings.h"
 #include "document/CSorvikDoc.h"
+#include "foundation/CUnitsTable.h"
 #include "foundation/CommandIds.h"
+#include "foundation/TQuantityDef.h"
 #include "foundation/IUpdateListener.h"
 #include "platform/CStringTable.h"
 #include "platform/window/CHeadlessHost.h"
+#include "platform/window/CComboBox.h"
 #include "platform/window/CTreeCtrl.h"
 
 #include "tests/platform/TempFolder.h"
@@ -341,5 +344,57 @@ TEST_F(CPreferencesDlgTest, TheDefaultSettingsGridRefusesValuesOutOfTheirRanges)
     EXPECT_EQ(m_app->GetProfile().m_defaults.m_fGaugePressure, -100.0);
     EXPECT_EQ(m_app->GetProfile().m_defaults.m_fReferencePressure, 101325.0);
     EXPECT_EQ(m_app->GetProfile().m_defaults.m_fEmissivity, -5.0);
+}
+
+TEST_F(CPreferencesDlgTest, TheDefaultSettingsGridOffersChoicesAndUnits)
+{
+    CUnitsTable* units = m_app->GetUnitsTable();
+    TQuantityDef* temperature = units->GetQuantity(19);
+    const int unitBefore = temperature->GetSelectedIndex();
+    const int otherUnit = unitBefore == 0 ? 1 : 0;
+    std::vector<CMenuItemInfo> offered;
+    m_host.OnPopupMenu(
+        [&](const std::vector<CMenuItemInfo>& items)
+        {
+            offered = items;
+            return items[static_cast<std::size_t>(otherUnit)].id;
+        });
+    ASSERT_TRUE(Run(
+        [&](CPreferencesDlg& sheet)
+        {
+            auto& page = static_cast<CPrefDefaultPage&>(Show(sheet, kDefaults));
+            CMyUG& grid = page.GetGrid();
+            // A choice row: the list, Enter on its first entry.
+            ASSERT_TRUE(grid.GotoCell(1, 4));
+            CHeadlessHost::Focus(page, IDC_DEFAULTS_GRID);
+            ASSERT_TRUE(m_host.KeyDown(113));
+            auto* list = static_cast<CComboBox*>(grid.GetDlgItem(1));
+            ASSERT_NE(list, nullptr);
+            EXPECT_EQ(list->GetCurSel(), 2) << "the current choice, Turbulent";
+            (void)list->SetCurSel(0);
+            ASSERT_TRUE(m_host.KeyDown(VK_RETURN));
+            m_host.RunPending();
+            EXPECT_EQ(std::string(grid.QuickGetText(1, 4)), "No Flow");
+            EXPECT_EQ(page.GetChoice(4), 0);
+            // Typing does not start an edit.
+            ASSERT_TRUE(grid.GotoCell(1, 9));
+            CHeadlessHost::Focus(page, IDC_DEFAULTS_GRID);
+            EXPECT_TRUE(m_host.Char('5'));
+            EXPECT_EQ(grid.GetEditor(), nullptr);
+            // The unit column: the quantity's units, the current one checked; another unit
+            // shows every temperature in it.
+            const std::string shownBefore = grid.QuickGetText(1, 9).GetString();
+            ASSERT_TRUE(grid.GotoCell(2, 9));
+            ASSERT_TRUE(m_host.KeyDown(113));
+            ASSERT_EQ(offered.size(), static_cast<std::size_t>(temperature->GetUnitCount()));
+            EXPECT_TRUE(offered[static_cast<std::size_t>(unitBefore)].checked);
+            EXPECT_EQ(temperature->GetSelectedIndex(), otherUnit);
+            EXPECT_EQ(grid.QuickGetText(2, 1), temperature->GetSelectedUnit()->GetName());
+            EXPECT_NE(std::string(grid.QuickGetText(1, 9)), shownBefore);
+            sheet.PressButton(PSBTN_CANCEL);
+        }));
+    EXPECT_EQ(m_app->GetProfile().m_defaults.m_nFlow, 2) << "Cancel wrote nothing";
+    EXPECT_EQ(temperature->GetSelectedIndex(), otherUnit) << "a unit change stays";
+    (void)temperature->SetSelectedIndex(unitBefore);
 }
 } // namespace

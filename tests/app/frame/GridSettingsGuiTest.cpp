@@ -3,6 +3,7 @@
 // user's locale (German: dots; C: none); in grid mode the sheet has Apply, elsewhere not. The
 // sheet is saved as a picture (kept in the folder SORVIK_SCREENSHOT names, when set).
 #include "tests/app/frame/MainFrameGuiSession.h"
+#include "tests/app/frame/ModalSteps.h"
 #include "tests/platform/TempFolder.h"
 
 #include "dialogs/editing/CGridSettingsDlg.h"
@@ -13,7 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include <wx/modalhook.h>
 #include <wx/wx.h>
 
 #include <cstdlib>
@@ -23,38 +23,6 @@
 namespace
 {
 namespace fs = std::filesystem;
-
-/// Runs `act` on the first modal dialog once its loop runs; the action closes it.
-class CFirstModal : public wxModalDialogHook
-{
-public:
-    explicit CFirstModal(std::function<void(wxDialog&)> act) : m_act(std::move(act))
-    {
-        Register();
-    }
-    ~CFirstModal() override { Unregister(); }
-    bool ran = false;
-
-protected:
-    int Enter(wxDialog* shown) override
-    {
-        if (!ran)
-        {
-            ran = true;
-            wxTheApp->CallAfter(
-                [this, shown]
-                {
-                    Pump();
-                    m_act(*shown);
-                });
-        }
-        return wxID_NONE;
-    }
-    void Exit(wxDialog*) override {}
-
-private:
-    std::function<void(wxDialog&)> m_act;
-};
 
 /// Whether the sheet's window shows a button with the id (the framework's hidden ones aside).
 bool ShowsButton(wxWindow& sheet, int id)
@@ -71,8 +39,7 @@ std::string OpenAndRead(wxFrame& frame, int command, const fs::path& picture,
                         const std::function<void(wxWindow&)>& check)
 {
     std::string shown;
-    CFirstModal user(
-        [&](wxDialog& dialog)
+    CModalSteps user({[&](wxDialog& dialog)
         {
             CGridSettingsDlg* sheet = CGridSettingsSheets::GetOpenSheet();
             ASSERT_NE(sheet, nullptr);
@@ -81,9 +48,9 @@ std::string OpenAndRead(wxFrame& frame, int command, const fs::path& picture,
             check(dialog);
             SaveScreenshot(dialog, picture.string().c_str());
             sheet->PressButton(PSBTN_CANCEL);
-        });
+        }});
     ChooseCommand(frame, command);
-    EXPECT_TRUE(user.ran) << "no sheet opened";
+    EXPECT_EQ(user.Taken(), 1u) << "no sheet opened";
     return shown;
 }
 
