@@ -10,18 +10,16 @@
 #include "platform/window/CPaintDC.h"
 #include "platform/window/CTreeCtrl.h"
 
-using namespace pref;
-
 IMPLEMENT_DYNAMIC(CPrefColorsPage, CPrefUtilPage)
 
 BEGIN_MESSAGE_MAP(CPrefColorsPage, CPrefUtilPage)
-ON_NOTIFY(TVN_SELCHANGED, IDC_COLOR_TREE, OnTreeSelChanged)
-ON_NOTIFY(NM_DBLCLK, IDC_COLOR_TREE, OnTreeDblClk)
-ON_BN_CLICKED(IDC_COLOR_EDIT, OnEdit)
+    ON_NOTIFY(TVN_SELCHANGED, pref::IDC_COLOR_TREE, OnTreeSelChanged)
+    ON_NOTIFY(NM_DBLCLK, pref::IDC_COLOR_TREE, OnTreeDblClk)
+    ON_BN_CLICKED(pref::IDC_COLOR_EDIT, OnEdit)
 END_MESSAGE_MAP()
 
 BEGIN_MESSAGE_MAP(CPrefColorsPage::CSwatch, CWnd)
-ON_WM_PAINT()
+    ON_WM_PAINT()
 END_MESSAGE_MAP()
 
 namespace
@@ -38,12 +36,11 @@ struct TColorItem
     unsigned int name;
 };
 constexpr TColorItem kItems[] = {
-    {0, false, 608},   {1, false, 613},   {2, false, 614},   {3, false, 610},
-    {4, false, 617},   {5, false, 611},   {6, false, 612},   {7, false, 607},
-    {8, false, 615},   {9, false, 618},   {10, false, 619},  {11, false, 616},
-    {12, false, 609},  {13, true, 603},   {14, true, 604},   {15, true, 605},
-    {16, false, 958},  {17, false, 959},  {18, true, 1947},  {19, true, 1948},
-    {20, true, 1949},  {21, true, 1950},  {22, true, 1951},
+    {0, false, 608},  {1, false, 613},  {2, false, 614},  {3, false, 610},  {4, false, 617},
+    {5, false, 611},  {6, false, 612},  {7, false, 607},  {8, false, 615},  {9, false, 618},
+    {10, false, 619}, {11, false, 616}, {12, false, 609}, {13, true, 603},  {14, true, 604},
+    {15, true, 605},  {16, false, 958}, {17, false, 959}, {18, true, 1947}, {19, true, 1948},
+    {20, true, 1949}, {21, true, 1950}, {22, true, 1951},
 };
 } // namespace
 
@@ -73,7 +70,7 @@ void CPrefColorsPage::GetProfileSlot(int index, bool& monitor, int& slot)
 }
 
 CPrefColorsPage::CPrefColorsPage(CAppProfile* profile, CSorvikDoc* document)
-    : CPrefUtilPage(kColorsTemplate, profile, document)
+    : CPrefUtilPage(pref::kColorsTemplate, profile, document)
 {
     LoadFromProfile();
 }
@@ -107,10 +104,10 @@ void CPrefColorsPage::OnOK()
 
 BOOL CPrefColorsPage::OnInitDialog()
 {
-    auto* tree = static_cast<CTreeCtrl*>(GetDlgItem(IDC_COLOR_TREE));
+    auto* tree = static_cast<CTreeCtrl*>(GetDlgItem(pref::IDC_COLOR_TREE));
     m_swatch.m_pPage = this;
     if (!m_swatch.GetSafeHwnd())
-        (void)m_swatch.SubclassDlgItem(IDC_COLOR_SWATCH, this);
+        (void)m_swatch.SubclassDlgItem(pref::IDC_COLOR_SWATCH, this);
     LoadFromProfile();
     if (tree)
     {
@@ -136,11 +133,11 @@ BOOL CPrefColorsPage::OnInitDialog()
 
 void CPrefColorsPage::UpdateSelection()
 {
-    const auto* tree = static_cast<CTreeCtrl*>(GetDlgItem(IDC_COLOR_TREE));
+    const auto* tree = static_cast<CTreeCtrl*>(GetDlgItem(pref::IDC_COLOR_TREE));
     const HTREEITEM item = tree ? tree->GetSelectedItem() : nullptr;
     const DWORD_PTR data = item ? tree->GetItemData(item) : kRootData;
     m_selected = data == kRootData ? -1 : static_cast<int>(data);
-    if (CWnd* edit = GetDlgItem(IDC_COLOR_EDIT))
+    if (CWnd* edit = GetDlgItem(pref::IDC_COLOR_EDIT))
         edit->EnableWindow(m_selected != -1 ? TRUE : FALSE);
     RepaintSwatch();
 }
@@ -154,7 +151,7 @@ void CPrefColorsPage::OnTreeSelChanged(NMHDR*, LRESULT* pResult)
 void CPrefColorsPage::OnTreeDblClk(NMHDR*, LRESULT* pResult)
 {
     *pResult = 0;
-    PostMessage(WM_COMMAND, MAKEWPARAM(IDC_COLOR_EDIT, BN_CLICKED), 0);
+    PostMessage(WM_COMMAND, MAKEWPARAM(pref::IDC_COLOR_EDIT, BN_CLICKED), 0);
 }
 
 void CPrefColorsPage::OnEdit()

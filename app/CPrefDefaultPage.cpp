@@ -4,15 +4,13 @@
 #include "app/CAppProfile.h"
 #include "app/PreferencesIds.h"
 
-#include "ui/IDialogServices.h"
-#include "ui/NumericExchange.h"
 #include "foundation/CUnitsTable.h"
 #include "foundation/TQuantityDef.h"
 #include "platform/CStringTable.h"
 #include "platform/IUiService.h"
 #include "platform/window/CMenu.h"
-
-using namespace pref;
+#include "ui/IDialogServices.h"
+#include "ui/NumericExchange.h"
 
 IMPLEMENT_DYNAMIC(CPrefDefaultPage, CPrefUtilPage)
 
@@ -44,17 +42,28 @@ double* NumberOf(CDefaultDocSettings& d, int row)
 {
     switch (row)
     {
-    case 0: return &d.m_fAbsorptivity;
-    case 1: return &d.m_fAmbientTemperature;
-    case 2: return &d.m_fDensity;
-    case 3: return &d.m_fEmissivity;
-    case 5: return &d.m_fGaugePressure;
-    case 6: return &d.m_fHeatCapacity;
-    case 8: return &d.m_fReferencePressure;
-    case 9: return &d.m_fReferenceTemperature;
-    case 11: return &d.m_fConductivity;
-    case 12: return &d.m_fMinAllowedTemperature;
-    default: return nullptr;
+    case 0:
+        return &d.m_fAbsorptivity;
+    case 1:
+        return &d.m_fAmbientTemperature;
+    case 2:
+        return &d.m_fDensity;
+    case 3:
+        return &d.m_fEmissivity;
+    case 5:
+        return &d.m_fGaugePressure;
+    case 6:
+        return &d.m_fHeatCapacity;
+    case 8:
+        return &d.m_fReferencePressure;
+    case 9:
+        return &d.m_fReferenceTemperature;
+    case 11:
+        return &d.m_fConductivity;
+    case 12:
+        return &d.m_fMinAllowedTemperature;
+    default:
+        return nullptr;
     }
 }
 
@@ -62,16 +71,20 @@ int* ChoiceOf(CDefaultDocSettings& d, int row)
 {
     switch (row)
     {
-    case 4: return &d.m_nFlow;
-    case 7: return &d.m_nRadiationModel;
-    case 10: return &d.m_nTemporalBehavior;
-    default: return nullptr;
+    case 4:
+        return &d.m_nFlow;
+    case 7:
+        return &d.m_nRadiationModel;
+    case 10:
+        return &d.m_nTemporalBehavior;
+    default:
+        return nullptr;
     }
 }
 } // namespace
 
 BEGIN_MESSAGE_MAP(CPrefDefaultPage, CPrefUtilPage)
-ON_MESSAGE(WM_RESET_DEFAULT_CELL, OnResetCell)
+    ON_MESSAGE(WM_RESET_DEFAULT_CELL, OnResetCell)
 END_MESSAGE_MAP()
 
 const std::array<CPrefDefaultPage::TRow, CPrefDefaultPage::kRows>& CPrefDefaultPage::Rows()
@@ -95,7 +108,7 @@ const std::array<CPrefDefaultPage::TRow, CPrefDefaultPage::kRows>& CPrefDefaultP
 }
 
 CPrefDefaultPage::CPrefDefaultPage(CAppProfile* profile, CSorvikDoc* document)
-    : CPrefUtilPage(kDefaultTemplate, profile, document),
+    : CPrefUtilPage(pref::kDefaultTemplate, profile, document),
       m_pUnits(TRegistry<IDialogServices>::Get().GetUnitsTable())
 {
     m_grid.m_pPage = this;
@@ -133,7 +146,7 @@ BOOL CPrefDefaultPage::OnInitDialog()
 {
     m_grid.SetHelper(this);
     if (!m_grid.GetSafeHwnd())
-        (void)m_grid.SubclassDlgItem(IDC_DEFAULTS_GRID, this);
+        (void)m_grid.SubclassDlgItem(pref::IDC_DEFAULTS_GRID, this);
     m_grid.SetNumberCols(3);
     m_grid.SetNumberRows(kRows);
     CRect client;
@@ -238,8 +251,7 @@ BOOL CPrefDefaultPage::OnEditEnd(int reason, CInPlaceComboBox* editor)
     return TRUE;
 }
 
-BOOL CPrefDefaultPage::CGrid::OnEditFinish(int col, int row, const CString& text,
-                                           BOOL cancelled)
+BOOL CPrefDefaultPage::CGrid::OnEditFinish(int col, int row, const CString& text, BOOL cancelled)
 {
     if (!cancelled && m_pPage && col == kValueCol && !m_pPage->OnTextEditEnd(row, text))
         m_pPage->PostMessage(WM_RESET_DEFAULT_CELL, static_cast<WPARAM>(row), 0);
@@ -267,9 +279,8 @@ bool CPrefDefaultPage::OnTextEditEnd(int row, const CString& text)
     }
     if (refusal != 0)
     {
-        (void)TRegistry<IUiService>::Get().MessageBox(LoadResString(refusal),
-                                                      LoadResString(kAppName),
-                                                      MB_OK | MB_ICONERROR);
+        (void)TRegistry<IUiService>::Get().MessageBox(
+            LoadResString(refusal), LoadResString(kAppName), MB_OK | MB_ICONERROR);
         return false;
     }
     m_values[static_cast<std::size_t>(row)] = value;
@@ -345,9 +356,15 @@ void CPrefDefaultPage::OnCharDown(UINT* vcKey)
     *vcKey = 0;
 }
 
-void CPrefDefaultPage::OnCellChange(const CGridCellChange&) {}
+void CPrefDefaultPage::OnCellChange(const CGridCellChange&)
+{
+}
 
 // The grid is the page's only control: Tab has nowhere else to go on the page.
-void CPrefDefaultPage::OnTabBackward() {}
+void CPrefDefaultPage::OnTabBackward()
+{
+}
 
-void CPrefDefaultPage::OnTabForward() {}
+void CPrefDefaultPage::OnTabForward()
+{
+}

@@ -9,23 +9,22 @@
 #include "foundation/dialogs/DialogUtils.h"
 #include "platform/window/DDX.h"
 
-using namespace pref;
-
 IMPLEMENT_DYNAMIC(CPrefGeneralPage, CPrefUtilPage)
 
 BEGIN_MESSAGE_MAP(CPrefGeneralPage, CPrefUtilPage)
-ON_BN_CLICKED(IDC_AUTOSAVE, OnAutosave)
+    ON_BN_CLICKED(pref::IDC_AUTOSAVE, OnAutosave)
 END_MESSAGE_MAP()
 
 namespace
 {
-constexpr int kAutosaveControls[] = {IDC_AUTOSAVE_PERIOD, IDC_AUTOSAVE_PERIOD_LABEL, -1};
+constexpr int kAutosaveControls[] = {pref::IDC_AUTOSAVE_PERIOD, pref::IDC_AUTOSAVE_PERIOD_LABEL,
+                                     -1};
 /// The hint of a large-model-rendering switch: the views build their model data again.
 constexpr std::uint64_t kHintRenderingSwitched = kHintViewOptions | kHintModeChanged;
 } // namespace
 
 CPrefGeneralPage::CPrefGeneralPage(CAppProfile* profile, CSorvikDoc* document)
-    : CPrefUtilPage(kGeneralTemplate, profile, document)
+    : CPrefUtilPage(pref::kGeneralTemplate, profile, document)
 {
     LoadFromProfile();
 }
@@ -60,24 +59,24 @@ BOOL CPrefGeneralPage::OnInitDialog()
 void CPrefGeneralPage::DoDataExchange(CDataExchange* pDX)
 {
     CPrefUtilPage::DoDataExchange(pDX);
-    DDX_Check(pDX, IDC_SHOW_SPLASH, m_showSplash);
-    DDX_Check(pDX, IDC_OPEN_LAST, m_openLast);
-    DDX_Check(pDX, IDC_BACKUP, m_backup);
-    DDX_Check(pDX, IDC_RUN_COPY, m_runCopy);
-    DDX_Check(pDX, IDC_AUTOSAVE, m_autosave);
-    DDX_Text(pDX, IDC_AUTOSAVE_PERIOD, m_autosavePeriod);
-    DDX_Text(pDX, IDC_UNDO_DEPTH, m_undoDepth);
-    DDX_Text(pDX, IDC_LIBRARY_UNDO_DEPTH, m_libraryUndoDepth);
-    DDX_Check(pDX, IDC_SHOW_REFERENCE_POINT, m_showReferencePoint);
-    DDX_Check(pDX, IDC_LARGE_MODEL, m_largeModel);
-    DDX_Check(pDX, IDC_REVERSE_WHEEL, m_reverseWheel);
-    DDX_Check(pDX, IDC_AUTO_UPDATE_CHECK, m_autoUpdateCheck);
+    DDX_Check(pDX, pref::IDC_SHOW_SPLASH, m_showSplash);
+    DDX_Check(pDX, pref::IDC_OPEN_LAST, m_openLast);
+    DDX_Check(pDX, pref::IDC_BACKUP, m_backup);
+    DDX_Check(pDX, pref::IDC_RUN_COPY, m_runCopy);
+    DDX_Check(pDX, pref::IDC_AUTOSAVE, m_autosave);
+    DDX_Text(pDX, pref::IDC_AUTOSAVE_PERIOD, m_autosavePeriod);
+    DDX_Text(pDX, pref::IDC_UNDO_DEPTH, m_undoDepth);
+    DDX_Text(pDX, pref::IDC_LIBRARY_UNDO_DEPTH, m_libraryUndoDepth);
+    DDX_Check(pDX, pref::IDC_SHOW_REFERENCE_POINT, m_showReferencePoint);
+    DDX_Check(pDX, pref::IDC_LARGE_MODEL, m_largeModel);
+    DDX_Check(pDX, pref::IDC_REVERSE_WHEEL, m_reverseWheel);
+    DDX_Check(pDX, pref::IDC_AUTO_UPDATE_CHECK, m_autoUpdateCheck);
 }
 
 void CPrefGeneralPage::OnAutosave()
 {
     EnableDlgItems(GetSafeHwnd(), kAutosaveControls,
-                   IsDlgButtonChecked(IDC_AUTOSAVE) == BST_CHECKED);
+                   IsDlgButtonChecked(pref::IDC_AUTOSAVE) == BST_CHECKED);
 }
 
 void CPrefGeneralPage::OnOK()

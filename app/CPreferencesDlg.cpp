@@ -17,8 +17,8 @@ IMPLEMENT_DYNAMIC(CPrefUtilPage, CPropertyPage)
 IMPLEMENT_DYNAMIC(CPreferencesDlg, CPropertySheetWithControls)
 
 BEGIN_MESSAGE_MAP(CPreferencesDlg, CPropertySheetWithControls)
-ON_WM_DESTROY()
-ON_COMMAND(pref::ID_PREF_RESET, OnReset)
+    ON_WM_DESTROY()
+    ON_COMMAND(pref::ID_PREF_RESET, OnReset)
 END_MESSAGE_MAP()
 
 namespace
@@ -46,8 +46,7 @@ void CPreferencesDlg::SetLastPage(int page)
 }
 
 CPreferencesDlg::CPreferencesDlg(CAppProfile* profile, CSorvikDoc* document, CWnd* parent)
-    : CPropertySheetWithControls(pref::kCaption, parent,
-                                 static_cast<UINT>(g_lastPreferencesPage)),
+    : CPropertySheetWithControls(pref::kCaption, parent, static_cast<UINT>(g_lastPreferencesPage)),
       m_pProfile(profile), m_pDocument(document)
 {
     m_psh.dwFlags |= PSH_NOAPPLYNOW;

@@ -4,8 +4,8 @@
 // writes them on OK; Reset writes every default at once. CPrefUtilPage is the pages' base.
 #pragma once
 
-#include "ui/CPropertySheetWithControls.h"
 #include "platform/window/CPropertyPage.h"
+#include "ui/CPropertySheetWithControls.h"
 
 #include <memory>
 #include <vector>

@@ -5,12 +5,13 @@
 #include "dialogs/editing/ExpertKey.h"
 #include "dialogs/editing/GridSettingsIds.h"
 
-#include "grid/lines/CGridGenSettings.h"
-#include "ui/NumericExchange.h"
 #include "foundation/dialogs/DialogUtils.h"
+#include "grid/lines/CGridGenSettings.h"
 #include "platform/window/CDataExchange.h"
 #include "platform/window/CSliderCtrl.h"
 #include "platform/window/DDX.h"
+#include "ui/NumericExchange.h"
+#include "ui/TFlagScope.h"
 
 #include <algorithm>
 #include <climits>
@@ -21,12 +22,12 @@ using namespace grs;
 IMPLEMENT_DYNAMIC(CGRSDistribPage, CPropertyPage)
 
 BEGIN_MESSAGE_MAP(CGRSDistribPage, CPropertyPage)
-ON_BN_CLICKED(IDC_ISOTROPIC, OnIsotropic)
-ON_EN_CHANGE(IDC_FACTOR_X, OnXFactorChange)
-ON_EN_CHANGE(IDC_FACTOR_Y, OnModified)
-ON_EN_CHANGE(IDC_FACTOR_Z, OnModified)
-ON_CONTROL_RANGE(EN_CHANGE, IDC_MAX_CELLS_X, IDC_MAX_CELLS_Z, OnMaxCellsChange)
-ON_WM_HSCROLL()
+    ON_BN_CLICKED(IDC_ISOTROPIC, OnIsotropic)
+    ON_EN_CHANGE(IDC_FACTOR_X, OnXFactorChange)
+    ON_EN_CHANGE(IDC_FACTOR_Y, OnModified)
+    ON_EN_CHANGE(IDC_FACTOR_Z, OnModified)
+    ON_CONTROL_RANGE(EN_CHANGE, IDC_MAX_CELLS_X, IDC_MAX_CELLS_Z, OnMaxCellsChange)
+    ON_WM_HSCROLL()
 END_MESSAGE_MAP()
 
 namespace
@@ -39,11 +40,16 @@ constexpr int kSliders[3] = {IDC_CELLS_X, IDC_CELLS_Y, IDC_CELLS_Z};
 constexpr int kMaxEdits[3] = {IDC_MAX_CELLS_X, IDC_MAX_CELLS_Y, IDC_MAX_CELLS_Z};
 constexpr int kFactors[3] = {IDC_FACTOR_X, IDC_FACTOR_Y, IDC_FACTOR_Z};
 /// The controls of Y and Z, which follow X while the page is isotropic.
-constexpr int kYZControls[] = {IDC_MAX_CELLS_Y, IDC_MAX_CELLS_Z, IDC_FACTOR_Y,
-                               IDC_CELLS_Y,     IDC_FACTOR_Z,    IDC_CELLS_Z, -1};
+constexpr int kYZControls[] = {
+    IDC_MAX_CELLS_Y, IDC_MAX_CELLS_Z, IDC_FACTOR_Y, IDC_CELLS_Y, IDC_FACTOR_Z, IDC_CELLS_Z, -1};
 /// The slider maxima, shown by the expert key.
-constexpr int kExpertControls[] = {IDC_MAX_MARK_X,  IDC_MAX_MARK_Y,  IDC_MAX_MARK_Z,
-                                   IDC_MAX_CELLS_X, IDC_MAX_CELLS_Y, IDC_MAX_CELLS_Z, -1};
+constexpr int kExpertControls[] = {IDC_MAX_MARK_X,
+                                   IDC_MAX_MARK_Y,
+                                   IDC_MAX_MARK_Z,
+                                   IDC_MAX_CELLS_X,
+                                   IDC_MAX_CELLS_Y,
+                                   IDC_MAX_CELLS_Z,
+                                   -1};
 constexpr double kPresetFactor = 1.2;
 /// The cell count of the preset generation types 0, 1 and 2.
 constexpr double kPresetCells[3] = {10, 20, 50};
@@ -131,12 +137,7 @@ BOOL CGRSDistribPage::OnInitDialog()
 void CGRSDistribPage::DoDataExchange(CDataExchange* pDX)
 {
     CPropertyPage::DoDataExchange(pDX);
-    m_bSetting = !pDX->m_bSaveAndValidate;
-    struct TReset
-    {
-        bool& flag;
-        ~TReset() { flag = false; }
-    } reset{m_bSetting};
+    const TFlagScope setting(m_bSetting, !pDX->m_bSaveAndValidate);
     DDX_Check(pDX, IDC_ISOTROPIC, m_isotropic);
     for (int axis = 0; axis < 3; ++axis)
     {
@@ -177,8 +178,7 @@ void CGRSDistribPage::OnOK()
     // A preset stays a preset while its own factor and cell count are kept; any other
     // choice is a custom grid.
     const bool presetKept = s.GenType >= 0 && s.GenType < kCustomType &&
-                            m_factor[0] == kPresetFactor &&
-                            m_cells[0] == kPresetCells[s.GenType];
+                            m_factor[0] == kPresetFactor && m_cells[0] == kPresetCells[s.GenType];
     if (!presetKept)
         s.SetGenType(kCustomType);
     s.NodesDistrib.Isotropic = 1;

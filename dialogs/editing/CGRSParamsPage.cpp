@@ -11,32 +11,33 @@
 #include "document/CProjectSettings.h"
 #include "document/CSolverSettings.h"
 #include "document/CSorvikDoc.h"
-#include "ui/IDialogServices.h"
-#include "ui/NumericExchange.h"
 #include "foundation/dialogs/DialogUtils.h"
 #include "platform/CUserException.h"
 #include "platform/window/CDataExchange.h"
 #include "platform/window/CSpinButtonCtrl.h"
 #include "platform/window/DDX.h"
+#include "ui/IDialogServices.h"
+#include "ui/NumericExchange.h"
+#include "ui/TFlagScope.h"
 
 using namespace grs;
 
 IMPLEMENT_DYNAMIC(CGRSParamsPage, CPropertyPage)
 
 BEGIN_MESSAGE_MAP(CGRSParamsPage, CPropertyPage)
-ON_EN_CHANGE(IDC_ANCHOR_X, OnAnchorXChange)
-ON_EN_CHANGE(IDC_EDITABLE_X, OnEditableXChange)
-ON_EN_CHANGE(IDC_ANCHOR_Y, OnModified)
-ON_EN_CHANGE(IDC_ANCHOR_Z, OnModified)
-ON_EN_CHANGE(IDC_EDITABLE_Y, OnModified)
-ON_EN_CHANGE(IDC_EDITABLE_Z, OnModified)
-ON_EN_CHANGE(IDC_MIN_CELLS_CHANNELS, OnModified)
-ON_EN_CHANGE(IDC_MIN_CELLS_SOLIDS, OnModified)
-ON_BN_CLICKED(IDC_DO_NOT_JOIN, OnModified)
-ON_BN_CLICKED(IDC_TOL_ISOTROPIC, OnIsotropic)
-ON_BN_CLICKED(IDC_STRETCH_DEFAULT, OnDefaultStretch)
-ON_BN_CLICKED(IDC_ASPECT_DEFAULT, OnDefaultAspect)
-ON_BN_CLICKED(IDC_MIN_OBJECT_SIZE_DEFAULT, OnDefaultMinObjectSize)
+    ON_EN_CHANGE(IDC_ANCHOR_X, OnAnchorXChange)
+    ON_EN_CHANGE(IDC_EDITABLE_X, OnEditableXChange)
+    ON_EN_CHANGE(IDC_ANCHOR_Y, OnModified)
+    ON_EN_CHANGE(IDC_ANCHOR_Z, OnModified)
+    ON_EN_CHANGE(IDC_EDITABLE_Y, OnModified)
+    ON_EN_CHANGE(IDC_EDITABLE_Z, OnModified)
+    ON_EN_CHANGE(IDC_MIN_CELLS_CHANNELS, OnModified)
+    ON_EN_CHANGE(IDC_MIN_CELLS_SOLIDS, OnModified)
+    ON_BN_CLICKED(IDC_DO_NOT_JOIN, OnModified)
+    ON_BN_CLICKED(IDC_TOL_ISOTROPIC, OnIsotropic)
+    ON_BN_CLICKED(IDC_STRETCH_DEFAULT, OnDefaultStretch)
+    ON_BN_CLICKED(IDC_ASPECT_DEFAULT, OnDefaultAspect)
+    ON_BN_CLICKED(IDC_MIN_OBJECT_SIZE_DEFAULT, OnDefaultMinObjectSize)
 END_MESSAGE_MAP()
 
 namespace
@@ -44,9 +45,12 @@ namespace
 constexpr int kAnchors[3] = {IDC_ANCHOR_X, IDC_ANCHOR_Y, IDC_ANCHOR_Z};
 constexpr int kEditables[3] = {IDC_EDITABLE_X, IDC_EDITABLE_Y, IDC_EDITABLE_Z};
 constexpr int kYZTolerances[] = {IDC_ANCHOR_Y, IDC_ANCHOR_Z, IDC_EDITABLE_Y, IDC_EDITABLE_Z, -1};
-constexpr int kExpertControls[] = {IDC_EXPERT_SEPARATOR,      IDC_ZONE_RATIO,
-                                   IDC_ZONE_RATIO_LABEL,      IDC_MIN_OBJECT_SIZE,
-                                   IDC_MIN_OBJECT_SIZE_LABEL, IDC_MIN_OBJECT_SIZE_DEFAULT,
+constexpr int kExpertControls[] = {IDC_EXPERT_SEPARATOR,
+                                   IDC_ZONE_RATIO,
+                                   IDC_ZONE_RATIO_LABEL,
+                                   IDC_MIN_OBJECT_SIZE,
+                                   IDC_MIN_OBJECT_SIZE_LABEL,
+                                   IDC_MIN_OBJECT_SIZE_DEFAULT,
                                    -1};
 constexpr double kLeastAnchorTolerance = 1e-8;
 constexpr double kLeastObjectSize = 1e-8;
@@ -133,12 +137,7 @@ BOOL CGRSParamsPage::OnInitDialog()
 void CGRSParamsPage::DoDataExchange(CDataExchange* pDX)
 {
     CPropertyPage::DoDataExchange(pDX);
-    m_bSetting = !pDX->m_bSaveAndValidate;
-    struct TReset
-    {
-        bool& flag;
-        ~TReset() { flag = false; }
-    } reset{m_bSetting};
+    const TFlagScope setting(m_bSetting, !pDX->m_bSaveAndValidate);
     DDX_Check(pDX, IDC_TOL_ISOTROPIC, m_isotropic);
     DDX_Check(pDX, IDC_DO_NOT_JOIN, m_doNotJoin);
     DDX_Text(pDX, IDC_MIN_CELLS_CHANNELS, m_minCellsChannels);
@@ -167,8 +166,8 @@ bool CGRSParamsPage::Validate()
     {
         if (!ValidateGreaterOrEqual(m_anchor[axis], kLeastAnchorTolerance, m_pUnits, kUnitLength,
                                     this, kAnchors[axis], false) ||
-            !ValidateLessOrEqual(m_anchor[axis], most, m_pUnits, kUnitLength, this,
-                                 kAnchors[axis], false) ||
+            !ValidateLessOrEqual(m_anchor[axis], most, m_pUnits, kUnitLength, this, kAnchors[axis],
+                                 false) ||
             !ValidateLessOrEqual(m_editable[axis], most, m_pUnits, kUnitLength, this,
                                  kEditables[axis], false))
             return false;
@@ -326,8 +325,7 @@ void CGRSParamsPage::OnDefaultAspect()
 
 void CGRSParamsPage::OnDefaultMinObjectSize()
 {
-    m_minObjectSizeDefault =
-        IsDlgButtonChecked(IDC_MIN_OBJECT_SIZE_DEFAULT) == BST_CHECKED ? 1 : 0;
+    m_minObjectSizeDefault = IsDlgButtonChecked(IDC_MIN_OBJECT_SIZE_DEFAULT) == BST_CHECKED ? 1 : 0;
     if (m_minObjectSizeDefault)
         SetDlgItemUnitDouble(this, IDC_MIN_OBJECT_SIZE, CProjectSettings::kDefaultMinObjectSize,
                              m_pUnits, kUnitLength);

@@ -14,11 +14,11 @@
 
 #include "document/CSorvikDoc.h"
 #include "document/IUserNumberFormat.h"
+#include "foundation/UpdateHints.h"
+#include "foundation/dialogs/WindowUtils.h"
 #include "model/tree/CGroupObj.h"
 #include "model/tree/CPackageObj.h"
 #include "model/tree/NodeTree.h"
-#include "foundation/UpdateHints.h"
-#include "foundation/dialogs/WindowUtils.h"
 #include "platform/CStringTable.h"
 #include "platform/window/CComboBox.h"
 
@@ -27,10 +27,10 @@ using namespace grs;
 IMPLEMENT_DYNAMIC(CGridSettingsDlg, CPropertySheetWithControls)
 
 BEGIN_MESSAGE_MAP(CGridSettingsDlg, CPropertySheetWithControls)
-ON_WM_DESTROY()
-ON_COMMAND(ID_GRID_RESET, OnReset)
-ON_BN_CLICKED(ID_GRID_APPLY, OnApplyButton)
-ON_CBN_SELCHANGE(IDC_GRID_ZONES, OnZoneChange)
+    ON_WM_DESTROY()
+    ON_COMMAND(ID_GRID_RESET, OnReset)
+    ON_BN_CLICKED(ID_GRID_APPLY, OnApplyButton)
+    ON_CBN_SELCHANGE(IDC_GRID_ZONES, OnZoneChange)
 END_MESSAGE_MAP()
 
 namespace
@@ -87,12 +87,12 @@ CGridSettingsDlg::CGridSettingsDlg(CGridUi* gridUi, CGridGenSettings* settings, 
                                    double modelScale, CWnd* parent,
                                    CProjectSettings* projectSettings)
     : CPropertySheetWithControls(kCaption, parent, static_cast<UINT>(g_lastPage)),
-      m_pGridUi(gridUi), m_pDocument(gridUi ? gridUi->GetDocument() : nullptr)
+      m_pGridUi(gridUi), m_pDocument(gridUi ? gridUi->GetDocument() : nullptr),
+      m_bGridMode(gridMode)
 {
     m_psh.dwFlags |= PSH_NOAPPLYNOW;
     m_pSizePage = std::make_unique<CGRSDistribPage>(gridUi, settings);
-    m_pParamsPage =
-        std::make_unique<CGRSParamsPage>(gridUi, settings, modelScale, projectSettings);
+    m_pParamsPage = std::make_unique<CGRSParamsPage>(gridUi, settings, modelScale, projectSettings);
     AddPage(m_pSizePage.get());
     AddPage(m_pParamsPage.get());
     if (gridMode)
@@ -247,10 +247,18 @@ void CGridSettingsDlg::OnReset()
 
 void CGridSettingsDlg::OnApplyButton()
 {
-    if (!Apply() || !m_pGridUi)
+    // Outside grid mode the sheet has no Apply (the framework's own, hidden, shares the id).
+    if (!m_bGridMode || !Apply() || !m_pGridUi)
         return;
-    (void)m_pGridUi->ApplySettingsFromDialog();
+    CGridGenSettings* settings = m_pGridUi->ApplySettingsFromDialog();
     m_bUncommitted = false;
+    // Regeneration may have given the zone a new settings object: the pages follow it.
+    if (settings && settings != m_pSizePage->GetSettings())
+    {
+        const CPropertyPage* active = GetActivePage();
+        m_pSizePage->SetSettings(settings, active == m_pSizePage.get());
+        m_pParamsPage->SetSettings(active == m_pParamsPage.get(), settings);
+    }
     (void)m_pGridUi->GetGrids();
     UpdateCellCounts();
     if (GetActivePage() == m_pParamsPage.get())
@@ -290,9 +298,8 @@ class CGridSettingsSheet : public IGridSettingsSheet
 {
 public:
     CGridSettingsSheet(const TGridSettingsSheetArgs& args, CGridUi* gridUi)
-        : m_pTarget(args.target),
-          m_sheet(gridUi, args.settings, args.gridMode, args.modelScale, args.parent,
-                  args.projectSettings)
+        : m_pTarget(args.target), m_sheet(gridUi, args.settings, args.gridMode, args.modelScale,
+                                          args.parent, args.projectSettings)
     {
     }
     int DoModal() override

@@ -7,9 +7,9 @@
 
 #include "grid/edit/IGridSettingsSheet.h"
 
-#include "ui/CPropertySheetWithControls.h"
 #include "foundation/IUpdateListener.h"
 #include "model/tree/INodeProcessor.h"
+#include "ui/CPropertySheetWithControls.h"
 
 #include <memory>
 #include <vector>
@@ -38,8 +38,8 @@ class CGridSettingsDlg : public CPropertySheetWithControls, public IUpdateListen
     DECLARE_DYNAMIC(CGridSettingsDlg)
 
 public:
-    CGridSettingsDlg(CGridUi* gridUi, CGridGenSettings* settings, bool gridMode,
-                     double modelScale, CWnd* parent, CProjectSettings* projectSettings);
+    CGridSettingsDlg(CGridUi* gridUi, CGridGenSettings* settings, bool gridMode, double modelScale,
+                     CWnd* parent, CProjectSettings* projectSettings);
     ~CGridSettingsDlg() override;
 
     /// The page the last sheet of this program run closed on; new sheets start there.
@@ -88,6 +88,7 @@ private:
     HWND m_hZoneCount = nullptr;
     HWND m_hTotal = nullptr;
     CGroupObj* m_pZone = nullptr;
+    bool m_bGridMode;
     bool m_bUncommitted = false;
 };
 

@@ -18,11 +18,11 @@
 #include "document/CSorvikDoc.h"
 #include "foundation/CUnitsTable.h"
 #include "foundation/CommandIds.h"
-#include "foundation/TQuantityDef.h"
 #include "foundation/IUpdateListener.h"
+#include "foundation/TQuantityDef.h"
 #include "platform/CStringTable.h"
-#include "platform/window/CHeadlessHost.h"
 #include "platform/window/CComboBox.h"
+#include "platform/window/CHeadlessHost.h"
 #include "platform/window/CTreeCtrl.h"
 
 #include "tests/platform/TempFolder.h"
@@ -115,10 +115,7 @@ protected:
         ASSERT_TRUE(m_host.KeyDown(VK_RETURN));
         m_host.RunPending();
     }
-    CProjectSettings& Project() const
-    {
-        return *m_app->GetCurrentDocument()->GetProjectSettings();
-    }
+    CProjectSettings& Project() const { return *m_app->GetCurrentDocument()->GetProjectSettings(); }
     std::vector<std::string> Messages() const
     {
         std::vector<std::string> texts;
@@ -305,8 +302,8 @@ TEST_F(CPreferencesDlgTest, TheDefaultSettingsGridRefusesValuesOutOfTheirRanges)
         /// Empty: taken.
         std::string message;
     } const cases[] = {
-        {8, "0", "Please enter a number greater than 0"},  // reference pressure
-        {5, "0", ""},                                       // gauge pressure
+        {8, "0", "Please enter a number greater than 0"}, // reference pressure
+        {5, "0", ""},                                     // gauge pressure
         {5, "-100", ""},
         {1, "-300", "Please specify a number greater or equal to 0"}, // ambient, in C
         {11, "-1", "Please specify a number greater or equal to 0"},

@@ -40,15 +40,15 @@ std::string OpenAndRead(wxFrame& frame, int command, const fs::path& picture,
 {
     std::string shown;
     CModalSteps user({[&](wxDialog& dialog)
-        {
-            CGridSettingsDlg* sheet = CGridSettingsSheets::GetOpenSheet();
-            ASSERT_NE(sheet, nullptr);
-            EXPECT_EQ(CWxHost::WindowOf(sheet->GetPeer()), &dialog);
-            shown = sheet->GetZoneCountText().GetString();
-            check(dialog);
-            SaveScreenshot(dialog, picture.string().c_str());
-            sheet->PressButton(PSBTN_CANCEL);
-        }});
+                      {
+                          CGridSettingsDlg* sheet = CGridSettingsSheets::GetOpenSheet();
+                          ASSERT_NE(sheet, nullptr);
+                          EXPECT_EQ(CWxHost::WindowOf(sheet->GetPeer()), &dialog);
+                          shown = sheet->GetZoneCountText().GetString();
+                          check(dialog);
+                          SaveScreenshot(dialog, picture.string().c_str());
+                          sheet->PressButton(PSBTN_CANCEL);
+                      }});
     ChooseCommand(frame, command);
     EXPECT_EQ(user.Taken(), 1u) << "no sheet opened";
     return shown;
@@ -77,14 +77,14 @@ TEST(GridSettingsGuiTest, TheSheetOpensFromItsMenuAndGroupsDigitsAsTheLocale)
 
             // Package mode, German digit grouping: the menu's sheet without Apply.
             setenv("LC_ALL", "de_DE.UTF-8", 1);
-            const std::string german = OpenAndRead(
-                frame, item, ScreenshotPath(testFolder.Path(), "grid-sheet-de.png"),
-                [](wxWindow& sheet)
-                {
-                    EXPECT_FALSE(ShowsButton(sheet, grs::ID_GRID_APPLY));
-                    EXPECT_TRUE(ShowsButton(sheet, grs::ID_GRID_RESET));
-                    EXPECT_NE(sheet.FindWindow(grs::IDC_GRID_ZONES), nullptr);
-                });
+            const std::string german =
+                OpenAndRead(frame, item, ScreenshotPath(testFolder.Path(), "grid-sheet-de.png"),
+                            [](wxWindow& sheet)
+                            {
+                                EXPECT_FALSE(ShowsButton(sheet, grs::ID_GRID_APPLY));
+                                EXPECT_TRUE(ShowsButton(sheet, grs::ID_GRID_RESET));
+                                EXPECT_NE(sheet.FindWindow(grs::IDC_GRID_ZONES), nullptr);
+                            });
             EXPECT_NE(german.find('.'), std::string::npos) << german;
 
             // Grid mode, the C locale: Apply is there and the digits stand plain.
@@ -92,8 +92,7 @@ TEST(GridSettingsGuiTest, TheSheetOpensFromItsMenuAndGroupsDigitsAsTheLocale)
             ASSERT_TRUE(doc->SetDocumentMode(kModeGrid));
             Pump();
             const std::string plain = OpenAndRead(
-                frame, item,
-                ScreenshotPath(testFolder.Path(), "grid-sheet-c.png"),
+                frame, item, ScreenshotPath(testFolder.Path(), "grid-sheet-c.png"),
                 [](wxWindow& sheet) { EXPECT_TRUE(ShowsButton(sheet, grs::ID_GRID_APPLY)); });
             EXPECT_EQ(plain.find('.'), std::string::npos) << plain;
             EXPECT_EQ(plain.find(','), std::string::npos) << plain;

@@ -49,8 +49,8 @@ void PickColour(wxDialog& dialog, COLORREF color)
     ASSERT_NE(selection, nullptr);
     ASSERT_NE(set, nullptr);
     ASSERT_NE(respond, nullptr);
-    const TRgba rgba{GetRValue(color) / 255.0, GetGValue(color) / 255.0,
-                     GetBValue(color) / 255.0, 1.0};
+    const TRgba rgba{GetRValue(color) / 255.0, GetGValue(color) / 255.0, GetBValue(color) / 255.0,
+                     1.0};
     set(selection(dialog.GetHandle()), &rgba);
     respond(dialog.GetHandle(), kOk);
 }
@@ -95,28 +95,26 @@ TEST(PreferencesGuiTest, ANewBackgroundColourReachesThePanelOnOk)
                     {
                         ASSERT_TRUE(sheet->SetActivePage(page));
                         Pump();
-                        SaveScreenshot(dialog, ScreenshotPath(testFolder.Path(),
-                                                              "options-" + std::to_string(page) +
-                                                                  ".png")
-                                                   .string()
-                                                   .c_str());
+                        SaveScreenshot(dialog,
+                                       ScreenshotPath(testFolder.Path(),
+                                                      "options-" + std::to_string(page) + ".png")
+                                           .string()
+                                           .c_str());
                     }
                     ASSERT_TRUE(sheet->SetActivePage(1));
                     auto& colors = static_cast<CPrefColorsPage&>(sheet->GetPage(1));
-                    auto* tree =
-                        static_cast<CTreeCtrl*>(colors.GetDlgItem(pref::IDC_COLOR_TREE));
+                    auto* tree = static_cast<CTreeCtrl*>(colors.GetDlgItem(pref::IDC_COLOR_TREE));
                     const HTREEITEM background = tree->GetChildItem(tree->GetRootItem());
                     ASSERT_TRUE(tree->SelectItem(background));
                     Pump();
                     ASSERT_EQ(colors.GetSelectedIndex(), 0);
-                    colors.SendMessage(WM_COMMAND,
-                                       MAKEWPARAM(pref::IDC_COLOR_EDIT, BN_CLICKED), 0);
+                    colors.SendMessage(WM_COMMAND, MAKEWPARAM(pref::IDC_COLOR_EDIT, BN_CLICKED), 0);
                     EXPECT_EQ(colors.GetColor(0), chosen);
                     Pump();
-                    SaveScreenshot(dialog, ScreenshotPath(testFolder.Path(),
-                                                          "options-colour-chosen.png")
-                                               .string()
-                                               .c_str());
+                    SaveScreenshot(dialog,
+                                   ScreenshotPath(testFolder.Path(), "options-colour-chosen.png")
+                                       .string()
+                                       .c_str());
                     sheet->PressButton(PSBTN_OK);
                 },
                 [&](wxDialog& dialog)

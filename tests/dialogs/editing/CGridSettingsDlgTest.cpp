@@ -9,8 +9,8 @@
 #include "dialogs/editing/GridSettingsIds.h"
 
 #include "tests/dialogs/properties/DialogTestSupport.h"
+#include "tests/document/DocCommandTestSupport.h"
 #include "tests/grid/GridTreeTestSupport.h"
-#include "tests/platform/TempFolder.h"
 #include "tests/platform/window/CProbeCmdUI.h"
 
 #include "grid/CGridAndElements.h"
@@ -22,7 +22,6 @@
 #include "document/CProjectSettings.h"
 #include "document/CSolverSettings.h"
 #include "document/CSorvikDoc.h"
-#include "document/IUndoHost.h"
 #include "document/IUserNumberFormat.h"
 #include "model/tree/CInteriorObj.h"
 #include "platform/window/CComboBox.h"
@@ -38,16 +37,6 @@ using namespace grs;
 
 namespace
 {
-class CUndoFolder : public IUndoHost
-{
-public:
-    int GetMaxUndoLevels() const override { return 20; }
-    CString GetTempFolder() const override { return CString(folder.Path().string() + "/"); }
-    CObjLib* GetOpenObjLib() const override { return nullptr; }
-
-    TempFolder folder;
-};
-
 /// Groups digits in threes with a dot, as a German user's locale does.
 class CGermanNumbers : public IUserNumberFormat
 {
@@ -156,7 +145,7 @@ protected:
     CGridFactoryScope grids;
     CPreprocModelDataFactory preprocFactory;
     TScopedRegistration<const IPreprocModelDataFactory> preproc{preprocFactory};
-    CUndoFolder undo;
+    CFolderUndoHost undo;
     TScopedRegistration<const IUndoHost> undoRegistration{undo};
     CGridSettingsSheets sheets;
     TScopedRegistration<IGridSettingsSheetFactory> sheetRegistration{sheets};
@@ -174,7 +163,7 @@ TEST(CGridSettingsSliderScale, MapsCellsAndPositionsLogarithmically)
         int maxCells;
         int cells;
     } const cases[] = {
-        {1, 500, 0},     {66, 500, 20},   {500, 500, 189},
+        {1, 500, 0},      {66, 500, 20},  {500, 500, 189},
         {1000, 500, 500}, {1000, 50, 50}, {693, 1000, 582},
     };
     for (const auto& c : cases)
@@ -209,8 +198,7 @@ TEST(CGridSettingsDigitGrouping, GroupsAsTheLocaleSays)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(std::string(GroupDigits(c.value, c.separator, c.grouping).GetString()),
-                  c.text);
+        EXPECT_EQ(std::string(GroupDigits(c.value, c.separator, c.grouping).GetString()), c.text);
     }
 }
 
@@ -231,25 +219,29 @@ TEST_F(CGridSettingsDlgTest, FieldsOfBothPagesKeepTheSheetOpenOutsideTheirRanges
         {kSize, IDC_MAX_CELLS_X, "1", "Please enter an integer between"},
         {kSize, IDC_MAX_CELLS_X, "2", ""},
         // Lengths in millimetres, the built-in table's display unit; the model is 1 m.
-        {kParams, IDC_ANCHOR_X, "1e-6", LimitMessage("Please enter a number greater than or "
-                                                     "equal to %g.",
-                                                     1e-5)},
+        {kParams, IDC_ANCHOR_X, "1e-6",
+         LimitMessage("Please enter a number greater than or "
+                      "equal to %g.",
+                      1e-5)},
         {kParams, IDC_ANCHOR_X, "1e-5", ""},
-        {kParams, IDC_ANCHOR_X, "100.1", LimitMessage("Please enter a number less than or "
-                                                      "equal to %g.",
-                                                      100)},
+        {kParams, IDC_ANCHOR_X, "100.1",
+         LimitMessage("Please enter a number less than or "
+                      "equal to %g.",
+                      100)},
         {kParams, IDC_ANCHOR_X, "100", ""},
         {kParams, IDC_EDITABLE_X, "0", ""},
         {kParams, IDC_EDITABLE_X, "100.1", "Please enter a number less than or equal to"},
         {kParams, IDC_MIN_CELLS_CHANNELS, "0", "Please enter an integer between"},
         {kParams, IDC_MIN_CELLS_SOLIDS, "101", "Please enter an integer between"},
         {kParams, IDC_MIN_CELLS_SOLIDS, "100", ""},
-        {kParams, IDC_ZONE_RATIO, "15.5", LimitMessage("Please enter a number less than or "
-                                                       "equal to %g.",
-                                                       15)},
-        {kParams, IDC_ZONE_RATIO, "0.5", LimitMessage("Please enter a number greater than or "
-                                                      "equal to %g.",
-                                                      1)},
+        {kParams, IDC_ZONE_RATIO, "15.5",
+         LimitMessage("Please enter a number less than or "
+                      "equal to %g.",
+                      15)},
+        {kParams, IDC_ZONE_RATIO, "0.5",
+         LimitMessage("Please enter a number greater than or "
+                      "equal to %g.",
+                      1)},
         {kParams, IDC_ZONE_RATIO, "15", ""},
     };
     for (const auto& c : cases)
@@ -297,12 +289,12 @@ TEST_F(CGridSettingsDlgTest, AnIsotropicOkKeepsAPresetUntilItsCountOrFactorChang
         int isotropic;
     } const cases[] = {
         {"nothing changed", [](CWnd&) {}, 1, 20, 1.2, 1},
-        {"the X slider moved", [](CWnd& page) { CHeadlessHost::Slide(page, IDC_CELLS_X, 500); },
-         3, 189, 1.2, 1},
+        {"the X slider moved", [](CWnd& page) { CHeadlessHost::Slide(page, IDC_CELLS_X, 500); }, 3,
+         189, 1.2, 1},
         {"another factor", [](CWnd& page) { CHeadlessHost::Type(page, IDC_FACTOR_X, "1.5"); }, 3,
          20, 1.5, 1},
-        {"not isotropic", [](CWnd& page) { CHeadlessHost::Click(page, IDC_ISOTROPIC); }, 3, 20,
-         1.2, 0},
+        {"not isotropic", [](CWnd& page) { CHeadlessHost::Click(page, IDC_ISOTROPIC); }, 3, 20, 1.2,
+         0},
     };
     for (const auto& c : cases)
     {
@@ -337,8 +329,7 @@ TEST_F(CGridSettingsDlgTest, AnIsotropicOkKeepsAPresetUntilItsCountOrFactorChang
             Command(sheet, ID_GRID_RESET);
             EXPECT_EQ(Current().GenType, 1) << "Reset writes at once";
             EXPECT_EQ(SliderPos(*sheet.GetActivePage(), IDC_CELLS_Y), 66);
-            EXPECT_TRUE(sheet.GetActivePage()->GetDlgItem(IDC_CELLS_Y)->IsWindowEnabled() ==
-                        FALSE);
+            EXPECT_TRUE(sheet.GetActivePage()->GetDlgItem(IDC_CELLS_Y)->IsWindowEnabled() == FALSE);
             Ok(sheet);
         });
     EXPECT_EQ(Current().GenType, 1);
@@ -542,8 +533,7 @@ TEST_F(CGridSettingsDlgTest, TheBandGroupsDigitsAsTheUserDoes)
         CGermanNumbers numbers;
         std::unique_ptr<TScopedRegistration<const IUserNumberFormat>> registration;
         if (german)
-            registration =
-                std::make_unique<TScopedRegistration<const IUserNumberFormat>>(numbers);
+            registration = std::make_unique<TScopedRegistration<const IUserNumberFormat>>(numbers);
         Run(
             [&](CGridSettingsDlg& sheet)
             {
