@@ -10,12 +10,13 @@ class CCNumberFormat : public IUserNumberFormat
 {
 public:
     char GetDecimalSeparator() const override { return '.'; }
-    CString FormatInteger(std::int64_t value) const override
-    {
-        return GroupDigits(value, "", "");
-    }
 };
 } // namespace
+
+CString IUserNumberFormat::FormatInteger(std::int64_t value) const
+{
+    return GroupDigits(value, "", "");
+}
 
 template <> const IUserNumberFormat& TRegistry<const IUserNumberFormat>::Headless()
 {

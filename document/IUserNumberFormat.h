@@ -15,8 +15,8 @@ public:
     /// The character the user writes between a number's whole part and its fraction.
     virtual char GetDecimalSeparator() const = 0;
     /// A whole number as the user writes it, its digits grouped as the user's locale groups
-    /// them (plain where it does not).
-    virtual CString FormatInteger(std::int64_t value) const = 0;
+    /// them (plain where it does not, and by default).
+    virtual CString FormatInteger(std::int64_t value) const;
 
 protected:
     IUserNumberFormat() = default;

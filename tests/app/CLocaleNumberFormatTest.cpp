@@ -1,5 +1,6 @@
-// CLocaleNumberFormat: the user's decimal separator from the locale the environment names,
-// while the process keeps its own; without it registered, lower code gets the C conventions.
+// CLocaleNumberFormat: the user's decimal separator and digit grouping from the locale the
+// environment names, while the process keeps its own; without it registered, lower code gets
+// the C conventions.
 #include "app/CLocaleNumberFormat.h"
 
 #include <gtest/gtest.h>
@@ -51,13 +52,15 @@ TEST(CLocaleNumberFormatTest, TheEnvironmentsLocaleDecides)
     {
         const char* locale;
         char separator;
+        /// 1234567 as the locale groups it; null: not checked.
+        const char* grouped;
     } cases[] = {
-        {"C", '.'},
-        {"en_US.UTF-8", '.'},
-        {"de_DE.UTF-8", ','},
-        {"fr_FR.UTF-8", ','},
+        {"C", '.', "1234567"},
+        {"en_US.UTF-8", '.', "1,234,567"},
+        {"de_DE.UTF-8", ',', "1.234.567"},
+        {"fr_FR.UTF-8", ',', nullptr},
         // A locale the system does not know: the C conventions.
-        {"xx_XX.UTF-8", '.'},
+        {"xx_XX.UTF-8", '.', "1234567"},
     };
     const CLocaleNumberFormat format;
     for (const Case& c : cases)
@@ -67,6 +70,11 @@ TEST(CLocaleNumberFormatTest, TheEnvironmentsLocaleDecides)
             continue;
         const CScopedLcAll environment(c.locale);
         EXPECT_EQ(format.GetDecimalSeparator(), c.separator);
+        // en_US may be missing: then the C conventions stand and its row is not checked.
+        if (c.grouped && (HasLocale(c.locale) || std::string(c.locale) != "en_US.UTF-8"))
+        {
+            EXPECT_EQ(std::string(format.FormatInteger(1234567).GetString()), c.grouped);
+        }
         // The process's own numbers stay in the C locale.
         EXPECT_STREQ(std::localeconv()->decimal_point, ".");
     }
