@@ -148,7 +148,7 @@ TEST_F(CStartupServicesTest, CommandsOfMissingSeamsAreDisabledAlongTheRoute)
     }
     EXPECT_TRUE(CStartupServices::IsCommandServed(ID_PACKAGE_EPROPS));
 
-    int commands = 0;
+    // Every seam the program leaves unregistered takes its commands off the route.
     for (const CStartupServices::TSeam& seam : CStartupServices::GetSeams())
     {
         if (seam.isRegistered())
@@ -156,25 +156,27 @@ TEST_F(CStartupServicesTest, CommandsOfMissingSeamsAreDisabledAlongTheRoute)
         for (const UINT id : seam.commands)
         {
             SCOPED_TRACE(testing::Message() << seam.name << " " << id);
-            ++commands;
             EXPECT_FALSE(CStartupServices::IsCommandServed(id));
             EXPECT_FALSE(ProbeCommand(m_app->GetCommandRoute(), id).m_enabled);
         }
     }
-    EXPECT_GT(commands, 0);
-
-    // A command that comes all the same is taken without effect: no undo step, no change.
-    EXPECT_TRUE(m_app->GetCommandRoute().OnCmdMsg(ID_GRID_SETTINGS, CN_COMMAND, nullptr, nullptr));
-    EXPECT_FALSE(document->IsModified());
     // The notes have the program's dialog.
     EXPECT_TRUE(CStartupServices::IsCommandServed(ID_EDIT_OBJNOTES));
     EXPECT_TRUE(ProbeCommand(m_app->GetCommandRoute(), ID_EDIT_OBJNOTES).m_enabled);
 
-    // The commands follow the registration, not a fixed list: with a grid settings seam
-    // registered, the command is served again.
+    // Without a grid settings sheet the command is disabled, and one that comes all the same
+    // is taken without effect: no undo step, no change. Registered again, it is offered.
+    IGridSettingsSheetFactory* const registered =
+        TRegistry<IGridSettingsSheetFactory>::Set(nullptr);
+    EXPECT_FALSE(ProbeCommand(m_app->GetCommandRoute(), ID_GRID_SETTINGS).m_enabled);
+    EXPECT_TRUE(m_app->GetCommandRoute().OnCmdMsg(ID_GRID_SETTINGS, CN_COMMAND, nullptr, nullptr));
+    EXPECT_FALSE(document->IsModified());
     CSheetlessGridSettings sheets;
-    const TScopedRegistration<IGridSettingsSheetFactory> registration(sheets);
-    EXPECT_TRUE(CStartupServices::IsCommandServed(ID_GRID_SETTINGS));
+    {
+        const TScopedRegistration<IGridSettingsSheetFactory> registration(sheets);
+        EXPECT_TRUE(ProbeCommand(m_app->GetCommandRoute(), ID_GRID_SETTINGS).m_enabled);
+    }
+    TRegistry<IGridSettingsSheetFactory>::Set(registered);
     // A command of no seam passes untouched.
     EXPECT_TRUE(CStartupServices::IsCommandServed(ID_FILE_NEW));
 }
