@@ -94,7 +94,8 @@ struct TParametricInsert
     int layoutKind = -1;
 };
 
-// By ascending command. The IC package commands make a two-resistor package, or a BGA.
+// By ascending command. The IC package commands make a two-resistor package, a DIP, a BGA or a
+// QFP.
 constexpr TParametricInsert kParametricInserts[] = {
     {32836, "CCompArrayObj", -1, 0},
     {32949, "CHeatSinkPinsObj", 0, 1},
@@ -102,7 +103,9 @@ constexpr TParametricInsert kParametricInserts[] = {
     {32951, "CRadialHeatSinkObj", -1, 1},
     {32965, "CChipObj", -1, 0, 0},
     {33022, "CChipObj", -1, 7, 0},
+    {33023, "CChipObj", -1, 7, 3},
     {33024, "CChipObj", -1, 7, 2},
+    {33025, "CChipObj", -1, 7, 4},
     {33040, "CRack", -1, 0},
 };
 

@@ -2,6 +2,8 @@
 #include "objects/packages/CChipObj.h"
 
 #include "objects/packages/CChipObjLayout_Bga.h"
+#include "objects/packages/CChipObjLayout_Dip.h"
+#include "objects/packages/CChipObjLayout_Qfp.h"
 #include "objects/packages/CChipObjLayout_RES.h"
 #include "objects/packages/PackageParts.h"
 
@@ -18,6 +20,10 @@ ObjRefHolder<CObjLayout> NewLayoutOfType(int type)
 {
     if (type == CChipObjLayout_Bga::kType)
         return ObjRefHolder<CObjLayout>(new CChipObjLayout_Bga);
+    if (type == CChipObjLayout_Dip::kType)
+        return ObjRefHolder<CObjLayout>(new CChipObjLayout_Dip);
+    if (type == CChipObjLayout_Qfp::kType)
+        return ObjRefHolder<CObjLayout>(new CChipObjLayout_Qfp);
     return ObjRefHolder<CObjLayout>(new CChipObjLayout_RES);
 }
 } // namespace

@@ -1,8 +1,15 @@
 // The package layouts' common part: sizes, compact switches, comparison and archive form.
 #include "objects/packages/CChipObjLayout.h"
 
+#include "objects/packages/PackageParts.h"
+
 #include "model/ActiveDocument.h"
 #include "model/ModelArchive.h"
+#include "model/parametric/CParametricObj.h"
+#include "model/parametric/CVisualPropsStorage.h"
+#include "model/props/CHeatSourceOwnerProps.h"
+#include "model/props/CProps_RES.h"
+#include "model/props/CProps_SBL.h"
 
 #include "platform/CArchive.h"
 #include "platform/IUiService.h"
@@ -111,6 +118,60 @@ bool CChipObjLayout::RunCompactModel()
         return true;
     AfxMessageBox(m_compactFailure, MB_OK | MB_ICONWARNING);
     return false;
+}
+
+void CChipObjLayout::BuildPackageParts(CParametricObj* owner, const std::vector<TPackagePart>& parts,
+                                       const CModelProps* body, const CModelProps* die,
+                                       double junctionSide)
+{
+    if (!owner)
+        return;
+    CVisualPropsStorage looks(owner);
+    looks.Store();
+    owner->RemoveGeneratedChildren();
+    if (!CompactFlag)
+    {
+        for (const TPackagePart& part : parts)
+            AddPackagePart(this, owner, part.props.Get(), part.corner, part.size, part.name, 0,
+                           -1, 0);
+    }
+    else
+    {
+        if (CompactVariant != kCustomVariant)
+        {
+            for (const TPackagePart& part : parts)
+                Compact.AddBox(part.corner, part.size, part.conductivity, part.kind,
+                               part.powerShare);
+            (void)RunCompactModel();
+        }
+        AddCompactResistorBlock(owner, body, die, junctionSide);
+    }
+    looks.Restore(false);
+}
+
+void CChipObjLayout::AddCompactResistorBlock(CParametricObj* owner, const CModelProps* body,
+                                             const CModelProps* die, double junctionSide)
+{
+    ObjRefHolder<CModelProps> props(CreateModelProps(kPackagePropsResistor));
+    auto* resistor = dynamic_cast<CProps_RES*>(props.Get());
+    if (!resistor || !owner)
+        return;
+    if (IModelDocument* const document = GetActiveSorvikDoc())
+        resistor->ApplyDocumentSettings(document);
+    resistor->SetModelType(RESISTOR_MODEL_NETWORK);
+    resistor->SetNetworkType(CompactVariant == 0 ? 4 : CompactVariant == 1 ? 3 : 5);
+    resistor->SetResistanceJC(Compact.GetJunctionCase());
+    resistor->SetResistanceJB(Compact.GetJunctionBoard());
+    resistor->SetResistanceJS(CompactVariant == 0 ? junctionSide : CProps_RES::kNoPathResistance);
+    if (const auto* surface = dynamic_cast<const CProps_SBL*>(body))
+    {
+        resistor->SetEmissivity(surface->GetEmissivity());
+        resistor->SetInitialTemperature(surface->GetInitialTemperature());
+    }
+    if (const auto* heated = dynamic_cast<const CHeatSourceOwnerProps*>(die))
+        resistor->GetHeatSource().CopyFrom(heated->GetHeatSource());
+    AddPackagePart(this, owner, resistor, {}, {Width, Length, Thickness}, owner->GetName(), 0, -1,
+                   0);
 }
 
 void CChipObjLayout::Serialize(CArchive& ar)

@@ -9,8 +9,12 @@
 
 #include "platform/CString.h"
 
+#include <vector>
+
 class CDependentPropImpl;
 class CModelProps;
+class CParametricObj;
+struct TPackagePart;
 
 class CChipObjLayout : public CObjLayout
 {
@@ -79,6 +83,16 @@ protected:
     /// Runs the compact model for the layout's switches; a failure is told to the user, once.
     /// True when the resistances come from this run.
     bool RunCompactModel();
+    /// The build of a package made of plain parts: in the detailed model each part in order;
+    /// in compact mode (unless the variant is the custom one) the parts' boxes are run through
+    /// the compact model, then one resistor block of the outer size takes the package's place.
+    /// `junctionSide` is the variant 0 junction-to-side resistance. The looks are kept by name.
+    void BuildPackageParts(CParametricObj* owner, const std::vector<TPackagePart>& parts,
+                           const CModelProps* body, const CModelProps* die, double junctionSide);
+    /// The compact model's resistor block: the last resistances, the variant's network, the
+    /// body's emissivity and initial temperature, the die's heat source.
+    void AddCompactResistorBlock(CParametricObj* owner, const CModelProps* body,
+                                 const CModelProps* die, double junctionSide);
     /// The message of the last failed compact run; empty after a good one.
     const CString& GetCompactFailure() const { return m_compactFailure; }
 

@@ -28,46 +28,8 @@ IMPLEMENT_SERIAL(CChipObjLayout_Bga, CChipObjLayout,
 
 namespace
 {
-constexpr double kMoldEmissivity = 0.9;
-constexpr double kMoldInitialTemperature = 293.15;
-constexpr double kMaskEmissivity = 0.9;
 constexpr double kBgaWidth = 0.027;
 constexpr double kBgaLength = 0.027;
-
-ObjRefHolder<CModelProps> MaterialSet(IModelDocument* document, int row)
-{
-    ObjRefHolder<CModelProps> props;
-    double conductivity = 0.0;
-    MakeMaterialProps(nullptr, document, props, kPackagePropsSolidBlock, row, conductivity);
-    return props;
-}
-
-/// A clone of the set with its three conductivities replaced; the set itself when it is no
-/// solid block (it keeps its own).
-ObjRefHolder<CModelProps> WithConductivity(const ObjRefHolder<CModelProps>& props, double x,
-                                           double y, double z)
-{
-    ObjRefHolder<CModelProps> copy = ClonePackageProps(props);
-    if (auto* solid = dynamic_cast<CProps_SBL*>(copy.Get()))
-        solid->SetConductivity(x, y, z);
-    return copy;
-}
-
-void SetSolidConductivity(const ObjRefHolder<CModelProps>& props, double k)
-{
-    if (auto* solid = dynamic_cast<CProps_SBL*>(props.Get()))
-    {
-        solid->SetConductivity(k, k, k);
-        solid->GetConductivityTable().SetIndependentValue(k);
-    }
-}
-
-std::int32_t ReadInt(CArchive& ar)
-{
-    std::int32_t value = 0;
-    ar >> value;
-    return value;
-}
 } // namespace
 
 CChipObjLayout_Bga::CChipObjLayout_Bga()
@@ -101,18 +63,18 @@ CObjLayout* CChipObjLayout_Bga::Clone() const
 void CChipObjLayout_Bga::SetOwnDefaults(IModelDocument* document)
 {
     MoldThickness = 0.0018;
-    MoldProps = MaterialSet(document, PACKAGE_PLASTIC);
+    MoldProps = MakePackageMaterialSet(document, PACKAGE_PLASTIC);
     if (auto* mold = dynamic_cast<CProps_SBL*>(MoldProps.Get()))
     {
-        mold->SetEmissivity(kMoldEmissivity);
-        mold->SetInitialTemperature(kMoldInitialTemperature);
+        mold->SetEmissivity(kPackageMoldEmissivity);
+        mold->SetInitialTemperature(kPackageMoldInitialTemperature);
     }
     SubstrateThickness = 0.0004;
-    SubstrateProps = MaterialSet(document, PACKAGE_FR4);
+    SubstrateProps = MakePackageMaterialSet(document, PACKAGE_FR4);
     TraceLayers = 2;
     TraceThickness = 0.000038;
     TraceCoverage = 25.0;
-    TraceProps = MaterialSet(document, PACKAGE_COPPER);
+    TraceProps = MakePackageMaterialSet(document, PACKAGE_COPPER);
     ViaCount = 0;
     ViaDiameter = 0.00005;
     ViaPlating = 0.000025;
@@ -121,15 +83,15 @@ void CChipObjLayout_Bga::SetOwnDefaults(IModelDocument* document)
     BallsAlong = 20;
     BallPitch = 0.00127;
     BallDiameter = 0.0009;
-    BallProps = MaterialSet(document, PACKAGE_STANDARD_SOLDER);
+    BallProps = MakePackageMaterialSet(document, PACKAGE_STANDARD_SOLDER);
     MaskThickness = 0.00005;
     MaskConductivity = 0.3;
     DieWidth = 0.009;
     DieLength = 0.009;
     DieThickness = 0.0003302;
-    DieProps = MaterialSet(document, PACKAGE_SILICON);
+    DieProps = MakePackageMaterialSet(document, PACKAGE_SILICON);
     AttachThickness = 0.00004;
-    AttachProps = MaterialSet(document, PACKAGE_EPOXY);
+    AttachProps = MakePackageMaterialSet(document, PACKAGE_EPOXY);
     Width = kBgaWidth;
     Length = kBgaLength;
     Thickness = MoldThickness + SubstrateThickness + BallHeight();
@@ -270,11 +232,11 @@ void CChipObjLayout_Bga::Build(CParametricObj* owner)
     AddPackagePart(this, owner, DieProps.Get(), die, {DieWidth, DieLength, DieThickness}, "Die",
                    0, -1, 0);
     const ObjRefHolder<CModelProps> substrate =
-        WithConductivity(SubstrateProps, mix.inPlane, mix.inPlane, mix.throughPlane);
+        ClonePackagePropsWithConductivity(SubstrateProps, mix.inPlane, mix.inPlane, mix.throughPlane);
     AddPackagePart(this, owner, substrate.Get(), {0, 0, h}, {Width, Length, s}, "Substrate", 0,
                    -1, 0);
     const ObjRefHolder<CModelProps> via =
-        WithConductivity(SubstrateProps, mix.inPlane, mix.inPlane, mix.via);
+        ClonePackagePropsWithConductivity(SubstrateProps, mix.inPlane, mix.inPlane, mix.via);
     AddPackagePart(this, owner, via.Get(), {die.x, die.y, h}, {DieWidth, DieLength, s}, "Via", 0,
                    -1, 0);
     AddPackagePart(this, owner, AttachProps.Get(), die, {DieWidth, DieLength, AttachThickness},
@@ -282,12 +244,12 @@ void CChipObjLayout_Bga::Build(CParametricObj* owner)
     ObjRefHolder<CModelProps> mask(CreateModelProps(kPackagePropsPlate));
     if (mask && document)
         mask->ApplyDocumentSettings(document);
-    SetPlateProps(this, mask, MaskThickness, MaskConductivity, kMaskEmissivity);
+    SetPlateProps(this, mask, MaskThickness, MaskConductivity, kPackagePlateEmissivity);
     AddPackagePart(this, owner, mask.Get(), {0, 0, h}, {Width, Length, MaskThickness},
                    "Balls Mask", 0, -1, 0);
 
     const ObjRefHolder<CModelProps> balls =
-        WithConductivity(BallProps, mix.balls, mix.balls, mix.balls);
+        ClonePackagePropsWithConductivity(BallProps, mix.balls, mix.balls, mix.balls);
     const ObjRefHolder<CGroupObj> group(new CGroupObj);
     group->SetName("Balls");
     const TPartNameFormat ballName("Ball %d");
@@ -329,37 +291,10 @@ void CChipObjLayout_Bga::BuildCompact(CParametricObj* owner)
         AddCompactBoxes(Compact);
         (void)RunCompactModel();
     }
-    IModelDocument* const document = GetActiveSorvikDoc();
-    ObjRefHolder<CModelProps> props(CreateModelProps(kPackagePropsResistor));
-    auto* resistor = dynamic_cast<CProps_RES*>(props.Get());
-    if (!resistor)
-        return;
-    if (document)
-        resistor->ApplyDocumentSettings(document);
-    resistor->SetModelType(RESISTOR_MODEL_NETWORK);
-    resistor->SetNetworkType(CompactVariant == 0 ? 4 : CompactVariant == 1 ? 3 : 5);
-    resistor->SetResistanceJC(Compact.GetJunctionCase());
-    resistor->SetResistanceJB(Compact.GetJunctionBoard());
-    if (CompactVariant == 0)
-    {
-        const double ks = PackagePropsConductivity(SubstrateProps.Get());
-        const double km = PackagePropsConductivity(MoldProps.Get());
-        resistor->SetResistanceJS((Width + Length) / 2 / (Width * Length) * (m + s) /
-                                  (ks * s + m * km));
-    }
-    else
-    {
-        resistor->SetResistanceJS(CProps_RES::kNoPathResistance);
-    }
-    if (const auto* mold = dynamic_cast<const CProps_SBL*>(MoldProps.Get()))
-    {
-        resistor->SetEmissivity(mold->GetEmissivity());
-        resistor->SetInitialTemperature(mold->GetInitialTemperature());
-    }
-    if (const auto* heated = dynamic_cast<const CHeatSourceOwnerProps*>(DieProps.Get()))
-        resistor->GetHeatSource().CopyFrom(heated->GetHeatSource());
-    AddPackagePart(this, owner, resistor, {}, {Width, Length, Thickness}, owner->GetName(), 0, -1,
-                   0);
+    const double ks = PackagePropsConductivity(SubstrateProps.Get());
+    const double km = PackagePropsConductivity(MoldProps.Get());
+    AddCompactResistorBlock(owner, MoldProps.Get(), DieProps.Get(),
+                            (Width + Length) / 2 / (Width * Length) * (m + s) / (ks * s + m * km));
 }
 
 bool CChipObjLayout_Bga::GetTemperatureProp(TObjRef<IScalarProp>& prop)
@@ -455,13 +390,13 @@ void CChipObjLayout_Bga::Load(CArchive& ar, unsigned int schema)
     else
     {
         ar >> MoldThickness >> SubstrateThickness;
-        TraceLayers = ReadInt(ar);
+        TraceLayers = ReadPackageInt(ar);
         ar >> TraceThickness >> TraceCoverage;
-        ViaCount = ReadInt(ar);
+        ViaCount = ReadPackageInt(ar);
         ar >> ViaDiameter >> ViaPlating;
-        BallCount = ReadInt(ar);
-        BallsAcross = ReadInt(ar);
-        BallsAlong = ReadInt(ar);
+        BallCount = ReadPackageInt(ar);
+        BallsAcross = ReadPackageInt(ar);
+        BallsAlong = ReadPackageInt(ar);
         ar >> BallPitch >> BallDiameter >> MaskThickness >> MaskConductivity >> DieWidth >>
             DieLength >> DieThickness >> AttachThickness;
         for (ObjRefHolder<CModelProps>* props :
@@ -476,60 +411,38 @@ void CChipObjLayout_Bga::Load(CArchive& ar, unsigned int schema)
 
 void CChipObjLayout_Bga::LoadOldForm(CArchive& ar, unsigned int schema)
 {
+    // The outer size is the base part's, read before.
+    const double width = Width, length = Length, thickness = Thickness;
     SetOwnDefaults(nullptr);
+    Width = width;
+    Length = length;
+    Thickness = thickness;
     double moldK = 0.0, moldEmissivity = 0.0, moldTemperature = 0.0, substrateK = 0.0,
            traceK = 0.0, ballK = 0.0, attachK = 0.0;
     ar >> MoldThickness >> moldK >> moldEmissivity >> moldTemperature >> SubstrateThickness >>
         substrateK;
-    TraceLayers = ReadInt(ar);
+    TraceLayers = ReadPackageInt(ar);
     ar >> TraceThickness >> TraceCoverage >> traceK;
-    ViaCount = ReadInt(ar);
+    ViaCount = ReadPackageInt(ar);
     ar >> ViaDiameter >> ViaPlating;
-    BallCount = ReadInt(ar);
-    BallsAcross = ReadInt(ar);
-    BallsAlong = ReadInt(ar);
+    BallCount = ReadPackageInt(ar);
+    BallsAcross = ReadPackageInt(ar);
+    BallsAlong = ReadPackageInt(ar);
     ar >> BallPitch >> BallDiameter >> ballK >> MaskThickness >> MaskConductivity >> DieWidth >>
         DieLength >> DieThickness;
-    CDependentPropImpl dieK;
-    CDependentPropImpl power;
-    ReadDependentProp(ar, dieK);
-    ReadDependentProp(ar, power);
+    TOldDieValues die;
+    ReadOldDieValues(ar, die);
     ar >> AttachThickness >> attachK;
-    ObjRefHolder<CModelProps> dropped;
-    ReadModelPropsRef(ar, dropped);
-    CDependentPropObjImpl bound;
-    bool inForce = false;
-    if (schema >= 1)
-    {
-        ReadDependentPropObj(ar, bound);
-        unsigned char flag = 0;
-        ar >> flag;
-        inForce = flag != 0;
-    }
-    else
-    {
-        static_cast<CDependentPropImpl&>(bound).Assign(power);
-        inForce = power.IsDependent();
-    }
-    SetSolidConductivity(MoldProps, moldK);
+    ReadOldPowerBinding(ar, schema, die);
+    SetPackageSolidConductivity(MoldProps, moldK);
     if (auto* mold = dynamic_cast<CProps_SBL*>(MoldProps.Get()))
     {
         mold->SetEmissivity(moldEmissivity);
         mold->SetInitialTemperature(moldTemperature);
     }
-    SetSolidConductivity(SubstrateProps, substrateK);
-    SetSolidConductivity(TraceProps, traceK);
-    SetSolidConductivity(BallProps, ballK);
-    SetSolidConductivity(AttachProps, attachK);
-    if (auto* dieSet = dynamic_cast<CProps_SBL*>(DieProps.Get()))
-    {
-        dieSet->GetConductivityTable().Assign(dieK);
-        const double k = dieK.GetIndependentValue();
-        dieSet->SetConductivity(k, k, k);
-        CProps_HSx& heat = dieSet->GetHeatSource();
-        heat.GetTimePower().Assign(power);
-        heat.GetTemperaturePower().Assign(bound);
-        if (inForce)
-            heat.SetMode(2);
-    }
+    SetPackageSolidConductivity(SubstrateProps, substrateK);
+    SetPackageSolidConductivity(TraceProps, traceK);
+    SetPackageSolidConductivity(BallProps, ballK);
+    SetPackageSolidConductivity(AttachProps, attachK);
+    ApplyOldDieValues(die, DieProps);
 }

@@ -3,6 +3,7 @@
 
 #include "model/parametric/CObjLayout.h"
 #include "model/parametric/CParametricObj.h"
+#include "model/props/CHeatSourceOwnerProps.h"
 #include "model/props/CModelProps.h"
 #include "model/props/CProps_PLT.h"
 #include "model/props/CProps_SBL.h"
@@ -13,6 +14,7 @@
 #include "model/tree/CGroupObj.h"
 
 #include "platform/CArchive.h"
+#include "platform/CStringTable.h"
 
 namespace
 {
@@ -162,4 +164,129 @@ double PackagePropsConductivity(const CModelProps* props)
     if (props->GetConductivityProp(k, false) && k)
         return k->Get();
     return 0.0;
+}
+
+CString PackagePartName(unsigned int id, const char* fallback)
+{
+    return LoadResStringOr(id, fallback);
+}
+
+ObjRefHolder<CModelProps> MakePackageMaterialSet(IModelDocument* document, int row)
+{
+    ObjRefHolder<CModelProps> props;
+    double conductivity = 0.0;
+    MakeMaterialProps(nullptr, document, props, kPackagePropsSolidBlock, row, conductivity);
+    return props;
+}
+
+ObjRefHolder<CModelProps> ClonePackagePropsWithConductivity(const ObjRefHolder<CModelProps>& props,
+                                                            double x, double y, double z)
+{
+    ObjRefHolder<CModelProps> copy = ClonePackageProps(props);
+    if (auto* solid = dynamic_cast<CProps_SBL*>(copy.Get()))
+        solid->SetConductivity(x, y, z);
+    return copy;
+}
+
+ObjRefHolder<CModelProps> MakePackagePlate(IModelDocument* document, double thickness,
+                                           double conductivity, double emissivity)
+{
+    ObjRefHolder<CModelProps> plate(CreateModelProps(kPackagePropsPlate));
+    if (plate && document)
+        plate->ApplyDocumentSettings(document);
+    SetPlateProps(nullptr, plate, thickness, conductivity, emissivity);
+    return plate;
+}
+
+TPoint3D PackagePropsConductivities(const CModelProps* props)
+{
+    if (const auto* solid = dynamic_cast<const CProps_SBL*>(props))
+        return {solid->GetConductivity(0), solid->GetConductivity(1), solid->GetConductivity(2)};
+    if (const auto* plate = dynamic_cast<const CProps_PLT*>(props))
+        return {plate->GetConductivity(0), plate->GetConductivity(1), plate->GetConductivity(2)};
+    return {};
+}
+
+double PackagePropsConductivityValue(const CModelProps* props)
+{
+    if (const auto* solid = dynamic_cast<const CProps_SBL*>(props))
+        return solid->GetConductivityTable().GetIndependentValue();
+    return PackagePropsConductivity(props);
+}
+
+void SetPackageSolidConductivity(const ObjRefHolder<CModelProps>& props, double conductivity)
+{
+    if (auto* solid = dynamic_cast<CProps_SBL*>(props.Get()))
+    {
+        solid->SetConductivity(conductivity, conductivity, conductivity);
+        solid->GetConductivityTable().SetIndependentValue(conductivity);
+    }
+}
+
+void SetPackageSurface(const ObjRefHolder<CModelProps>& props, double emissivity,
+                       double initialTemperature)
+{
+    if (auto* solid = dynamic_cast<CProps_SBL*>(props.Get()))
+    {
+        solid->SetEmissivity(emissivity);
+        solid->SetInitialTemperature(initialTemperature);
+    }
+}
+
+void ReadOldDieValues(CArchive& ar, TOldDieValues& die)
+{
+    ReadDependentProp(ar, die.conductivity);
+    ReadDependentProp(ar, die.power);
+}
+
+void ReadOldPowerBinding(CArchive& ar, unsigned int schema, TOldDieValues& die)
+{
+    ObjRefHolder<CModelProps> dropped;
+    ReadModelPropsRef(ar, dropped);
+    if (schema >= 1)
+    {
+        ReadDependentPropObj(ar, die.bound);
+        unsigned char flag = 0;
+        ar >> flag;
+        die.boundInForce = flag != 0;
+        return;
+    }
+    static_cast<CDependentPropImpl&>(die.bound).Assign(die.power);
+    die.boundInForce = die.power.IsDependent();
+}
+
+void ApplyOldDieValues(const TOldDieValues& die, const ObjRefHolder<CModelProps>& dieProps)
+{
+    auto* dieSet = dynamic_cast<CProps_SBL*>(dieProps.Get());
+    if (!dieSet)
+        return;
+    dieSet->GetConductivityTable().Assign(die.conductivity);
+    const double k = die.conductivity.GetIndependentValue();
+    dieSet->SetConductivity(k, k, k);
+    CProps_HSx& heat = dieSet->GetHeatSource();
+    heat.GetTimePower().Assign(die.power);
+    heat.GetTemperaturePower().Assign(die.bound);
+    if (die.boundInForce)
+        heat.SetMode(2);
+}
+
+std::int32_t ReadPackageInt(CArchive& ar)
+{
+    std::int32_t value = 0;
+    ar >> value;
+    return value;
+}
+
+bool PackageTemperatureProp(const ObjRefHolder<CModelProps>& body, TObjRef<IScalarProp>& prop)
+{
+    if (body)
+        return body->GetTemperatureProp(prop);
+    prop.Clear();
+    return false;
+}
+
+bool IsSmallPackageBody(const CModelProps* body, double largestExtent, const double* threshold)
+{
+    return body && threshold && largestExtent < *threshold && HasEmissivityProp(*body) &&
+           body->IsConducting();
 }

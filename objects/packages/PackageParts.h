@@ -3,12 +3,17 @@
 // their property sets.
 #pragma once
 
+#include "model/props/CDependentPropImpl.h"
+#include "model/props/CDependentPropObjImpl.h"
+
 #include "foundation/ObjRefHolder.h"
+#include "foundation/TObjRef.h"
 #include "foundation/TPoint3D.h"
 
 #include "platform/CString.h"
 
 #include <cstdint>
+#include <vector>
 
 class CArchive;
 class CCompObj;
@@ -16,6 +21,7 @@ class CGroupObj;
 class CModelProps;
 class CObjLayout;
 class IModelDocument;
+class IScalarProp;
 
 /// One row of the package materials table.
 struct TPackageMaterial
@@ -43,6 +49,23 @@ enum EPackageMaterial : int
 inline constexpr int kPackagePropsSolidBlock = 0;
 inline constexpr int kPackagePropsPlate = 3;
 inline constexpr int kPackagePropsResistor = 21;
+
+/// String ids of the names of generated package parts.
+inline constexpr unsigned int kPartMoldId = 4962;
+inline constexpr unsigned int kPartDieId = 4963;
+inline constexpr unsigned int kPartPaddleId = 4968;
+inline constexpr unsigned int kPartLeadUpId = 5012;
+inline constexpr unsigned int kPartLeadDownId = 5013;
+inline constexpr unsigned int kPartLeadframeId = 5024;
+inline constexpr unsigned int kPartAttachId = 5032;
+inline constexpr unsigned int kPartSeatingPlaneId = 5049;
+/// The share of lead metal in the leadframe plane of the DIP and QFP packages.
+inline constexpr double kLeadframeMetalShare = 0.45;
+
+/// The surface of a new package body, and the emissivity of the thin layers the builds make.
+inline constexpr double kPackageMoldEmissivity = 0.9;
+inline constexpr double kPackageMoldInitialTemperature = 293.15;
+inline constexpr double kPackagePlateEmissivity = 0.9;
 
 /// The conductivity the layouts give air gaps (the table's air row).
 inline constexpr double kPackageAirConductivity = 0.026;
@@ -80,3 +103,63 @@ bool SamePackageProps(const ObjRefHolder<CModelProps>& a, const ObjRefHolder<CMo
 /// The set's conductivity along x: a solid block's or plate's own, else its conductivity
 /// accessor's; 0 when it has none.
 double PackagePropsConductivity(const CModelProps* props);
+
+/// One part of a package's make-up: what the detailed build makes of it and the box the
+/// compact model takes in its place.
+struct TPackagePart
+{
+    CString name;
+    ObjRefHolder<CModelProps> props; ///< shared by the part
+    TPoint3D corner;
+    TPoint3D size;
+    TPoint3D conductivity; ///< the compact box's, W/m K along x, y, z
+    int kind = 0;          ///< the compact box's kind (0 solid, 3 thin layer)
+    double powerShare = 0.0;
+};
+
+/// The string of the id, or the fallback when the table has none.
+CString PackagePartName(unsigned int id, const char* fallback);
+/// A solid block set of the material row (document settings applied when given).
+ObjRefHolder<CModelProps> MakePackageMaterialSet(IModelDocument* document, int row);
+/// A clone of the set with its three conductivities replaced (a set that is no solid block
+/// keeps its own).
+ObjRefHolder<CModelProps> ClonePackagePropsWithConductivity(const ObjRefHolder<CModelProps>& props,
+                                                            double x, double y, double z);
+/// A new plate set of the thickness, conductivity and emissivity (both sides), with the
+/// document's settings when given.
+ObjRefHolder<CModelProps> MakePackagePlate(IModelDocument* document, double thickness,
+                                           double conductivity, double emissivity);
+/// The three conductivities of a solid block or plate set; zeros for other sets.
+TPoint3D PackagePropsConductivities(const CModelProps* props);
+/// The independent value of a solid set's conductivity table (the die's stored value); the
+/// x conductivity of other sets.
+double PackagePropsConductivityValue(const CModelProps* props);
+/// A solid block set's conductivity: its value and all three components.
+void SetPackageSolidConductivity(const ObjRefHolder<CModelProps>& props, double conductivity);
+/// A solid set's emissivity and initial temperature.
+void SetPackageSurface(const ObjRefHolder<CModelProps>& props, double emissivity,
+                       double initialTemperature);
+
+/// The die values of the older package forms, stored as plain values before the sets were.
+struct TOldDieValues
+{
+    CDependentPropImpl conductivity;
+    CDependentPropImpl power;
+    CDependentPropObjImpl bound;
+    bool boundInForce = false;
+};
+/// Reads the die's conductivity and power (two dependent values).
+void ReadOldDieValues(CArchive& ar, TOldDieValues& die);
+/// Reads what ends an older form: a property set read and dropped, then (schema 1) the power
+/// bound to nodes and its flag; schema 0 takes both from the power.
+void ReadOldPowerBinding(CArchive& ar, unsigned int schema, TOldDieValues& die);
+/// Puts the older form's die values into the die set: its conductivity and its heat source's
+/// powers; a bound power in force sets the source's mode 2.
+void ApplyOldDieValues(const TOldDieValues& die, const ObjRefHolder<CModelProps>& dieProps);
+/// The body set's temperature accessor; false (and an empty accessor) without a set.
+bool PackageTemperatureProp(const ObjRefHolder<CModelProps>& body, TObjRef<IScalarProp>& prop);
+/// Whether a body of this largest extent is below the threshold while its set radiates and
+/// conducts (the test before its radiation is switched off).
+bool IsSmallPackageBody(const CModelProps* body, double largestExtent, const double* threshold);
+/// An int32 of the archive.
+std::int32_t ReadPackageInt(CArchive& ar);

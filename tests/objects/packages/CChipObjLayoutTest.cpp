@@ -6,8 +6,11 @@
 #include "objects/packages/CChipObjLayout_Bga.h"
 #include "objects/packages/CChipObjLayout_DEL.h"
 #include "objects/packages/CChipObjLayout_RES.h"
+#include "objects/packages/CChipObjLayout_TO2.h"
 #include "objects/packages/CCompactModel.h"
 #include "objects/packages/PackageParts.h"
+
+#include "tests/objects/packages/PackageTestHost.h"
 
 #include "document/IUndoHost.h"
 
@@ -36,56 +39,6 @@
 
 namespace
 {
-
-/// The program's private folder for the compact runs, and the message boxes counted.
-class CPackageTestHost : public IUndoHost, public IUiService
-{
-public:
-    CPackageTestHost()
-    {
-        m_undo = TRegistry<const IUndoHost>::Set(this);
-        m_ui = TRegistry<IUiService>::Set(this);
-    }
-    ~CPackageTestHost()
-    {
-        TRegistry<const IUndoHost>::Set(m_undo);
-        TRegistry<IUiService>::Set(m_ui);
-        unsetenv(CCompactModel::kProgramOverride);
-    }
-    int GetMaxUndoLevels() const override { return 0; }
-    CString GetTempFolder() const override { return (m_folder.Path().string() + "/").c_str(); }
-    CObjLib* GetOpenObjLib() const override { return nullptr; }
-    int MessageBox(const CString&, const CString&, unsigned int) override
-    {
-        ++messages;
-        return IDOK;
-    }
-    std::string Path(const std::string& name) const { return m_folder / name; }
-    /// A shell script as the solver program.
-    void UseProgram(const std::string& script)
-    {
-        const std::string path = Path("fake rnetcalc");
-        WriteTextFile(path, "#!/bin/sh\n" + script + "\n");
-        std::filesystem::permissions(path, std::filesystem::perms::owner_all);
-        setenv(CCompactModel::kProgramOverride, path.c_str(), 1);
-    }
-    void UseRealProgram() { setenv(CCompactModel::kProgramOverride, RNETCALC_PROGRAM, 1); }
-
-    int messages = 0;
-
-private:
-    TempFolder m_folder{"sorvik packages"};
-    const IUndoHost* m_undo = nullptr;
-    IUiService* m_ui = nullptr;
-};
-
-ObjRefHolder<CChipObj> MakePackage(int type)
-{
-    ObjRefHolder<CChipObj> package(new CChipObj(type));
-    package->SetName("U1");
-    package->SetDefaults(nullptr);
-    return package;
-}
 
 CChipObjLayout_Bga& Bga(CChipObj& package)
 {
@@ -310,10 +263,10 @@ ObjRefHolder<CChipObj> LoadPackage(const Bytes& bytes)
 
 TEST(CChipObjTest, EveryLayoutSavesReopensAndSavesTheSameBytes)
 {
-    for (int type : {0, 1, 2})
+    for (int type : {0, 1, 2, 3, 4, 5})
     {
         SCOPED_TRACE(type);
-        ObjRefHolder<CChipObj> package = MakePackage(type == 1 ? 0 : type);
+        ObjRefHolder<CChipObj> package = MakePackage(type == 1 || type == 5 ? 0 : type);
         if (type == 1)
         {
             package->SetLayout(new CChipObjLayout_DEL);
@@ -321,6 +274,12 @@ TEST(CChipObjTest, EveryLayoutSavesReopensAndSavesTheSameBytes)
             dynamic_cast<CChipObjLayout_DEL&>(*package->GetLayout()).Resistors.Add({4, 5, 2.0});
             package->Regenerate();
         }
+        if (type == 5)
+        {
+            package->SetLayout(new CChipObjLayout_TO2);
+            package->SetDefaults(nullptr);
+        }
+        ASSERT_EQ(package->GetChipLayout()->GetType(), type);
         auto* layout = dynamic_cast<CChipObjLayout*>(package->GetLayout());
         layout->Compact.SetResults(3.5, 7.25);
         layout->CompactVariant = 2;

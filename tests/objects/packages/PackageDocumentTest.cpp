@@ -54,7 +54,12 @@ TEST_F(PackageDocumentTest, InsertsMakeThePackageOfTheirType)
         int type;
         int generated;
         int menuChoice;
-    } cases[] = {{32965, 0, 1, 0}, {33022, 0, 1, 7}, {33024, 2, 7, 7}};
+        TPoint3D size;
+    } cases[] = {{32965, 0, 1, 0, {0.04, 0.04, 0.003}},
+                 {33022, 0, 1, 7, {0.04, 0.04, 0.003}},
+                 {33023, 3, 6 + 32, 7, {0.007874, 0.01905, 0.003683}},
+                 {33024, 2, 7, 7, {0.027, 0.027, 0.00292}},
+                 {33025, 4, 6 + 132, 7, {0.0132, 0.0132, 0.00225}}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.command);
@@ -69,13 +74,10 @@ TEST_F(PackageDocumentTest, InsertsMakeThePackageOfTheirType)
         if (c.type == 0)
         {
             EXPECT_EQ(package->GetChild(0)->GetName(), package->GetName());
-            EXPECT_EQ(package->GetSize(), (TPoint3D{0.04, 0.04, 0.003}));
         }
-        else
-        {
-            EXPECT_NEAR(package->GetSize().x, 0.027, 1e-15);
-            EXPECT_NEAR(package->GetSize().z, 0.00292, 1e-15);
-        }
+        EXPECT_NEAR(package->GetSize().x, c.size.x, 1e-15);
+        EXPECT_NEAR(package->GetSize().y, c.size.y, 1e-15);
+        EXPECT_NEAR(package->GetSize().z, c.size.z, 1e-15);
         if (c.menuChoice)
         {
             EXPECT_EQ(host.choices[c.menuChoice], static_cast<int>(c.command));

@@ -1,0 +1,97 @@
+// CChipObjLayout_Qfp: a quad flat package: a plastic body on a small air gap, a leadframe plane
+// carrying the die on a paddle, and gull-wing leads on all four sides, numbered counter-clockwise.
+// In compact mode the same make-up goes to the compact model and one two-resistor block takes
+// the package's place.
+#pragma once
+
+#include "objects/packages/CChipObjLayout.h"
+
+#include "foundation/ObjRefHolder.h"
+
+#include <vector>
+
+class CModelProps;
+struct TPackagePart;
+
+class CChipObjLayout_Qfp : public CChipObjLayout
+{
+    DECLARE_SERIAL(CChipObjLayout_Qfp)
+
+public:
+    static constexpr unsigned int kSchema = 2;
+    static constexpr int kType = 4;
+    /// The most leads a package may have: a bound on the work a damaged file can ask for.
+    static constexpr int kMaxLeads = 100000;
+
+    /// Leads per side: along x (bottom and top) and along y (left and right).
+    struct TLeadSides
+    {
+        int alongX = 0;
+        int alongY = 0;
+    };
+
+    /// The defaults, with sets made without a document.
+    CChipObjLayout_Qfp();
+    /// Every member; every set cloned.
+    CChipObjLayout_Qfp(const CChipObjLayout_Qfp& other);
+    ~CChipObjLayout_Qfp() override;
+
+    /// Schema 2: the CChipObjLayout part under its tag, the sizes and the lead count, then the
+    /// sets (mold, die, lead, paddle). Schemas 0 and 1 store conductivities and the die power
+    /// in place of the sets.
+    void Serialize(CArchive& ar) override;
+    CObjLayout* Clone() const override;
+    void SetDefaults(IModelDocument* document) override;
+    void Build(CParametricObj* owner) override;
+    bool GetTemperatureProp(TObjRef<IScalarProp>& prop) override;
+    bool GetInitialTemperatureProp(TObjRef<IScalarProp>& prop) override;
+    bool IsSmallRadiatingBody(const double* threshold) const override;
+    void SwitchOffSmallBodyRadiation(const double* threshold) override;
+    bool IsAxisResizable(int axis) const override;
+    bool IsEqual(const CObjLayout& other) const override;
+    int GetType() const override { return kType; }
+    CModelProps* GetPowerProps() const override { return DieProps.Get(); }
+
+    /// A library row, lengths in millimetres (the lead span is both lead lengths together),
+    /// over the defaults for the current document.
+    void InitFromRow(const CString& name, double bodyWidth, double bodyLength,
+                     double moldThickness, int leadCount, double leadWidth, double pitch,
+                     double leadSpan);
+
+    double BodyWidth() const { return Width - 2 * LeadLength; }
+    double BodyLength() const { return Length - 2 * LeadLength; }
+    /// How many leads each side takes: a square body shares them equally, an oblong one
+    /// gives its long sides more.
+    TLeadSides GetLeadSides() const;
+    /// The leadframe's conductivity: lead and mold by the share of metal in the plane.
+    double LeadframeConductivity() const;
+    /// The variant 0 junction-to-side resistance.
+    double JunctionSideResistance() const;
+    /// The parts in build order (each lead's three segments, side by side).
+    std::vector<TPackagePart> MakeParts() const;
+
+    double MoldThickness = 0.002;
+    ObjRefHolder<CModelProps> MoldProps;
+    double DieWidth = 0.002;
+    double DieLength = 0.002;
+    double DieThickness = 0.0005;
+    ObjRefHolder<CModelProps> DieProps;
+    double AirGap = 0.00025;
+    int LeadCount = 44;
+    double LeadLength = 0.0016;
+    double LeadWidth = 0.0004;
+    double LeadThickness = 0.00018;
+    double LeadPitch = 0.0008;
+    ObjRefHolder<CModelProps> LeadProps;
+    double PaddleWidth = 0.004;
+    double PaddleLength = 0.004;
+    double PaddleThickness = 0.0002;
+    ObjRefHolder<CModelProps> PaddleProps;
+    double AttachThickness = 0.00005;
+    double AttachConductivity = 1.9;
+
+private:
+    void SetOwnDefaults(IModelDocument* document);
+    void Load(CArchive& ar, unsigned int schema);
+    void LoadOldForm(CArchive& ar, unsigned int schema);
+};

@@ -1,0 +1,95 @@
+// CChipObjLayout_TO2: the transistor outline family (TO-220, -252, -263): a power package lying
+// flat on the board with a plastic body over a metal tab that reaches out behind it, a die on a
+// paddle inside, and a row of leads that leave the front face and bend down to the board. In
+// compact mode the same make-up goes to the compact model and one two-resistor block takes the
+// package's place.
+#pragma once
+
+#include "objects/packages/CChipObjLayout.h"
+
+#include "foundation/ObjRefHolder.h"
+
+#include <vector>
+
+class CModelProps;
+struct TPackagePart;
+
+class CChipObjLayout_TO2 : public CChipObjLayout
+{
+    DECLARE_SERIAL(CChipObjLayout_TO2)
+
+public:
+    static constexpr unsigned int kSchema = 2;
+    static constexpr int kType = 5;
+    /// The most leads a package may have: a bound on the work a damaged file can ask for.
+    static constexpr int kMaxLeads = 100000;
+    /// Packages narrower than this get a paddle and die in proportion to their width.
+    static constexpr double kNarrowWidth = 0.008;
+
+    /// The defaults, with sets made without a document.
+    CChipObjLayout_TO2();
+    /// Every member; every set cloned.
+    CChipObjLayout_TO2(const CChipObjLayout_TO2& other);
+    ~CChipObjLayout_TO2() override;
+
+    /// Schema 2: the CChipObjLayout part under its tag, the sizes and the lead count, then the
+    /// sets (mold, seating plane, die, lead, paddle). Schemas 0 and 1 store conductivities and
+    /// the die power in place of the sets.
+    void Serialize(CArchive& ar) override;
+    CObjLayout* Clone() const override;
+    void SetDefaults(IModelDocument* document) override;
+    void Build(CParametricObj* owner) override;
+    bool GetTemperatureProp(TObjRef<IScalarProp>& prop) override;
+    bool GetInitialTemperatureProp(TObjRef<IScalarProp>& prop) override;
+    bool IsSmallRadiatingBody(const double* threshold) const override;
+    void SwitchOffSmallBodyRadiation(const double* threshold) override;
+    bool IsAxisResizable(int axis) const override;
+    bool IsEqual(const CObjLayout& other) const override;
+    int GetType() const override { return kType; }
+    CModelProps* GetPowerProps() const override { return DieProps.Get(); }
+
+    /// A library row, lengths in millimetres, over the defaults for the current document.
+    void InitFromRow(const CString& name, double length, double width, double moldLength,
+                     double moldThickness, double seatingWidth, double seatingLength,
+                     double seatingThickness, double moldGap, int leadCount, double leadWidth,
+                     double leadThickness, double leadPitch);
+
+    /// The Y of the mold's front face: the length of the leads outside the mold.
+    double MoldFront() const { return Length - (SeatingLength + MoldGap); }
+    /// The leadframe's conductivity: a quarter lead metal, the rest mold.
+    double LeadframeConductivity() const;
+    /// The variant 0 junction-to-side resistance.
+    double JunctionSideResistance() const;
+    /// The parts in build order (each lead's upper then lower block, lead by lead).
+    std::vector<TPackagePart> MakeParts() const;
+
+    double PackageWidth = 0.01;
+    double MoldLength = 0.01;
+    double MoldThickness = 0.0045;
+    ObjRefHolder<CModelProps> MoldProps;
+    double SeatingWidth = 0.01;
+    double SeatingLength = 0.014;
+    double SeatingThickness = 0.0013;
+    double MoldGap = 0.002;
+    ObjRefHolder<CModelProps> SeatingProps;
+    double DieWidth = 0.005;
+    double DieLength = 0.005;
+    double DieThickness = 0.0006;
+    ObjRefHolder<CModelProps> DieProps;
+    int LeadCount = 3;
+    double LeadWidth = 0.0015;
+    double LeadThickness = 0.0004;
+    double LeadPitch = 0.00254;
+    ObjRefHolder<CModelProps> LeadProps;
+    double PaddleWidth = 0.006;
+    double PaddleLength = 0.006;
+    double PaddleThickness = 0.0005;
+    ObjRefHolder<CModelProps> PaddleProps;
+    double AttachThickness = 0.0000254;
+    double AttachConductivity = 1.9;
+
+private:
+    void SetOwnDefaults(IModelDocument* document);
+    void Load(CArchive& ar, unsigned int schema);
+    void LoadOldForm(CArchive& ar, unsigned int schema);
+};
