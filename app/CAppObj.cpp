@@ -12,7 +12,6 @@
 #include "app/CommandFileMode.h"
 #include "app/CommandLine.h"
 #include "app/IAppDialogs.h"
-#include "app/ILibraryManager.h"
 #include "app/MessageBoxPolicy.h"
 #include "app/ProcessSnapshot.h"
 #include "app/ProgramClasses.h"
@@ -32,6 +31,7 @@
 #include "document/CSorvikDoc.h"
 
 #include "model/library/CMaterialsLib.h"
+#include "model/library/ILibraryManager.h"
 #include "model/library/CObjLib.h"
 #include "model/library/CPcbLib.h"
 #include "model/materials/CMaterialsContainer.h"

@@ -8,7 +8,7 @@
 
 #include "tests/app/THeadlessAppTest.h"
 
-#include "app/ILibraryManager.h"
+#include "model/library/ILibraryManager.h"
 #include "app/frame/MainFrameDocking.h"
 
 #include "document/CSorvikDoc.h"
