@@ -28,12 +28,14 @@
 #include "solver/BatchDialogIds.h"
 #include "solver/run/SolverServerSettings.h"
 
+#include "objects/packages/CChipsManager.h"
+
 #include "document/CSorvikDoc.h"
 
 #include "model/library/CMaterialsLib.h"
-#include "model/library/ILibraryManager.h"
 #include "model/library/CObjLib.h"
 #include "model/library/CPcbLib.h"
+#include "model/library/ILibraryManager.h"
 #include "model/materials/CMaterialsContainer.h"
 
 #include "foundation/CUnitsTable.h"
@@ -415,6 +417,14 @@ void CAppObj::OpenLibraries()
     // The user libraries of the last run.
     ReopenLibraries();
 
+    // The IC packages manager with its standard library, unless one was given; it keeps the
+    // profile's list of the libraries to reopen.
+    if (!m_pChipsManager)
+    {
+        std::unique_ptr<CChipsManager> chips = CreateChipsManager();
+        chips->SetReopenList(&m_profile.m_icPackagesLibraries);
+        m_pChipsManager = std::move(chips);
+    }
     // The IC packages and data-centre managers, when the program has them.
     if (m_pChipsManager)
         m_pChipsManager->ReopenLibraries();
@@ -745,6 +755,11 @@ BOOL CAppObj::GetIdfLoaderClsid(void* clsid) const
 {
     (void)clsid;
     return FALSE;
+}
+
+CChipsManager* CAppObj::GetChipsManager() const
+{
+    return dynamic_cast<CChipsManager*>(m_pChipsManager.get());
 }
 
 void CAppObj::SetLibraryManagers(std::unique_ptr<ILibraryManager> chips,

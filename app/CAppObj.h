@@ -48,6 +48,7 @@
 #include <vector>
 
 class CAppObj;
+class CChipsManager;
 class CMaterialObj;
 class CMaterialsContainer;
 class CMaterialsLib;
@@ -267,6 +268,8 @@ public:
     CMruPainting* GetMruPainting() const override { return m_pMruPainting.get(); }
     /// Whether start-up has registered the seams (between InitInstance and ExitInstance).
     bool AreServicesRegistered() const { return m_pServices != nullptr; }
+    /// The IC packages library manager start-up made; null before, or when another was given.
+    CChipsManager* GetChipsManager() const;
     /// The IC packages and data-centre library managers; null until those libraries exist.
     void SetLibraryManagers(std::unique_ptr<ILibraryManager> chips,
                             std::unique_ptr<ILibraryManager> dataCentre);

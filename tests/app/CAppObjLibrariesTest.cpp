@@ -14,6 +14,8 @@
 #include "model/materials/CMaterialSolid.h"
 #include "model/materials/CMaterialsContainer.h"
 
+#include "objects/packages/CChipObjLayout_RES.h"
+#include "objects/packages/CChipsManager.h"
 #include "objects/pcb/CPcbCompsContainer.h"
 
 #include "foundation/CommandIds.h"
@@ -274,6 +276,38 @@ TEST_F(CAppObjLibrariesTest, UnmodifiedLibrariesAreNotAsked)
     EXPECT_TRUE(m_app->CanCloseAll(TRUE));
     EXPECT_TRUE(m_app->CanCloseAll(FALSE));
     EXPECT_TRUE(m_host.GetMessageBoxes().empty());
+}
+
+TEST_F(CAppObjLibrariesTest, IcPackagesLibrariesComeBackAtTheNextStart)
+{
+    Start();
+    CChipsManager* chips = m_app->GetChipsManager();
+    ASSERT_NE(chips, nullptr);
+    EXPECT_EQ(chips->GetStandardLibrary()->GetFolderCount(), 6);
+    const CString path(PathOf("packages.scl").c_str());
+    CChipsLib* library = chips->NewLibrary("User Library 1");
+    library->AddPackage(new CChipObjLayout_RES);
+    ASSERT_TRUE(library->SaveFile(&path));
+    // A saved library is not asked about and is listed for the next start.
+    EXPECT_TRUE(m_app->CanCloseAll(TRUE));
+    EXPECT_TRUE(m_host.GetMessageBoxes().empty());
+    EXPECT_EQ(m_app->GetProfile().m_icPackagesLibraries, std::vector<CString>{path});
+    Restart();
+    chips = m_app->GetChipsManager();
+    ASSERT_EQ(chips->GetLibraryCount(), 2);
+    library = chips->GetLibrary(1);
+    EXPECT_EQ(library->LibraryName, path);
+    EXPECT_EQ(library->GetPackageCount(), 1);
+
+    // Changed: Cancel refuses the close; No closes without saving and forgets the library.
+    library->AddFolder("IC Packages 1");
+    library->Modified = 1;
+    m_host.AnswerMessageBox(IDCANCEL);
+    EXPECT_FALSE(m_app->CanCloseAll(TRUE));
+    EXPECT_EQ(BoxTexts().size(), 1u);
+    m_host.AnswerMessageBox(IDNO);
+    EXPECT_TRUE(m_app->CanCloseAll(TRUE));
+    EXPECT_TRUE(m_app->GetProfile().m_icPackagesLibraries.empty());
 }
 
 TEST_F(CAppObjLibrariesTest, MaterialNamesOverTheDatabaseAndTheMaterialsLibrary)
