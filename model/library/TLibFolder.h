@@ -200,8 +200,9 @@ public:
             ar.ThrowException(CArchiveException::genericException);
         for (std::int32_t i = 0; i < count; ++i)
         {
-            const bool isFolder = m_children[i]->GetKind() == LIB_NODE_FOLDER;
-            if (isFolder != (i < folders))
+            // Only folders and items have a place in a tree (a plain base node has none).
+            const int kind = m_children[i]->GetKind();
+            if (kind != (i < folders ? LIB_NODE_FOLDER : LIB_NODE_ITEM))
                 ar.ThrowException(CArchiveException::genericException);
         }
         m_folderCount = folders;

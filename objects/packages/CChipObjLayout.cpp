@@ -8,6 +8,7 @@
 #include "model/parametric/CParametricObj.h"
 #include "model/parametric/CVisualPropsStorage.h"
 #include "model/props/CHeatSourceOwnerProps.h"
+#include "model/props/CModelProps.h"
 #include "model/props/CProps_RES.h"
 #include "model/props/CProps_SBL.h"
 
@@ -60,6 +61,30 @@ bool CChipObjLayout::GetMinSize(double& x, double& y, double& z) const
 bool CChipObjLayout::IsAxisResizable(int /*axis*/) const
 {
     return true;
+}
+
+bool CChipObjLayout::GetTemperatureProp(TObjRef<IScalarProp>& prop)
+{
+    if (CModelProps* body = GetBodyProps())
+        return body->GetTemperatureProp(prop);
+    prop.Clear();
+    return false;
+}
+
+bool CChipObjLayout::GetInitialTemperatureProp(TObjRef<IScalarProp>& prop)
+{
+    return CChipObjLayout::GetTemperatureProp(prop);
+}
+
+bool CChipObjLayout::IsSmallRadiatingBody(const double* threshold) const
+{
+    return IsSmallPackageBody(GetBodyProps(), GetBodyExtent(), threshold);
+}
+
+void CChipObjLayout::SwitchOffSmallBodyRadiation(const double* threshold)
+{
+    if (CChipObjLayout::IsSmallRadiatingBody(threshold))
+        GetBodyProps()->SwitchRadiationOff();
 }
 
 int CChipObjLayout::GetType() const

@@ -48,6 +48,14 @@ public:
     bool GetMinSize(double& x, double& y, double& z) const override;
     bool IsAxisResizable(int axis) const override;
     bool IsEqual(const CObjLayout& other) const override;
+    /// Both temperatures are the package body's (GetBodyProps); false without a body.
+    bool GetTemperatureProp(TObjRef<IScalarProp>& prop) override;
+    bool GetInitialTemperatureProp(TObjRef<IScalarProp>& prop) override;
+    /// Whether the body is smaller than the threshold while it radiates and conducts; false
+    /// without a body.
+    bool IsSmallRadiatingBody(const double* threshold) const override;
+    /// Under the same condition, the body set stops radiating.
+    void SwitchOffSmallBodyRadiation(const double* threshold) override;
 
     /// The package type (0 two-resistor, 1 DELPHI, 2 BGA, 3 DIP, 4 QFP, 5 TO-220); -1 here.
     virtual int GetType() const;
@@ -61,6 +69,11 @@ public:
     /// The set whose heat source carries the package power (a die's, a resistor's); null when
     /// the layout keeps the power itself or has none.
     virtual CModelProps* GetPowerProps() const { return nullptr; }
+    /// The package body's set (a mold's), whose temperatures and radiation are the package's;
+    /// null here.
+    virtual CModelProps* GetBodyProps() const { return nullptr; }
+    /// The largest extent of the package body.
+    virtual double GetBodyExtent() const { return 0.0; }
     /// The power value a layout keeps itself (the DELPHI network's); null for the others.
     virtual CDependentPropImpl* GetOwnPower() { return nullptr; }
 

@@ -176,26 +176,9 @@ void CChipObjLayout_Dip::Build(CParametricObj* owner)
                       JunctionSideResistance());
 }
 
-bool CChipObjLayout_Dip::GetTemperatureProp(TObjRef<IScalarProp>& prop)
+double CChipObjLayout_Dip::GetBodyExtent() const
 {
-    return PackageTemperatureProp(MoldProps, prop);
-}
-
-bool CChipObjLayout_Dip::GetInitialTemperatureProp(TObjRef<IScalarProp>& prop)
-{
-    return PackageTemperatureProp(MoldProps, prop);
-}
-
-bool CChipObjLayout_Dip::IsSmallRadiatingBody(const double* threshold) const
-{
-    return IsSmallPackageBody(MoldProps.Get(), std::max({DipLength, MoldWidth, MoldThickness}),
-                              threshold);
-}
-
-void CChipObjLayout_Dip::SwitchOffSmallBodyRadiation(const double* threshold)
-{
-    if (IsSmallRadiatingBody(threshold))
-        MoldProps->SwitchRadiationOff();
+    return std::max({DipLength, MoldWidth, MoldThickness});
 }
 
 bool CChipObjLayout_Dip::IsAxisResizable(int /*axis*/) const

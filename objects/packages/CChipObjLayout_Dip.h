@@ -38,14 +38,12 @@ public:
     CObjLayout* Clone() const override;
     void SetDefaults(IModelDocument* document) override;
     void Build(CParametricObj* owner) override;
-    bool GetTemperatureProp(TObjRef<IScalarProp>& prop) override;
-    bool GetInitialTemperatureProp(TObjRef<IScalarProp>& prop) override;
-    bool IsSmallRadiatingBody(const double* threshold) const override;
-    void SwitchOffSmallBodyRadiation(const double* threshold) override;
     bool IsAxisResizable(int axis) const override;
     bool IsEqual(const CObjLayout& other) const override;
     int GetType() const override { return kType; }
     CModelProps* GetPowerProps() const override { return DieProps.Get(); }
+    CModelProps* GetBodyProps() const override { return MoldProps.Get(); }
+    double GetBodyExtent() const override;
 
     /// A library row, lengths in mils, over the defaults for the current document.
     void InitFromRow(const CString& name, double width, double moldWidth, double dipLength,

@@ -227,26 +227,9 @@ void CChipObjLayout_Qfp::Build(CParametricObj* owner)
                       JunctionSideResistance());
 }
 
-bool CChipObjLayout_Qfp::GetTemperatureProp(TObjRef<IScalarProp>& prop)
+double CChipObjLayout_Qfp::GetBodyExtent() const
 {
-    return PackageTemperatureProp(MoldProps, prop);
-}
-
-bool CChipObjLayout_Qfp::GetInitialTemperatureProp(TObjRef<IScalarProp>& prop)
-{
-    return PackageTemperatureProp(MoldProps, prop);
-}
-
-bool CChipObjLayout_Qfp::IsSmallRadiatingBody(const double* threshold) const
-{
-    return IsSmallPackageBody(MoldProps.Get(),
-                              std::max({BodyWidth(), BodyLength(), MoldThickness}), threshold);
-}
-
-void CChipObjLayout_Qfp::SwitchOffSmallBodyRadiation(const double* threshold)
-{
-    if (IsSmallRadiatingBody(threshold))
-        MoldProps->SwitchRadiationOff();
+    return std::max({BodyWidth(), BodyLength(), MoldThickness});
 }
 
 bool CChipObjLayout_Qfp::IsAxisResizable(int /*axis*/) const

@@ -200,26 +200,9 @@ void CChipObjLayout_TO2::Build(CParametricObj* owner)
                       JunctionSideResistance());
 }
 
-bool CChipObjLayout_TO2::GetTemperatureProp(TObjRef<IScalarProp>& prop)
+double CChipObjLayout_TO2::GetBodyExtent() const
 {
-    return PackageTemperatureProp(MoldProps, prop);
-}
-
-bool CChipObjLayout_TO2::GetInitialTemperatureProp(TObjRef<IScalarProp>& prop)
-{
-    return PackageTemperatureProp(MoldProps, prop);
-}
-
-bool CChipObjLayout_TO2::IsSmallRadiatingBody(const double* threshold) const
-{
-    return IsSmallPackageBody(MoldProps.Get(), std::max({PackageWidth, MoldLength, MoldThickness}),
-                              threshold);
-}
-
-void CChipObjLayout_TO2::SwitchOffSmallBodyRadiation(const double* threshold)
-{
-    if (IsSmallRadiatingBody(threshold))
-        MoldProps->SwitchRadiationOff();
+    return std::max({PackageWidth, MoldLength, MoldThickness});
 }
 
 bool CChipObjLayout_TO2::IsAxisResizable(int /*axis*/) const

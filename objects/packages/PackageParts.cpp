@@ -277,14 +277,6 @@ std::int32_t ReadPackageInt(CArchive& ar)
     return value;
 }
 
-bool PackageTemperatureProp(const ObjRefHolder<CModelProps>& body, TObjRef<IScalarProp>& prop)
-{
-    if (body)
-        return body->GetTemperatureProp(prop);
-    prop.Clear();
-    return false;
-}
-
 bool IsSmallPackageBody(const CModelProps* body, double largestExtent, const double* threshold)
 {
     return body && threshold && largestExtent < *threshold && HasEmissivityProp(*body) &&

@@ -7,7 +7,6 @@
 #include "model/props/CDependentPropObjImpl.h"
 
 #include "foundation/ObjRefHolder.h"
-#include "foundation/TObjRef.h"
 #include "foundation/TPoint3D.h"
 
 #include "platform/CString.h"
@@ -21,7 +20,6 @@ class CGroupObj;
 class CModelProps;
 class CObjLayout;
 class IModelDocument;
-class IScalarProp;
 
 /// One row of the package materials table.
 struct TPackageMaterial
@@ -156,8 +154,6 @@ void ReadOldPowerBinding(CArchive& ar, unsigned int schema, TOldDieValues& die);
 /// Puts the older form's die values into the die set: its conductivity and its heat source's
 /// powers; a bound power in force sets the source's mode 2.
 void ApplyOldDieValues(const TOldDieValues& die, const ObjRefHolder<CModelProps>& dieProps);
-/// The body set's temperature accessor; false (and an empty accessor) without a set.
-bool PackageTemperatureProp(const ObjRefHolder<CModelProps>& body, TObjRef<IScalarProp>& prop);
 /// Whether a body of this largest extent is below the threshold while its set radiates and
 /// conducts (the test before its radiation is switched off).
 bool IsSmallPackageBody(const CModelProps* body, double largestExtent, const double* threshold);

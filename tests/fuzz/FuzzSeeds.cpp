@@ -57,6 +57,12 @@
 #include "objects/parametric/CRadialHeatSinkObj.h"
 #include "objects/packages/CChipObj.h"
 #include "objects/packages/CChipObjLayout_DEL.h"
+#include "objects/packages/CChipObjLayout_RES.h"
+#include "objects/packages/CChipObjLayout_Bga.h"
+#include "objects/packages/CChipObjLayout_Dip.h"
+#include "objects/packages/CChipObjLayout_Qfp.h"
+#include "objects/packages/CChipObjLayout_TO2.h"
+#include "objects/packages/CChipsLib.h"
 #include "objects/pcb/CNewPcbBoardGrp.h"
 #include "objects/pcb/CNewPcbLayer.h"
 #include "objects/pcb/CNewPcbLayerEntity.h"
@@ -388,6 +394,37 @@ void WritePackageSeeds()
         Put("package_layout", names[type],
             Store([&](CArchive& ar) { ar.WriteObject(package.Get()); }));
     }
+    // The leaded packages: a DIP, a QFP and a TO-220 with few leads.
+    for (const int type : {3, 4, 5})
+    {
+        const ObjRefHolder<CChipObj> package(new CChipObj(type == 5 ? 0 : type));
+        if (type == 5)
+            package->SetLayout(new CChipObjLayout_TO2);
+        package->SetDefaults(nullptr);
+        if (auto* dip = dynamic_cast<CChipObjLayout_Dip*>(package->GetLayout()))
+            dip->LeadCount = 5;
+        if (auto* qfp = dynamic_cast<CChipObjLayout_Qfp*>(package->GetLayout()))
+            qfp->LeadCount = 8;
+        package->Regenerate();
+        static const char* const names[] = {"dip", "qfp", "to220"};
+        Put("package_layout", names[type - 3],
+            Store([&](CArchive& ar) { ar.WriteObject(package.Get()); }));
+    }
+    // IC packages library files: an empty one, and one with a folder holding a package and a
+    // package of each type beside it.
+    CChipsLib empty("User Library 1", -1, 0);
+    Put("chips_library", "empty", Store([&](CArchive& ar) { empty.Serialize(ar); }));
+    CChipsLib full("User Library 2", -1, 0);
+    full.AddFolder("IC Packages 1")->AddPackage(new CChipObjLayout_Dip);
+    CChipObjLayout* layouts[] = {new CChipObjLayout_RES, new CChipObjLayout_DEL,
+                                 new CChipObjLayout_Bga, new CChipObjLayout_Dip,
+                                 new CChipObjLayout_Qfp, new CChipObjLayout_TO2};
+    for (CChipObjLayout* layout : layouts)
+    {
+        layout->SetDefaults(nullptr);
+        full.AddPackage(layout);
+    }
+    Put("chips_library", "each_type", Store([&](CArchive& ar) { full.Serialize(ar); }));
     PutText("rnetcalc_input", "two_boxes",
         "2\r\nSOLID\r\n0\r\n0\r\n0\r\n0\r\n0.01\r\n0.01\r\n0.001\r\n0.7\r\n0.7\r\n"
         "0.7\r\n0\r\nSOLID\r\n3\r\n0.002\r\n0.002\r\n0.001\r\n0.004\r\n0.004\r\n"

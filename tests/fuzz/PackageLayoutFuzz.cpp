@@ -6,6 +6,9 @@
 #include "objects/packages/CChipObj.h"
 #include "objects/packages/CChipObjLayout.h"
 #include "objects/packages/CChipObjLayout_Bga.h"
+#include "objects/packages/CChipObjLayout_Dip.h"
+#include "objects/packages/CChipObjLayout_Qfp.h"
+#include "objects/packages/CChipObjLayout_TO2.h"
 
 #include <exception>
 
@@ -33,7 +36,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A compact package would start the resistor-network solver, and a large but valid ball
     // matrix only costs time: the replay builds small detailed ones only.
     const auto* bga = dynamic_cast<const CChipObjLayout_Bga*>(layout);
-    const bool small = !bga || static_cast<long long>(bga->BallsAcross) * bga->BallsAlong <= 400;
+    const auto* dip = dynamic_cast<const CChipObjLayout_Dip*>(layout);
+    const auto* qfp = dynamic_cast<const CChipObjLayout_Qfp*>(layout);
+    const auto* to = dynamic_cast<const CChipObjLayout_TO2*>(layout);
+    const bool small = (!bga || static_cast<long long>(bga->BallsAcross) * bga->BallsAlong <= 400) &&
+                       (!dip || dip->LeadCount <= 400) && (!qfp || qfp->LeadCount <= 400) &&
+                       (!to || to->LeadCount <= 400);
     if (layout && layout->CompactFlag == 0 && small)
     {
         package->Regenerate();

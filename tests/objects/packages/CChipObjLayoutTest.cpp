@@ -394,6 +394,9 @@ TEST(CChipObjLayoutTest, OlderBgaFormsLoadIntoTheSets)
         const auto* layout = dynamic_cast<const CChipObjLayout_Bga*>(read.Get());
         ASSERT_NE(layout, nullptr);
         EXPECT_EQ(layout->Name, "B1");
+        // The outer size the base part read stays.
+        EXPECT_EQ(layout->Length, 0.03);
+        EXPECT_EQ(layout->Width, 0.025);
         EXPECT_EQ(layout->CompactFlag, 1);
         EXPECT_EQ(layout->CompactVariant, 1);
         EXPECT_EQ(layout->HeatSink, 1);

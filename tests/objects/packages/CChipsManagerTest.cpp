@@ -469,6 +469,8 @@ TEST_F(CChipsManagerTest, DamagedFilesAreRefusedBeforeAnythingIsReserved)
         {"a package where the folders are",
          Cat({NewClass("CChipsBrowserNode", 0), Int(1), NewClass("CChipsBrowserNode_Dir", 0),
               OldClass(1), Int(0), Int(0), Text("f"), Int(0), Text("x")})},
+        {"a plain base node as a child",
+         Cat({NewClass("CChipsBrowserNode", 0), Int(1), OldClass(1), Int(0), Text("x")})},
         {"a child of another class",
          Cat({NewClass("CChipsBrowserNode", 0), Int(1), NewClass("CChipObjLayout_RES", 0)})},
         {"a layout record of another class",

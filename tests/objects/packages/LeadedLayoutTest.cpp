@@ -10,7 +10,9 @@
 
 #include "tests/objects/packages/PackageTestHost.h"
 
+#include "model/props/CModelProps.h"
 #include "model/props/CProps_PLT.h"
+#include "model/props/IScalarProp.h"
 #include "model/props/CProps_RES.h"
 #include "model/props/CProps_SBL.h"
 #include "model/tree/CCompObj.h"
@@ -230,6 +232,35 @@ TEST(CChipObjLayout_TO2Test, PartsInOrderAndTheLeadRowCentred)
     CChipObjLayout_TO2 none;
     none.LeadCount = -2;
     EXPECT_EQ(none.MakeParts().size(), 6u);
+}
+
+TEST(PackageRowsTest, SmallBodiesStopRadiating)
+{
+    // The body's largest extent against the threshold: DIP length, QFP body, TO-220 width.
+    CChipObjLayout_Dip dip;
+    CChipObjLayout_Qfp qfp;
+    CChipObjLayout_TO2 to;
+    const struct
+    {
+        const char* name;
+        CChipObjLayout* layout;
+        double extent;
+    } cases[] = {{"DIP", &dip, 0.01905}, {"QFP", &qfp, 0.01}, {"TO-220", &to, 0.01}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const double above = c.extent * 1.01, below = c.extent * 0.99;
+        EXPECT_TRUE(c.layout->IsSmallRadiatingBody(&above));
+        EXPECT_FALSE(c.layout->IsSmallRadiatingBody(&below));
+        EXPECT_FALSE(c.layout->IsSmallRadiatingBody(nullptr));
+        c.layout->SwitchOffSmallBodyRadiation(&below);
+        EXPECT_TRUE(HasEmissivityProp(*c.layout->GetBodyProps()));
+        c.layout->SwitchOffSmallBodyRadiation(&above);
+        EXPECT_FALSE(HasEmissivityProp(*c.layout->GetBodyProps()));
+        EXPECT_FALSE(c.layout->IsSmallRadiatingBody(&above));
+        TObjRef<IScalarProp> temperature;
+        EXPECT_TRUE(c.layout->GetInitialTemperatureProp(temperature));
+    }
 }
 
 TEST(PackageRowsTest, RowInitialisersConvertTheirUnits)
