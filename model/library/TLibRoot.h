@@ -10,16 +10,21 @@
 #include "platform/CArchive.h"
 #include "platform/CFile.h"
 #include "platform/CFileReplacement.h"
+#include "platform/CMemFile.h"
 #include "platform/CLibraryFileLock.h"
 #include "platform/CString.h"
 
+#include <cstdint>
 #include <exception>
 #include <string>
+#include <vector>
 
 template <class TFolder> class TLibRoot : public TFolder
 {
 public:
     static constexpr unsigned int kArchiveBuffer = 4096;
+    /// The largest library file read: far beyond any real library.
+    static constexpr std::uint64_t kMaxFileBytes = 1u << 30;
 
     /// A library named `name` (also its folder name), without a file and modified.
     TLibRoot(const CString& name, int capacity, int readOnly)
@@ -40,9 +45,21 @@ public:
     /// both flags are clear; a file another program holds makes the whole tree read-only.
     [[nodiscard]] bool LoadFile(const CString& path)
     {
-        CFile file;
-        if (!file.Open(path.GetString(), CFile::modeRead | CFile::shareDenyWrite))
-            return false;
+        // The whole file is read at once: a read for each small archive buffer costs more than
+        // the parsing of what it brings.
+        std::vector<std::uint8_t> bytes;
+        {
+            CFile file;
+            if (!file.Open(path.GetString(), CFile::modeRead | CFile::shareDenyWrite))
+                return false;
+            const std::uint64_t length = file.GetLength();
+            if (length > kMaxFileBytes)
+                return false;
+            bytes.resize(static_cast<std::size_t>(length));
+            if (length && file.Read(bytes.data(), static_cast<unsigned int>(length)) != length)
+                return false;
+        }
+        CMemFile file(bytes.data(), static_cast<unsigned int>(bytes.size()));
         try
         {
             CArchive ar(&file, CArchive::load, kArchiveBuffer);

@@ -23,7 +23,7 @@
 #include <cstdint>
 #include <numbers>
 
-IMPLEMENT_SERIAL(CChipObjLayout_Bga, CChipObjLayout,
+IMPLEMENT_SERIAL_WITH_LOADING(CChipObjLayout_Bga, CChipObjLayout,
                  VERSIONABLE_SCHEMA | CChipObjLayout_Bga::kSchema)
 
 namespace
@@ -54,6 +54,11 @@ CChipObjLayout_Bga::CChipObjLayout_Bga(const CChipObjLayout_Bga& other)
 }
 
 CChipObjLayout_Bga::~CChipObjLayout_Bga() = default;
+
+CObject* CChipObjLayout_Bga::CreateObjectForLoading()
+{
+    return new CChipObjLayout_Bga(TLoading{});
+}
 
 CObjLayout* CChipObjLayout_Bga::Clone() const
 {

@@ -39,6 +39,8 @@ public:
     CChipObjLayout_Bga();
     /// Every member; every set cloned.
     CChipObjLayout_Bga(const CChipObjLayout_Bga& other);
+    /// For a load: no sets, as the stored form brings its own (older forms make the defaults).
+    static CObject* CreateObjectForLoading();
     ~CChipObjLayout_Bga() override;
 
     /// Schema 2: the CChipObjLayout part under its tag, the sizes and counts, then the six sets
@@ -101,6 +103,10 @@ public:
     ObjRefHolder<CModelProps> AttachProps;
 
 private:
+    struct TLoading
+    {
+    };
+    explicit CChipObjLayout_Bga(TLoading) {}
     /// The values of the table of defaults, the sets made anew.
     void SetOwnDefaults(IModelDocument* document);
     void Load(CArchive& ar, unsigned int schema);

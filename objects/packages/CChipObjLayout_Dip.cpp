@@ -16,7 +16,7 @@
 #include <algorithm>
 #include <cstdint>
 
-IMPLEMENT_SERIAL(CChipObjLayout_Dip, CChipObjLayout,
+IMPLEMENT_SERIAL_WITH_LOADING(CChipObjLayout_Dip, CChipObjLayout,
                  VERSIONABLE_SCHEMA | CChipObjLayout_Dip::kSchema)
 
 namespace
@@ -44,6 +44,11 @@ CChipObjLayout_Dip::CChipObjLayout_Dip(const CChipObjLayout_Dip& other)
 }
 
 CChipObjLayout_Dip::~CChipObjLayout_Dip() = default;
+
+CObject* CChipObjLayout_Dip::CreateObjectForLoading()
+{
+    return new CChipObjLayout_Dip(TLoading{});
+}
 
 CObjLayout* CChipObjLayout_Dip::Clone() const
 {

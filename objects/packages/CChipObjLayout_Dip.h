@@ -29,6 +29,8 @@ public:
     CChipObjLayout_Dip();
     /// Every member; every set cloned.
     CChipObjLayout_Dip(const CChipObjLayout_Dip& other);
+    /// For a load: no sets, as the stored form brings its own (older forms make the defaults).
+    static CObject* CreateObjectForLoading();
     ~CChipObjLayout_Dip() override;
 
     /// Schema 2: the CChipObjLayout part under its tag, the sizes and the lead count, then the
@@ -79,6 +81,10 @@ public:
     double AttachConductivity = 1.9;
 
 private:
+    struct TLoading
+    {
+    };
+    explicit CChipObjLayout_Dip(TLoading) {}
     void SetOwnDefaults(IModelDocument* document);
     void Load(CArchive& ar, unsigned int schema);
     void LoadOldForm(CArchive& ar, unsigned int schema);

@@ -17,7 +17,7 @@
 #include <cmath>
 #include <cstdint>
 
-IMPLEMENT_SERIAL(CChipObjLayout_Qfp, CChipObjLayout,
+IMPLEMENT_SERIAL_WITH_LOADING(CChipObjLayout_Qfp, CChipObjLayout,
                  VERSIONABLE_SCHEMA | CChipObjLayout_Qfp::kSchema)
 
 namespace
@@ -56,6 +56,11 @@ CChipObjLayout_Qfp::CChipObjLayout_Qfp(const CChipObjLayout_Qfp& other)
 }
 
 CChipObjLayout_Qfp::~CChipObjLayout_Qfp() = default;
+
+CObject* CChipObjLayout_Qfp::CreateObjectForLoading()
+{
+    return new CChipObjLayout_Qfp(TLoading{});
+}
 
 CObjLayout* CChipObjLayout_Qfp::Clone() const
 {

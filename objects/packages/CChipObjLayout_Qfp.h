@@ -34,6 +34,8 @@ public:
     CChipObjLayout_Qfp();
     /// Every member; every set cloned.
     CChipObjLayout_Qfp(const CChipObjLayout_Qfp& other);
+    /// For a load: no sets, as the stored form brings its own (older forms make the defaults).
+    static CObject* CreateObjectForLoading();
     ~CChipObjLayout_Qfp() override;
 
     /// Schema 2: the CChipObjLayout part under its tag, the sizes and the lead count, then the
@@ -89,6 +91,10 @@ public:
     double AttachConductivity = 1.9;
 
 private:
+    struct TLoading
+    {
+    };
+    explicit CChipObjLayout_Qfp(TLoading) {}
     void SetOwnDefaults(IModelDocument* document);
     void Load(CArchive& ar, unsigned int schema);
     void LoadOldForm(CArchive& ar, unsigned int schema);

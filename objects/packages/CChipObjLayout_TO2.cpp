@@ -18,7 +18,7 @@
 #include <algorithm>
 #include <cstdint>
 
-IMPLEMENT_SERIAL(CChipObjLayout_TO2, CChipObjLayout,
+IMPLEMENT_SERIAL_WITH_LOADING(CChipObjLayout_TO2, CChipObjLayout,
                  VERSIONABLE_SCHEMA | CChipObjLayout_TO2::kSchema)
 
 namespace
@@ -52,6 +52,11 @@ CChipObjLayout_TO2::CChipObjLayout_TO2(const CChipObjLayout_TO2& other)
 }
 
 CChipObjLayout_TO2::~CChipObjLayout_TO2() = default;
+
+CObject* CChipObjLayout_TO2::CreateObjectForLoading()
+{
+    return new CChipObjLayout_TO2(TLoading{});
+}
 
 CObjLayout* CChipObjLayout_TO2::Clone() const
 {

@@ -30,6 +30,8 @@ public:
     CChipObjLayout_TO2();
     /// Every member; every set cloned.
     CChipObjLayout_TO2(const CChipObjLayout_TO2& other);
+    /// For a load: no sets, as the stored form brings its own (older forms make the defaults).
+    static CObject* CreateObjectForLoading();
     ~CChipObjLayout_TO2() override;
 
     /// Schema 2: the CChipObjLayout part under its tag, the sizes and the lead count, then the
@@ -87,6 +89,10 @@ public:
     double AttachConductivity = 1.9;
 
 private:
+    struct TLoading
+    {
+    };
+    explicit CChipObjLayout_TO2(TLoading) {}
     void SetOwnDefaults(IModelDocument* document);
     void Load(CArchive& ar, unsigned int schema);
     void LoadOldForm(CArchive& ar, unsigned int schema);
