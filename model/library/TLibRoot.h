@@ -5,6 +5,8 @@
 // whose file another program holds opens read-only.
 #pragma once
 
+#include "model/library/TLibFolder.h"
+
 #include "foundation/PathUtils.h"
 
 #include "platform/CArchive.h"

@@ -55,6 +55,10 @@ CChipObjLayout_Bga::CChipObjLayout_Bga(const CChipObjLayout_Bga& other)
 
 CChipObjLayout_Bga::~CChipObjLayout_Bga() = default;
 
+CChipObjLayout_Bga::CChipObjLayout_Bga(TLoading)
+{
+}
+
 CObject* CChipObjLayout_Bga::CreateObjectForLoading()
 {
     return new CChipObjLayout_Bga(TLoading{});

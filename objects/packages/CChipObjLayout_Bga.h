@@ -106,7 +106,7 @@ private:
     struct TLoading
     {
     };
-    explicit CChipObjLayout_Bga(TLoading) {}
+    explicit CChipObjLayout_Bga(TLoading);
     /// The values of the table of defaults, the sets made anew.
     void SetOwnDefaults(IModelDocument* document);
     void Load(CArchive& ar, unsigned int schema);

@@ -45,6 +45,10 @@ CChipObjLayout_Dip::CChipObjLayout_Dip(const CChipObjLayout_Dip& other)
 
 CChipObjLayout_Dip::~CChipObjLayout_Dip() = default;
 
+CChipObjLayout_Dip::CChipObjLayout_Dip(TLoading)
+{
+}
+
 CObject* CChipObjLayout_Dip::CreateObjectForLoading()
 {
     return new CChipObjLayout_Dip(TLoading{});

@@ -84,7 +84,7 @@ private:
     struct TLoading
     {
     };
-    explicit CChipObjLayout_Dip(TLoading) {}
+    explicit CChipObjLayout_Dip(TLoading);
     void SetOwnDefaults(IModelDocument* document);
     void Load(CArchive& ar, unsigned int schema);
     void LoadOldForm(CArchive& ar, unsigned int schema);

@@ -57,6 +57,10 @@ CChipObjLayout_Qfp::CChipObjLayout_Qfp(const CChipObjLayout_Qfp& other)
 
 CChipObjLayout_Qfp::~CChipObjLayout_Qfp() = default;
 
+CChipObjLayout_Qfp::CChipObjLayout_Qfp(TLoading)
+{
+}
+
 CObject* CChipObjLayout_Qfp::CreateObjectForLoading()
 {
     return new CChipObjLayout_Qfp(TLoading{});

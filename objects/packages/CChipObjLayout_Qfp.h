@@ -94,7 +94,7 @@ private:
     struct TLoading
     {
     };
-    explicit CChipObjLayout_Qfp(TLoading) {}
+    explicit CChipObjLayout_Qfp(TLoading);
     void SetOwnDefaults(IModelDocument* document);
     void Load(CArchive& ar, unsigned int schema);
     void LoadOldForm(CArchive& ar, unsigned int schema);

@@ -53,6 +53,10 @@ CChipObjLayout_TO2::CChipObjLayout_TO2(const CChipObjLayout_TO2& other)
 
 CChipObjLayout_TO2::~CChipObjLayout_TO2() = default;
 
+CChipObjLayout_TO2::CChipObjLayout_TO2(TLoading)
+{
+}
+
 CObject* CChipObjLayout_TO2::CreateObjectForLoading()
 {
     return new CChipObjLayout_TO2(TLoading{});

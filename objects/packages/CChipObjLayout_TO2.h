@@ -92,7 +92,7 @@ private:
     struct TLoading
     {
     };
-    explicit CChipObjLayout_TO2(TLoading) {}
+    explicit CChipObjLayout_TO2(TLoading);
     void SetOwnDefaults(IModelDocument* document);
     void Load(CArchive& ar, unsigned int schema);
     void LoadOldForm(CArchive& ar, unsigned int schema);

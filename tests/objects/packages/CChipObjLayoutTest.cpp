@@ -565,7 +565,7 @@ TEST(CCompactModelTest, FailedRunsKeepTheResistancesAndTellWhy)
 TEST(CCompactModelTest, CompactBgaTakesTheRealSolversAnswer)
 {
     CPackageTestHost host;
-    host.UseRealProgram();
+    host.UseProgramFile(RNETCALC_PROGRAM);
     ObjRefHolder<CChipObj> package = MakePackage(2);
     CChipObjLayout_Bga& layout = Bga(*package);
     layout.BallsAcross = layout.BallsAlong = 8;

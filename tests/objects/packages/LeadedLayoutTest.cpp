@@ -309,7 +309,7 @@ TEST(PackageRowsTest, RowInitialisersConvertTheirUnits)
 TEST(PackageCompactTest, LeadedPackagesBecomeOneResistorBlock)
 {
     CPackageTestHost host;
-    host.UseRealProgram();
+    host.UseProgramFile(RNETCALC_PROGRAM);
     // DIP with variant 0 through the real solver: the boxes of every part went to it.
     ObjRefHolder<CChipObj> dip = MakePackage(3);
     auto& dipLayout = dynamic_cast<CChipObjLayout_Dip&>(*dip->GetLayout());

@@ -49,7 +49,8 @@ public:
         std::filesystem::permissions(path, std::filesystem::perms::owner_all);
         setenv(CCompactModel::kProgramOverride, path.c_str(), 1);
     }
-    void UseRealProgram() { setenv(CCompactModel::kProgramOverride, RNETCALC_PROGRAM, 1); }
+    /// The real solver program (the test program knows where it was built).
+    void UseProgramFile(const char* path) { setenv(CCompactModel::kProgramOverride, path, 1); }
 
     int messages = 0;
 
