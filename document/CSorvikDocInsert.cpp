@@ -106,7 +106,10 @@ constexpr TParametricInsert kParametricInserts[] = {
     {33023, "CChipObj", -1, 7, 3},
     {33024, "CChipObj", -1, 7, 2},
     {33025, "CChipObj", -1, 7, 4},
+    {33037, "CCRAC", -1, 0},
+    {33038, "CCoolDevice", -1, 0},
     {33040, "CRack", -1, 0},
+    {33042, "CTile", -1, 0},
 };
 
 constexpr int kGridZoneMenuGroup = 5;

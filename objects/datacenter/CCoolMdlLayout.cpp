@@ -2,6 +2,8 @@
 // routines every equipment builder uses.
 #include "objects/datacenter/CCoolMdlLayout.h"
 
+#include "document/IProgramLog.h"
+
 #include "model/ActiveDocument.h"
 #include "model/GuidValues.h"
 #include "model/looks/CVisualPropsFaced.h"
@@ -14,6 +16,7 @@
 #include "foundation/CTransform.h"
 
 #include "platform/CArchive.h"
+#include "platform/CStringTable.h"
 
 #include <cmath>
 #include <cstdint>
@@ -25,6 +28,13 @@ namespace
 constexpr int kPropsFlowSource = 16;
 constexpr int kGeometryRectangle = 0;
 constexpr double kFlowSourceTurbulence = 0.005;
+constexpr unsigned int kNoFlowLogId = 5396;
+constexpr const char* kNoFlowLog =
+    "%s: two-point thermal model without flow rate; the outlets supply no temperature.";
+constexpr unsigned int kSameReturnLogId = 5397;
+constexpr const char* kSameReturnLog =
+    "%s: both points of the thermal model have one return temperature; the first point's "
+    "supply temperature is supplied as a constant.";
 } // namespace
 
 void CCoolMdlLayout::StoreFlag(CArchive& ar, bool value)
@@ -173,6 +183,56 @@ bool CCoolMdlLayout::FitsDepth() const
 {
     double x = 0.0, y = 0.0, z = 0.0;
     return GetMinSize(x, y, z) && Depth >= z;
+}
+
+TSupplyData CCoolMdlLayout::GetSupplyData(const CString& unitName) const
+{
+    TSupplyData data;
+    const double F = FlowRate;
+    if (ConstantSupply)
+    {
+        data.supplyTemp = ConstantSupplyTemp;
+        return data;
+    }
+    data.variable = true;
+    if (UseOperatingPoint)
+    {
+        data.returnTemp = ReturnTemp;
+        data.supplyTemp = SupplyTemp;
+        data.risePer5K = SupplyRisePer5K;
+    }
+    else
+    {
+        auto log = [&](unsigned int id, const char* fallback)
+        {
+            CString line;
+            line.Format(LoadResStringOr(id, fallback), unitName.GetString());
+            TRegistry<IProgramLog>::Get().AppendSessionLog(line);
+        };
+        // The measured heat is spread over the flow: without flow there is no supply
+        // temperature to give.
+        if (F == 0.0)
+        {
+            log(kNoFlowLogId, kNoFlowLog);
+            return data;
+        }
+        const double s1 = ReturnTemp1 - SensibleHeat1 / kAirDensity / kAirHeatCapacity / F;
+        const double s2 = ReturnTemp2 - SensibleHeat2 / kAirDensity / kAirHeatCapacity / F;
+        data.supplyTemp = s1;
+        data.returnTemp = ReturnTemp1;
+        if (ReturnTemp1 == ReturnTemp2)
+        {
+            // No slope between two points at one return temperature.
+            log(kSameReturnLogId, kSameReturnLog);
+            data.returnTemp = 0.0;
+            data.shellPower = (s1 - ReturnTemp1) * F * kAirDensity * kAirHeatCapacity;
+            return data;
+        }
+        data.risePer5K = (s1 - s2) * 5.0 / (ReturnTemp1 - ReturnTemp2);
+    }
+    data.shellPower = (data.supplyTemp - data.returnTemp) * F * kAirDensity * kAirHeatCapacity;
+    data.thermostatTemp = ThermostaticControl ? ThermostatTemp : 0.0;
+    return data;
 }
 
 void CCoolMdlLayout::PaintUntexturedFaces(CParametricObj* object) const

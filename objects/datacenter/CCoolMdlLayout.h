@@ -16,6 +16,23 @@
 
 class CArchive;
 
+/// What the outlets of a cooling unit supply and the heat its shell takes, from the unit's
+/// thermal model and flow rate.
+struct TSupplyData
+{
+    /// K; 0 when the outlets carry no temperature data.
+    double supplyTemp = 0.0;
+    double returnTemp = 0.0;
+    /// Supply temperature rise per 5 K return temperature rise.
+    double risePer5K = 0.0;
+    /// K; 0 without thermostatic control.
+    double thermostatTemp = 0.0;
+    /// W, negative when heat is removed; meaningful only for a variable supply.
+    double shellPower = 0.0;
+    /// The supply temperature follows the return temperature (operating point or two points).
+    bool variable = false;
+};
+
 class CCoolMdlLayout : public CObjLayout
 {
     DECLARE_SERIAL(CCoolMdlLayout)
@@ -31,6 +48,8 @@ public:
     };
     /// Air density of the flow sources the builders make, kg/m³.
     static constexpr double kAirDensity = 1.2;
+    /// Specific heat of the air, J/(kg K).
+    static constexpr double kAirHeatCapacity = 1007.0;
     static constexpr COLORREF kDefaultColor = 0x808080;
     /// The shell part's geometry code: a shape drawn by its owner.
     static constexpr int kShellGeometry = 12;
@@ -58,6 +77,12 @@ public:
     bool FitsWidth() const;
     bool FitsHeight() const;
     bool FitsDepth() const;
+
+    /// The supply data of the thermal model at `FlowRate`. Two points measured without flow
+    /// give no temperature data and no shell power; two points at one return temperature
+    /// supply the first point's temperature as a constant. Both are told in the session log
+    /// under the unit's name, since they would otherwise reach the solver as infinite values.
+    TSupplyData GetSupplyData(const CString& unitName) const;
 
     /// The first child of the object, when it is a component with a per-face look, gets
     /// `Color` on every face that is not textured.

@@ -5,6 +5,8 @@
 #include "platform/CArchive.h"
 #include "platform/CArchiveException.h"
 
+#include <cmath>
+
 IMPLEMENT_SERIAL(CFlow, CObjBase, VERSIONABLE_SCHEMA | 11)
 
 namespace
@@ -93,6 +95,29 @@ void CFlow::GetPlacement(const TPoint3D& boxSize, TPoint3D& partSize, TPoint3D& 
     default:
         break;
     }
+}
+
+int CFlow::GetFaceAxis() const
+{
+    return Side >= SIDE_LEFT && Side <= SIDE_FRONT ? Side / 2 : -1;
+}
+
+TBox3D CFlow::GetFaceBox(const TPoint3D& boxSize) const
+{
+    const int axis = GetFaceAxis();
+    if (axis < 0)
+        return TBox3D(TPoint3D(), TPoint3D());
+    // The face's first and second axes, as the placement table has them.
+    static constexpr int kFirst[3] = {2, 0, 0};
+    static constexpr int kSecond[3] = {1, 2, 1};
+    TPoint3D lo;
+    TPoint3D hi;
+    lo[axis] = hi[axis] = Side % 2 ? boxSize[axis] : 0.0;
+    lo[kFirst[axis]] = std::fabs(D);
+    hi[kFirst[axis]] = std::fabs(D) + B;
+    lo[kSecond[axis]] = std::fabs(C);
+    hi[kSecond[axis]] = std::fabs(C) + A;
+    return TBox3D(lo, hi);
 }
 
 CArchive& operator<<(CArchive& ar, const Array<CFlow>& list)

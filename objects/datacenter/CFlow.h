@@ -6,6 +6,7 @@
 #include "model/CObjBase.h"
 
 #include "foundation/Array.h"
+#include "foundation/TBox3D.h"
 #include "foundation/TPoint3D.h"
 
 #include <cstdint>
@@ -60,6 +61,13 @@ public:
     /// the face. For an unknown side only the size is set.
     void GetPlacement(const TPoint3D& boxSize, TPoint3D& partSize, TPoint3D& origin,
                       int& turnAxis, int& quarterTurns) const;
+
+    /// The axis of the face's normal: 0 for the left and right faces, 1 for the bottom and
+    /// top, 2 for the rear and front; -1 for an unknown side.
+    int GetFaceAxis() const;
+    /// The opening as a flat box on the face of a box of the given size (offsets taken as
+    /// their magnitudes), as the views draw it; an empty box at the origin for an unknown side.
+    TBox3D GetFaceBox(const TPoint3D& boxSize) const;
 
     std::int32_t Side = 0;
     std::int32_t Kind = 0;

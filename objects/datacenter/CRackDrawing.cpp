@@ -6,38 +6,12 @@
 #include "objects/datacenter/EquipmentDrawing.h"
 #include "objects/datacenter/IEquipmentPainter.h"
 
-#include "document/ISettingsDocument.h"
-
-#include "model/ActiveDocument.h"
-#include "model/IModelDocument.h"
-
 #include <GL/gl.h>
-
-#include <algorithm>
-#include <cmath>
-
-namespace
-{
-/// Lifts the drawing off the floor so that the floor's plate does not hide the bottom.
-constexpr double kLift = 0.001;
-/// Arrow length as a share of the model's largest extent.
-constexpr double kArrowShare = 0.008;
-
-double ArrowSize(const TPoint3D& size)
-{
-    double largest = 0.0;
-    if (const auto* doc = dynamic_cast<const ISettingsDocument*>(GetActiveSorvikDoc()))
-        largest = doc->GetLargestModelDimension();
-    if (!(largest > 0.0))
-        largest = std::max({size.x, size.y, size.z});
-    return kArrowShare * largest;
-}
-} // namespace
 
 void CRack::Render3D(const TDrawEntry& /*entry*/, IBoxFacePainter* painter)
 {
     glPushMatrix();
-    glTranslated(0.0, kLift, 0.0);
+    glTranslated(0.0, kShellLift, 0.0);
     DrawBoxShell3D(GetSize(), painter);
     glPopMatrix();
 }
@@ -49,7 +23,7 @@ void CRack::Render3DEdges(const TDrawEntry& /*entry*/)
         return;
     const TPoint3D s = GetSize();
     glPushMatrix();
-    glTranslated(0.0, kLift, 0.0);
+    glTranslated(0.0, kShellLift, 0.0);
     DrawBoxShellEdges3D(s);
     glBegin(GL_LINES);
     for (const double top : layout->GetEntryTops())
@@ -64,7 +38,7 @@ void CRack::Render3DEdges(const TDrawEntry& /*entry*/)
         }
     }
     glEnd();
-    const double a = ArrowSize(s);
+    const double a = GetFlowArrowUnit(s);
     for (const CRackLayout::TFace& arrow : CRackLayout::GetFaces())
     {
         if (!(layout->FlowConfig & arrow.bit))

@@ -4,9 +4,8 @@
 #include "objects/datacenter/CRackLayout.h"
 
 #include "objects/datacenter/CRoomSettings.h"
+#include "objects/datacenter/EquipmentBuild.h"
 #include "objects/datacenter/LeakageResistance.h"
-
-#include "document/CSorvikDoc.h"
 
 #include "model/ActiveDocument.h"
 #include "model/looks/CVisualProps.h"
@@ -55,13 +54,6 @@ constexpr double kTopSnap = 0.01;
 /// Smallest stored entry: the older form's type and three doubles.
 constexpr std::uint64_t kSmallestServerBytes = 4 + 3 * 8;
 
-CString Numbered(unsigned int id, const char* fallback, int number)
-{
-    CString text;
-    text.Format(LoadResStringOr(id, fallback), number);
-    return text;
-}
-
 /// What a build works on: the rack's measures and the parts made so far.
 class CRackBuild
 {
@@ -109,8 +101,8 @@ private:
     {
         GUID id{};
         CCoolMdlLayout::CreateFlowSource(id, m_document, &m_owner,
-                                         Numbered(5304, "Inlet-%d", k), size, at, flow, {}, axis,
-                                         turns, kPartFlags, 0.0, 0.0, 0.0, 0.0, 0.0);
+                                         NumberedPartName(5304, "Inlet-%d", k), size, at, flow, {},
+                                         axis, turns, kPartFlags, 0.0, 0.0, 0.0, 0.0, 0.0);
         m_inlets.Add(id);
     }
 
@@ -119,8 +111,8 @@ private:
     {
         GUID id{};
         CCoolMdlLayout::CreateFlowSource(id, m_document, &m_owner,
-                                         Numbered(5305, "Outlet-%d", k), size, at, flow, linked,
-                                         axis, turns, kPartFlags, 0.0, m_supplyTemp,
+                                         NumberedPartName(5305, "Outlet-%d", k), size, at, flow,
+                                         linked, axis, turns, kPartFlags, 0.0, m_supplyTemp,
                                          CRackLayout::kInletTemp, kOutletRisePer5K, 0.0);
     }
 
@@ -276,22 +268,22 @@ void CRackBuild::PerEntryPass()
         else if (entry.Type == RackServer::TYPE_OPEN)
         {
             const ObjRefHolder<CModelProps> cut = NewProps(kRackCutoutProps);
-            AddPart(cut.Get(), kRackBox, {W, run, D}, Numbered(5373, "Rack Server-%d", k), 0,
-                    {0.0, y, -D}, -1, 0, false);
+            AddPart(cut.Get(), kRackBox, {W, run, D}, NumberedPartName(5373, "Rack Server-%d", k),
+                    0, {0.0, y, -D}, -1, 0, false);
             // Both permeable sides share one set.
             const ObjRefHolder<CModelProps> sides = NewProps(kRackPorousProps);
             if (auto* porous = dynamic_cast<CProps_PPR*>(sides.Get()))
                 porous->Values().type = RESISTANCE_COEFFICIENTS;
             AddPart(sides.Get(), kRackRectangle, {W, run, 0.0},
-                    Numbered(5373, "Rack Server-%d", 1000 + k), 0, {0.0, y, -D});
+                    NumberedPartName(5373, "Rack Server-%d", 1000 + k), 0, {0.0, y, -D});
             AddPart(sides.Get(), kRackRectangle, {W, run, 0.0},
-                    Numbered(5373, "Rack Server-%d", 2000 + k), 0, {0.0, y, 0.0});
+                    NumberedPartName(5373, "Rack Server-%d", 2000 + k), 0, {0.0, y, 0.0});
             const ObjRefHolder<CModelProps> left = NewProps(kRackPlateProps);
             AddPart(left.Get(), kRackRectangle, {D, run, 0.0},
-                    Numbered(5373, "Rack Server-%d", 3000 + k), 0, {0.0, y, -D}, 1, 3);
+                    NumberedPartName(5373, "Rack Server-%d", 3000 + k), 0, {0.0, y, -D}, 1, 3);
             const ObjRefHolder<CModelProps> right = NewProps(kRackPlateProps);
             AddPart(right.Get(), kRackRectangle, {D, run, 0.0},
-                    Numbered(5373, "Rack Server-%d", 4000 + k), 0, {W, y, -D}, 1, 3);
+                    NumberedPartName(5373, "Rack Server-%d", 4000 + k), 0, {W, y, -D}, 1, 3);
             if (toRear)
                 m_to -= run * W;
             m_rearGaps = true;
@@ -442,16 +434,16 @@ void CRackBuild::ExhaustDuct()
     {
         const ObjRefHolder<CModelProps> plate = NewProps(kRackPlateProps);
         AddPart(plate.Get(), kRackRectangle, {walls[j].length, l.DuctHeight, 0.001},
-                Numbered(5369, "Duct-%d", j), kDuctFlags, {walls[j].x, H, walls[j].z - D},
+                NumberedPartName(5369, "Duct-%d", j), kDuctFlags, {walls[j].x, H, walls[j].z - D},
                 walls[j].axis, walls[j].turns);
     }
-    const auto* doc = dynamic_cast<const CSorvikDoc*>(m_document);
-    const auto* room = doc ? dynamic_cast<const CRoomSettings*>(doc->GetRoomSettings()) : nullptr;
+    const CRoomSettings* room = GetRoomSettingsOf(m_document);
     if (room && room->DropCeiling)
     {
         const ObjRefHolder<CModelProps> cut = NewProps(kRackCutoutProps);
-        AddPart(cut.Get(), kRackCutoutBox, {l.DuctB, l.DuctA, 0.0}, Numbered(5369, "Duct-%d", 4),
-                kDuctFlags, {x0, H + l.DuctHeight, l.DuctC - D}, 0, 1);
+        AddPart(cut.Get(), kRackCutoutBox, {l.DuctB, l.DuctA, 0.0},
+                NumberedPartName(5369, "Duct-%d", 4), kDuctFlags,
+                {x0, H + l.DuctHeight, l.DuctC - D}, 0, 1);
     }
 }
 

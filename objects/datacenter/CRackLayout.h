@@ -61,8 +61,6 @@ public:
     static constexpr std::int32_t kFrontToRear = FROM_FRONT | TO_REAR;
     /// Height of the bands a whole-rack entry is split into, m.
     static constexpr double kBandHeight = 0.3048;
-    /// Specific heat of the air the outlets heat, J/(kg K).
-    static constexpr double kAirHeatCapacity = 1007.0;
     /// Temperature of the air the inlets take in, K.
     static constexpr double kInletTemp = 297.15;
 

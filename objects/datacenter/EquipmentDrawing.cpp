@@ -5,7 +5,12 @@
 #include "objects/datacenter/CCoolMdl.h"
 #include "objects/datacenter/CCoolMdlLayout.h"
 
+#include "document/ISettingsDocument.h"
+
 #include "grid/elements/CSolvElem.h"
+
+#include "model/ActiveDocument.h"
+#include "model/IModelDocument.h"
 
 #include "common/gl/GLPrimitives.h"
 
@@ -13,10 +18,20 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
+
 namespace
 {
 constexpr std::uint32_t kAllFaces = 0x3F;
 constexpr std::uint32_t kAllEdges = 0xFFF00;
+/// Arrow unit as a share of the model's largest extent.
+constexpr double kArrowShare = 0.008;
+/// Half width of an arrow head's base, in arrow units.
+constexpr double kHeadHalfWidth = 0.3;
+/// The shell's edges as corner pairs (corners numbered by bits: 1 x, 2 y, 4 z): the rear
+/// face's loop, the front face's loop, then the joining edges.
+constexpr int kShellEdgeCorners[12][2] = {{0, 1}, {1, 3}, {3, 2}, {2, 0}, {4, 5}, {5, 7},
+                                          {7, 6}, {6, 4}, {0, 4}, {1, 5}, {3, 7}, {2, 6}};
 
 TPoint3D Corner(const TPoint3D& size, int corner)
 {
@@ -65,8 +80,8 @@ bool GetBoxShellEdge(const TPoint3D& size, int index, SurfaceEdge& edge)
     if (index < 0 || index >= kBoxShellEdges)
         return false;
     edge = SurfaceEdge();
-    Copy(Corner(size, kBoxEdgeCorners[index][0]), edge.ends[0]);
-    Copy(Corner(size, kBoxEdgeCorners[index][1]), edge.ends[1]);
+    Copy(Corner(size, kShellEdgeCorners[index][0]), edge.ends[0]);
+    Copy(Corner(size, kShellEdgeCorners[index][1]), edge.ends[1]);
     return true;
 }
 
@@ -99,6 +114,50 @@ void DrawAxisArrow3D(const TPoint3D& at, int axis, double size, bool reverse)
     glBegin(GL_LINES);
     for (const TPoint3D* p : points)
         glVertex3d(p->x, p->y, p->z);
+    glEnd();
+}
+
+double GetFlowArrowUnit(const TPoint3D& size)
+{
+    double largest = 0.0;
+    if (const auto* doc = dynamic_cast<const ISettingsDocument*>(GetActiveSorvikDoc()))
+        largest = doc->GetLargestModelDimension();
+    if (!(largest > 0.0))
+        largest = std::max({size.x, size.y, size.z});
+    return kArrowShare * largest;
+}
+
+void DrawOpeningArrow3D(const TPoint3D& centre, int axis, double outward, double unit, bool inlet)
+{
+    auto along = [&](double distance)
+    {
+        TPoint3D p = centre;
+        p[axis] += outward * distance * unit;
+        return p;
+    };
+    const TPoint3D shaftStart = inlet ? along(2.0) : centre;
+    const TPoint3D base = along(1.0);
+    const TPoint3D tip = inlet ? centre : along(2.0);
+    const int u = (axis + 1) % 3;
+    const int v = (axis + 2) % 3;
+    TPoint3D corners[4] = {base, base, base, base};
+    const double r = kHeadHalfWidth * unit;
+    corners[0][u] += r;
+    corners[1][v] += r;
+    corners[2][u] -= r;
+    corners[3][v] -= r;
+    glBegin(GL_LINES);
+    glVertex3d(shaftStart.x, shaftStart.y, shaftStart.z);
+    glVertex3d(base.x, base.y, base.z);
+    for (int k = 0; k < 4; ++k)
+    {
+        const TPoint3D& a = corners[k];
+        const TPoint3D& b = corners[(k + 1) % 4];
+        glVertex3d(tip.x, tip.y, tip.z);
+        glVertex3d(a.x, a.y, a.z);
+        glVertex3d(a.x, a.y, a.z);
+        glVertex3d(b.x, b.y, b.z);
+    }
     glEnd();
 }
 

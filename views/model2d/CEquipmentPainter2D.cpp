@@ -4,6 +4,9 @@
 #include "views/model2d/C2DDrawItem.h"
 #include "views/model2d/CDrawContext2D.h"
 
+#include "objects/datacenter/CCRAC.h"
+#include "objects/datacenter/CCoolDevice.h"
+#include "objects/datacenter/CCoolDeviceLayout.h"
 #include "objects/datacenter/CRack.h"
 #include "objects/datacenter/CRackLayout.h"
 #include "objects/datacenter/EquipmentDrawing.h"
@@ -11,9 +14,12 @@
 #include "platform/paint/CDC.h"
 #include "platform/paint/CPen.h"
 
+#include <vector>
+
 namespace
 {
-/// Length of the direction an arrow is scaled by, in rack depths (the shaft is 0.05 of it).
+/// Length of the direction an arrow is scaled by, in equipment depths (the shaft is 0.05 of
+/// it).
 constexpr double kArrowDepths = 8.0;
 
 void PaintRack(const CRack& rack, CDrawContext2D& context, const C2DDrawItem& item)
@@ -48,6 +54,51 @@ void PaintRack(const CRack& rack, CDrawContext2D& context, const C2DDrawItem& it
                           !face.from);
     }
 }
+/// A device of the box family: its box, and an arrow inside it at each opening on a face the
+/// view does not look at, pointing the way the air moves. Those of the other families show
+/// their side profile where the view looks along their width, else their box; neither has
+/// arrows or a cross. Whether the cross follows.
+bool PaintCoolDevice(const CCoolDevice& device, CDrawContext2D& context, const C2DDrawItem& item)
+{
+    const CCoolDeviceLayout* layout = device.GetDeviceLayout();
+    if (!layout)
+        return false;
+    const TPoint3D s = device.GetSize();
+    if (layout->GetFamily() != CCoolDeviceLayout::FAMILY_BOX)
+    {
+        if (!item.IsAlongDepth(0))
+        {
+            context.Rectangle(item.box);
+            return false;
+        }
+        std::vector<TPoint3D> points = CCoolDevice::GetSideProfile2D(layout->Model, s);
+        for (TPoint3D& p : points)
+            p = item.toView.TransformPoint(p);
+        context.Polygon(static_cast<int>(points.size()), points.data());
+        return false;
+    }
+    context.Rectangle(item.box);
+    for (const Array<CFlow>* list : {&layout->Inlets, &layout->Outlets})
+        for (const CFlow& opening : *list)
+        {
+            const int axis = opening.GetFaceAxis();
+            if (axis < 0 || item.IsAlongDepth(axis))
+                continue;
+            const bool inlet = list == &layout->Inlets;
+            const TBox3D box = opening.GetFaceBox(s);
+            TPoint3D at(0.5 * (box.min.x + box.max.x), 0.5 * (box.min.y + box.max.y),
+                        0.5 * (box.min.z + box.max.z));
+            const bool far = opening.Side % 2 != 0;
+            at[axis] = far ? s[axis] : 0.0;
+            // Into the device at an inlet, out of it at an outlet.
+            TPoint3D tip = at;
+            tip[axis] += ((far == inlet) ? -1.0 : 1.0) * kArrowDepths * s.z;
+            const TPoint3D from = item.toView.TransformPoint(at);
+            const TPoint3D to = item.toView.TransformPoint(tip);
+            context.DrawArrow(from, TPoint3D(to.x - from.x, to.y - from.y, to.z - from.z), inlet);
+        }
+    return true;
+}
 } // namespace
 
 void CEquipmentPainter2D::Paint2D(const CCoolMdl& equipment, CDrawContext2D& context,
@@ -55,9 +106,15 @@ void CEquipmentPainter2D::Paint2D(const CCoolMdl& equipment, CDrawContext2D& con
 {
     if (!context.hdc)
         return;
+    bool cross = true;
     if (const auto* rack = dynamic_cast<const CRack*>(&equipment))
         PaintRack(*rack, context, item);
-    DrawFailureCross2D(equipment, context, item);
+    else if (const auto* device = dynamic_cast<const CCoolDevice*>(&equipment))
+        cross = PaintCoolDevice(*device, context, item);
+    else if (dynamic_cast<const CCRAC*>(&equipment))
+        context.Rectangle(item.box);
+    if (cross)
+        DrawFailureCross2D(equipment, context, item);
 }
 
 void CEquipmentPainter2D::DrawFailureCross2D(const CCoolMdl& equipment, CDrawContext2D& context,

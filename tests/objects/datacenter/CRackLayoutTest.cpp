@@ -79,11 +79,6 @@ struct RackCase
     std::vector<ExpectedPart> parts;
 };
 
-TBox3D Box(double x0, double y0, double z0, double x1, double y1, double z1)
-{
-    return TBox3D(TPoint3D(x0, y0, z0), TPoint3D(x1, y1, z1));
-}
-
 /// The front face of the rack (z = depth) from y0 to y1.
 TBox3D Front(double y0, double y1, double depth = D)
 {
@@ -240,15 +235,6 @@ const std::vector<RackCase>& Cases()
           {"Rack Server-4002", Box(W, 0.5, 0, W, 0.7, D)}}},
     };
     return cases;
-}
-
-void ExpectBox(const TBox3D& actual, const TBox3D& expected)
-{
-    for (int k = 0; k < 3; ++k)
-    {
-        EXPECT_NEAR(actual.min[k], expected.min[k], kTol) << "min " << k;
-        EXPECT_NEAR(actual.max[k], expected.max[k], kTol) << "max " << k;
-    }
 }
 
 ObjRefHolder<CRack> BuildRack(const std::function<void(CRackLayout&)>& setup)

@@ -12,6 +12,8 @@
 #include "foundation/GUID.h"
 #include "foundation/TBox3D.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -33,6 +35,9 @@ struct TEquipmentPart
     bool sink = false;
     double supplyTemp = 0.0;
     double slope = 0.0;
+    double returnTemp = 0.0;
+    double thermostatTemp = 0.0;
+    TPoint3D direction;
     GUID id{};
     std::vector<GUID> inlets;
 };
@@ -42,6 +47,23 @@ using EquipmentParts = std::map<std::string, TEquipmentPart>;
 inline bool SameGuid(const GUID& a, const GUID& b)
 {
     return std::memcmp(&a, &b, sizeof(GUID)) == 0;
+}
+
+/// Tolerance of the part boxes the tests compare, m.
+inline constexpr double kPartTol = 1e-9;
+
+inline TBox3D Box(double x0, double y0, double z0, double x1, double y1, double z1)
+{
+    return TBox3D(TPoint3D(x0, y0, z0), TPoint3D(x1, y1, z1));
+}
+
+inline void ExpectBox(const TBox3D& actual, const TBox3D& expected)
+{
+    for (int k = 0; k < 3; ++k)
+    {
+        EXPECT_NEAR(actual.min[k], expected.min[k], kPartTol) << "min " << k;
+        EXPECT_NEAR(actual.max[k], expected.max[k], kPartTol) << "max " << k;
+    }
 }
 
 /// The generated children of the object, boxes in its frame.
@@ -72,12 +94,27 @@ inline EquipmentParts CollectEquipmentParts(const CGroupObj& object)
             part.sink = source->GetSink() == FLOW_SINK;
             part.supplyTemp = source->GetSupplyAirTemperature();
             part.slope = source->GetSlope();
+            part.returnTemp = source->GetReturnAirTemperature();
+            part.thermostatTemp = source->GetThermostatTemperature();
+            part.direction = source->GetFlowDirection();
             for (const GUID& inlet : source->GetInlets())
                 part.inlets.push_back(inlet);
         }
         parts[child->GetName().str()] = part;
     }
     return parts;
+}
+
+/// The names of the parts an outlet takes its air from, in its order.
+inline std::vector<std::string> LinkedNames(const EquipmentParts& parts,
+                                            const TEquipmentPart& outlet)
+{
+    std::vector<std::string> names;
+    for (const GUID& id : outlet.inlets)
+        for (const auto& [name, other] : parts)
+            if (SameGuid(other.id, id))
+                names.push_back(name);
+    return names;
 }
 
 /// The names of the parts, in name order.
