@@ -103,6 +103,78 @@ const TPicture kPictures[] = {
          const double ring = std::sin((x + 6 * std::sin(y * 0.15)) * 0.6) * 0.5 + 0.5;
          Set(p, 150 + 40 * ring, 100 + 25 * ring, 55 + 10 * ring);
      }},
+    // Data-centre equipment: the fronts of racks, CRAC units and in-row coolers, and the fan
+    // faces of overhead units.
+    {"DC Components", "Rack 1", 64, 128,
+     [](int x, int y, std::uint8_t* p)
+     {
+         // A perforated door with a frame and a handle.
+         const bool frame = x < 3 || x > 60 || y < 3 || y > 124;
+         const bool handle = x >= 54 && x <= 56 && y >= 50 && y <= 76;
+         const bool hole = (x % 4 == 1) && (y % 4 == 1);
+         if (frame || handle)
+             Set(p, 25, 25, 28);
+         else
+             Set(p, hole ? 10 : 60 + 8 * Noise(x, y, 9), hole ? 10 : 60, hole ? 12 : 66);
+     }},
+    {"DC Components", "CRAC 1", 128, 128,
+     [](int x, int y, std::uint8_t* p)
+     {
+         // Three door panels with louvres in their upper half and a small display.
+         const bool seam = x % 43 == 0 || y < 2 || y > 125;
+         const bool louvre = y > 8 && y < 60 && y % 6 < 2 && x % 43 > 4 && x % 43 < 39;
+         const bool display = x > 10 && x < 30 && y > 70 && y < 80;
+         if (seam)
+             Set(p, 30, 30, 32);
+         else if (display)
+             Set(p, 60, 160, 200);
+         else if (louvre)
+             Set(p, 70, 72, 76);
+         else
+             Set(p, 205 + 10 * Noise(x, y, 10), 205, 200);
+     }},
+    {"DC Components", "InRow 1", 64, 256,
+     [](int x, int y, std::uint8_t* p)
+     {
+         // A narrow perforated door over a grille of fans.
+         const bool frame = x < 3 || x > 60 || y < 3 || y > 252;
+         const int cy = 64 + 64 * (y / 64 == 0 ? 0 : (y - 32) / 64);
+         const double r = std::hypot(x - 32.0, y - static_cast<double>(cy));
+         const bool fan = y > 32 && y < 224 && r < 24.0 && r > 20.0;
+         const bool hole = (x % 3 == 1) && (y % 3 == 1);
+         if (frame || fan)
+             Set(p, 20, 20, 22);
+         else
+             Set(p, hole ? 15 : 45, hole ? 15 : 47, hole ? 18 : 52);
+     }},
+    {"DC Components", "XDV fan", 128, 64,
+     [](int x, int y, std::uint8_t* p)
+     {
+         // Two fans side by side behind a guard.
+         const double cx = x < 64 ? 32.0 : 96.0;
+         const double r = std::hypot(x - cx, y - 32.0);
+         const bool guard = r < 28.0 && (static_cast<int>(r) % 6 == 0);
+         const bool hub = r < 6.0;
+         if (hub || guard)
+             Set(p, 30, 30, 30);
+         else if (r < 28.0)
+             Set(p, 90, 92, 96);
+         else
+             Set(p, 190 + 10 * Noise(x, y, 11), 190, 188);
+     }},
+    {"DC Components", "XDO fan", 64, 64,
+     [](int x, int y, std::uint8_t* p)
+     {
+         // One large fan behind a guard, the outlet of an overhead unit.
+         const double r = std::hypot(x - 32.0, y - 32.0);
+         const bool guard = r < 30.0 && (static_cast<int>(r) % 5 == 0 || x == 32 || y == 32);
+         if (r < 5.0 || guard)
+             Set(p, 25, 25, 25);
+         else if (r < 30.0)
+             Set(p, 100, 104, 110);
+         else
+             Set(p, 185 + 10 * Noise(x, y, 12), 185, 180);
+     }},
 };
 
 TDibImage Draw(const TPicture& picture)
