@@ -46,15 +46,15 @@
 #include "studies/COptCenter.h"
 #include "studies/CParametrizationCenter.h"
 
+#include "objects/datacenter/CCRAC.h"
+#include "objects/datacenter/CCRACLayout.h"
+#include "objects/datacenter/CCoolDevice.h"
+#include "objects/datacenter/CCoolDeviceLayout.h"
 #include "objects/datacenter/CFlow.h"
 #include "objects/datacenter/CRack.h"
 #include "objects/datacenter/CRackLayout.h"
-#include "objects/parametric/CHeatSinkPinsLayout.h"
-#include "objects/parametric/CHeatSinkPinsObj.h"
-#include "objects/parametric/CCompArrayLayout.h"
-#include "objects/parametric/CCompArrayObj.h"
-#include "objects/parametric/CObjArrayObj.h"
-#include "objects/parametric/CRadialHeatSinkObj.h"
+#include "objects/datacenter/CTile.h"
+#include "objects/datacenter/CTileLayout.h"
 #include "objects/packages/CChipObj.h"
 #include "objects/packages/CChipObjLayout_DEL.h"
 #include "objects/packages/CChipObjLayout_RES.h"
@@ -63,6 +63,12 @@
 #include "objects/packages/CChipObjLayout_Qfp.h"
 #include "objects/packages/CChipObjLayout_TO2.h"
 #include "objects/packages/CChipsLib.h"
+#include "objects/parametric/CCompArrayLayout.h"
+#include "objects/parametric/CCompArrayObj.h"
+#include "objects/parametric/CHeatSinkPinsLayout.h"
+#include "objects/parametric/CHeatSinkPinsObj.h"
+#include "objects/parametric/CObjArrayObj.h"
+#include "objects/parametric/CRadialHeatSinkObj.h"
 #include "objects/pcb/CNewPcbBoardGrp.h"
 #include "objects/pcb/CNewPcbLayer.h"
 #include "objects/pcb/CNewPcbLayerEntity.h"
@@ -290,6 +296,36 @@ void WriteHeatSinkSeeds()
         Put("heat_sink", pin ? "pins" : "plates_compact",
             Store([&](CArchive& ar) { ar.WriteObject(sink.Get()); }));
     }
+}
+
+void WriteCoolingEquipmentSeeds()
+{
+    // A CRAC with vanes, a stored duct and openings on two faces; an overhead cooling device
+    // whose cooling failed; a custom tile under the ceiling with a flow curve.
+    const ObjRefHolder<CCRAC> crac(new CCRAC);
+    crac->GetCRACLayout()->TurningVanes = true;
+    crac->GetCRACLayout()->DuctHeight = 0.4;
+    crac->GetCRACLayout()->Inlets.Add(CFlow(0, 5, 0.1, 0.2, 0.5, 0.5, 0.3));
+    crac->Regenerate();
+    Put("cooling_equipment", "crac", Store([&](CArchive& ar) { ar.WriteObject(crac.Get()); }));
+    const ObjRefHolder<CCoolDevice> device(new CCoolDevice);
+    device->GetDeviceLayout()->Model = 15;
+    device->GetDeviceLayout()->ResetToModel();
+    device->GetDeviceLayout()->Status = 1;
+    device->Regenerate();
+    Put("cooling_equipment", "device", Store([&](CArchive& ar) { ar.WriteObject(device.Get()); }));
+    const ObjRefHolder<CTile> tile(new CTile);
+    CTileLayout& layout = *tile->GetTileLayout();
+    layout.TileType = CTileLayout::TILE_CUSTOM;
+    layout.Placement = CTileLayout::PLACEMENT_CEILING;
+    Array<CPieceLinearFunc::TPoint> points;
+    points.Add({0.0, 0.0});
+    points.Add({20.0, 0.5});
+    const ObjRefHolder<CPieceLinearFunc> curve(new CPieceLinearFunc(std::move(points)));
+    layout.FlowCurve.SetDependenceFunc(curve.Get());
+    layout.FlowCurve.SetDependent(true);
+    tile->Regenerate();
+    Put("cooling_equipment", "tile", Store([&](CArchive& ar) { ar.WriteObject(tile.Get()); }));
 }
 
 void WriteRackSeeds()
@@ -863,6 +899,7 @@ int main(int argc, char** argv)
     WriteBoundarySeeds();
     WriteHeatSinkSeeds();
     WriteRackSeeds();
+    WriteCoolingEquipmentSeeds();
     WriteParametricKindSeeds();
     WritePcbSeeds();
     WritePackageSeeds();

@@ -6,6 +6,8 @@
 #include "views/model2d/C2DDrawItem.h"
 #include "views/model2d/CDrawContext2D.h"
 
+#include "objects/datacenter/CCoolDevice.h"
+#include "objects/datacenter/CCoolDeviceLayout.h"
 #include "objects/datacenter/CRack.h"
 #include "objects/datacenter/CRackLayout.h"
 
@@ -26,7 +28,7 @@ struct TPainted
 
 /// Paints the rack into a fresh canvas showing view coordinates -2..2, the rack placed into the
 /// view by `toView`; returns the canvas and the context that maps view points to pixels.
-std::unique_ptr<TPainted> Paint(const CRack& rack, const CTransform& toView)
+std::unique_ptr<TPainted> Paint(const CCoolMdl& rack, const CTransform& toView)
 {
     auto painted = std::make_unique<TPainted>();
     painted->canvas = std::make_unique<PaintTestCanvas>(kCanvas, kCanvas);
@@ -41,6 +43,19 @@ std::unique_ptr<TPainted> Paint(const CRack& rack, const CTransform& toView)
     CEquipmentPainter2D().Paint2D(rack, context, item);
     context.hdc = nullptr;
     return painted;
+}
+
+bool IsDark(COLORREF c)
+{
+    return GetRValue(c) < 128 && GetGValue(c) < 128 && GetBValue(c) < 128;
+}
+
+ObjRefHolder<CCoolDevice> Device(int model)
+{
+    ObjRefHolder<CCoolDevice> device(new CCoolDevice);
+    device->GetDeviceLayout()->Model = model;
+    device->GetDeviceLayout()->ResetToModel();
+    return device;
 }
 
 COLORREF At(const TPainted& painted, const CTransform& toView, const TPoint3D& local)
@@ -116,4 +131,47 @@ TEST(CEquipmentPainter2DTest, ArrowsPointIntoTheRackOnInletFaces)
         EXPECT_EQ(dark(s.z + 0.1 * s.z), test.beforeFront);
         EXPECT_EQ(dark(-0.1 * s.z), test.behindRear);
     }
+}
+
+TEST(CEquipmentPainter2DTest, CoolingDeviceArrowsOnlyForFacesTheViewDoesNotLookAt)
+{
+    // Model 2 breathes through its whole rear and front faces; seen from above, each arrow
+    // lies inside the device, 0.4 of its depth long, from the face it belongs to.
+    ObjRefHolder<CCoolDevice> device = Device(2);
+    const TPoint3D s = device->GetSize();
+    const CTransform top = Turned(0, 1);
+    auto shafts = [&](const TPainted& painted)
+    {
+        return std::pair{IsDark(At(painted, top, TPoint3D(0.5 * s.x, s.y, 0.2 * s.z))),
+                         IsDark(At(painted, top, TPoint3D(0.5 * s.x, s.y, 0.8 * s.z)))};
+    };
+    EXPECT_EQ(shafts(*Paint(*device, top)), std::pair(true, true));
+    // The same openings on the top and bottom faces point along the view: no arrows.
+    CCoolDeviceLayout& l = *device->GetDeviceLayout();
+    l.Inlets[0].Side = CFlow::SIDE_TOP;
+    l.Outlets[0].Side = CFlow::SIDE_BOTTOM;
+    l.Inlets[0].A = l.Outlets[0].A = s.z;
+    EXPECT_EQ(shafts(*Paint(*device, top)), std::pair(false, false));
+}
+
+TEST(CEquipmentPainter2DTest, ProfileFamiliesShowTheirSideAlongTheirWidth)
+{
+    const ObjRefHolder<CCoolDevice> neck = Device(15);
+    neck->GetDeviceLayout()->TurnedOff = true;
+    const TPoint3D s = neck->GetSize();
+    const CTransform side = Turned(1, 1);
+    const auto painted = Paint(*neck, side);
+    // The neck's bottom edge is drawn; the box's bottom corner beside it is not.
+    EXPECT_TRUE(IsDark(At(*painted, side, TPoint3D(0, 0, 0.5 * s.z))));
+    EXPECT_FALSE(IsDark(At(*painted, side, TPoint3D(0, 0, 0.1 * s.z))));
+    // Seen from above it is its box, without the failure cross.
+    const CTransform top = Turned(0, 1);
+    const auto above = Paint(*neck, top);
+    EXPECT_TRUE(IsDark(At(*above, top, TPoint3D(0.5 * s.x, s.y, 0))));
+    EXPECT_NE(At(*above, top, TPoint3D(0.5 * s.x, s.y, 0.5 * s.z)), kRed);
+    // A failed device of the box family shows the cross.
+    const ObjRefHolder<CCoolDevice> box = Device(0);
+    box->GetDeviceLayout()->TurnedOff = true;
+    const TPoint3D b = box->GetSize();
+    EXPECT_EQ(At(*Paint(*box, top), top, TPoint3D(0.5 * b.x, b.y, 0.5 * b.z)), kRed);
 }
