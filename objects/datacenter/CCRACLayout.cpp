@@ -14,6 +14,8 @@
 #include "model/parametric/CVisualPropsStorage.h"
 #include "model/props/CModelProps.h"
 #include "model/props/CProps_NUL.h"
+#include "model/props/PropsKindTable.h"
+#include "model/shapes/CCompGeom.h"
 #include "model/tree/CCompObj.h"
 #include "model/tree/NodeFlags.h"
 
@@ -32,13 +34,6 @@ IMPLEMENT_SERIAL(CCRACLayout, CCoolMdlLayout, VERSIONABLE_SCHEMA | CCRACLayout::
 
 namespace
 {
-constexpr int kCracSolidProps = 0;
-constexpr int kCracPlateProps = 3;
-constexpr int kCracCutoutProps = 12;
-constexpr int kCracShellProps = 25;
-constexpr int kCracRectangle = 0;
-constexpr int kCracBox = 1;
-constexpr int kCracCutoutBox = 4;
 
 constexpr std::uint32_t kCracBodyFlags = 0x110000;
 constexpr std::uint32_t kCracPartFlags = 0x250000;
@@ -115,7 +110,7 @@ void CCRACBuild::AddShellAndBody(bool firstBuild)
 {
     const CCRACLayout& l = m_layout;
     const TPoint3D size(l.Width, l.Height, l.Depth);
-    const ObjRefHolder<CModelProps> empty(CreateModelProps(kCracShellProps));
+    const ObjRefHolder<CModelProps> empty(CreateModelProps(PROPS_NUL));
     m_shellProps = dynamic_cast<CProps_NUL*>(empty.Get());
     const ObjRefHolder<CCompObj> shell =
         CreateComponentWithProps(empty.Get(), CCoolMdlLayout::kShellGeometry, false);
@@ -135,8 +130,8 @@ void CCRACBuild::AddShellAndBody(bool firstBuild)
     shell->ModifyFlags(CCoolMdlLayout::kShellFlags, 0);
     m_owner.AddGeneratedChild(shell.Get());
 
-    const ObjRefHolder<CModelProps> solid = NewProps(kCracSolidProps);
-    CCompObj* body = AddPart(solid.Get(), kCracBox, size, LoadResStringOr(5301, "Device Body"),
+    const ObjRefHolder<CModelProps> solid = NewProps(PROPS_SBL);
+    CCompObj* body = AddPart(solid.Get(), GEOM_BOX, size, LoadResStringOr(5301, "Device Body"),
                              kCracBodyFlags, TPoint3D(), -1, 0);
     body->SetLabel(m_owner.GetLabel());
 }
@@ -151,14 +146,10 @@ void CCRACBuild::AddOpenings()
     Array<GUID> inlets;
     for (int i = 0; i < N; ++i)
     {
-        TPoint3D size, origin;
-        int axis = -1;
-        int turns = 0;
-        l.Inlets[i].GetPlacement(box, size, origin, axis, turns);
         GUID id{};
-        CCoolMdlLayout::CreateFlowSource(
-            id, m_document, &m_owner, NumberedPartName(5304, "Inlet-%d", i), size, origin, -F / N,
-            {}, axis, turns, kCracPartFlags, l.Inlets[i].Angle, 0.0, 0.0, 0.0, 0.0);
+        CCoolMdlLayout::CreateOpening(id, m_document, &m_owner, l.Inlets[i], box,
+                                      NumberedPartName(5304, "Inlet-%d", i), -F / N, {},
+                                      kCracPartFlags, l.Inlets[i].Angle);
         inlets.Add(id);
     }
     const TSupplyData supply = l.GetSupplyData(m_owner.GetName());
@@ -166,15 +157,10 @@ void CCRACBuild::AddOpenings()
         m_shellProps->SetPower(supply.shellPower);
     for (int j = 0; j < M; ++j)
     {
-        TPoint3D size, origin;
-        int axis = -1;
-        int turns = 0;
-        l.Outlets[j].GetPlacement(box, size, origin, axis, turns);
         GUID id{};
-        CCoolMdlLayout::CreateFlowSource(
-            id, m_document, &m_owner, NumberedPartName(5305, "Outlet-%d", j), size, origin, F / M,
-            inlets, axis, turns, kCracPartFlags, l.Alpha, supply.supplyTemp, supply.returnTemp,
-            supply.risePer5K, supply.thermostatTemp);
+        CCoolMdlLayout::CreateOpening(id, m_document, &m_owner, l.Outlets[j], box,
+                                      NumberedPartName(5305, "Outlet-%d", j), F / M, inlets,
+                                      kCracPartFlags, l.Alpha, supply);
     }
 }
 
@@ -213,15 +199,15 @@ void CCRACBuild::AddDuct()
                            {l.Depth, l.Width, l.Depth, 1, 1}};
     for (int k = 0; k < 4; ++k)
     {
-        const ObjRefHolder<CModelProps> plate = NewProps(kCracPlateProps);
-        AddPart(plate.Get(), kCracRectangle, {walls[k].length, l.DuctHeight, kCracWallThickness},
+        const ObjRefHolder<CModelProps> plate = NewProps(PROPS_PLT);
+        AddPart(plate.Get(), GEOM_RECT, {walls[k].length, l.DuctHeight, kCracWallThickness},
                 NumberedPartName(5369, "Duct-%d", k), kCracPartFlags,
                 {walls[k].x, l.Height, walls[k].z}, walls[k].axis, walls[k].turns);
     }
     if (m_room && m_room->DropCeiling)
     {
-        const ObjRefHolder<CModelProps> cut = NewProps(kCracCutoutProps);
-        AddPart(cut.Get(), kCracCutoutBox, {l.Width, l.Depth, 0.0},
+        const ObjRefHolder<CModelProps> cut = NewProps(PROPS_CUT);
+        AddPart(cut.Get(), GEOM_CUTOUT_BOX, {l.Width, l.Depth, 0.0},
                 NumberedPartName(5369, "Duct-%d", 4), kCracPartFlags,
                 {0.0, l.DuctHeight + l.Height, 0.0}, 0, 1);
     }
@@ -243,8 +229,8 @@ void CCRACBuild::AddVanes()
         {l.Width, 0.0, 0.0, 0, 0}, {l.Depth, 0.0, 0.0, 1, 3}, {l.Depth, l.Width, l.Depth, 1, 1}};
     for (int k = 0; k < 3; ++k)
     {
-        const ObjRefHolder<CModelProps> plate = NewProps(kCracPlateProps);
-        AddPart(plate.Get(), kCracRectangle, {vanes[k].length, h, kCracWallThickness},
+        const ObjRefHolder<CModelProps> plate = NewProps(PROPS_PLT);
+        AddPart(plate.Get(), GEOM_RECT, {vanes[k].length, h, kCracWallThickness},
                 NumberedPartName(5370, "Turning Vane-%d", k), kCracPartFlags,
                 {vanes[k].x, -h, vanes[k].z}, vanes[k].axis, vanes[k].turns);
     }

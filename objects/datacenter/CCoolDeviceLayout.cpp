@@ -13,6 +13,8 @@
 #include "model/parametric/CParametricObj.h"
 #include "model/parametric/CVisualPropsStorage.h"
 #include "model/props/CModelProps.h"
+#include "model/props/PropsKindTable.h"
+#include "model/shapes/CCompGeom.h"
 #include "model/tree/CCompObj.h"
 #include "model/tree/CPackageObj.h"
 
@@ -30,9 +32,6 @@ IMPLEMENT_SERIAL(CCoolDeviceLayout, CCoolMdlLayout, VERSIONABLE_SCHEMA | 0)
 
 namespace
 {
-constexpr int kDeviceSolidProps = 0;
-constexpr int kDeviceShellProps = 25;
-constexpr int kDeviceBox = 1;
 constexpr std::uint32_t kDevicePartFlags = 0x150000;
 /// A device this far past the ceiling, or this close to the floor, is moved, m.
 constexpr double kDeviceLevelTolerance = 1e-5;
@@ -271,7 +270,7 @@ void CCoolDeviceLayout::Build(CParametricObj* owner)
     IModelDocument* const document = GetActiveSorvikDoc();
     const TPoint3D size(Width, Height, Depth);
 
-    const ObjRefHolder<CModelProps> empty(CreateModelProps(kDeviceShellProps));
+    const ObjRefHolder<CModelProps> empty(CreateModelProps(PROPS_NUL));
     const ObjRefHolder<CCompObj> shell =
         CreateComponentWithProps(empty.Get(), CCoolMdlLayout::kShellGeometry, false);
     shell->SetSize(size);
@@ -296,10 +295,10 @@ void CCoolDeviceLayout::Build(CParametricObj* owner)
     shell->ModifyFlags(CCoolMdlLayout::kShellFlags, 0);
     owner->AddGeneratedChild(shell.Get());
 
-    ObjRefHolder<CModelProps> solid(CreateModelProps(kDeviceSolidProps));
+    ObjRefHolder<CModelProps> solid(CreateModelProps(PROPS_SBL));
     if (solid && document)
         solid->ApplyDocumentSettings(document);
-    const ObjRefHolder<CCompObj> body = CreateComponentWithProps(solid.Get(), kDeviceBox, false);
+    const ObjRefHolder<CCompObj> body = CreateComponentWithProps(solid.Get(), GEOM_BOX, false);
     body->SetSize(size);
     body->SetName(LoadResStringOr(5324, "Device Body"));
     body->SetLabel(owner->GetLabel());
@@ -316,14 +315,10 @@ void CCoolDeviceLayout::Build(CParametricObj* owner)
         Array<GUID> inletIds;
         for (int i = 0; i < N; ++i)
         {
-            TPoint3D partSize, origin;
-            int axis = -1;
-            int turns = 0;
-            Inlets[i].GetPlacement(size, partSize, origin, axis, turns);
             GUID id{};
-            CreateFlowSource(id, document, owner, NumberedPartName(5304, "Inlet-%d", i), partSize,
-                             origin, -F / N, {}, axis, turns, kDevicePartFlags, Inlets[i].Angle,
-                             0.0, 0.0, 0.0, 0.0);
+            CreateOpening(id, document, owner, Inlets[i], size,
+                          NumberedPartName(5304, "Inlet-%d", i), -F / N, {}, kDevicePartFlags,
+                          Inlets[i].Angle);
             inletIds.Add(id);
         }
         TSupplyData supply;
@@ -337,15 +332,10 @@ void CCoolDeviceLayout::Build(CParametricObj* owner)
             supply = GetSupplyData(owner->GetName());
         for (int j = 0; j < M; ++j)
         {
-            TPoint3D partSize, origin;
-            int axis = -1;
-            int turns = 0;
-            Outlets[j].GetPlacement(size, partSize, origin, axis, turns);
             GUID id{};
-            CreateFlowSource(id, document, owner, NumberedPartName(5305, "Outlet-%d", j), partSize,
-                             origin, F / M, inletIds, axis, turns, kDevicePartFlags,
-                             Outlets[j].Angle, supply.supplyTemp, supply.returnTemp,
-                             supply.risePer5K, supply.thermostatTemp);
+            CreateOpening(id, document, owner, Outlets[j], size,
+                          NumberedPartName(5305, "Outlet-%d", j), F / M, inletIds, kDevicePartFlags,
+                          Outlets[j].Angle, supply);
         }
     }
     owner->ModifyFlags(CCoolMdlLayout::kBuiltObjectFlags, 0);

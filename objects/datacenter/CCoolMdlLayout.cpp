@@ -2,6 +2,8 @@
 // routines every equipment builder uses.
 #include "objects/datacenter/CCoolMdlLayout.h"
 
+#include "objects/datacenter/CFlow.h"
+
 #include "document/IProgramLog.h"
 
 #include "model/ActiveDocument.h"
@@ -10,6 +12,8 @@
 #include "model/parametric/CParametricObj.h"
 #include "model/props/CModelProps.h"
 #include "model/props/CProps_FSR.h"
+#include "model/props/PropsKindTable.h"
+#include "model/shapes/CCompGeom.h"
 #include "model/tree/CCompObj.h"
 
 #include "foundation/ArchiveSchema.h"
@@ -25,8 +29,6 @@ IMPLEMENT_SERIAL(CCoolMdlLayout, CObjLayout, VERSIONABLE_SCHEMA | 0)
 
 namespace
 {
-constexpr int kPropsFlowSource = 16;
-constexpr int kGeometryRectangle = 0;
 constexpr double kFlowSourceTurbulence = 0.005;
 constexpr unsigned int kNoFlowLogId = 5396;
 constexpr const char* kNoFlowLog =
@@ -185,6 +187,22 @@ bool CCoolMdlLayout::FitsDepth() const
     return GetMinSize(x, y, z) && Depth >= z;
 }
 
+void CCoolMdlLayout::CreateOpening(GUID& id, IModelDocument* document, CParametricObj* object,
+                                   const CFlow& opening, const TPoint3D& boxSize,
+                                   const CString& name, double volumeFlow,
+                                   const Array<GUID>& linkedInlets, std::uint32_t nodeFlags,
+                                   double angle, const TSupplyData& supply)
+{
+    TPoint3D size;
+    TPoint3D origin;
+    int axis = -1;
+    int turns = 0;
+    opening.GetPlacement(boxSize, size, origin, axis, turns);
+    CreateFlowSource(id, document, object, name, size, origin, volumeFlow, linkedInlets, axis,
+                     turns, nodeFlags, angle, supply.supplyTemp, supply.returnTemp,
+                     supply.risePer5K, supply.thermostatTemp);
+}
+
 TSupplyData CCoolMdlLayout::GetSupplyData(const CString& unitName) const
 {
     TSupplyData data;
@@ -259,7 +277,7 @@ void CCoolMdlLayout::CreateFlowSource(GUID& id, IModelDocument* document, CParam
                                       double supplyTemp, double returnTemp, double risePer5K,
                                       double thermostatTemp)
 {
-    const ObjRefHolder<CModelProps> props(CreateModelProps(kPropsFlowSource));
+    const ObjRefHolder<CModelProps> props(CreateModelProps(PROPS_FSR));
     auto* source = dynamic_cast<CProps_FSR*>(props.Get());
     if (!source || !object)
         return;
@@ -280,7 +298,7 @@ void CCoolMdlLayout::CreateFlowSource(GUID& id, IModelDocument* document, CParam
             source->SetThermostatTemperature(thermostatTemp);
     }
     source->SetTurbulence(kFlowSourceTurbulence);
-    const ObjRefHolder<CCompObj> part = CreateComponentWithProps(source, kGeometryRectangle, false);
+    const ObjRefHolder<CCompObj> part = CreateComponentWithProps(source, GEOM_RECT, false);
     id = CreateNewGuid();
     part->SetGuid(id);
     part->SetSize(size);

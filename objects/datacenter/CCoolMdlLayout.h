@@ -15,6 +15,7 @@
 #include <cstdint>
 
 class CArchive;
+class CFlow;
 
 /// What the outlets of a cooling unit supply and the heat its shell takes, from the unit's
 /// thermal model and flow rate.
@@ -77,6 +78,14 @@ public:
     bool FitsWidth() const;
     bool FitsHeight() const;
     bool FitsDepth() const;
+
+    /// Makes the flow source of one opening of a box of the given size, placed and turned as
+    /// the record lies on its face; the supply data go to an outlet (an inlet takes none).
+    static void CreateOpening(GUID& id, IModelDocument* document, CParametricObj* object,
+                              const CFlow& opening, const TPoint3D& boxSize, const CString& name,
+                              double volumeFlow, const Array<GUID>& linkedInlets,
+                              std::uint32_t nodeFlags, double angle,
+                              const TSupplyData& supply = {});
 
     /// The supply data of the thermal model at `FlowRate`. Two points measured without flow
     /// give no temperature data and no shell power; two points at one return temperature

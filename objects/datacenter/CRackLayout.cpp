@@ -16,6 +16,8 @@
 #include "model/props/CProps_NUL.h"
 #include "model/props/CProps_PPR.h"
 #include "model/props/PorousLossCoefficients.h"
+#include "model/props/PropsKindTable.h"
+#include "model/shapes/CCompGeom.h"
 #include "model/tree/CCompObj.h"
 
 #include "common/looks/ITextureLookup.h"
@@ -36,14 +38,6 @@ IMPLEMENT_SERIAL(CRackLayout, CCoolMdlLayout, VERSIONABLE_SCHEMA | CRackLayout::
 
 namespace
 {
-constexpr int kRackSolidProps = 0;
-constexpr int kRackPlateProps = 3;
-constexpr int kRackPorousProps = 4;
-constexpr int kRackCutoutProps = 12;
-constexpr int kRackShellProps = 25;
-constexpr int kRackRectangle = 0;
-constexpr int kRackBox = 1;
-constexpr int kRackCutoutBox = 4;
 
 constexpr std::uint32_t kPartFlags = 0x100000;
 constexpr std::uint32_t kDuctFlags = 0x250000;
@@ -187,7 +181,7 @@ void CRackBuild::AddShellAndBody(bool firstBuild)
         for (const RackServer& entry : m_layout.Servers)
             if (entry.Type == RackServer::TYPE_SERVER || entry.Type == RackServer::TYPE_WHOLE_RACK)
                 heat += entry.HeatLoad;
-    const ObjRefHolder<CModelProps> empty(CreateModelProps(kRackShellProps));
+    const ObjRefHolder<CModelProps> empty(CreateModelProps(PROPS_NUL));
     if (auto* props = dynamic_cast<CProps_NUL*>(empty.Get()))
         props->SetPower(heat * m_layout.GetHeatFactor());
     CCompObj* shell = AddPart(empty.Get(), CCoolMdlLayout::kShellGeometry, {W, H, D},
@@ -205,8 +199,8 @@ void CRackBuild::AddShellAndBody(bool firstBuild)
             look->SetFaceTexture(2, 1, texture, 0);
     }
 
-    const ObjRefHolder<CModelProps> solid = NewProps(kRackSolidProps);
-    CCompObj* body = AddPart(solid.Get(), kRackBox, {W, H, D}, LoadResStringOr(5335, "Body"),
+    const ObjRefHolder<CModelProps> solid = NewProps(PROPS_SBL);
+    CCompObj* body = AddPart(solid.Get(), GEOM_BOX, {W, H, D}, LoadResStringOr(5335, "Body"),
                              kPartFlags, {0.0, 0.0, -D});
     body->SetLabel(m_owner.GetLabel());
 }
@@ -267,22 +261,22 @@ void CRackBuild::PerEntryPass()
         }
         else if (entry.Type == RackServer::TYPE_OPEN)
         {
-            const ObjRefHolder<CModelProps> cut = NewProps(kRackCutoutProps);
-            AddPart(cut.Get(), kRackBox, {W, run, D}, NumberedPartName(5373, "Rack Server-%d", k),
+            const ObjRefHolder<CModelProps> cut = NewProps(PROPS_CUT);
+            AddPart(cut.Get(), GEOM_BOX, {W, run, D}, NumberedPartName(5373, "Rack Server-%d", k),
                     0, {0.0, y, -D}, -1, 0, false);
             // Both permeable sides share one set.
-            const ObjRefHolder<CModelProps> sides = NewProps(kRackPorousProps);
+            const ObjRefHolder<CModelProps> sides = NewProps(PROPS_PPR);
             if (auto* porous = dynamic_cast<CProps_PPR*>(sides.Get()))
                 porous->Values().type = RESISTANCE_COEFFICIENTS;
-            AddPart(sides.Get(), kRackRectangle, {W, run, 0.0},
+            AddPart(sides.Get(), GEOM_RECT, {W, run, 0.0},
                     NumberedPartName(5373, "Rack Server-%d", 1000 + k), 0, {0.0, y, -D});
-            AddPart(sides.Get(), kRackRectangle, {W, run, 0.0},
+            AddPart(sides.Get(), GEOM_RECT, {W, run, 0.0},
                     NumberedPartName(5373, "Rack Server-%d", 2000 + k), 0, {0.0, y, 0.0});
-            const ObjRefHolder<CModelProps> left = NewProps(kRackPlateProps);
-            AddPart(left.Get(), kRackRectangle, {D, run, 0.0},
+            const ObjRefHolder<CModelProps> left = NewProps(PROPS_PLT);
+            AddPart(left.Get(), GEOM_RECT, {D, run, 0.0},
                     NumberedPartName(5373, "Rack Server-%d", 3000 + k), 0, {0.0, y, -D}, 1, 3);
-            const ObjRefHolder<CModelProps> right = NewProps(kRackPlateProps);
-            AddPart(right.Get(), kRackRectangle, {D, run, 0.0},
+            const ObjRefHolder<CModelProps> right = NewProps(PROPS_PLT);
+            AddPart(right.Get(), GEOM_RECT, {D, run, 0.0},
                     NumberedPartName(5373, "Rack Server-%d", 4000 + k), 0, {W, y, -D}, 1, 3);
             if (toRear)
                 m_to -= run * W;
@@ -432,16 +426,16 @@ void CRackBuild::ExhaustDuct()
                            {l.DuctA, W - l.DuctD, l.DuctC + l.DuctA, 1, 1}};
     for (int j = 0; j < 4; ++j)
     {
-        const ObjRefHolder<CModelProps> plate = NewProps(kRackPlateProps);
-        AddPart(plate.Get(), kRackRectangle, {walls[j].length, l.DuctHeight, 0.001},
+        const ObjRefHolder<CModelProps> plate = NewProps(PROPS_PLT);
+        AddPart(plate.Get(), GEOM_RECT, {walls[j].length, l.DuctHeight, 0.001},
                 NumberedPartName(5369, "Duct-%d", j), kDuctFlags, {walls[j].x, H, walls[j].z - D},
                 walls[j].axis, walls[j].turns);
     }
     const CRoomSettings* room = GetRoomSettingsOf(m_document);
     if (room && room->DropCeiling)
     {
-        const ObjRefHolder<CModelProps> cut = NewProps(kRackCutoutProps);
-        AddPart(cut.Get(), kRackCutoutBox, {l.DuctB, l.DuctA, 0.0},
+        const ObjRefHolder<CModelProps> cut = NewProps(PROPS_CUT);
+        AddPart(cut.Get(), GEOM_CUTOUT_BOX, {l.DuctB, l.DuctA, 0.0},
                 NumberedPartName(5369, "Duct-%d", 4), kDuctFlags,
                 {x0, H + l.DuctHeight, l.DuctC - D}, 0, 1);
     }
@@ -453,8 +447,8 @@ void CRackBuild::Cutout()
     const ObjRefHolder<CModelProps> porous =
         CreateLeakageResistance(g, kPorousThickness, false, m_document);
     const double s = std::sqrt(m_layout.CutoutArea);
-    AddPart(porous.Get(), kRackRectangle, {s, s, 0.0}, LoadResStringOr(5387, "Cable Cutout"),
-            kDuctFlags, {0.0, 0.0, -D}, 0, 3);
+    AddPart(porous.Get(), GEOM_RECT, {s, s, 0.0}, LoadResStringOr(5387, "Cable Cutout"), kDuctFlags,
+            {0.0, 0.0, -D}, 0, 3);
 }
 } // namespace
 

@@ -13,6 +13,8 @@
 #include "model/props/CModelProps.h"
 #include "model/props/CProps_PPR.h"
 #include "model/props/PorousLossCoefficients.h"
+#include "model/props/PropsKindTable.h"
+#include "model/shapes/CCompGeom.h"
 #include "model/tree/CCompObj.h"
 
 #include "foundation/ArchiveSchema.h"
@@ -29,11 +31,6 @@ IMPLEMENT_SERIAL(CTileLayout, CCoolMdlLayout, VERSIONABLE_SCHEMA | CTileLayout::
 
 namespace
 {
-constexpr int kTilePlateProps = 3;
-constexpr int kTilePorousProps = 4;
-constexpr int kTileCutoutProps = 12;
-constexpr int kTileRectangle = 0;
-constexpr int kTileBox = 1;
 constexpr std::uint32_t kTilePartFlags = 0x240000;
 constexpr std::uint32_t kTileBuiltFlags = 0x200;
 
@@ -51,14 +48,15 @@ constexpr TDamperPoint kTileDamperTable[] = {
 ObjRefHolder<CModelProps> TileResistance(const CDependentPropImpl& flowRate, double area,
                                          double pressureDrop, double openRatio)
 {
-    ObjRefHolder<CModelProps> props(CreateModelProps(kTilePorousProps));
+    ObjRefHolder<CModelProps> props(CreateModelProps(PROPS_PPR));
     if (auto* porous = dynamic_cast<CProps_PPR*>(props.Get()))
     {
         CProps_PPR::TValues& v = porous->Values();
         v.type = RESISTANCE_CUSTOM_FILTER;
         v.customInput = 0;
         v.customFlowRate.Assign(flowRate);
-        v.customVelocity = flowRate.GetIndependentValue() / area;
+        // A tile without area (a damaged file) has no approach velocity to give the solver.
+        v.customVelocity = area > 0.0 ? flowRate.GetIndependentValue() / area : 0.0;
         v.customPressureDrop = pressureDrop;
         v.customOpenRatio = openRatio;
         v.thickness = CTileLayout::kResistanceThickness;
@@ -160,8 +158,8 @@ void CTileLayout::Build(CParametricObj* owner)
 
     const double W = Width;
     const double D = Depth;
-    int propsCode = kTilePlateProps;
-    int geometry = kTileRectangle;
+    int propsCode = PROPS_PLT;
+    int geometry = GEOM_RECT;
     TPoint3D size(W, D, 0.0);
     ObjRefHolder<CModelProps> props;
     switch (TileType)
@@ -182,15 +180,15 @@ void CTileLayout::Build(CParametricObj* owner)
         break;
     case TILE_CUTOUT:
     {
-        propsCode = kTileCutoutProps;
-        geometry = kTileBox;
+        propsCode = PROPS_CUT;
+        geometry = GEOM_BOX;
         const double s = std::sqrt(TileCutoutArea);
         size = TPoint3D(s, s, 0.0);
         break;
     }
     case TILE_MISSING:
-        propsCode = kTileCutoutProps;
-        geometry = kTileBox;
+        propsCode = PROPS_CUT;
+        geometry = GEOM_BOX;
         break;
     default:
         // Solid, and any type no dialog stores: a plate closes the floor.

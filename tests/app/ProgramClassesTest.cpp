@@ -11,13 +11,35 @@ namespace
 TEST(ProgramClassesTest, TheProjectFilesPartsCanBeCreatedByName)
 {
     // The parts the project document creates or reads by class name.
-    const char* const names[] = {
-        "CModelErrorSettings",    "CRoomSettings",  "CMonitorData",          "CIterationLogSteady",
-        "CIterationLogTransient", "CViewUndoState", "CPcbCompsContainer",    "CObjectGrid",
-        "CCmdParametersLib",      "COptCenter",     "CParametrizationCenter", "CGridAndElements",
-        "CHeatSinkPinsObj",       "CHeatSinkPinsLayout", "CChipObj",              "CChipObjLayout_RES",
-        "CChipObjLayout_DEL",     "CChipObjLayout_Bga", "CCoolMdl",            "CCoolMdlLayout",
-        "CRack",                  "CRackLayout",    "CFlow"};
+    const char* const names[] = {"CModelErrorSettings",
+                                 "CRoomSettings",
+                                 "CMonitorData",
+                                 "CIterationLogSteady",
+                                 "CIterationLogTransient",
+                                 "CViewUndoState",
+                                 "CPcbCompsContainer",
+                                 "CObjectGrid",
+                                 "CCmdParametersLib",
+                                 "COptCenter",
+                                 "CParametrizationCenter",
+                                 "CGridAndElements",
+                                 "CHeatSinkPinsObj",
+                                 "CHeatSinkPinsLayout",
+                                 "CChipObj",
+                                 "CChipObjLayout_RES",
+                                 "CChipObjLayout_DEL",
+                                 "CChipObjLayout_Bga",
+                                 "CCoolMdl",
+                                 "CCoolMdlLayout",
+                                 "CRack",
+                                 "CRackLayout",
+                                 "CFlow",
+                                 "CCRAC",
+                                 "CCRACLayout",
+                                 "CCoolDevice",
+                                 "CCoolDeviceLayout",
+                                 "CTile",
+                                 "CTileLayout"};
     for (const char* name : names)
     {
         SCOPED_TRACE(name);

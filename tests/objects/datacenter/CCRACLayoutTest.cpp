@@ -32,17 +32,6 @@ constexpr double kCracH = 1.93;
 constexpr double kCracD = 0.873;
 constexpr double kNoPower = 0.0;
 
-/// The layout the bytes hold; empty when they hold another class.
-ObjRefHolder<CCRACLayout> ReadLayout(const Bytes& bytes)
-{
-    ObjRefHolder<CObjLayout> read;
-    LoadBytes(bytes,
-              [&](CArchive& ar) {
-                  read = ObjRefHolder<CObjLayout>(static_cast<CObjLayout*>(ar.ReadObject(nullptr)));
-              });
-    return ObjRefHolder<CCRACLayout>(dynamic_cast<CCRACLayout*>(read.Get()));
-}
-
 ObjRefHolder<CCRAC> BuildUnit(const std::function<void(CCRACLayout&)>& setup)
 {
     ObjRefHolder<CCRAC> unit(new CCRAC);
@@ -352,7 +341,7 @@ TEST(CCRACLayoutForms, StoreAndReadBack)
     layout.DuctHeight = 0.25;
     layout.Outlets.Add(CFlow(CFlow::KIND_OUTLET, CFlow::SIDE_FRONT, 0, 0, 0.3, 1.0, -0.5));
     const Bytes bytes = StoreBytes([&](CArchive& ar) { ar.WriteObject(&layout); });
-    const ObjRefHolder<CCRACLayout> back = ReadLayout(bytes);
+    const ObjRefHolder<CCRACLayout> back = ReadLayoutAs<CCRACLayout>(bytes);
     ASSERT_TRUE(back);
     EXPECT_TRUE(back->IsSameAs(layout));
 }
@@ -369,7 +358,7 @@ TEST(CCRACLayoutForms, OldestFormBecomesTopInletsAndOneBottomOutlet)
     const Bytes bytes = Cat({NewClass("CCRACLayout", 0), NewClass("CCoolMdlLayout", 0), basePart,
                              Dbl(0.0), Byte(1), Dbl(0.05), Int(2), Dbl(0.1), Dbl(0.2), Dbl(0.3),
                              Dbl(0.4), Dbl(0.5), Dbl(0.6), Dbl(0.7), Dbl(0.8), Byte(0)});
-    const ObjRefHolder<CCRACLayout> back = ReadLayout(bytes);
+    const ObjRefHolder<CCRACLayout> back = ReadLayoutAs<CCRACLayout>(bytes);
     ASSERT_TRUE(back);
     EXPECT_TRUE(back->TurningVanes);
     EXPECT_EQ(back->LegacyInlets.GetCount(), 0);
@@ -403,7 +392,8 @@ TEST(CCRACLayoutForms, DamagedFormsAreRefused)
     for (const Case& test : cases)
     {
         SCOPED_TRACE(test.title);
-        EXPECT_NE(ArchiveFailure([&] { ReadLayout(test.bytes); }), CArchiveException::none);
+        EXPECT_NE(ArchiveFailure([&] { ReadLayoutAs<CCRACLayout>(test.bytes); }),
+                  CArchiveException::none);
     }
 }
 

@@ -202,7 +202,9 @@ TEST_F(CCoolDeviceBuildTest, EveryModelBuildsFromTheTable)
             SCOPED_TRACE(face);
             EXPECT_EQ(look->IsFaceTextured(face / 2, face % 2), face == row.face);
             if (face != row.face)
+            {
                 EXPECT_EQ(look->GetFaceColor(face / 2, face % 2), 0x615D51u);
+            }
         }
         ITexture* texture = look->GetFaceTexture(row.face / 2, row.face % 2);
         ASSERT_NE(texture, nullptr);
@@ -292,7 +294,9 @@ TEST(CCoolDeviceBuild, StatusAndThermalModelReachTheOutlets)
         EXPECT_NEAR(outlet.returnTemp, test.returnTemp, 1e-9);
         EXPECT_NEAR(outlet.slope, test.slope, 1e-9);
         if (test.thermostatTemp > 0)
+        {
             EXPECT_EQ(outlet.thermostatTemp, test.thermostatTemp);
+        }
         EXPECT_EQ(parts.at("Inlet-0").supplyTemp, CProps_FSR::kDefaultAirTemperature);
     }
 }
@@ -391,13 +395,8 @@ TEST(CCoolDeviceLayoutForms, StoredDeviceKeepsItsLooksAndClonesKeepTheBuiltModel
     layout.Status = 1;
     EXPECT_EQ(layout.BuiltModel, 1);
     const Bytes bytes = StoreBytes([&](CArchive& ar) { ar.WriteObject(&layout); });
-    ObjRefHolder<CObjLayout> read;
-    LoadBytes(bytes,
-              [&](CArchive& ar) {
-                  read = ObjRefHolder<CObjLayout>(static_cast<CObjLayout*>(ar.ReadObject(nullptr)));
-              });
-    const auto* back = dynamic_cast<const CCoolDeviceLayout*>(read.Get());
-    ASSERT_NE(back, nullptr);
+    const ObjRefHolder<CCoolDeviceLayout> back = ReadLayoutAs<CCoolDeviceLayout>(bytes);
+    ASSERT_TRUE(back);
     EXPECT_EQ(back->Model, 9);
     EXPECT_EQ(back->BuiltModel, 9);
     EXPECT_EQ(back->Status, 1);

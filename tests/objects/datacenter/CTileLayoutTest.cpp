@@ -40,16 +40,6 @@ const CProps_PPR* Resistance(const CTile& tile)
     return part ? dynamic_cast<const CProps_PPR*>(part->AsCompObj()->GetProps()) : nullptr;
 }
 
-ObjRefHolder<CTileLayout> ReadTileLayout(const Bytes& bytes)
-{
-    ObjRefHolder<CObjLayout> read;
-    LoadBytes(bytes,
-              [&](CArchive& ar) {
-                  read = ObjRefHolder<CObjLayout>(static_cast<CObjLayout*>(ar.ReadObject(nullptr)));
-              });
-    return ObjRefHolder<CTileLayout>(dynamic_cast<CTileLayout*>(read.Get()));
-}
-
 class CTileLayoutTest : public CRoomDocFixture
 {
 };
@@ -133,6 +123,23 @@ TEST(CTileBuild, PerforatedFlowFollowsPercentOpenAndDamper)
         EXPECT_DOUBLE_EQ(v.thickness, 0.05);
     }
     EXPECT_NEAR(CTileLayout::PerforatedFlowRate(25.0), 0.351935, 1e-6);
+}
+
+TEST(CTileBuild, ATileWithoutAreaGivesTheSolverNoInfiniteVelocity)
+{
+    for (const int type : {CTileLayout::TILE_PERFORATED, CTileLayout::TILE_CUSTOM})
+    {
+        SCOPED_TRACE(type);
+        const ObjRefHolder<CTile> tile = BuildTile(
+            [&](CTileLayout& l)
+            {
+                l.TileType = type;
+                l.Width = 0.0;
+            });
+        const CProps_PPR* porous = Resistance(*tile);
+        ASSERT_NE(porous, nullptr);
+        EXPECT_EQ(porous->Values().customVelocity, 0.0);
+    }
 }
 
 TEST(CTileBuild, DamperTableAtItsPointsBetweenAndPastItsEnds)
@@ -226,7 +233,7 @@ TEST(CTileLayoutForms, StoreReadBackAndTheFirstForm)
     layout.Placement = CTileLayout::PLACEMENT_CEILING;
     layout.FlowCurve.SetIndependentValue(0.25);
     const Bytes bytes = StoreBytes([&](CArchive& ar) { ar.WriteObject(&layout); });
-    const ObjRefHolder<CTileLayout> back = ReadTileLayout(bytes);
+    const ObjRefHolder<CTileLayout> back = ReadLayoutAs<CTileLayout>(bytes);
     ASSERT_TRUE(back);
     EXPECT_TRUE(back->IsSameAs(layout));
 
@@ -235,7 +242,7 @@ TEST(CTileLayoutForms, StoreReadBackAndTheFirstForm)
     const Bytes first =
         Cat({NewClass("CTileLayout", 0), NewClass("CCoolMdlLayout", 0), basePart, Int(1), Dbl(30.0),
              Dbl(50.0), Byte(1), Dbl(0.01), Dbl(20.0), Byte(0), Dbl(0.4), Null()});
-    const ObjRefHolder<CTileLayout> old = ReadTileLayout(first);
+    const ObjRefHolder<CTileLayout> old = ReadLayoutAs<CTileLayout>(first);
     ASSERT_TRUE(old);
     EXPECT_EQ(old->Placement, CTileLayout::PLACEMENT_FLOOR);
     EXPECT_EQ(old->TileType, CTileLayout::TILE_PERFORATED);

@@ -3,6 +3,9 @@
 // its mass flow, sink flag, supply temperature, identifier and linked inlets.
 #pragma once
 
+#include "tests/platform/ArchiveBytes.h"
+
+#include "model/parametric/CObjLayout.h"
 #include "model/props/CModelProps.h"
 #include "model/props/CProps_FSR.h"
 #include "model/props/IDependentProp.h"
@@ -11,6 +14,8 @@
 
 #include "foundation/GUID.h"
 #include "foundation/TBox3D.h"
+
+#include "platform/CArchive.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +52,17 @@ using EquipmentParts = std::map<std::string, TEquipmentPart>;
 inline bool SameGuid(const GUID& a, const GUID& b)
 {
     return std::memcmp(&a, &b, sizeof(GUID)) == 0;
+}
+
+/// The layout of class T that the bytes hold as an object; empty when they hold another class.
+template <class T> ObjRefHolder<T> ReadLayoutAs(const Bytes& bytes)
+{
+    ObjRefHolder<CObjLayout> read;
+    LoadBytes(bytes,
+              [&](CArchive& ar) {
+                  read = ObjRefHolder<CObjLayout>(static_cast<CObjLayout*>(ar.ReadObject(nullptr)));
+              });
+    return ObjRefHolder<T>(dynamic_cast<T*>(read.Get()));
 }
 
 /// Tolerance of the part boxes the tests compare, m.
