@@ -588,6 +588,10 @@ public:
     int CheckRunResources(const TSolverElementsEstimate& estimate, int silent);
     /// The model check before a run; 0 to stop it.
     int CheckModelBeforeRun(int silent);
+    /// The model's conflicts as the run's check counts them; without the model check the
+    /// session log says they were not checked and the answer is 0. Not silent, the user is
+    /// shown them.
+    int CheckConflicts(int silent);
     int GetRunCheckResult() const { return m_nRunCheckResult; }
     /// The text of the run-check code; false, the text untouched, for 0 or an unknown code.
     BOOL GetRunFailureText(CString& text) const;

@@ -270,6 +270,24 @@ int CSorvikDoc::CheckModelBeforeRun(int silent)
     return 1;
 }
 
+int CSorvikDoc::CheckConflicts(int silent)
+{
+    IPreprocModelData* data = GetPreprocModelData();
+    if (!data)
+    {
+        TRegistry<IProgramLog>::Get().AppendSessionLog(
+            LoadResStringOr(kConflictsNotCheckedId, kConflictsNotChecked));
+        return 0;
+    }
+    const int conflicts = data->CountConflicts();
+    if (conflicts > 0 && !silent)
+    {
+        ShowResMessage(kRunConflictsTextId, kRunConflictsText);
+        TRegistry<IModelCheckWindow>::Get().Open(*this);
+    }
+    return conflicts;
+}
+
 int CSorvikDoc::CheckResourcesBeforeRun(int silent)
 {
     TSolverElementsEstimate estimate;

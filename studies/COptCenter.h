@@ -27,8 +27,35 @@
 #include <vector>
 
 class CArchive;
+class CCmdParameter;
 class CNodeObj;
 class CSorvikDoc;
+struct TCaseNode;
+
+/// The log of a case-map build (the Case Map page's details box): the build empties it, then
+/// appends its lines, each ended by "\r\n".
+class IOptSetupLog
+{
+public:
+    virtual void Clear() = 0;
+    /// Appends at the end and shows the end.
+    virtual void AppendText(const CString& text) = 0;
+
+protected:
+    IOptSetupLog() = default;
+    IOptSetupLog(const IOptSetupLog&) = default;
+    IOptSetupLog& operator=(const IOptSetupLog&) = default;
+    ~IOptSetupLog() = default;
+};
+
+/// A log kept as text, for a build without a page.
+class COptSetupTextLog final : public IOptSetupLog
+{
+public:
+    void Clear() override { text.Empty(); }
+    void AppendText(const CString& line) override { text += line; }
+    CString text;
+};
 
 /// What the optimiser sheet hears of the study while it is open.
 class IOptCenterDialog
@@ -171,8 +198,66 @@ public:
     void SetMapCaseCount(int count) { m_nMapCaseCount = count; }
     bool GetUseServers() const { return m_bUseServers != 0; }
     void SetUseServers(bool use) { m_bUseServers = use ? 1 : 0; }
-    const CString& GetRunFolder() const { return m_strRunFolder; }
-    void SetRunFolder(const CString& folder) { m_strRunFolder = folder; }
+    /// The run folder as last computed (empty for a project never saved).
+    const CString& GetStoredRunFolder() const { return m_strRunFolder; }
+
+    // ---- Case-map build ------------------------------------------------------------------
+    /// Build Map: checks the rows (every refusal logged), expands the user parameters into
+    /// cases or, in an optimisation, tests the bounds and asks for space-filling points, and
+    /// fills the case map. A project never saved has no run folder: the build asks for the
+    /// save first and does nothing more.
+    void Setup(IOptSetupLog& log);
+    /// The index of an earlier case whose part values equal case `index`'s within a relative
+    /// 1e-5 (and which, like it, has no constraint parts); -1 when none.
+    int FindDuplicate(int index) const;
+    /// Adds below `parent` the values of definition `depth` of `list` and, below each, those of
+    /// the later definitions; the last level's nodes go to `leaves`. With `boundsOnly` an
+    /// independent parameter gives only its values equal to its smallest or largest.
+    void EnumerateCases(TCaseNode& parent, const std::vector<COptCaseInstance*>& list, int depth,
+                        std::vector<TCaseNode*>& leaves, IOptSetupLog& log, bool boundsOnly);
+    /// Appends `text` and "\r\n" to the log.
+    static void AppendLog(const CString& text, IOptSetupLog& log);
+    /// 1 when some definition of the list uses the parameter.
+    static int IsParameterInDefinitions(const std::vector<COptCaseInstance*>& list,
+                                        const CCmdParameter* parameter);
+    /// The limit of cases a parametric build makes without asking.
+    static constexpr int kCaseCountAsked = 100;
+
+    // ---- Case runs -----------------------------------------------------------------------
+    /// Start: runs the runnable cases of the map, then (optimisation) the pattern search.
+    void Start();
+    /// 1 when a case was started (or its failure passed on); 0 when nothing is left to run.
+    int RunNextCase();
+    /// Starts the current case, or with `allowServers` and the use-servers flag the current
+    /// and later runnable cases over the idle servers; 1 when something went on.
+    int StartCase(bool allowServers);
+    /// The end of a case's run (`index` -1: the current case): results read, files moved into
+    /// the run folder, the case scored; then the next case, or the end of the study.
+    void OnCaseFinished(int endedNormally, int fromDuplicate, int duplicateIndex, int failed,
+                        int index);
+    /// Ends the study.
+    void Finish();
+    /// The Build Map button while a study runs: the study ends when the running cases end.
+    void Stop();
+    /// Whether Start has run and Finish has not.
+    bool IsStudyRunning() const { return m_bRunning; }
+    /// The run folder: beside the project file, its name less its extension followed by
+    /// "-Optimization/"; empty for a project never saved. Stored in the study.
+    CString GetRunFolder();
+    void UpdateRunFolder() { (void)GetRunFolder(); }
+    /// With `create` makes a missing folder (marked as the study's own); with `empty` deletes
+    /// what a folder the study made holds. 1 on success; 0 without a run folder, when it
+    /// cannot be made or emptied, and for a folder the study did not make.
+    int PrepareRunFolder(bool create, bool empty);
+    /// The file name of a case's files: its name cleaned of separators, "..", and characters
+    /// that no file name may hold; "Case" for a name left empty.
+    static CString MakeCaseFileName(const CString& name);
+    /// Writes the objective request of the current case; false when it cannot be written.
+    bool WriteObjFuncRequest(const CString& path);
+    /// Reads the solver's answer for case `index`: 1 when its count and case number match
+    /// and every value was read (the values are then stored in the case); else 0.
+    int ReadObjFuncFile(const CString& path, int index);
+    void AppendResultRecord(const ResultRecord& record) { m_results.push_back(record); }
 
     std::vector<SavedValue>& GetSavedValues() { return m_savedValues; }
     std::vector<TSavedGrid>& GetSavedGrids() { return m_savedGrids; }
@@ -251,6 +336,22 @@ public:
 
 private:
     void ResetBest();
+    /// The parts of an optimisation's new case from the independent values (n of them):
+    /// the functional parts, the function and constraint parts. False when a formula fails.
+    bool CompleteSearchCase(COptCenterCase& item, const std::vector<double>& independent);
+    /// Saves the model as the project run folder + the case's file name + extension, keeping
+    /// the document's own path and modified flag; false when it was not written.
+    bool SaveCaseProject(const COptCenterCase& item);
+    /// Moves the run's field and plot files to the run folder under the case's file name.
+    void MoveCaseResults(const COptCenterCase& item);
+    /// The part path the solver is asked about for an object.
+    CString GetObjectPath(const CNodeObj* object) const;
+    /// Fills the running lists of an optimisation; false when it cannot run.
+    bool BuildRunLists();
+    void SetupParametric(IOptSetupLog& log);
+    void SetupOptimization(IOptSetupLog& log);
+    /// Tells the user the build cannot go on: the text logged and the box shown.
+    void SetupFailed(const CString& text, IOptSetupLog& log);
     /// Removes the rows of one list whose object is the node; whether any went.
     template <class TRow>
     static bool RemoveRowsOf(std::vector<std::unique_ptr<TRow>>& rows, const CObject* node);
@@ -300,6 +401,9 @@ private:
     std::vector<CConstraintInstance*> m_runningConstraints;
     std::vector<COptCaseInstance*> m_functional;
     int m_bUseServers = 0;
+    bool m_bRunning = false;
+    /// Set while StartCase hands a batch of cases to servers.
+    bool m_bInBatch = false;
 
     // The hand-over with the search thread. The mutex guards the flags below and the
     // evaluation buffer while the thread writes or reads it.
