@@ -1241,6 +1241,7 @@ private:
                 if (added)
                 {
                     component.name = record.path;
+                    component.path = record.path;
                     component.block = static_cast<int>(b);
                     component.cells = box;
                     component.linkId = record.id;

@@ -25,6 +25,8 @@ struct TSolverComponent
     double power = 0.0;  ///< W dissipated in it
     /// The plot file's component type number (0 solid block, 2 plate, 4 fan, ...).
     std::int32_t fileType = 0;
+    /// The model object's path as the elements file gives it ("/a/b"); empty when unknown.
+    std::string path;
 };
 
 /// A monitored object (a probe), in the elements file's order.

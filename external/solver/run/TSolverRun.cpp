@@ -2,6 +2,7 @@
 
 #include "external/solver/run/CBlockSteppers.h"
 #include "external/solver/run/CaseResults.h"
+#include "external/solver/run/ObjectiveAnswer.h"
 #include "external/solver/run/SolverPlotFile.h"
 
 #include "external/solver/exchange/CListingFile.h"
@@ -283,6 +284,10 @@ void TSolverRun<Real>::WriteResults(ERunStatus status, const TStepResult& last)
     if ((usable || !m_case.task.steady) && m_case.outputs.writeFields &&
         !CRestartFile::Write(m_paths[kFieldFile], m_fields, cause, clock))
         Say("Cannot write the field file " + m_paths[kFieldFile] + ": " + cause);
+    // A design study's case asks for its objective values in the request file.
+    if ((usable || !m_case.task.steady) &&
+        !AnswerObjectiveRequest(m_paths[kObjectiveFile], m_case, m_fields, cause))
+        Say("The objective request is not answered: " + cause);
     if (!m_case.outputs.printFields)
         return;
     TListing listing;

@@ -2,6 +2,7 @@
 // requests of the stop file, the monitor records as the modeller stores them, the results
 // (plot file read back by the viewer's reader, listing, field file) and the status line.
 #include "external/solver/run/CBlockSteppers.h"
+#include "external/solver/run/ObjectiveAnswer.h"
 #include "external/solver/run/SolverPlotFile.h"
 #include "external/solver/run/SolverRunCase.h"
 #include "external/solver/run/TSolverRun.h"
@@ -853,5 +854,121 @@ TEST_F(SolverRunTest, ListingNamesTheTurbulenceModelAndTheFirstCellsYPlus)
     }
 }
 
+} // namespace
+} // namespace solver
+
+namespace solver
+{
+namespace
+{
+TEST_F(SolverRunTest, AnswersTheObjectiveRequestOverTheObjectsCells)
+{
+    // A block heated inside a box whose two ends are held at 20 degrees.
+    TSolverCase c;
+    TBlockModel model;
+    model.lines = {Uniform(10, 0.1), Uniform(4, 0.04), Uniform(2, 0.02)};
+    model.materials = {TMaterial::Isotropic(5.0)};
+    model.patches = {Wall(model, EFace::XLow, EPatchKind::Temperature, 20.0),
+                     Wall(model, EFace::XHigh, EPatchKind::Temperature, 20.0)};
+    model.volumeSources = {{{{3, 1, 0}, {6, 3, 2}}, 2.0}};
+    c.blocks = {model};
+    c.parents = {-1};
+    c.outerLayers = {{}};
+    c.task.onlyHeat = true;
+    c.task.convergencePrecision = 1e-8;
+    c.task.maxIterations = 500;
+    c.components = {{"Heater", 0, {{3, 1, 0}, {6, 3, 2}}, 3, 0, 2.0, 0, "/Box/Heater"},
+                    {"Wall", 0, {{0, 0, 0}, {1, 4, 2}}, 4, 0, 0.0, 0, "/Box/End Wall"}};
+    std::ofstream(m_paths[kObjectiveFile], std::ios::binary)
+        << "    4                  Number OF\n"
+           "0 /Box/Heater\n"
+           "1 /Box/Heater\n"
+           "1 /Box\n"
+           "3 /Box/End Wall\n"
+           "    4                  Number Case\n";
+    ASSERT_EQ(Run(c), ERunStatus::Converged);
+
+    // The plot file's own extremes of the heater's cells (its device parameters, which the
+    // file carries with the model's component tree).
+    c.modelFileBytes = "model";
+    const TPlotFileModel plot = BuildPlotFile(c, m_fields, "");
+    float lowest = 0.0f, highest = 0.0f;
+    for (const TPlotDeviceRecord& record : plot.steps.back().deviceParams[0])
+    {
+        if (record.code == kMinTemperature)
+            lowest = record.value;
+        if (record.code == kMaxTemperature)
+            highest = record.value;
+    }
+    ASSERT_GT(highest, lowest);
+    std::istringstream answer(Slurp(m_paths[kObjectiveFile]));
+    int count = 0, id = 0, caseNumber = 0;
+    double values[4] = {};
+    answer >> count;
+    ASSERT_EQ(count, 4);
+    for (double& value : values)
+        answer >> id >> value;
+    answer >> caseNumber;
+    EXPECT_EQ(caseNumber, 4);
+    EXPECT_NEAR(values[0], lowest, 1e-5 * std::fabs(lowest));
+    EXPECT_NEAR(values[1], highest, 1e-5 * std::fabs(highest));
+    // The box holds the heater: its hottest cell is the heater's.
+    EXPECT_EQ(values[2], values[1]);
+    // The end wall's coolest face lies on the held end.
+    EXPECT_LT(values[3], lowest);
+    EXPECT_GE(values[3], 20.0 - 1e-6);
+}
+
+TEST_F(SolverRunTest, AnUnknownObjectLeavesTheRequestUnanswered)
+{
+    TSolverCase c = Slab();
+    c.components = {{"heater", 0, {{0, 0, 0}, {10, 2, 1}}, 3, 0, 10.0, 0, "/heater"}};
+    const std::string request = "    1                  Number OF\n"
+                                "1 /no such object\n"
+                                "    0                  Number Case\n";
+    std::ofstream(m_paths[kObjectiveFile], std::ios::binary) << request;
+    (void)Run(c);
+    EXPECT_EQ(Slurp(m_paths[kObjectiveFile]), request);
+    EXPECT_NE(m_console.str().find("\"/no such object\""), std::string::npos) << m_console.str();
+}
+
+TEST(ObjectiveRequestTest, OnlyAWholeRequestIsRead)
+{
+    struct TCase
+    {
+        const char* text;
+        bool read;
+        std::size_t items;
+    };
+    const TCase cases[] = {
+        {"    2                  Number OF\n1 /a b/c\n7 /d\n    3                  Number Case\n",
+         true, 2},
+        {"    0                  Number OF\r\n    0                  Number Case\r\n", true, 0},
+        // Counts the lines do not hold, before anything is kept.
+        {"999999999                  Number OF\n1 /a\n", false, 0},
+        {"   -1                  Number OF\n    0                  Number Case\n", false, 0},
+        {"    1                  Number OF\n9 /a\n    0                  Number Case\n", false, 0},
+        {"    1                  Number OF\n1\n    0                  Number Case\n", false, 0},
+        {"    1                  Number OF\n1 /a\n", false, 0},
+        // An answer already written.
+        {"    1\n    1 3.0E+02\n    0\n", false, 0},
+        {"", false, 0},
+    };
+    for (const TCase& item : cases)
+    {
+        TObjectiveRequest request;
+        std::string error;
+        EXPECT_EQ(ParseObjectiveRequest(item.text, request, error), item.read) << item.text;
+        EXPECT_EQ(request.items.size(), item.items) << item.text;
+        EXPECT_EQ(error.empty(), item.read) << item.text;
+    }
+    TObjectiveRequest request;
+    std::string error;
+    ASSERT_TRUE(ParseObjectiveRequest(cases[0].text, request, error));
+    EXPECT_EQ(request.items[0].second, "/a b/c");
+    EXPECT_EQ(request.caseNumber, 3);
+    EXPECT_EQ(FormatObjectiveAnswer(request, {300.5, -2.0}),
+              "    2\n    1 3.005000E+02\n    7 -2.000000E+00\n    3\n");
+}
 } // namespace
 } // namespace solver
