@@ -174,8 +174,14 @@ public:
     {
         return m_solverRuns.GetBatchQueue().IsBatchRunning() ? TRUE : FALSE;
     }
-    /// Whether the optimiser drives the runs: this program has no optimiser engine.
-    BOOL IsOptimizerRunning() const override { return FALSE; }
+    /// Whether a design study drives the runs (from its Start to its end).
+    BOOL IsOptimizerRunning() const override { return m_bStudyRunning ? TRUE : FALSE; }
+    /// Set by a study's Start and cleared by its end: a solver start then writes the
+    /// objective request, and a run's end goes to the study instead of the user.
+    void SetStudyRunning(BOOL running) { m_bStudyRunning = running != FALSE; }
+    /// The study case running now (the convergence monitor shows it).
+    void SetStudyCaseName(const CString& name) { m_strStudyCaseName = name; }
+    const CString& GetStudyCaseName() const { return m_strStudyCaseName; }
 
     /// The library open in the objects, PCB components or materials command target; null
     /// when none.
@@ -501,6 +507,8 @@ private:
     std::unique_ptr<CStartupServices> m_pServices;
     // The solver runs and the application's sides of them.
     CCompanionPrograms m_programs{*this};
+    bool m_bStudyRunning = false;
+    CString m_strStudyCaseName;
     CAppSolverRunHost m_solverRunHost{*this};
     CAppBatchQueueHost m_batchQueueHost{*this};
     CSolverRunControl m_solverRuns{m_solverRunHost, m_batchQueueHost};

@@ -6,6 +6,10 @@
 #include "app/CAppObj.h"
 #include "app/frame/CMainFrameWnd.h"
 
+#include "studies/COptCenter.h"
+
+#include "document/CSorvikDoc.h"
+
 #include "platform/CStringTable.h"
 #include "platform/window/IWindowHost.h"
 
@@ -128,6 +132,20 @@ void CAppSolverRunHost::OnBatchCaseEnded(int index, bool converged, const CStrin
                                          LPARAM event)
 {
     m_app.OnBatchCaseEnded(index, converged ? TRUE : FALSE, statusLine, event);
+}
+
+bool CAppSolverRunHost::WriteStudyRequest(CSorvikDoc& document, const CString& path)
+{
+    auto* study = dynamic_cast<COptCenter*>(document.GetOptCenter());
+    return study && study->WriteObjFuncRequest(path);
+}
+
+void CAppSolverRunHost::OnStudyCaseEnded(bool converged, int caseIndex)
+{
+    CSorvikDoc* document = m_app.GetRunDocument();
+    auto* study = document ? dynamic_cast<COptCenter*>(document->GetOptCenter()) : nullptr;
+    if (study && study->IsStudyRunning())
+        study->OnCaseFinished(converged ? 1 : 0, 0, 0, 0, caseIndex);
 }
 
 void CAppSolverRunHost::OnRunEnded(int caseIndex, int code)

@@ -42,6 +42,8 @@ public:
     void CountRun() override;
     void OnBatchCaseEnded(int index, bool converged, const CString& statusLine,
                           LPARAM event) override;
+    bool WriteStudyRequest(CSorvikDoc& document, const CString& path) override;
+    void OnStudyCaseEnded(bool converged, int caseIndex) override;
     void OnRunEnded(int caseIndex, int code) override;
 
 private:

@@ -15,6 +15,7 @@
 #include "app/CAppModelCheckHost.h"
 #include "app/CAppPropDialogHost.h"
 #include "app/CAppStatusText.h"
+#include "app/CAppStudyRunHost.h"
 #include "app/CLocaleNumberFormat.h"
 #include "app/CProgressRunner.h"
 #include "app/frame/PanelViews.h"
@@ -139,6 +140,7 @@ private:
     CPcbBoardPropsQuery m_pcbBoardProps;
     CProgressRunner m_progressRunner;
     CConstraintFuncTable m_constraintTable;
+    CAppStudyRunHost m_studyRunHost;
     CAppManipulatorHost m_manipulatorHost;
     CAppStatusText m_statusText;
     CAppModelCheckHost m_modelCheckHost;

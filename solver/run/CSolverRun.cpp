@@ -211,6 +211,12 @@ bool CSolverRun::PrepareLocal(CSorvikDoc& document, const TSolverRunFiles& files
     // No request of an earlier run may reach this one.
     std::error_code error;
     std::filesystem::remove(files.stop.GetString(), error);
+    std::filesystem::remove(files.objective.GetString(), error);
+    if (m_host.IsStudyRunning() && !m_host.WriteStudyRequest(document, files.objective))
+    {
+        TellUnableToInit();
+        return false;
+    }
     {
         std::ifstream runList(files.runList.GetString(), std::ios::binary);
         if (!runList)

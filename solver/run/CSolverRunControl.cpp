@@ -42,7 +42,10 @@ void CSolverRunControl::OnSolverEnded(WPARAM wParam, LPARAM lParam)
     m_lastEnd = end;
     ++m_endCount;
     if (m_host.IsStudyRunning())
+    {
+        m_host.OnStudyCaseEnded(end.converged, -1);
         return;
+    }
     if (m_host.IsBatchRunning())
     {
         m_host.OnBatchCaseEnded(m_batchQueue.GetBatchCaseIndex(), end.converged, end.statusLine,

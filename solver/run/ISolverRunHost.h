@@ -57,6 +57,21 @@ public:
     /// and the event value of the end.
     virtual void OnBatchCaseEnded(int index, bool converged, const CString& statusLine,
                                   LPARAM event) = 0;
+    /// A study's case is about to run: its objective request goes to `path`; false when it
+    /// could not be written.
+    virtual bool WriteStudyRequest(CSorvikDoc& document, const CString& path)
+    {
+        (void)document;
+        (void)path;
+        return true;
+    }
+    /// A study's case ended: `converged` as the status line tells, `caseIndex` -1 for the
+    /// local run.
+    virtual void OnStudyCaseEnded(bool converged, int caseIndex)
+    {
+        (void)converged;
+        (void)caseIndex;
+    }
     /// The end of a run, told on the user-interface thread: `caseIndex` 0 for a local run, the
     /// case's index for a case of a network batch; `code` the starter's end code.
     virtual void OnRunEnded(int caseIndex, int code) = 0;

@@ -1,0 +1,132 @@
+// A design study run by the application on the headless host: the cases of a parametric study
+// go through the stand-in solver one after another, each answering its objective request;
+// their projects and results land in the run folder and their values in the case map.
+#include "THeadlessAppTest.h"
+
+#include "studies/CCmdParameter.h"
+#include "studies/COptCenter.h"
+
+#include "document/CGlobalSettings.h"
+#include "document/CSolverSettings.h"
+#include "document/CSorvikDoc.h"
+
+#include "model/props/PropsKindTable.h"
+#include "model/shapes/CCompGeom.h"
+#include "model/tree/CCompObj.h"
+#include "model/tree/CInteriorObj.h"
+#include "model/tree/CPackageObj.h"
+
+#include "platform/CScriptedUiService.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+
+namespace
+{
+namespace fs = std::filesystem;
+
+class CAppObjStudyTest : public THeadlessAppTest<>
+{
+protected:
+    CAppObjStudyTest() : THeadlessAppTest("app-study") {}
+    void SetUp() override
+    {
+        THeadlessAppTest::SetUp();
+        m_ui.emplace(m_boxes);
+    }
+    void TearDown() override
+    {
+        if (m_parameter)
+            m_parameter->Release();
+        m_ui.reset();
+        THeadlessAppTest::TearDown();
+    }
+
+    /// Runs the user-interface thread's queue until the study is over or four minutes pass.
+    bool PumpUntilStudyEnds()
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(4);
+        while (m_app->IsOptimizerRunning())
+        {
+            if (std::chrono::steady_clock::now() > end)
+                return false;
+            if (m_host.WaitForPending(50))
+                m_host.RunPending();
+        }
+        m_host.RunPending();
+        return true;
+    }
+
+    CScriptedUiService m_boxes;
+    std::optional<TScopedRegistration<IUiService>> m_ui;
+    CCmdParameter* m_parameter = nullptr;
+};
+
+TEST_F(CAppObjStudyTest, AParametricStudyRunsEveryCaseThroughTheSolver)
+{
+    ASSERT_TRUE(m_app->GetPrograms().HasSolverPrograms());
+    CSorvikDoc& doc = *m_app->GetCurrentDocument();
+    doc.SetModifiedFlag(FALSE);
+    doc.OnNewDocument();
+    ObjRefHolder<CCompObj> block = CreateComponent(PROPS_SBL, GEOM_BOX);
+    block->SetName("Block");
+    block->GetGeometry()->SetSize({0.1, 0.1, 0.1});
+    block->SetTransform(CTransform({0.4, 0.4, 0.4}, {}));
+    doc.GetPackageRoot()->GetInterior()->AddChild(block.Get());
+    doc.GetSolverSettings()->nMaxIterations = 30;
+    doc.GetSolverSettings()->nCpuCores = 1;
+    doc.GetSolverSettings()->bSavePlot = 1;
+    doc.GetGlobalSettingsObject()->bEnableFlow = 0;
+    const fs::path project = m_folder / "study.hcc";
+    ASSERT_TRUE(doc.OnSaveDocument(project.c_str()));
+    doc.SetPathName(project.c_str(), FALSE);
+
+    auto* study = dynamic_cast<COptCenter*>(doc.GetOptCenter());
+    ASSERT_NE(study, nullptr);
+    m_parameter = new CCmdParameter;
+    m_parameter->AddRef();
+    m_parameter->name = "X";
+    m_parameter->type = 9;
+    for (const double x : {0.2, 0.4, 0.6})
+        m_parameter->AddValue(x);
+    COptCaseInstance* row = study->InsertCaseDefinition(-1, nullptr);
+    row->SetObject(block.Get());
+    row->SetProperty(0);
+    row->SetParameter(m_parameter);
+    CObjFuncInstance* objective = study->InsertObjFunc(-1, nullptr);
+    objective->object = block.Get();
+    objective->function = 1;
+    COptSetupTextLog log;
+    study->Setup(log);
+    ASSERT_EQ(study->GetCaseCount(), 3) << log.text.GetString();
+
+    study->Start();
+    EXPECT_TRUE(m_app->IsOptimizerRunning());
+    ASSERT_TRUE(PumpUntilStudyEnds());
+    const fs::path folder = m_folder / "study-Optimization";
+    const double ambient = doc.GetGlobalSettingsObject()->fTemperature;
+    for (int i = 0; i < 3; ++i)
+    {
+        SCOPED_TRACE(i);
+        const COptCenterCase& item = *study->GetCase(i);
+        EXPECT_EQ(item.status, COptCenterCase::kFinished);
+        ASSERT_EQ(item.functions.size(), 1u);
+        // The block without power stays at the ambient temperature.
+        EXPECT_NEAR(item.functions[0]->value, ambient, 0.5);
+        const std::string name = "Case-" + std::to_string(i + 1);
+        EXPECT_TRUE(fs::exists(folder / (name + ".hcc")));
+        EXPECT_TRUE(fs::exists(folder / (name + ".fld")));
+        EXPECT_TRUE(fs::exists(folder / (name + ".plt")));
+    }
+    ASSERT_FALSE(m_boxes.GetBoxes().empty());
+    EXPECT_EQ(m_boxes.GetBoxes().back().text, "Optimization completed");
+    // The project is where and what it was.
+    EXPECT_EQ(doc.GetPathName(), project.c_str());
+    double x = 0.0;
+    ASSERT_TRUE(block->GetParamValue(0, x));
+    EXPECT_NEAR(x, 0.4, 1e-9);
+}
+} // namespace
