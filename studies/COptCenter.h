@@ -336,6 +336,9 @@ public:
 
 private:
     void ResetBest();
+    /// Sets every part's value on its object; false at the first refusal. With `text`, each
+    /// part adds "object:type-value;".
+    static bool ApplyCaseValues(const COptCenterCase& item, CString* text);
     /// The parts of an optimisation's new case from the independent values (n of them):
     /// the functional parts, the function and constraint parts. False when a formula fails.
     bool CompleteSearchCase(COptCenterCase& item, const std::vector<double>& independent);

@@ -497,14 +497,7 @@ int COptCenter::StartCase(bool allowServers)
         item->runLocation = onServers ? servers[k].name : CString();
 
         SaveModelState(*m_cases.front());
-        bool refused = false;
-        for (const auto& part : item->parts)
-            if (!part->object || !part->object->SetParamValue(part->property, part->value))
-            {
-                refused = true;
-                break;
-            }
-        if (refused)
+        if (!ApplyCaseValues(*item, nullptr))
         {
             if (onServers)
                 host.ReleaseServer(item->runSlot);
@@ -684,9 +677,7 @@ void COptCenter::OnCaseFinished(int endedNormally, int fromDuplicate, int duplic
             if (remote)
             {
                 SaveModelState(*item);
-                for (const auto& part : item->parts)
-                    if (part->object)
-                        (void)part->object->SetParamValue(part->property, part->value);
+                (void)ApplyCaseValues(*item, nullptr);
             }
             (void)SaveCaseProject(*item);
             RestoreModelState();

@@ -156,9 +156,9 @@ bool ValuesMatch(double a, double b)
     return larger == 0.0 || std::fabs(a - b) / larger <= 1e-5;
 }
 
-/// Sets every part's value on its object; false at the first refusal. With `text`, each part
-/// adds "object:type-value;".
-bool ApplyParts(const COptCenterCase& item, CString* text)
+} // namespace
+
+bool COptCenter::ApplyCaseValues(const COptCenterCase& item, CString* text)
 {
     for (const auto& part : item.parts)
     {
@@ -170,7 +170,6 @@ bool ApplyParts(const COptCenterCase& item, CString* text)
     }
     return true;
 }
-} // namespace
 
 // ---- The log --------------------------------------------------------------------------------
 
@@ -370,6 +369,26 @@ std::vector<CObjFuncInstance*> CheckObjFuncs(const std::vector<std::unique_ptr<C
     return valid;
 }
 
+/// The definitions that pass their check, each with its 1-based number; every other one is
+/// logged.
+std::vector<std::pair<int, COptCaseInstance*>>
+CheckDefinitions(const std::vector<std::unique_ptr<COptCaseInstance>>& rows, IOptSetupLog& log)
+{
+    std::vector<std::pair<int, COptCaseInstance*>> valid;
+    int number = 0;
+    for (const auto& row : rows)
+    {
+        ++number;
+        CString message;
+        if (row->IsValid(message))
+            valid.emplace_back(number, row.get());
+        else
+            COptCenter::AppendLog(
+                FormatString("Case Definition #%d invalid - %s", number, message.GetString()), log);
+    }
+    return valid;
+}
+
 /// The first master of a function parameter that no definition of the list varies; null
 /// when every one is varied.
 const CCmdParameter* MissingMaster(const CCmdParameter& parameter,
@@ -393,26 +412,17 @@ void COptCenter::SetupParametric(IOptSetupLog& log)
     AppendLog("Processing Case Definitions...", log);
     std::vector<COptCaseInstance*> working;
     std::vector<std::pair<int, COptCaseInstance*>> dependent;
-    int number = 0;
-    for (const auto& row : m_definitions)
+    for (const auto& [number, row] : CheckDefinitions(m_definitions, log))
     {
-        ++number;
-        CString message;
-        if (!row->IsValid(message))
-        {
-            AppendLog(FormatString("Case Definition #%d invalid - %s", number, message.GetString()),
-                      log);
-            continue;
-        }
         const CCmdParameter& parameter = *row->GetParameter();
         if (parameter.GetDependencyKind() != CCmdParameter::kIndependent)
-            dependent.emplace_back(number, row.get());
+            dependent.emplace_back(number, row);
         else if (parameter.GetValueCount() == 0)
             AppendLog(FormatString("Case Definition #%d invalid - parameter %s has no values",
                                    number, parameter.name.GetString()),
                       log);
         else
-            working.push_back(row.get());
+            working.push_back(row);
     }
     for (const auto& [rowNumber, row] : dependent)
     {
@@ -490,7 +500,7 @@ void COptCenter::SetupParametric(IOptSetupLog& log)
     for (const auto& item : m_cases)
     {
         SaveModelState(*m_cases.front());
-        if (!ApplyParts(*item, nullptr))
+        if (!ApplyCaseValues(*item, nullptr))
             item->status = COptCenterCase::kNotRunnable;
         else
         {
@@ -509,31 +519,22 @@ void COptCenter::SetupOptimization(IOptSetupLog& log)
     AppendLog("Processing Case Definitions...", log);
     std::vector<COptCaseInstance*> independent;
     std::vector<std::pair<int, COptCaseInstance*>> functional;
-    int number = 0;
-    for (const auto& row : m_definitions)
+    for (const auto& [number, row] : CheckDefinitions(m_definitions, log))
     {
-        ++number;
-        CString message;
-        if (!row->IsValid(message))
-        {
-            AppendLog(FormatString("Case Definition #%d invalid - %s", number, message.GetString()),
-                      log);
-            continue;
-        }
         const CCmdParameter& parameter = *row->GetParameter();
         if (parameter.GetDependencyKind() == CCmdParameter::kLinked)
             AppendLog(FormatString("Linked parameter %s cannot be used in Optimization Study",
                                    parameter.name.GetString()),
                       log);
         else if (parameter.GetDependencyKind() == CCmdParameter::kFunction)
-            functional.emplace_back(number, row.get());
+            functional.emplace_back(number, row);
         else if (parameter.GetValueCount() < 2)
             AppendLog(FormatString("Case Definition #%d invalid - parameter %s has less than two "
                                    "values",
                                    number, parameter.name.GetString()),
                       log);
         else
-            independent.push_back(row.get());
+            independent.push_back(row);
     }
     std::vector<COptCaseInstance*> working = independent;
     std::vector<COptCaseInstance*> functions;
@@ -562,7 +563,7 @@ void COptCenter::SetupOptimization(IOptSetupLog& log)
 
     AppendLog("Processing Constraints...", log);
     std::vector<CConstraintInstance*> constraints;
-    number = 0;
+    int number = 0;
     for (const auto& row : m_constraints)
     {
         ++number;
@@ -602,7 +603,7 @@ void COptCenter::SetupOptimization(IOptSetupLog& log)
         {
             SaveModelState(*trial.front());
             CString text;
-            failed = !ApplyParts(*item, &text);
+            failed = !ApplyCaseValues(*item, &text);
             if (!failed && m_pDocument)
             {
                 m_pDocument->NotifyUpdate(nullptr, kHintBoundTest, nullptr);

@@ -653,3 +653,40 @@ TEST_F(COptCenterRunTest, ARunFolderThatCannotBeMadeEndsTheStudy)
                                                  "Optimization completed"}));
 }
 } // namespace
+
+namespace
+{
+TEST_F(COptCenterRunTest, AnOptimisationSearchesFromItsMapToTheOptimum)
+{
+    // The "solver" answers a bowl whose bottom lies in the middle of the parameter's range.
+    study.SetStudyType(COptCenter::kOptimizationStudy);
+    study.SetCasesPerParameter(2);
+    study.SetOptimizationPrecision(0.01);
+    limited->limit = 10.0;
+    CCmdParameter* p = Parameter("P", {1.0, 3.0});
+    Define(limited, kPositionX, p);
+    CObjFuncInstance* objective = study.InsertObjFunc(-1, nullptr);
+    objective->object = limited;
+    objective->function = 1;
+    study.Setup(log);
+    ASSERT_EQ(study.GetMapCaseCount(), 2) << log.text.GetString();
+
+    study.Start();
+    std::size_t handled = 0;
+    while (host.running && handled < runs.started.size() && handled < 400)
+    {
+        const int index = runs.started[handled++];
+        const double x = study.GetCase(index)->parts[0]->value;
+        WriteAnswer(index, {300.0 + (x - 2.2) * (x - 2.2)});
+        study.OnCaseFinished(1, 0, 0, 0, -1);
+    }
+    EXPECT_FALSE(host.running);
+    EXPECT_LT(handled, 400u);
+    ASSERT_GE(study.GetBestCase(), 0);
+    const double best = study.GetCase(study.GetBestCase())->parts[0]->value;
+    // Within the minimum step: the range times the precision.
+    EXPECT_NEAR(best, 2.2, 2.0 * 0.01);
+    EXPECT_EQ(Boxes().back(), "Optimization completed");
+    EXPECT_FALSE(study.IsSearchThreadRunning());
+}
+} // namespace
