@@ -7,6 +7,7 @@
 #include "app/CAppObj.h"
 
 #include "document/CSorvikDoc.h"
+#include "model/props/CModelProps.h"
 #include "model/props/PropsKindTable.h"
 #include "model/shapes/CCompGeom.h"
 #include "model/tree/CCompObj.h"
