@@ -22,6 +22,7 @@
 #include "document/IAlignView.h"
 #include "document/IConstructorDialogs.h"
 #include "document/IGlobalSettingsSheet.h"
+#include "document/ISolverSettingsSheet.h"
 #include "document/IDocumentHost.h"
 #include "document/IEditToolDialogs.h"
 #include "document/IImportedBodies.h"
@@ -213,6 +214,9 @@ std::span<const CStartupServices::TSeam> CStartupServices::GetSeams()
          ERegistrar::Application, &Registered<IGridSettingsSheetFactory>,
          [](S& s, const I&) { s.Register<IGridSettingsSheetFactory>(s.m_gridSettingsSheets); },
          {}},
+        {"ISolverSettingsSheet", "CSolverSettingsOpener (dialogs/editing)",
+         ERegistrar::Application, &Registered<ISolverSettingsSheet>,
+         [](S& s, const I&) { s.Register<ISolverSettingsSheet>(s.m_solverSettings); }, {}},
         {"the application's update listener", "CAppObj::CDocumentRing (app)",
          ERegistrar::Application, &CSorvikDoc::HasApplicationListener,
          [](S& s, const I& in)

@@ -26,6 +26,7 @@
 #include "dialogs/editing/CEnclosureDialogs.h"
 #include "dialogs/editing/CGlobalSettingsDlg.h"
 #include "dialogs/editing/CGridSettingsDlg.h"
+#include "dialogs/editing/CSolverSettingsDlg.h"
 #include "dialogs/properties/CConstructorDialogs.h"
 #include "dialogs/properties/CPropsDialogs.h"
 #include "dialogs/parametric/CParametricDialogs.h"
@@ -163,6 +164,7 @@ private:
     CEnclosureDialogs m_enclosureDialogs;
     CEditToolDialogs m_editToolDialogs;
     CGridSettingsSheets m_gridSettingsSheets;
+    CSolverSettingsOpener m_solverSettings;
     /// Puts back the registrations before ours, newest first.
     std::vector<std::function<void()>> m_restore;
 };

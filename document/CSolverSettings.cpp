@@ -307,6 +307,16 @@ void CSolverSettings::SetAmgDefaults(int first)
     }
 }
 
+int CSolverSettings::GetAutoSaveFrequency(int mode)
+{
+    return DefaultSaveFrequency(mode);
+}
+
+int CSolverSettings::GetAutoFilesToKeep(int mode)
+{
+    return DefaultFilesToKeep(mode);
+}
+
 void CSolverSettings::UpdateAutoFileSettings()
 {
     if (bAutoSaveFrequency)

@@ -78,6 +78,9 @@ public:
     /// Brings the save frequency and the files to keep in line with the temporal mode where
     /// they follow it.
     void UpdateAutoFileSettings();
+    /// The save frequency and the files to keep that follow temporal mode `mode`.
+    static int GetAutoSaveFrequency(int mode);
+    static int GetAutoFilesToKeep(int mode);
     /// The rules every loaded project gets, whatever form it was stored in: the automatic
     /// file settings follow the temporal mode, and the values the program no longer lets the
     /// user set get their fixed values.

@@ -283,8 +283,8 @@ public:
     void ForgetToolWindow(const CDialog* dialog);
     /// Closes all three (the document is closing).
     void CloseToolWindows();
-    /// The page the global settings command (32868) opens on: 0 environment, 3 heat; -1 none.
-    /// The command resets it.
+    /// The page the global settings command (32868) or the solver settings command (32875)
+    /// opens on; -1 none. The command resets it.
     int GetSettingsPageRequest() const { return m_nSettingsPageRequest; }
     void SetSettingsPageRequest(int page) { m_nSettingsPageRequest = page; }
     /// Command 32868: activates the open global settings sheet (on the requested page) or
@@ -297,6 +297,11 @@ public:
     CPropertySheet* GetGlobalSettingsDlg() const { return m_pGlobalSettingsDlg; }
     /// Destroys the open global settings sheet (the document is closing).
     void CloseGlobalSettings();
+    /// Command 32875: shows the open solver settings sheet, or runs a new one modally; OK
+    /// marks the document modified.
+    void OnSolverSettings(UINT id);
+    /// The solver settings sheet while it runs, null otherwise.
+    CPropertySheet* GetSolverSettingsDlg() const { return m_pSolverSettingsDlg; }
     /// The anchor of the mate being built in the mate mode.
     CMateAnchor* GetMateAnchor() const { return m_pMateAnchor.Get(); }
 
@@ -814,6 +819,7 @@ private:
     CDialog* m_pPlacementDlg = nullptr;
     CDialog* m_pRefPointDlg = nullptr;
     CDialog* m_pMeasureDlg = nullptr;
+    CPropertySheet* m_pSolverSettingsDlg = nullptr;
     bool m_bAutoSave = true;
     unsigned int m_nAutoSaveSeconds = kDefaultAutoSaveSeconds;
     CUnitsTable* m_pUnits = nullptr;

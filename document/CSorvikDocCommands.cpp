@@ -10,6 +10,7 @@
 #include "document/IConstructorDialogs.h"
 #include "document/IDocumentHost.h"
 #include "document/IGlobalSettingsSheet.h"
+#include "document/ISolverSettingsSheet.h"
 
 #include "model/props/CModelProps.h"
 #include "model/props/CProps_PVR.h"
@@ -231,8 +232,10 @@ enum ERuleCondition : std::uint64_t
     kSolverRunCommand = 1ull << 29,
     /// The viewer program is known and the project's plot file is there.
     kViewerAndPlotFile = 1ull << 30,
-    /// Never holds: the command stays disabled.
-    kNever = 1ull << 31,
+    /// The application's optimiser dialog is closed.
+    kNoOptimiserDialog = 1ull << 31,
+    /// Never holds: the command stays disabled. The last bit.
+    kNever = 1ull << 32,
 };
 
 bool IsSubmodel(const CSorvikDoc& doc)
@@ -354,6 +357,8 @@ constexpr TRuleCondition kRuleConditions[] = {
     {kSolverRunCommand,
      [](const TRuleContext& c) { return c.doc.IsSolverRunCommandEnabled(c.id); }},
     {kViewerAndPlotFile, [](const TRuleContext& c) { return c.doc.CanStartViewer(); }},
+    {kNoOptimiserDialog,
+     [](const TRuleContext&) { return !TRegistry<IDocumentHost>::Get().IsOptCenterOpen(); }},
     {kNever, [](const TRuleContext&) { return false; }},
 };
 
@@ -452,6 +457,7 @@ constexpr TRuleRow kRuleRows[] = {
     {EDocRule::undo, kUndoAvailable, 0, kMenuChoice},
     {EDocRule::redo, kRedoAvailable, 0, kMenuChoice},
     {EDocRule::solverRun, kSolverRunCommand, 0, kMenuChoice},
+    {EDocRule::noOptimiser, kNoOptimiserDialog, 0, kMenuChoice},
 };
 
 constexpr bool RowsFollowTheRules()
@@ -459,7 +465,7 @@ constexpr bool RowsFollowTheRules()
     for (std::size_t i = 0; i < std::size(kRuleRows); ++i)
         if (static_cast<std::size_t>(kRuleRows[i].rule) != i)
             return false;
-    return static_cast<std::size_t>(EDocRule::solverRun) + 1 == std::size(kRuleRows);
+    return static_cast<std::size_t>(EDocRule::noOptimiser) + 1 == std::size(kRuleRows);
 }
 static_assert(RowsFollowTheRules(), "one row per rule, in the order of EDocRule");
 
@@ -724,6 +730,25 @@ void CSorvikDoc::OnGlobalSettings(UINT /*id*/)
     // Without a window nothing would ever clear the flag, and Properties would stay dead.
     if (!m_pGlobalSettingsDlg)
         m_bObjectEditOpen = 0;
+}
+
+void CSorvikDoc::OnSolverSettings(UINT /*id*/)
+{
+    const int page = std::exchange(m_nSettingsPageRequest, -1);
+    if (m_pSolverSettingsDlg)
+    {
+        (void)m_pSolverSettingsDlg->ShowWindow(SW_SHOW);
+        return;
+    }
+    std::unique_ptr<CPropertySheet> sheet =
+        TRegistry<ISolverSettingsSheet>::Get().CreateSolverSettings(this, GetDialogParent(), page);
+    if (!sheet)
+        return;
+    m_pSolverSettingsDlg = sheet.get();
+    const INT_PTR result = sheet->DoModal();
+    m_pSolverSettingsDlg = nullptr;
+    if (result == IDOK)
+        SetModifiedFlag(TRUE);
 }
 
 void CSorvikDoc::OnGlobalSettingsClosed()

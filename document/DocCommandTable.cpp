@@ -127,7 +127,7 @@ std::span<const TDocCommand> GetDocCommands()
         {32868, "Global Settings", EDocRule::none, 0, 0, &CSorvikDoc::OnGlobalSettings},
         {32870, "Model Check", EDocRule::modelCheck, 0, 0, nullptr},
         {32873, "Restart/Stop", EDocRule::solverRun, 0, 0, &CSorvikDoc::OnSolverStartStop},
-        {32875, "Solver Settings", EDocRule::none, 0, 0, nullptr},
+        {32875, "Solver Settings", EDocRule::noOptimiser, 0, 0, &CSorvikDoc::OnSolverSettings},
         {32876, "Start/Stop", EDocRule::solverRun, 0, 0, &CSorvikDoc::OnSolverStartStop},
         {32878, "write the solver files", EDocRule::always, kDocCmdNoCount, 0,
          &CSorvikDoc::OnWriteSolverFiles},

@@ -70,6 +70,8 @@ enum class EDocRule : std::uint8_t
     redo,
     /// Start/Stop and Restart/Stop.
     solverRun,
+    /// Enabled while the application's optimiser dialog is closed (Solver Settings).
+    noOptimiser,
 };
 
 enum EDocCommandFlags : unsigned int

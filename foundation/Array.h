@@ -173,6 +173,30 @@ public:
             Grow(n);
     }
 
+    /// Becomes a copy of `other`: onto itself nothing happens; when the capacity holds
+    /// other's count the elements are copied and the capacity kept; otherwise the storage is
+    /// replaced by exactly other's count.
+    void Assign(const Array& other)
+    {
+        if (&other == this)
+            return;
+        if (other.m_count > m_capacity)
+        {
+            std::unique_ptr<T[]> items(new T[other.m_count]);
+            std::copy(other.m_items, other.m_items + other.m_count, items.get());
+            delete[] m_items;
+            m_items = items.release();
+            m_capacity = other.m_count;
+        }
+        else
+        {
+            std::copy(other.m_items, other.m_items + other.m_count, m_items);
+            if (other.m_count < m_count)
+                ResetSlots(other.m_count, m_count);
+        }
+        m_count = other.m_count;
+    }
+
     /// Makes the capacity exactly `n` when `n` exceeds it; otherwise does nothing.
     void Reserve(int n)
     {

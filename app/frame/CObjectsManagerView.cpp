@@ -754,6 +754,9 @@ void CObjectsManagerView::OnDoubleClickAt(CPoint point)
              dynamic_cast<CNodeObjDummy*>(node))
     {
         g_settingsStartPage[kind] = GetRowValue(node);
+        // The solver settings sheet opens on the row's page.
+        if (kind == kSolverSettingsRow && m_pDocument)
+            m_pDocument->SetSettingsPageRequest(GetRowValue(node));
         Post(kSheetCommands[kind]);
     }
     else if (kind == kMateMemberRow)

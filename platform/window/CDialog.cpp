@@ -3,7 +3,10 @@
 
 #include "platform/window/CDialogTemplate.h"
 #include "platform/window/CWinApp.h"
+#include "platform/window/CWndPeer.h"
 #include "platform/window/IWindowHost.h"
+
+#include <vector>
 
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
 
@@ -11,6 +14,7 @@ BEGIN_MESSAGE_MAP(CDialog, CWnd)
 ON_COMMAND(IDOK, OnIdOk)
 ON_COMMAND(IDCANCEL, OnIdCancel)
 ON_MESSAGE(WM_INITDIALOG, HandleInitDialog)
+ON_MESSAGE(WM_NEXTDLGCTL, HandleNextDlgCtl)
 END_MESSAGE_MAP()
 
 CDialog::CDialog() = default;
@@ -198,4 +202,51 @@ void CDialog::Relayout()
 {
     if (CWndPeer* peer = GetPeer())
         TRegistry<IWindowHost>::Get().Relayout(*peer);
+}
+
+LRESULT CDialog::HandleNextDlgCtl(WPARAM wParam, LPARAM lParam)
+{
+    if (LOWORD(lParam))
+    {
+        GotoDlgCtrl(CWnd::FromHandle(reinterpret_cast<HWND>(wParam)));
+        return 0;
+    }
+    CWndPeer* peer = GetPeer();
+    if (!peer)
+        return 0;
+    std::vector<CWndPeer*> controls;
+    peer->CollectControls(controls);
+    std::vector<CWnd*> stops;
+    // Where the focus is: on the stop `at`, or (`onStop` false) before the stop `at`.
+    int at = -1;
+    bool onStop = false;
+    CWnd* focus = CWnd::GetFocus();
+    for (CWndPeer* control : controls)
+    {
+        CWnd* wnd = control->GetWnd();
+        if (!wnd)
+            continue;
+        const bool stop =
+            (control->GetStyle() & WS_TABSTOP) && control->IsVisible() && control->IsEnabled();
+        // The control that has the focus, or holds the window that has it (a cell editor).
+        if (at < 0 && focus && (focus == wnd || wnd->IsChild(focus)))
+        {
+            at = static_cast<int>(stops.size());
+            onStop = stop;
+        }
+        if (stop)
+            stops.push_back(wnd);
+    }
+    if (stops.empty())
+        return 0;
+    const int n = static_cast<int>(stops.size());
+    int next = 0;
+    if (at < 0)
+        next = wParam == 0 ? 0 : n - 1;
+    else if (wParam == 0)
+        next = (onStop ? at + 1 : at) % n;
+    else
+        next = (at - 1 + n) % n;
+    GotoDlgCtrl(stops[static_cast<std::size_t>(next)]);
+    return 0;
 }

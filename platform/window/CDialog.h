@@ -43,6 +43,10 @@ protected:
     /// The template the window is made from; the default finds m_nIDTemplate.
     virtual const CDialogTemplate* GetDialogTemplate();
     LRESULT HandleInitDialog(WPARAM wParam, LPARAM lParam);
+    /// WM_NEXTDLGCTL: with a non-zero LOWORD(lParam) the focus goes to the control whose
+    /// handle wParam is; otherwise to the next (wParam 0) or previous tab stop of the dialog
+    /// that is shown and enabled, around the end.
+    LRESULT HandleNextDlgCtl(WPARAM wParam, LPARAM lParam);
     void OnIdOk() { OnOK(); }
     void OnIdCancel() { OnCancel(); }
 
