@@ -317,7 +317,7 @@ int CSolverSettings::GetAutoFilesToKeep(int mode)
     return DefaultFilesToKeep(mode);
 }
 
-void CSolverSettings::UpdateAutoFileSettings()
+void CSolverSettings::UpdateAutoFileValues()
 {
     if (bAutoSaveFrequency)
         nSaveFrequency = DefaultSaveFrequency(nTemporalMode);
@@ -544,7 +544,7 @@ void CSolverSettings::Load(CArchive& ar)
 
 void CSolverSettings::ApplyLoadRules()
 {
-    UpdateAutoFileSettings();
+    UpdateAutoFileValues();
     // Values the program no longer lets the user set.
     fHeatPrec = fConvergPrec;
     nCheckMethod = 0;
@@ -621,7 +621,7 @@ void CSolverSettings::SetRestartFile(const char* path)
     strRestartFile = ShortPath(path);
 }
 
-void CSolverSettings::ClampListPlanes(int nx, int ny, int nz)
+void CSolverSettings::DropInvalidListPlanes(int nx, int ny, int nz)
 {
     RemoveOutside(ListPlanesX, nx);
     RemoveOutside(ListPlanesY, ny);

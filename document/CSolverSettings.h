@@ -77,7 +77,7 @@ public:
     void SetAmgDefaults(int first);
     /// Brings the save frequency and the files to keep in line with the temporal mode where
     /// they follow it.
-    void UpdateAutoFileSettings();
+    void UpdateAutoFileValues();
     /// The save frequency and the files to keep that follow temporal mode `mode`.
     static int GetAutoSaveFrequency(int mode);
     static int GetAutoFilesToKeep(int mode);
@@ -106,7 +106,7 @@ public:
     void SetRestartFile(const char* path);
 
     /// Drops from the listed planes every index that is not within 1..count of its axis.
-    void ClampListPlanes(int nx, int ny, int nz);
+    void DropInvalidListPlanes(int nx, int ny, int nz);
 
     /// Writes the report sections: kind -1 all; 0 run parameters; 1 solver selection; 2
     /// listing file; 3 plot file; 4 restart file. Nothing without a writer or a document.

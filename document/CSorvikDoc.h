@@ -300,6 +300,8 @@ public:
     /// Command 32875: shows the open solver settings sheet, or runs a new one modally; OK
     /// marks the document modified.
     void OnSolverSettings(UINT id);
+    /// Solver Settings is enabled while the application's optimiser dialog is closed.
+    void OnUpdateSolverSettings(CCmdUI* pCmdUI);
     /// The solver settings sheet while it runs, null otherwise.
     CPropertySheet* GetSolverSettingsDlg() const { return m_pSolverSettingsDlg; }
     /// The anchor of the mate being built in the mate mode.

@@ -232,8 +232,8 @@ enum ERuleCondition : std::uint64_t
     kSolverRunCommand = 1ull << 29,
     /// The viewer program is known and the project's plot file is there.
     kViewerAndPlotFile = 1ull << 30,
-    /// The application's optimiser dialog is closed.
-    kNoOptimiserDialog = 1ull << 31,
+    /// Solver Settings: its update handler allows it (no optimiser dialog is open).
+    kSolverSettingsAllowed = 1ull << 31,
     /// Never holds: the command stays disabled. The last bit.
     kNever = 1ull << 32,
 };
@@ -357,8 +357,14 @@ constexpr TRuleCondition kRuleConditions[] = {
     {kSolverRunCommand,
      [](const TRuleContext& c) { return c.doc.IsSolverRunCommandEnabled(c.id); }},
     {kViewerAndPlotFile, [](const TRuleContext& c) { return c.doc.CanStartViewer(); }},
-    {kNoOptimiserDialog,
-     [](const TRuleContext&) { return !TRegistry<IDocumentHost>::Get().IsOptCenterOpen(); }},
+    {kSolverSettingsAllowed,
+     [](const TRuleContext& c)
+     {
+         CRecordingCmdUI ui;
+         ui.m_nID = c.id;
+         c.doc.OnUpdateSolverSettings(&ui);
+         return ui.m_bEnabled;
+     }},
     {kNever, [](const TRuleContext&) { return false; }},
 };
 
@@ -457,7 +463,7 @@ constexpr TRuleRow kRuleRows[] = {
     {EDocRule::undo, kUndoAvailable, 0, kMenuChoice},
     {EDocRule::redo, kRedoAvailable, 0, kMenuChoice},
     {EDocRule::solverRun, kSolverRunCommand, 0, kMenuChoice},
-    {EDocRule::noOptimiser, kNoOptimiserDialog, 0, kMenuChoice},
+    {EDocRule::noOptimiser, kSolverSettingsAllowed, 0, kMenuChoice},
 };
 
 constexpr bool RowsFollowTheRules()
@@ -749,6 +755,11 @@ void CSorvikDoc::OnSolverSettings(UINT /*id*/)
     m_pSolverSettingsDlg = nullptr;
     if (result == IDOK)
         SetModifiedFlag(TRUE);
+}
+
+void CSorvikDoc::OnUpdateSolverSettings(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(TRegistry<IDocumentHost>::Get().IsOptCenterOpen() ? FALSE : TRUE);
 }
 
 void CSorvikDoc::OnGlobalSettingsClosed()

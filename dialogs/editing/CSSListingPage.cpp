@@ -87,7 +87,7 @@ BOOL CSSListingPage::OnInitDialog()
             m_counts[axis] = static_cast<int>(std::clamp<long long>(cells[axis], 0, 1 << 30));
     }
     // Planes beyond the grid as it is now are dropped from the settings, even on Cancel.
-    s.ClampListPlanes(m_counts[0], m_counts[1], m_counts[2]);
+    s.DropInvalidListPlanes(m_counts[0], m_counts[1], m_counts[2]);
     m_planes[0].Assign(s.ListPlanesX);
     m_planes[1].Assign(s.ListPlanesY);
     m_planes[2].Assign(s.ListPlanesZ);

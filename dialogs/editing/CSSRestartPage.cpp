@@ -67,7 +67,7 @@ BOOL CSSRestartPage::StoreSettings()
     s.bAutoFilesToKeep = m_bAutoKeep;
     // The automatic values follow the mode as stored (the Steady/Transient page may have
     // written its mode before or after this page).
-    s.UpdateAutoFileSettings();
+    s.UpdateAutoFileValues();
     return TRUE;
 }
 

@@ -228,8 +228,9 @@ LRESULT CDialog::HandleNextDlgCtl(WPARAM wParam, LPARAM lParam)
             continue;
         const bool stop =
             (control->GetStyle() & WS_TABSTOP) && control->IsVisible() && control->IsEnabled();
-        // The control that has the focus, or holds the window that has it (a cell editor).
-        if (at < 0 && focus && (focus == wnd || wnd->IsChild(focus)))
+        // The control that has the focus, or the innermost one that holds it (a grid with
+        // its cell editor, not the group box around both): the last in depth-first order.
+        if (focus && (focus->GetSafeHwnd() == control->GetHandle() || wnd->IsChild(focus)))
         {
             at = static_cast<int>(stops.size());
             onStop = stop;

@@ -305,13 +305,13 @@ TEST_F(CSolverSettingsTest, SwitchingToTransientUpdatesTheAutomaticFileSettings)
 {
     CSolverSettings s(nullptr);
     s.nTemporalMode = 1;
-    s.UpdateAutoFileSettings();
+    s.UpdateAutoFileValues();
     EXPECT_EQ(s.nSaveFrequency, 10);
     EXPECT_EQ(s.nFilesToKeep, 3);
     s.bAutoSaveFrequency = 0;
     s.nSaveFrequency = 42;
     s.nTemporalMode = 0;
-    s.UpdateAutoFileSettings();
+    s.UpdateAutoFileValues();
     EXPECT_EQ(s.nSaveFrequency, 42);
     EXPECT_EQ(s.nFilesToKeep, 1);
 }
@@ -563,7 +563,7 @@ TEST_F(CSolverSettingsTest, PlotFileOfATransientRunWithOneFilePerTime)
     EXPECT_EQ(path, CString((other / "run_1_sec.plt").c_str()));
 }
 
-TEST_F(CSolverSettingsTest, ClampListPlanes)
+TEST_F(CSolverSettingsTest, DropInvalidListPlanes)
 {
     CSolverSettings s(nullptr);
     for (int index : {0, 1, -1, 10, 11, 5})
@@ -571,7 +571,7 @@ TEST_F(CSolverSettingsTest, ClampListPlanes)
     for (int index : {1, 2, 3})
         s.ListPlanesY.Add(index);
     s.ListPlanesZ.Add(1);
-    s.ClampListPlanes(10, 2, 0);
+    s.DropInvalidListPlanes(10, 2, 0);
     ASSERT_EQ(s.ListPlanesX.GetCount(), 3);
     EXPECT_EQ(s.ListPlanesX[0], 1);
     EXPECT_EQ(s.ListPlanesX[1], 10);

@@ -394,9 +394,13 @@ TEST_F(CSorvikDocSolverTest, RunCommandsAreEnabledAsTheRunsAllow)
     host.optCenterOpen = false;
     host.programs = false;
     EXPECT_FALSE(enabled(ID_SOLVER_RESTART));
-    // Writing the solver files is always at hand; the settings wait for their dialog.
+    // Writing the solver files is always at hand; the settings while no optimiser dialog is
+    // open.
     EXPECT_TRUE(enabled(32878));
+    EXPECT_TRUE(enabled(ID_SOLVER_SETTINGS));
+    host.optCenterOpen = true;
     EXPECT_FALSE(enabled(ID_SOLVER_SETTINGS));
+    host.optCenterOpen = false;
 }
 
 TEST_F(CSorvikDocSolverTest, UnwrittenInputSetIsNamedAndGetsNoReportOrPicture)

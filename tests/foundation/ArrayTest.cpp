@@ -101,6 +101,33 @@ TEST(ArrayTest, ReserveGivesExactlyWhatIsAskedAboveTheCapacity)
     }
 }
 
+TEST(ArrayTest, AssignCopiesIntoTheCapacityOrExactlyNewStorage)
+{
+    struct Case
+    {
+        int target;
+        int source;
+        int capacity;
+    } cases[] = {
+        // The target's capacity (16 for up to 16 elements) holds the source: it stays.
+        {10, 3, 16}, {3, 16, 16}, {10, 0, 16},
+        // Too small: new storage of exactly the source's count.
+        {3, 17, 17}, {0, 5, 5}, {0, 0, 0}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.target << " from " << c.source);
+        Array<int> a = Iota(c.target, 100);
+        const Array<int> source = Iota(c.source);
+        a.Assign(source);
+        EXPECT_EQ(a.GetCapacity(), c.capacity);
+        EXPECT_EQ(Values(a), Values(source));
+    }
+    Array<int> self = Iota(5);
+    self.Assign(self);
+    EXPECT_EQ(Values(self), Values(Iota(5)));
+    EXPECT_EQ(self.GetCapacity(), 16);
+}
+
 TEST(ArrayTest, InsertAtClampsTheIndex)
 {
     struct Case

@@ -468,6 +468,16 @@ TEST_F(CSolverSettingsDlgTest, OutputTimesAreTypedInOrderAndRefusedWhenTheyRepea
             ASSERT_TRUE(m_host.KeyDown(VK_DELETE));
             EXPECT_EQ(Times(panel), (std::vector<double>{10, 25, 30}));
             EXPECT_EQ(GridTexts(panel), (std::vector<std::string>{"10", "25", "30", ""}));
+            // Tab and Shift+Tab leave the grid for the next and the previous control.
+            ASSERT_TRUE(CHeadlessHost::Focus(panel, IDC_TIMES_GRID));
+            ASSERT_TRUE(CHeadlessHost::Focus(panel, IDC_TIMES_GRID));
+            ASSERT_TRUE(m_host.KeyDown(VK_TAB));
+            EXPECT_EQ(CWnd::GetFocus(), panel.GetDlgItem(IDC_REMOVE_ALL_TIMES));
+            ASSERT_TRUE(CHeadlessHost::Focus(panel, IDC_TIMES_GRID));
+            m_host.SetMouseKeyFlags(MK_SHIFT);
+            ASSERT_TRUE(m_host.KeyDown(VK_TAB));
+            m_host.SetMouseKeyFlags(0);
+            EXPECT_EQ(CWnd::GetFocus(), panel.GetDlgItem(IDC_RESET_HISTORY));
             CHeadlessHost::Click(sheet, IDOK);
         });
     EXPECT_EQ(std::vector<double>(settings->OutputTimes.begin(), settings->OutputTimes.end()),

@@ -49,7 +49,7 @@ protected:
     CTaskFileWriterTest()
     {
         m_solver.nTemporalMode = 0;
-        m_solver.UpdateAutoFileSettings();
+        m_solver.UpdateAutoFileValues();
         m_context.headerLines = "# Project: \"/p/a.prj\"\n# OnGoSave: \"\"\n# Version: 5.55; now\n";
         m_context.modellerVersion = " 5.55.0500";
         m_context.viewerVersion = "10.02.0007";

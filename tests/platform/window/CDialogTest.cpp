@@ -50,6 +50,40 @@ TEST_F(CDialogTest, LoadsFieldsIntoControlsFromTheTemplate)
     dlg.DestroyWindow();
 }
 
+TEST_F(CDialogTest, NextDialogControlStepsThroughTheShownEnabledTabStops)
+{
+    CSampleDlg dlg;
+    ASSERT_TRUE(dlg.Create(IDD_SAMPLE));
+    auto step = [&](int from, WPARAM back)
+    {
+        dlg.GetDlgItem(from)->SetFocus();
+        dlg.SendMessage(WM_NEXTDLGCTL, back, 0);
+        const CWnd* focus = CWnd::GetFocus();
+        return focus ? focus->GetDlgCtrlID() : -1;
+    };
+    // The spin button and the statics are no tab stops.
+    EXPECT_EQ(step(IDC_NAME, 0), IDC_COUNT);
+    EXPECT_EQ(step(IDC_COUNT, 0), IDC_WIDTH);
+    EXPECT_EQ(step(IDC_WIDTH, 1), IDC_COUNT);
+    dlg.GetDlgItem(IDC_WIDTH)->EnableWindow(FALSE);
+    EXPECT_EQ(step(IDC_COUNT, 0), IDC_ENABLED) << "a disabled control is passed over";
+    EXPECT_EQ(step(IDC_ENABLED, 1), IDC_COUNT);
+    dlg.GetDlgItem(IDC_WIDTH)->EnableWindow(TRUE);
+    // From a control inside a group box (the first radio of "Mode", the group's only stop),
+    // not from the box around it.
+    EXPECT_EQ(step(1010, 0), IDC_MATERIAL);
+    EXPECT_EQ(step(1010, 1), IDC_ENABLED);
+    // Around the ends: back from the first stop and forward again.
+    const int last = step(IDC_NAME, 1);
+    EXPECT_NE(last, IDC_NAME);
+    EXPECT_EQ(step(last, 0), IDC_NAME);
+    // A control named by its handle gets the focus whatever the order.
+    dlg.SendMessage(WM_NEXTDLGCTL,
+                    reinterpret_cast<WPARAM>(dlg.GetDlgItem(IDC_MATERIAL)->GetSafeHwnd()), 1);
+    EXPECT_EQ(CWnd::GetFocus(), dlg.GetDlgItem(IDC_MATERIAL));
+    dlg.DestroyWindow();
+}
+
 TEST_F(CDialogTest, SavesWhatTheUserEntered)
 {
     CSampleDlg dlg;

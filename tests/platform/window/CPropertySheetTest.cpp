@@ -4,6 +4,7 @@
 #include "platform/window/CDialogTemplate.h"
 #include "platform/window/CHeadlessHost.h"
 #include "platform/window/CPropertyPage.h"
+#include "platform/window/CTabCtrl.h"
 #include "platform/window/DDX.h"
 
 #include <gtest/gtest.h>
@@ -147,6 +148,36 @@ TEST_F(CPropertySheetTest, OkWithABadFieldKeepsTheSheetOpen)
     EXPECT_TRUE(open);
     EXPECT_EQ(m_first.m_applied, 0);
     EXPECT_EQ(m_first.m_resets, 1);
+}
+
+TEST_F(CPropertySheetTest, PageAddedToAnOpenSheetGetsItsTabAndTheActivePageStays)
+{
+    CValuePage third{9201};
+    CPropertySheet sheet("Settings");
+    sheet.AddPage(&m_first);
+    sheet.AddPage(&m_second);
+    m_host.OnModal(
+        [&](CDialog& d)
+        {
+            ASSERT_TRUE(sheet.SetActivePage(1));
+            sheet.AddPage(&third);
+            auto* tab = static_cast<CTabCtrl*>(d.GetDlgItem(AFX_IDC_TAB_CONTROL));
+            ASSERT_NE(tab, nullptr);
+            EXPECT_EQ(tab->GetItemCount(), 3);
+            EXPECT_EQ(tab->GetItemText(2), "Page 1");
+            EXPECT_EQ(tab->GetCurSel(), 1);
+            EXPECT_EQ(sheet.GetActiveIndex(), 1);
+            EXPECT_NE(third.GetSafeHwnd(), nullptr);
+            EXPECT_EQ(third.GetStyle() & WS_VISIBLE, 0u) << "the new page waits for its tab";
+            EXPECT_NE(m_second.GetStyle() & WS_VISIBLE, 0u);
+            // The new page takes part once shown: Cancel resets the shown pages.
+            ASSERT_TRUE(sheet.SetActivePage(2));
+            CHeadlessHost::Click(d, IDCANCEL);
+        });
+    EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+    EXPECT_EQ(m_first.m_resets, 1);
+    EXPECT_EQ(m_second.m_resets, 1);
+    EXPECT_EQ(third.m_resets, 1);
 }
 } // namespace
 
