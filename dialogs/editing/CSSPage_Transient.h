@@ -9,9 +9,9 @@
 #include "ui/CInPlaceEditors.h"
 #include "ui/CMyUG.h"
 
+#include "model/props/CDependentPropImpl.h"
 #include "foundation/Array.h"
 #include "foundation/dialogs/CUnitLabel.h"
-#include "model/props/CDependentPropImpl.h"
 #include "platform/window/CComboBox.h"
 
 #include <array>

@@ -41,7 +41,7 @@ BOOL CSSSteadyPage::OnInitDialog()
 {
     m_nMode = m_pSettings->nTemporalMode != 0 ? 1 : 0;
     (void)m_pSteady->CreateOverControl(kSteadyPanelTemplate, IDC_PANEL_PLACE, this);
-    (void)m_pTransient->CreateOverControl(kTransientPanelTemplate, IDC_PANEL_PLACE, this);
+    (void)m_pTransient->CreateOverControl(kTransientPanelTemplate, IDC_TRANSIENT_PLACE, this);
     CSSPageBase::OnInitDialog();
     OnMode();
     return TRUE;
@@ -55,6 +55,8 @@ void CSSSteadyPage::OnMode()
         m_pSteady->ShowWindow(transient ? SW_HIDE : SW_SHOW);
     if (m_pTransient->GetSafeHwnd())
         m_pTransient->ShowWindow(transient ? SW_SHOW : SW_HIDE);
+    // The page's layout makes room for the panel now shown.
+    Relayout();
     if (m_pPlotPage)
         m_pPlotPage->SetTransient(transient);
     if (m_pRestartPage)

@@ -16,7 +16,15 @@
 #include "solver/CMonitorData.h"
 #include "solver/run/CSolverRun.h"
 
+#include "dialogs/editing/CSSListingPage.h"
+#include "dialogs/editing/CSSPage_Steady.h"
+#include "dialogs/editing/CSSPage_Transient.h"
+#include "dialogs/editing/CSSSteadyPage.h"
+#include "dialogs/editing/CSolverSettingsDlg.h"
+#include "dialogs/editing/SolverSettingsIds.h"
+
 #include "document/CProjectSettings.h"
+#include "document/DocumentParts.h"
 #include "document/CSolverSettings.h"
 #include "document/CSorvikDoc.h"
 
@@ -28,6 +36,8 @@
 #include "model/tree/CPackageObj.h"
 
 #include "app/CSupportZip.h"
+
+#include "external/solver/input/CTaskFileReader.h"
 
 #include "foundation/CommandIds.h"
 
@@ -1142,4 +1152,160 @@ TEST_F(CAppObjStandInSolverTest, RunNoButtonStartedIsStoppedByStartStopWithItsRe
     EXPECT_EQ(m_boxes.GetBoxes()[1].text, "Solver terminated by user." + kViewOffer);
     // A stopped run saves its results.
     EXPECT_TRUE(fs::is_regular_file(plot)) << plot;
+}
+
+// Settings made in the solver settings sheet reach the solver: a steady run of at most 7
+// iterations (a precision it never reaches) writes them into the task file and the stand-in
+// stops after the seventh with the maximum-iterations line; a transient setting writes its
+// output times in order.
+TEST_F(CAppObjStandInSolverTest, SolverSettingsSheetDecidesTheRun)
+{
+    ASSERT_TRUE(m_app->GetPrograms().HasSolverPrograms());
+    CSorvikDoc& doc = DocWithBlock();
+    doc.GetSolverSettings()->nTemporalMode = 1;
+    doc.SetModifiedFlag(FALSE);
+    auto runSheet = [&](const std::function<void(CSolverSettingsDlg&)>& script)
+    {
+        bool ran = false;
+        m_host.OnModal(
+            [&](CDialog& dialog)
+            {
+                auto* sheet = dynamic_cast<CSolverSettingsDlg*>(&dialog);
+                ASSERT_NE(sheet, nullptr);
+                ran = true;
+                script(*sheet);
+                CHeadlessHost::Click(*sheet, IDOK);
+            });
+        ASSERT_TRUE(doc.OnCmdMsg(ID_SOLVER_SETTINGS, CN_COMMAND, nullptr, nullptr));
+        ASSERT_TRUE(ran) << "the command ran no sheet";
+    };
+    runSheet(
+        [](CSolverSettingsDlg& sheet)
+        {
+            CHeadlessHost::Click(sheet.GetSteadyPage(), ss::IDC_STEADY);
+            CSSPage_Steady& steady = sheet.GetSteadyPage().GetSteadyPanel();
+            EXPECT_TRUE(CHeadlessHost::Type(steady, ss::IDC_MAX_ITERATIONS, "7"));
+            EXPECT_TRUE(CHeadlessHost::Type(steady, ss::IDC_CONVERGENCE, "0"));
+        });
+    EXPECT_TRUE(doc.IsModified());
+
+    auto& monitor = *dynamic_cast<CMonitorData*>(doc.GetMonitorData());
+    m_boxes.QueueAnswers({IDNO});
+    ASSERT_EQ(doc.RunSolver(0, nullptr), 1);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(240);
+    while (m_app->IsSolverRunning() && std::chrono::steady_clock::now() < end)
+        if (m_host.WaitForPending(50))
+            m_host.RunPending();
+    RunPendingUntilBoxes(1);
+    ASSERT_FALSE(m_app->IsSolverRunning());
+    const std::filesystem::path folder = m_app->GetTempFolder().GetString();
+    const solver::TTaskSettings task = solver::CTaskFileReader::ReadFile(folder / "task.dat");
+    EXPECT_TRUE(task.steady);
+    EXPECT_EQ(task.maxIterations, 7);
+    std::ifstream file(folder / "output.dat");
+    std::ostringstream output;
+    output << file.rdbuf();
+    EXPECT_NE(output.str().find(">>>>>  Not converged: Max iterations reached"), std::string::npos)
+        << output.str();
+    {
+        CSingleLock lock(&monitor.GetMutex(), true);
+        ASSERT_EQ(monitor.GetLogCount(), 1);
+        EXPECT_EQ(monitor.GetLog(0)->GetCount(), 7);
+    }
+
+    // Transient, with output times typed out of order: the task file has them sorted.
+    runSheet(
+        [](CSolverSettingsDlg& sheet)
+        {
+            CHeadlessHost::Click(sheet.GetSteadyPage(), ss::IDC_TRANSIENT);
+            CSSPage_Transient& transient = sheet.GetSteadyPage().GetTransientPanel();
+            EXPECT_TRUE(CHeadlessHost::Type(transient, ss::IDC_INTERVAL, "2"));
+            for (const char* time : {"1.5", "0.5", "1"})
+            {
+                ASSERT_TRUE(transient.GetGrid().GotoCell(0, transient.GetTimes().GetCount()));
+                ASSERT_TRUE(transient.CommitTime(time, transient.GetGrid().GetCurrentRow()));
+            }
+        });
+    auto* grids = dynamic_cast<IGridsPart*>(doc.GetGridsPart());
+    ASSERT_NE(grids, nullptr);
+    TempFolder input("solver-settings-input");
+    TSolverInputPaths paths;
+    paths.task = (input.Path() / "task.dat").string();
+    paths.elements = (input.Path() / "elements.dat").string();
+    paths.grid = (input.Path() / "grid.dat").string();
+    paths.model = (input.Path() / "zuv.dat").string();
+    paths.stub = (input.Path() / "sbdstub.dat").string();
+    paths.block = (input.Path() / "sbdblock.dat").string();
+    TSolverInputResult result;
+    ASSERT_TRUE(grids->WriteSolverInput(paths, TSolverInputOptions(), result));
+    const solver::TTaskSettings transient = solver::CTaskFileReader::ReadFile(paths.task);
+    EXPECT_FALSE(transient.steady);
+    EXPECT_EQ(transient.outputTimes, (std::vector<double>{0.5, 1.0, 1.5}));
+}
+
+// The listing page counts the planes of the project's grid: planes beyond it leave the
+// settings as the page opens; a typed plane goes to its sorted place and the field moves on
+// to the next free one; planes outside the grid are refused with the limit.
+TEST_F(CAppObjStandInSolverTest, ListingPlanesFollowTheGrid)
+{
+    CSorvikDoc& doc = DocWithBlock();
+    CSolverSettings& settings = *doc.GetSolverSettings();
+    for (int plane : {1, 2, 5, 100000})
+        settings.ListPlanesX.Add(plane);
+    int count = 0;
+    m_host.OnModal(
+        [&](CDialog& dialog)
+        {
+            auto& sheet = dynamic_cast<CSolverSettingsDlg&>(dialog);
+            ASSERT_TRUE(sheet.AddHiddenPages());
+            ASSERT_TRUE(sheet.SetActivePage(6));
+            CSSListingPage& page = sheet.GetListingPage();
+            count = page.GetPlaneCount(0);
+            ASSERT_GE(count, 6) << "a grid of a few cells along X";
+            EXPECT_EQ(std::vector<int>(settings.ListPlanesX.begin(), settings.ListPlanesX.end()),
+                      (std::vector<int>{1, 2, 5}))
+                << "the plane beyond the grid left the settings at once";
+            EXPECT_EQ(page.GetDlgItemText(ss::IDC_AXIS_X),
+                      CString(("&X - " + std::to_string(count) + " Planes").c_str()));
+            if (page.IsDlgButtonChecked(ss::IDC_SAVE_FILE) != BST_CHECKED)
+                CHeadlessHost::Click(page, ss::IDC_SAVE_FILE);
+            CHeadlessHost::Click(page, ss::IDC_LIST_PLANES);
+            EXPECT_TRUE(page.GetDlgItem(ss::IDC_PLANE_ADD)->IsWindowEnabled());
+            const struct
+            {
+                int typed;
+                std::vector<int> planes;
+                std::string field;
+            } adds[] = {{3, {1, 2, 3, 5}, "4"},
+                        {4, {1, 2, 3, 4, 5}, "6"},
+                        {2, {1, 2, 3, 4, 5}, "2"}};
+            for (const auto& add : adds)
+            {
+                SCOPED_TRACE(add.typed);
+                CHeadlessHost::Type(page, ss::IDC_PLANE, std::to_string(add.typed).c_str());
+                CHeadlessHost::Click(page, ss::IDC_PLANE_ADD);
+                const Array<int>& planes = page.GetPlanes(0);
+                EXPECT_EQ(std::vector<int>(planes.begin(), planes.end()), add.planes);
+                EXPECT_EQ(page.GetDlgItemText(ss::IDC_PLANE), add.field.c_str());
+            }
+            m_boxes.Reset();
+            for (const auto& [typed, message] :
+                 {std::pair{std::string("0"),
+                            std::string("Please enter a number greater than or equal to 1.")},
+                  std::pair{std::to_string(count + 1),
+                            "Please enter a number less than or equal to " +
+                                std::to_string(count) + "."}})
+            {
+                CHeadlessHost::Type(page, ss::IDC_PLANE, typed.c_str());
+                CHeadlessHost::Click(page, ss::IDC_PLANE_ADD);
+                ASSERT_FALSE(m_boxes.GetBoxes().empty());
+                EXPECT_EQ(m_boxes.GetBoxes().back().text, message.c_str());
+            }
+            EXPECT_EQ(page.GetPlanes(0).GetCount(), 5) << "refused planes add nothing";
+            CHeadlessHost::Click(sheet, IDOK);
+        });
+    ASSERT_TRUE(doc.OnCmdMsg(ID_SOLVER_SETTINGS, CN_COMMAND, nullptr, nullptr));
+    EXPECT_EQ(std::vector<int>(settings.ListPlanesX.begin(), settings.ListPlanesX.end()),
+              (std::vector<int>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(settings.nListingType, 1);
 }
