@@ -22,7 +22,7 @@ bool CStateHistory::Commit()
 
 void CStateHistory::Clear()
 {
+    // A snapshot pending for a change under way stays: the change still commits it.
     m_entries.clear();
-    m_pending.reset();
     m_position = 0;
 }

@@ -22,7 +22,8 @@ public:
     /// on, the oldest ones while the list holds the maximum or more, appends the pending one and
     /// moves the current position to the end.
     bool Commit();
-    /// Deletes every snapshot; the current position becomes the end.
+    /// Deletes every committed snapshot; the current position becomes the end. A pending one
+    /// stays (DropPending drops it).
     void Clear();
 
     int GetCount() const { return static_cast<int>(m_entries.size()); }

@@ -8,6 +8,7 @@
 #include "viewer/document/CPlotDomainBox.h"
 #include "viewer/document/CPlotRootGroups.h"
 #include "viewer/document/CPlotStateChanges.h"
+#include "viewer/document/CPlotUndoSteps.h"
 #include "viewer/document/CPlotUpdateBatch.h"
 
 #include "viewer/reader/CPlotFileData.h"
@@ -29,6 +30,7 @@
 class CDistanceMeasure;
 class CModelViewSettings;
 class IPlotSceneView;
+class IPlotViewHistory;
 class CObjManComp;
 class CObjManGroup;
 class CObjManGroupComp;
@@ -175,6 +177,23 @@ public:
     void EndStateChange() { m_stateChanges.End(); }
     void CancelStateChange() { m_stateChanges.Cancel(); }
 
+    // Undo steps: document changes and the views' camera moves in the order they happened.
+
+    /// Records a step of the kind (CPlotUndoSteps::Kind) after the present position.
+    void PushUndoStep(int kind) { m_undoSteps.Push(kind); }
+    /// Removes every step of the kind.
+    void RemoveUndoSteps(int kind) { m_undoSteps.Remove(kind); }
+    const CPlotUndoSteps& GetUndoSteps() const { return m_undoSteps; }
+    /// Takes back the step at the position (a view's step: that view's Previous View).
+    void Undo();
+    /// Does again the step after the position (a view's step: that view's Next View).
+    void Redo();
+    bool CanUndo() const { return m_undoSteps.CanUndo(); }
+    bool CanRedo() const { return m_undoSteps.CanRedo(); }
+    /// The view whose history steps of `kind` (1 the 3-D view, 2 the section view) walk; null
+    /// while there is none (not owned).
+    void SetViewHistory(int kind, IPlotViewHistory* view);
+
     // Small services
 
     /// The root grid's minimum and maximum corners and their mean.
@@ -215,6 +234,14 @@ public:
     const std::vector<CObjManNode*>& GetRecentlyHidden() const { return m_recentlyHidden; }
     /// Shows the (i + 1)-th most recently hidden node; nothing when the list is shorter.
     void UnhideRecent(int i);
+    /// Keyboard moves of the current object: to the next or previous sibling (cyclic; an only
+    /// child goes to its parent; the top groups cycle components, sections, streamlines), to
+    /// the first child (expanding the group) or to the parent (collapsing it). Each returns the
+    /// new current node, null when nothing is current.
+    CObjManNode* SelectNextSibling();
+    CObjManNode* SelectPreviousSibling();
+    CObjManNode* SelectFirstChild();
+    CObjManNode* SelectParent();
     /// The flat "Components list", one node per plot component, for a file without a tree.
     void BuildComponentsList();
     /// The component tree of the file's component-data block, through the component-data
@@ -343,8 +370,9 @@ private:
     void KeepOnlyCurrentStep();
     /// The default plane of a new section: normal code and position.
     void GetDefaultSectionPlane(int& normal, double& position) const;
-    /// Makes the next sibling of `node` current (its parent when it is an only child).
-    void SelectNextSiblingOf(CObjManNode* node);
+    /// Makes the next (or previous) sibling of `node` current (its parent when it is an only
+    /// child; along the cycle of top groups for a root).
+    void SelectNextSiblingOf(CObjManNode* node, bool backwards = false);
     /// No current section any more (one recorded change, hint 0x1); nothing when none.
     void ClearCurrentSection();
     /// Drops every entry of the recently hidden list that lies in the subtree of `node`.
@@ -360,6 +388,8 @@ private:
 
     CPlotUpdateBatch m_updates;
     CPlotStateChanges m_stateChanges;
+    CPlotUndoSteps m_undoSteps;
+    IPlotViewHistory* m_viewHistories[2] = {nullptr, nullptr}; // not owned
     CPlotDomainBox m_domainBox;
     IPlotProgressHost* m_progressHost = nullptr; // not owned
     std::unique_ptr<IPlotLoadProgress> m_progress;

@@ -376,19 +376,63 @@ void CPlot3DDoc::SetSectionVectorVariable(CVVarDescriptor* variable, CPlotSectio
     NotifyViews(nullptr, hintSectionVariables);
 }
 
-void CPlot3DDoc::SelectNextSiblingOf(CObjManNode* node)
+void CPlot3DDoc::SelectNextSiblingOf(CObjManNode* node, bool backwards)
 {
     CObjManGroup* parent = node ? node->GetParent() : nullptr;
     if (!parent)
     {
-        SetCurrentObject(nullptr);
+        // The top groups form a cycle of their own; a group missing from it is passed over.
+        CObjManNode* const cycle[3] = {GetComponentsRoot(), GetSections(), GetStreamlines()};
+        CObjManNode* next = nullptr;
+        for (int i = 0; node && i < 3 && !next; ++i)
+            if (cycle[i] == node)
+                for (int k = 1; k <= 3 && !next; ++k)
+                    next = cycle[(i + (backwards ? 3 - k : k)) % 3];
+        SetCurrentObject(next);
         return;
     }
     const int count = parent->GetChildCount();
     if (count > 1)
-        SetCurrentObject(parent->GetChild((parent->IndexOfChild(node) + 1) % count));
+        SetCurrentObject(
+            parent->GetChild((parent->IndexOfChild(node) + (backwards ? count - 1 : 1)) % count));
     else
         SetCurrentObject(parent);
+}
+
+CObjManNode* CPlot3DDoc::SelectNextSibling()
+{
+    if (m_currentObject)
+        SelectNextSiblingOf(m_currentObject);
+    return m_currentObject;
+}
+
+CObjManNode* CPlot3DDoc::SelectPreviousSibling()
+{
+    if (m_currentObject)
+        SelectNextSiblingOf(m_currentObject, true);
+    return m_currentObject;
+}
+
+CObjManNode* CPlot3DDoc::SelectFirstChild()
+{
+    auto* group = dynamic_cast<CObjManGroup*>(m_currentObject);
+    if (group && group->GetChildCount() > 0)
+    {
+        group->ModifyFlags(CObjManNode::kCollapsed, 0);
+        SetCurrentObject(group->GetChild(0));
+    }
+    return m_currentObject;
+}
+
+CObjManNode* CPlot3DDoc::SelectParent()
+{
+    if (m_currentObject && m_currentObject->GetParent())
+    {
+        CObjManGroup* parent = m_currentObject->GetParent();
+        parent->ModifyFlags(0, CObjManNode::kCollapsed);
+        SetCurrentObject(parent);
+    }
+    return m_currentObject;
 }
 
 void CPlot3DDoc::ClearCurrentSection()

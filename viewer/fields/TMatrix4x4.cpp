@@ -163,6 +163,52 @@ void RotateMatrixAboutAxis(double out[16], const double matrix[16], double angle
         out[i] = result[i];
 }
 
+void Matrix4Multiply(double out[16], const double a[16], const double b[16])
+{
+    double result[16];
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r)
+        {
+            double sum = 0.0;
+            for (int k = 0; k < 4; ++k)
+                sum += a[4 * k + r] * b[4 * c + k];
+            result[4 * c + r] = sum;
+        }
+    for (int i = 0; i < 16; ++i)
+        out[i] = result[i];
+}
+
+void Matrix4Translate(double out[16], const double matrix[16], const double v[3])
+{
+    double column[4];
+    for (int r = 0; r < 4; ++r)
+        column[r] = matrix[r] * v[0] + matrix[4 + r] * v[1] + matrix[8 + r] * v[2] + matrix[12 + r];
+    for (int i = 0; i < 12; ++i)
+        out[i] = matrix[i];
+    for (int r = 0; r < 4; ++r)
+        out[12 + r] = column[r];
+}
+
+void Matrix4Rotation(double out[16], double angle, const double axis[3])
+{
+    for (int i = 0; i < 16; ++i)
+        out[i] = i % 5 == 0 ? 1.0 : 0.0;
+    const double length = std::sqrt(axis[0] * axis[0] + axis[1] * axis[1] + axis[2] * axis[2]);
+    if (length == 0)
+        return;
+    const double x = axis[0] / length, y = axis[1] / length, z = axis[2] / length;
+    const double c = std::cos(angle), s = std::sin(angle), t = 1 - c;
+    out[0] = x * x * t + c;
+    out[1] = y * x * t + z * s;
+    out[2] = x * z * t - y * s;
+    out[4] = x * y * t - z * s;
+    out[5] = y * y * t + c;
+    out[6] = y * z * t + x * s;
+    out[8] = x * z * t + y * s;
+    out[9] = y * z * t - x * s;
+    out[10] = z * z * t + c;
+}
+
 namespace
 {
 

@@ -36,6 +36,14 @@ double DirectionFrame(TMatrix3x3& out, double a, double b, double c);
 void RotateMatrixAboutAxis(double out[16], const double matrix[16], double angle,
                            const double axis[3]);
 
+/// out = a b for column-major 4 x 4 matrices; out may be a or b.
+void Matrix4Multiply(double out[16], const double a[16], const double b[16]);
+/// out = M T(v): M's first three columns copied, the fourth becomes M applied to the point v.
+void Matrix4Translate(double out[16], const double matrix[16], const double v[3]);
+/// The column-major matrix of GL's rotation by `angle` radians about the normalised axis
+/// (right-handed); the identity for a zero axis.
+void Matrix4Rotation(double out[16], double angle, const double axis[3]);
+
 /// x rounded down (towards minus infinity) to n significant digits; 0 for 0.
 double RoundDownToSignificant(double x, int n);
 /// x rounded up (towards plus infinity) to n significant digits; 0 for 0.

@@ -95,6 +95,16 @@ public:
     virtual bool RestoreState(const CObjManNodeStateList& states, int& cursor);
     /// A point that stands for the node; false when it has none.
     virtual bool GetAnchorPoint(TPoint3D& /*point*/) const { return false; }
+    /// Moves the node's anchor from `old` to `point` (world coordinates) during a drag of the
+    /// 3-D cursor; the node may correct `point` (clamp it into the domain). The first move opens
+    /// the node's state change, the final one closes it (with `commit`) or drops it. `axis` is
+    /// the axis dragged along, -1 for the one of the largest displacement. Nodes that cannot
+    /// move leave `point` at `old`.
+    virtual void MoveTo(TPoint3D& point, const TPoint3D& old, bool /*first*/, bool /*final*/,
+                        bool /*commit*/, int /*axis*/)
+    {
+        point = old;
+    }
     /// A power in watts; false when none is known.
     virtual bool GetTotalPower(double& /*power*/) const { return false; }
     /// Appends the node (a group: the leaves and whole-object groups below it).

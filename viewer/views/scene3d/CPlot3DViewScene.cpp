@@ -3,7 +3,13 @@
 // status texts.
 #include "viewer/views/scene3d/CPlot3DViewScene.h"
 
+#include "viewer/views/scene3d/C3DViewState.h"
 #include "viewer/views/scene3d/CSceneComponent.h"
+#include "viewer/views/scene3d/TDragCursorPos.h"
+#include "viewer/views/scene3d/TDragPan.h"
+#include "viewer/views/scene3d/TDragRotation.h"
+#include "viewer/views/scene3d/TDragSectionPos.h"
+#include "viewer/views/scene3d/TDragZoom.h"
 
 #include "viewer/document/CPlot3DDoc.h"
 
@@ -129,6 +135,21 @@ BEGIN_MESSAGE_MAP(CPlot3DViewScene, CWnd)
     ON_WM_PAINT()
     ON_WM_DESTROY()
     ON_WM_SIZE()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONUP()
+    ON_WM_LBUTTONDBLCLK()
+    ON_WM_RBUTTONDOWN()
+    ON_WM_MOUSEMOVE()
+    ON_MESSAGE(WM_MBUTTONDOWN, OnMButtonDownMessage)
+    ON_MESSAGE(WM_MBUTTONUP, OnMButtonUpMessage)
+    ON_MESSAGE(WM_MOUSEWHEEL, OnMouseWheelMessage)
+    ON_WM_SETCURSOR()
+    ON_WM_KEYDOWN()
+    ON_WM_KEYUP()
+    ON_WM_SYSKEYDOWN()
+    ON_WM_CANCELMODE()
+    ON_WM_HSCROLL()
+    ON_WM_VSCROLL()
 END_MESSAGE_MAP()
 
 CPlot3DViewScene::CPlot3DViewScene(CPlot3DDoc& doc) : CPlot3DViewScene(doc, TEnvironment{})
@@ -139,7 +160,11 @@ CPlot3DViewScene::CPlot3DViewScene(CPlot3DDoc& doc, TEnvironment environment)
     : m_doc(doc), m_env(std::move(environment)),
       m_defaultSettings(std::make_unique<CModelViewSettings>()),
       m_triad(std::make_unique<TGLAxesTriad>(1)), m_labels(std::make_unique<TGLlabels>()),
-      m_cursor(std::make_unique<TGLCursor3D>())
+      m_cursor(std::make_unique<TGLCursor3D>()), m_zoomTool(std::make_unique<TDragZoom>()),
+      m_panTool(std::make_unique<TDragPan>(m_zoomTool.get(), this)),
+      m_rotationTool(std::make_unique<TDragRotation>(m_zoomTool.get(), this)),
+      m_sectionTool(std::make_unique<TDragSectionPos>(this)),
+      m_cursorTool(std::make_unique<TDragCursorPos>(this))
 {
     ResetCamera();
 }
@@ -149,7 +174,10 @@ CPlot3DViewScene::~CPlot3DViewScene()
     DestroyContext();
     m_doc.RemoveView(this);
     if (m_doc.GetSceneView() == this)
+    {
         m_doc.SetSceneView(nullptr);
+        m_doc.SetViewHistory(CPlotUndoSteps::step3DView, nullptr);
+    }
 }
 
 const CModelViewSettings& CPlot3DViewScene::GetSettings() const
@@ -197,6 +225,7 @@ BOOL CPlot3DViewScene::CreateView(CWnd* parent, const CRect& rect, UINT id)
         return FALSE;
     m_doc.AddView(this);
     m_doc.SetSceneView(this);
+    m_doc.SetViewHistory(CPlotUndoSteps::step3DView, this);
     int ppiX = 96, ppiY = 96;
     TRegistry<IGLSurfaceFactory>::Get().GetWindowPpi(*this, ppiX, ppiY);
     m_mmPerPixelX = 25.4 / (ppiX > 0 ? ppiX : 96);
@@ -250,6 +279,11 @@ void CPlot3DViewScene::OnSize(UINT /*type*/, int width, int height)
         return;
     m_clientWidth = width;
     m_clientHeight = height;
+    double sx = 1, sy = 1;
+    GetAspectScale(width, height, m_pixelAspect, sx, sy);
+    m_panTool->SetScale(sx, sy);
+    m_panTool->SetClientSize(width, height);
+    m_rotationTool->SetCentre(0, 0, width, height);
     // The surface follows the window's size when it is made current.
     if (HasContext() && m_drawable.GetSurface()->MakeCurrent())
         SetProjection(width, height, m_pixelAspect, GetSettings().m_projection);
@@ -503,8 +537,8 @@ void CPlot3DViewScene::OnUpdate(IPlotUpdateReceiver* /*sender*/, std::uint32_t h
             return;
         }
         ResetCamera();
-        m_dragging = 0;
-        m_mode = 2;
+        StopDrag(nullptr);
+        m_mode = m_savedMode = kModeSelect;
         FreeScene();
         BuildScene();
     }
@@ -552,6 +586,9 @@ void CPlot3DViewScene::OnUpdate(IPlotUpdateReceiver* /*sender*/, std::uint32_t h
                 (void)BuildFogTexture(nullptr, nullptr, nullptr, false);
         }
     }
+    if (hint & (CPlot3DDoc::hintCurrentObject | CPlot3DDoc::hintDocument |
+                CPlot3DDoc::hintSections | CPlot3DDoc::hintCurrentSection))
+        UpdateDragTargets();
     if ((hint & kHintRepaintNow) && GetSafeHwnd())
         Repaint();
     if (GetSafeHwnd())
@@ -560,24 +597,76 @@ void CPlot3DViewScene::OnUpdate(IPlotUpdateReceiver* /*sender*/, std::uint32_t h
 
 // ---- Camera --------------------------------------------------------------------------------
 
+namespace
+{
+/// The standard views' rotations, by command from 33154 (front) to 33160 (isometric).
+struct TStandardView
+{
+    double angle;
+    double axis[3];
+};
+constexpr double kPi = 3.14159265358979323846;
+constexpr TStandardView kStandardViews[7] = {
+    {0, {0, 0, 1}},
+    {kPi, {0, 1, 0}},
+    {kPi / 2, {0, 1, 0}},
+    {kPi / 2, {0, -1, 0}},
+    {kPi / 2, {1, 0, 0}},
+    {kPi / 2, {-1, 0, 0}},
+    {0.987861057397801, {0.590284498587329, -0.769273735753856, -0.244503844973474}},
+};
+} // namespace
+
 void CPlot3DViewScene::ResetCamera()
 {
-    static const double identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    const double axis[3] = {0.590284498587329, -0.769273735753856, -0.244503844973474};
-    RotateMatrixAboutAxis(m_rotation, identity, 0.987861057397801, axis);
-    m_zoom = 0.8;
-    m_pan[0] = m_pan[1] = 0;
+    const TStandardView& isometric = kStandardViews[6];
+    m_rotationTool->SetRotation(isometric.angle, isometric.axis[0], isometric.axis[1],
+                                isometric.axis[2]);
+    m_zoomTool->SetZoom(0.8);
+    m_panTool->SetPan(0, 0);
+    m_panTool->UpdateScrollBars();
+}
+
+double CPlot3DViewScene::GetZoom() const
+{
+    return m_zoomTool->GetZoom();
+}
+
+void CPlot3DViewScene::SetZoom(double zoom)
+{
+    m_zoomTool->SetZoom(zoom);
+}
+
+double CPlot3DViewScene::GetPanX() const
+{
+    return m_panTool->GetX();
+}
+
+double CPlot3DViewScene::GetPanY() const
+{
+    return m_panTool->GetY();
 }
 
 void CPlot3DViewScene::SetPan(double x, double y)
 {
-    m_pan[0] = x;
-    m_pan[1] = y;
+    m_panTool->SetPan(x, y);
+}
+
+const double* CPlot3DViewScene::GetRotation() const
+{
+    return m_rotationTool->GetMatrix();
 }
 
 void CPlot3DViewScene::SetRotation(const double rotation[16])
 {
-    std::copy(rotation, rotation + 16, m_rotation);
+    m_rotationTool->SetMatrix(rotation);
+}
+
+void CPlot3DViewScene::RotateBy(const double axis[3], double angle)
+{
+    m_rotationTool->Rotate(axis, angle);
+    if (GetSafeHwnd())
+        Invalidate();
 }
 
 bool CPlot3DViewScene::FitNode(const CObjManNode* node)
@@ -602,16 +691,112 @@ void CPlot3DViewScene::FitBox(const double boxMin[3], const double boxMax[3])
         d = std::max(d, std::abs(boxMax[a] - boxMin[a]));
         c[a] = static_cast<float>((boxMin[a] + boxMax[a]) / 2);
     }
-    const double* M = m_rotation;
+    // A box without extent (a point) would need an infinite zoom: it is framed as a box of
+    // 1 % of the scene instead.
+    if (!(d > 0))
+        d = 0.01 * D;
+    const double* M = GetRotation();
     const auto x = static_cast<float>(M[0] * c[0] + M[4] * c[1] + M[8] * c[2]);
     const auto y = static_cast<float>(M[1] * c[0] + M[5] * c[1] + M[9] * c[2]);
     const auto z = static_cast<float>(M[2] * c[0] + M[6] * c[1] + M[10] * c[2]);
     const double s = GetSettings().m_projection != 0 ? (8.0 - z) / 8.0 : 1.0;
-    // A box without extent (a point) keeps the zoom: there is nothing to fill the view with.
+    BeginRecordedChange();
     if (d > 0)
-        m_zoom = D / (d * std::sqrt(3.0)) * s;
-    m_pan[0] = -x / s;
-    m_pan[1] = -y / s;
+        m_zoomTool->SetZoom(D / (d * std::sqrt(3.0)) * s);
+    m_panTool->SetPan(-x / s, -y / s);
+    m_panTool->UpdateScrollBars();
+    EndRecordedChange();
+    if (GetSafeHwnd())
+        Invalidate();
+}
+
+std::unique_ptr<C3DViewState> CPlot3DViewScene::CreateViewState() const
+{
+    auto state = std::make_unique<C3DViewState>();
+    std::copy(GetRotation(), GetRotation() + 16, state->m_rotation);
+    state->m_zoom = m_zoomTool ? m_zoomTool->GetZoom() : 0.8;
+    state->m_panX = m_panTool->GetX();
+    state->m_panY = m_panTool->GetY();
+    state->m_showOverheated = m_showOverheated;
+    return state;
+}
+
+void CPlot3DViewScene::ApplyViewState(const C3DViewState* state)
+{
+    if (!state)
+        return;
+    m_rotationTool->SetMatrix(state->m_rotation);
+    m_zoomTool->SetZoom(state->m_zoom);
+    m_panTool->SetPan(state->m_panX, state->m_panY);
+    m_panTool->UpdateScrollBars();
+    m_showOverheated = state->m_showOverheated;
+    if (GetSafeHwnd())
+        Invalidate();
+}
+
+void CPlot3DViewScene::BeginRecordedChange()
+{
+    m_history.SetPending(CreateViewState());
+}
+
+void CPlot3DViewScene::EndRecordedChange()
+{
+    if (m_history.Commit())
+        m_doc.PushUndoStep(CPlotUndoSteps::step3DView);
+}
+
+void CPlot3DViewScene::OnPreviousView()
+{
+    std::unique_ptr<C3DViewState> present;
+    if (m_history.IsAtEnd())
+        present = CreateViewState();
+    if (m_history.GetCount() == 0 || m_history.GetPosition() == 0)
+        return;
+    m_history.SetPosition(m_history.GetPosition() - 1);
+    if (present)
+        m_history.Append(std::move(present));
+    ApplyViewState(static_cast<const C3DViewState*>(m_history.GetEntry(m_history.GetPosition())));
+}
+
+void CPlot3DViewScene::OnNextView()
+{
+    if (m_history.IsAtEnd() || m_history.GetPosition() + 1 >= m_history.GetCount())
+        return;
+    m_history.SetPosition(m_history.GetPosition() + 1);
+    ApplyViewState(static_cast<const C3DViewState*>(m_history.GetEntry(m_history.GetPosition())));
+}
+
+bool CPlot3DViewScene::CanPreviousView() const
+{
+    return HasScene() && m_history.GetCount() > 0 && m_history.GetPosition() > 0;
+}
+
+bool CPlot3DViewScene::CanNextView() const
+{
+    return HasScene() && !m_history.IsAtEnd() &&
+           m_history.GetPosition() + 1 < m_history.GetCount();
+}
+
+void CPlot3DViewScene::OnResetView()
+{
+    ResetCamera();
+    m_history.Clear();
+    m_doc.RemoveUndoSteps(CPlotUndoSteps::step3DView);
+    if (GetSafeHwnd())
+        Invalidate();
+}
+
+void CPlot3DViewScene::OnStandardView(UINT id)
+{
+    if (id < kFrontView || id > kIsometricView)
+        return;
+    const TStandardView& view = kStandardViews[id - kFrontView];
+    BeginRecordedChange();
+    m_rotationTool->SetRotation(view.angle, view.axis[0], view.axis[1], view.axis[2]);
+    m_zoomTool->SetZoom(0.8);
+    m_panTool->SetPan(0, 0);
+    m_panTool->UpdateScrollBars();
+    EndRecordedChange();
     if (GetSafeHwnd())
         Invalidate();
 }
@@ -703,11 +888,31 @@ bool CPlot3DViewScene::RunCommand(UINT id)
             m_defaultSettings->m_bMeshDisplay = m_defaultSettings->m_bMeshDisplay ? 0 : 1;
         m_doc.NotifyViews(nullptr, CPlot3DDoc::hintObjectLook);
         return true;
+    case kZoomMode:
+    case kRotateMode:
     case kSelectMode:
-        m_mode = 2;
+    case kScreenshotMode:
+        SetMode(id == kZoomMode     ? kModeZoom
+                : id == kRotateMode ? kModeRotate
+                : id == kSelectMode ? kModeSelect
+                                    : kModeScreenshot);
+        return true;
+    case kResetView:
+        OnResetView();
+        return true;
+    case kPreviousView:
+        OnPreviousView();
+        return true;
+    case kNextView:
+        OnNextView();
         return true;
     default:
         break;
+    }
+    if (id >= kFrontView && id <= kIsometricView)
+    {
+        OnStandardView(id);
+        return true;
     }
     if (id >= kAppearanceWireframe && id <= kAppearanceVariableMax)
         return m_doc.SetObjectAppearance(current, static_cast<int>(id - kAppearanceWireframe));
@@ -737,10 +942,29 @@ TSceneCommandState CPlot3DViewScene::GetCommandState(UINT id) const
         return {scene, m_fogMode != 0};
     case kMeshDisplay:
         return {true, GetSettings().m_bMeshDisplay != 0};
+    case kZoomMode:
+        return {true, m_mode == kModeZoom};
+    case kRotateMode:
+        return {true, m_mode == kModeRotate};
     case kSelectMode:
-        return {true, m_mode == 2};
+        return {true, m_mode == kModeSelect};
+    case kScreenshotMode:
+        return {true, m_mode == kModeScreenshot};
+    case kResetView:
+        return {scene, false};
+    case kPreviousView:
+        return {CanPreviousView(), false};
+    case kNextView:
+        return {CanNextView(), false};
     default:
         break;
+    }
+    if (id >= kFrontView && id <= kIsometricView)
+    {
+        const auto& view = kStandardViews[id - kFrontView];
+        return {true, m_rotationTool->IsRotation(view.angle, view.axis[0], view.axis[1],
+                                                 view.axis[2]) &&
+                          GetZoom() == 0.8 && GetPanX() == 0 && GetPanY() == 0};
     }
     if (id >= kAppearanceWireframe && id <= kAppearanceVariableMax)
     {

@@ -6,8 +6,13 @@
 // bounding cube onto [-1, 1] on every axis.
 #pragma once
 
+#include "viewer/views/scene3d/TAreaSelection.h"
+
 #include "viewer/document/IPlotSceneView.h"
 #include "viewer/document/IPlotUpdateReceiver.h"
+#include "viewer/document/IPlotViewHistory.h"
+
+#include "viewer/app/CStateHistory.h"
 
 #include "viewer/fields/TMatrix4x4.h"
 
@@ -22,6 +27,7 @@
 #include <memory>
 #include <vector>
 
+class C3DViewState;
 class CModelViewSettings;
 class CObjManNode;
 class CPaletteTable;
@@ -30,10 +36,19 @@ class CPlotComponent;
 class CScenePackage;
 class CSceneComponent;
 class CSVarDescriptor;
+class ISectionDragTarget;
+class TDragCursorPos;
+class TDragPan;
+class TDragRotation;
+class TDragSectionPos;
+class TDragValue;
+class TDragZoom;
 class TGLAxesTriad;
 class TGLCursor3D;
 class TGLlabels;
+struct TCursorDragLine;
 struct TGLFontSpec;
+struct TGLMatrices;
 struct TPaletteEntry;
 
 /// What a pick found: the pick-list object of the nearest hit and the names below it.
@@ -59,7 +74,10 @@ struct TSceneStatusTexts
     CString panes[2];
 };
 
-class CPlot3DViewScene : public CWnd, public IPlotUpdateReceiver, public IPlotSceneView
+class CPlot3DViewScene : public CWnd,
+                         public IPlotUpdateReceiver,
+                         public IPlotSceneView,
+                         public IPlotViewHistory
 {
 public:
     /// The commands that need only the view.
@@ -81,6 +99,12 @@ public:
         kSelectMode = 33061,
         kScreenshotMode = 33194,
         kResetView = 33056,
+        kPreviousView = 33134,
+        kNextView = 33135,
+        kFrontView = 33154,
+        kIsometricView = 33160,
+        kUnhideRecentFirst = 33200,
+        kUnhideRecentLast = 33209,
         kPrint = 57607,
         kSaveImage = 33015,
         kLoadImageIntoPaint = 33013,
@@ -91,6 +115,16 @@ public:
     static constexpr int kFogSize = 64;
     /// Pick-list capacity at least.
     static constexpr int kMinPickCapacity = 16;
+    /// Entries of the camera history.
+    static constexpr int kHistoryLimit = 100;
+    /// Interaction modes.
+    enum EMode
+    {
+        kModeZoom = 0,
+        kModeRotate = 1,
+        kModeSelect = 2,
+        kModeScreenshot = 3,
+    };
 
     /// What the view reads of the application: its 3-D view settings (null: defaults), the
     /// palettes (null: a grey ramp), the label font (null: no letters) and where skipped
@@ -162,18 +196,77 @@ public:
     /// Every component object rebuilds its custom and overheated looks.
     virtual void RebuildComponentLooks();
 
-    // Camera
+    // Camera: the values live in the drag tools
     void ResetCamera();
-    /// Fits the camera to the node's box; false when it has none.
+    /// Fits the camera to the node's box (recorded); false when it has none.
     bool FitNode(const CObjManNode* node);
+    /// Fits the camera to a box in scene coordinates (recorded). A box without extent is
+    /// fitted as one of 1 % of the scene's size.
     void FitBox(const double boxMin[3], const double boxMax[3]);
-    double GetZoom() const { return m_zoom; }
-    void SetZoom(double zoom) { m_zoom = zoom; }
-    const double* GetPan() const { return m_pan; }
+    double GetZoom() const;
+    void SetZoom(double zoom);
+    /// Pan x and y.
+    double GetPanX() const;
+    double GetPanY() const;
     void SetPan(double x, double y);
     /// Column-major, as GL takes it.
-    const double* GetRotation() const { return m_rotation; }
+    const double* GetRotation() const;
     void SetRotation(const double rotation[16]);
+    /// Turns the camera by `angle` radians about the axis (not recorded).
+    void RotateBy(const double axis[3], double angle);
+    TDragZoom& GetZoomTool() const { return *m_zoomTool; }
+    TDragPan& GetPanTool() const { return *m_panTool; }
+    TDragRotation& GetRotationTool() const { return *m_rotationTool; }
+    TDragSectionPos& GetSectionTool() const { return *m_sectionTool; }
+    TDragCursorPos& GetCursorTool() const { return *m_cursorTool; }
+    TAreaSelection& GetAreaTracker() { return m_area; }
+
+    // Camera states and their history
+    /// A snapshot of the camera (the caller owns it).
+    std::unique_ptr<C3DViewState> CreateViewState() const;
+    /// Takes the camera of the state (null: nothing); neither recorded nor announced.
+    void ApplyViewState(const C3DViewState* state);
+    /// Before a recorded camera change: the present camera becomes the pending snapshot.
+    void BeginRecordedChange();
+    /// After it: the history commits; a committed snapshot becomes a 3-D view undo step.
+    void EndRecordedChange();
+    void OnPreviousView() override;
+    void OnNextView() override;
+    bool CanPreviousView() const;
+    bool CanNextView() const;
+    /// The default camera; the history is emptied and the document forgets the view's steps.
+    void OnResetView();
+    /// One of the seven standard views (recorded).
+    void OnStandardView(UINT id);
+    const CStateHistory& GetHistory() const { return m_history; }
+
+    // Interaction
+    int GetMode() const { return m_mode; }
+    void SetMode(int mode);
+    /// The tool a drag with the mouse flags would use (none for a key: the mode's); null when
+    /// the mode drags nothing.
+    TDragValue* GetDragTool(UINT keyFlags) const;
+    /// Ends the drag under way at the point (recorded), or cancels it without one.
+    void StopDrag(const CPoint* point);
+    bool IsDragActive() const { return m_dragActive; }
+    bool IsButtonCaptured() const { return m_buttonCaptured != 0; }
+    /// The mode's cursor; false when the mode has none.
+    bool SetModeCursor();
+    /// The result of the pick at the last left or right press.
+    const TScenePickResult& GetClickedPicks() const { return m_clickedPicks; }
+    /// Whether the pick at the press hit one of the 3-D cursor's axis handles, and its line.
+    bool GetPressedCursorHandle(TCursorDragLine& line) const;
+    /// The section the section tool drags: the current object when it is a section.
+    void UpdateDragTargets();
+    /// The texts of the "Unhide Recently Hidden Objects" submenu, newest first (at most ten;
+    /// "Empty" when none).
+    std::vector<CString> GetRecentlyHiddenItems() const;
+
+    // What the tools ask of the frames
+    /// Makes the context current and takes the matrices of a frame; false without a context.
+    bool CaptureDragMatrices(TGLMatrices& matrices);
+    /// The depth buffer's value at the window pixel (column, row from the bottom).
+    float ReadDepth(int x, int row);
 
     // Rendering
     void InitGLState();
@@ -218,7 +311,29 @@ public:
     /// Restores the window context's state after the window goes (also from the destructor).
     void DestroyContext();
 
+    // Messages
+    void OnLButtonDown(UINT flags, CPoint point);
+    void OnLButtonUp(UINT flags, CPoint point);
+    void OnLButtonDblClk(UINT flags, CPoint point);
+    void OnMButtonDown(UINT flags, CPoint point);
+    void OnMButtonUp(UINT flags, CPoint point);
+    LRESULT OnMButtonDownMessage(WPARAM wParam, LPARAM lParam);
+    LRESULT OnMButtonUpMessage(WPARAM wParam, LPARAM lParam);
+    LRESULT OnMouseWheelMessage(WPARAM wParam, LPARAM lParam);
+    void OnRButtonDown(UINT flags, CPoint point);
+    void OnMouseMove(UINT flags, CPoint point);
+    BOOL OnMouseWheel(UINT flags, short delta, CPoint screenPoint);
+    BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
+    void OnKeyDown(UINT key, UINT repeat, UINT flags);
+    void OnKeyUp(UINT key, UINT repeat, UINT flags);
+    void OnSysKeyDown(UINT key, UINT repeat, UINT flags);
+    void OnCancelMode();
+    void OnHScroll(UINT code, UINT position, CWnd* bar);
+    void OnVScroll(UINT code, UINT position, CWnd* bar);
+
 private:
+    class CSectionTarget;
+
     void OnSize(UINT type, int width, int height);
     void OnPaint();
     void OnDestroy();
@@ -267,12 +382,27 @@ private:
     std::vector<CObjManNode*> m_fogHidden;
     std::vector<CString> m_reportedSkips;
 
-    // Camera and interaction (the drag tools come with the interaction code)
-    double m_rotation[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    double m_zoom = 0.8;
-    double m_pan[2] = {0, 0};
-    int m_mode = 2;
-    int m_dragging = 0;
+    // Camera and interaction
+    std::unique_ptr<TDragZoom> m_zoomTool;
+    std::unique_ptr<TDragPan> m_panTool;
+    std::unique_ptr<TDragRotation> m_rotationTool;
+    std::unique_ptr<TDragSectionPos> m_sectionTool;
+    std::unique_ptr<TDragCursorPos> m_cursorTool;
+    std::unique_ptr<CSectionTarget> m_sectionTarget;
+    TAreaSelection m_area;
+    CStateHistory m_history{kHistoryLimit};
+    bool m_dragActive = false;
+    int m_buttonCaptured = 0;
+    CPoint m_pressPoint;
+    TScenePickResult m_clickedPicks;
+    TScenePickResult m_hoveredPicks;
+    int m_mode = kModeSelect;
+    int m_savedMode = kModeSelect;
+    TDragValue* m_activeTool = nullptr;
+    CPoint m_markupPoint;
+    int m_highlightedVertex = -1;
+    /// Wheel deltas below a notch (smooth scrolling) wait here until they make one.
+    int m_wheelRemainder = 0;
     int m_animating = 0;
 
     std::vector<const void*> m_pickItems;

@@ -174,9 +174,10 @@ void CPlot3DViewScene::SetProjection(int width, int height, double pixelAspect, 
     double sx = 1, sy = 1;
     GetAspectScale(width, height, pixelAspect, sx, sy);
     glScaled(sx, sy, 1);
-    const double g = 1 / m_zoom;
-    const double left = -m_pan[0] - g, right = g - m_pan[0];
-    const double bottom = -m_pan[1] - g, top = g - m_pan[1];
+    const double g = 1 / GetZoom();
+    const double panX = GetPanX(), panY = GetPanY();
+    const double left = -panX - g, right = g - panX;
+    const double bottom = -panY - g, top = g - panY;
     if (perspective)
         glFrustum(left / 8, right / 8, bottom / 8, top / 8, 1, 20);
     else
@@ -376,7 +377,7 @@ void CPlot3DViewScene::DrawFog()
     glEnable(GL_TEXTURE_3D);
     glBindTexture(GL_TEXTURE_3D, m_fogTexture);
     double transposed[16];
-    Transpose(m_rotation, transposed);
+    Transpose(GetRotation(), transposed);
     for (int i = 0; i <= kFogSlices; ++i)
     {
         const double z = -1.8 + 3.6 * i / kFogSlices;
@@ -478,7 +479,7 @@ void CPlot3DViewScene::RenderScene(int pick)
     int q = TGLObject::kQualityFull;
     if (pick)
         q = TGLObject::kQualityPick;
-    else if (settings.m_bFastRepaint && (m_dragging || m_animating))
+    else if (settings.m_bFastRepaint && (m_dragActive || m_animating))
         q = TGLObject::kQualityFast;
     m_pickItems.clear();
     SceneClearColor(settings.m_backgroundColor);
@@ -492,11 +493,11 @@ void CPlot3DViewScene::RenderScene(int pick)
     glLoadIdentity();
     glTranslated(0, 0, -8);
     LightPosition(1.5, 1);
-    glMultMatrixd(m_rotation);
+    m_rotationTool->MultMatrix();
     glPushMatrix();
     if (HasResults() && HasScene())
     {
-        const double d = std::max(0.4, m_zoom);
+        const double d = std::max(0.4, GetZoom());
         if (settings.m_bEnclosureWireframe && m_package)
             m_package->Draw(q);
         GLint maxPlanes = 6;
@@ -545,7 +546,7 @@ void CPlot3DViewScene::RenderScene(int pick)
             glViewport(m_triadViewport[0], m_triadViewport[1], m_triadViewport[2],
                        m_triadViewport[3]);
             double transposed[16];
-            Transpose(m_rotation, transposed);
+            Transpose(GetRotation(), transposed);
             m_triad->Draw(q, transposed);
         }
         glPopMatrix();
@@ -555,6 +556,8 @@ void CPlot3DViewScene::RenderScene(int pick)
         glGetIntegerv(GL_MATRIX_MODE, &mode);
         glMatrixMode(static_cast<GLenum>(mode));
     }
+    if (!pick && !m_output)
+        m_area.DrawGl(m_clientWidth, m_clientHeight);
     glMatrixMode(GL_MODELVIEW);
     glPopMatrix();
     glFinish();

@@ -1,0 +1,19 @@
+// IPlotViewHistory: a view that keeps its own history of camera states (the 3-D view, the
+// section view), lying above the document. The document's Undo and Redo walk it when the step
+// they take is one of that view's moves.
+#pragma once
+
+class IPlotViewHistory
+{
+public:
+    /// Back one entry of the view's history (the present camera kept for Next).
+    virtual void OnPreviousView() = 0;
+    /// Forward one entry; nothing at the end.
+    virtual void OnNextView() = 0;
+
+protected:
+    IPlotViewHistory() = default;
+    IPlotViewHistory(const IPlotViewHistory&) = default;
+    IPlotViewHistory& operator=(const IPlotViewHistory&) = default;
+    ~IPlotViewHistory() = default;
+};

@@ -1,0 +1,671 @@
+// CPlot3DViewScene: the mouse and the keyboard. The mode and the buttons choose a drag tool;
+// a press in select mode picks the object to make current; the wheel zooms about the pointer;
+// the context menu offers the recently hidden objects; keys drive the tools and walk the tree.
+// Every finished camera change becomes an entry of the view's history and an undo step.
+#include "viewer/views/scene3d/CPlot3DViewScene.h"
+
+#include "viewer/views/scene3d/CSceneComponent.h"
+#include "viewer/views/scene3d/TDragCursorPos.h"
+#include "viewer/views/scene3d/TDragPan.h"
+#include "viewer/views/scene3d/TDragRotation.h"
+#include "viewer/views/scene3d/TDragSectionPos.h"
+#include "viewer/views/scene3d/TDragZoom.h"
+
+#include "viewer/document/CPlot3DDoc.h"
+
+#include "viewer/frame/CObjManNode.h"
+#include "viewer/frame/CObjManSection.h"
+#include "viewer/frame/ObjManRootGroups.h"
+
+#include "viewer/scene/TGLCursor3D.h"
+#include "viewer/scene/TGLMatrices.h"
+
+#include "viewer/app/CModelViewSettings.h"
+
+#include "viewer/fields/CPlotSection.h"
+
+#include "common/MenuResource.h"
+
+#include "platform/CResourceStore.h"
+#include "platform/window/CMenu.h"
+#include "platform/window/CWinApp.h"
+#include "platform/window/IWindowHost.h"
+#include "platform/window/ResourceCursors.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+
+namespace
+{
+/// The 3-D window's pop-up in the context menus and its recently hidden submenu.
+constexpr const char* kContextMenus = "quenvale/menus/171-context.json";
+constexpr const char* kScenePopup = "3D Window";
+constexpr int kRecentlyHiddenShown = 10;
+/// The main window's commands a double click sends.
+constexpr UINT kSectionBarCommand = 33168;
+constexpr UINT kSaveImageArea = 33195;
+
+/// The node a picked object stands for: a component's node; null for anything else until the
+/// other scene objects take part in picking.
+CObjManNode* NodeOfPick(const void* object, const CPlot3DViewScene& view)
+{
+    for (const std::unique_ptr<CSceneComponent>& component : view.GetComponents())
+        if (component.get() == object)
+            return const_cast<CObjManComp*>(component->GetNode());
+    return nullptr;
+}
+} // namespace
+
+/// The section the section tool drags: the document's current section node, moved in scene
+/// coordinates along its normal; moves while dragging are shown but not recorded, the release
+/// records one change.
+class CPlot3DViewScene::CSectionTarget : public ISectionDragTarget
+{
+public:
+    CSectionTarget(CPlot3DViewScene& view, CObjManSection& node) : m_view(view), m_node(node) {}
+
+    CPlotSection* Section() const { return m_node.GetSection(); }
+    /// Section normal codes are 0 z, 1 y, 2 x.
+    int GetNormalAxis() const override { return Section() ? 2 - Section()->GetNormal() : 2; }
+    double GetPosition() const override
+    {
+        const int a = GetNormalAxis();
+        const TMatrix4x4& m = m_view.GetSceneMatrix();
+        return Section() ? m.m[4 * a + a] * Section()->GetPosition() + m.m[4 * a + 3] : 0;
+    }
+    void SetPosition(double position) override
+    {
+        if (CPlotSection* section = Section())
+        {
+            const std::uint32_t hint =
+                m_view.GetDocument().ApplySectionPlane(section->GetNormal(), ToWorld(position),
+                                                       section);
+            if (hint)
+                m_view.GetDocument().NotifyViews(nullptr, hint);
+        }
+    }
+    void CommitPosition(double from) override
+    {
+        CPlotSection* section = Section();
+        if (!section)
+            return;
+        const double to = section->GetPosition();
+        // Back to the start without a record, then one recorded move to the end.
+        (void)m_view.GetDocument().ApplySectionPlane(section->GetNormal(), ToWorld(from), section);
+        m_view.GetDocument().SetSectionPlane(section->GetNormal(), to, section);
+    }
+    void StepPosition(bool upward, int step) override
+    {
+        if (CPlotSection* section = Section())
+            m_view.GetDocument().StepSection(upward, step, section);
+    }
+    CObjManSection& GetNode() const { return m_node; }
+
+private:
+    double ToWorld(double position) const
+    {
+        const int a = GetNormalAxis();
+        const TMatrix4x4& m = m_view.GetInverseSceneMatrix();
+        return m.m[4 * a + a] * position + m.m[4 * a + 3];
+    }
+
+    CPlot3DViewScene& m_view;
+    CObjManSection& m_node;
+};
+
+// ---- Tools and targets ---------------------------------------------------------------------
+
+void CPlot3DViewScene::SetMode(int mode)
+{
+    m_mode = m_savedMode = mode;
+    if (GetSafeHwnd())
+        Invalidate();
+}
+
+TDragValue* CPlot3DViewScene::GetDragTool(UINT keyFlags) const
+{
+    if (keyFlags & MK_MBUTTON)
+        return (keyFlags & MK_CONTROL) ? static_cast<TDragValue*>(m_panTool.get())
+                                       : m_rotationTool.get();
+    switch (m_mode)
+    {
+    case kModeZoom:
+        return m_zoomTool.get();
+    case kModeRotate:
+        return m_rotationTool.get();
+    case kModeSelect:
+        if (m_cursorTool->GetTarget())
+            return m_cursorTool.get();
+        if (m_sectionTool->GetSection())
+            return m_sectionTool.get();
+        return nullptr;
+    default:
+        return nullptr;
+    }
+}
+
+void CPlot3DViewScene::UpdateDragTargets()
+{
+    auto* section = dynamic_cast<CObjManSection*>(m_doc.GetCurrentObject());
+    if (section && section->GetSection())
+    {
+        if (!m_sectionTarget || &m_sectionTarget->GetNode() != section)
+            m_sectionTarget = std::make_unique<CSectionTarget>(*this, *section);
+        m_sectionTool->SetSection(m_sectionTarget.get());
+    }
+    else
+    {
+        m_sectionTool->SetSection(nullptr);
+        m_sectionTarget.reset();
+    }
+    (void)m_cursorTool->SetTarget(m_doc.GetCurrentObject());
+}
+
+bool CPlot3DViewScene::GetPressedCursorHandle(TCursorDragLine& line) const
+{
+    if (!m_clickedPicks.object || m_clickedPicks.object != m_cursor.get())
+        return false;
+    return m_cursor->ResolveHandle(
+        std::span<const std::uint32_t>(m_clickedPicks.names,
+                                       static_cast<std::size_t>(m_clickedPicks.nameCount)),
+        line);
+}
+
+bool CPlot3DViewScene::CaptureDragMatrices(TGLMatrices& matrices)
+{
+    if (!HasContext() || !m_drawable.MakeCurrent())
+        return false;
+    SetProjection(m_clientWidth, m_clientHeight, m_pixelAspect, GetSettings().m_projection);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glTranslated(0, 0, -8);
+    m_rotationTool->MultMatrix();
+    matrices.Capture();
+    glPopMatrix();
+    return true;
+}
+
+float CPlot3DViewScene::ReadDepth(int x, int row)
+{
+    GLfloat depth = 1.0f;
+    if (!HasContext() || !m_drawable.MakeCurrent())
+        return depth;
+    glReadPixels(x, row, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
+    return depth;
+}
+
+bool CPlot3DViewScene::SetModeCursor()
+{
+    HCURSOR cursor = nullptr;
+    switch (m_mode)
+    {
+    case kModeZoom:
+        cursor = LoadResourceCursor(124);
+        break;
+    case kModeRotate:
+        cursor = LoadResourceCursor(m_buttonCaptured ? 127 : 126);
+        break;
+    case kModeSelect:
+        cursor = ::LoadCursor(nullptr, IDC_ARROW);
+        break;
+    default:
+        return false;
+    }
+    if (!cursor)
+        cursor = ::LoadCursor(nullptr, IDC_ARROW);
+    ::SetCursor(cursor);
+    return true;
+}
+
+std::vector<CString> CPlot3DViewScene::GetRecentlyHiddenItems() const
+{
+    std::vector<CString> items;
+    const std::vector<CObjManNode*>& hidden = m_doc.GetRecentlyHidden();
+    for (auto it = hidden.rbegin();
+         it != hidden.rend() && static_cast<int>(items.size()) < kRecentlyHiddenShown; ++it)
+        items.push_back((*it)->GetName());
+    if (items.empty())
+        items.emplace_back("Empty");
+    return items;
+}
+
+// ---- Drags ---------------------------------------------------------------------------------
+
+void CPlot3DViewScene::StopDrag(const CPoint* point)
+{
+    if (m_buttonCaptured)
+    {
+        m_buttonCaptured = 0;
+        if (CWnd::GetCapture() == this)
+            ::ReleaseCapture();
+    }
+    if (m_dragActive)
+    {
+        m_dragActive = false;
+        if (point)
+        {
+            if (m_activeTool)
+                m_activeTool->End(point->x, point->y);
+            m_panTool->UpdateScrollBars();
+            EndRecordedChange();
+        }
+        else
+        {
+            if (m_activeTool)
+                m_activeTool->Cancel();
+            m_panTool->UpdateScrollBars();
+            m_history.DropPending();
+        }
+    }
+    m_activeTool = nullptr;
+    if (GetSafeHwnd())
+        Invalidate();
+}
+
+void CPlot3DViewScene::OnCancelMode()
+{
+    StopDrag(nullptr);
+}
+
+void CPlot3DViewScene::OnLButtonDown(UINT /*flags*/, CPoint point)
+{
+    m_clickedPicks = {};
+    m_pressPoint = point;
+    if (m_mode == kModeScreenshot)
+    {
+        m_area.OnButtonDown(point);
+        if (GetSafeHwnd())
+            Invalidate();
+    }
+    else if (m_mode == kModeSelect)
+    {
+        bool mayChange = true;
+        CObjManNode* node = nullptr;
+        if (PickAt(point.x, point.y, m_clickedPicks))
+        {
+            const void* object = m_clickedPicks.object;
+            if (GetExtremumMarkerIndex(object) >= 0)
+                return;
+            if (object == m_cursor.get())
+                mayChange = false;
+            else
+                node = NodeOfPick(object, *this);
+        }
+        if (mayChange)
+            m_doc.SetCurrentObject(node);
+    }
+    m_buttonCaptured = 1;
+    SetCapture();
+}
+
+void CPlot3DViewScene::OnMButtonDown(UINT /*flags*/, CPoint point)
+{
+    m_clickedPicks = {};
+    m_pressPoint = point;
+    m_buttonCaptured = 1;
+    SetCapture();
+    SetModeCursor();
+}
+
+void CPlot3DViewScene::OnMouseMove(UINT flags, CPoint point)
+{
+    if (m_buttonCaptured)
+    {
+        if (m_mode == kModeScreenshot)
+        {
+            m_area.OnMouseMove(m_pressPoint, point);
+            if (GetSafeHwnd())
+                Invalidate();
+            return;
+        }
+        if (m_dragActive)
+        {
+            if (m_activeTool)
+                m_activeTool->Drag(point.x, point.y);
+            m_panTool->UpdateScrollBars();
+            if (GetSafeHwnd())
+                Invalidate();
+        }
+        else if (point != m_pressPoint)
+        {
+            TDragValue* tool = GetDragTool(flags);
+            std::unique_ptr<C3DViewState> before = CreateViewState();
+            if (tool && tool->Begin(m_pressPoint.x, m_pressPoint.y, flags))
+            {
+                m_dragActive = true;
+                m_history.SetPending(std::move(before));
+                m_activeTool = tool;
+                tool->Drag(point.x, point.y);
+                m_panTool->UpdateScrollBars();
+                if (GetSafeHwnd())
+                    Invalidate();
+            }
+            else
+                StopDrag(nullptr);
+        }
+    }
+}
+
+void CPlot3DViewScene::OnLButtonUp(UINT /*flags*/, CPoint point)
+{
+    if (m_mode == kModeScreenshot)
+    {
+        if (m_buttonCaptured)
+            StopDrag(&point);
+        m_area.OnButtonUp();
+        if (GetSafeHwnd())
+            Invalidate();
+        return;
+    }
+    if (m_buttonCaptured)
+        StopDrag(&point);
+}
+
+void CPlot3DViewScene::OnMButtonUp(UINT /*flags*/, CPoint point)
+{
+    if (m_buttonCaptured)
+        StopDrag(&point);
+    SetModeCursor();
+}
+
+LRESULT CPlot3DViewScene::OnMButtonDownMessage(WPARAM wParam, LPARAM lParam)
+{
+    OnMButtonDown(static_cast<UINT>(wParam),
+                  CPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))));
+    return 0;
+}
+
+LRESULT CPlot3DViewScene::OnMButtonUpMessage(WPARAM wParam, LPARAM lParam)
+{
+    OnMButtonUp(static_cast<UINT>(wParam),
+                CPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))));
+    return 0;
+}
+
+// ---- Wheel ---------------------------------------------------------------------------------
+
+LRESULT CPlot3DViewScene::OnMouseWheelMessage(WPARAM wParam, LPARAM lParam)
+{
+    return OnMouseWheel(LOWORD(wParam), static_cast<short>(HIWORD(wParam)),
+                        CPoint(static_cast<short>(LOWORD(lParam)),
+                               static_cast<short>(HIWORD(lParam))));
+}
+
+BOOL CPlot3DViewScene::OnMouseWheel(UINT /*flags*/, short delta, CPoint screenPoint)
+{
+    CPoint point = screenPoint;
+    ScreenToClient(&point);
+    const int dx = point.x - m_clientWidth / 2;
+    const int dy = point.y - m_clientHeight / 2;
+    int rotation = delta;
+    if (GetSettings().m_bReverseMouseWheel)
+        rotation = -rotation;
+    BeginRecordedChange();
+    m_panTool->ShiftByPixels(-dx, -dy);
+    m_zoomTool->SetZoom(m_zoomTool->GetZoom() * TDragZoom::StepFactor(4 * rotation / 120));
+    m_panTool->ShiftByPixels(dx, dy);
+    m_panTool->UpdateScrollBars();
+    EndRecordedChange();
+    if (GetSafeHwnd())
+        Invalidate();
+    return TRUE;
+}
+
+// ---- Cursor, double click, context menu ----------------------------------------------------
+
+BOOL CPlot3DViewScene::OnSetCursor(CWnd* wnd, UINT hitTest, UINT /*message*/)
+{
+    if (m_mode == kModeScreenshot)
+    {
+        if (m_area.state == TAreaSelection::kNone || m_area.state == TAreaSelection::kHidden)
+        {
+            ::SetCursor(LoadResourceCursor(478));
+            return TRUE;
+        }
+        if (!m_area.OnSetCursor(this, hitTest))
+            ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
+        return TRUE;
+    }
+    if (wnd == this && static_cast<LRESULT>(hitTest) == HTCLIENT && SetModeCursor())
+        return TRUE;
+    return FALSE;
+}
+
+void CPlot3DViewScene::OnLButtonDblClk(UINT flags, CPoint point)
+{
+    if (m_mode == kModeScreenshot)
+    {
+        if (!m_area.IsEmpty() && m_area.GetRect().PtInRect(point))
+        {
+            m_area.Hide();
+            if (GetSafeHwnd())
+            {
+                Invalidate();
+                UpdateWindow();
+            }
+            if (CWnd* main = AfxGetMainWnd())
+                main->PostMessage(WM_COMMAND, kSaveImageArea);
+        }
+        return;
+    }
+    const void* object = m_clickedPicks.object;
+    if (!object || GetExtremumMarkerIndex(object) >= 0)
+        return; // the extremum dialog opens here once it exists
+    CObjManNode* node = NodeOfPick(object, *this);
+    if (!node)
+        return;
+    if (flags & MK_CONTROL)
+    {
+        // The outermost collapsed ancestor stands for the node in the tree.
+        CObjManNode* shown = node;
+        for (CObjManNode* up = node->GetParent(); up; up = up->GetParent())
+            if (up->HasFlags(CObjManNode::kCollapsed))
+                shown = up;
+        (void)m_doc.ToggleObjectHidden(shown);
+        return;
+    }
+    if (m_mode == kModeSelect && dynamic_cast<CObjManSection*>(node))
+        if (CWnd* main = AfxGetMainWnd())
+            main->SendMessage(WM_COMMAND, kSectionBarCommand);
+}
+
+void CPlot3DViewScene::OnRButtonDown(UINT /*flags*/, CPoint point)
+{
+    m_markupPoint = point;
+    if (m_buttonCaptured)
+        return;
+    CMenu popup;
+    popup.CreatePopupMenu();
+    if (const auto data = CResourceStore::Find(kContextMenus))
+    {
+        const std::vector<TMenuNode> menus = ParseMenuResource(*data, kContextMenus);
+        for (const TMenuNode& menu : menus)
+        {
+            if (menu.text.str() != kScenePopup)
+                continue;
+            for (const TMenuNode& item : menu.items)
+            {
+                if (item.separator)
+                    popup.AppendMenu(MF_SEPARATOR);
+                else if (!item.IsPopup())
+                    popup.AppendMenu(MF_STRING, item.id, item.text.GetString());
+                else
+                {
+                    CMenu sub;
+                    sub.CreatePopupMenu();
+                    const bool recentlyHidden =
+                        !item.items.empty() && item.items.front().id == kUnhideRecentFirst;
+                    if (recentlyHidden)
+                    {
+                        const std::vector<CString> names = GetRecentlyHiddenItems();
+                        for (std::size_t i = 0; i < names.size(); ++i)
+                            sub.AppendMenu(MF_STRING, kUnhideRecentFirst + i,
+                                           names[i].GetString());
+                    }
+                    else
+                        for (const TMenuNode& subItem : item.items)
+                            sub.AppendMenu(MF_STRING, subItem.id, subItem.text.GetString());
+                    popup.AppendMenu(MF_POPUP, sub, item.text.GetString());
+                }
+            }
+        }
+    }
+    m_clickedPicks = {};
+    (void)PickAt(point.x, point.y, m_clickedPicks);
+    CPoint screen = point;
+    ClientToScreen(&screen);
+    CWnd* owner = AfxGetMainWnd();
+    popup.TrackPopupMenu(TPM_LEFTBUTTON, screen.x, screen.y, owner ? owner : this);
+}
+
+// ---- Keys ----------------------------------------------------------------------------------
+
+void CPlot3DViewScene::OnKeyDown(UINT key, UINT /*repeat*/, UINT flags)
+{
+    if (m_buttonCaptured && key == VK_ESCAPE)
+    {
+        StopDrag(nullptr);
+        return;
+    }
+    if (key == VK_SPACE)
+    {
+        // Bit 14 of the key data: the key was down already (a repeat).
+        if (m_buttonCaptured || (flags & 0x4000))
+            return;
+        if (m_mode == kModeZoom || m_mode == kModeSelect)
+        {
+            m_savedMode = m_mode;
+            m_mode = kModeRotate;
+        }
+        else if (m_mode == kModeRotate)
+        {
+            m_savedMode = m_mode;
+            m_mode = kModeZoom;
+        }
+        SetModeCursor();
+        return;
+    }
+    if (m_mode == kModeScreenshot)
+    {
+        m_area.OnKey(key);
+        if (GetSafeHwnd())
+            Invalidate();
+        SetModeCursor();
+        if (key == VK_RETURN && !m_area.IsEmpty())
+        {
+            m_area.Hide();
+            if (GetSafeHwnd())
+            {
+                Invalidate();
+                UpdateWindow();
+            }
+            if (CWnd* main = AfxGetMainWnd())
+                main->PostMessage(WM_COMMAND, kSaveImageArea);
+        }
+        return;
+    }
+    if (TDragValue* tool = GetDragTool(0))
+    {
+        const bool camera = tool == m_zoomTool.get() || tool == m_rotationTool.get();
+        if (camera)
+            BeginRecordedChange();
+        const bool handled = tool->OnKey(key, GetDragKeyFlags());
+        if (camera)
+        {
+            if (handled)
+                EndRecordedChange();
+            else
+                m_history.DropPending();
+        }
+        if (handled)
+        {
+            if (GetSafeHwnd())
+                Invalidate();
+            return;
+        }
+    }
+    const bool shift = GetKeyState(static_cast<int>(VK_SHIFT)) < 0;
+    switch (key)
+    {
+    case VK_TAB:
+        (void)(shift ? m_doc.SelectPreviousSibling() : m_doc.SelectNextSibling());
+        break;
+    case VK_ESCAPE:
+        m_doc.SetCurrentObject(nullptr);
+        break;
+    case VK_PRIOR:
+        (void)m_doc.SelectParent();
+        break;
+    case VK_NEXT:
+        (void)m_doc.SelectFirstChild();
+        break;
+    case VK_INSERT:
+    {
+        // Streamlines join here once they can be created.
+        CObjManNode* current = m_doc.GetCurrentObject();
+        CObjManGroup* sections = m_doc.GetSections();
+        if (dynamic_cast<CObjManSection*>(current) || (current && current == sections))
+            (void)m_doc.CreateSection(nullptr, true, nullptr, nullptr);
+        break;
+    }
+    case VK_DELETE:
+    {
+        CObjManNode* current = m_doc.GetCurrentObject();
+        CObjManGroup* sections = m_doc.GetSections();
+        if (auto* section = dynamic_cast<CObjManSection*>(current))
+            m_doc.DeleteSection(section);
+        else if (current && current == sections)
+            m_doc.DeleteAllSections(sections);
+        else if (auto* probe = dynamic_cast<CObjManProbe*>(current))
+            m_doc.DeleteProbe(probe);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void CPlot3DViewScene::OnKeyUp(UINT key, UINT /*repeat*/, UINT /*flags*/)
+{
+    if (key != VK_SPACE || m_dragActive)
+        return;
+    if (m_savedMode != kModeScreenshot)
+        m_mode = m_savedMode;
+    SetModeCursor();
+}
+
+void CPlot3DViewScene::OnSysKeyDown(UINT key, UINT /*repeat*/, UINT /*flags*/)
+{
+    if (key == VK_F10 && GetKeyState(static_cast<int>(VK_SHIFT)) < 0)
+        OnRButtonDown(0, CPoint(0, 0));
+}
+
+// ---- Scroll bars ---------------------------------------------------------------------------
+
+void CPlot3DViewScene::OnHScroll(UINT code, UINT /*position*/, CWnd* /*bar*/)
+{
+    if (code != SB_THUMBTRACK && code != SB_THUMBPOSITION)
+        return;
+    SCROLLINFO info;
+    info.fMask = SIF_TRACKPOS;
+    if (!GetScrollInfo(SB_HORZ, &info))
+        return;
+    m_panTool->SetFromHorzScroll(info.nTrackPos);
+    if (GetSafeHwnd())
+        Invalidate();
+}
+
+void CPlot3DViewScene::OnVScroll(UINT code, UINT /*position*/, CWnd* /*bar*/)
+{
+    if (code != SB_THUMBTRACK && code != SB_THUMBPOSITION)
+        return;
+    SCROLLINFO info;
+    info.fMask = SIF_TRACKPOS;
+    if (!GetScrollInfo(SB_VERT, &info))
+        return;
+    m_panTool->SetFromVertScroll(info.nTrackPos);
+    if (GetSafeHwnd())
+        Invalidate();
+}
