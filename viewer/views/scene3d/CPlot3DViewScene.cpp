@@ -943,13 +943,13 @@ TSceneCommandState CPlot3DViewScene::GetCommandState(UINT id) const
     case kMeshDisplay:
         return {true, GetSettings().m_bMeshDisplay != 0};
     case kZoomMode:
-        return {true, m_mode == kModeZoom};
+        return {scene, m_mode == kModeZoom};
     case kRotateMode:
-        return {true, m_mode == kModeRotate};
+        return {scene, m_mode == kModeRotate};
     case kSelectMode:
         return {true, m_mode == kModeSelect};
     case kScreenshotMode:
-        return {true, m_mode == kModeScreenshot};
+        return {scene, m_mode == kModeScreenshot};
     case kResetView:
         return {scene, false};
     case kPreviousView:

@@ -102,6 +102,7 @@ public:
         kPreviousView = 33134,
         kNextView = 33135,
         kFrontView = 33154,
+        kTopView = 33158,
         kIsometricView = 33160,
         kUnhideRecentFirst = 33200,
         kUnhideRecentLast = 33209,
@@ -333,6 +334,8 @@ public:
 
 private:
     class CSectionTarget;
+
+    bool IsCameraTool(const TDragValue* tool) const;
 
     void OnSize(UINT type, int width, int height);
     void OnPaint();

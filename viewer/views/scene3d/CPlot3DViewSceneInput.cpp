@@ -145,6 +145,11 @@ TDragValue* CPlot3DViewScene::GetDragTool(UINT keyFlags) const
     }
 }
 
+bool CPlot3DViewScene::IsCameraTool(const TDragValue* tool) const
+{
+    return tool == m_zoomTool.get() || tool == m_panTool.get() || tool == m_rotationTool.get();
+}
+
 void CPlot3DViewScene::UpdateDragTargets()
 {
     auto* section = dynamic_cast<CObjManSection*>(m_doc.GetCurrentObject());
@@ -335,7 +340,11 @@ void CPlot3DViewScene::OnMouseMove(UINT flags, CPoint point)
             if (tool && tool->Begin(m_pressPoint.x, m_pressPoint.y, flags))
             {
                 m_dragActive = true;
-                m_history.SetPending(std::move(before));
+                // Only the camera's tools move the camera: a section or cursor drag records its
+                // own change in the document, and an unchanged camera would be an undo step
+                // that does nothing.
+                if (IsCameraTool(tool))
+                    m_history.SetPending(std::move(before));
                 m_activeTool = tool;
                 tool->Drag(point.x, point.y);
                 m_panTool->UpdateScrollBars();
@@ -568,7 +577,7 @@ void CPlot3DViewScene::OnKeyDown(UINT key, UINT /*repeat*/, UINT flags)
     }
     if (TDragValue* tool = GetDragTool(0))
     {
-        const bool camera = tool == m_zoomTool.get() || tool == m_rotationTool.get();
+        const bool camera = IsCameraTool(tool);
         if (camera)
             BeginRecordedChange();
         const bool handled = tool->OnKey(key, GetDragKeyFlags());

@@ -1,0 +1,486 @@
+// The 3-D view's camera: its archive record in every schema, the history behind Previous and
+// Next View with the document's undo steps, Reset and the standard views, fitting, and the
+// mouse and keys in a drawn scene: drags, the pivot, Esc, the wheel, the space bar, picking,
+// the section tool and the context menu.
+#include "tests/viewer/views/scene3d/Scene3DTestSupport.h"
+
+#include "viewer/views/scene3d/C3DViewState.h"
+#include "viewer/views/scene3d/TDragPan.h"
+#include "viewer/views/scene3d/TDragRotation.h"
+#include "viewer/views/scene3d/TDragSectionPos.h"
+
+#include "viewer/frame/CObjManComp.h"
+#include "viewer/frame/CObjManSection.h"
+
+#include "viewer/scene/TGLMatrices.h"
+
+#include "viewer/fields/CPlotSection.h"
+#include "viewer/fields/TMatrix4x4.h"
+
+#include "platform/CArchive.h"
+#include "platform/CArchiveException.h"
+#include "platform/CMemFile.h"
+#include "platform/window/CWndPeer.h"
+
+#include <cstring>
+#include <functional>
+#include <numbers>
+
+using namespace scene3d_test;
+
+namespace
+{
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes ViewStateRecord(std::uint16_t schema, const std::function<void(CArchive&)>& body)
+{
+    CMemFile file(64);
+    {
+        CArchive ar(&file, CArchive::store, 128);
+        const char name[] = "C3DViewState";
+        ar << std::uint16_t(0xFFFF) << schema << std::uint16_t(std::strlen(name));
+        ar.Write(name, static_cast<unsigned int>(std::strlen(name)));
+        body(ar);
+        ar.Close();
+    }
+    const std::uint8_t* p = file.GetBufferPtr();
+    return Bytes(p, p + file.GetLength());
+}
+
+std::unique_ptr<C3DViewState> ReadViewState(Bytes bytes)
+{
+    CMemFile file(bytes.data(), static_cast<unsigned int>(bytes.size()));
+    CArchive ar(&file, CArchive::load, 128);
+    std::unique_ptr<CObject> object(ar.ReadObject(RUNTIME_CLASS(C3DViewState)));
+    return std::unique_ptr<C3DViewState>(dynamic_cast<C3DViewState*>(object.release()));
+}
+
+TEST(C3DViewStateTest, HandBuiltRecordsOfEverySchema)
+{
+    const double quarter = std::numbers::pi / 2;
+    const auto axisAngle = [&](CArchive& ar) { ar << quarter << 0.0 << 0.0 << 2.0 << 1.5; };
+    struct TCase
+    {
+        const char* name;
+        std::uint16_t schema;
+        std::function<void(CArchive&)> body;
+        double panX, panY;
+        std::int32_t flag;
+    };
+    const TCase cases[] = {
+        {"schema 0", 0, [&](CArchive& ar) { axisAngle(ar); ar << std::int32_t(77); }, 0, 0, 1},
+        {"schema 1", 1, axisAngle, 0, 0, 1},
+        {"schema 2", 2, [&](CArchive& ar) { axisAngle(ar); ar << 0.25 << -0.5; }, 0.25, -0.5, 1},
+        {"schema 3", 3,
+         [&](CArchive& ar)
+         {
+             axisAngle(ar);
+             ar << 0.25 << -0.5 << std::int32_t(0);
+         },
+         0.25, -0.5, 0},
+    };
+    double quarterTurn[16];
+    const double z[3] = {0, 0, 1};
+    Matrix4Rotation(quarterTurn, quarter, z);
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const auto state = ReadViewState(ViewStateRecord(c.schema, c.body));
+        ASSERT_NE(state, nullptr);
+        for (int i = 0; i < 16; ++i)
+            EXPECT_NEAR(state->m_rotation[i], quarterTurn[i], 1e-15) << i;
+        EXPECT_EQ(state->m_zoom, 1.5);
+        EXPECT_EQ(state->m_panX, c.panX);
+        EXPECT_EQ(state->m_panY, c.panY);
+        EXPECT_EQ(state->m_showOverheated, c.flag);
+    }
+
+    // Schema 4: 156 bytes after the class tag, taken as they stand.
+    const Bytes record = ViewStateRecord(4,
+                                         [](CArchive& ar)
+                                         {
+                                             for (int i = 0; i < 16; ++i)
+                                                 ar << double(i);
+                                             ar << 2.0 << 0.125 << -0.25 << std::int32_t(0);
+                                         });
+    EXPECT_EQ(record.size(), 6u + std::strlen("C3DViewState") + 156u);
+    const auto state = ReadViewState(record);
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(state->m_rotation[15], 15.0);
+    EXPECT_EQ(state->m_zoom, 2.0);
+    EXPECT_EQ(state->m_panX, 0.125);
+    EXPECT_EQ(state->m_panY, -0.25);
+    EXPECT_EQ(state->m_showOverheated, 0);
+
+    // Storing writes the same bytes back.
+    CMemFile file(64);
+    {
+        CArchive ar(&file, CArchive::store, 128);
+        ar.WriteObject(state.get());
+        ar.Close();
+    }
+    EXPECT_EQ(Bytes(file.GetBufferPtr(), file.GetBufferPtr() + file.GetLength()), record);
+
+    try
+    {
+        (void)ReadViewState(ViewStateRecord(5, [](CArchive& ar) { ar << 1.0; }));
+        ADD_FAILURE() << "a newer schema was read";
+    }
+    catch (CArchiveException& e)
+    {
+        EXPECT_EQ(e.m_cause, CArchiveException::badSchema);
+    }
+}
+
+class CSceneCameraTest : public CScene3DTest
+{
+protected:
+    /// A recorded camera change: the zoom multiplied by `factor`.
+    void RecordedZoom(double factor)
+    {
+        m_view->BeginRecordedChange();
+        m_view->SetZoom(m_view->GetZoom() * factor);
+        m_view->EndRecordedChange();
+    }
+    CPoint Screen(CPoint client) const
+    {
+        m_view->ClientToScreen(&client);
+        return client;
+    }
+    void Wheel(CPoint client, short delta)
+    {
+        const CPoint screen = Screen(client);
+        m_view->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(delta)),
+                            MAKELPARAM(static_cast<WORD>(screen.x), static_cast<WORD>(screen.y)));
+    }
+    /// The scene point under a client point at the window's middle depth (the window row of a
+    /// client row y is the height minus y, as the pan's pixel shifts count them).
+    std::array<double, 3> Unproject(CPoint client)
+    {
+        TGLMatrices m;
+        EXPECT_TRUE(m_view->CaptureDragMatrices(m));
+        std::array<double, 3> p{};
+        m.UnProject(client.x, kHeight - client.y, 0.5, p.data());
+        return p;
+    }
+    void Drag(CPoint from, CPoint to, UINT keys = 0)
+    {
+        CHeadlessHost::MouseDown(*m_view, from, keys);
+        CHeadlessHost::MouseMove(*m_view, {(from.x + to.x) / 2, (from.y + to.y) / 2},
+                                 MK_LBUTTON | keys);
+        CHeadlessHost::MouseMove(*m_view, to, MK_LBUTTON | keys);
+        CHeadlessHost::MouseUp(*m_view, to, keys);
+    }
+    int UndoSteps(int kind) const
+    {
+        int n = 0;
+        for (int i = 0; i < m_doc.GetUndoSteps().GetCount(); ++i)
+            n += m_doc.GetUndoSteps().GetKind(i) == kind;
+        return n;
+    }
+};
+
+TEST_F(CSceneCameraTest, HistoryKeepsAHundredAndWalksAcrossReset)
+{
+    ASSERT_NO_FATAL_FAILURE(Open(BlockModel()));
+    for (int i = 0; i < 101; ++i)
+        RecordedZoom(1.01);
+    EXPECT_EQ(m_view->GetHistory().GetCount(), CPlot3DViewScene::kHistoryLimit);
+    EXPECT_EQ(UndoSteps(CPlotUndoSteps::step3DView), 101);
+
+    // Reset empties the history and the document forgets the view's steps.
+    m_view->RunCommand(CPlot3DViewScene::kResetView);
+    EXPECT_EQ(m_view->GetHistory().GetCount(), 0);
+    EXPECT_EQ(UndoSteps(CPlotUndoSteps::step3DView), 0);
+    EXPECT_FALSE(m_view->GetCommandState(CPlot3DViewScene::kPreviousView).enabled);
+
+    // One entry: Previous goes to it, Next comes back to the camera before.
+    RecordedZoom(2); // entry: 0.8
+    EXPECT_EQ(m_view->GetZoom(), 1.6);
+    EXPECT_TRUE(m_view->GetCommandState(CPlot3DViewScene::kPreviousView).enabled);
+    m_view->RunCommand(CPlot3DViewScene::kPreviousView);
+    EXPECT_EQ(m_view->GetZoom(), 0.8);
+    EXPECT_TRUE(m_view->GetCommandState(CPlot3DViewScene::kNextView).enabled);
+    m_view->RunCommand(CPlot3DViewScene::kNextView);
+    EXPECT_EQ(m_view->GetZoom(), 1.6);
+    EXPECT_FALSE(m_view->GetCommandState(CPlot3DViewScene::kNextView).enabled);
+
+    // The document's Undo and Redo walk the same history, step by step.
+    RecordedZoom(2); // 3.2
+    m_doc.Undo();
+    EXPECT_EQ(m_view->GetZoom(), 1.6);
+    m_doc.Undo();
+    EXPECT_EQ(m_view->GetZoom(), 0.8);
+    EXPECT_FALSE(m_doc.CanUndo());
+    m_doc.Redo();
+    EXPECT_EQ(m_view->GetZoom(), 1.6);
+    m_doc.Redo();
+    EXPECT_EQ(m_view->GetZoom(), 3.2);
+    EXPECT_FALSE(m_doc.CanRedo());
+    // A new change after Previous drops what lay ahead.
+    m_view->OnPreviousView();
+    RecordedZoom(0.5);
+    EXPECT_FALSE(m_view->CanNextView());
+}
+
+TEST_F(CSceneCameraTest, StandardViewsCheckOnlyWhileTheCameraIsTheirs)
+{
+    ASSERT_NO_FATAL_FAILURE(Open(BlockModel()));
+    const auto checked = [&]
+    {
+        std::vector<UINT> ids;
+        for (UINT id = CPlot3DViewScene::kFrontView; id <= CPlot3DViewScene::kIsometricView; ++id)
+            if (m_view->GetCommandState(id).checked)
+                ids.push_back(id);
+        return ids;
+    };
+    m_view->RunCommand(CPlot3DViewScene::kResetView);
+    EXPECT_EQ(checked(), std::vector<UINT>{CPlot3DViewScene::kIsometricView});
+    for (UINT id = CPlot3DViewScene::kFrontView; id <= CPlot3DViewScene::kIsometricView; ++id)
+    {
+        SCOPED_TRACE(id);
+        m_view->SetZoom(3);
+        m_view->RunCommand(id);
+        EXPECT_EQ(checked(), std::vector<UINT>{id});
+    }
+    EXPECT_EQ(m_view->GetHistory().GetCount(), 7);
+    Wheel({kWidth / 2, kHeight / 2}, 120);
+    EXPECT_TRUE(checked().empty());
+}
+
+TEST_F(CSceneCameraTest, FitFramesTheBoxAndAPointAsOnePercentOfTheScene)
+{
+    ASSERT_NO_FATAL_FAILURE(Open(BlockModel()));
+    const double* scene = m_view->GetSceneBox();
+    const double D = scene[3] - scene[0];
+    const double box[6] = {-0.2, -0.1, 0, 0.2, 0.1, 0.1};
+    m_view->FitBox(box, box + 3);
+    EXPECT_DOUBLE_EQ(m_view->GetZoom(), D / (0.4 * std::sqrt(3.0)));
+    EXPECT_NEAR(m_view->GetPanX(), 0, 1e-7);
+    EXPECT_NEAR(m_view->GetPanY(), 0, 1e-7);
+    const double point[3] = {0.5, 0.25, 0};
+    m_view->FitBox(point, point);
+    EXPECT_DOUBLE_EQ(m_view->GetZoom(), D / (0.01 * D * std::sqrt(3.0)));
+    EXPECT_NEAR(m_view->GetPanX(), -0.5, 1e-7);
+    EXPECT_NEAR(m_view->GetPanY(), -0.25, 1e-7);
+    EXPECT_EQ(m_view->GetHistory().GetCount(), 2);
+}
+
+TEST_F(CSceneCameraTest, RotateDragTurnsAndEscapeTakesItBackWithoutARecord)
+{
+    ASSERT_NO_FATAL_FAILURE(Open(BlockModel()));
+    m_view->RunCommand(CPlot3DViewScene::kRotateMode);
+    double before[16];
+    std::copy(m_view->GetRotation(), m_view->GetRotation() + 16, before);
+
+    CHeadlessHost::MouseDown(*m_view, {200, 150});
+    CHeadlessHost::MouseMove(*m_view, {260, 120}, MK_LBUTTON);
+    EXPECT_TRUE(m_view->IsDragActive());
+    EXPECT_NE(m_view->GetRotation()[0], before[0]);
+    m_view->SendMessage(WM_KEYDOWN, VK_ESCAPE, 1);
+    EXPECT_FALSE(m_view->IsDragActive());
+    EXPECT_FALSE(m_view->IsButtonCaptured());
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(m_view->GetRotation()[i], before[i]) << i;
+    CHeadlessHost::MouseUp(*m_view, {260, 120});
+    EXPECT_EQ(m_view->GetHistory().GetCount(), 0);
+    EXPECT_FALSE(m_doc.CanUndo());
+
+    // A finished drag is one entry and one undo step, which brings the picture back.
+    Frame();
+    const std::vector<std::uint32_t> first = m_pixels;
+    Drag({200, 150}, {280, 100});
+    EXPECT_EQ(m_view->GetHistory().GetCount(), 1);
+    Frame();
+    EXPECT_NE(m_pixels, first);
+    m_doc.Undo();
+    Frame();
+    EXPECT_EQ(m_pixels, first);
+}
+
+TEST_F(CSceneCameraTest, PivotFollowsTheDrawnScene)
+{
+    ASSERT_NO_FATAL_FAILURE(Open(BlockModel()));
+    TDragRotation& rotation = m_view->GetRotationTool();
+    struct TCase
+    {
+        const char* name;
+        double zoom;
+        CPoint press;
+        double pivot[3];
+    };
+    // Looking down -z at zoom 1 the block's top face (scene z 1/3) covers the middle 100 x 100
+    // pixels; at zoom 2 it is twice as large.
+    const TCase cases[] = {
+        {"zoomed out: the origin", 0.8, {kWidth / 2 + 10, kHeight / 2 + 10}, {0, 0, 0}},
+        {"a hit on the block's top", 2.0, {kWidth / 2 + 50, kHeight / 2}, {1.0 / 6, 0, 1.0 / 3}},
+        {"a ray through empty space", 2.0, {5, 5}, {0, 0, 0}},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        LookDown();
+        m_view->SetZoom(c.zoom);
+        Frame();
+        ASSERT_TRUE(rotation.Begin(c.press.x, c.press.y, 0));
+        for (int a = 0; a < 3; ++a)
+            EXPECT_NEAR(rotation.GetPivot()[a], c.pivot[a], 0.01) << a;
+        rotation.Cancel();
+    }
+}
+
+TEST_F(CSceneCameraTest, WheelKeepsThePointUnderThePointer)
+{
+    ASSERT_NO_FATAL_FAILURE(Open(BlockModel()));
+    Frame();
+    for (const CPoint pointer : {CPoint(300, 80), CPoint(50, 250), CPoint(200, 150)})
+    {
+        SCOPED_TRACE(testing::Message() << pointer.x << "," << pointer.y);
+        const auto before = Unproject(pointer);
+        const double zoom = m_view->GetZoom();
+        Wheel(pointer, 120);
+        EXPECT_DOUBLE_EQ(m_view->GetZoom(), zoom * (1 + 40.0 / 600));
+        const auto after = Unproject(pointer);
+        for (int a = 0; a < 2; ++a)
+            EXPECT_NEAR(after[static_cast<std::size_t>(a)], before[static_cast<std::size_t>(a)],
+                        1e-6); // GL keeps its matrices in single precision
+        Wheel(pointer, -120);
+        EXPECT_DOUBLE_EQ(m_view->GetZoom(), zoom);
+    }
+}
+
+TEST_F(CSceneCameraTest, SpaceBarSwitchesTheModeWhileHeld)
+{
+    ASSERT_NO_FATAL_FAILURE(Open(BlockModel()));
+    struct TCase
+    {
+        UINT command;
+        int held;
+        int after;
+    };
+    const TCase cases[] = {
+        {CPlot3DViewScene::kZoomMode, CPlot3DViewScene::kModeRotate, CPlot3DViewScene::kModeZoom},
+        {CPlot3DViewScene::kSelectMode, CPlot3DViewScene::kModeRotate,
+         CPlot3DViewScene::kModeSelect},
+        {CPlot3DViewScene::kRotateMode, CPlot3DViewScene::kModeZoom,
+         CPlot3DViewScene::kModeRotate},
+        {CPlot3DViewScene::kScreenshotMode, CPlot3DViewScene::kModeScreenshot,
+         CPlot3DViewScene::kModeScreenshot},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.command);
+        m_view->RunCommand(c.command);
+        m_view->SendMessage(WM_KEYDOWN, VK_SPACE, 1);
+        EXPECT_EQ(m_view->GetMode(), c.held);
+        // The key's repeats change nothing more.
+        m_view->SendMessage(WM_KEYDOWN, VK_SPACE, MAKELPARAM(1, 0x4000));
+        EXPECT_EQ(m_view->GetMode(), c.held);
+        m_view->SendMessage(WM_KEYUP, VK_SPACE, 1);
+        EXPECT_EQ(m_view->GetMode(), c.after);
+    }
+}
+
+TEST_F(CSceneCameraTest, ClickSelectsTheBlockAndEmptySpaceClearsIt)
+{
+    ASSERT_NO_FATAL_FAILURE(Open(BlockModel()));
+    Frame();
+    CObjManComp* block = NodeOf(0);
+    CHeadlessHost::MouseDown(*m_view, {kWidth / 2, kHeight / 2});
+    CHeadlessHost::MouseUp(*m_view, {kWidth / 2, kHeight / 2});
+    EXPECT_EQ(m_doc.GetCurrentObject(), block);
+    EXPECT_TRUE(m_view->GetCommandState(CPlot3DViewScene::kFitObject).enabled);
+    EXPECT_EQ(m_view->GetHistory().GetCount(), 0); // a click is no drag
+    CHeadlessHost::MouseDown(*m_view, {5, 5});
+    CHeadlessHost::MouseUp(*m_view, {5, 5});
+    EXPECT_EQ(m_doc.GetCurrentObject(), nullptr);
+}
+
+TEST_F(CSceneCameraTest, SectionToolMovesAlongTheNormalAndStopsAtTheBox)
+{
+    ASSERT_NO_FATAL_FAILURE(Open(BlockModel()));
+    CPlotSection* section = m_doc.CreateSection(nullptr, true, nullptr, nullptr);
+    ASSERT_NE(section, nullptr);
+    m_doc.SetSectionPlane(0, 1.5, section); // normal z through the middle
+    ASSERT_NE(m_view->GetSectionTool().GetSection(), nullptr);
+    m_view->RunCommand(CPlot3DViewScene::kSelectMode);
+    m_view->RunCommand(CPlot3DViewScene::kTopView); // z points up the screen
+    Frame();
+
+    // The box's height on the screen spans the whole domain: a quarter of it up is a quarter
+    // of the domain's 3 along z.
+    CHeadlessHost::MouseDown(*m_view, {200, 150});
+    CHeadlessHost::MouseMove(*m_view, {200, 140}, MK_LBUTTON);
+    const TDragSectionPos& tool = m_view->GetSectionTool();
+    // Scene units per pixel upward: the box's 2 units of height over the 0.8 x 300 pixels the
+    // standard view's zoom gives them.
+    const double stepY = tool.GetStepY();
+    EXPECT_NEAR(std::abs(stepY), 2.0 / 240, 1e-6);
+    EXPECT_NEAR(tool.GetStepX(), 0, 1e-9);
+    CHeadlessHost::MouseMove(*m_view, {260, 140}, MK_LBUTTON); // sideways: no change
+    CHeadlessHost::MouseUp(*m_view, {260, 140});
+    // A scene unit is 1.5 model units here.
+    EXPECT_NEAR(section->GetPosition(), 1.5 + 10 * stepY * 1.5, 1e-6);
+    // A section drag moves no camera: the history keeps the standard view's entry only.
+    EXPECT_EQ(m_view->GetHistory().GetCount(), 1);
+    EXPECT_EQ(UndoSteps(CPlotUndoSteps::step3DView), 1);
+
+    // Far beyond the box: the section stops on it.
+    Drag({200, 150}, {200, -2000});
+    EXPECT_NEAR(section->GetPosition(), stepY > 0 ? 3.0 : 0.0, 1e-6);
+}
+
+TEST_F(CSceneCameraTest, ContextMenuListsTheTenNewestHiddenObjects)
+{
+    TPlotFileModel model = GridModel(Lines(0, 12, 12), Lines(0, 1, 1), Lines(0, 1, 1));
+    for (int i = 0; i < 12; ++i)
+    {
+        const std::string name = "part" + std::to_string(i);
+        AddComponent(model, 0, name.c_str(), {i + 1, i + 2, 1, 2, 1, 2});
+    }
+    ASSERT_NO_FATAL_FAILURE(Open(model));
+    const auto submenu = [&]
+    {
+        m_host.ClearPopupMenus();
+        m_view->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(20, 20));
+        std::vector<std::string> texts;
+        if (m_host.GetPopupMenus().empty())
+            return texts;
+        for (const CMenuItemInfo& item : m_host.GetPopupMenus().back().items)
+            if (item.popup && item.text.str().find("Unhide") != std::string::npos)
+                for (const CMenuItemInfo& sub : item.subItems)
+                    texts.push_back(sub.text.str() + "#" + std::to_string(sub.id));
+        return texts;
+    };
+    EXPECT_EQ(submenu(), std::vector<std::string>{"Empty#33200"});
+    for (int i = 0; i < 12; ++i)
+        (void)m_doc.ToggleObjectHidden(NodeOf(i));
+    const std::vector<std::string> expected = {
+        "part11#33200", "part10#33201", "part9#33202", "part8#33203", "part7#33204",
+        "part6#33205",  "part5#33206",  "part4#33207", "part3#33208", "part2#33209"};
+    EXPECT_EQ(submenu(), expected);
+}
+
+TEST_F(CSceneCameraTest, PanToolGreysOutTheViewsBarsOnTheirOwn)
+{
+    ASSERT_NO_FATAL_FAILURE(Open(BlockModel()));
+    TDragPan& pan = m_view->GetPanTool();
+    m_view->SetZoom(1);
+    pan.SetPan(0, 40); // inside horizontally, far outside vertically
+    pan.UpdateScrollBars();
+    SCROLLINFO info;
+    info.fMask = SIF_ALL;
+    ASSERT_TRUE(m_view->GetScrollInfo(SB_HORZ, &info));
+    EXPECT_EQ(info.nMin, -3000);
+    EXPECT_EQ(info.nMax, 3000);
+    EXPECT_EQ(info.nPage, 2000u);
+    ASSERT_NE(m_view->GetPeer(), nullptr);
+    EXPECT_TRUE(m_view->GetPeer()->IsScrollBarEnabled(SB_HORZ));
+    EXPECT_FALSE(m_view->GetPeer()->IsScrollBarEnabled(SB_VERT));
+    pan.SetPan(0, 0);
+    pan.UpdateScrollBars();
+    EXPECT_TRUE(m_view->GetPeer()->IsScrollBarEnabled(SB_VERT));
+}
+
+} // namespace
