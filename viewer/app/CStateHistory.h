@@ -18,6 +18,13 @@ public:
     /// Drops the pending snapshot without committing it (a cancelled change).
     void DropPending() { m_pending.reset(); }
     bool HasPending() const { return m_pending != nullptr; }
+    /// Hands the pending snapshot to the caller (a nested change adds to it and sets it back).
+    template <class T> std::unique_ptr<T> TakePending()
+    {
+        return std::unique_ptr<T>(static_cast<T*>(m_pending.release()));
+    }
+    /// Makes `snapshot` the pending one without committing the one before.
+    void PutPending(std::unique_ptr<CObject> snapshot) { m_pending = std::move(snapshot); }
     /// False without a pending snapshot; otherwise deletes the entries from the current position
     /// on, the oldest ones while the list holds the maximum or more, appends the pending one and
     /// moves the current position to the end.

@@ -102,6 +102,7 @@ void CPlot3DDoc::ClearData()
     m_currentSection = nullptr;
     m_recentlyHidden.clear();
     m_partNodes.clear();
+    ForgetDocumentHistory();
     m_hasBoards = false;
     m_vertices->Clear();
     m_rootGroups.Clear();
@@ -189,6 +190,8 @@ void CPlot3DDoc::SetUpLoadedFile()
         SetCurrentSection(
             dynamic_cast<CObjManSection*>(sections->GetChild(sections->GetChildCount() - 1)));
     EndUpdate(false);
+    // Setting the file up is no change of the user's: nothing of it is undone.
+    ForgetDocumentHistory();
 }
 
 void CPlot3DDoc::OnReload()

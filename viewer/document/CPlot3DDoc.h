@@ -11,6 +11,8 @@
 #include "viewer/document/CPlotUndoSteps.h"
 #include "viewer/document/CPlotUpdateBatch.h"
 
+#include "viewer/app/CStateHistory.h"
+
 #include "viewer/reader/CPlotFileData.h"
 #include "viewer/reader/IPlotReadListener.h"
 
@@ -28,6 +30,7 @@
 #include <vector>
 
 class CDistanceMeasure;
+class CPlot3DState;
 class CModelViewSettings;
 class IPlotSceneView;
 class IPlotViewHistory;
@@ -125,6 +128,11 @@ public:
     void DeleteContents() override;
     /// Empties the document.
     void ClearData();
+    /// Deletes the history's snapshots and the document's undo steps; the views' camera steps
+    /// stay.
+    void ForgetDocumentHistory();
+    /// Adds the parts to the snapshot (replacing what it held of them).
+    void CaptureInto(int parts, CPlot3DState& state);
     /// Reads the document's own file again (F5).
     void OnReload();
     /// Makes step `step` current. A step that cannot be read leaves the current one whole; a
@@ -171,11 +179,20 @@ public:
     void SetModelViewSettings(CModelViewSettings* settings) { m_modelViewSettings = settings; }
     CModelViewSettings* GetModelViewSettings() const { return m_modelViewSettings; }
 
-    // View-state changes: they nest; the history behind them comes with the windows.
+    // View-state changes: brackets that nest; the outermost one takes a snapshot of the parts
+    // it names (StatePart) before the change and commits it to the history after it.
 
-    void BeginStateChange(int parts) { m_stateChanges.Begin(parts); }
-    void EndStateChange() { m_stateChanges.End(); }
-    void CancelStateChange() { m_stateChanges.Cancel(); }
+    void BeginStateChange(int parts);
+    void EndStateChange();
+    /// Closes a bracket whose change did not happen: the outermost drops its snapshot.
+    void CancelStateChange();
+    /// A snapshot of the parts (into `state` when given, else a new one).
+    std::unique_ptr<CPlot3DState> CaptureState(int parts, std::unique_ptr<CPlot3DState> state);
+    /// Shows what the snapshot holds (null: nothing); records nothing.
+    void ApplyState(const CPlot3DState* state);
+    const CStateHistory& GetStateHistory() const { return m_history; }
+    /// The document's history holds this many snapshots.
+    static constexpr int kStateHistoryLimit = 64;
 
     // Undo steps: document changes and the views' camera moves in the order they happened.
 
@@ -388,6 +405,9 @@ private:
 
     CPlotUpdateBatch m_updates;
     CPlotStateChanges m_stateChanges;
+    CStateHistory m_history{kStateHistoryLimit};
+    int m_capturedParts = 0;
+    bool m_historyEnabled = true;
     CPlotUndoSteps m_undoSteps;
     IPlotViewHistory* m_viewHistories[2] = {nullptr, nullptr}; // not owned
     CPlotDomainBox m_domainBox;

@@ -134,6 +134,7 @@ void CPlot3DDoc::SetCurrentObject(CObjManNode* node)
         node->ModifyFlags(0, CObjManNode::kCurrent);
     if (auto* section = dynamic_cast<CObjManSection*>(node))
         SetCurrentSection(section);
+    NotifyViews(nullptr, hintCurrentObject);
 }
 
 void CPlot3DDoc::BuildComponentsList()

@@ -1,8 +1,22 @@
-// CPlot3DDoc: Undo and Redo over the one list of undo steps, and the views whose camera
-// histories the view steps walk.
+// CPlot3DDoc: the view-state history. State-change brackets take a snapshot of the parts they
+// name before a change and commit it after; Undo and Redo walk the one list of undo steps,
+// restoring document snapshots themselves and handing view steps to the views' own histories.
 #include "viewer/document/CPlot3DDoc.h"
 
+#include "viewer/document/CPlot3DState.h"
 #include "viewer/document/IPlotViewHistory.h"
+
+#include "viewer/frame/CObjManComp.h"
+#include "viewer/frame/CObjManSection.h"
+#include "viewer/frame/ObjManRootGroups.h"
+
+#include "viewer/app/CModelViewSettings.h"
+
+#include "viewer/fields/CPlotSection.h"
+#include "viewer/fields/CSVarDescriptor.h"
+#include "viewer/fields/CSVarState.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -13,7 +27,242 @@ int ViewSlot(int kind)
            : kind == CPlotUndoSteps::stepSectionView ? 1
                                                      : -1;
 }
+
+/// Flags a group put back from a snapshot loses: those set while it was being built.
+constexpr std::uint32_t kConstructionFlags = 0x40000;
+constexpr std::uint32_t kConstructionFlagsTraced = 0x50000;
+/// Flags restoring clears on sections, streamlines and XY plots: all but check, hide, collapse.
+constexpr std::uint32_t kTransientFlags = 0xFFF8;
+/// The tolerance of a saved palette range's ends against the domain range.
+constexpr double kRangeTolerance = 1e-12;
+
+template <class Group> std::unique_ptr<Group> CloneGroup(const Group* group)
+{
+    if (!group)
+        return nullptr;
+    std::unique_ptr<CObjManNode> copy = group->Clone();
+    if (!dynamic_cast<Group*>(copy.get()))
+        return nullptr;
+    return std::unique_ptr<Group>(static_cast<Group*>(copy.release()));
+}
 } // namespace
+
+// ---- Brackets ------------------------------------------------------------------------------
+
+void CPlot3DDoc::BeginStateChange(int parts)
+{
+    if (m_historyEnabled)
+    {
+        if (m_history.HasPending())
+        {
+            // A nested change adds the parts the snapshot does not hold yet.
+            const int missing = parts & ~m_capturedParts;
+            if (missing)
+                m_history.PutPending(
+                    CaptureState(missing, m_history.TakePending<CPlot3DState>()));
+            m_capturedParts |= parts;
+        }
+        else
+        {
+            m_capturedParts = parts;
+            m_history.SetPending(CaptureState(parts, nullptr));
+        }
+    }
+    m_stateChanges.Begin();
+}
+
+void CPlot3DDoc::EndStateChange()
+{
+    if (m_stateChanges.Close() && m_historyEnabled && m_history.Commit())
+        PushUndoStep(CPlotUndoSteps::stepDocument);
+}
+
+void CPlot3DDoc::CancelStateChange()
+{
+    if (m_stateChanges.Close() && m_historyEnabled)
+        m_history.DropPending();
+}
+
+// ---- Snapshots -----------------------------------------------------------------------------
+
+std::unique_ptr<CPlot3DState> CPlot3DDoc::CaptureState(int parts,
+                                                       std::unique_ptr<CPlot3DState> state)
+{
+    if (!state)
+        state = std::make_unique<CPlot3DState>();
+    CaptureInto(parts, *state);
+    return state;
+}
+
+void CPlot3DDoc::CaptureInto(int parts, CPlot3DState& into)
+{
+    CPlot3DState* state = &into;
+    if (IPlotViewHistory* view = m_viewHistories[0])
+    {
+        if (parts & partViewStates)
+            state->m_3DViewState = view->CreateViewSnapshot();
+        if ((parts & partViewSettings) && m_modelViewSettings)
+            state->m_3DViewSettings = std::make_unique<CModelViewSettings>(*m_modelViewSettings);
+    }
+    if (IPlotViewHistory* view = m_viewHistories[1])
+        if (parts & partViewStates)
+            state->m_sectViewState = view->CreateViewSnapshot();
+    if (parts & partVariableRanges)
+    {
+        state->m_variableStates.clear();
+        for (const std::unique_ptr<CSVarDescriptor>& variable : m_data.m_scalars)
+            state->m_variableStates.push_back(std::make_unique<CSVarState>(variable.get()));
+    }
+    if ((parts & partObjects) && GetComponentsRoot())
+        GetComponentsRoot()->SaveState(state->m_nodeStates);
+    if (parts & partSections)
+        state->m_sections = CloneGroup(GetSections());
+    if (parts & partStreamlines)
+        state->m_streamlines = CloneGroup(GetStreamlines());
+    if (parts & partXyPlots)
+        state->m_xyPlots = CloneGroup(GetXyPlots());
+    if (parts & partProbes)
+        state->m_probes = CloneGroup(GetProbes());
+    if (parts & partLabels)
+        state->m_markUps = CloneGroup(GetMarkUps());
+    if (parts & partTables)
+        state->m_tables = CloneGroup(GetTables());
+}
+
+void CPlot3DDoc::ApplyState(const CPlot3DState* state)
+{
+    if (!state)
+        return;
+    const bool wasEnabled = m_historyEnabled;
+    m_historyEnabled = false;
+    const bool objects = !state->m_nodeStates.empty() || state->m_sections ||
+                         state->m_streamlines || state->m_xyPlots || state->m_probes ||
+                         state->m_markUps || state->m_tables;
+    if (objects)
+        SetCurrentObject(nullptr);
+    std::uint32_t hints = 0;
+    // Puts a copy of the snapshot's group in the place of the document's, under the old name;
+    // the old group's nodes leave every list that points into it.
+    const auto replace = [&](CObjManGroup* old, const CObjManGroup* saved,
+                             std::uint32_t construction)
+    {
+        if (!old || !saved)
+            return;
+        ForgetHidden(old);
+        const CString name = old->GetName();
+        std::unique_ptr<CObjManNode> copy = saved->Clone();
+        copy->SetName(name);
+        copy->ModifyFlags(construction, 0);
+        (void)m_rootGroups.Replace(old, std::move(copy));
+    };
+    CObjManSection* markedSection = nullptr;
+    if (state->m_sections && GetSections())
+    {
+        SetCurrentSection(nullptr);
+        replace(GetSections(), state->m_sections.get(), kConstructionFlags);
+        CObjManGroup* sections = GetSections();
+        for (auto it = sections->BeginLeaves(); !it.IsEqual(sections->EndLeaves()); it.Next())
+            if (auto* node = dynamic_cast<CObjManSection*>(it.GetLeaf()))
+            {
+                if (CPlotSection* section = node->GetSection())
+                    section->BindToCurrentFields();
+                if (node->HasFlags(CObjManNode::kActive))
+                    markedSection = node;
+            }
+        hints |= hintSections;
+    }
+    if (state->m_streamlines)
+    {
+        replace(GetStreamlines(), state->m_streamlines.get(), kConstructionFlagsTraced);
+        hints |= hintStreamlines;
+    }
+    if (state->m_xyPlots)
+    {
+        replace(GetXyPlots(), state->m_xyPlots.get(), kConstructionFlagsTraced);
+        hints |= hintXyPlots;
+    }
+    if (state->m_probes)
+    {
+        replace(GetProbes(), state->m_probes.get(), kConstructionFlags);
+        hints |= hintProbes;
+    }
+    if (state->m_markUps)
+    {
+        replace(GetMarkUps(), state->m_markUps.get(), kConstructionFlags);
+        hints |= hintLabels;
+    }
+    if (state->m_tables)
+    {
+        replace(GetTables(), state->m_tables.get(), kConstructionFlags);
+        hints |= hintTables;
+    }
+    if (IPlotViewHistory* view = m_viewHistories[0])
+    {
+        view->ApplyViewSnapshot(state->m_3DViewState.get());
+        if (state->m_3DViewSettings && m_modelViewSettings)
+            m_modelViewSettings->CopyFrom(*state->m_3DViewSettings);
+        hints |= hint3DViewSettings | hintVariableRange;
+    }
+    if (!state->m_nodeStates.empty() && GetComponentsRoot())
+    {
+        int cursor = 0;
+        (void)GetComponentsRoot()->RestoreState(state->m_nodeStates, cursor);
+        hints |= hintObjectLook;
+    }
+    CObjManNode* current = nullptr;
+    if (objects)
+    {
+        CObjManGroup* const searched[] = {GetComponentsRoot(), GetSections(), GetStreamlines(),
+                                          GetXyPlots(),        GetProbes(),   GetMarkUps(),
+                                          GetTables()};
+        for (CObjManGroup* group : searched)
+            if (group && !current)
+                current = group->FindFlaggedNode(CObjManNode::kCurrent);
+    }
+    for (CObjManGroup* group : {static_cast<CObjManGroup*>(GetSections()),
+                                static_cast<CObjManGroup*>(GetStreamlines()),
+                                static_cast<CObjManGroup*>(GetXyPlots())})
+        if (group)
+            group->ModifyFlagsDeep(kTransientFlags, 0);
+    BeginUpdate();
+    if (state->m_sections)
+        SetCurrentSection(markedSection);
+    if (objects)
+        SetCurrentObject(current);
+    NotifyViews(nullptr, hints);
+    if (IPlotViewHistory* view = m_viewHistories[1])
+        view->ApplyViewSnapshot(state->m_sectViewState.get());
+    NotifyViews(nullptr, hintSectionView);
+    if (!state->m_variableStates.empty() && !m_data.m_scalars.empty())
+    {
+        for (const std::unique_ptr<CSVarState>& saved : state->m_variableStates)
+        {
+            CSVarDescriptor* variable = FindScalarVariable(saved->m_name);
+            if (!variable)
+                continue;
+            const double lo = variable->m_domainMin, hi = variable->m_domainMax;
+            double m = saved->m_low, M = saved->m_high;
+            if (m - kRangeTolerance < lo || m + kRangeTolerance > hi)
+                m = lo;
+            if (M + kRangeTolerance > hi || M - kRangeTolerance < lo)
+                M = hi;
+            variable->m_paletteMin = std::max(lo, m);
+            variable->m_paletteMax = std::min(hi, M);
+        }
+        NotifyViews(nullptr, hintVariableRange | hintShownVariableRange);
+    }
+    EndUpdate(true);
+    m_historyEnabled = wasEnabled;
+}
+
+// ---- Undo and redo -------------------------------------------------------------------------
+
+void CPlot3DDoc::ForgetDocumentHistory()
+{
+    m_history.Clear();
+    m_history.DropPending();
+    m_undoSteps.Remove(CPlotUndoSteps::stepDocument);
+}
 
 void CPlot3DDoc::SetViewHistory(int kind, IPlotViewHistory* view)
 {
@@ -26,9 +275,37 @@ void CPlot3DDoc::Undo()
 {
     if (!m_undoSteps.CanUndo())
         return;
-    const int slot = ViewSlot(m_undoSteps.GetUndoKind());
-    if (slot >= 0 && m_viewHistories[slot])
-        m_viewHistories[slot]->OnPreviousView();
+    const int kind = m_undoSteps.GetUndoKind();
+    const int slot = ViewSlot(kind);
+    if (slot >= 0)
+    {
+        if (m_viewHistories[slot])
+            m_viewHistories[slot]->OnPreviousView();
+    }
+    else
+    {
+        std::unique_ptr<CPlot3DState> present;
+        if (m_history.IsAtEnd())
+            present = CaptureState(m_capturedParts, nullptr);
+        const CPlot3DState* restore = nullptr;
+        if (m_history.GetPosition() > 0)
+        {
+            m_history.SetPosition(m_history.GetPosition() - 1);
+            auto* entry = static_cast<CPlot3DState*>(m_history.GetEntry(m_history.GetPosition()));
+            if (present)
+                m_history.Append(std::move(present));
+            // The entry after the restored one is what Redo applies: it gets the present
+            // values of the parts it lacks, which are what the undone change made of them.
+            // Without them a redo would leave those parts as the undo put them.
+            auto* next =
+                static_cast<CPlot3DState*>(m_history.GetEntry(m_history.GetPosition() + 1));
+            const int missing = entry->GetParts() & ~next->GetParts();
+            if (missing)
+                CaptureInto(missing, *next);
+            restore = entry;
+        }
+        ApplyState(restore);
+    }
     m_undoSteps.SetPosition(m_undoSteps.GetPosition() - 1);
 }
 
@@ -38,6 +315,15 @@ void CPlot3DDoc::Redo()
         return;
     m_undoSteps.SetPosition(m_undoSteps.GetPosition() + 1);
     const int slot = ViewSlot(m_undoSteps.GetKind(m_undoSteps.GetPosition()));
-    if (slot >= 0 && m_viewHistories[slot])
-        m_viewHistories[slot]->OnNextView();
+    if (slot >= 0)
+    {
+        if (m_viewHistories[slot])
+            m_viewHistories[slot]->OnNextView();
+        return;
+    }
+    if (!m_history.IsAtEnd() && m_history.GetPosition() + 1 < m_history.GetCount())
+    {
+        m_history.SetPosition(m_history.GetPosition() + 1);
+        ApplyState(static_cast<const CPlot3DState*>(m_history.GetEntry(m_history.GetPosition())));
+    }
 }

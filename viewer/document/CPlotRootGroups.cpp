@@ -36,7 +36,31 @@ std::unique_ptr<Group> MakeRootGroup(unsigned int nameId, const char* fallback,
     return group;
 }
 
+template <class Group>
+bool ReplaceSlot(std::unique_ptr<Group>& slot, const CObjManGroup* old,
+                 std::unique_ptr<CObjManNode>& replacement, std::unique_ptr<CObjManGroup>& out)
+{
+    if (!old || slot.get() != old || !dynamic_cast<Group*>(replacement.get()))
+        return false;
+    out = std::move(slot);
+    slot.reset(static_cast<Group*>(replacement.release()));
+    return true;
+}
+
 } // namespace
+
+std::unique_ptr<CObjManGroup> CPlotRootGroups::Replace(const CObjManGroup* old,
+                                                       std::unique_ptr<CObjManNode> replacement)
+{
+    std::unique_ptr<CObjManGroup> out;
+    (void)(ReplaceSlot(m_sections, old, replacement, out) ||
+           ReplaceSlot(m_streamlines, old, replacement, out) ||
+           ReplaceSlot(m_probes, old, replacement, out) ||
+           ReplaceSlot(m_markUps, old, replacement, out) ||
+           ReplaceSlot(m_tables, old, replacement, out) ||
+           ReplaceSlot(m_xyPlots, old, replacement, out));
+    return out;
+}
 
 CPlotRootGroups::CPlotRootGroups() = default;
 

@@ -6,7 +6,9 @@
 
 #include <memory>
 
+class CObjManGroup;
 class CObjManGroupComp;
+class CObjManNode;
 class CObjManGroupLabel;
 class CObjManGroupProbe;
 class CObjManGroupSection;
@@ -28,6 +30,11 @@ public:
     void SetComponents(std::unique_ptr<CObjManGroupComp> root);
     /// Deletes every group, the components' first.
     void Clear();
+    /// Puts `replacement` in the place of the user-object group `old` (sections, streamlines,
+    /// probes, mark-ups, tables or XY plots) and hands the old one back. Nothing happens, and
+    /// null comes back, when `old` is none of them or the replacement is not of its kind.
+    std::unique_ptr<CObjManGroup> Replace(const CObjManGroup* old,
+                                          std::unique_ptr<CObjManNode> replacement);
 
     CObjManGroupComp* GetComponents() const { return m_components.get(); }
     CObjManGroupSection* GetSections() const { return m_sections.get(); }

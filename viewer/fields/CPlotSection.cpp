@@ -339,6 +339,17 @@ void CPlotSection::Rebuild(bool geometry, bool scalar, bool vector, bool colour)
     UpdateInfoArea(true);
 }
 
+std::unique_ptr<CPlotSection> CPlotSection::CloneSettings() const
+{
+    auto copy = std::make_unique<CPlotSection>(m_source);
+    copy->SetNormal(m_normal, false);
+    copy->SetPosition(m_position, false);
+    copy->SetScalarVariable(m_scalar, false);
+    copy->SetVectorVariable(m_vector, false);
+    copy->SetVectorColorVariable(m_vectorColour, false);
+    return copy;
+}
+
 void CPlotSection::RefreshAll()
 {
     m_fields = m_source ? m_source->GetCurrentFields() : nullptr;

@@ -125,6 +125,10 @@ public:
     void Rebuild(bool geometry, bool scalar, bool vector, bool colour);
     /// The source's current fields, everything rebuilt.
     void RefreshAll();
+    /// Binds to the source's current fields again and resamples (a section put back by undo).
+    void BindToCurrentFields() { RefreshAll(); }
+    /// A section on the same source with the same plane and variables, nothing built yet.
+    std::unique_ptr<CPlotSection> CloneSettings() const;
     /// The source's current fields, the values resampled on the same pieces.
     void RefreshValues();
 

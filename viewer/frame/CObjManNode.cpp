@@ -208,6 +208,35 @@ void CObjManGroup::CloneInto(CObjManGroup& copy) const
         copy.InsertChild(child->Clone());
 }
 
+CObjManNode* CObjManGroup::FindFlaggedNode(std::uint32_t flags)
+{
+    if (HasFlags(flags))
+        return this;
+    for (const std::unique_ptr<CObjManNode>& child : m_children)
+    {
+        if (auto* group = dynamic_cast<CObjManGroup*>(child.get()))
+        {
+            if (CObjManNode* found = group->FindFlaggedNode(flags))
+                return found;
+        }
+        else if (child->HasFlags(flags))
+            return child.get();
+    }
+    return nullptr;
+}
+
+void CObjManGroup::ModifyFlagsDeep(std::uint32_t clear, std::uint32_t set)
+{
+    CObjManNode::ModifyFlags(clear, set);
+    for (const std::unique_ptr<CObjManNode>& child : m_children)
+    {
+        if (auto* group = dynamic_cast<CObjManGroup*>(child.get()))
+            group->ModifyFlagsDeep(clear, set);
+        else
+            child->ModifyFlags(clear, set);
+    }
+}
+
 std::unique_ptr<CObjManNode> CObjManGroup::Clone() const
 {
     auto copy = std::make_unique<CObjManGroup>();

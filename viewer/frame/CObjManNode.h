@@ -192,6 +192,11 @@ public:
     /// Copies the node part into `copy` and appends clones of every child to it: the clone of
     /// each group kind.
     void CloneInto(CObjManGroup& copy) const;
+    /// The first node carrying every bit of `flags`, depth first with the group itself first;
+    /// null when none.
+    CObjManNode* FindFlaggedNode(std::uint32_t flags);
+    /// Clears then sets flag bits on the group and on every node below it, each node alone.
+    void ModifyFlagsDeep(std::uint32_t clear, std::uint32_t set);
 
 protected:
     /// Loads the group part, refusing (bad class) a child that is not a kind of `accepted`.

@@ -30,6 +30,21 @@ void CObjManSection::Serialize(CArchive& ar)
             static_cast<CPlotSection*>(ar.ReadOwnedObject(RUNTIME_CLASS(CPlotSection))));
 }
 
+std::unique_ptr<CObjManNode> CObjManSection::Clone() const
+{
+    auto copy = std::make_unique<CObjManSection>(m_section ? m_section->CloneSettings() : nullptr);
+    CopyTo(*copy);
+    return copy;
+}
+
+std::unique_ptr<CObjManNode> CObjManProbe::Clone() const
+{
+    auto copy =
+        std::make_unique<CObjManProbe>(m_probe ? std::make_unique<CProbe>(*m_probe) : nullptr);
+    CopyTo(*copy);
+    return copy;
+}
+
 CObjManProbe::CObjManProbe() : CObjManNode(kRenamable)
 {
 }

@@ -24,6 +24,9 @@ public:
     ~CObjManSection() override;
 
     void Serialize(CArchive& ar) override;
+    /// A node of the same state with a copy of the section's settings (its geometry is built
+    /// when the copy is bound to the fields).
+    std::unique_ptr<CObjManNode> Clone() const override;
     CPlotSection* GetSection() const { return m_section.get(); }
     int GetImageIndex() const override { return 28; }
 
@@ -44,6 +47,8 @@ public:
     ~CObjManProbe() override;
 
     void Serialize(CArchive& ar) override;
+    /// A node of the same state with a copy of the probe.
+    std::unique_ptr<CObjManNode> Clone() const override;
     CProbe* GetProbe() const { return m_probe.get(); }
     int GetImageIndex() const override;
 

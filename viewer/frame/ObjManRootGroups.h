@@ -83,5 +83,6 @@ class CXyPlotContainer : public CObjManGroup
 {
 public:
     CXyPlotContainer() : CObjManGroup(kRenamable | kCheckable | kCollapsed) {}
+    std::unique_ptr<CObjManNode> Clone() const override;
     int GetImageIndex() const override { return 41; }
 };

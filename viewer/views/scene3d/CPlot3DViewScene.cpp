@@ -734,6 +734,16 @@ void CPlot3DViewScene::ApplyViewState(const C3DViewState* state)
         Invalidate();
 }
 
+std::unique_ptr<CObject> CPlot3DViewScene::CreateViewSnapshot() const
+{
+    return CreateViewState();
+}
+
+void CPlot3DViewScene::ApplyViewSnapshot(const CObject* snapshot)
+{
+    ApplyViewState(dynamic_cast<const C3DViewState*>(snapshot));
+}
+
 void CPlot3DViewScene::BeginRecordedChange()
 {
     m_history.SetPending(CreateViewState());

@@ -233,6 +233,8 @@ public:
     void EndRecordedChange();
     void OnPreviousView() override;
     void OnNextView() override;
+    std::unique_ptr<CObject> CreateViewSnapshot() const override;
+    void ApplyViewSnapshot(const CObject* snapshot) override;
     bool CanPreviousView() const;
     bool CanNextView() const;
     /// The default camera; the history is emptied and the document forgets the view's steps.

@@ -212,7 +212,7 @@ TEST_F(CSceneCameraTest, HistoryKeepsAHundredAndWalksAcrossReset)
     EXPECT_EQ(m_view->GetZoom(), 1.6);
     m_doc.Undo();
     EXPECT_EQ(m_view->GetZoom(), 0.8);
-    EXPECT_FALSE(m_doc.CanUndo());
+    EXPECT_FALSE(m_view->CanPreviousView());
     m_doc.Redo();
     EXPECT_EQ(m_view->GetZoom(), 1.6);
     m_doc.Redo();
@@ -285,7 +285,7 @@ TEST_F(CSceneCameraTest, RotateDragTurnsAndEscapeTakesItBackWithoutARecord)
         EXPECT_EQ(m_view->GetRotation()[i], before[i]) << i;
     CHeadlessHost::MouseUp(*m_view, {260, 120});
     EXPECT_EQ(m_view->GetHistory().GetCount(), 0);
-    EXPECT_FALSE(m_doc.CanUndo());
+    EXPECT_EQ(UndoSteps(CPlotUndoSteps::step3DView), 0);
 
     // A finished drag is one entry and one undo step, which brings the picture back.
     Frame();
@@ -405,30 +405,54 @@ TEST_F(CSceneCameraTest, SectionToolMovesAlongTheNormalAndStopsAtTheBox)
     m_doc.SetSectionPlane(0, 1.5, section); // normal z through the middle
     ASSERT_NE(m_view->GetSectionTool().GetSection(), nullptr);
     m_view->RunCommand(CPlot3DViewScene::kSelectMode);
-    m_view->RunCommand(CPlot3DViewScene::kTopView); // z points up the screen
+    m_view->RunCommand(CPlot3DViewScene::kTopView); // z along the screen's vertical
     Frame();
+    const int stepsBefore = m_doc.GetUndoSteps().GetCount();
 
-    // The box's height on the screen spans the whole domain: a quarter of it up is a quarter
-    // of the domain's 3 along z.
-    CHeadlessHost::MouseDown(*m_view, {200, 150});
-    CHeadlessHost::MouseMove(*m_view, {200, 140}, MK_LBUTTON);
-    const TDragSectionPos& tool = m_view->GetSectionTool();
+    // The tool as the view drives it (the section's own scene object, which a press would
+    // pick, is not drawn here; a press on the block would make the block current).
+    TDragSectionPos& tool = m_view->GetSectionTool();
+    ASSERT_TRUE(tool.Begin(200, 150, 0));
     // Scene units per pixel upward: the box's 2 units of height over the 0.8 x 300 pixels the
     // standard view's zoom gives them.
     const double stepY = tool.GetStepY();
     EXPECT_NEAR(std::abs(stepY), 2.0 / 240, 1e-6);
     EXPECT_NEAR(tool.GetStepX(), 0, 1e-9);
-    CHeadlessHost::MouseMove(*m_view, {260, 140}, MK_LBUTTON); // sideways: no change
-    CHeadlessHost::MouseUp(*m_view, {260, 140});
+    tool.Drag(200, 140);
+    tool.Drag(260, 140); // sideways: no change
+    EXPECT_EQ(m_doc.GetUndoSteps().GetCount(), stepsBefore); // nothing recorded while dragging
+    tool.End(260, 140);
     // A scene unit is 1.5 model units here.
     EXPECT_NEAR(section->GetPosition(), 1.5 + 10 * stepY * 1.5, 1e-6);
-    // A section drag moves no camera: the history keeps the standard view's entry only.
-    EXPECT_EQ(m_view->GetHistory().GetCount(), 1);
-    EXPECT_EQ(UndoSteps(CPlotUndoSteps::step3DView), 1);
+    // One change of the document, which Undo takes back and Redo gives again.
+    ASSERT_EQ(m_doc.GetUndoSteps().GetCount(), stepsBefore + 1);
+    EXPECT_EQ(m_doc.GetUndoSteps().GetKind(stepsBefore), CPlotUndoSteps::stepDocument);
+    const double moved = section->GetPosition();
+    const auto currentSection = [&]
+    { return dynamic_cast<CObjManSection*>(m_doc.GetCurrentObject())->GetSection(); };
+    m_doc.Undo();
+    EXPECT_NEAR(currentSection()->GetPosition(), 1.5, 1e-9);
+    m_doc.Redo();
+    EXPECT_EQ(currentSection()->GetPosition(), moved);
+    ASSERT_NE(tool.GetSection(), nullptr);
 
     // Far beyond the box: the section stops on it.
-    Drag({200, 150}, {200, -2000});
-    EXPECT_NEAR(section->GetPosition(), stepY > 0 ? 3.0 : 0.0, 1e-6);
+    ASSERT_TRUE(tool.Begin(200, 150, 0));
+    tool.End(200, -2000);
+    EXPECT_NEAR(currentSection()->GetPosition(), stepY > 0 ? 3.0 : 0.0, 1e-6);
+    // Esc during a drag puts the section back and records nothing.
+    const int steps = m_doc.GetUndoSteps().GetCount();
+    const double before = currentSection()->GetPosition();
+    ASSERT_TRUE(tool.Begin(200, 150, 0));
+    tool.Drag(200, 400);
+    tool.Cancel();
+    EXPECT_EQ(currentSection()->GetPosition(), before);
+    EXPECT_EQ(m_doc.GetUndoSteps().GetCount(), steps);
+    // The up key in select mode steps the current section by 2 % of the extent.
+    m_view->SendMessage(WM_KEYDOWN, stepY > 0 ? VK_DOWN : VK_UP, 1);
+    EXPECT_NEAR(currentSection()->GetPosition(), stepY > 0 ? 3.0 - 0.06 : 0.06, 1e-6);
+    EXPECT_EQ(m_doc.GetUndoSteps().GetCount(), steps + 1);
+    EXPECT_EQ(m_view->GetHistory().GetCount(), 1); // the standard view's entry only
 }
 
 TEST_F(CSceneCameraTest, ContextMenuListsTheTenNewestHiddenObjects)
