@@ -173,6 +173,14 @@ void CPlot3DDoc::Serialize(CArchive& ar)
 void CPlot3DDoc::SetUpLoadedFile()
 {
     UpdateDomainBox();
+    // The snap points of the distance measure: every corner of every part.
+    m_vertices->Clear();
+    for (const std::unique_ptr<CPlotComponent>& part : m_data.m_components)
+    {
+        const std::vector<TPoint3D>& corners = part->GetCorners();
+        for (std::size_t i = 0; i < corners.size(); ++i)
+            m_vertices->Add(std::make_unique<CVertex>(part.get(), corners[i], static_cast<int>(i)));
+    }
     // Without a tree from the file's block the flat list stands for it.
     if (!GetComponentsRoot())
         BuildComponentsList();

@@ -55,6 +55,8 @@ struct TPaletteEntry;
 struct TScenePickResult
 {
     const void* object = nullptr;
+    /// What the object is (CPlot3DViewScene::EPickKind).
+    int kind = 0;
     int nameCount = 0;
     std::uint32_t names[16] = {};
 };
@@ -65,6 +67,20 @@ struct TSceneCommandState
     bool enabled = false;
     bool checked = false;
     bool operator==(const TSceneCommandState&) const = default;
+};
+
+/// One XY plot's sampling path as the 3-D view draws it: world points, each point's pick
+/// object, the plot's pick object, line colour and width, the markers between two points, and
+/// whether the plot is hidden.
+struct TXyPlotPath
+{
+    std::vector<std::array<double, 3>> points;
+    std::vector<const void*> pointTokens;
+    const void* token = nullptr;
+    std::uint32_t colour = 0;
+    float width = 1.0f;
+    int intermediateMarkers = 0;
+    bool hidden = false;
 };
 
 /// The status bar's texts: layout 0 one pane, 1 two panes.
@@ -116,6 +132,13 @@ public:
     static constexpr int kFogSize = 64;
     /// Pick-list capacity at least.
     static constexpr int kMinPickCapacity = 16;
+    /// What a pick-list object is.
+    enum EPickKind
+    {
+        kPickOther = 0,
+        kPickNode = 1,   ///< a CObjManNode (probes, monitor points)
+        kPickVertex = 2, ///< a CVertex of the document's vertex list
+    };
     /// Entries of the camera history.
     static constexpr int kHistoryLimit = 100;
     /// Interaction modes.
@@ -243,6 +266,24 @@ public:
     void OnStandardView(UINT id);
     const CStateHistory& GetHistory() const { return m_history; }
 
+    // Overlay markers
+    /// The octahedron of the point marker around a scene point; d is the marker scale.
+    void DrawMarker(const double p[3], double d) const;
+    void DrawMeasureOverlay(double d);
+    void DrawPointMarkers(double d);
+    void DrawMeasureVertices(double d);
+    void DrawXyPlotPaths(double d);
+    void DrawXyPlotPath(const TXyPlotPath& path, double d);
+    /// The picture of the rotation's pivot, while a rotation drag is under way.
+    void DrawPivotMarker() const;
+    /// While the measure panel is shown the measure and its snap points are drawn and the
+    /// pointer's hover picks the vertex under it.
+    void SetMeasureMode(bool on);
+    bool IsMeasureMode() const { return m_measureMode; }
+    int GetHighlightedVertex() const { return m_highlightedVertex; }
+    /// Picks the vertex under the point (measure mode only); true when the highlight changed.
+    bool UpdateHoverVertex(CPoint point);
+
     // Interaction
     int GetMode() const { return m_mode; }
     void SetMode(int mode);
@@ -281,8 +322,9 @@ public:
     /// Renders the view into its window (when it has a context) and shows it.
     void Repaint();
     bool PickAt(int x, int y, TScenePickResult& result);
-    int AddPickItem(const void* object);
+    int AddPickItem(const void* object, int kind = kPickOther);
     const void* GetPickItem(int index) const;
+    int GetPickKind(int index) const;
     int GetPickCount() const { return static_cast<int>(m_pickItems.size()); }
     int GetExtremumMarkerIndex(const void* token) const;
     void CreateSceneGLResources();
@@ -338,6 +380,9 @@ private:
     class CSectionTarget;
 
     bool IsCameraTool(const TDragValue* tool) const;
+    /// The drag part of a mouse move: the area tracker, the tool under way, or the start of a
+    /// drag.
+    void MoveWithButton(UINT flags, CPoint point);
 
     void OnSize(UINT type, int width, int height);
     void OnPaint();
@@ -345,7 +390,6 @@ private:
     void Log(const CString& text) const;
     void DrawSectionClipPlanes(int& planeCount);
     void DrawExtremumMarkers(const CSVarDescriptor* variable, double d);
-    void DrawMarker(const double p[3], double d) const;
     void DrawFog();
     void DrawSelectedBox(double d);
     void LoadPaletteTexture();
@@ -411,6 +455,8 @@ private:
     int m_animating = 0;
 
     std::vector<const void*> m_pickItems;
+    std::vector<std::uint8_t> m_pickKinds;
+    bool m_measureMode = false;
     std::size_t m_pickCapacity = 0;
     /// Tokens of the extremum markers in the pick list.
     char m_markerTokens[2] = {};

@@ -22,6 +22,7 @@
 
 #include "viewer/app/CModelViewSettings.h"
 
+#include "viewer/fields/CDistanceMeasure.h"
 #include "viewer/fields/CPlotSection.h"
 
 #include "common/MenuResource.h"
@@ -295,6 +296,14 @@ void CPlot3DViewScene::OnLButtonDown(UINT /*flags*/, CPoint point)
                 return;
             if (object == m_cursor.get())
                 mayChange = false;
+            else if (m_clickedPicks.kind == kPickVertex)
+            {
+                // A snap point: it becomes the measure's second point.
+                m_doc.GetDistanceMeasure().SetPoint(*static_cast<const CVertex*>(object));
+                mayChange = false;
+            }
+            else if (m_clickedPicks.kind == kPickNode)
+                node = const_cast<CObjManNode*>(static_cast<const CObjManNode*>(object));
             else
                 node = NodeOfPick(object, *this);
         }
@@ -315,6 +324,24 @@ void CPlot3DViewScene::OnMButtonDown(UINT /*flags*/, CPoint point)
 }
 
 void CPlot3DViewScene::OnMouseMove(UINT flags, CPoint point)
+{
+    MoveWithButton(flags, point);
+    if (m_buttonCaptured && m_mode == kModeScreenshot)
+        return;
+    // A failing pick never disturbs the view: the highlight goes.
+    try
+    {
+        if (UpdateHoverVertex(point) && GetSafeHwnd())
+            Invalidate();
+    }
+    catch (...)
+    {
+        m_highlightedVertex = -1;
+        m_hoveredPicks = {};
+    }
+}
+
+void CPlot3DViewScene::MoveWithButton(UINT flags, CPoint point)
 {
     if (m_buttonCaptured)
     {

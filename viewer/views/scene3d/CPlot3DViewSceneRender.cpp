@@ -197,7 +197,7 @@ void CPlot3DViewScene::SetOutput(bool output, double scale)
     m_outputScale = output ? scale : 1.0;
 }
 
-int CPlot3DViewScene::AddPickItem(const void* object)
+int CPlot3DViewScene::AddPickItem(const void* object, int kind)
 {
     if (m_pickItems.size() == m_pickCapacity)
     {
@@ -206,6 +206,8 @@ int CPlot3DViewScene::AddPickItem(const void* object)
         m_pickItems.reserve(m_pickCapacity);
     }
     m_pickItems.push_back(object);
+    m_pickKinds.resize(m_pickItems.size());
+    m_pickKinds.back() = static_cast<std::uint8_t>(kind);
     return static_cast<int>(m_pickItems.size()) - 1;
 }
 
@@ -214,6 +216,13 @@ const void* CPlot3DViewScene::GetPickItem(int index) const
     if (index < 0 || index >= static_cast<int>(m_pickItems.size()))
         return nullptr;
     return m_pickItems[static_cast<std::size_t>(index)];
+}
+
+int CPlot3DViewScene::GetPickKind(int index) const
+{
+    if (index < 0 || index >= static_cast<int>(m_pickKinds.size()))
+        return kPickOther;
+    return m_pickKinds[static_cast<std::size_t>(index)];
 }
 
 int CPlot3DViewScene::GetExtremumMarkerIndex(const void* token) const
@@ -406,11 +415,6 @@ void CPlot3DViewScene::DrawFog()
     glPopAttrib();
 }
 
-void CPlot3DViewScene::DrawMarker(const double p[3], double d) const
-{
-    GLDrawOctahedron(TPoint3D{p[0], p[1], p[2]}, 0.015 / d);
-}
-
 void CPlot3DViewScene::DrawExtremumMarkers(const CSVarDescriptor* variable, double d)
 {
     glPushAttrib(GL_CURRENT_BIT);
@@ -482,6 +486,7 @@ void CPlot3DViewScene::RenderScene(int pick)
     else if (settings.m_bFastRepaint && (m_dragActive || m_animating))
         q = TGLObject::kQualityFast;
     m_pickItems.clear();
+    m_pickKinds.clear();
     SceneClearColor(settings.m_backgroundColor);
     glDisable(GL_DITHER);
     if (!pick)
@@ -526,6 +531,13 @@ void CPlot3DViewScene::RenderScene(int pick)
         if (settings.m_bShowMinMax)
             if (const CSVarDescriptor* variable = GetPaletteVariable())
                 DrawExtremumMarkers(variable, d);
+        DrawPointMarkers(d);
+        DrawXyPlotPaths(d);
+        if (m_measureMode)
+        {
+            DrawMeasureOverlay(d);
+            DrawMeasureVertices(d);
+        }
         DrawFog();
     }
     if (!pick)
@@ -557,7 +569,11 @@ void CPlot3DViewScene::RenderScene(int pick)
         glMatrixMode(static_cast<GLenum>(mode));
     }
     if (!pick && !m_output)
+    {
         m_area.DrawGl(m_clientWidth, m_clientHeight);
+        if (m_rotationTool->IsRotating())
+            DrawPivotMarker();
+    }
     glMatrixMode(GL_MODELVIEW);
     glPopMatrix();
     glFinish();
@@ -614,6 +630,7 @@ bool CPlot3DViewScene::PickAt(int x, int y, TScenePickResult& result)
     if (candidate->names.empty())
         return false;
     result.object = GetPickItem(static_cast<int>(candidate->names[0]));
+    result.kind = GetPickKind(static_cast<int>(candidate->names[0]));
     result.nameCount = static_cast<int>(candidate->names.size()) - 1;
     for (std::size_t i = 1; i < candidate->names.size() && i <= 16; ++i)
         result.names[i - 1] = candidate->names[i];
