@@ -217,6 +217,9 @@ public:
     void UpdateDomainBox() { m_domainBox.Update(m_data.m_rootGrid.get()); }
     /// Minimum corner, maximum corner, centre.
     const std::array<TPoint3D, 3>& GetDomainBox() const { return m_domainBox.Get(); }
+    /// Moves each coordinate onto or past a side of the domain box just inside it (by 1e-12).
+    /// True.
+    bool ClampIntoDomain(TPoint3D& point) const;
     /// "X", "Y" or "Z" for the axis 0, 1 or 2.
     static const char* AxisLetter(int axis);
     /// The units in which rows are shown and by which the reader names quantities; the

@@ -7,6 +7,7 @@
 #include "viewer/app/CModelViewSettings.h"
 
 #include "viewer/fields/CSVarDescriptor.h"
+#include "viewer/fields/DomainClamp.h"
 
 #include <algorithm>
 
@@ -76,6 +77,13 @@ bool CPlot3DDoc::SetObjectAppearance(CObjManNode* node, int mode)
     node->SetAppearance(static_cast<std::uint32_t>(mode));
     NotifyViews(nullptr, hintObjectLook);
     EndStateChange();
+    return true;
+}
+
+bool CPlot3DDoc::ClampIntoDomain(TPoint3D& point) const
+{
+    const std::array<TPoint3D, 3>& box = GetDomainBox();
+    ClampToDomain(box[0], box[1], point);
     return true;
 }
 

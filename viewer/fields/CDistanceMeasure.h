@@ -60,6 +60,8 @@ public:
     bool IsLocked() const { return m_locked != 0; }
     void SetLocked(bool locked) { m_locked = locked ? 1 : 0; }
     const TPoint3D& GetFirstPoint() const { return m_first; }
+    /// The base point typed by the user (the views are not told: the caller does it).
+    void SetFirstPoint(const TPoint3D& point) { m_first = point; }
     const TPoint3D& GetSecondPoint() const { return m_second; }
     const CString& GetFullName() const { return m_fullName; }
     const CString& GetShortName() const { return m_shortName; }
