@@ -4,6 +4,8 @@
 #include "CAppObj.h"
 #include "CWxFloatingFrame.h"
 
+#include "viewer/dialogs/CDistanceMeasureDlg.h"
+
 #include "viewer/mainframe/CFloatingFrame.h"
 #include "viewer/mainframe/CToolBar_Main.h"
 #include "viewer/mainframe/CToolBar_Tools.h"
@@ -38,6 +40,7 @@
 #include <wx/menu.h>
 #include <wx/mstream.h>
 #include <wx/sizer.h>
+#include <wx/textctrl.h>
 #include <wx/utils.h>
 
 #include <algorithm>
@@ -73,8 +76,14 @@ bool IsSceneViewCommand(UINT command)
 {
     return command == 33150 || command == 33161 || command == 33078 ||
            (command >= 33162 && command <= 33166) || command == 33181 || command == 33187 ||
-           command == 33192 || (command >= 33127 && command <= 33131);
+           command == 33192 || (command >= 33127 && command <= 33131) || command == 33082 ||
+           command == 33068 || command == 33061 || command == 33194 || command == 33056 ||
+           command == 33134 || command == 33135 || (command >= 33154 && command <= 33160);
 }
+constexpr UINT kUndo = 57643;
+constexpr UINT kRedo = 57644;
+constexpr UINT kUnhideRecentFirst = 33200;
+constexpr UINT kUnhideRecentLast = 33209;
 constexpr int kImageWidth = CToolBar_Main::kImageWidth;
 constexpr int kImageHeight = CToolBar_Main::kImageHeight;
 constexpr int kToolBarHeight = CToolBar_Main::kHeight;
@@ -401,6 +410,19 @@ bool CWxMainFrame::CreatePart(EMainFramePart part)
     case EMainFramePart::Layout:
         FitToBars();
         return true;
+    case EMainFramePart::MeasureDialog:
+        // Made once, hidden, for the life of the frame; it deletes itself with its window.
+        m_pMeasure = new CDistanceMeasureDlg(
+            m_viewer.GetUnitsTable(),
+            m_viewer.GetSettings().frameLayout->GetMeasureDialogPlacement());
+        if (!m_pMeasure->CreatePanel(nullptr))
+        {
+            delete m_pMeasure;
+            m_pMeasure = nullptr;
+            return false;
+        }
+        m_frame.SetUpdateTarget(EDialogBar::Measure, this);
+        return true;
     default:
         // The frame is made; the bars and the measure dialog come with their own windows; the
         // sizer stands for the placeholder pane, and the strip itself owns the floating frames.
@@ -562,7 +584,21 @@ bool CWxMainFrame::RunCommand(UINT command)
         if (CPlot3DDoc* doc = m_viewer.GetDocument(); doc && doc->IsDataLoaded())
             doc->OnReload();
         return true;
+    case kUndo:
+        if (CPlot3DDoc* doc = m_viewer.GetDocument())
+            doc->Undo();
+        return true;
+    case kRedo:
+        if (CPlot3DDoc* doc = m_viewer.GetDocument())
+            doc->Redo();
+        return true;
     default:
+        if (command >= kUnhideRecentFirst && command <= kUnhideRecentLast)
+        {
+            if (CPlot3DDoc* doc = m_viewer.GetDocument())
+                doc->UnhideRecent(static_cast<int>(command - kUnhideRecentFirst));
+            return true;
+        }
         if (m_pSceneView && m_pSceneView->RunCommand(command))
             return true;
         return m_frame.OnCommand(command);
@@ -664,6 +700,12 @@ void CWxMainFrame::OnUpdateMenu(wxUpdateUIEvent& event)
         event.Check(m_pStatusBar->IsShown());
         return;
     }
+    if (command == kUndo || command == kRedo)
+    {
+        const CPlot3DDoc* doc = m_viewer.GetDocument();
+        event.Enable(doc && (command == kUndo ? doc->CanUndo() : doc->CanRedo()));
+        return;
+    }
     if (m_pSceneView && IsSceneViewCommand(command))
     {
         const TSceneCommandState state = m_pSceneView->GetCommandState(command);
@@ -739,6 +781,20 @@ void CWxMainFrame::FilterKey(wxKeyEvent& event)
         m_frame.CycleFrames(!event.ShiftDown());
         return;
     }
+    // Undo (Ctrl+Z), Redo (Ctrl+A) and the measure panel (M) from every window of the
+    // program, unless a text field has the keyboard: it keeps its own keys.
+    const bool inText = wxDynamicCast(wxWindow::FindFocus(), wxTextCtrl) != nullptr ||
+                        wxDynamicCast(event.GetEventObject(), wxTextCtrl) != nullptr;
+    if (!inText && event.ControlDown() && !event.AltDown() && (key == 'Z' || key == 'A'))
+    {
+        (void)RunCommand(key == 'Z' ? kUndo : kRedo);
+        return;
+    }
+    if (!inText && !event.HasAnyModifiers() && key == 'M')
+    {
+        (void)RunCommand(CMainFrame::kMeasure);
+        return;
+    }
     // The menus' mnemonics work from the main frame: an Alt+letter elsewhere brings it up.
     if (event.AltDown() && key >= 'A' && key <= 'Z' && event.GetEventObject() != this)
     {
@@ -766,6 +822,8 @@ IFloatingFrameWindow* CWxMainFrame::CreateFloatingWindow(CFloatingFrame& frame,
         environment.labelFont = &labelFont;
         m_viewer.GetDocument()->SetModelViewSettings(environment.settings);
         m_pSceneView = window->ShowSceneView(*m_viewer.GetDocument(), environment);
+        if (m_pSceneView)
+            m_pSceneView->SetMeasureMode(IsBarShown(EDialogBar::Measure));
     }
     return window;
 }
@@ -837,23 +895,47 @@ std::vector<CRect> CWxMainFrame::GetScreens() const
     return screens;
 }
 
-// The dialog bars come with their own windows; until then the main frame has none.
-std::optional<CSize> CWxMainFrame::GetBarSize(EDialogBar) const
+// The dialog bars come with their own windows; until then the main frame has only the measure
+// panel.
+std::optional<CSize> CWxMainFrame::GetBarSize(EDialogBar bar) const
 {
-    return std::nullopt;
+    if (bar != EDialogBar::Measure || !m_pMeasure || !m_pMeasure->GetSafeHwnd())
+        return std::nullopt;
+    CRect rect;
+    m_pMeasure->GetWindowRect(&rect);
+    return CSize(rect.Width(), rect.Height());
 }
 
-void CWxMainFrame::MoveBar(EDialogBar, CPoint)
+void CWxMainFrame::MoveBar(EDialogBar bar, CPoint topLeft)
 {
+    if (bar == EDialogBar::Measure && m_pMeasure && m_pMeasure->GetSafeHwnd())
+        m_pMeasure->SetWindowPos(nullptr, topLeft.x, topLeft.y, 0, 0,
+                                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void CWxMainFrame::ShowBar(EDialogBar, bool)
+void CWxMainFrame::ShowBar(EDialogBar bar, bool show)
 {
+    if (bar != EDialogBar::Measure || !m_pMeasure || !m_pMeasure->GetSafeHwnd())
+        return;
+    m_pMeasure->ShowWindow(show ? SW_SHOW : SW_HIDE);
+    if (m_pSceneView)
+        m_pSceneView->SetMeasureMode(show);
 }
 
-bool CWxMainFrame::IsBarShown(EDialogBar) const
+bool CWxMainFrame::IsBarShown(EDialogBar bar) const
 {
-    return false;
+    return bar == EDialogBar::Measure && m_pMeasure && m_pMeasure->GetSafeHwnd() &&
+           m_pMeasure->IsWindowVisible();
+}
+
+void CWxMainFrame::OnDocumentUpdate(IPlotUpdateReceiver* /*sender*/, std::uint32_t flags)
+{
+    if (!m_pMeasure)
+        return;
+    m_pMeasure->OnDocumentUpdate(m_viewer.GetDocument(), flags);
+    // Escape hides the panel on its own: the view follows it.
+    if (m_pSceneView)
+        m_pSceneView->SetMeasureMode(IsBarShown(EDialogBar::Measure));
 }
 
 void CWxMainFrame::FocusBar(EDialogBar)
@@ -917,6 +999,12 @@ void CWxMainFrame::OnCloseWindow(wxCloseEvent& event)
     placement.m_bottom = rect.bottom;
     placement.m_state = 0;
     m_frame.CloseFloatingFrames();
+    if (m_pMeasure)
+    {
+        m_frame.SetUpdateTarget(EDialogBar::Measure, nullptr);
+        m_pMeasure->DestroyWindow(); // the panel deletes itself
+        m_pMeasure = nullptr;
+    }
     event.Skip();
 }
 } // namespace quenvale

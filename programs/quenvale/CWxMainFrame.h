@@ -9,6 +9,7 @@
 #include "viewer/mainframe/CPlotDocVariableSource.h"
 #include "viewer/mainframe/CStatusBar_Main.h"
 #include "viewer/mainframe/CToolBar_Variables.h"
+#include "viewer/mainframe/IFrameUpdateTarget.h"
 #include "viewer/mainframe/IViewerFrameHost.h"
 
 #include "common/IStatusLineContent.h"
@@ -20,6 +21,7 @@
 #include <map>
 #include <vector>
 
+class CDistanceMeasureDlg;
 class CPlot3DViewScene;
 class CWxStatusBar;
 class wxOwnerDrawnComboBox;
@@ -33,7 +35,10 @@ namespace quenvale
 class CAppObj;
 class CWxFloatingFrame;
 
-class CWxMainFrame : public wxFrame, public IViewerFrameHost, public IStatusLineContent
+class CWxMainFrame : public wxFrame,
+                     public IViewerFrameHost,
+                     public IStatusLineContent,
+                     public IFrameUpdateTarget
 {
 public:
     /// The strip with its menus and bars; Created() tells whether every part could be made.
@@ -83,6 +88,10 @@ public:
     void MoveBar(EDialogBar bar, CPoint topLeft) override;
     void ShowBar(EDialogBar bar, bool show) override;
     bool IsBarShown(EDialogBar bar) const override;
+    /// The measure panel; null before the frame made it.
+    CDistanceMeasureDlg* GetMeasurePanel() const { return m_pMeasure; }
+    /// The measure panel follows the document; the 3-D view's measure mode follows the panel.
+    void OnDocumentUpdate(IPlotUpdateReceiver* sender, std::uint32_t flags) override;
     void FocusBar(EDialogBar bar) override;
     void FocusMainFrame() override;
     bool IsPaneShown(UINT id) const override;
@@ -136,6 +145,8 @@ private:
     std::map<const CFloatingFrame*, CWxFloatingFrame*> m_windows;
     /// The 3-D frame's view; null while there is none.
     CPlot3DViewScene* m_pSceneView = nullptr;
+    /// The measure panel, made with the frame (it deletes itself with its window).
+    CDistanceMeasureDlg* m_pMeasure = nullptr;
     bool m_created = false;
 };
 } // namespace quenvale

@@ -150,6 +150,8 @@ BEGIN_MESSAGE_MAP(CPlot3DViewScene, CWnd)
     ON_WM_CANCELMODE()
     ON_WM_HSCROLL()
     ON_WM_VSCROLL()
+    ON_COMMAND_RANGE(CPlot3DViewScene::kUnhideRecentFirst, CPlot3DViewScene::kUnhideRecentLast,
+                     OnUnhideRecent)
 END_MESSAGE_MAP()
 
 CPlot3DViewScene::CPlot3DViewScene(CPlot3DDoc& doc) : CPlot3DViewScene(doc, TEnvironment{})

@@ -375,6 +375,8 @@ public:
     void OnCancelMode();
     void OnHScroll(UINT code, UINT position, CWnd* bar);
     void OnVScroll(UINT code, UINT position, CWnd* bar);
+    /// The context menu's recently hidden objects, newest first.
+    void OnUnhideRecent(UINT id);
 
 private:
     class CSectionTarget;

@@ -556,6 +556,11 @@ void CPlot3DViewScene::OnRButtonDown(UINT /*flags*/, CPoint point)
     popup.TrackPopupMenu(TPM_LEFTBUTTON, screen.x, screen.y, owner ? owner : this);
 }
 
+void CPlot3DViewScene::OnUnhideRecent(UINT id)
+{
+    m_doc.UnhideRecent(static_cast<int>(id - kUnhideRecentFirst));
+}
+
 // ---- Keys ----------------------------------------------------------------------------------
 
 void CPlot3DViewScene::OnKeyDown(UINT key, UINT /*repeat*/, UINT flags)
