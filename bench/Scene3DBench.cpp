@@ -4,6 +4,7 @@
 // the 10^5 build at most 12 times the 10^4 one). Frames per second and LP_NUM_THREADS (the
 // software rasteriser's threads) are reported; each ratio takes medians of rounds that run
 // both of its sides one after the other.
+#include "BenchBoxesModel.h"
 #include "BenchFit.h"
 
 #include "viewer/views/scene3d/CPlot3DViewScene.h"
@@ -45,41 +46,6 @@ constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
 constexpr UINT kParentTemplate = 64435;
 
-/// A domain of 100 x 100 x (2 n / 10^4) unit cells with a block in every other cell.
-TPlotFileModel BoxesModel(int count)
-{
-    const int layers = std::max(1, 2 * count / 10000);
-    TPlotFileModel model;
-    model.variables.push_back({"T", "Temperature", 7, 0, 3, {0, 0, 0}});
-    TPlotGrid grid;
-    grid.id = 1;
-    for (int a = 0; a < 3; ++a)
-    {
-        const int cells = a < 2 ? 100 : layers;
-        for (int i = 0; i <= cells; ++i)
-            grid.axes[static_cast<std::size_t>(a)].push_back(static_cast<float>(i));
-    }
-    model.grids.push_back(grid);
-    TPlotStep step;
-    step.fields.push_back({1, {{1, std::vector<float>(101 * 101 * (layers + 1), 300.0f)}}});
-    int made = 0;
-    for (int k = 0; k < layers && made < count; ++k)
-        for (int j = 0; j < 100 && made < count; ++j)
-            for (int i = (j + k) % 2; i < 100 && made < count; i += 2, ++made)
-            {
-                TPlotComponentRecord record;
-                record.fileType = 0; // a solid block
-                record.gridId = 1;
-                record.name = "b";
-                record.box = {i + 1, i + 2, j + 1, j + 2, k + 1, k + 2};
-                model.components.push_back(record);
-                step.surfaceValues.emplace_back();
-                step.deviceParams.emplace_back();
-            }
-    model.steps.push_back(step);
-    return model;
-}
-
 struct TScene
 {
     CPlot3DDoc doc;
@@ -119,7 +85,7 @@ struct TBench
              ("scene3d-bench-" + std::to_string(getpid()) + "-" + std::to_string(count) + ".plt"))
                 .string();
         std::string cause;
-        if (!CPlotFileWriter::Write(path, BoxesModel(count), cause))
+        if (!CPlotFileWriter::Write(path, bench::BoxesModel(count), cause))
             return *scene;
         scene->doc.SetComponentDataFactory([] { return nullptr; });
         scene->doc.SetModelViewSettings(&settings);

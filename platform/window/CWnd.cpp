@@ -795,15 +795,6 @@ BOOL CWnd::SetScrollInfo(int nBar, const SCROLLINFO& info, BOOL bRedraw)
     return TRUE;
 }
 
-BOOL CWnd::EnableScrollBar(int nSBFlags, UINT nArrowFlags)
-{
-    CWndPeer* peer = GetPeer();
-    if (!peer || (nSBFlags != SB_HORZ && nSBFlags != SB_VERT))
-        return FALSE;
-    peer->EnableScrollBar(nSBFlags, nArrowFlags != ESB_DISABLE_BOTH);
-    return TRUE;
-}
-
 BOOL CWnd::GetScrollInfo(int nBar, SCROLLINFO* info, UINT nMask) const
 {
     CWndPeer* peer = GetPeer();

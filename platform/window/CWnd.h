@@ -137,8 +137,6 @@ public:
     /// The window's own scroll bars (SB_HORZ, SB_VERT).
     BOOL SetScrollInfo(int nBar, const SCROLLINFO& info, BOOL bRedraw = TRUE);
     BOOL GetScrollInfo(int nBar, SCROLLINFO* info, UINT nMask = SIF_ALL) const;
-    /// ESB_DISABLE_BOTH greys one bar out until its next SetScrollInfo; ESB_ENABLE_BOTH undoes it.
-    BOOL EnableScrollBar(int nSBFlags, UINT nArrowFlags = ESB_ENABLE_BOTH);
     /// The handle of the window holding the capture (one for the user-interface thread).
     static HWND& CaptureHolder();
 

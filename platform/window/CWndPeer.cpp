@@ -146,7 +146,6 @@ void CWndPeer::SetScrollInfo(int bar, const SCROLLINFO& info, bool redraw)
     if (info.fMask & SIF_POS)
         own.nPos = info.nPos;
     state.disableNoScroll = (info.fMask & SIF_DISABLENOSCROLL) != 0;
-    state.disabled = false;
     // The page never exceeds the range, and the position stays where a whole page fits.
     const long long span = static_cast<long long>(own.nMax) - own.nMin + 1;
     if (span <= 0)
@@ -186,22 +185,6 @@ bool CWndPeer::IsScrollBarShown(int bar) const
         return false;
     const TScrollBarState& state = m_scrollBars[bar];
     return state.disableNoScroll || state.info.nMax > state.info.nMin;
-}
-
-void CWndPeer::EnableScrollBar(int bar, bool enable)
-{
-    if (bar != SB_HORZ && bar != SB_VERT)
-        return;
-    m_scrollBars[bar].disabled = !enable;
-    OnScrollInfoChanged(bar, true);
-}
-
-bool CWndPeer::IsScrollBarEnabled(int bar) const
-{
-    if (bar != SB_HORZ && bar != SB_VERT)
-        return false;
-    const TScrollBarState& state = m_scrollBars[bar];
-    return !state.disabled && state.info.nMax > state.info.nMin;
 }
 
 void CWndPeer::SetScrollTrackPos(int bar, int pos)

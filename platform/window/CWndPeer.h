@@ -153,10 +153,6 @@ public:
     bool IsScrollBarShown(int bar) const;
     /// The user dragged the thumb to pos (SB_THUMBTRACK's track position).
     void SetScrollTrackPos(int bar, int pos);
-    /// Greys the bar out (false) until the next SetScrollInfo, which enables it again.
-    void EnableScrollBar(int bar, bool enable);
-    /// Whether the bar takes input: a non-empty range and not disabled on its own.
-    bool IsScrollBarEnabled(int bar) const;
 
     // ---- Children ------------------------------------------------------------------------
     /// Child windows in creation (template) order, including child dialogs.
@@ -485,7 +481,6 @@ private:
     {
         SCROLLINFO info;
         bool disableNoScroll = false;
-        bool disabled = false;
     };
     TScrollBarState m_scrollBars[2];
     CString m_toolTip;

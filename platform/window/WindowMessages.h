@@ -212,9 +212,6 @@ inline constexpr UINT SIF_DISABLENOSCROLL = 0x0008;
 inline constexpr UINT SIF_TRACKPOS = 0x0010;
 inline constexpr UINT SIF_ALL = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_TRACKPOS;
 
-inline constexpr UINT ESB_ENABLE_BOTH = 0x0000;
-inline constexpr UINT ESB_DISABLE_BOTH = 0x0003;
-
 struct SCROLLINFO
 {
     UINT cbSize = sizeof(SCROLLINFO);

@@ -533,7 +533,7 @@ void CWxPeer::OnScrollInfoChanged(int bar, bool redraw)
     const int page = static_cast<int>(info.nPage);
     scrollBar->SetScrollbar(info.nPos - info.nMin, std::max(1, page), range, std::max(1, page),
                             redraw);
-    scrollBar->Enable(IsScrollBarEnabled(bar));
+    scrollBar->Enable(info.nMax > info.nMin);
     const bool wasShown = scrollBar->IsShown();
     scrollBar->Show(shown);
     LayoutScrollBars();

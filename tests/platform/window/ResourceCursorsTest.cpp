@@ -9,9 +9,11 @@
 
 namespace
 {
-// The cursors the project views use, by resource id.
-constexpr UINT kCursorIds[] = {117, 118, 125, 127, 128, 129, 130, 131, 132, 133, 134, 135, 136,
-                               137, 138, 139, 140, 141, 142, 267, 305, 306, 307, 329, 1786};
+// The cursors the project views and the viewer's 3-D view use, by resource id.
+constexpr UINT kCursorIds[] = {117,   118,   124,   125,   127,   128,   129,   130,  131,
+                               132,   133,   134,   135,   136,   137,   138,   139,  140,
+                               141,   142,   267,   305,   306,   307,   329,   478,  1786,
+                               31015, 31016, 31017, 31018, 31019, 31020};
 } // namespace
 
 TEST(ResourceCursorsTest, EveryCursorOfTheViewsHasAPictureAndAHotSpot)

@@ -382,6 +382,8 @@ private:
     class CSectionTarget;
 
     bool IsCameraTool(const TDragValue* tool) const;
+    /// A thumb dragged on one of the scroll bars moves the pan.
+    void OnScrollBar(int bar, UINT code);
     /// The drag part of a mouse move: the area tracker, the tool under way, or the start of a
     /// drag.
     void MoveWithButton(UINT flags, CPoint point);
@@ -452,8 +454,6 @@ private:
     TDragValue* m_activeTool = nullptr;
     CPoint m_markupPoint;
     int m_highlightedVertex = -1;
-    /// Wheel deltas below a notch (smooth scrolling) wait here until they make one.
-    int m_wheelRemainder = 0;
     int m_animating = 0;
 
     std::vector<const void*> m_pickItems;

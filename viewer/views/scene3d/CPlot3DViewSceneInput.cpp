@@ -43,6 +43,12 @@ namespace
 constexpr const char* kContextMenus = "quenvale/menus/171-context.json";
 constexpr const char* kScenePopup = "3D Window";
 constexpr int kRecentlyHiddenShown = 10;
+/// The mode cursors: zoom, and rotate idle and held. The program's cursor pictures share one
+/// set of numbers with the modeller, whose 126 and 127 are other pictures: the hands stand in.
+constexpr UINT kZoomCursor = 124;
+constexpr UINT kRotateCursor = 141;
+constexpr UINT kRotateHeldCursor = 142;
+constexpr UINT kAreaCursor = 478;
 /// The main window's commands a double click sends.
 constexpr UINT kSectionBarCommand = 33168;
 constexpr UINT kSaveImageArea = 33195;
@@ -208,10 +214,10 @@ bool CPlot3DViewScene::SetModeCursor()
     switch (m_mode)
     {
     case kModeZoom:
-        cursor = LoadResourceCursor(124);
+        cursor = LoadResourceCursor(kZoomCursor);
         break;
     case kModeRotate:
-        cursor = LoadResourceCursor(m_buttonCaptured ? 127 : 126);
+        cursor = LoadResourceCursor(m_buttonCaptured ? kRotateHeldCursor : kRotateCursor);
         break;
     case kModeSelect:
         cursor = ::LoadCursor(nullptr, IDC_ARROW);
@@ -457,7 +463,7 @@ BOOL CPlot3DViewScene::OnSetCursor(CWnd* wnd, UINT hitTest, UINT /*message*/)
     {
         if (m_area.state == TAreaSelection::kNone || m_area.state == TAreaSelection::kHidden)
         {
-            ::SetCursor(LoadResourceCursor(478));
+            ::SetCursor(LoadResourceCursor(kAreaCursor));
             return TRUE;
         }
         if (!m_area.OnSetCursor(this, hitTest))
@@ -687,26 +693,26 @@ void CPlot3DViewScene::OnSysKeyDown(UINT key, UINT /*repeat*/, UINT /*flags*/)
 
 void CPlot3DViewScene::OnHScroll(UINT code, UINT /*position*/, CWnd* /*bar*/)
 {
-    if (code != SB_THUMBTRACK && code != SB_THUMBPOSITION)
-        return;
-    SCROLLINFO info;
-    info.fMask = SIF_TRACKPOS;
-    if (!GetScrollInfo(SB_HORZ, &info))
-        return;
-    m_panTool->SetFromHorzScroll(info.nTrackPos);
-    if (GetSafeHwnd())
-        Invalidate();
+    OnScrollBar(SB_HORZ, code);
 }
 
 void CPlot3DViewScene::OnVScroll(UINT code, UINT /*position*/, CWnd* /*bar*/)
+{
+    OnScrollBar(SB_VERT, code);
+}
+
+void CPlot3DViewScene::OnScrollBar(int bar, UINT code)
 {
     if (code != SB_THUMBTRACK && code != SB_THUMBPOSITION)
         return;
     SCROLLINFO info;
     info.fMask = SIF_TRACKPOS;
-    if (!GetScrollInfo(SB_VERT, &info))
+    if (!GetScrollInfo(bar, &info))
         return;
-    m_panTool->SetFromVertScroll(info.nTrackPos);
+    if (bar == SB_HORZ)
+        m_panTool->SetFromHorzScroll(info.nTrackPos);
+    else
+        m_panTool->SetFromVertScroll(info.nTrackPos);
     if (GetSafeHwnd())
         Invalidate();
 }

@@ -82,19 +82,18 @@ void TDragPan::UpdateScrollBars()
     GetScrollBars(bars);
     for (int b = 0; b < 2; ++b)
     {
-        const int which = b == 0 ? SB_HORZ : SB_VERT;
-        if (!bars[b].enabled)
-        {
-            m_view->EnableScrollBar(which, ESB_DISABLE_BOTH);
-            continue;
-        }
         SCROLLINFO info;
         info.fMask = SIF_ALL | SIF_DISABLENOSCROLL;
-        info.nMin = kScrollMin;
-        info.nMax = kScrollMax;
-        info.nPage = static_cast<UINT>(bars[b].page);
-        info.nPos = bars[b].position;
-        m_view->SetScrollInfo(which, info, TRUE);
+        if (bars[b].enabled)
+        {
+            info.nMin = kScrollMin;
+            info.nMax = kScrollMax;
+            info.nPage = static_cast<UINT>(bars[b].page);
+            info.nPos = bars[b].position;
+        }
+        // A bar greyed out on its own: the window layer shows a bar of an empty range, kept
+        // by SIF_DISABLENOSCROLL, disabled, whatever the other bar does.
+        m_view->SetScrollInfo(b == 0 ? SB_HORZ : SB_VERT, info, TRUE);
     }
 }
 

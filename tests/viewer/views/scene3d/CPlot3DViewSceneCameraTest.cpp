@@ -4,6 +4,8 @@
 // the section tool and the context menu.
 #include "tests/viewer/views/scene3d/Scene3DTestSupport.h"
 
+#include "tests/platform/ArchiveBytes.h"
+
 #include "viewer/views/scene3d/C3DViewState.h"
 #include "viewer/views/scene3d/TDragPan.h"
 #include "viewer/views/scene3d/TDragRotation.h"
@@ -31,28 +33,18 @@ using namespace scene3d_test;
 namespace
 {
 
-using Bytes = std::vector<std::uint8_t>;
-
+/// A record of the class met first in an archive: its tag, then what `body` writes.
 Bytes ViewStateRecord(std::uint16_t schema, const std::function<void(CArchive&)>& body)
 {
-    CMemFile file(64);
-    {
-        CArchive ar(&file, CArchive::store, 128);
-        const char name[] = "C3DViewState";
-        ar << std::uint16_t(0xFFFF) << schema << std::uint16_t(std::strlen(name));
-        ar.Write(name, static_cast<unsigned int>(std::strlen(name)));
-        body(ar);
-        ar.Close();
-    }
-    const std::uint8_t* p = file.GetBufferPtr();
-    return Bytes(p, p + file.GetLength());
+    return Cat({NewClass("C3DViewState", schema), StoreBytes(body)});
 }
 
-std::unique_ptr<C3DViewState> ReadViewState(Bytes bytes)
+std::unique_ptr<C3DViewState> ReadViewState(const Bytes& bytes)
 {
-    CMemFile file(bytes.data(), static_cast<unsigned int>(bytes.size()));
-    CArchive ar(&file, CArchive::load, 128);
-    std::unique_ptr<CObject> object(ar.ReadObject(RUNTIME_CLASS(C3DViewState)));
+    std::unique_ptr<CObject> object;
+    EXPECT_EQ(LoadBytes(bytes, [&](CArchive& ar)
+                        { object.reset(ar.ReadObject(RUNTIME_CLASS(C3DViewState))); }),
+              0u);
     return std::unique_ptr<C3DViewState>(dynamic_cast<C3DViewState*>(object.release()));
 }
 
@@ -114,23 +106,16 @@ TEST(C3DViewStateTest, HandBuiltRecordsOfEverySchema)
     EXPECT_EQ(state->m_showOverheated, 0);
 
     // Storing writes the same bytes back.
-    CMemFile file(64);
-    {
-        CArchive ar(&file, CArchive::store, 128);
-        ar.WriteObject(state.get());
-        ar.Close();
-    }
-    EXPECT_EQ(Bytes(file.GetBufferPtr(), file.GetBufferPtr() + file.GetLength()), record);
+    EXPECT_EQ(StoreBytes([&](CArchive& ar) { ar.WriteObject(state.get()); }), record);
 
-    try
-    {
-        (void)ReadViewState(ViewStateRecord(5, [](CArchive& ar) { ar << 1.0; }));
-        ADD_FAILURE() << "a newer schema was read";
-    }
-    catch (CArchiveException& e)
-    {
-        EXPECT_EQ(e.m_cause, CArchiveException::badSchema);
-    }
+    const Bytes newer = ViewStateRecord(5, [](CArchive& ar) { ar << 1.0; });
+    EXPECT_EQ(ArchiveFailure(
+                  [&]
+                  {
+                      (void)LoadBytes(newer, [](CArchive& ar)
+                                      { delete ar.ReadObject(RUNTIME_CLASS(C3DViewState)); });
+                  }),
+              CArchiveException::badSchema);
 }
 
 class CSceneCameraTest : public CScene3DTest
@@ -493,18 +478,25 @@ TEST_F(CSceneCameraTest, PanToolGreysOutTheViewsBarsOnTheirOwn)
     m_view->SetZoom(1);
     pan.SetPan(0, 40); // inside horizontally, far outside vertically
     pan.UpdateScrollBars();
+    // A bar takes input while its range is not empty; a greyed one stays shown.
+    const auto range = [&](int bar)
+    {
+        SCROLLINFO info;
+        info.fMask = SIF_ALL;
+        EXPECT_TRUE(m_view->GetScrollInfo(bar, &info));
+        EXPECT_TRUE(m_view->GetPeer()->IsScrollBarShown(bar));
+        return std::make_pair(info.nMin, info.nMax);
+    };
+    ASSERT_NE(m_view->GetPeer(), nullptr);
+    EXPECT_EQ(range(SB_HORZ), std::make_pair(-3000, 3000));
     SCROLLINFO info;
     info.fMask = SIF_ALL;
     ASSERT_TRUE(m_view->GetScrollInfo(SB_HORZ, &info));
-    EXPECT_EQ(info.nMin, -3000);
-    EXPECT_EQ(info.nMax, 3000);
     EXPECT_EQ(info.nPage, 2000u);
-    ASSERT_NE(m_view->GetPeer(), nullptr);
-    EXPECT_TRUE(m_view->GetPeer()->IsScrollBarEnabled(SB_HORZ));
-    EXPECT_FALSE(m_view->GetPeer()->IsScrollBarEnabled(SB_VERT));
+    EXPECT_EQ(range(SB_VERT), std::make_pair(0, 0));
     pan.SetPan(0, 0);
     pan.UpdateScrollBars();
-    EXPECT_TRUE(m_view->GetPeer()->IsScrollBarEnabled(SB_VERT));
+    EXPECT_EQ(range(SB_VERT), std::make_pair(-3000, 3000));
 }
 
 } // namespace

@@ -192,13 +192,15 @@ TEST_F(CScene3DTest, EachHintWordRebuildsWhatItNames)
         view->OnUpdate(nullptr, c.hint);
         EXPECT_EQ(view->calls, c.calls);
     }
-    // A reload resets the camera and builds every object anew.
+    // A reload resets the camera and builds every object anew: the rebuilds the reload row of
+    // the table records. (Comparing the new object's address with the old one's says nothing:
+    // the allocator may hand the freed place out again.)
     view->SetZoom(3);
-    const CSceneComponent* before = view->GetComponents().front().get();
+    view->calls.clear();
     view->OnUpdate(nullptr, 0x8000);
     EXPECT_EQ(view->GetZoom(), 0.8);
     ASSERT_EQ(view->GetComponents().size(), 1u);
-    EXPECT_NE(view->GetComponents().front().get(), before);
+    EXPECT_EQ(view->calls, cases[std::size(cases) - 1].calls);
     view.reset();
 }
 
