@@ -3,7 +3,9 @@
 // components beside one full frame of the same scene in a 1024 x 768 window of a surfaceless
 // context (goal: at most 2 frames); CaptureState plus ApplyState of the node states of a
 // components tree of 10^5 nodes beside a plain pre-order copy of their flag words (goal: at most
-// 4 times). Each ratio takes medians of rounds that run both of its sides one after the other.
+// 4 times). Each ratio takes medians of rounds that run both of its sides one after the other;
+// the frame and the pick in wall time (the rasteriser's threads), the snapshots in the thread's
+// processor time.
 #include "BenchBoxesModel.h"
 #include "BenchFit.h"
 
@@ -104,11 +106,21 @@ TBench& Bench()
     return s_bench;
 }
 
+/// Wall time: the software rasteriser draws on threads of its own.
 double Seconds(const std::function<void()>& work)
 {
     const auto start = std::chrono::steady_clock::now();
     work();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+/// The calling thread's processor time, for work that runs on it alone: the machine the
+/// benchmarks share may be busy.
+double ThreadSeconds(const std::function<void()>& work)
+{
+    const double start = bench::ThreadSeconds();
+    work();
+    return bench::ThreadSeconds() - start;
 }
 
 /// A pointer over the middle of the scene, moving a little between picks.
@@ -213,13 +225,13 @@ void BM_PairedGoals(benchmark::State& state)
             });
         const double pick = Seconds([&] { (void)bench.view->UpdateHoverVertex(HoverPoint(i++)); });
         pickOverFrame.push_back(pick / frame);
-        const double copy = Seconds(
+        const double copy = ThreadSeconds(
             [&]
             {
                 flags.clear();
                 CopyFlags(*bench.treeDoc.GetComponentsRoot(), flags);
             });
-        const double states = Seconds(
+        const double states = ThreadSeconds(
             [&]
             {
                 std::unique_ptr<CPlot3DState> snapshot =

@@ -410,6 +410,8 @@ private:
     CPlotStateChanges m_stateChanges;
     CStateHistory m_history{kStateHistoryLimit};
     int m_capturedParts = 0;
+    /// The node states of the last snapshot that held them.
+    std::size_t m_nodeStateCount = 0;
     bool m_historyEnabled = true;
     CPlotUndoSteps m_undoSteps;
     IPlotViewHistory* m_viewHistories[2] = {nullptr, nullptr}; // not owned

@@ -114,7 +114,13 @@ void CPlot3DDoc::CaptureInto(int parts, CPlot3DState& into)
             state->m_variableStates.push_back(std::make_unique<CSVarState>(variable.get()));
     }
     if ((parts & partObjects) && GetComponentsRoot())
+    {
+        // The tree's size seldom changes between snapshots: the list is made room for once.
+        state->m_nodeStates.clear();
+        state->m_nodeStates.reserve(m_nodeStateCount);
         GetComponentsRoot()->SaveState(state->m_nodeStates);
+        m_nodeStateCount = state->m_nodeStates.size();
+    }
     if (parts & partSections)
         state->m_sections = CloneGroup(GetSections());
     if (parts & partStreamlines)
