@@ -157,7 +157,9 @@ TEST_F(CSceneMarkersTest, XyPathMarksItsPointsAndTheStepsBetween)
         m_view->DrawXyPlotPath(path, 1.0);
         EXPECT_EQ(m_view->GetPickCount() - before, c.pickItems);
         if (c.pickItems > 0)
+        {
             EXPECT_EQ(m_view->GetPickItem(before), &path);
+        }
     }
 }
 
