@@ -13,6 +13,7 @@
 #include "model/tree/NodeFlags.h"
 
 #include "foundation/CTransform.h"
+#include "foundation/CommandIds.h"
 
 #include "platform/window/CDialog.h"
 
@@ -20,8 +21,6 @@
 
 namespace
 {
-constexpr UINT kDistanceToolkitCommand = 32794;
-constexpr UINT kRefPointCommand = 32799;
 constexpr unsigned int kNoSelectionId = 513;
 constexpr const char* kNoSelection = "Please select at least one component.";
 constexpr unsigned int kNoneMovableId = 1516;
@@ -38,8 +37,8 @@ void DestroyTool(CDialog* dialog)
 
 void CSorvikDoc::OnEditTool(UINT id)
 {
-    const EEditTool tool = id == kDistanceToolkitCommand ? EEditTool::placement
-                           : id == kRefPointCommand      ? EEditTool::refPoint
+    const EEditTool tool = id == ID_EDIT_OBJPLACEMENT ? EEditTool::placement
+                           : id == ID_EDIT_REFPOINT      ? EEditTool::refPoint
                                                          : EEditTool::measure;
     CDialog*& slot = tool == EEditTool::placement  ? m_pPlacementDlg
                      : tool == EEditTool::refPoint ? m_pRefPointDlg

@@ -15,6 +15,7 @@
 
 #include "foundation/CUnitsTable.h"
 #include "foundation/IUpdateListener.h"
+#include "foundation/UpdateHints.h"
 
 #include "platform/CStringTable.h"
 #include "platform/IUiService.h"
@@ -48,7 +49,7 @@ constexpr const char* kSaveFirst =
 constexpr unsigned int kProceedQuestionId = 2743;
 constexpr const char* kProceedQuestion = "Case map contains %d cases. Proceed?";
 /// The hint the bound test sends before it checks the model.
-constexpr std::uint64_t kHintBoundTest = 0x1C00;
+constexpr std::uint64_t kHintBoundTest = kHintTreeChanged | kHintGeometryChanged | kHintAppearance;
 
 CCmdParametersLib* GetLibrary(CSorvikDoc* document)
 {

@@ -7,6 +7,7 @@
 #include "document/CRefPoints.h"
 #include "document/CSorvikDoc.h"
 
+#include "foundation/CommandIds.h"
 #include "foundation/UpdateHints.h"
 
 #include <algorithm>
@@ -18,7 +19,7 @@ constexpr std::uint64_t kToolkitRefreshAll = kHintCurrentObject | kHintRefPoints
 } // namespace
 
 BEGIN_MESSAGE_MAP(CObjPlacementDlg, CEditToolDlgBase)
-    ON_COMMAND(CObjPlacementDlg::IDC_EDIT_REF_POINT, OnEditRefPoint)
+    ON_COMMAND(ID_EDIT_REFPOINT, OnEditRefPoint)
 END_MESSAGE_MAP()
 
 CObjPlacementDlg::CObjPlacementDlg(CSorvikDoc& document, CWnd* parent)
@@ -136,7 +137,7 @@ void CObjPlacementDlg::Close()
 
 void CObjPlacementDlg::OnEditRefPoint()
 {
-    (void)GetDocument().OnCmdMsg(IDC_EDIT_REF_POINT, CN_COMMAND, nullptr, nullptr);
+    (void)GetDocument().OnCmdMsg(ID_EDIT_REFPOINT, CN_COMMAND, nullptr, nullptr);
 }
 
 void CObjPlacementDlg::CloseThroughDocument()

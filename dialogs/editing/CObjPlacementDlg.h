@@ -17,7 +17,6 @@ public:
     static constexpr int IDC_REF_LABEL = 10276;
     static constexpr int IDC_PLACEHOLDER = 10275;
     static constexpr int IDC_REF_X = 10277;
-    static constexpr int IDC_EDIT_REF_POINT = 32799;
 
     CObjPlacementDlg(CSorvikDoc& document, CWnd* parent);
     ~CObjPlacementDlg() override;

@@ -16,6 +16,8 @@
 #include "model/tree/CInteriorObj.h"
 #include "model/tree/CPackageObj.h"
 
+#include "foundation/CommandIds.h"
+
 #include "platform/window/IWindowHost.h"
 #include "platform/wx/CWxHost.h"
 
@@ -30,10 +32,6 @@
 namespace
 {
 namespace fs = std::filesystem;
-constexpr int kEnclosureCommand = 32867;
-constexpr int kToolkitCommand = 32794;
-constexpr int kRefPointCommand = 32799;
-constexpr int kMeasureCommand = 32944;
 
 /// Chooses the enabled menu item as the user would; false when it is missing or disabled.
 bool ChooseMenu(CWxMainFrame& frame, const char* menu, const char* item)
@@ -72,8 +70,8 @@ TEST(EditToolsGuiTest, TheToolsOpenFromTheirMenusAndTheToolkitMovesTheBlock)
             const std::vector<TMenuNode> nodes = LoadMainMenu();
             for (const TMenuNode* item : ListMenuCommands(nodes))
                 menu.insert(item->id);
-            for (const int id : {kEnclosureCommand, kToolkitCommand, kRefPointCommand,
-                                 kMeasureCommand})
+            for (const int id : {ID_PACKAGE_EPROPS, ID_EDIT_OBJPLACEMENT, ID_EDIT_REFPOINT,
+                                 ID_EDIT_DIST_MEASURE})
                 EXPECT_TRUE(menu.count(static_cast<UINT>(id))) << id;
 
             CSorvikDoc* doc = app.GetCurrentDocument();

@@ -15,6 +15,7 @@
 #include "model/tree/CESideObj.h"
 #include "model/tree/NodeFlags.h"
 
+#include "foundation/CommandIds.h"
 #include "foundation/UpdateHints.h"
 #include "foundation/dialogs/CUnitLabel.h"
 #include "foundation/dialogs/DialogUtils.h"
@@ -23,11 +24,6 @@
 
 namespace
 {
-constexpr UINT kToolkitCommand = 32794;
-constexpr UINT kRefPointCommand = 32799;
-constexpr UINT kMeasureCommand = 32944;
-constexpr UINT kShiftCommand = 33013;
-constexpr UINT kRotateCommand = 33083;
 constexpr double kTight = 1e-9;
 
 using Page = CBoxPlacementPage;
@@ -38,7 +34,7 @@ protected:
     CBoxPlacementPage& OpenToolkit(CNodeObj* current)
     {
         EXPECT_EQ(doc.SetCurrentObject(current, true, true, true), 1);
-        EXPECT_TRUE(Command(kToolkitCommand));
+        EXPECT_TRUE(Command(ID_EDIT_OBJPLACEMENT));
         auto* toolkit = dynamic_cast<CObjPlacementDlg*>(doc.GetPlacementDialog());
         EXPECT_NE(toolkit, nullptr);
         EXPECT_NE(toolkit->GetShownPage(), nullptr);
@@ -191,7 +187,7 @@ TEST_F(CEditToolsTest, ATurnedObjectsPermissionsStayWithItsWorldAxes)
 TEST_F(CEditToolsTest, TheToolkitFollowsTheCurrentObjectAndShowsTinyValuesAsZero)
 {
     ASSERT_EQ(doc.SetCurrentObject(nullptr, false, false, true), 1);
-    ASSERT_TRUE(Command(kToolkitCommand));
+    ASSERT_TRUE(Command(ID_EDIT_OBJPLACEMENT));
     auto* toolkit = dynamic_cast<CObjPlacementDlg*>(doc.GetPlacementDialog());
     ASSERT_NE(toolkit, nullptr);
     EXPECT_EQ(toolkit->GetShownPage(), nullptr);
@@ -203,10 +199,10 @@ TEST_F(CEditToolsTest, TheToolkitFollowsTheCurrentObjectAndShowsTinyValuesAsZero
     EXPECT_EQ(toolkit->GetShownPage()->GetDlgItemText(Page::IDC_OBJECT_NAME),
               "Distance to Object \"Block\"");
     // A second command activates the open window.
-    EXPECT_TRUE(Command(kToolkitCommand));
+    EXPECT_TRUE(Command(ID_EDIT_OBJPLACEMENT));
     EXPECT_EQ(doc.GetPlacementDialog(), toolkit);
     // Its Edit... button opens Set Reference Point.
-    EXPECT_TRUE(CHeadlessHost::Click(*toolkit, CObjPlacementDlg::IDC_EDIT_REF_POINT));
+    EXPECT_TRUE(CHeadlessHost::Click(*toolkit, ID_EDIT_REFPOINT));
     EXPECT_NE(doc.GetRefPointDialog(), nullptr);
     // Close on the page applies and closes the toolkit.
     EXPECT_TRUE(CHeadlessHost::Type(*toolkit->GetShownPage(), Page::kEdits[2][Page::kMin], "0"));
@@ -219,7 +215,7 @@ TEST_F(CEditToolsTest, TheToolkitFollowsTheCurrentObjectAndShowsTinyValuesAsZero
 TEST_F(CEditToolsTest, SetReferencePointSnapsEvaluatesAndStores)
 {
     ASSERT_EQ(doc.SetCurrentObject(block, true, true, true), 1);
-    ASSERT_TRUE(Command(kRefPointCommand));
+    ASSERT_TRUE(Command(ID_EDIT_REFPOINT));
     auto* d = dynamic_cast<CSetRefPointDlg*>(doc.GetRefPointDialog());
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->GetDlgItemText(CSetRefPointDlg::IDC_OBJECT_GROUP), "&Object \"Block\"");
@@ -258,7 +254,7 @@ TEST_F(CEditToolsTest, SetReferencePointSnapsEvaluatesAndStores)
     EXPECT_EQ(recorder.Last(), kHintRefPoints | kHintViewOptions);
 
     // Reset zeroes the point; Cancel keeps the stored one.
-    ASSERT_TRUE(Command(kRefPointCommand));
+    ASSERT_TRUE(Command(ID_EDIT_REFPOINT));
     d = dynamic_cast<CSetRefPointDlg*>(doc.GetRefPointDialog());
     ASSERT_NE(d, nullptr);
     EXPECT_NEAR(Number(*d, CSetRefPointDlg::kEdits[0]), 0.5, kTight);
@@ -271,11 +267,11 @@ TEST_F(CEditToolsTest, SetReferencePointSnapsEvaluatesAndStores)
 TEST_F(CEditToolsTest, MeasurePicksShowTheVectorAndATypedDistanceMovesThePickedVertex)
 {
     SelectLengthUnit("mm");
-    ASSERT_TRUE(Command(kMeasureCommand));
+    ASSERT_TRUE(Command(ID_EDIT_DIST_MEASURE));
     auto* d = dynamic_cast<CDistanceMeasureDlg*>(doc.GetMeasureDialog());
     ASSERT_NE(d, nullptr);
     EXPECT_TRUE(doc.IsMeasureActive());
-    EXPECT_EQ(Checked(kMeasureCommand), 1);
+    EXPECT_EQ(Checked(ID_EDIT_DIST_MEASURE), 1);
     // Unlocked: consecutive picks measure from the last picked point.
     EXPECT_EQ(d->IsDlgButtonChecked(CDistanceMeasureDlg::IDC_LOCK), BST_CHECKED);
     EXPECT_TRUE(CHeadlessHost::Click(*d, CDistanceMeasureDlg::IDC_LOCK));
@@ -322,13 +318,13 @@ TEST_F(CEditToolsTest, MeasurePicksShowTheVectorAndATypedDistanceMovesThePickedV
     EXPECT_TRUE(CHeadlessHost::Click(*d, IDCANCEL));
     EXPECT_EQ(doc.GetMeasureDialog(), nullptr);
     EXPECT_FALSE(doc.IsMeasureActive());
-    EXPECT_EQ(Checked(kMeasureCommand), 0);
+    EXPECT_EQ(Checked(ID_EDIT_DIST_MEASURE), 0);
     EXPECT_EQ(doc.GetRefPoints()->m_pEndObject, nullptr);
 }
 
 TEST_F(CEditToolsTest, MeasureApplyRefusesUnreadableFieldsAndPointsOutsideTheModel)
 {
-    ASSERT_TRUE(Command(kMeasureCommand));
+    ASSERT_TRUE(Command(ID_EDIT_DIST_MEASURE));
     auto* d = dynamic_cast<CDistanceMeasureDlg*>(doc.GetMeasureDialog());
     ASSERT_NE(d, nullptr);
     doc.MeasurePickFace(block, 0);
@@ -385,7 +381,7 @@ TEST_F(CEditToolsTest, MeasureApplyRefusesUnreadableFieldsAndPointsOutsideTheMod
 
 TEST_F(CEditToolsTest, TheToolCommandsFollowModeAndOpenDialogs)
 {
-    for (const UINT id : {kToolkitCommand, kRefPointCommand, kMeasureCommand})
+    for (const UINT id : {ID_EDIT_OBJPLACEMENT, ID_EDIT_REFPOINT, ID_EDIT_DIST_MEASURE})
     {
         SCOPED_TRACE(id);
         EXPECT_TRUE(Enabled(id));
@@ -394,17 +390,17 @@ TEST_F(CEditToolsTest, TheToolCommandsFollowModeAndOpenDialogs)
         doc.SetObjectEditOpen(false);
     }
     // One window of each kind.
-    ASSERT_TRUE(Command(kMeasureCommand));
+    ASSERT_TRUE(Command(ID_EDIT_DIST_MEASURE));
     CDialog* measure = doc.GetMeasureDialog();
-    ASSERT_TRUE(Command(kMeasureCommand));
+    ASSERT_TRUE(Command(ID_EDIT_DIST_MEASURE));
     EXPECT_EQ(doc.GetMeasureDialog(), measure);
     // Rotation waits for imported bodies: never enabled.
     ASSERT_EQ(doc.SetCurrentObject(block, true, true, true), 1);
-    EXPECT_FALSE(Enabled(kRotateCommand));
+    EXPECT_FALSE(Enabled(ID_OBJECT_ROTATE));
     // Grid mode closes the measure and disables the tools.
     ASSERT_TRUE(doc.SetDocumentMode(kModeGrid));
     EXPECT_EQ(doc.GetMeasureDialog(), nullptr);
-    for (const UINT id : {kToolkitCommand, kRefPointCommand, kMeasureCommand})
+    for (const UINT id : {ID_EDIT_OBJPLACEMENT, ID_EDIT_REFPOINT, ID_EDIT_DIST_MEASURE})
         EXPECT_FALSE(Enabled(id)) << id;
 }
 
@@ -492,11 +488,11 @@ TEST_F(CEditToolsTest, SelectedMoveShiftsEachObjectInItsOwnAxes)
     onSide->SetSize(TPoint3D(0.1, 0.1, 0.1));
     side->AddChild(onSide.Get());
     // Nothing selected; then only a locked object.
-    EXPECT_TRUE(Command(kShiftCommand));
+    EXPECT_TRUE(Command(ID_SELECTED_MOVE));
     EXPECT_EQ(doc.messages.back(), "Please select at least one component.");
     block->ModifyFlags(NODE_POS_LOCKED, 0);
     doc.GetSelection().SelectNodes({block});
-    EXPECT_TRUE(Command(kShiftCommand));
+    EXPECT_TRUE(Command(ID_SELECTED_MOVE));
     EXPECT_EQ(doc.messages.back(), "Selected objects cannot be moved");
     block->ModifyFlags(0, NODE_POS_LOCKED);
 
@@ -521,7 +517,7 @@ TEST_F(CEditToolsTest, SelectedMoveShiftsEachObjectInItsOwnAxes)
                                                 FormatString("%g", shift[static_cast<int>(axis)])));
             EXPECT_TRUE(CHeadlessHost::Click(d, IDOK));
         });
-    EXPECT_TRUE(Command(kShiftCommand));
+    EXPECT_TRUE(Command(ID_SELECTED_MOVE));
     EXPECT_EQ(doc.GetUndo().GetRecordCount(), records + 1);
     EXPECT_EQ(recorder.Last(), 0xC00u);
     const std::vector<CNodeObj*> nodes = {block, turned, onSide.Get()};
@@ -536,7 +532,7 @@ TEST_F(CEditToolsTest, SelectedMoveShiftsEachObjectInItsOwnAxes)
     }
     // Cancel moves nothing and keeps no step.
     m_host.OnModal([&](CDialog& d) { EXPECT_TRUE(CHeadlessHost::Click(d, IDCANCEL)); });
-    EXPECT_TRUE(Command(kShiftCommand));
+    EXPECT_TRUE(Command(ID_SELECTED_MOVE));
     EXPECT_EQ(doc.GetUndo().GetRecordCount(), records + 1);
 }
 
@@ -547,9 +543,9 @@ TEST_F(CEditToolsTest, EachToolReopensWhereItWasClosed)
         UINT command;
         CDialog* (CSorvikDoc::*open)() const;
         CPoint moved;
-    } const cases[] = {{kToolkitCommand, &CSorvikDoc::GetPlacementDialog, {120, 90}},
-                       {kRefPointCommand, &CSorvikDoc::GetRefPointDialog, {200, 60}},
-                       {kMeasureCommand, &CSorvikDoc::GetMeasureDialog, {40, 300}}};
+    } const cases[] = {{ID_EDIT_OBJPLACEMENT, &CSorvikDoc::GetPlacementDialog, {120, 90}},
+                       {ID_EDIT_REFPOINT, &CSorvikDoc::GetRefPointDialog, {200, 60}},
+                       {ID_EDIT_DIST_MEASURE, &CSorvikDoc::GetMeasureDialog, {40, 300}}};
     for (const TCase& c : cases)
     {
         SCOPED_TRACE(c.command);

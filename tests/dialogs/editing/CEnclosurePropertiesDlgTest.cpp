@@ -11,6 +11,7 @@
 #include "model/tree/CESideObj.h"
 #include "model/tree/CSmBoundaryData.h"
 
+#include "foundation/CommandIds.h"
 #include "foundation/dialogs/DialogUtils.h"
 
 #include <functional>
@@ -18,8 +19,6 @@
 namespace
 {
 using EnclosureDlg = CEnclosurePropertiesDlg;
-constexpr UINT kEnclosureCommand = 32867;
-constexpr UINT kPropertiesCommand = 32798;
 
 class CEnclosurePropertiesDlgTest : public CEditToolTest
 {
@@ -28,7 +27,7 @@ protected:
     void RunModal(const std::function<void(CDialog&)>& script)
     {
         m_host.OnModal(script);
-        EXPECT_TRUE(Command(kEnclosureCommand));
+        EXPECT_TRUE(Command(ID_PACKAGE_EPROPS));
     }
     int SideCode(int side) const
     {
@@ -257,7 +256,7 @@ TEST_F(CEnclosurePropertiesDlgTest, TheExpertKeyTogglesTheSubmodelCheckBox)
 TEST_F(CEnclosurePropertiesDlgTest, ModelessApplyIsTakenBackByCancel)
 {
     ASSERT_EQ(doc.SetCurrentObject(doc.GetPackageRoot(), false, true, true), 1);
-    ASSERT_TRUE(Command(kPropertiesCommand));
+    ASSERT_TRUE(Command(ID_EDIT_PROPERTIES));
     CDialog* d = doc.GetEditDialog();
     ASSERT_NE(dynamic_cast<CEnclosurePropertiesDlg*>(d), nullptr);
     // While it is open the tools stay shut.
