@@ -125,7 +125,7 @@ void SetInt(nlohmann::json& value, const char* name, int number)
 CGlobalSettings::CGlobalSettings(ISettingsDocument* document) : m_pDocument(document)
 {
     SetDefaults();
-    ComputeSolarVector();
+    UpdateSolarVector();
 }
 
 void CGlobalSettings::SetDefaults()
@@ -346,7 +346,7 @@ void CGlobalSettings::ApplyLoadRules()
         nTurbModel = 5;
     // The coarse-grid option is not offered any more, whatever a file says.
     bTurbCoarseGrid = 0;
-    ComputeSolarVector();
+    UpdateSolarVector();
 }
 
 bool CGlobalSettings::FromJson(const nlohmann::json& value)
@@ -587,7 +587,7 @@ void CGlobalSettings::UpdateLengthScale()
     }
 }
 
-void CGlobalSettings::ComputeSolarVector()
+void CGlobalSettings::UpdateSolarVector()
 {
     m_solarVector = TPoint3D();
     if (!bSolarEnabled)

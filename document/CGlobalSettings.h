@@ -81,7 +81,7 @@ public:
     void UpdateLengthScale();
     /// Derives the direction of the sun from gravity, north and the two solar angles; the
     /// zero vector when solar load is off or the directions do not define a horizon.
-    void ComputeSolarVector();
+    void UpdateSolarVector();
     void GetSolarVector(TPoint3D& vector) const { vector = m_solarVector; }
     /// The rules every loaded project gets, whatever form it was stored in: model variants
     /// and options the program no longer offers are replaced, derived values recomputed.

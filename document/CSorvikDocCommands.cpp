@@ -766,7 +766,7 @@ void CSorvikDoc::OnGlobalSettingsClosed()
 {
     m_pGlobalSettingsDlg = nullptr;
     if (m_pGlobalSettings)
-        m_pGlobalSettings->ComputeSolarVector();
+        m_pGlobalSettings->UpdateSolarVector();
     SetModifiedFlag(TRUE);
     NotifyUpdate(nullptr, kHintGlobalSettingsClosed, nullptr);
     m_bObjectEditOpen = 0;

@@ -340,7 +340,7 @@ void CGSHeatPage::ApplySolarLive()
     CGlobalSettings& s = *m_pSettings;
     WriteSun(s);
     s.bEnableHeatTransfer = m_bHeat;
-    s.ComputeSolarVector();
+    s.UpdateSolarVector();
     Tell(kHintViewOptions);
 }
 
@@ -354,7 +354,7 @@ void CGSHeatPage::RevertLive()
     s.fNVector0 = m_originalNorth[0];
     s.fNVector1 = m_originalNorth[1];
     s.fNVector2 = m_originalNorth[2];
-    s.ComputeSolarVector();
+    s.UpdateSolarVector();
     Tell(kHintViewOptions);
 }
 

@@ -495,7 +495,7 @@ TEST_F(CPreprocWithDocumentTest, ABlockBetweenAnObjectAndTheSunShadesIt)
     CGlobalSettings& settings = *m_doc.GetGlobalSettingsObject();
     settings.bEnableHeatTransfer = 1;
     settings.bSolarEnabled = 1;
-    settings.ComputeSolarVector();
+    settings.UpdateSolarVector();
     TPoint3D sun;
     settings.GetSolarVector(sun);
     ASSERT_FALSE(sun.IsZero());

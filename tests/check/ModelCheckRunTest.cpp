@@ -380,7 +380,7 @@ TEST_F(ModelCheckRunTest, SolarRadiationWithoutADirectionIsOneConflict)
     settings.bEnableHeatTransfer = 1;
     settings.bSolarEnabled = 1;
     settings.fGVector0 = settings.fGVector1 = settings.fGVector2 = 0.0;
-    settings.ComputeSolarVector();
+    settings.UpdateSolarVector();
     TPoint3D sun;
     settings.GetSolarVector(sun);
     ASSERT_TRUE(sun.IsZero());

@@ -82,7 +82,7 @@ CGlobalSettings MakeDistinct()
     s.fNVector0 = 0.0;
     s.fNVector1 = 0.0;
     s.fNVector2 = 1.0;
-    s.ComputeSolarVector();
+    s.UpdateSolarVector();
     return s;
 }
 
@@ -700,7 +700,7 @@ TEST_F(CGlobalSettingsTest, SolarDirection)
         s.fNVector2 = c.north.z;
         s.SolarAlpha = c.alpha;
         s.SolarBeta = c.beta;
-        s.ComputeSolarVector();
+        s.UpdateSolarVector();
         TPoint3D sun;
         s.GetSolarVector(sun);
         EXPECT_NEAR(sun.x, c.expected.x, 1e-12);

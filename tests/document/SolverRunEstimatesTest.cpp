@@ -97,7 +97,7 @@ TEST(SolverRunEstimatesTest, ExtraElementsFollowTheGlobalSettings)
         settings.nRadiationModel = c.model;
         if (!c.gravity)
             settings.fGVector0 = settings.fGVector1 = settings.fGVector2 = 0.0;
-        settings.ComputeSolarVector();
+        settings.UpdateSolarVector();
         const TSolverElementsRequest request = MakeSolverElementsRequest(&settings);
         EXPECT_EQ(request.solarLoad, c.solarLoad);
         EXPECT_EQ(request.radiationSurfaces, c.surfaces);

@@ -97,7 +97,7 @@ TEST(GlobalSettingsGuiTest, TheElevationSliderTurnsTheSunAndCancelPutsItBack)
     settings.bSolarEnabled = 1;
     settings.SolarAlpha = std::numbers::pi / 12;
     settings.SolarBeta = 0.0;
-    settings.ComputeSolarVector();
+    settings.UpdateSolarVector();
     doc->NotifyUpdate(nullptr, kHintViewOptions, nullptr);
     Pump();
     C3DView* view = ActivePanel3DView(app);

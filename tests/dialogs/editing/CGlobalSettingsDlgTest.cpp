@@ -383,7 +383,7 @@ TEST_F(CGlobalSettingsDlgTest, CancelLeavesTheSettingsAndTakesTheLiveSunBack)
     settings->fNVector2 = 0.8;
     settings->fAltitude = 0.0;
     settings->fPressure = 101325.0;
-    settings->ComputeSolarVector();
+    settings->UpdateSolarVector();
     const CGlobalSettings before(*settings);
     TPoint3D sunBefore;
     before.GetSolarVector(sunBefore);
