@@ -23,6 +23,8 @@
 #include "foundation/TObjRef.h"
 #include "foundation/TQuantityDef.h"
 
+#include "platform/window/CWnd.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
