@@ -24,26 +24,24 @@ void CExportStlFileDialog::AddControls(std::vector<CFileDialogControl>& controls
 {
     acceptLabel = "&Export";
     // The list starts on the length unit the program shows now.
-    CFileDialogControl dimensions{CFileDialogControl::EKind::choice, kDimensionsCombo};
+    std::vector<CString> units;
     if (const TQuantityDef* length = m_units.GetQuantity(kLengthQuantity))
     {
         for (int i = 0; i < length->GetUnitCount(); ++i)
-            dimensions.items.push_back(length->GetUnit(i)->GetName());
+            units.push_back(length->GetUnit(i)->GetName());
         m_nLengthUnitIndex = length->GetSelectedIndex();
     }
-    dimensions.selected = m_nLengthUnitIndex;
-    controls.push_back({CFileDialogControl::EKind::label, 0, "Export Options"});
-    controls.push_back({CFileDialogControl::EKind::label, 0, "Export &dimensions as :"});
-    controls.push_back(std::move(dimensions));
+    controls.push_back(CFileDialogControl::Label("Export Options"));
+    controls.push_back(CFileDialogControl::Label("Export &dimensions as :"));
+    controls.push_back(
+        CFileDialogControl::Choice(kDimensionsCombo, std::move(units), m_nLengthUnitIndex));
     if (m_bStepMode)
         return;
-    controls.push_back({CFileDialogControl::EKind::label, 0, "STL File &Format Type:"});
-    controls.push_back({CFileDialogControl::EKind::choice, kFormatCombo, {},
-                        {"STL Binary", "STL Ascii"}, m_nFormatIndex});
-    CFileDialogControl single{CFileDialogControl::EKind::check, kSingleFileCheck,
-                              "Save &all components in a single file"};
-    single.checked = m_bSingleFile != FALSE;
-    controls.push_back(std::move(single));
+    controls.push_back(CFileDialogControl::Label("STL File &Format Type:"));
+    controls.push_back(
+        CFileDialogControl::Choice(kFormatCombo, {"STL Binary", "STL Ascii"}, m_nFormatIndex));
+    controls.push_back(CFileDialogControl::Check(
+        kSingleFileCheck, "Save &all components in a single file", m_bSingleFile != FALSE));
 }
 
 void CExportStlFileDialog::TakeControls(const std::vector<CFileDialogControl>& controls)

@@ -3,6 +3,7 @@
 
 #include "platform/CString.h"
 
+#include <utility>
 #include <vector>
 
 /// A control a file dialog shows below its own: a label, a list to choose from or a check
@@ -24,4 +25,29 @@ struct CFileDialogControl
     /// A list's chosen entry (0-based).
     int selected = 0;
     bool checked = false;
+
+    static CFileDialogControl Label(const CString& text)
+    {
+        CFileDialogControl control;
+        control.text = text;
+        return control;
+    }
+    static CFileDialogControl Choice(int id, std::vector<CString> items, int selected)
+    {
+        CFileDialogControl control;
+        control.kind = EKind::choice;
+        control.id = id;
+        control.items = std::move(items);
+        control.selected = selected;
+        return control;
+    }
+    static CFileDialogControl Check(int id, const CString& text, bool checked)
+    {
+        CFileDialogControl control;
+        control.kind = EKind::check;
+        control.id = id;
+        control.text = text;
+        control.checked = checked;
+        return control;
+    }
 };

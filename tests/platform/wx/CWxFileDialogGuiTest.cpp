@@ -214,10 +214,9 @@ TEST_F(CWxFileDialogGuiTest, OwnControlsShowBelowTheChooserAndBringTheAnswersBac
     request.open = false;
     request.filters = {{"Text (*.txt)", "*.txt"}};
     request.acceptLabel = "&Export";
-    using EKind = CFileDialogControl::EKind;
-    request.controls = {{EKind::label, 0, "Export &dimensions as :"},
-                        {EKind::choice, 1, {}, {"m", "mm", "in"}, 2},
-                        {EKind::check, 2, "Save &all in one"}};
+    request.controls = {CFileDialogControl::Label("Export &dimensions as :"),
+                        CFileDialogControl::Choice(1, {"m", "mm", "in"}, 2),
+                        CFileDialogControl::Check(2, "Save &all in one", false)};
     CFileDialogHook hook;
     std::vector<wxString> labels;
     std::vector<int> shownSelections;
