@@ -149,7 +149,8 @@ TEST_F(DataCentreRoomInputTest, EquipmentOfARoomReachesTheElementsFile)
         servers->GetRackLayout()->Servers.Add(server);
     }
     servers->Regenerate();
-    auto* open = Add(new CTile, "Tile-1", TPoint3D(3, 0, 4.2672));
+    // An open tile, as a new tile is.
+    Add(new CTile, "Tile-1", TPoint3D(3, 0, 4.2672));
     auto* damped = Add(new CTile, "Tile-3", TPoint3D(4.2192, 0, 4.2672));
     damped->GetTileLayout()->Damper = true;
     damped->GetTileLayout()->DamperPercentOpen = 50.0;
