@@ -1,0 +1,51 @@
+// Triangle and edge drawing over IRender.
+#include "objects/parametric/RenderDrawing.h"
+
+#include "views/IRender.h"
+
+#include "common/gl/IBoxFacePainter.h"
+
+#include "grid/elements/CSolvElem.h"
+
+#include <GL/gl.h>
+
+void DrawTriangles(const IRender& body, IBoxFacePainter* painter)
+{
+    const int count = body.GetFacetCount();
+    SurfaceFacet facet;
+    for (int i = 0; i < count; ++i)
+    {
+        if (!body.GetFacet(i, facet))
+            continue;
+        glNormal3dv(facet.normal);
+        if (painter)
+            painter->BeginFace(i);
+        glBegin(GL_TRIANGLES);
+        for (int c = 0; c < 3; ++c)
+        {
+            const double* p = facet.vertices[c];
+            if (painter)
+                painter->Vertex(i, TPoint3D(p[0], p[1], p[2]));
+            glVertex3f(static_cast<float>(p[0]), static_cast<float>(p[1]),
+                       static_cast<float>(p[2]));
+        }
+        glEnd();
+        if (painter)
+            painter->EndFace(i);
+    }
+}
+
+void DrawEdges(const IRender& body)
+{
+    const int count = body.GetEdgeCount();
+    SurfaceEdge edge;
+    glBegin(GL_LINES);
+    for (int i = 0; i < count; ++i)
+    {
+        if (!body.GetEdge(i, edge) || edge.flag != 0)
+            continue;
+        glVertex3dv(edge.ends[0]);
+        glVertex3dv(edge.ends[1]);
+    }
+    glEnd();
+}
