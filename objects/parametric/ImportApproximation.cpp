@@ -1024,6 +1024,11 @@ TApproxResult ApproximateBody(const std::vector<TImportTriangle>& triangles,
         result.outcome = EApproxOutcome::Stopped;
         return result;
     }
+    // The step of each axis is also the tolerance within which the refinement passes
+    // absorb their lines: an automatic axis's stored step may be stale (or the new
+    // layout's 1e-8, with which the passes would halve the boundary cells until the memory
+    // runs out).
+    TApproxSettings effective = settings;
     for (int k = 0; k < 3; ++k)
     {
         std::vector<double>& L = lines[static_cast<std::size_t>(k)];
@@ -1031,6 +1036,7 @@ TApproxResult ApproximateBody(const std::vector<TImportTriangle>& triangles,
                                 ? (L.back() - L.front()) * (settings.porous ? 0.05 : 0.01)
                                 : settings.steps[k];
         RefineLinesToStep(L, step);
+        effective.steps[k] = step;
     }
     if (settings.kind > 2)
     {
@@ -1046,7 +1052,7 @@ TApproxResult ApproximateBody(const std::vector<TImportTriangle>& triangles,
     }
     else
     {
-        result = ApproximateByBlocks(triangles, lines, settings, progress);
+        result = ApproximateByBlocks(triangles, lines, effective, progress);
         if (result.outcome != EApproxOutcome::Built)
             return result;
     }
