@@ -145,6 +145,9 @@ std::span<const CStartupServices::TSeam> CStartupServices::GetSeams()
         {"IProgressRunner", "CProgressRunner (app)", ERegistrar::Application,
          &Registered<IProgressRunner>,
          [](S& s, const I&) { s.Register<IProgressRunner>(s.m_progressRunner); }, {}},
+        {"IImportedBodies", "CImportedBodies (objects/parametric)", ERegistrar::Application,
+         &Registered<IImportedBodies>,
+         [](S& s, const I&) { s.Register<IImportedBodies>(s.m_importedBodies); }, {}},
         {"IStudyConstraintTable", "CConstraintFuncTable (studies)", ERegistrar::Application,
          &Registered<IStudyConstraintTable>,
          [](S& s, const I&) { s.Register<IStudyConstraintTable>(s.m_constraintTable); }, {}},
@@ -242,9 +245,6 @@ std::span<const CStartupServices::TSeam> CStartupServices::GetSeams()
         // The Model Check window: headless, a run stopped by conflicts opens nothing.
         {"IModelCheckWindow", nullptr, ERegistrar::Nobody, &Registered<IModelCheckWindow>,
          nullptr, {}},
-        // No command needs this: without an implementation no node is an imported body.
-        {"IImportedBodies", nullptr, ERegistrar::Nobody, &Registered<IImportedBodies>, nullptr,
-         {}},
     };
     return kSeams;
 }

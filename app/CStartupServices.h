@@ -34,6 +34,7 @@
 #include "grid/CObjectGridFactory.h"
 #include "exchange/model/CModelExport.h"
 #include "objects/datacenter/CRackClipboardImport.h"
+#include "objects/parametric/CImportedBodies.h"
 #include "objects/pcb/CPcbBoardAccess.h"
 #include "objects/pcb/CPcbBoardPropsQuery.h"
 #include "reports/CProjectReportWriter.h"
@@ -140,6 +141,7 @@ private:
     CPcbBoardAccess m_pcbBoardAccess;
     CPcbBoardPropsQuery m_pcbBoardProps;
     CProgressRunner m_progressRunner;
+    CImportedBodies m_importedBodies;
     CConstraintFuncTable m_constraintTable;
     CAppStudyRunHost m_studyRunHost;
     CAppManipulatorHost m_manipulatorHost;
