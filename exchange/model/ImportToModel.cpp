@@ -3,6 +3,8 @@
 #include "exchange/model/CStlImportData.h"
 #include "exchange/model/StlExport.h"
 
+#include "objects/parametric/CImportObj.h"
+
 #include "document/CSorvikDoc.h"
 
 #include "model/looks/CVisualProps.h"
@@ -80,8 +82,51 @@ int ThinAxis(const TPoint3D& s)
 
 bool IsStlImportTypeOffered(int type)
 {
-    return type >= kStlSolidBlock && type < kStlImportTypeCount && type != kStlLed;
+    return type >= 0 && type < kStlImportTypeCount && type != kStlDetailedPcb && type != kStlLed;
 }
+
+namespace
+{
+/// A detailed body: an imported body object holding the triangles in metres, relative to the
+/// minimum corner of the whole import, placed at that corner.
+bool CreateImportedBody(const CStlImportData& data, CGroupObj* parent, CStlObject& body,
+                        const CUnitsTable& units, const TPoint3D& position)
+{
+    auto toSI = [&](double v) {
+        return units.FromUnit(kStlLengthQuantity, data.m_unitIndex, v, false);
+    };
+    TImportedBody taken;
+    taken.triangles.reserve(static_cast<std::size_t>(body.m_triangles.GetCount()));
+    for (const StlTriangle& t : body.m_triangles)
+    {
+        TImportTriangle triangle;
+        const double* corners[3] = {t.p1, t.p2, t.p3};
+        for (int c = 0; c < 3; ++c)
+            triangle.points[c] = TPoint3D(toSI(corners[c][0]), toSI(corners[c][1]),
+                                          toSI(corners[c][2]));
+        triangle.normal = TPoint3D(t.normal[0], t.normal[1], t.normal[2]);
+        taken.triangles.push_back(triangle);
+    }
+    for (int k = 0; k < 3; ++k)
+    {
+        taken.steps[k] = body.m_steps[k];
+        taken.autoSteps[k] = body.m_autoStep[k];
+    }
+    taken.kind = body.m_importType;
+    taken.color = static_cast<int>(body.m_color);
+    taken.props = body.GetTypeProps(body.m_importType);
+    ObjRefHolder<CImportObj> object(new CImportObj);
+    object->SetName(data.m_title);
+    CTransform placement;
+    placement.SetTranslation(position);
+    object->SetTransform(placement);
+    object->SetBody(&taken, position, data.m_unitIndex, false);
+    object->ModifyFlags(NODE_CUSTOM_LOOK, 0);
+    parent->AddChild(object.Get());
+    body.SetModelObject(object.Get());
+    return true;
+}
+} // namespace
 
 bool CreateObjectsFromImport(const CStlImportData& data, CGroupObj* parent, CStlObject& body,
                              const CUnitsTable& units, CSorvikDoc* document)
@@ -98,6 +143,9 @@ bool CreateObjectsFromImport(const CStlImportData& data, CGroupObj* parent, CStl
     const TPoint3D high(toSI(body.m_max[0]), toSI(body.m_max[1]), toSI(body.m_max[2]));
     const TPoint3D low(toSI(body.m_min[0]), toSI(body.m_min[1]), toSI(body.m_min[2]));
     const TPoint3D s = high - low;
+
+    if (type == kStlDetailedSolid || type == kStlDetailedPcm)
+        return CreateImportedBody(data, parent, body, units, position);
 
     const StlImportTypeInfo& info = kStlImportTypes[type];
     ObjRefHolder<CCompObj> component = CreateComponent(info.propsCode, info.geometryCode);

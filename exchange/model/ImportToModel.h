@@ -1,5 +1,5 @@
 // Imported bodies to model objects: one body of the import window, or of the command-file mode,
-// becomes one component sized and turned from its bounds.
+// becomes an imported body object or one component sized and turned from its bounds.
 #pragma once
 
 class CGroupObj;
@@ -8,12 +8,13 @@ class CStlImportData;
 class CStlObject;
 class CUnitsTable;
 
-/// Whether the import type makes a model object in this program: the detailed bodies, the
-/// detailed PCB and the LED need the imported-body and LED objects, which it does not have.
+/// Whether the import type makes a model object in this program: the detailed PCB and the LED
+/// need the board and LED objects, which it does not have.
 bool IsStlImportTypeOffered(int type);
 
 /// Turns the body, loaded into `data` by CStlImportData::LoadBody, into a model object appended
-/// to `parent` and recorded as the body's model object. The object of an earlier import of the
+/// to `parent` and recorded as the body's model object: an imported body object (its boxes
+/// built at once) for the detailed kinds, a component for the others. The object of an earlier import of the
 /// body goes first: out of `document` (or its parent group when no document is given) and
 /// deleted once nobody holds it. Lengths are converted from the data's unit index by `units`.
 /// False, with nothing made, for an import type that is not offered.

@@ -1,5 +1,7 @@
 #include "exchange/model/StlExport.h"
 
+#include "objects/parametric/CImportObj.h"
+
 #include "check/CPreprocModelData.h"
 #include "check/CPreprocObj.h"
 
@@ -438,6 +440,32 @@ void BoxToCorners(const TBox3D& box, const CUnitsTable& units, int unitIndex,
             corners[i][k] = (i >> k) & 1 ? hi[k] : lo[k];
 }
 
+namespace
+{
+/// The stored triangles of the imported body that owns the component, placed as the
+/// component is; none for arbitrary bodies of other owners.
+int WriteImportedBody(const CPreprocObj& record, CStlOutput& out, const CUnitsTable& units,
+                      int unitIndex)
+{
+    const auto* owner = dynamic_cast<const CImportObj*>(record.GetComponent()->GetParent());
+    const CImportObjLayout* layout = owner ? owner->GetImportLayout() : nullptr;
+    if (!layout)
+        return 0;
+    const TPoint3D origin = record.m_transform.TransformPoint({0, 0, 0});
+    for (const TImportTriangle& t : layout->Triangles)
+    {
+        float corners[3][3];
+        for (int c = 0; c < 3; ++c)
+            LocalPoint(record, t.points[c], units, unitIndex, corners[c]);
+        const TPoint3D n = record.m_transform.TransformPoint(t.normal) - origin;
+        const float normal[3] = {static_cast<float>(n.x), static_cast<float>(n.y),
+                                 static_cast<float>(n.z)};
+        WriteStlImportedTriangle(out, normal, corners[0], corners[1], corners[2]);
+    }
+    return static_cast<int>(layout->Triangles.size());
+}
+} // namespace
+
 int WriteStlComponent(const CPreprocObj& record, CStlOutput& out, const CUnitsTable& units,
                       int unitIndex)
 {
@@ -474,8 +502,10 @@ int WriteStlComponent(const CPreprocObj& record, CStlOutput& out, const CUnitsTa
         return WriteCap(record, out, units, unitIndex);
     case GEOM_IBLOCK:
         return WriteInclinedBlock(record, geometry, out, units, unitIndex);
+    case GEOM_ARBITRARY:
+        return WriteImportedBody(record, out, units, unitIndex);
     default:
-        // Points, cutouts and arbitrary bodies outside an imported object have no triangles.
+        // Points and cutouts have no triangles.
         return 0;
     }
 }

@@ -7,6 +7,8 @@
 
 #include "tests/exchange/model/StlTestBodies.h"
 
+#include "objects/parametric/CImportObj.h"
+
 #include "model/looks/CVisualProps.h"
 #include "model/props/CModelProps.h"
 #include "model/props/IScalarProp.h"
@@ -77,10 +79,30 @@ TEST_F(ImportToModelTest, EveryOfferedTypeMakesItsComponentOnTheBounds)
         CStlObject body(0x00336699);
         MakeBody(body, BoxTriangles(lo, hi), "Part");
         CCompObj* made = Import(body, type);
+        if (type == kStlDetailedSolid || type == kStlDetailedPcm)
+        {
+            // The detailed kinds make an imported body whose triangles keep the body's shape.
+            auto* imported = dynamic_cast<CImportObj*>(body.GetModelObject());
+            ASSERT_NE(imported, nullptr);
+            EXPECT_TRUE(IsStlImportTypeOffered(type));
+            EXPECT_EQ(imported->GetParent(), m_group.Get());
+            EXPECT_EQ(std::string(imported->GetName().GetString()), "Part");
+            EXPECT_TRUE(imported->HasFlags(NODE_CUSTOM_LOOK));
+            EXPECT_NEAR(imported->GetTransform().GetTranslation().x, 0.01, 1e-12);
+            EXPECT_TRUE(TPoint3D::IsNear(imported->GetSize(), {0.1, 0.002, 0.05}, 1e-12));
+            const CImportObjLayout* layout = imported->GetImportLayout();
+            ASSERT_NE(layout, nullptr);
+            EXPECT_EQ(layout->Kind, type);
+            EXPECT_EQ(layout->GetPropsCode(), info.propsCode);
+            EXPECT_EQ(layout->Color, 0x00336699);
+            EXPECT_FALSE(layout->Boxes.empty());
+            EXPECT_NEAR(layout->Volume, 0.1 * 0.002 * 0.05, 1e-12);
+            continue;
+        }
         EXPECT_EQ(made != nullptr, IsStlImportTypeOffered(type));
         if (!made)
         {
-            EXPECT_TRUE(type == 0 || type == 1 || type == 2 || type == 12);
+            EXPECT_TRUE(type == 2 || type == 12);
             continue;
         }
         EXPECT_EQ(made->GetParent(), m_group.Get());

@@ -7,6 +7,8 @@
 
 #include "tests/exchange/model/StlTestBodies.h"
 
+#include "objects/parametric/CImportObj.h"
+
 #include "check/CPreprocModelData.h"
 #include "check/CPreprocObj.h"
 
@@ -189,6 +191,54 @@ TEST_F(StlExportTest, EveryKindGivesItsTrianglesAndVolume)
         EXPECT_NEAR(data.m_min[0], part.at.x * 1000, 1e-3);
         EXPECT_NEAR(data.m_min[1], part.at.y * 1000, 1e-3);
     }
+}
+
+TEST_F(StlExportTest, ImportedBodyGivesItsOwnTrianglesWherePlaced)
+{
+    ObjRefHolder<CPackageObj> package(new CPackageObj);
+    package->Build({1.0, 1.0, 1.0});
+    // A box from (0.1, 0.2, 0.3) to (0.2, 0.4, 0.6) m, its six faces counter-clockwise from
+    // outside, taken relative to (0.1, 0.1, 0.1) and placed there.
+    const double x[2] = {0.1, 0.2}, y[2] = {0.2, 0.4}, z[2] = {0.3, 0.6};
+    auto corner = [&](int i) { return TPoint3D(x[i & 1], y[(i >> 1) & 1], z[(i >> 2) & 1]); };
+    const int faces[6][4] = {{0, 4, 6, 2}, {1, 3, 7, 5}, {0, 1, 5, 4},
+                             {2, 6, 7, 3}, {0, 2, 3, 1}, {4, 5, 7, 6}};
+    TImportedBody taken;
+    for (const auto& f : faces)
+        for (const auto& tri : {std::array<int, 3>{f[0], f[1], f[2]}, std::array<int, 3>{f[0], f[2], f[3]}})
+        {
+            TImportTriangle t;
+            for (int k = 0; k < 3; ++k)
+                t.points[k] = corner(tri[static_cast<std::size_t>(k)]);
+            t.normal = CrossProduct(t.points[1] - t.points[0], t.points[2] - t.points[0]);
+            t.normal.Normalize();
+            taken.triangles.push_back(t);
+        }
+    ObjRefHolder<CImportObj> body(new CImportObj);
+    body->SetName("Imported");
+    const TPoint3D position(0.1, 0.1, 0.1);
+    body->SetTransform(CTransform(position, {}));
+    body->SetBody(&taken, position, kMillimetres, false);
+    package->GetInterior()->AddChild(body.Get());
+    CPreprocModelData data;
+    data.Rebuild(package.Get());
+    const CPreprocObj* record = nullptr;
+    for (const auto& object : data.GetObjects())
+        if (object->GetComponent() && object->GetComponent()->GetParent() == body.Get())
+            record = object.Get();
+    ASSERT_NE(record, nullptr);
+    CStlOutput out(true, "Imported");
+    EXPECT_EQ(WriteStlComponent(*record, out, m_units, kMillimetres), 12);
+    const fs::path file = m_dir / "Imported.stl";
+    std::ofstream(file, std::ios::binary) << out.Finish();
+    CStlImportData read;
+    ASSERT_TRUE(ReadStlFile(read, file.string().c_str()));
+    const auto [volume, closed] = VolumeAndClosed(read);
+    EXPECT_TRUE(closed);
+    EXPECT_NEAR(volume, 100.0 * 200 * 300, 1e-6 * 100.0 * 200 * 300);
+    EXPECT_NEAR(read.m_min[0], 100.0, 1e-3);
+    EXPECT_NEAR(read.m_min[1], 200.0, 1e-3);
+    EXPECT_NEAR(read.m_max[2], 600.0, 1e-3);
 }
 
 TEST_F(StlExportTest, SingleFileHoldsTheWholeModelInBothForms)
