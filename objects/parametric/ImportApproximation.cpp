@@ -356,7 +356,8 @@ void CloseHoles(TWeldedBody& body)
     }
 }
 
-/// The inside-test tree of the closed body.
+} // namespace
+
 std::unique_ptr<TMeshBoxTree> BuildMeshFromTriangles(const std::vector<TImportTriangle>& triangles)
 {
     TWeldedBody body = WeldTriangles(triangles);
@@ -386,6 +387,48 @@ std::unique_ptr<TMeshBoxTree> BuildMeshFromTriangles(const std::vector<TImportTr
     mesh.AddTriangles(corners);
     return std::make_unique<TMeshBoxTree>(mesh);
 }
+
+bool MarkInsideCells(const TMeshBoxTree& tree, const TGridLines& lines, int threads,
+                     std::vector<unsigned char>& cells,
+                     const std::function<bool(int done)>& afterCell)
+{
+    const std::vector<double>& X = lines[0];
+    const std::vector<double>& Y = lines[1];
+    const std::vector<double>& Z = lines[2];
+    const int n[3] = {static_cast<int>(X.size()) - 1, static_cast<int>(Y.size()) - 1,
+                      static_cast<int>(Z.size()) - 1};
+    std::atomic<bool> stop{false};
+    std::atomic<int> done{0};
+    const int count = threads > 0 ? threads : omp_get_max_threads();
+    // A stop skips the remaining cells: no thread leaves the loop early.
+#pragma omp parallel for schedule(dynamic) num_threads(count)
+    for (int i = 0; i < n[0]; ++i)
+    {
+        if (stop.load(std::memory_order_relaxed))
+            continue;
+        const double cx = 0.5 * (X[static_cast<std::size_t>(i)] + X[static_cast<std::size_t>(i) + 1]);
+        for (int j = 0; j < n[1]; ++j)
+        {
+            const double cy = 0.5 * (Y[static_cast<std::size_t>(j)] + Y[static_cast<std::size_t>(j) + 1]);
+            for (int k = 0; k < n[2]; ++k)
+            {
+                const double cz = 0.5 * (Z[static_cast<std::size_t>(k)] + Z[static_cast<std::size_t>(k) + 1]);
+                if (tree.Contains(TPoint3D(cx, cy, cz)))
+                    cells[static_cast<std::size_t>(i) +
+                          static_cast<std::size_t>(n[0]) *
+                              (static_cast<std::size_t>(j) +
+                               static_cast<std::size_t>(n[1]) * static_cast<std::size_t>(k))] = 1;
+            }
+        }
+        const int finished = done.fetch_add(1) + 1;
+        if (omp_get_thread_num() == 0 && afterCell && !afterCell(finished))
+            stop.store(true);
+    }
+    return !stop.load();
+}
+
+namespace
+{
 
 /// The lines a merge thread adds during a pass, kept apart from the pass's lines.
 struct TPendingLines
@@ -884,43 +927,17 @@ TApproxResult ApproximateByBlocks(const std::vector<TImportTriangle>& triangles,
             return result;
         }
 
-        // Marking: every cell whose centre lies inside; only the first thread reports, and
-        // a stop skips the remaining work without leaving the loop.
+        // Marking: only the first thread reports.
         std::atomic<bool> stop{false};
-        const std::vector<double>& X = lines[0];
-        const std::vector<double>& Y = lines[1];
-        const std::vector<double>& Z = lines[2];
-        const int threads = settings.threads > 0 ? settings.threads : omp_get_max_threads();
-        std::atomic<int> done{0};
-#pragma omp parallel for schedule(dynamic) num_threads(threads)
-        for (int i = 0; i < n[0]; ++i)
-        {
-            if (stop.load(std::memory_order_relaxed))
-                continue;
-            const double cx = 0.5 * (X[static_cast<std::size_t>(i)] + X[static_cast<std::size_t>(i) + 1]);
-            for (int j = 0; j < n[1]; ++j)
-            {
-                const double cy = 0.5 * (Y[static_cast<std::size_t>(j)] + Y[static_cast<std::size_t>(j) + 1]);
-                for (int k = 0; k < n[2]; ++k)
-                {
-                    const double cz = 0.5 * (Z[static_cast<std::size_t>(k)] + Z[static_cast<std::size_t>(k) + 1]);
-                    if (tree->Contains(TPoint3D(cx, cy, cz)))
-                        cells[static_cast<std::size_t>(i) +
-                              static_cast<std::size_t>(n[0]) *
-                                  (static_cast<std::size_t>(j) +
-                                   static_cast<std::size_t>(n[1]) * static_cast<std::size_t>(k))] = 1;
-                }
-            }
-            const int finished = done.fetch_add(1) + 1;
-            if (omp_get_thread_num() == 0)
-            {
-                if (StopRequested(progress))
-                    stop.store(true);
-                else
-                    report(base + markSpan * finished / n[0]);
-            }
-        }
-        if (stop.load() || StopRequested(progress))
+        const bool marked = MarkInsideCells(*tree, lines, settings.threads, cells,
+                                            [&](int finished)
+                                            {
+                                                if (StopRequested(progress))
+                                                    return false;
+                                                report(base + markSpan * finished / n[0]);
+                                                return true;
+                                            });
+        if (!marked || StopRequested(progress))
         {
             result.outcome = EApproxOutcome::Stopped;
             return result;

@@ -12,9 +12,12 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <vector>
 
 class IProgressReporter;
+class TMeshBoxTree;
 
 /// One triangle of an imported body: kind 2, the corners 0-2 (corner 3 only carried along)
 /// and the facet normal as imported.
@@ -151,6 +154,19 @@ void PruneGridLines(TGridLines& lines, const std::vector<TApproxBox>& boxes);
 TApproxResult ApproximateByBlocks(const std::vector<TImportTriangle>& triangles,
                                   const TGridLines& lines, const TApproxSettings& settings,
                                   const TApproxProgress& progress);
+
+/// The inside-test tree of the body closed into a mesh: corners that coincide exactly are
+/// welded, holes of four or more corners filled, loops of three left open.
+std::unique_ptr<TMeshBoxTree> BuildMeshFromTriangles(const std::vector<TImportTriangle>& triangles);
+
+/// Sets to 1 the byte of every cell whose centre lies inside (cell (i, j, k) is byte
+/// i + nx (j + ny k), nx and ny the cell counts), in a parallel loop over the x cells with
+/// `threads` threads (0: the default). After each x cell the first thread calls `afterCell`
+/// (from the calling thread) with the number of x cells done; when it answers false the
+/// remaining cells are skipped and the answer is false.
+bool MarkInsideCells(const TMeshBoxTree& tree, const TGridLines& lines, int threads,
+                     std::vector<unsigned char>& cells,
+                     const std::function<bool(int done)>& afterCell);
 
 /// Bytes of memory the system has available (MemAvailable), 0 when unknown.
 std::uint64_t GetAvailableMemory();
