@@ -2,6 +2,7 @@
 #include "dialogs/parametric/CParametricDialogs.h"
 
 #include "dialogs/parametric/CCompArrayDlg.h"
+#include "dialogs/parametric/CImportObjDlg.h"
 #include "dialogs/parametric/CObjArrayDlg.h"
 #include "dialogs/parametric/CPinFinHeatSinkDlg.h"
 #include "dialogs/parametric/CPlateFinHeatSinkDlg.h"
@@ -9,6 +10,7 @@
 
 #include "objects/parametric/CCompArrayObj.h"
 #include "objects/parametric/CHeatSinkPinsLayout.h"
+#include "objects/parametric/CImportObj.h"
 #include "objects/parametric/CHeatSinkPinsObj.h"
 #include "objects/parametric/CObjArrayObj.h"
 #include "objects/parametric/CRadialHeatSinkObj.h"
@@ -18,6 +20,8 @@
 CParametricDlgBase* CParametricDialogs::MakeDialog(CParametricObj& object,
                                                    IModelDocument* document, CWnd* parent)
 {
+    if (auto* imported = dynamic_cast<CImportObj*>(&object))
+        return new CImportObjDlg(imported, document, parent);
     if (auto* radial = dynamic_cast<CRadialHeatSinkObj*>(&object))
         return new CRadialHeatSinkDlg(radial, document, parent);
     if (auto* components = dynamic_cast<CCompArrayObj*>(&object))

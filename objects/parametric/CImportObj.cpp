@@ -2,6 +2,7 @@
 // the import window, and its drawing and surface records.
 #include "objects/parametric/CImportObj.h"
 
+#include "objects/parametric/IParametricDialogs.h"
 #include "objects/parametric/RenderDrawing.h"
 
 #include "grid/elements/CSolvElem.h"
@@ -144,6 +145,21 @@ void CImportObj::CopySelectedFrom(CNodeObj* node)
         layout->AutoSteps[k] = from->AutoSteps[k];
     }
     Regenerate();
+}
+
+int CImportObj::EditProperties(IModelDocument* document, CWnd* parent)
+{
+    return RunPropertiesDialog(document, parent) ? 1 : 0;
+}
+
+bool CImportObj::RunPropertiesDialog(IModelDocument* document, CWnd* parent)
+{
+    return TRegistry<IParametricDialogs>::Get().RunDialog(*this, document, parent) != 0;
+}
+
+CDialog* CImportObj::CreatePropertiesDialog(IModelDocument* document, CWnd* parent)
+{
+    return TRegistry<IParametricDialogs>::Get().CreateDialog(*this, document, parent);
 }
 
 void CImportObj::Render3D(const TDrawEntry& /*entry*/, IBoxFacePainter* painter)

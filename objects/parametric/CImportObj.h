@@ -45,6 +45,12 @@ public:
     TPoint3D GetSize() const override;
     int GetImageIndex() const override;
     unsigned int GetSelectedKindNameId() const override { return kCaptionId; }
+    bool HasPropertiesDialog() const override { return true; }
+    int EditProperties(IModelDocument* document, CWnd* parent) override;
+    /// The modeless "Imported Object Properties"; null when it cannot be made.
+    CDialog* CreatePropertiesDialog(IModelDocument* document, CWnd* parent) override;
+    /// The modal "Imported Object Properties"; true on OK.
+    bool RunPropertiesDialog(IModelDocument* document, CWnd* parent);
     /// From another imported body: its property set (shared), colour, steps and automatic
     /// flags; then regenerates.
     void CopySelectedFrom(CNodeObj* node) override;
