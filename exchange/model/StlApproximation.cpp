@@ -2,6 +2,8 @@
 
 #include "exchange/model/CStlImportData.h"
 
+#include "objects/parametric/ImportApproximation.h"
+
 #include "foundation/TMeshBoxTree.h"
 #include "foundation/TMeshVertex.h"
 #include "foundation/TPoint3D.h"
@@ -19,31 +21,10 @@ double TestApproxCell(CStlImportData& data, double x0, double x1, double y0, dou
         return 0.0;
     const double lo[3] = {x0, y0, z0};
     const double hi[3] = {x1, y1, z1};
-    // inside[a][b][c]: the sample at fraction 0.25 (0) or 0.75 (1) on x, y and z.
-    bool inside[2][2][2];
-    int count = 0;
-    for (int a = 0; a < 2; ++a)
-        for (int b = 0; b < 2; ++b)
-            for (int c = 0; c < 2; ++c)
-            {
-                const double f[3] = {a ? 0.75 : 0.25, b ? 0.75 : 0.25, c ? 0.75 : 0.25};
-                TPoint3D p;
-                for (int k = 0; k < 3; ++k)
-                    p[k] = lo[k] + f[k] * (hi[k] - lo[k]);
-                inside[a][b][c] = data.m_meshTree->Contains(p);
-                count += inside[a][b][c] ? 1 : 0;
-            }
+    const TCellSamples samples = SampleCellPoints(*data.m_meshTree, lo, hi);
     for (int axis = 0; axis < 3; ++axis)
     {
-        bool differ = false;
-        for (int u = 0; u < 2 && !differ; ++u)
-            for (int v = 0; v < 2 && !differ; ++v)
-            {
-                const bool first = axis == 0 ? inside[0][u][v] : axis == 1 ? inside[u][0][v] : inside[u][v][0];
-                const bool second = axis == 0 ? inside[1][u][v] : axis == 1 ? inside[u][1][v] : inside[u][v][1];
-                differ = first != second;
-            }
-        if (!differ)
+        if (!samples.differs[axis])
             continue;
         GridLineList& lines = data.GetLines(axis);
         bool inserted = false;
@@ -53,7 +34,7 @@ double TestApproxCell(CStlImportData& data, double x0, double x1, double y0, dou
         else
             lines[at].fixed = 0;
     }
-    return (x1 - x0) * (y1 - y0) * (z1 - z0) * count / 8.0;
+    return (x1 - x0) * (y1 - y0) * (z1 - z0) * samples.inside / 8.0;
 }
 
 double EstimateRangeFill(CStlImportData& data, int axis, int i0, int i1, int j0, int j1, int k0,

@@ -172,9 +172,10 @@ void CImportObj::Render3DEdges(const TDrawEntry& /*entry*/)
     DrawEdges(*this);
 }
 
-void CImportObj::Render2D(CDrawContext2D& /*context*/, const C2DDrawItem& /*item*/,
+void CImportObj::Render2D(CDrawContext2D& context, const C2DDrawItem& item,
                           const CTransform& /*viewTransform*/)
 {
+    Paint2D(*this, context, item);
 }
 
 int CImportObj::GetFacetCount() const

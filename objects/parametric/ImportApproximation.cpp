@@ -120,7 +120,7 @@ TTriangleBounds BoundsOf(const TImportTriangle& t)
 
 /// One axis's ray casting: the thin-part lines of axis a from rays through the cell centres
 /// of the other two axes. Reads `lines` only.
-std::vector<double> CastRays(const std::vector<TImportTriangle>& triangles,
+std::vector<double> ApproximationGridWorker(const std::vector<TImportTriangle>& triangles,
                              const std::vector<TTriangleBounds>& bounds, const TGridLines& lines,
                              int a, const std::atomic<bool>& stop, std::atomic<int>* percent)
 {
@@ -457,30 +457,10 @@ bool HasLineNear(const std::vector<double>& lines, double x, double tolerance)
 double SampleCell(const TBlockContext& c, TPendingLines& pending, const double lo[3],
                   const double hi[3], bool& refined)
 {
-    bool inside[2][2][2];
-    int count = 0;
-    for (int a = 0; a < 2; ++a)
-        for (int b = 0; b < 2; ++b)
-            for (int d = 0; d < 2; ++d)
-            {
-                const double f[3] = {a ? 0.75 : 0.25, b ? 0.75 : 0.25, d ? 0.75 : 0.25};
-                TPoint3D p;
-                for (int k = 0; k < 3; ++k)
-                    p[k] = lo[k] + f[k] * (hi[k] - lo[k]);
-                inside[a][b][d] = c.tree->Contains(p);
-                count += inside[a][b][d] ? 1 : 0;
-            }
+    const TCellSamples samples = SampleCellPoints(*c.tree, lo, hi);
     for (int axis = 0; axis < 3; ++axis)
     {
-        bool differ = false;
-        for (int u = 0; u < 2 && !differ; ++u)
-            for (int v = 0; v < 2 && !differ; ++v)
-            {
-                const bool first = axis == 0 ? inside[0][u][v] : axis == 1 ? inside[u][0][v] : inside[u][v][0];
-                const bool second = axis == 0 ? inside[1][u][v] : axis == 1 ? inside[u][1][v] : inside[u][v][1];
-                differ = first != second;
-            }
-        if (!differ)
+        if (!samples.differs[axis])
             continue;
         const double x = 0.5 * (lo[axis] + hi[axis]);
         const double t = c.tolerances[axis];
@@ -489,7 +469,7 @@ double SampleCell(const TBlockContext& c, TPendingLines& pending, const double l
         if (InsertGridLine(pending.lines[static_cast<std::size_t>(axis)], x, t))
             refined = true;
     }
-    return (hi[0] - lo[0]) * (hi[1] - lo[1]) * (hi[2] - lo[2]) * count / 8.0;
+    return (hi[0] - lo[0]) * (hi[1] - lo[1]) * (hi[2] - lo[2]) * samples.inside / 8.0;
 }
 
 /// The inside volume of a run one cell wide across axis a: its end cells sampled, the cells
@@ -618,6 +598,33 @@ std::string ReadMemAvailable()
     return {};
 }
 } // namespace
+
+TCellSamples SampleCellPoints(const TMeshBoxTree& tree, const double lo[3], const double hi[3])
+{
+    // inside[a][b][c]: the sample at 1/4 (0) or 3/4 (1) of the cell on x, y and z.
+    bool inside[2][2][2];
+    TCellSamples samples;
+    for (int a = 0; a < 2; ++a)
+        for (int b = 0; b < 2; ++b)
+            for (int d = 0; d < 2; ++d)
+            {
+                const double f[3] = {a ? 0.75 : 0.25, b ? 0.75 : 0.25, d ? 0.75 : 0.25};
+                TPoint3D p;
+                for (int k = 0; k < 3; ++k)
+                    p[k] = lo[k] + f[k] * (hi[k] - lo[k]);
+                inside[a][b][d] = tree.Contains(p);
+                samples.inside += inside[a][b][d] ? 1 : 0;
+            }
+    for (int axis = 0; axis < 3; ++axis)
+        for (int u = 0; u < 2 && !samples.differs[axis]; ++u)
+            for (int v = 0; v < 2 && !samples.differs[axis]; ++v)
+            {
+                const bool first = axis == 0 ? inside[0][u][v] : axis == 1 ? inside[u][0][v] : inside[u][v][0];
+                const bool second = axis == 0 ? inside[1][u][v] : axis == 1 ? inside[u][1][v] : inside[u][v][1];
+                samples.differs[axis] = first != second;
+            }
+    return samples;
+}
 
 std::uint64_t GetAvailableMemory()
 {
@@ -770,7 +777,7 @@ bool BuildApproximationGrid(const std::vector<TImportTriangle>& triangles, TGrid
     TGridLines result;
     auto worker = [&](int a)
     {
-        std::vector<double> L = CastRays(triangles, bounds, lines, a, stop,
+        std::vector<double> L = ApproximationGridWorker(triangles, bounds, lines, a, stop,
                                          a == reporting ? &percent : nullptr);
         // No worker replaces its lines while another still reads them.
         sync.arrive_and_wait();

@@ -159,6 +159,15 @@ TApproxResult ApproximateByBlocks(const std::vector<TImportTriangle>& triangles,
 /// welded, holes of four or more corners filled, loops of three left open.
 std::unique_ptr<TMeshBoxTree> BuildMeshFromTriangles(const std::vector<TImportTriangle>& triangles);
 
+/// The eight samples of a cell at 1/4 and 3/4 of its extent on each axis: how many lie
+/// inside, and per axis whether two samples that differ only along that axis disagree.
+struct TCellSamples
+{
+    int inside = 0;
+    bool differs[3] = {false, false, false};
+};
+TCellSamples SampleCellPoints(const TMeshBoxTree& tree, const double lo[3], const double hi[3]);
+
 /// Sets to 1 the byte of every cell whose centre lies inside (cell (i, j, k) is byte
 /// i + nx (j + ny k), nx and ny the cell counts), in a parallel loop over the x cells with
 /// `threads` threads (0: the default). After each x cell the first thread calls `afterCell`

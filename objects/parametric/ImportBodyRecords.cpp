@@ -5,7 +5,7 @@
 
 namespace
 {
-constexpr const char* kImportTypeNames[16] = {
+constexpr const char* ImportTypeNames[16] = {
     "Detailed Geometry [Solid Blocks]",
     "Detailed Geometry [PCM Blocks]",
     "Detailed Geometry PCB",
@@ -73,5 +73,5 @@ CString GetImportTypeName(int index)
 {
     if (static_cast<unsigned int>(index) > 15u)
         return {};
-    return kImportTypeNames[index];
+    return ImportTypeNames[index];
 }

@@ -2,6 +2,11 @@
 #include "objects/parametric/RenderDrawing.h"
 
 #include "views/IRender.h"
+#include "views/model2d/C2DDrawItem.h"
+#include "views/model2d/CDrawContext2D.h"
+
+#include "platform/paint/CDC.h"
+#include "platform/paint/CPen.h"
 
 #include "common/gl/IBoxFacePainter.h"
 
@@ -48,4 +53,33 @@ void DrawEdges(const IRender& body)
         glVertex3dv(edge.ends[1]);
     }
     glEnd();
+}
+
+void Paint2D(const IRender& body, CDrawContext2D& context, const C2DDrawItem& item)
+{
+    if (context.hdc)
+    {
+        CPen none(PS_NULL, 1, 0);
+        CPen* previous = context.hdc->SelectObject(&none);
+        SurfaceFacet facet;
+        for (int i = 0; i < body.GetFacetCount(); ++i)
+        {
+            if (!body.GetFacet(i, facet))
+                continue;
+            TPoint3D corners[3];
+            for (int c = 0; c < 3; ++c)
+                corners[c] = item.toView.TransformPoint(
+                    TPoint3D(facet.vertices[c][0], facet.vertices[c][1], facet.vertices[c][2]));
+            context.Polygon(3, corners);
+        }
+        context.hdc->SelectObject(previous);
+    }
+    SurfaceEdge edge;
+    for (int i = 0; i < body.GetEdgeCount(); ++i)
+    {
+        if (!body.GetEdge(i, edge) || edge.flag != 0)
+            continue;
+        context.MoveTo(item.toView.TransformPoint(TPoint3D(edge.ends[0][0], edge.ends[0][1], edge.ends[0][2])));
+        context.LineTo(item.toView.TransformPoint(TPoint3D(edge.ends[1][0], edge.ends[1][1], edge.ends[1][2])));
+    }
 }

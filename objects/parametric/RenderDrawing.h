@@ -2,6 +2,8 @@
 // edges (imported bodies, blowers): they reach the body only through its facets and edges.
 #pragma once
 
+class C2DDrawItem;
+class CDrawContext2D;
 class IBoxFacePainter;
 class IRender;
 
@@ -10,3 +12,7 @@ class IRender;
 void DrawTriangles(const IRender& body, IBoxFacePainter* painter);
 /// OpenGL: every edge whose hidden flag is clear, as lines.
 void DrawEdges(const IRender& body);
+/// 2-D: every facet filled as a polygon with the current brush and no outline, then every edge
+/// whose hidden flag is clear as a line with the current pen; points mapped by the item's
+/// placement in the view.
+void Paint2D(const IRender& body, CDrawContext2D& context, const C2DDrawItem& item);

@@ -69,6 +69,7 @@
 #include "objects/parametric/CHeatSinkPinsObj.h"
 #include "objects/parametric/CObjArrayObj.h"
 #include "objects/parametric/CImportObj.h"
+#include "tests/objects/parametric/ImportTestMeshes.h"
 #include "objects/parametric/CRadialHeatSinkObj.h"
 #include "objects/pcb/CNewPcbBoardGrp.h"
 #include "objects/pcb/CNewPcbLayer.h"
@@ -283,24 +284,8 @@ void WriteLibrarySeeds()
 void WriteImportedBodySeeds()
 {
     // A box body with its boxes and grid lines, and one with its triangles only.
-    const double x[2] = {0.0, 0.04}, y[2] = {0.0, 0.03}, z[2] = {0.0, 0.02};
-    auto corner = [&](int i) { return TPoint3D(x[i & 1], y[(i >> 1) & 1], z[(i >> 2) & 1]); };
-    const int faces[6][4] = {{0, 4, 6, 2}, {1, 3, 7, 5}, {0, 1, 5, 4},
-                             {2, 6, 7, 3}, {0, 2, 3, 1}, {4, 5, 7, 6}};
     TImportedBody taken;
-    for (const auto& f : faces)
-    {
-        const int tris[2][3] = {{f[0], f[1], f[2]}, {f[0], f[2], f[3]}};
-        for (const auto& tri : tris)
-        {
-            TImportTriangle t;
-            for (int k = 0; k < 3; ++k)
-                t.points[k] = corner(tri[k]);
-            t.normal = CrossProduct(t.points[1] - t.points[0], t.points[2] - t.points[0]);
-            t.normal.Normalize();
-            taken.triangles.push_back(t);
-        }
-    }
+    taken.triangles = importmesh::Box({0, 0, 0}, {0.04, 0.03, 0.02});
     const ObjRefHolder<CImportObj> body(new CImportObj);
     body->SetName("Body");
     body->SetBody(&taken, TPoint3D(), 0, false);

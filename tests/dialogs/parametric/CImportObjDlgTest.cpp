@@ -4,6 +4,7 @@
 #include "dialogs/parametric/CImportObjDlg.h"
 
 #include "tests/dialogs/parametric/ParametricDialogTestSupport.h"
+#include "tests/objects/parametric/ImportTestMeshes.h"
 
 #include "objects/parametric/CImportObj.h"
 #include "objects/parametric/CImportObjLayout.h"
@@ -14,29 +15,6 @@ namespace
 {
 using ImportDlg = CImportObjDlg;
 
-/// A box of 12 triangles from the origin to `hi`, outward.
-TImportedBody BoxBody(const TPoint3D& hi)
-{
-    TImportedBody body;
-    auto corner = [&](int i) { return TPoint3D(i & 1 ? hi.x : 0, i & 2 ? hi.y : 0, i & 4 ? hi.z : 0); };
-    const int faces[6][4] = {{0, 4, 6, 2}, {1, 3, 7, 5}, {0, 1, 5, 4},
-                             {2, 6, 7, 3}, {0, 2, 3, 1}, {4, 5, 7, 6}};
-    for (const auto& f : faces)
-    {
-        const int tris[2][3] = {{f[0], f[1], f[2]}, {f[0], f[2], f[3]}};
-        for (const auto& tri : tris)
-        {
-            TImportTriangle t;
-            for (int k = 0; k < 3; ++k)
-                t.points[k] = corner(tri[k]);
-            t.normal = CrossProduct(t.points[1] - t.points[0], t.points[2] - t.points[0]);
-            t.normal.Normalize();
-            body.triangles.push_back(t);
-        }
-    }
-    return body;
-}
-
 class CImportObjDlgTest : public CParametricDialogTest
 {
 protected:
@@ -45,7 +23,8 @@ protected:
         CParametricDialogTest::SetUp();
         m_body.Assign(new CImportObj);
         m_body->SetName("Body");
-        const TImportedBody body = BoxBody({0.2, 0.1, 0.05});
+        TImportedBody body;
+        body.triangles = importmesh::Box({0, 0, 0}, {0.2, 0.1, 0.05});
         m_body->SetBody(&body, TPoint3D(), 0, false);
         doc.GetPackageRoot()->GetInterior()->AddChild(m_body.Get());
         ASSERT_EQ(doc.SetCurrentObject(m_body.Get(), true, true, true), 1);

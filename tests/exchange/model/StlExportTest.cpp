@@ -8,6 +8,7 @@
 #include "tests/exchange/model/StlTestBodies.h"
 
 #include "objects/parametric/CImportObj.h"
+#include "tests/objects/parametric/ImportTestMeshes.h"
 
 #include "check/CPreprocModelData.h"
 #include "check/CPreprocObj.h"
@@ -197,23 +198,10 @@ TEST_F(StlExportTest, ImportedBodyGivesItsOwnTrianglesWherePlaced)
 {
     ObjRefHolder<CPackageObj> package(new CPackageObj);
     package->Build({1.0, 1.0, 1.0});
-    // A box from (0.1, 0.2, 0.3) to (0.2, 0.4, 0.6) m, its six faces counter-clockwise from
-    // outside, taken relative to (0.1, 0.1, 0.1) and placed there.
-    const double x[2] = {0.1, 0.2}, y[2] = {0.2, 0.4}, z[2] = {0.3, 0.6};
-    auto corner = [&](int i) { return TPoint3D(x[i & 1], y[(i >> 1) & 1], z[(i >> 2) & 1]); };
-    const int faces[6][4] = {{0, 4, 6, 2}, {1, 3, 7, 5}, {0, 1, 5, 4},
-                             {2, 6, 7, 3}, {0, 2, 3, 1}, {4, 5, 7, 6}};
+    // A box from (0.1, 0.2, 0.3) to (0.2, 0.4, 0.6) m taken relative to (0.1, 0.1, 0.1) and
+    // placed there.
     TImportedBody taken;
-    for (const auto& f : faces)
-        for (const auto& tri : {std::array<int, 3>{f[0], f[1], f[2]}, std::array<int, 3>{f[0], f[2], f[3]}})
-        {
-            TImportTriangle t;
-            for (int k = 0; k < 3; ++k)
-                t.points[k] = corner(tri[static_cast<std::size_t>(k)]);
-            t.normal = CrossProduct(t.points[1] - t.points[0], t.points[2] - t.points[0]);
-            t.normal.Normalize();
-            taken.triangles.push_back(t);
-        }
+    taken.triangles = importmesh::Box({0.1, 0.2, 0.3}, {0.2, 0.4, 0.6});
     ObjRefHolder<CImportObj> body(new CImportObj);
     body->SetName("Imported");
     const TPoint3D position(0.1, 0.1, 0.1);

@@ -59,12 +59,19 @@ public:
         reports = 0;
         worker(*this);
     }
-    void ReportProgress(const CString& /*text*/, int /*position*/) override { ++reports; }
+    void ReportProgress(const CString& text, int position) override
+    {
+        ++reports;
+        lastText = text.GetString();
+        lastPosition = position;
+    }
     bool IsStopRequested() const override { return stopAfter >= 0 && reports >= stopAfter; }
 
     int runs = 0;
     int reports = 0;
     int stopAfter = -1;
+    std::string lastText;
+    int lastPosition = -1;
     std::vector<std::string> titles;
 };
 
@@ -206,32 +213,30 @@ TEST(CImportObj, StoppedRebuildKeepsThePreviousBoxesAndRetriesNextTime)
     const auto lines = layout->GridLines;
     const TPoint3D built = layout->BuiltSteps;
     ASSERT_FALSE(boxes.empty());
-    // The reports of a full rebuild at the new steps.
+    // A stop after each report in turn: until the stop comes after the last report, the
+    // rebuild keeps the previous boxes and lines and records no steps.
     layout->Steps[0] = layout->Steps[1] = layout->Steps[2] = 0.01;
-    {
-        ObjRefHolder<CImportObj> copy(static_cast<CImportObj*>(object->Clone()));
-    }
-    const int fullRuns = runner.runs;
-    CImportObjLayout probe(*layout);
-    probe.Boxes.clear();
-    runner.stopAfter = -1;
-    ASSERT_TRUE(probe.RefineApproximationGrid("probe"));
-    const int reports = runner.reports;
-    ASSERT_GE(reports, 3);
-    runner.runs = fullRuns;
-    for (int stopAfter = 1; stopAfter < reports; ++stopAfter)
+    int stopAfter = 1;
+    for (;; ++stopAfter)
     {
         SCOPED_TRACE(stopAfter);
+        ASSERT_LT(stopAfter, 1000);
         runner.stopAfter = stopAfter;
         const int before = runner.runs;
         object->Regenerate();
         EXPECT_EQ(runner.runs, before + 1);
+        if (!(layout->BuiltSteps == built))
+        {
+            // Built: the work ended before the stop was asked, at "Done." at the latest.
+            EXPECT_LE(runner.reports, stopAfter);
+            EXPECT_EQ(runner.lastText, "Done.");
+            EXPECT_EQ(runner.lastPosition, 100);
+            break;
+        }
         ASSERT_EQ(layout->Boxes.size(), boxes.size());
         EXPECT_EQ(layout->GridLines, lines);
-        EXPECT_EQ(layout->BuiltSteps, built);
     }
-    runner.stopAfter = -1;
-    object->Regenerate();
+    EXPECT_GE(stopAfter, 4);
     EXPECT_NE(layout->Boxes.size(), boxes.size());
     EXPECT_EQ(layout->BuiltSteps, TPoint3D(0.01, 0.01, 0.01));
 }

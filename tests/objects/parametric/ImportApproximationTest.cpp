@@ -267,16 +267,29 @@ TEST(ImportApproximation, ReportsRiseToDoneAndAStopAtAnyReportGivesNoResult)
     EXPECT_EQ(full.positions.back(), 100);
     EXPECT_NE(std::find(full.texts.begin(), full.texts.end(), "Processing imported geometry - 0%"),
               full.texts.end());
-    // A stop asked after the last report ("Done.") comes when nothing is left to stop.
-    for (int stopAfter = 1; stopAfter < static_cast<int>(full.positions.size()); ++stopAfter)
+    // A stop after each report in turn gives no result, until it comes after the last
+    // report ("Done."), when nothing is left to stop. (How many reports the threads' phases
+    // send depends on their speed.)
+    int stopAfter = 1;
+    for (;; ++stopAfter)
     {
         SCOPED_TRACE(stopAfter);
+        ASSERT_LT(stopAfter, 1000);
         CScriptedReporter reporter(stopAfter);
         progress.reporter = &reporter;
         const TApproxResult result = ApproximateBody(sphere, settings, progress);
+        if (result.outcome == EApproxOutcome::Built)
+        {
+            // The work ended before the stop was asked, at "Done." at the latest.
+            EXPECT_LE(static_cast<int>(reporter.positions.size()), stopAfter);
+            EXPECT_EQ(reporter.texts.back(), "Done.");
+            break;
+        }
         EXPECT_EQ(result.outcome, EApproxOutcome::Stopped);
         EXPECT_TRUE(result.boxes.empty());
+        EXPECT_EQ(static_cast<int>(reporter.positions.size()), stopAfter);
     }
+    EXPECT_GE(stopAfter, 4);
 }
 
 TEST(ImportApproximation, BatchReportsStayWithinTheBodysShare)
