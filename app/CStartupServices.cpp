@@ -49,6 +49,8 @@
 #include "model/IPcbBoardPropsQuery.h"
 #include "model/IPropsDialogs.h"
 #include "objects/parametric/IParametricDialogs.h"
+#include "objects/datacenter/IDataCenterDialogs.h"
+#include "document/IRoomDialog.h"
 #include "model/IStudyConstraintTable.h"
 #include "model/looks/IVisualPropsEditor.h"
 #include "model/materials/MaterialNameLookup.h"
@@ -198,6 +200,12 @@ std::span<const CStartupServices::TSeam> CStartupServices::GetSeams()
         {"IEquipmentPainter", "CEquipmentPainter2D (views/model2d)", ERegistrar::Application,
          &Registered<IEquipmentPainter>,
          [](S& s, const I&) { s.Register<IEquipmentPainter>(s.m_equipmentPainter); }, {}},
+        {"IDataCenterDialogs", "CDataCenterDialogs (dialogs/datacenter)",
+         ERegistrar::Application, &Registered<IDataCenterDialogs>,
+         [](S& s, const I&) { s.Register<IDataCenterDialogs>(s.m_dataCenterDialogs); }, {}},
+        {"IRoomDialog", "CDataCenterDialogs (dialogs/datacenter)", ERegistrar::Application,
+         &Registered<IRoomDialog>,
+         [](S& s, const I&) { s.Register<IRoomDialog>(s.m_dataCenterDialogs); }, {}},
         {"IEditingDialogs", "CEditingDialogs (dialogs/editing)", ERegistrar::Application,
          &Registered<IEditingDialogs>,
          [](S& s, const I&) { s.Register<IEditingDialogs>(s.m_editingDialogs); }, {}},
@@ -245,6 +253,10 @@ std::span<const CStartupServices::TSeam> CStartupServices::GetSeams()
         // The Model Check window: headless, a run stopped by conflicts opens nothing.
         {"IModelCheckWindow", nullptr, ERegistrar::Nobody, &Registered<IModelCheckWindow>,
          nullptr, {}},
+        // The data-centre library dialog: without it the equipment dialogs' "Library" stays
+        // disabled.
+        {"IDataCenterLibraryPicker", nullptr, ERegistrar::Nobody,
+         &Registered<IDataCenterLibraryPicker>, nullptr, {}},
     };
     return kSeams;
 }

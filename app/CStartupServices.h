@@ -30,6 +30,7 @@
 #include "dialogs/properties/CConstructorDialogs.h"
 #include "dialogs/properties/CPropsDialogs.h"
 #include "dialogs/parametric/CParametricDialogs.h"
+#include "dialogs/datacenter/CDataCenterDialogs.h"
 #include "dialogs/properties/CVisualPropsEditor.h"
 #include "grid/CObjectGridFactory.h"
 #include "exchange/model/CModelExport.h"
@@ -150,6 +151,7 @@ private:
     CLocaleNumberFormat m_numberFormat;
     CPropsDialogs m_propsDialogs;
     CParametricDialogs m_parametricDialogs;
+    CDataCenterDialogs m_dataCenterDialogs;
     CConstructorDialogs m_constructorDialogs;
     CAppPropDialogHost m_propDialogHost;
     /// The application's recently used paintings, asked for when a dialog opens.

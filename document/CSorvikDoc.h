@@ -654,6 +654,9 @@ protected:
     void OnUnselectAll(UINT id);
     void OnResetViews(UINT id);
     void OnEnclosureProperties(UINT id);
+    /// The room dialog, one undoable edit; on OK the document is modified and the views hear
+    /// of it.
+    void OnRoom(UINT id);
     void OnConfigFile(UINT id);
     void OnFileSave(UINT id);
     void OnFileSaveAs(UINT id);

@@ -10,6 +10,7 @@
 #include "document/IConstructorDialogs.h"
 #include "document/IDocumentHost.h"
 #include "document/IGlobalSettingsSheet.h"
+#include "document/IRoomDialog.h"
 #include "document/ISolverSettingsSheet.h"
 
 #include "model/props/CModelProps.h"
@@ -633,6 +634,20 @@ void CSorvikDoc::OnEnclosureProperties(UINT /*id*/)
         return;
     SetModifiedFlag(TRUE);
     NotifyUpdate(nullptr, kHintPropertiesApplied, m_pPackageRoot.Get());
+}
+
+void CSorvikDoc::OnRoom(UINT /*id*/)
+{
+    if (m_bObjectEditOpen || !m_pPackageRoot)
+        return;
+    BeginTreeEdit(nullptr);
+    const bool accepted = TRegistry<IRoomDialog>::Get().RunRoomDialog(this, GetDialogParent());
+    if (accepted)
+    {
+        SetModifiedFlag(TRUE);
+        NotifyUpdate(nullptr, kHintPropertiesApplied, nullptr);
+    }
+    EndTreeEdit(nullptr, accepted);
 }
 
 void CSorvikDoc::OnConfigFile(UINT id)

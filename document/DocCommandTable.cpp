@@ -222,7 +222,7 @@ std::span<const TDocCommand> GetDocCommands()
         {33037, "CRAC", EDocRule::parametricInsert, 0, 0, &CSorvikDoc::OnInsertParametric},
         {33038, "Cooling Device", EDocRule::parametricInsert, 0, 0,
          &CSorvikDoc::OnInsertParametric},
-        {33039, "Room", EDocRule::freeNotGrid, kDocCmdNoCount, 0, nullptr},
+        {33039, "Room", EDocRule::freeNotGrid, kDocCmdNoCount, 0, &CSorvikDoc::OnRoom},
         {33040, "Rack", EDocRule::parametricInsert, 0, 0, &CSorvikDoc::OnInsertParametric},
         {33042, "Tile", EDocRule::parametricInsert, 0, 0, &CSorvikDoc::OnInsertParametric},
         {33043, "measure-tool button", EDocRule::measureTool, kDocCmdMenuButton | kDocCmdAwaiting,

@@ -278,16 +278,9 @@ CObjLayout* CCRACLayout::Clone() const
 bool CCRACLayout::IsSameAs(const CCRACLayout& o) const
 {
     if (!IsBaseEqual(o) || !(DuctHeight == o.DuctHeight) || TurningVanes != o.TurningVanes ||
-        !(Alpha == o.Alpha) || DuctToCeiling != o.DuctToCeiling ||
-        Inlets.GetCount() != o.Inlets.GetCount() || Outlets.GetCount() != o.Outlets.GetCount())
+        !(Alpha == o.Alpha) || DuctToCeiling != o.DuctToCeiling)
         return false;
-    for (int i = 0; i < Inlets.GetCount(); ++i)
-        if (Inlets[i].IsDifferent(o.Inlets[i]))
-            return false;
-    for (int i = 0; i < Outlets.GetCount(); ++i)
-        if (Outlets[i].IsDifferent(o.Outlets[i]))
-            return false;
-    return true;
+    return IsSameOpeningList(Inlets, o.Inlets) && IsSameOpeningList(Outlets, o.Outlets);
 }
 
 void CCRACLayout::Serialize(CArchive& ar)

@@ -166,6 +166,12 @@ CCoolDeviceLayout::EFamily CCoolDeviceLayout::GetFamily(int model)
     return FAMILY_BOX;
 }
 
+bool CCoolDeviceLayout::IsSameAs(const CCoolDeviceLayout& other) const
+{
+    return IsBaseEqual(other) && Model == other.Model && Status == other.Status &&
+           IsSameOpeningList(Inlets, other.Inlets) && IsSameOpeningList(Outlets, other.Outlets);
+}
+
 void CCoolDeviceLayout::ResetToModel()
 {
     if (Model < 0 || Model >= kModelCount)

@@ -54,6 +54,9 @@ public:
     void ResetToModel();
     /// The shape family of `model`; a model outside the table is drawn as a box.
     static EFamily GetFamily(int model);
+    /// Model, status, both opening lists and every base field equal (doubles exactly). The
+    /// model the looks were made for does not count.
+    bool IsSameAs(const CCoolDeviceLayout& other) const;
     EFamily GetFamily() const { return GetFamily(Model); }
 
     std::int32_t Model = 0;

@@ -2,6 +2,7 @@
 #include "objects/datacenter/CCoolMdl.h"
 
 #include "objects/datacenter/CCoolMdlLayout.h"
+#include "objects/datacenter/IDataCenterDialogs.h"
 
 #include "model/tree/NodeFlags.h"
 
@@ -75,10 +76,14 @@ int CCoolMdl::EditProperties(IModelDocument* document, CWnd* parent)
     return EditPropertiesModal(document, parent, false) ? 1 : 0;
 }
 
-bool CCoolMdl::EditPropertiesModal(IModelDocument* /*document*/, CWnd* /*parent*/,
-                                   bool /*libraryView*/)
+bool CCoolMdl::EditPropertiesModal(IModelDocument* document, CWnd* parent, bool libraryView)
 {
-    return false;
+    return TRegistry<IDataCenterDialogs>::Get().RunDialog(*this, document, parent, libraryView);
+}
+
+CDialog* CCoolMdl::CreatePropertiesDialog(IModelDocument* document, CWnd* parent)
+{
+    return TRegistry<IDataCenterDialogs>::Get().CreateDialog(*this, document, parent);
 }
 
 void CCoolMdl::WriteReport(IReportWriter* /*writer*/, IModelDocument* /*document*/)

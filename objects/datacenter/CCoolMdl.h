@@ -50,9 +50,12 @@ public:
     bool IsResizable() const override { return !HasFlags(NODE_SIZE_LOCKED); }
     /// Size fields and handles only on the axes the layout allows.
     bool HasAxisSizeRule() const override { return true; }
+    bool HasPropertiesDialog() const override { return true; }
     int EditProperties(IModelDocument* document, CWnd* parent) override;
-    /// The modal dialog of the kind; false in the base.
+    /// The kind's dialog (IDataCenterDialogs), modal; true when it ended with OK.
     virtual bool EditPropertiesModal(IModelDocument* document, CWnd* parent, bool libraryView);
+    /// The kind's dialog made modeless; null when none could be made.
+    CDialog* CreatePropertiesDialog(IModelDocument* document, CWnd* parent) override;
     /// The equipment's rows of a project report; nothing in the base.
     virtual void WriteReport(IReportWriter* writer, IModelDocument* document);
     /// The room's return-duct choice; kinds with a return duct (CRAC units) take it, the

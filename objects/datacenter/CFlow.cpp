@@ -144,3 +144,13 @@ CArchive& operator>>(CArchive& ar, Array<CFlow>& list)
     }
     return ar;
 }
+
+bool IsSameOpeningList(const Array<CFlow>& a, const Array<CFlow>& b)
+{
+    if (a.GetCount() != b.GetCount())
+        return false;
+    for (int i = 0; i < a.GetCount(); ++i)
+        if (a[i].IsDifferent(b[i]))
+            return false;
+    return true;
+}

@@ -83,6 +83,9 @@ public:
     double Angle = 0.0;
 };
 
+/// Both lists hold the same records in the same order (CFlow::IsDifferent).
+bool IsSameOpeningList(const Array<CFlow>& a, const Array<CFlow>& b);
+
 /// A count, then each record's stored form.
 CArchive& operator<<(CArchive& ar, const Array<CFlow>& list);
 /// Appends the stored records to the list; a count that the bytes left cannot hold is refused

@@ -1,0 +1,165 @@
+// The rack dialog's pages: General (box, inlet temperature limit, rear-door heat exchanger,
+// name, colour), Flow Configuration (the faces air enters and leaves by, an exhaust duct and a
+// cable cutout) and Air Flow and Heat Load (the rack's entries from bottom to top in a grid,
+// with their totals).
+#pragma once
+
+#include "dialogs/datacenter/CCoolMdlPage.h"
+#include "dialogs/datacenter/CEquipmentGrid.h"
+
+#include "ui/CInPlaceEditors.h"
+
+#include "objects/datacenter/CRackLayout.h"
+
+#include "foundation/Array.h"
+
+#include <cstdint>
+
+class CDialog;
+class IModelDocument;
+
+class CPropPanelRackGeom : public CCoolMdlPage
+{
+    DECLARE_DYNAMIC(CPropPanelRackGeom)
+
+public:
+    CPropPanelRackGeom();
+    ~CPropPanelRackGeom() override;
+
+    bool HasNameFields() const override { return true; }
+    void LoadFromLayout() override;
+    void SaveToLayout() override;
+    BOOL ValidateData() override;
+
+    int m_bTurnedOff = 0;
+    double m_width = 0.0;
+    double m_height = 0.0;
+    double m_depth = 0.0;
+    double m_maxInletTemp = 0.0;
+    int m_bRearDoor = 0;
+    double m_heatRemoval = 0.0;
+    double m_doorThickness = 0.0;
+    COLORREF m_color = 0;
+
+protected:
+    BOOL OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+    void OnRearDoorClicked();
+    void UpdateEnabling();
+    DECLARE_MESSAGE_MAP()
+};
+
+class CPropPanelRackFlowConf : public CCoolMdlPage
+{
+    DECLARE_DYNAMIC(CPropPanelRackFlowConf)
+
+public:
+    CPropPanelRackFlowConf();
+    ~CPropPanelRackFlowConf() override;
+
+    void LoadFromLayout() override;
+    void SaveToLayout() override;
+    BOOL ValidateData() override;
+    /// The boxes' enabling from the page's values; the number fields keep what was typed.
+    void UpdateEnabling();
+
+    /// Bits as the layout's FlowConfig.
+    std::int32_t m_nFlowConfig = 0;
+    int m_bExhaustDuct = 0;
+    double m_ductA = 0.0;
+    double m_ductB = 0.0;
+    double m_ductC = 0.0;
+    double m_ductD = 0.0;
+    double m_ductHeight = 0.0;
+    int m_bCableCutout = 0;
+    double m_cutoutArea = 0.0;
+    double m_cutoutPercentOpen = 0.0;
+
+protected:
+    BOOL OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+    void OnFaceClicked(UINT id);
+    void OnDuctClicked();
+    void OnCutoutClicked();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    /// Writes the flags into their boxes without touching any other control.
+    void ShowFlags();
+};
+
+class CPropPanelRackServers : public CCoolMdlPage,
+                              private CMyUG::IUGhelper,
+                              private CEquipmentGrid::IEditSink,
+                              private CInPlaceComboBox::ICompletionListener
+{
+    DECLARE_DYNAMIC(CPropPanelRackServers)
+
+public:
+    enum EColumn
+    {
+        COL_TYPE,
+        COL_HEIGHT,
+        COL_HEAT,
+        COL_RISE,
+        COL_FLOW,
+        COL_COUNT
+    };
+    /// The volumetric heat capacity of air, J/(m³ K).
+    static constexpr double kAirHeat = 1.2 * 1007.0;
+
+    CPropPanelRackServers(IModelDocument* document, CDialog* dialog);
+    ~CPropPanelRackServers() override;
+
+    void LoadFromLayout() override;
+    void SaveToLayout() override;
+    /// Each entry's height and flow, then the total height against the rack's.
+    BOOL ValidateData() override;
+
+    const Array<RackServer>& GetEntries() const { return m_entries; }
+    CEquipmentGrid& GetGrid() { return m_grid; }
+    void RefreshGrid();
+    void UpdateTotals();
+    /// The end of a text edit of the Height, Heat Load, T Rise or Flow Rate column.
+    void OnTextEditEnd(int col, int row, const CString& text) override;
+    /// The end of a list edit of the Type column with the chosen type.
+    void OnTypeChoice(int row, int type);
+    /// Whether the cell may be edited in place.
+    bool IsCellEditable(int col, int row) const;
+
+    void AddRow();
+    void MoveUp();
+    void MoveDown();
+    void RemoveSelectedRows();
+    void RemoveAllRows();
+
+protected:
+    BOOL OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+    LRESULT OnRefreshGrid(WPARAM, LPARAM);
+    void OnSetFocus(CWnd* pOldWnd);
+    void OnAdd();
+    void OnRemove();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void StartCellEdit(UINT key);
+    void MarkModified();
+    double RackHeight() const;
+
+    void OnClick(const CGridClick& click) override;
+    void OnDoubleClick(const CGridClick& click) override;
+    void OnKeyDown(UINT* vcKey) override;
+    void OnCharDown(UINT* vcKey) override;
+    void OnCellChange(const CGridCellChange& change) override;
+    void OnTabBackward() override;
+    void OnTabForward() override;
+    BOOL OnEditEnd(int reason, CInPlaceComboBox* editor) override;
+
+    IModelDocument* const m_pDocument;
+    CDialog* const m_pDialog;
+    Array<RackServer> m_entries;
+    CEquipmentGrid m_grid;
+    CInPlaceComboBox* m_pCombo = nullptr;
+    int m_comboRow = -1;
+};
