@@ -177,7 +177,7 @@ void CCoolMdlDlgBase::CommitToObject()
     m_pObject->SetName(m_strPendingName);
     m_pObject->Regenerate();
     // The rebuilt parts of the current object carry its mark.
-    if (GetActiveSorvikDoc() && m_pObject->HasFlags(NODE_IN_CURRENT))
+    if ((m_pModelDocument || GetActiveSorvikDoc()) && m_pObject->HasFlags(NODE_IN_CURRENT))
         ModifyFlagsTree(m_pObject, NODE_IN_CURRENT, 0);
 }
 
@@ -197,7 +197,7 @@ void CCoolMdlDlgBase::RevertData()
     m_pObject->SetLayout(m_pInitial.Get());
     CommitToObject();
     m_bApplied = false;
-    if (IModelDocument* document = GetActiveSorvikDoc())
+    if (IModelDocument* document = m_pModelDocument ? m_pModelDocument : GetActiveSorvikDoc())
         document->NotifyUpdate(nullptr, kHintPropertiesApplied, nullptr);
 }
 

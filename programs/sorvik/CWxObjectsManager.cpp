@@ -9,6 +9,7 @@
 #include "app/frame/CObjectsManagerFrame.h"
 #include "app/frame/CObjectsManagerView.h"
 
+#include "dialogs/datacenter/DataCenterDialogIds.h"
 #include "dialogs/editing/CEditMaterialsDlg.h"
 #include "solver/CBatchProcDlg.h"
 
@@ -170,6 +171,15 @@ void LoadObjectsManagerBitmaps()
         {CBatchProcDlg::kStateBitmap, kMagenta},
         // The materials library's tree pictures.
         {CEditMaterialsDlg::kImageStrip, kMagenta},
+        // The pictures of the data-centre dialogs' pages.
+        {dc::IDB_CRAC_ALPHA, kWhite},
+        {dc::IDB_RACK_DUCT, kWhite},
+        {dc::IDB_SIDE_FIRST + 0, kWhite},
+        {dc::IDB_SIDE_FIRST + 1, kWhite},
+        {dc::IDB_SIDE_FIRST + 2, kWhite},
+        {dc::IDB_SIDE_FIRST + 3, kWhite},
+        {dc::IDB_SIDE_FIRST + 4, kWhite},
+        {dc::IDB_SIDE_FIRST + 5, kWhite},
     };
     for (const TStrip& strip : kStrips)
     {
