@@ -219,6 +219,7 @@ inline constexpr UINT ID_POWER_T_CURVE = 33035;
 inline constexpr UINT ID_POWER_TRANSIENT = 33036;
 inline constexpr UINT ID_INSERT_CRAC = 33037;
 inline constexpr UINT ID_INSERT_COOLDEVICE = 33038;
+inline constexpr UINT ID_DC_ROOM = 33039;
 inline constexpr UINT ID_INSERT_RACK = 33040;
 inline constexpr UINT ID_INSERT_TILE = 33042;
 inline constexpr UINT ID_EDIT_MEASURE = 33043;

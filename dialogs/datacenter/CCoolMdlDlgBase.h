@@ -19,6 +19,7 @@
 
 #include "platform/CString.h"
 
+#include <utility>
 #include <vector>
 
 class CCoolMdl;
@@ -59,7 +60,7 @@ protected:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
 
-    /// Adds a page in tab order; `checkOrder` places it in the order of the checks.
+    /// Adds a page in tab order, and last in the order of the checks.
     void AddPage(unsigned int titleId, CCoolMdlPage* page);
     /// The order in which ValidateData checks the pages (indexes); default tab order.
     void SetCheckOrder(std::vector<int> order) { m_checkOrder = std::move(order); }

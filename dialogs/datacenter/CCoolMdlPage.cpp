@@ -10,8 +10,6 @@
 
 #include "document/CSorvikDoc.h"
 
-#include "foundation/dialogs/CUnitLabel.h"
-
 #include "platform/CStringTable.h"
 #include "platform/IUiService.h"
 #include "platform/window/CDataExchange.h"
@@ -29,18 +27,12 @@ CCoolMdlPage::~CCoolMdlPage() = default;
 
 void CCoolMdlPage::AddUnitLabel(int id, int quantity)
 {
-    m_labelIds.emplace_back(id, quantity);
+    m_labels.Add(id, quantity);
 }
 
 BOOL CCoolMdlPage::OnInitDialog()
 {
-    m_labels.clear();
-    for (const auto& [id, quantity] : m_labelIds)
-    {
-        auto label = std::make_unique<CUnitLabel>();
-        if (label->Bind(this, id, quantity, GetUnitsTable(), GetHostListener()))
-            m_labels.push_back(std::move(label));
-    }
+    m_labels.Bind(this, GetUnitsTable(), GetHostListener());
     for (TPicture& picture : m_pictures)
     {
         picture.control = std::make_unique<CPictureCtrl>();
@@ -70,9 +62,7 @@ void CCoolMdlPage::SetPicture(int id, UINT picture)
 
 void CCoolMdlPage::UpdateUnitLabels()
 {
-    for (const auto& label : m_labels)
-        if (label->GetSafeHwnd())
-            label->UpdateUnit();
+    m_labels.Update();
 }
 
 void CCoolMdlPage::ReadyColorButton(int id)

@@ -6,6 +6,8 @@
 // window is made.
 #pragma once
 
+#include "dialogs/datacenter/CUnitLabelSet.h"
+
 #include "dialogs/properties/CDlgPanelBase.h"
 
 #include "platform/CString.h"
@@ -22,7 +24,6 @@ class CCoolMdlLayout;
 class CRoomSettings;
 class IModelDocument;
 class CDataExchange;
-class CUnitLabel;
 
 class CCoolMdlPage : public CDlgPanelBase
 {
@@ -67,8 +68,7 @@ protected:
     CCoolMdl* m_pObject = nullptr;
 
 private:
-    std::vector<std::pair<int, int>> m_labelIds;
-    std::vector<std::unique_ptr<CUnitLabel>> m_labels;
+    CUnitLabelSet m_labels;
     std::unique_ptr<CColorButton> m_pColor;
     struct TPicture
     {

@@ -8,7 +8,6 @@
 #include "objects/datacenter/CCRACLayout.h"
 #include "objects/datacenter/CRoomSettings.h"
 
-#include "document/CSorvikDoc.h"
 
 #include "foundation/CUnitsTable.h"
 #include "foundation/dialogs/DialogUtils.h"
@@ -16,18 +15,18 @@
 #include "platform/CStringTable.h"
 #include "platform/IUiService.h"
 #include "platform/window/CDataExchange.h"
-#include "platform/window/CDialog.h"
 #include "platform/window/DDX.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 using namespace dc;
 
 IMPLEMENT_DYNAMIC(CPropPanelCRACGeom, CCoolMdlPage)
 IMPLEMENT_DYNAMIC(CPropPanelCRACFlow, CCoolMdlPage)
 IMPLEMENT_DYNAMIC(CPropPanelCRACTherm, CCoolMdlPage)
-IMPLEMENT_DYNAMIC(CPropPanelCRACInlets, CCoolMdlPage)
+IMPLEMENT_DYNAMIC(CPropPanelCRACInlets, CEquipmentGridPage)
 
 BEGIN_MESSAGE_MAP(CPropPanelCRACGeom, CCoolMdlPage)
     ON_BN_CLICKED(dc::IDC_CRAC_DUCT_AUTO, OnAutoClicked)
@@ -41,12 +40,10 @@ BEGIN_MESSAGE_MAP(CPropPanelCRACTherm, CCoolMdlPage)
     ON_BN_CLICKED(dc::IDC_THERMOSTATIC, OnThermostaticClicked)
 END_MESSAGE_MAP()
 
-BEGIN_MESSAGE_MAP(CPropPanelCRACInlets, CCoolMdlPage)
+BEGIN_MESSAGE_MAP(CPropPanelCRACInlets, CEquipmentGridPage)
     ON_BN_CLICKED(dc::IDC_INLETS_ADD, OnAdd)
     ON_BN_CLICKED(dc::IDC_INLETS_REMOVE, OnRemove)
     ON_BN_CLICKED(dc::IDC_INLETS_REMOVE_ALL, RemoveAllRows)
-    ON_MESSAGE(kRefreshGridMessage, OnRefreshGrid)
-    ON_WM_SETFOCUS()
 END_MESSAGE_MAP()
 
 namespace
@@ -364,7 +361,8 @@ BOOL CPropPanelCRACTherm::ValidateData()
 // ---- Inlets and Outlets ---------------------------------------------------------------------
 
 CPropPanelCRACInlets::CPropPanelCRACInlets(IModelDocument* document, CDialog* dialog)
-    : CCoolMdlPage(kCRACInletsTemplate), m_pDocument(document), m_pDialog(dialog)
+    : CEquipmentGridPage(kCRACInletsTemplate, document, dialog, IDC_INLETS_GRID, IDC_INLETS_ADD,
+                         IDC_INLETS_REMOVE_ALL)
 {
     AddUnitLabel(IDC_INLETS_LABEL, kUnitLength);
     AddPicture(IDC_SIDE_PICTURE, IDB_SIDE_FIRST);
@@ -374,9 +372,8 @@ CPropPanelCRACInlets::~CPropPanelCRACInlets() = default;
 
 BOOL CPropPanelCRACInlets::OnInitDialog()
 {
-    m_grid.SetHelper(this);
-    m_grid.SetEditSink(this);
-    if (m_grid.SubclassDlgItem(IDC_INLETS_GRID, this))
+    CEquipmentGridPage::OnInitDialog();
+    if (m_grid.GetSafeHwnd())
     {
         CRect client;
         m_grid.GetClientRect(&client);
@@ -387,7 +384,6 @@ BOOL CPropPanelCRACInlets::OnInitDialog()
         for (int j = 0; j < COL_COUNT; ++j)
             m_grid.SetColHeading(j, LoadResString(kHeadings[j]), width);
     }
-    CCoolMdlPage::OnInitDialog();
     RefreshGrid();
     if (m_grid.GetSafeHwnd() && m_grid.GetNumberRows() > 0)
         (void)m_grid.GotoCell(0, 0);
@@ -440,12 +436,6 @@ void CPropPanelCRACInlets::DoDataExchange(CDataExchange* pDX)
         RefreshGrid();
 }
 
-LRESULT CPropPanelCRACInlets::OnRefreshGrid(WPARAM, LPARAM)
-{
-    RefreshGrid();
-    return 0;
-}
-
 void CPropPanelCRACInlets::RefreshGrid()
 {
     if (!m_grid.GetSafeHwnd())
@@ -489,41 +479,22 @@ void CPropPanelCRACInlets::ShowSideImage()
         SetPicture(IDC_SIDE_PICTURE, m_nSidePicture);
 }
 
-void CPropPanelCRACInlets::MarkModified()
-{
-    if (auto* doc = dynamic_cast<CSorvikDoc*>(m_pDocument))
-        doc->SetModifiedFlag(TRUE);
-}
-
 void CPropPanelCRACInlets::OnTextEditEnd(int col, int row, const CString& text)
 {
     if (row < 0 || row >= m_rows.GetCount() || col < COL_A || col > COL_D)
         return;
     double value = 0.0;
-    const CUnitsTable* units = GetUnitsTable();
-    if (!ParseFieldText(text.GetString(), value, false))
-        WarnAndFocusItem(GetSafeHwnd(), IDS_ENTER_NUMBER, IDC_INLETS_GRID, false);
-    else
+    if (ReadCellNumber(text, kUnitLength, false, value))
     {
-        if (units)
-            value = units->FromDisplay(kUnitLength, value, false);
-        if (value < 0.0)
-            ReportLimitViolation(0.0, units, kUnitLength, this, IDC_INLETS_GRID,
-                                 IDS_ENTER_GREATER_OR_EQUAL, false);
-        else
-        {
-            CFlow& r = m_rows[row];
-            double* fields[4] = {&r.A, &r.B, &r.C, &r.D};
-            *fields[col - COL_A] = value;
-            MarkModified();
-        }
+        CFlow& r = m_rows[row];
+        double* fields[4] = {&r.A, &r.B, &r.C, &r.D};
+        *fields[col - COL_A] = value;
+        MarkModified();
     }
-    // The grid writes the typed text after this; the rows are shown again afterwards.
-    if (GetSafeHwnd())
-        PostMessage(kRefreshGridMessage);
+    RefreshAfterEdit();
 }
 
-void CPropPanelCRACInlets::OnListChoice(int col, int row, int index)
+void CPropPanelCRACInlets::OnComboEditEnd(int col, int row, int index)
 {
     if (row < 0 || row >= m_rows.GetCount())
         return;
@@ -539,53 +510,25 @@ void CPropPanelCRACInlets::OnListChoice(int col, int row, int index)
 
 void CPropPanelCRACInlets::StartCellEdit(UINT key)
 {
-    if (!m_grid.GetSafeHwnd() || m_grid.IsEditing() || m_pCombo)
+    if (!m_grid.GetSafeHwnd() || m_grid.IsEditing())
         return;
     const int row = m_grid.GetCurrentRow();
     const int col = m_grid.GetCurrentCol();
     if (row < 0 || row >= m_rows.GetCount())
         return;
-    if (col == COL_TYPE || col == COL_SIDE)
+    if (col == COL_TYPE)
+        OpenCellList(col, row, {LoadResString(IDS_INLET), LoadResString(IDS_OUTLET)},
+                     m_rows[row].Kind);
+    else if (col == COL_SIDE)
     {
-        CRect rect;
-        if (!m_grid.GetCellRect(col, row, &rect))
-            return;
-        rect.bottom += 100;
-        m_grid.ClientToScreen(&rect);
-        ScreenToClient(&rect);
-        m_pCombo = CInPlaceComboBox::CreateInCell(this, rect, this);
-        if (!m_pCombo)
-            return;
-        m_comboCol = col;
-        m_comboRow = row;
-        const int count = col == COL_TYPE ? 2 : 6;
-        for (int k = 0; k < count; ++k)
-        {
-            const UINT id = col == COL_TYPE ? (k == 0 ? IDS_INLET : IDS_OUTLET)
-                                            : IDS_SIDE_FIRST + static_cast<UINT>(k);
-            const int item = m_pCombo->AddString(LoadResString(id));
-            m_pCombo->SetItemData(item, static_cast<DWORD_PTR>(k));
-        }
-        m_pCombo->SetCurSel(col == COL_TYPE ? m_rows[row].Kind : m_rows[row].Side);
-        m_pCombo->SetFocus();
+        std::vector<CString> sides;
+        for (UINT k = 0; k < 6; ++k)
+            sides.push_back(LoadResString(IDS_SIDE_FIRST + k));
+        OpenCellList(col, row, sides, m_rows[row].Side);
     }
     else
         (void)m_grid.StartEdit(key);
     ShowSideImage();
-}
-
-BOOL CPropPanelCRACInlets::OnEditEnd(int reason, CInPlaceComboBox* editor)
-{
-    if (editor != m_pCombo)
-        return FALSE;
-    m_pCombo = nullptr;
-    const int selection = editor->GetSelection();
-    if ((reason == kEditEndFocusLost || reason == kEditEndEnter) && selection >= 0)
-        OnListChoice(m_comboCol, m_comboRow,
-                     static_cast<int>(editor->GetItemData(selection)));
-    if (reason != kEditEndFocusLost && m_grid.GetSafeHwnd())
-        m_grid.SetFocus();
-    return TRUE;
 }
 
 void CPropPanelCRACInlets::AddRow()
@@ -615,26 +558,6 @@ void CPropPanelCRACInlets::RemoveAllRows()
         return;
     m_rows.RemoveAll();
     AddRow();
-    if (m_grid.GetSafeHwnd())
-        m_grid.SetFocus();
-}
-
-void CPropPanelCRACInlets::OnAdd()
-{
-    AddRow();
-    if (m_grid.GetSafeHwnd())
-        m_grid.SetFocus();
-}
-
-void CPropPanelCRACInlets::OnRemove()
-{
-    RemoveSelectedRows();
-    if (m_grid.GetSafeHwnd())
-        m_grid.SetFocus();
-}
-
-void CPropPanelCRACInlets::OnSetFocus(CWnd* /*pOldWnd*/)
-{
     if (m_grid.GetSafeHwnd())
         m_grid.SetFocus();
 }
@@ -699,60 +622,7 @@ void CPropPanelCRACInlets::OnClick(const CGridClick& /*click*/)
     ShowSideImage();
 }
 
-void CPropPanelCRACInlets::OnDoubleClick(const CGridClick& /*click*/)
-{
-    StartCellEdit(0);
-}
-
-void CPropPanelCRACInlets::OnKeyDown(UINT* vcKey)
-{
-    switch (*vcKey)
-    {
-    case VK_F2:
-        StartCellEdit(0);
-        *vcKey = 0;
-        break;
-    case VK_RETURN:
-    case VK_INSERT:
-        AddRow();
-        *vcKey = 0;
-        break;
-    case VK_DELETE:
-        RemoveSelectedRows();
-        *vcKey = 0;
-        break;
-    case VK_ESCAPE:
-        if (m_pDialog && m_pDialog->GetSafeHwnd())
-            m_pDialog->PostMessage(WM_COMMAND, IDCANCEL);
-        *vcKey = 0;
-        break;
-    default:
-        break;
-    }
-}
-
-void CPropPanelCRACInlets::OnCharDown(UINT* vcKey)
-{
-    if (*vcKey >= 0x20 && *vcKey < 0x7F)
-    {
-        StartCellEdit(*vcKey);
-        *vcKey = 0;
-    }
-}
-
 void CPropPanelCRACInlets::OnCellChange(const CGridCellChange& /*change*/)
 {
     ShowSideImage();
-}
-
-void CPropPanelCRACInlets::OnTabBackward()
-{
-    if (CWnd* item = GetDlgItem(IDC_INLETS_REMOVE_ALL))
-        GotoDlgCtrl(item);
-}
-
-void CPropPanelCRACInlets::OnTabForward()
-{
-    if (CWnd* item = GetDlgItem(IDC_INLETS_ADD))
-        GotoDlgCtrl(item);
 }

@@ -4,9 +4,7 @@
 #pragma once
 
 #include "dialogs/datacenter/CCoolMdlPage.h"
-#include "dialogs/datacenter/CEquipmentGrid.h"
-
-#include "ui/CInPlaceEditors.h"
+#include "dialogs/datacenter/CEquipmentGridPage.h"
 
 #include "objects/datacenter/CFlow.h"
 
@@ -107,10 +105,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
-class CPropPanelCRACInlets : public CCoolMdlPage,
-                             private CMyUG::IUGhelper,
-                             private CEquipmentGrid::IEditSink,
-                             private CInPlaceComboBox::ICompletionListener
+class CPropPanelCRACInlets : public CEquipmentGridPage
 {
     DECLARE_DYNAMIC(CPropPanelCRACInlets)
 
@@ -136,52 +131,31 @@ public:
     BOOL ValidateData() override;
 
     const Array<CFlow>& GetRows() const { return m_rows; }
-    CEquipmentGrid& GetGrid() { return m_grid; }
     /// Shows the rows in the grid and the current row's side picture.
-    void RefreshGrid();
+    void RefreshGrid() override;
     /// The end of an edit of a text cell (A to D): a number in the display length unit, not
     /// negative; anything else keeps the value, with a message.
     void OnTextEditEnd(int col, int row, const CString& text) override;
-    /// The end of a list edit of the Type or Side column with the chosen entry's index.
-    void OnListChoice(int col, int row, int index);
+    /// The end of a list edit of the Type or Side column with the chosen kind or side.
+    void OnComboEditEnd(int col, int row, int index) override;
     /// The side picture the page shows (one per side), 0 for none.
     UINT GetShownSidePicture() const { return m_nSidePicture; }
 
-    void AddRow();
-    void RemoveSelectedRows();
+    void AddRow() override;
+    void RemoveSelectedRows() override;
     void RemoveAllRows();
 
 protected:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
-    LRESULT OnRefreshGrid(WPARAM, LPARAM);
-    void OnSetFocus(CWnd* pOldWnd);
-    void OnAdd();
-    void OnRemove();
+    void StartCellEdit(UINT key) override;
+    void OnClick(const CGridClick& click) override;
+    void OnCellChange(const CGridCellChange& change) override;
     DECLARE_MESSAGE_MAP()
 
 private:
-    void StartCellEdit(UINT key);
     void ShowSideImage();
-    void MarkModified();
 
-    // CMyUG::IUGhelper
-    void OnClick(const CGridClick& click) override;
-    void OnDoubleClick(const CGridClick& click) override;
-    void OnKeyDown(UINT* vcKey) override;
-    void OnCharDown(UINT* vcKey) override;
-    void OnCellChange(const CGridCellChange& change) override;
-    void OnTabBackward() override;
-    void OnTabForward() override;
-    // CInPlaceComboBox::ICompletionListener
-    BOOL OnEditEnd(int reason, CInPlaceComboBox* editor) override;
-
-    IModelDocument* const m_pDocument;
-    CDialog* const m_pDialog;
     Array<CFlow> m_rows;
-    CEquipmentGrid m_grid;
-    CInPlaceComboBox* m_pCombo = nullptr;
-    int m_comboCol = -1;
-    int m_comboRow = -1;
     UINT m_nSidePicture = 0;
 };

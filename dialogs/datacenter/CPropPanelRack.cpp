@@ -7,8 +7,6 @@
 
 #include "ui/NumericExchange.h"
 
-#include "document/CSorvikDoc.h"
-
 #include "foundation/CUnitsTable.h"
 #include "foundation/TQuantityDef.h"
 #include "foundation/TUnitDef.h"
@@ -17,19 +15,19 @@
 #include "platform/CStringTable.h"
 #include "platform/IUiService.h"
 #include "platform/window/CDataExchange.h"
-#include "platform/window/CDialog.h"
 #include "platform/window/DDX.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <utility>
+#include <vector>
 
 using namespace dc;
 
 IMPLEMENT_DYNAMIC(CPropPanelRackGeom, CCoolMdlPage)
 IMPLEMENT_DYNAMIC(CPropPanelRackFlowConf, CCoolMdlPage)
-IMPLEMENT_DYNAMIC(CPropPanelRackServers, CCoolMdlPage)
+IMPLEMENT_DYNAMIC(CPropPanelRackServers, CEquipmentGridPage)
 
 BEGIN_MESSAGE_MAP(CPropPanelRackGeom, CCoolMdlPage)
     ON_BN_CLICKED(dc::IDC_RACK_REAR_DOOR, OnRearDoorClicked)
@@ -41,14 +39,12 @@ BEGIN_MESSAGE_MAP(CPropPanelRackFlowConf, CCoolMdlPage)
     ON_BN_CLICKED(dc::IDC_CABLE_CUTOUT, OnCutoutClicked)
 END_MESSAGE_MAP()
 
-BEGIN_MESSAGE_MAP(CPropPanelRackServers, CCoolMdlPage)
+BEGIN_MESSAGE_MAP(CPropPanelRackServers, CEquipmentGridPage)
     ON_BN_CLICKED(dc::IDC_SERVERS_ADD, OnAdd)
     ON_BN_CLICKED(dc::IDC_SERVERS_UP, MoveUp)
     ON_BN_CLICKED(dc::IDC_SERVERS_DOWN, MoveDown)
     ON_BN_CLICKED(dc::IDC_SERVERS_REMOVE, OnRemove)
     ON_BN_CLICKED(dc::IDC_SERVERS_REMOVE_ALL, RemoveAllRows)
-    ON_MESSAGE(kRefreshGridMessage, OnRefreshGrid)
-    ON_WM_SETFOCUS()
 END_MESSAGE_MAP()
 
 namespace
@@ -346,7 +342,8 @@ BOOL CPropPanelRackFlowConf::ValidateData()
 // ---- Air Flow and Heat Load -----------------------------------------------------------------
 
 CPropPanelRackServers::CPropPanelRackServers(IModelDocument* document, CDialog* dialog)
-    : CCoolMdlPage(kRackServersTemplate), m_pDocument(document), m_pDialog(dialog)
+    : CEquipmentGridPage(kRackServersTemplate, document, dialog, IDC_SERVERS_GRID,
+                         IDC_SERVERS_ADD, IDC_SERVERS_REMOVE_ALL)
 {
     AddUnitLabel(IDC_FILLED_LABEL, kUnitLength);
     AddUnitLabel(IDC_FREE_LABEL, kUnitLength);
@@ -363,11 +360,9 @@ double CPropPanelRackServers::RackHeight() const
 
 BOOL CPropPanelRackServers::OnInitDialog()
 {
-    m_grid.SetHelper(this);
-    m_grid.SetEditSink(this);
-    if (m_grid.SubclassDlgItem(IDC_SERVERS_GRID, this))
+    CEquipmentGridPage::OnInitDialog();
+    if (m_grid.GetSafeHwnd())
         m_grid.SetNumberCols(COL_COUNT);
-    CCoolMdlPage::OnInitDialog();
     RefreshGrid();
     if (m_grid.GetSafeHwnd() && m_grid.GetNumberRows() > 0)
         (void)m_grid.GotoCell(0, 0);
@@ -405,12 +400,6 @@ void CPropPanelRackServers::DoDataExchange(CDataExchange* pDX)
 {
     if (!pDX->m_bSaveAndValidate)
         RefreshGrid();
-}
-
-LRESULT CPropPanelRackServers::OnRefreshGrid(WPARAM, LPARAM)
-{
-    RefreshGrid();
-    return 0;
 }
 
 void CPropPanelRackServers::UpdateTotals()
@@ -503,69 +492,49 @@ bool CPropPanelRackServers::IsCellEditable(int col, int row) const
     return true;
 }
 
-void CPropPanelRackServers::MarkModified()
-{
-    if (auto* doc = dynamic_cast<CSorvikDoc*>(m_pDocument))
-        doc->SetModifiedFlag(TRUE);
-}
-
 void CPropPanelRackServers::OnTextEditEnd(int col, int row, const CString& text)
 {
     if (!IsCellEditable(col, row) || col == COL_TYPE)
         return;
     static const int kQuantities[COL_COUNT] = {kUnitNone, kUnitLength, kUnitPower,
                                                kUnitTemperature, kUnitFlowRate};
-    const int quantity = kQuantities[col];
-    const bool delta = col == COL_RISE;
-    const CUnitsTable* units = GetUnitsTable();
     double value = 0.0;
-    if (!ParseFieldText(text.GetString(), value, false))
-        WarnAndFocusItem(GetSafeHwnd(), IDS_ENTER_NUMBER, IDC_SERVERS_GRID, false);
-    else
+    if (ReadCellNumber(text, kQuantities[col], col == COL_RISE, value))
     {
-        if (units)
-            value = units->FromDisplay(quantity, value, delta);
-        if (value < 0.0)
-            ReportLimitViolation(0.0, units, quantity, this, IDC_SERVERS_GRID,
-                                 IDS_ENTER_GREATER_OR_EQUAL, delta);
-        else
+        RackServer& e = m_entries[row];
+        switch (col)
         {
-            RackServer& e = m_entries[row];
-            switch (col)
-            {
-            case COL_HEIGHT:
-                e.Height = value;
-                break;
-            case COL_HEAT:
-                e.HeatLoad = value;
-                if (e.FlowGiven && e.FlowRate > 0.0)
-                    e.TempRise = e.HeatLoad / (e.FlowRate * kAirHeat);
-                else if (!e.FlowGiven && e.TempRise > 0.0)
-                    e.FlowRate = e.HeatLoad / (e.TempRise * kAirHeat);
-                break;
-            case COL_RISE:
-                e.TempRise = value;
-                e.FlowGiven = 0;
-                if (value > 0.0)
-                    e.FlowRate = e.HeatLoad / (value * kAirHeat);
-                break;
-            default:
-                e.FlowRate = value;
-                e.FlowGiven = 1;
-                if (value > 0.0)
-                    e.TempRise = e.HeatLoad / (value * kAirHeat);
-                break;
-            }
-            MarkModified();
+        case COL_HEIGHT:
+            e.Height = value;
+            break;
+        case COL_HEAT:
+            // The value entered last stays; the other follows from the heat.
+            e.HeatLoad = value;
+            if (e.FlowGiven && e.FlowRate > 0.0)
+                e.TempRise = e.HeatLoad / (e.FlowRate * kAirHeat);
+            else if (!e.FlowGiven && e.TempRise > 0.0)
+                e.FlowRate = e.HeatLoad / (e.TempRise * kAirHeat);
+            break;
+        case COL_RISE:
+            e.TempRise = value;
+            e.FlowGiven = 0;
+            if (value > 0.0)
+                e.FlowRate = e.HeatLoad / (value * kAirHeat);
+            break;
+        default:
+            e.FlowRate = value;
+            e.FlowGiven = 1;
+            if (value > 0.0)
+                e.TempRise = e.HeatLoad / (value * kAirHeat);
+            break;
         }
+        MarkModified();
     }
     RefreshGrid();
-    // The grid writes the typed text after this; the rows are shown again afterwards.
-    if (GetSafeHwnd())
-        PostMessage(kRefreshGridMessage);
+    RefreshAfterEdit();
 }
 
-void CPropPanelRackServers::OnTypeChoice(int row, int type)
+void CPropPanelRackServers::OnComboEditEnd(int /*col*/, int row, int type)
 {
     if (row < 0 || row >= m_entries.GetCount() || type < 0 || type > 3)
         return;
@@ -587,7 +556,7 @@ void CPropPanelRackServers::OnTypeChoice(int row, int type)
 
 void CPropPanelRackServers::StartCellEdit(UINT key)
 {
-    if (!m_grid.GetSafeHwnd() || m_grid.IsEditing() || m_pCombo)
+    if (!m_grid.GetSafeHwnd() || m_grid.IsEditing())
         return;
     const int row = m_grid.GetCurrentRow();
     const int col = m_grid.GetCurrentCol();
@@ -598,39 +567,14 @@ void CPropPanelRackServers::StartCellEdit(UINT key)
         (void)m_grid.StartEdit(key);
         return;
     }
-    CRect rect;
-    if (!m_grid.GetCellRect(col, row, &rect))
-        return;
-    rect.bottom += 100;
-    m_grid.ClientToScreen(&rect);
-    ScreenToClient(&rect);
-    m_pCombo = CInPlaceComboBox::CreateInCell(this, rect, this);
-    if (!m_pCombo)
-        return;
-    m_comboRow = row;
     static const unsigned int kTypes[] = {IDS_SERVER, IDS_OPEN, IDS_BLANKING_PANEL,
                                           IDS_WHOLE_RACK};
+    // The whole rack is a choice only for a rack of one entry.
     const int count = m_entries.GetCount() == 1 ? 4 : 3;
+    std::vector<CString> texts;
     for (int k = 0; k < count; ++k)
-    {
-        const int item = m_pCombo->AddString(LoadResString(kTypes[k]));
-        m_pCombo->SetItemData(item, static_cast<DWORD_PTR>(k));
-    }
-    m_pCombo->SetCurSel(std::min(static_cast<int>(m_entries[row].Type), count - 1));
-    m_pCombo->SetFocus();
-}
-
-BOOL CPropPanelRackServers::OnEditEnd(int reason, CInPlaceComboBox* editor)
-{
-    if (editor != m_pCombo)
-        return FALSE;
-    m_pCombo = nullptr;
-    const int selection = editor->GetSelection();
-    if ((reason == kEditEndFocusLost || reason == kEditEndEnter) && selection >= 0)
-        OnTypeChoice(m_comboRow, static_cast<int>(editor->GetItemData(selection)));
-    if (reason != kEditEndFocusLost && m_grid.GetSafeHwnd())
-        m_grid.SetFocus();
-    return TRUE;
+        texts.push_back(LoadResString(kTypes[k]));
+    OpenCellList(col, row, texts, std::min(static_cast<int>(m_entries[row].Type), count - 1));
 }
 
 void CPropPanelRackServers::AddRow()
@@ -688,26 +632,6 @@ void CPropPanelRackServers::RemoveAllRows()
         m_grid.SetFocus();
 }
 
-void CPropPanelRackServers::OnAdd()
-{
-    AddRow();
-    if (m_grid.GetSafeHwnd())
-        m_grid.SetFocus();
-}
-
-void CPropPanelRackServers::OnRemove()
-{
-    RemoveSelectedRows();
-    if (m_grid.GetSafeHwnd())
-        m_grid.SetFocus();
-}
-
-void CPropPanelRackServers::OnSetFocus(CWnd* /*pOldWnd*/)
-{
-    if (m_grid.GetSafeHwnd())
-        m_grid.SetFocus();
-}
-
 BOOL CPropPanelRackServers::ValidateData()
 {
     int n = m_entries.GetCount();
@@ -729,63 +653,4 @@ BOOL CPropPanelRackServers::ValidateData()
         return FALSE;
     }
     return TRUE;
-}
-
-// ---- Grid notifications ---------------------------------------------------------------------
-
-void CPropPanelRackServers::OnClick(const CGridClick& /*click*/) {}
-
-void CPropPanelRackServers::OnDoubleClick(const CGridClick& /*click*/)
-{
-    StartCellEdit(0);
-}
-
-void CPropPanelRackServers::OnKeyDown(UINT* vcKey)
-{
-    switch (*vcKey)
-    {
-    case VK_F2:
-        StartCellEdit(0);
-        *vcKey = 0;
-        break;
-    case VK_RETURN:
-    case VK_INSERT:
-        AddRow();
-        *vcKey = 0;
-        break;
-    case VK_DELETE:
-        RemoveSelectedRows();
-        *vcKey = 0;
-        break;
-    case VK_ESCAPE:
-        if (m_pDialog && m_pDialog->GetSafeHwnd())
-            m_pDialog->PostMessage(WM_COMMAND, IDCANCEL);
-        *vcKey = 0;
-        break;
-    default:
-        break;
-    }
-}
-
-void CPropPanelRackServers::OnCharDown(UINT* vcKey)
-{
-    if (*vcKey >= 0x20 && *vcKey < 0x7F)
-    {
-        StartCellEdit(*vcKey);
-        *vcKey = 0;
-    }
-}
-
-void CPropPanelRackServers::OnCellChange(const CGridCellChange& /*change*/) {}
-
-void CPropPanelRackServers::OnTabBackward()
-{
-    if (CWnd* item = GetDlgItem(IDC_SERVERS_REMOVE_ALL))
-        GotoDlgCtrl(item);
-}
-
-void CPropPanelRackServers::OnTabForward()
-{
-    if (CWnd* item = GetDlgItem(IDC_SERVERS_ADD))
-        GotoDlgCtrl(item);
 }

@@ -5,9 +5,7 @@
 #pragma once
 
 #include "dialogs/datacenter/CCoolMdlPage.h"
-#include "dialogs/datacenter/CEquipmentGrid.h"
-
-#include "ui/CInPlaceEditors.h"
+#include "dialogs/datacenter/CEquipmentGridPage.h"
 
 #include "objects/datacenter/CRackLayout.h"
 
@@ -88,10 +86,7 @@ private:
     void ShowFlags();
 };
 
-class CPropPanelRackServers : public CCoolMdlPage,
-                              private CMyUG::IUGhelper,
-                              private CEquipmentGrid::IEditSink,
-                              private CInPlaceComboBox::ICompletionListener
+class CPropPanelRackServers : public CEquipmentGridPage
 {
     DECLARE_DYNAMIC(CPropPanelRackServers)
 
@@ -117,49 +112,29 @@ public:
     BOOL ValidateData() override;
 
     const Array<RackServer>& GetEntries() const { return m_entries; }
-    CEquipmentGrid& GetGrid() { return m_grid; }
-    void RefreshGrid();
+    void RefreshGrid() override;
     void UpdateTotals();
     /// The end of a text edit of the Height, Heat Load, T Rise or Flow Rate column.
     void OnTextEditEnd(int col, int row, const CString& text) override;
     /// The end of a list edit of the Type column with the chosen type.
-    void OnTypeChoice(int row, int type);
+    void OnComboEditEnd(int col, int row, int type) override;
     /// Whether the cell may be edited in place.
     bool IsCellEditable(int col, int row) const;
 
-    void AddRow();
+    void AddRow() override;
     void MoveUp();
     void MoveDown();
-    void RemoveSelectedRows();
+    void RemoveSelectedRows() override;
     void RemoveAllRows();
 
 protected:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
-    LRESULT OnRefreshGrid(WPARAM, LPARAM);
-    void OnSetFocus(CWnd* pOldWnd);
-    void OnAdd();
-    void OnRemove();
+    void StartCellEdit(UINT key) override;
     DECLARE_MESSAGE_MAP()
 
 private:
-    void StartCellEdit(UINT key);
-    void MarkModified();
     double RackHeight() const;
 
-    void OnClick(const CGridClick& click) override;
-    void OnDoubleClick(const CGridClick& click) override;
-    void OnKeyDown(UINT* vcKey) override;
-    void OnCharDown(UINT* vcKey) override;
-    void OnCellChange(const CGridCellChange& change) override;
-    void OnTabBackward() override;
-    void OnTabForward() override;
-    BOOL OnEditEnd(int reason, CInPlaceComboBox* editor) override;
-
-    IModelDocument* const m_pDocument;
-    CDialog* const m_pDialog;
     Array<RackServer> m_entries;
-    CEquipmentGrid m_grid;
-    CInPlaceComboBox* m_pCombo = nullptr;
-    int m_comboRow = -1;
 };

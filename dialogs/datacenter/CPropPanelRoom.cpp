@@ -17,7 +17,6 @@
 
 #include "model/tree/CGroupObj.h"
 
-#include "foundation/dialogs/CUnitLabel.h"
 #include "foundation/dialogs/DialogUtils.h"
 
 #include "platform/window/CDataExchange.h"
@@ -53,26 +52,18 @@ CRoomPageBase::~CRoomPageBase() = default;
 
 void CRoomPageBase::AddUnitLabel(int id, int quantity)
 {
-    m_labelIds.emplace_back(id, quantity);
+    m_labels.Add(id, quantity);
 }
 
 BOOL CRoomPageBase::OnInitDialog()
 {
-    m_labels.clear();
-    for (const auto& [id, quantity] : m_labelIds)
-    {
-        auto label = std::make_unique<CUnitLabel>();
-        if (label->Bind(this, id, quantity, GetUnitsTable(), GetHostListener()))
-            m_labels.push_back(std::move(label));
-    }
+    m_labels.Bind(this, GetUnitsTable(), GetHostListener());
     return CDlgPanelBase::OnInitDialog();
 }
 
 void CRoomPageBase::UpdateUnitLabels()
 {
-    for (const auto& label : m_labels)
-        if (label->GetSafeHwnd())
-            label->UpdateUnit();
+    m_labels.Update();
 }
 
 // ---- Dimensions -----------------------------------------------------------------------------

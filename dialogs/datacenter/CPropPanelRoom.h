@@ -4,14 +4,11 @@
 // gravity, steady or transient run and the turbulence model.
 #pragma once
 
+#include "dialogs/datacenter/CUnitLabelSet.h"
+
 #include "dialogs/properties/CDlgPanelBase.h"
 
-#include <memory>
-#include <utility>
-#include <vector>
-
 class CSorvikDoc;
-class CUnitLabel;
 
 /// The unit labels a room page binds when its window is made.
 class CRoomPageBase : public CDlgPanelBase
@@ -34,8 +31,7 @@ protected:
     CSorvikDoc* const m_pDocument;
 
 private:
-    std::vector<std::pair<int, int>> m_labelIds;
-    std::vector<std::unique_ptr<CUnitLabel>> m_labels;
+    CUnitLabelSet m_labels;
 };
 
 class CPropPanelRoomGeom : public CRoomPageBase

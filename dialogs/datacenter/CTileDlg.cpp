@@ -14,7 +14,6 @@
 
 #include "document/CSorvikDoc.h"
 
-#include "foundation/dialogs/CUnitLabel.h"
 #include "foundation/dialogs/DialogUtils.h"
 
 #include "platform/window/CDataExchange.h"
@@ -50,6 +49,9 @@ CTileDlg::CTileDlg(CTile* object, IModelDocument* document, CWnd* parent, bool l
     m_flow.EnableTable(static_cast<int>(IDS_TILE_CURVE_TITLE), static_cast<int>(IDS_TILE_CURVE_Q),
                        static_cast<int>(IDS_TILE_CURVE_DP), kUnitPressure, true);
     m_flow.m_pProp = &m_flow.m_value;
+    m_labels.Add(IDC_TILE_FLOW_LABEL, kUnitFlowRate);
+    m_labels.Add(IDC_TILE_DROP_LABEL, kUnitPressure);
+    m_labels.Add(IDC_TILE_AREA_LABEL, kUnitArea);
 }
 
 CTileDlg::~CTileDlg() = default;
@@ -72,16 +74,7 @@ BOOL CTileDlg::OnInitDialog()
         m_strName = m_pObject->GetName();
     m_flow.BuildMessageMap();
     (void)AddCmdTarget(&m_flow);
-    static const std::pair<int, int> kLabels[] = {
-        {IDC_TILE_FLOW_LABEL, kUnitFlowRate}, {IDC_TILE_DROP_LABEL, kUnitPressure},
-        {IDC_TILE_AREA_LABEL, kUnitArea}};
-    m_labels.clear();
-    for (const auto& [id, quantity] : kLabels)
-    {
-        auto label = std::make_unique<CUnitLabel>();
-        if (label->Bind(this, id, quantity, GetUnitsTable(), this))
-            m_labels.push_back(std::move(label));
-    }
+    m_labels.Bind(this, GetUnitsTable(), this);
     m_pColor = std::make_unique<CColorButton>();
     if (!m_pColor->SubclassDlgItem(IDC_COLOR, this))
         m_pColor.reset();
@@ -230,9 +223,7 @@ BOOL CTileDlg::ValidateData()
 
 void CTileDlg::UpdateUnitLabels()
 {
-    for (const auto& label : m_labels)
-        if (label->GetSafeHwnd())
-            label->UpdateUnit();
+    m_labels.Update();
 }
 
 void CTileDlg::TakeLibraryItem(const CString& name)

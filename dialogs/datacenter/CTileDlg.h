@@ -5,15 +5,14 @@
 #pragma once
 
 #include "dialogs/datacenter/CCoolMdlDlgBase.h"
+#include "dialogs/datacenter/CUnitLabelSet.h"
 
 #include "dialogs/properties/CDependentPropEdit.h"
 
 #include <memory>
-#include <vector>
 
 class CColorButton;
 class CTile;
-class CUnitLabel;
 
 class CTileDlg : public CCoolMdlDlgBase
 {
@@ -60,5 +59,5 @@ protected:
 private:
     std::unique_ptr<CColorButton> m_pColor;
     CDependentPropEdit m_flow;
-    std::vector<std::unique_ptr<CUnitLabel>> m_labels;
+    CUnitLabelSet m_labels;
 };

@@ -43,7 +43,6 @@ inline constexpr unsigned int IDB_SIDE_FIRST = 5420;
 inline constexpr int IDC_APPLY = 14002;
 inline constexpr int IDC_LIBRARY = 14003;
 inline constexpr int IDC_RESET_DEVICE = 14058;
-inline constexpr int IDC_HELP = 57670;
 inline constexpr int IDC_COLOR = 14128;
 
 // Tab controls and placeholder frames.

@@ -33,28 +33,6 @@ namespace
 {
 namespace fs = std::filesystem;
 
-bool ChooseMenu(CWxMainFrame& frame, const char* menu, const char* item)
-{
-    wxMenuBar* bar = frame.GetMenuBar();
-    if (!bar)
-        return false;
-    const int id = bar->FindMenuItem(menu, item);
-    if (id == wxNOT_FOUND)
-        return false;
-    frame.UpdateWindowUI(wxUPDATE_UI_RECURSE);
-    bar->UpdateMenus();
-    if (!bar->IsEnabled(id))
-        return false;
-    ChooseCommand(frame, id);
-    return true;
-}
-
-void Shoot(CWnd& window, const fs::path& path)
-{
-    if (wxWindow* shown = CWxHost::WindowOf(window.GetPeer()))
-        SaveScreenshot(*shown, path.c_str());
-}
-
 CRack* FindRack(CSorvikDoc& doc)
 {
     CInteriorObj* interior = doc.GetPackageRoot()->GetInterior();
@@ -92,7 +70,7 @@ TEST(DataCenterDialogsGuiTest, RackServerAppliedAndUndoneThenARaisedFloor)
             Pump();
             CPropPanelRackServers& servers = dialog->GetServersPage();
             // The whole rack becomes a 1 m server taking 0.2 m³/s and giving 2 kW.
-            servers.OnTypeChoice(0, RackServer::TYPE_SERVER);
+            servers.OnComboEditEnd(CPropPanelRackServers::COL_TYPE, 0, RackServer::TYPE_SERVER);
             servers.OnTextEditEnd(CPropPanelRackServers::COL_HEIGHT, 0, "1000");
             servers.OnTextEditEnd(CPropPanelRackServers::COL_FLOW, 0, "0.2");
             servers.OnTextEditEnd(CPropPanelRackServers::COL_HEAT, 0, "2000");

@@ -33,30 +33,6 @@ namespace
 {
 namespace fs = std::filesystem;
 
-/// Chooses the enabled menu item as the user would; false when it is missing or disabled.
-bool ChooseMenu(CWxMainFrame& frame, const char* menu, const char* item)
-{
-    wxMenuBar* bar = frame.GetMenuBar();
-    if (!bar)
-        return false;
-    const int id = bar->FindMenuItem(menu, item);
-    if (id == wxNOT_FOUND)
-        return false;
-    frame.UpdateWindowUI(wxUPDATE_UI_RECURSE);
-    bar->UpdateMenus();
-    if (!bar->IsEnabled(id))
-        return false;
-    ChooseCommand(frame, id);
-    return true;
-}
-
-/// Saves a picture of a tool window of the window layer.
-void Shoot(CWnd& window, const fs::path& path)
-{
-    if (wxWindow* shown = CWxHost::WindowOf(window.GetPeer()))
-        SaveScreenshot(*shown, path.c_str());
-}
-
 TEST(EditToolsGuiTest, TheToolsOpenFromTheirMenusAndTheToolkitMovesTheBlock)
 {
     ASSERT_TRUE(StartWxForTests());

@@ -13,6 +13,8 @@
 #include "document/CSorvikDoc.h"
 
 #include "model/props/PropsKindTable.h"
+
+#include "platform/wx/CWxHost.h"
 #include "model/tree/CCompObj.h"
 #include "model/tree/CInteriorObj.h"
 #include "model/tree/CPackageObj.h"
@@ -192,6 +194,23 @@ inline void RunSession(const std::filesystem::path& folder,
     session.Finish();
 }
 
+/// Chooses the enabled menu item as the user would; false when it is missing or disabled.
+inline bool ChooseMenu(CWxMainFrame& frame, const char* menu, const char* item)
+{
+    wxMenuBar* bar = frame.GetMenuBar();
+    if (!bar)
+        return false;
+    const int id = bar->FindMenuItem(menu, item);
+    if (id == wxNOT_FOUND)
+        return false;
+    frame.UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    bar->UpdateMenus();
+    if (!bar->IsEnabled(id))
+        return false;
+    ChooseCommand(frame, id);
+    return true;
+}
+
 /// Clicks the Properties button of the main window's package mode bar and lets the window
 /// answer; false when the bar or its button is missing.
 inline bool ClickPropertiesButton(CWxMainFrame& frame)
@@ -214,6 +233,13 @@ inline void SaveScreenshot(wxWindow& window, const char* path)
     window.Raise();
     Pump();
     CaptureWindow(window, path);
+}
+
+/// Saves a picture of a window of the window layer.
+inline void Shoot(CWnd& window, const std::filesystem::path& path)
+{
+    if (wxWindow* shown = CWxHost::WindowOf(window.GetPeer()))
+        SaveScreenshot(*shown, path.c_str());
 }
 
 /// How a text field looks in a saved picture of its dialog: pixels dark enough for text and

@@ -150,8 +150,8 @@ TEST_F(CCRACDlgTest, OpeningsAreEditedInTheGridAndCheckedAgainstTheNewSize)
     ASSERT_TRUE(CHeadlessHost::Click(inlets, IDC_INLETS_ADD));
     EXPECT_EQ(inlets.GetRows().GetCount(), 1);
 
-    inlets.OnListChoice(CPropPanelCRACInlets::COL_TYPE, 0, CFlow::KIND_OUTLET);
-    inlets.OnListChoice(CPropPanelCRACInlets::COL_SIDE, 0, CFlow::SIDE_TOP);
+    inlets.OnComboEditEnd(CPropPanelCRACInlets::COL_TYPE, 0, CFlow::KIND_OUTLET);
+    inlets.OnComboEditEnd(CPropPanelCRACInlets::COL_SIDE, 0, CFlow::SIDE_TOP);
     EXPECT_EQ(inlets.GetShownSidePicture(), IDB_SIDE_FIRST + CFlow::SIDE_TOP);
     inlets.OnTextEditEnd(CPropPanelCRACInlets::COL_A, 0, "0.5");
     inlets.OnTextEditEnd(CPropPanelCRACInlets::COL_B, 0, " 0.4 ");

@@ -160,7 +160,7 @@ TEST_F(CRackDlgTest, ServerGridComputesFlowsRisesAndTotals)
     EXPECT_EQ(Cell(page, Servers::COL_HEIGHT, 0), "2");
     EXPECT_FALSE(page.IsCellEditable(Servers::COL_HEIGHT, 0));
 
-    page.OnTypeChoice(0, RackServer::TYPE_SERVER);
+    page.OnComboEditEnd(Servers::COL_TYPE, 0, RackServer::TYPE_SERVER);
     page.OnTextEditEnd(Servers::COL_HEIGHT, 0, "0.5");
     page.OnTextEditEnd(Servers::COL_FLOW, 0, "0.1");
     page.OnTextEditEnd(Servers::COL_HEAT, 0, "1000");
@@ -178,9 +178,9 @@ TEST_F(CRackDlgTest, ServerGridComputesFlowsRisesAndTotals)
 
     ASSERT_TRUE(CHeadlessHost::Click(page, IDC_SERVERS_ADD));
     ASSERT_EQ(page.GetEntries().GetCount(), 2);
-    page.OnTypeChoice(1, RackServer::TYPE_WHOLE_RACK);
+    page.OnComboEditEnd(Servers::COL_TYPE, 1, RackServer::TYPE_WHOLE_RACK);
     EXPECT_EQ(page.GetEntries()[1].Type, RackServer::TYPE_SERVER) << "only a single entry";
-    page.OnTypeChoice(1, RackServer::TYPE_BLANKING_PANEL);
+    page.OnComboEditEnd(Servers::COL_TYPE, 1, RackServer::TYPE_BLANKING_PANEL);
     page.OnTextEditEnd(Servers::COL_HEIGHT, 1, "1.4995");
     EXPECT_FALSE(page.IsCellEditable(Servers::COL_HEAT, 1));
     EXPECT_EQ(Text(page, IDC_FILLED), "1.9995");
@@ -252,7 +252,7 @@ TEST_F(CRackDlgTest, RemoveAllAsksAndLeavesOneNewEntry)
     auto* dialog = Open<CRackDlg>();
     ASSERT_NE(dialog, nullptr);
     Servers& page = dialog->GetServersPage();
-    page.OnTypeChoice(0, RackServer::TYPE_SERVER);
+    page.OnComboEditEnd(Servers::COL_TYPE, 0, RackServer::TYPE_SERVER);
     page.OnTextEditEnd(Servers::COL_HEIGHT, 0, "0.3");
     ASSERT_TRUE(CHeadlessHost::Click(page, IDC_SERVERS_ADD));
     ASSERT_EQ(page.GetEntries().GetCount(), 2);

@@ -207,8 +207,6 @@ TEST_F(CTileDlgTest, CancelAfterApplyGivesBackLayoutAndName)
 
 namespace
 {
-constexpr UINT kRoomCommand = 33039;
-
 class CRoomDlgTest : public CDataCenterDialogTest
 {
 protected:
@@ -216,7 +214,7 @@ protected:
     void RunRoom(const std::function<void(CRoomDlg&)>& script)
     {
         m_host.OnModal([&](CDialog& shown) { script(dynamic_cast<CRoomDlg&>(shown)); });
-        ASSERT_TRUE(doc.OnCmdMsg(kRoomCommand, CN_COMMAND, nullptr, nullptr));
+        ASSERT_TRUE(doc.OnCmdMsg(ID_DC_ROOM, CN_COMMAND, nullptr, nullptr));
     }
 };
 } // namespace
