@@ -41,7 +41,7 @@ BOOL CSSSteadyPage::OnInitDialog()
 {
     m_nMode = m_pSettings->nTemporalMode != 0 ? 1 : 0;
     (void)m_pSteady->CreateOverControl(kSteadyPanelTemplate, IDC_PANEL_PLACE, this);
-    (void)m_pTransient->CreateOverControl(kTransientPanelTemplate, IDC_TRANSIENT_PLACE, this);
+    (void)m_pTransient->CreateOverControl(kTransientPanelTemplate, IDC_PANEL_PLACE, this);
     CSSPageBase::OnInitDialog();
     OnMode();
     return TRUE;

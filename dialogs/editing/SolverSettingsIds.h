@@ -24,9 +24,6 @@ inline constexpr int kUnitTime = 23;
 inline constexpr int IDC_STEADY = 10199;
 inline constexpr int IDC_TRANSIENT = 10209;
 inline constexpr int IDC_PANEL_PLACE = 11386;
-/// The transient panel's own place below the steady one's: the toolkit's layout gives a
-/// placeholder's slot to one panel only.
-inline constexpr int IDC_TRANSIENT_PLACE = 11387;
 
 // Steady panel.
 inline constexpr int IDC_MAX_ITERATIONS = 10562;

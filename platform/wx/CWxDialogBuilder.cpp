@@ -5,6 +5,7 @@
 #include "platform/wx/CWxHost.h"
 #include "platform/wx/CWxOwnerDrawnCombo.h"
 #include "platform/wx/CWxPeer.h"
+#include "platform/wx/CWxStackSizer.h"
 #include "platform/wx/WxText.h"
 
 #include "platform/paint/SysColor.h"
@@ -19,37 +20,6 @@
 
 namespace
 {
-/// One grid cell shared by controls that lie over each other: each gets the whole cell (or
-/// its own height, centred, when it does not stretch), and the cell is as large as the largest
-/// of them, shown or not, so that switching between them moves nothing.
-class CStackSizer : public wxSizer
-{
-public:
-    wxSize CalcMin() override
-    {
-        wxSize size(0, 0);
-        for (wxSizerItem* item : m_children)
-            size.IncTo(item->CalcMin());
-        return size;
-    }
-
-    void RepositionChildren(const wxSize& /*minSize*/) override
-    {
-        for (wxSizerItem* item : m_children)
-        {
-            if (item->GetFlag() & wxEXPAND)
-            {
-                item->SetDimension(m_position, m_size);
-                continue;
-            }
-            const wxSize own = item->GetMinSizeWithBorder();
-            const int height = std::min(own.y, m_size.y);
-            item->SetDimension(wxPoint(m_position.x, m_position.y + (m_size.y - height) / 2),
-                               wxSize(std::min(own.x, m_size.x), height));
-        }
-    }
-};
-
 class CBuild
 {
 public:
@@ -306,7 +276,7 @@ public:
         if (c.over != 0)
         {
             // The control it lies over came first and made the shared cell.
-            CStackSizer* stack = m_stacks[c.over];
+            CWxStackSizer* stack = m_stacks[c.over];
             if (stack)
                 stack->Add(widget, 0, flags);
             return nullptr;
@@ -317,7 +287,7 @@ public:
             return grid->Add(groupSizer, at, span, flags);
         if (const auto shared = m_stacks.find(c.id); shared != m_stacks.end())
         {
-            auto* stack = new CStackSizer;
+            auto* stack = new CWxStackSizer;
             stack->Add(widget, 0, flags);
             shared->second = stack;
             // The cell stretches; each control keeps its own alignment inside.
@@ -383,7 +353,7 @@ private:
     CWxHost& m_host;
     wxWindow* m_dialog;
     /// The shared cells, by the id of the control the others lie over.
-    std::map<int, CStackSizer*> m_stacks;
+    std::map<int, CWxStackSizer*> m_stacks;
 };
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "platform/wx/CWxDialogBuilder.h"
 #include "platform/wx/CWxListPeer.h"
 #include "platform/wx/CWxPeer.h"
+#include "platform/wx/CWxStackSizer.h"
 #include "platform/wx/WxFileChooser.h"
 #include "platform/wx/WxText.h"
 
@@ -24,6 +25,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -80,7 +82,9 @@ void FillMenu(wxMenu& menu, const std::vector<CMenuItemInfo>& items, std::vector
 
 } // namespace
 
-CWxHost::CWxHost() : m_stopped(std::make_shared<TTimerList>()) {}
+CWxHost::CWxHost() : m_stopped(std::make_shared<TTimerList>())
+{
+}
 
 CWxHost::~CWxHost()
 {
@@ -101,7 +105,8 @@ void CWxHost::StopLater(std::unique_ptr<wxTimer> timer)
         [list = std::weak_ptr<TTimerList>(m_stopped), stopped]
         {
             if (auto held = list.lock())
-                std::erase_if(*held, [stopped](const auto& timer) { return timer.get() == stopped; });
+                std::erase_if(*held,
+                              [stopped](const auto& timer) { return timer.get() == stopped; });
         });
 }
 
@@ -150,8 +155,8 @@ CWndPeer* CWxHost::CreateChildWindow(CWndPeer& parent, int id, DWORD style)
     // and never taking the focus.
     if (style & WS_POPUP)
     {
-        auto* popup = new wxPopupWindow(wxGetTopLevelParent(parentPeer->GetContainer()),
-                                        wxBORDER_NONE);
+        auto* popup =
+            new wxPopupWindow(wxGetTopLevelParent(parentPeer->GetContainer()), wxBORDER_NONE);
         popup->Hide();
         CWndPeer* peer = parent.AdoptChild(
             CWxPeer::Create(*this, EWndKind::Custom, id, style & ~WS_CHILD, &parent, popup));
@@ -261,14 +266,31 @@ void CWxHost::PlaceOver(CWndPeer& child, CWndPeer& placeholder)
         return;
     if (panel->GetParent() != place->GetParent())
         panel->Reparent(place->GetParent());
+    place->Hide();
+    // The placeholder's slot becomes a stack that every window placed over it shares: each
+    // fills the whole slot, and the slot is as large as the largest of them, so switching
+    // between alternates moves nothing. The hidden placeholder stays in it (its own size, if
+    // the template gives one, is the least size of the slot).
     wxSizer* sizer = place->GetContainingSizer();
-    if (sizer && sizer->Replace(place, panel, true))
-        place->Hide();
-    else
+    auto* stack = dynamic_cast<CWxStackSizer*>(sizer);
+    if (!stack && sizer)
     {
-        panel->SetSize(place->GetRect());
-        place->Hide();
+        wxSizerItem* slot = sizer->GetItem(place);
+        if (slot)
+        {
+            const int flags = slot->GetFlag();
+            stack = new CWxStackSizer;
+            slot->AssignSizer(stack);
+            slot->SetFlag((flags & ~(wxALIGN_CENTER_VERTICAL | wxALIGN_CENTER_HORIZONTAL |
+                                     wxALIGN_RIGHT | wxALIGN_BOTTOM)) |
+                          wxEXPAND);
+            stack->Add(place, 0, flags & ~wxEXPAND);
+        }
     }
+    if (stack)
+        stack->Add(panel, 0, wxEXPAND | wxRESERVE_SPACE_EVEN_IF_HIDDEN);
+    else
+        panel->SetSize(place->GetRect());
     Relayout(child);
 }
 
@@ -285,12 +307,29 @@ void CWxHost::Relayout(CWndPeer& dialog)
     wxWindow* window = WindowOf(&dialog);
     if (!window)
         return;
+    // What the window needs may have changed (its controls filled after it was built), and so
+    // what each window around it needs: the least size each took from its layout when it was
+    // built is taken again.
     wxWindow* top = wxGetTopLevelParent(window);
+    std::vector<wxWindow*> chain;
+    for (wxWindow* w = window; w && w != top; w = w->GetParent())
+        chain.push_back(w);
+    for (wxWindow* w : chain)
+    {
+        if (wxSizer* sizer = w->GetSizer())
+            w->SetMinClientSize(sizer->GetMinSize());
+    }
+    window->InvalidateBestSize();
     if (top && top->GetSizer())
     {
         top->GetSizer()->SetSizeHints(top);
         top->Layout();
     }
+    // A window between (a notebook's page) keeps its size when the top-level window's does not
+    // change and is not laid out again by it: each is laid out, outermost first, so the window
+    // whose contents changed is laid out in the place its parents give it.
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        (*it)->Layout();
 }
 
 CWndPeer* CWxHost::GetFocus()

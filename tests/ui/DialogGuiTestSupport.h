@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/sizer.h>
 #include <wx/window.h>
 
 /// Shows the dialog on top of the others and waits until the display shows it. Call it
@@ -20,4 +21,21 @@ inline void ShowOnScreen(CWnd& dlg)
     ASSERT_TRUE(top);
     top->Raise();
     ASSERT_TRUE(WaitFor([top] { return top->IsShownOnScreen(); }));
+}
+
+/// Expects a panel laid over a placeholder of its page to be shown whole: at least its own
+/// least size (what its controls need now), and inside the page.
+inline void ExpectShownWhole(const wxWindow& panel)
+{
+    const wxRect rect = panel.GetRect();
+    wxSize needed = panel.GetEffectiveMinSize();
+    if (wxSizer* sizer = panel.GetSizer())
+        needed.IncTo(sizer->GetMinSize());
+    EXPECT_GE(rect.width, needed.x) << "the panel is cut";
+    EXPECT_GE(rect.height, needed.y) << "the panel is cut";
+    const wxSize page = panel.GetParent()->GetClientSize();
+    EXPECT_GE(rect.x, 0);
+    EXPECT_GE(rect.y, 0);
+    EXPECT_LE(rect.GetRight(), page.x - 1) << "the panel runs past its page";
+    EXPECT_LE(rect.GetBottom(), page.y - 1) << "the panel runs past its page";
 }

@@ -5,8 +5,10 @@
 #include "tests/app/frame/MainFrameGuiSession.h"
 #include "tests/app/frame/View3DPicture.h"
 #include "tests/platform/TempFolder.h"
+#include "tests/ui/DialogGuiTestSupport.h"
 
 #include "dialogs/editing/CGSHeatPage.h"
+#include "dialogs/editing/CGSMediumPage.h"
 #include "dialogs/editing/CGlobalSettingsDlg.h"
 #include "dialogs/editing/GlobalSettingsIds.h"
 
@@ -123,6 +125,29 @@ TEST(GlobalSettingsGuiTest, TheElevationSliderTurnsTheSunAndCancelPutsItBack)
     EXPECT_TRUE(sheetWindow->IsShown());
     EXPECT_NE(sheetWindow->FindWindow(IDOK), nullptr);
     EXPECT_NE(sheetWindow->FindWindow(IDCANCEL), nullptr);
+
+    // The gas and liquid panels of the Fluid page share their place, each shown whole.
+    ASSERT_TRUE(sheet->SetActivePage(1));
+    Pump();
+    wxWindow* fluidPage = CWxHost::WindowOf(sheet->GetMediumPage().GetPeer());
+    ASSERT_NE(fluidPage, nullptr);
+    wxWindow* gas = CWxHost::WindowOf(sheet->GetMediumPage().GetGasPanel().GetPeer());
+    wxWindow* liquid = CWxHost::WindowOf(sheet->GetMediumPage().GetLiquidPanel().GetPeer());
+    ASSERT_TRUE(gas && liquid);
+    ChooseRadio(*fluidPage, gs::IDC_GAS);
+    Pump();
+    ASSERT_TRUE(gas->IsShown());
+    ExpectShownWhole(*gas);
+    const wxRect gasRect = gas->GetRect();
+    ChooseRadio(*fluidPage, gs::IDC_LIQUID);
+    Pump();
+    ASSERT_TRUE(liquid->IsShown());
+    EXPECT_FALSE(gas->IsShown());
+    EXPECT_EQ(liquid->GetRect(), gasRect);
+    ExpectShownWhole(*liquid);
+    SaveScreenshot(*sheetWindow,
+                   ScreenshotPath(testFolder.Path(), "fluid-liquid.png").string().c_str());
+
     ASSERT_TRUE(sheet->SetActivePage(3));
     Pump();
 

@@ -4,7 +4,9 @@
 // sheet is kept in that folder for a look.
 #include "tests/app/frame/MainFrameGuiSession.h"
 #include "tests/platform/TempFolder.h"
+#include "tests/ui/DialogGuiTestSupport.h"
 
+#include "dialogs/editing/CSSPage_Steady.h"
 #include "dialogs/editing/CSSPage_Transient.h"
 #include "dialogs/editing/CSSSteadyPage.h"
 #include "dialogs/editing/CSolverSettingsDlg.h"
@@ -80,13 +82,25 @@ TEST(SolverSettingsGuiTest, SettingsOpenTheSheetAndTypedTimesAppearSorted)
             EXPECT_EQ(window->GetLabel(), "Solver Settings");
             wxWindow* page = CWxHost::WindowOf(sheet->GetSteadyPage().GetPeer());
             ASSERT_NE(page, nullptr);
+            wxWindow* steadyPanel =
+                CWxHost::WindowOf(sheet->GetSteadyPage().GetSteadyPanel().GetPeer());
+            ASSERT_NE(steadyPanel, nullptr);
+            EXPECT_TRUE(steadyPanel->IsShown());
+            // The notebook gives its page the sheet's size once the display has allotted it.
+            (void)WaitFor(
+                [&] { return steadyPanel->GetRect().GetRight() < page->GetClientSize().x; }, 5);
+            ExpectShownWhole(*steadyPanel);
+            const wxRect steadyRect = steadyPanel->GetRect();
             ChooseRadio(*page, ss::IDC_TRANSIENT);
             Pump();
             CSSPage_Transient& panel = sheet->GetSteadyPage().GetTransientPanel();
             wxWindow* shownPanel = CWxHost::WindowOf(panel.GetPeer());
             ASSERT_NE(shownPanel, nullptr);
             EXPECT_TRUE(shownPanel->IsShown());
-            EXPECT_GT(shownPanel->GetSize().x, 100) << "the panel has its place in the page";
+            EXPECT_FALSE(steadyPanel->IsShown());
+            // The two panels share one place: no band above the transient one, nothing cut.
+            EXPECT_EQ(shownPanel->GetRect(), steadyRect);
+            ExpectShownWhole(*shownPanel);
             for (const char* time : {"0.75", "0.25", "0.5"})
                 TypeTime(panel, time);
             for (int row = 0; row < panel.GetGrid().GetNumberRows(); ++row)
@@ -95,8 +109,8 @@ TEST(SolverSettingsGuiTest, SettingsOpenTheSheetAndTypedTimesAppearSorted)
             Pump();
             if (auto* notebook = wxDynamicCast(window->FindWindow(AFX_IDC_TAB_CONTROL), wxNotebook))
                 tabs = static_cast<int>(notebook->GetPageCount());
-            SaveScreenshot(*window,
-                           ScreenshotPath(testFolder.Path(), "solver-settings.png").string().c_str());
+            SaveScreenshot(
+                *window, ScreenshotPath(testFolder.Path(), "solver-settings.png").string().c_str());
             Press(*window, IDOK);
         });
     ChooseCommand(*frame, item);

@@ -7,6 +7,8 @@
 
 #include "platform/window/CDialog.h"
 #include "platform/window/CDialogTemplate.h"
+#include "platform/window/CPropertyPage.h"
+#include "platform/window/CPropertySheet.h"
 
 #include "tests/platform/wx/WxTestApp.h"
 #include "tests/ui/DialogGuiTestSupport.h"
@@ -16,6 +18,8 @@
 #include <wx/wx.h>
 
 #include <cstdlib>
+#include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -128,8 +132,8 @@ TEST_F(CWxDialogLayoutGuiTest, OtherHiddenControlsKeepTheirRoom)
     CDialog plain;
     ASSERT_TRUE(plain.CreateIndirect(LayoutTemplate(kFixed)));
     CDialog withHidden;
-    ASSERT_TRUE(withHidden.CreateIndirect(LayoutTemplate(
-        kFixed, R"(, {"id": 25, "kind": "frame", "at": [2, 1], "size": [40, 30],
+    ASSERT_TRUE(withHidden.CreateIndirect(
+        LayoutTemplate(kFixed, R"(, {"id": 25, "kind": "frame", "at": [2, 1], "size": [40, 30],
                       "hidden": true})")));
     EXPECT_GT(ClientHeight(withHidden), ClientHeight(plain)) << "the hidden frame has its row";
     const int height = ClientHeight(withHidden);
@@ -241,4 +245,144 @@ TEST_F(CWxDialogLayoutGuiTest, AControlLaidOverAnotherTakesItsPlaceAndNoRowOfIts
         dlg.DestroyWindow();
     }
     plain.DestroyWindow();
+}
+
+namespace
+{
+constexpr int kAbove = 10;
+constexpr int kPlace = 40;
+constexpr int kBelow = 50;
+
+/// A sheet's page with a check box, a hidden placeholder and a label below it.
+class CPlacePage : public CPropertyPage
+{
+public:
+    CPlacePage()
+        : m_tpl(CDialogTemplate::Parse(R"({"id": 9102, "caption": "Mode", "style": ["child"],
+            "grid": {"columns": 2, "growColumns": [1]}, "controls": [
+              {"id": 10, "kind": "check", "text": "Above", "span": [1, 2]},
+              {"id": 40, "kind": "static", "text": "", "span": [1, 2], "hidden": true},
+              {"id": 50, "kind": "static", "text": "Below", "span": [1, 2]}]})",
+                                       "inline"))
+    {
+    }
+    const CDialogTemplate* GetDialogTemplate() override { return &m_tpl; }
+
+private:
+    CDialogTemplate m_tpl;
+};
+
+/// A panel of `rows` rows of a label and an edit `width` dialog units wide.
+CDialogTemplate PanelTemplate(int rows, int width)
+{
+    std::string controls;
+    for (int row = 0; row < rows; ++row)
+    {
+        controls += std::string(row ? ", " : "") + R"({"id": )" + std::to_string(100 + 2 * row) +
+                    R"(, "kind": "static", "text": "Field"}, {"id": )" +
+                    std::to_string(101 + 2 * row) + R"(, "kind": "edit", "size": [)" +
+                    std::to_string(width) + ", 12]}";
+    }
+    return CDialogTemplate::Parse(
+        R"({"id": 9103, "caption": "", "style": ["child"], "grid": {"columns": 2, "growColumns": [1]},
+            "controls": [)" +
+            controls + "]}",
+        "inline");
+}
+
+/// Makes a panel over the page's placeholder, as a page's panels are made.
+void PlacePanel(CDialog& panel, const CDialogTemplate& tpl, CWnd& page)
+{
+    ASSERT_TRUE(panel.CreateIndirect(tpl, &page));
+    ASSERT_TRUE(panel.MoveOntoControl(&page, kPlace));
+}
+
+/// Shows `shown` of the panels and hides the others, as a page switching modes does.
+void ShowOnly(CDialog& page, std::initializer_list<CDialog*> panels, CDialog* shown)
+{
+    for (CDialog* panel : panels)
+        panel->ShowWindow(panel == shown ? SW_SHOW : SW_HIDE);
+    page.Relayout();
+    (void)WaitFor([] { return false; }, 0);
+}
+} // namespace
+
+TEST_F(CWxDialogLayoutGuiTest, PanelsOverOnePlaceholderShareItsWholeSlot)
+{
+    // Alternate panels of a sheet's page lie over one placeholder: whichever is shown fills
+    // the slot between the controls above and below it, from the page's left edge to its right,
+    // however much larger than the others it is, and a panel made after the sheet appeared
+    // gets the same slot.
+    CPropertySheet sheet("Panels");
+    CPlacePage page;
+    sheet.AddPage(&page);
+    ASSERT_TRUE(sheet.CreateSheet(nullptr, TRUE));
+    ASSERT_NO_FATAL_FAILURE(ShowOnScreen(sheet));
+    const CDialogTemplate smallTpl = PanelTemplate(1, 40);
+    const CDialogTemplate largeTpl = PanelTemplate(6, 260);
+    CDialog small;
+    CDialog large;
+    ASSERT_NO_FATAL_FAILURE(PlacePanel(small, smallTpl, page));
+    ASSERT_NO_FATAL_FAILURE(PlacePanel(large, largeTpl, page));
+    CDialog later;
+
+    wxWindow* pageWindow = CWxHost::WindowOf(page.GetPeer());
+    const int rowGap = pageWindow->ConvertDialogToPixels(wxSize(0, 3)).y;
+    const struct
+    {
+        const char* name;
+        CDialog* shown;
+    } steps[] = {
+        {"the small panel", &small},
+        {"the large panel", &large},
+        {"the small panel again", &small},
+        {"a panel made later", &later},
+    };
+    std::optional<wxRect> slot;
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.name);
+        if (step.shown == &later)
+        {
+            ASSERT_NO_FATAL_FAILURE(PlacePanel(later, PanelTemplate(8, 320), page));
+        }
+        ShowOnly(page, {&small, &large, &later}, step.shown);
+        wxWindow* panel = CWxHost::WindowOf(step.shown->GetPeer());
+        ASSERT_NE(panel, nullptr);
+        // The notebook gives its page the new size once the display has allotted it.
+        (void)WaitFor([&] { return panel->GetRect().GetRight() < pageWindow->GetClientSize().x; },
+                      3);
+        const wxRect above = Widget(page, kAbove)->GetRect();
+        const wxRect below = Widget(page, kBelow)->GetRect();
+        ASSERT_TRUE(panel->IsShown());
+        const wxRect rect = panel->GetRect();
+        EXPECT_EQ(rect.x, above.x) << "the slot begins at the page's left edge";
+        EXPECT_GE(rect.y, above.GetBottom() + 1);
+        EXPECT_LE(rect.y, above.GetBottom() + 1 + rowGap) << "no band above the panel";
+        EXPECT_LE(rect.GetBottom(), below.y) << "the panel stays above the control below";
+        const wxSize needed = panel->GetEffectiveMinSize();
+        EXPECT_GE(rect.width, needed.x) << "the panel is not cut";
+        EXPECT_GE(rect.height, needed.y);
+        EXPECT_LE(rect.GetRight(), pageWindow->GetClientSize().x - 1) << "inside the page";
+        const wxRect pageRect = pageWindow->GetScreenRect();
+        const wxRect book = pageWindow->GetParent()->GetScreenRect();
+        EXPECT_TRUE(book.Contains(pageRect)) << "the page fits its notebook";
+        if (step.shown != &later)
+        {
+            // Until a larger panel comes, every alternate has the very same place.
+            if (slot)
+            {
+                EXPECT_EQ(rect, *slot);
+            }
+            slot = rect;
+        }
+    }
+    if (auto path = KeptPicturePath("panels.png"))
+    {
+        (void)WaitFor([] { return false; }, 1);
+        CaptureWindow(*CWxHost::WindowOf(sheet.GetPeer()), path->string().c_str());
+    }
+    for (CDialog* panel : {&small, &large, &later})
+        panel->DestroyWindow();
+    sheet.DestroyWindow();
 }
