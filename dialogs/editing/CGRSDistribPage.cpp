@@ -36,6 +36,8 @@ namespace
 const double kScale = std::exp(1.0) - 1.0;
 constexpr int kSliderMin = 1;
 constexpr int kSliderMax = 1000;
+/// Ticks and page keys go a tenth of the range.
+constexpr int kSliderStep = 100;
 constexpr int kSliders[3] = {IDC_CELLS_X, IDC_CELLS_Y, IDC_CELLS_Z};
 constexpr int kMaxEdits[3] = {IDC_MAX_CELLS_X, IDC_MAX_CELLS_Y, IDC_MAX_CELLS_Z};
 constexpr int kFactors[3] = {IDC_FACTOR_X, IDC_FACTOR_Y, IDC_FACTOR_Z};
@@ -125,7 +127,11 @@ BOOL CGRSDistribPage::OnInitDialog()
     for (const int id : kSliders)
     {
         if (auto* slider = static_cast<CSliderCtrl*>(GetDlgItem(id)))
+        {
             slider->SetRange(kSliderMin, kSliderMax);
+            slider->SetTicFreq(kSliderStep);
+            slider->SetPageSize(kSliderStep);
+        }
     }
     UpdateSliders();
     CPropertyPage::OnInitDialog();

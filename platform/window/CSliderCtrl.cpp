@@ -47,3 +47,25 @@ int CSliderCtrl::GetPos() const
     CWndPeer* peer = GetPeer();
     return peer ? peer->GetPos() : 0;
 }
+
+void CSliderCtrl::SetTicFreq(int nFreq)
+{
+    if (CWndPeer* peer = GetPeer())
+        peer->SetTickFrequency(nFreq);
+}
+
+int CSliderCtrl::SetPageSize(int nSize)
+{
+    CWndPeer* peer = GetPeer();
+    if (!peer)
+        return 0;
+    const int old = peer->GetPageSize();
+    peer->SetPageSize(nSize);
+    return old;
+}
+
+int CSliderCtrl::GetPageSize() const
+{
+    CWndPeer* peer = GetPeer();
+    return peer ? peer->GetPageSize() : 0;
+}

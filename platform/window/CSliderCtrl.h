@@ -15,4 +15,9 @@ public:
     /// Sets the position, kept inside the range.
     void SetPos(int nPos);
     int GetPos() const;
+    /// A tick mark every nFreq positions from the range's start.
+    void SetTicFreq(int nFreq);
+    /// The positions a page key or a click beside the thumb moves it; returns the old size.
+    int SetPageSize(int nSize);
+    int GetPageSize() const;
 };

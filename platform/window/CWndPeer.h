@@ -259,6 +259,12 @@ public:
     virtual void GetRange(int& low, int& high) const = 0;
     virtual void SetPos(int pos) = 0;
     virtual int GetPos() const = 0;
+    /// Sliders: a tick mark every `freq` steps of the range (0: none), and the steps a page key
+    /// or a click beside the thumb moves it.
+    virtual void SetTickFrequency(int freq) { m_tickFrequency = freq; }
+    int GetTickFrequency() const { return m_tickFrequency; }
+    virtual void SetPageSize(int size) { m_pageSize = size; }
+    int GetPageSize() const { return m_pageSize; }
     /// pos held within the range, whichever way round its ends were given.
     int ClampToRange(int pos) const;
 
@@ -485,6 +491,7 @@ private:
     TScrollBarState m_scrollBars[2];
     CString m_toolTip;
     void ForgetSelection(CTreeNode* node);
+
 protected:
     void SetEditedNode(CTreeNode* node) { m_editedNode = node; }
     /// The notifications of a label edit, whichever back end shows the edit. Begin: false when
@@ -511,6 +518,9 @@ private:
     std::vector<CWndPeer*> m_children;
     std::vector<std::unique_ptr<CWndPeer>> m_ownedChildren;
     int m_limitText = 0;
+    int m_tickFrequency = 0;
+    /// A slider's page: a fifth of its first range of 0 to 100.
+    int m_pageSize = 20;
     bool m_defaultRequested = false;
     DWORD m_exStyle = 0;
     HWND m_buddy = nullptr;

@@ -48,6 +48,25 @@ void CWxRangePeer::SetPos(int pos)
         gauge->SetValue(std::clamp(pos - std::min(m_low, m_high), 0, gauge->GetRange()));
 }
 
+void CWxRangePeer::SetTickFrequency(int freq)
+{
+    CWndPeer::SetTickFrequency(freq);
+    if (auto* slider = dynamic_cast<wxSlider*>(m_window))
+    {
+        if (freq > 0)
+            slider->SetTickFreq(freq);
+        else
+            slider->ClearTicks();
+    }
+}
+
+void CWxRangePeer::SetPageSize(int size)
+{
+    CWndPeer::SetPageSize(size);
+    if (auto* slider = dynamic_cast<wxSlider*>(m_window))
+        slider->SetPageSize(size);
+}
+
 int CWxRangePeer::GetPos() const
 {
     if (auto* spin = dynamic_cast<wxSpinButton*>(m_window))

@@ -14,6 +14,8 @@ public:
     void SetRange(int low, int high) override;
     void SetPos(int pos) override;
     int GetPos() const override;
+    void SetTickFrequency(int freq) override;
+    void SetPageSize(int size) override;
 
 protected:
     void BindKindEvents() override;

@@ -343,7 +343,13 @@ TEST_F(CGridSettingsDlgTest, SlidersAndMaximaStayInStep)
         {
             CWnd& page = *sheet.GetActivePage();
             for (int id : {IDC_CELLS_X, IDC_CELLS_Y, IDC_CELLS_Z})
+            {
                 EXPECT_EQ(SliderPos(page, id), 66) << "20 of 500 cells";
+                // Ticks and page keys go a tenth of the scale.
+                const CWndPeer* slider = page.GetDlgItem(id)->GetPeer();
+                EXPECT_EQ(slider->GetTickFrequency(), 100);
+                EXPECT_EQ(slider->GetPageSize(), 100);
+            }
             // Isotropic: the X slider takes Y and Z along.
             ASSERT_TRUE(CHeadlessHost::Slide(page, IDC_CELLS_X, 500));
             EXPECT_EQ(SliderPos(page, IDC_CELLS_Y), 500);

@@ -13,6 +13,7 @@
 
 #include "platform/window/CDialog.h"
 #include "platform/window/CDialogTemplate.h"
+#include "platform/window/CSliderCtrl.h"
 #include "platform/window/DesktopWindow.h"
 #include "platform/window/ResourceCursors.h"
 
@@ -26,6 +27,7 @@
 #include <wx/listbox.h>
 #include <wx/log.h>
 #include <wx/notebook.h>
+#include <wx/slider.h>
 #include <wx/spinbutt.h>
 #include <wx/textctrl.h>
 #include <wx/toplevel.h>
@@ -177,6 +179,15 @@ TEST_F(CWxPeerGuiTest, ChecksRangesAndPositionsReachTheirWidgets)
     Peer(34).SetPos(99);
     EXPECT_EQ(Peer(34).GetPos(), 20);
 
+    // A slider's ticks and page size reach the widget.
+    auto& slider = *static_cast<CSliderCtrl*>(m_dlg.GetDlgItem(33));
+    slider.SetRange(1, 1000);
+    slider.SetTicFreq(100);
+    EXPECT_EQ(slider.SetPageSize(100), 20) << "the first page is a fifth of 0 to 100";
+    EXPECT_EQ(Native<wxSlider>(33)->GetTickFreq(), 100);
+    EXPECT_EQ(Native<wxSlider>(33)->GetPageSize(), 100);
+    EXPECT_EQ(slider.GetPageSize(), 100);
+
     // Other windows keep a range they are given but have no position.
     Peer(20).SetRange(3, 4);
     Peer(20).GetRange(low, high);
@@ -242,8 +253,8 @@ TEST_F(CWxPeerGuiTest, ACaptureLostToTheOutsideNamesAnotherWindowThenCancelsTheM
 {
     m_dlg.ShowWindow(SW_SHOW);
     CCaptureWatch watch;
-    ASSERT_TRUE(watch.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 40, 40),
-                             &m_dlg, 90));
+    ASSERT_TRUE(
+        watch.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 40, 40), &m_dlg, 90));
     wxWindow* window = CWxHost::WindowOf(watch.GetPeer());
     ASSERT_NE(window, nullptr);
     watch.SetCapture();
@@ -259,8 +270,8 @@ TEST_F(CWxPeerGuiTest, ACaptureLostToTheOutsideNamesAnotherWindowThenCancelsTheM
 
     // A window of ours that takes the capture is named, and nothing is cancelled.
     CCaptureWatch other;
-    ASSERT_TRUE(other.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(50, 0, 90, 40),
-                             &m_dlg, 91));
+    ASSERT_TRUE(
+        other.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(50, 0, 90, 40), &m_dlg, 91));
     watch.heard.clear();
     watch.SetCapture();
     other.SetCapture();
