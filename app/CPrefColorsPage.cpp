@@ -27,6 +27,8 @@ namespace
 constexpr unsigned int kViewsRoot = 606;
 constexpr unsigned int kMonitorRoot = 602;
 constexpr DWORD_PTR kRootData = static_cast<DWORD_PTR>(-1);
+/// Pixels between a root and its colours.
+constexpr UINT kColorTreeIndent = 25;
 
 /// The tree's items in order: the colour's index, whether it sits under Monitor, its name.
 struct TColorItem
@@ -111,6 +113,7 @@ BOOL CPrefColorsPage::OnInitDialog()
     LoadFromProfile();
     if (tree)
     {
+        tree->SetIndent(kColorTreeIndent);
         const HTREEITEM views = tree->InsertItem(LoadResString(kViewsRoot));
         const HTREEITEM monitor = tree->InsertItem(LoadResString(kMonitorRoot));
         for (const HTREEITEM root : {views, monitor})

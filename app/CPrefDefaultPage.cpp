@@ -12,6 +12,8 @@
 #include "ui/IDialogServices.h"
 #include "ui/NumericExchange.h"
 
+#include <string>
+
 IMPLEMENT_DYNAMIC(CPrefDefaultPage, CPrefUtilPage)
 
 namespace
@@ -36,6 +38,20 @@ constexpr unsigned int kUnitsHeading = 1154;
 constexpr unsigned int kAppName = 57344;
 /// The list drops this much below its cell.
 constexpr int kListDrop = 100;
+
+/// The unit column reads as a link to the unit menu: blue, underlined, 14-pixel Arial.
+CCellLook DefaultsUnitLook()
+{
+    CCellLook look;
+    look.hasTextColor = true;
+    look.textColor = RGB(0, 0, 255);
+    look.hasFont = true;
+    look.font.lfHeight = 14;
+    look.font.lfWeight = FW_NORMAL;
+    look.font.lfUnderline = TRUE;
+    std::string("Arial").copy(look.font.lfFaceName, LF_FACESIZE - 1);
+    return look;
+}
 
 /// Where each row's value lives in the default document settings.
 double* NumberOf(CDefaultDocSettings& d, int row)
@@ -149,13 +165,8 @@ BOOL CPrefDefaultPage::OnInitDialog()
         (void)m_grid.SubclassDlgItem(pref::IDC_DEFAULTS_GRID, this);
     m_grid.SetNumberCols(3);
     m_grid.SetNumberRows(kRows);
-    CRect client;
-    m_grid.GetClientRect(&client);
-    const int width = client.Width();
-    const int third = width / 3;
-    (void)m_grid.SetColHeading(kNameCol, LoadResString(kFunctionHeading), width - 2 * third + 55);
-    (void)m_grid.SetColHeading(kValueCol, LoadResString(kValueHeading), third - 20);
-    (void)m_grid.SetColHeading(kUnitCol, LoadResString(kUnitsHeading), third - 35);
+    m_columnsWidth = -1;
+    SizeColumns();
     LoadFromProfile();
     CPrefUtilPage::OnInitDialog();
     return TRUE;
@@ -199,6 +210,7 @@ void CPrefDefaultPage::FillGrid()
         if (const TUnitDef* selected = quantity ? quantity->GetSelectedUnit() : nullptr)
             unit = selected->GetName();
         (void)m_grid.QuickSetText(kUnitCol, row, unit);
+        (void)m_grid.SetCellLook(kUnitCol, row, DefaultsUnitLook());
     }
     m_grid.Invalidate();
 }
@@ -249,6 +261,32 @@ BOOL CPrefDefaultPage::OnEditEnd(int reason, CInPlaceComboBox* editor)
     m_choices[static_cast<std::size_t>(row)] = chosen;
     (void)m_grid.QuickSetText(kValueCol, row, ValueText(row));
     return TRUE;
+}
+
+void CPrefDefaultPage::SizeColumns()
+{
+    if (!m_grid.GetSafeHwnd() || m_grid.GetNumberCols() != 3)
+        return;
+    CRect client;
+    m_grid.GetClientRect(&client);
+    const int width = client.Width();
+    if (width == m_columnsWidth)
+        return;
+    // The page's layout may widen the grid after the page starts: the columns follow it, so
+    // that they always fill it.
+    m_columnsWidth = width;
+    const int third = width / 3;
+    (void)m_grid.SetColHeading(kNameCol, LoadResString(kFunctionHeading), width - 2 * third + 55);
+    (void)m_grid.SetColHeading(kValueCol, LoadResString(kValueHeading), third - 20);
+    (void)m_grid.SetColHeading(kUnitCol, LoadResString(kUnitsHeading), third - 35);
+}
+
+LRESULT CPrefDefaultPage::CGrid::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const LRESULT result = CMyUG::WindowProc(message, wParam, lParam);
+    if (message == WM_SIZE && m_pPage)
+        m_pPage->SizeColumns();
+    return result;
 }
 
 BOOL CPrefDefaultPage::CGrid::OnEditFinish(int col, int row, const CString& text, BOOL cancelled)

@@ -54,6 +54,8 @@ private:
 
     protected:
         BOOL OnEditFinish(int col, int row, const CString& text, BOOL cancelled) override;
+        /// A new size gives the columns the new width.
+        LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     };
 
     struct TRow
@@ -65,6 +67,8 @@ private:
     };
 
     void FillGrid();
+    /// Shares the grid's width out among the columns, when it changed since the last time.
+    void SizeColumns();
     CString ValueText(int row) const;
     /// The typed number checked and taken; false (message shown, cell reset) when refused.
     bool OnTextEditEnd(int row, const CString& text);
@@ -89,4 +93,6 @@ private:
     std::array<int, kRows> m_choices{};
     /// The row of the open choice list; -1 for none.
     int m_comboRow = -1;
+    /// The grid width the columns were last sized to; -1 before the first time.
+    int m_columnsWidth = -1;
 };

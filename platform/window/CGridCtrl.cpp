@@ -2,6 +2,7 @@
 #include "platform/window/CGridCtrl.h"
 
 #include <algorithm>
+#include <vector>
 
 IMPLEMENT_DYNAMIC(CGridCtrl, CWnd)
 
@@ -73,12 +74,29 @@ BOOL CGridCtrl::SetColHeading(int col, const CString& text, int width)
     CWndPeer* peer = GetPeer();
     if (!peer || col < 0 || col >= peer->GetColumnCount())
         return FALSE;
-    // Columns are replaced whole, so the back end sees the heading and width together.
     CListColumn column = peer->GetColumn(col);
+    if (column.text == text)
+        return peer->SetColumnWidth(col, width) ? TRUE : FALSE;
+    // Columns are replaced whole, so the back end sees the heading and width together; the
+    // cells keep their texts and looks (a first column's replacement moves the row's others).
+    std::vector<CListRow> rows;
+    for (int row = 0; row < peer->GetRowCount(); ++row)
+        rows.push_back(peer->GetRow(row));
     column.text = text;
     column.width = width;
     peer->DeleteColumn(col);
     peer->InsertColumn(col, column);
+    for (int row = 0; row < static_cast<int>(rows.size()); ++row)
+    {
+        const CListRow& kept = rows[static_cast<size_t>(row)];
+        for (int c = 0; c < GetNumberCols(); ++c)
+        {
+            const size_t i = static_cast<size_t>(c);
+            (void)peer->SetRowText(row, c, i < kept.texts.size() ? kept.texts[i] : CString());
+            if (i < kept.looks.size())
+                (void)peer->SetCellLook(c, row, kept.looks[i]);
+        }
+    }
     return TRUE;
 }
 
@@ -92,6 +110,20 @@ BOOL CGridCtrl::QuickSetText(int col, int row, const CString& text)
     if (!IsCell(col, row))
         return FALSE;
     return GetPeer()->SetRowText(row, col, text);
+}
+
+BOOL CGridCtrl::SetCellLook(int col, int row, const CCellLook& look)
+{
+    if (!IsCell(col, row))
+        return FALSE;
+    return GetPeer()->SetCellLook(col, row, look);
+}
+
+const CCellLook* CGridCtrl::GetCellLook(int col, int row) const
+{
+    if (!IsCell(col, row))
+        return nullptr;
+    return GetPeer()->GetCellLook(col, row);
 }
 
 CString CGridCtrl::QuickGetText(int col, int row) const

@@ -57,6 +57,11 @@ public:
     /// The cell's text; empty for a cell that does not exist.
     CString QuickGetText(int col, int row) const;
     BOOL IsCell(int col, int row) const;
+    /// Gives a cell a text colour and a font of its own (FALSE for a cell that does not exist);
+    /// a look with neither shows the cell as the grid does.
+    BOOL SetCellLook(int col, int row, const CCellLook& look);
+    /// The cell's own look; null when it shows as the grid does.
+    const CCellLook* GetCellLook(int col, int row) const;
     /// The cell's rectangle in client coordinates; FALSE for a cell that does not exist.
     BOOL GetCellRect(int col, int row, CRect* rect) const;
     /// The cell under a client point; FALSE when there is none.

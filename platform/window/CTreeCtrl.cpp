@@ -483,3 +483,15 @@ CImageList* CTreeCtrl::GetImageList(int nImageListType) const
     CWndPeer* peer = GetPeer();
     return peer ? peer->GetImageList(nImageListType) : nullptr;
 }
+
+void CTreeCtrl::SetIndent(UINT nIndent)
+{
+    if (CWndPeer* peer = GetPeer())
+        peer->SetIndent(static_cast<int>(nIndent));
+}
+
+UINT CTreeCtrl::GetIndent() const
+{
+    CWndPeer* peer = GetPeer();
+    return peer ? static_cast<UINT>(peer->GetIndent()) : 0;
+}

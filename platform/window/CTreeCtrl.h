@@ -36,6 +36,9 @@ public:
     BOOL DeleteItem(HTREEITEM hItem);
     BOOL DeleteAllItems();
     UINT GetCount() const;
+    /// How far (pixels) children lie to the right of their parent.
+    void SetIndent(UINT nIndent);
+    UINT GetIndent() const;
 
     HTREEITEM GetRootItem() const;
     HTREEITEM GetChildItem(HTREEITEM hItem) const;

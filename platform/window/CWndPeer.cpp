@@ -401,6 +401,29 @@ bool CWndPeer::SetRowText(int index, int column, const CString& text)
     return true;
 }
 
+bool CWndPeer::SetCellLook(int column, int row, const CCellLook& look)
+{
+    if (!IsRow(row) || column < 0 || column >= GetColumnCount())
+        return false;
+    std::vector<CCellLook>& looks = m_rows[static_cast<size_t>(row)].looks;
+    if (looks.size() <= static_cast<size_t>(column))
+        looks.resize(static_cast<size_t>(column) + 1);
+    looks[static_cast<size_t>(column)] = look;
+    OnRowChanged(row);
+    return true;
+}
+
+const CCellLook* CWndPeer::GetCellLook(int column, int row) const
+{
+    if (!IsRow(row) || column < 0)
+        return nullptr;
+    const std::vector<CCellLook>& looks = m_rows[static_cast<size_t>(row)].looks;
+    if (static_cast<size_t>(column) >= looks.size())
+        return nullptr;
+    const CCellLook& look = looks[static_cast<size_t>(column)];
+    return look.hasTextColor || look.hasFont ? &look : nullptr;
+}
+
 bool CWndPeer::SetRowData(int index, DWORD_PTR data)
 {
     if (!IsRow(index))
@@ -538,6 +561,8 @@ int CWndPeer::InsertColumn(int index, const CListColumn& column)
     {
         if (index > 0 && row.texts.size() > static_cast<size_t>(index))
             row.texts.insert(row.texts.begin() + index, CString());
+        if (row.looks.size() > static_cast<size_t>(index))
+            row.looks.insert(row.looks.begin() + index, CCellLook());
     }
     OnColumnsChanged();
     return index;
@@ -552,6 +577,8 @@ bool CWndPeer::DeleteColumn(int index)
     {
         if (row.texts.size() > static_cast<size_t>(index))
             row.texts.erase(row.texts.begin() + index);
+        if (row.looks.size() > static_cast<size_t>(index))
+            row.looks.erase(row.looks.begin() + index);
     }
     OnColumnsChanged();
     return true;

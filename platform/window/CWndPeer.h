@@ -51,10 +51,21 @@ inline bool IsOwnerDrawnWindow(EWndKind kind, DWORD style)
            (kind == EWndKind::ListBox && (style & LBS_OWNERDRAWVARIABLE) != 0);
 }
 
+/// How one grid cell shows its text when not as the grid does: its own colour, its own font.
+struct CCellLook
+{
+    bool hasTextColor = false;
+    COLORREF textColor = 0;
+    bool hasFont = false;
+    LOGFONT font{};
+};
+
 /// One row of a list box, combo box, tab control or list view.
 struct CListRow
 {
     std::vector<CString> texts;
+    /// Grids: the looks of the row's cells, by column (cells past the end look as the grid).
+    std::vector<CCellLook> looks;
     DWORD_PTR data = 0;
     int image = -1;
     UINT state = 0;
@@ -277,6 +288,10 @@ public:
     bool DeleteRow(int index);
     void DeleteAllRows();
     CString GetRowText(int index, int column = 0) const;
+    /// Grids: the look of a cell (its row exists); false for a bad row or column.
+    bool SetCellLook(int column, int row, const CCellLook& look);
+    /// The cell's own look, or null when it looks as the grid.
+    const CCellLook* GetCellLook(int column, int row) const;
     bool SetRowText(int index, int column, const CString& text);
     bool SetRowData(int index, DWORD_PTR data);
     bool SetRowImage(int index, int image);
@@ -388,6 +403,9 @@ public:
     }
     /// The height of one tree row in pixels.
     virtual int GetNodeHeight() const { return 16; }
+    /// How far (pixels) a node's children lie to the right of it.
+    virtual void SetIndent(int indent) { m_indent = indent; }
+    int GetIndent() const { return m_indent; }
     /// Scrolls a tree by lines (SB_VERT: rows, SB_HORZ: a few pixels); negative: up or left.
     virtual void ScrollTree(int bar, int lines)
     {
@@ -519,6 +537,7 @@ private:
     std::vector<std::unique_ptr<CWndPeer>> m_ownedChildren;
     int m_limitText = 0;
     int m_tickFrequency = 0;
+    int m_indent = 19;
     /// A slider's page: a fifth of its first range of 0 to 100.
     int m_pageSize = 20;
     bool m_defaultRequested = false;

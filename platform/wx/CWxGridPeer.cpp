@@ -132,10 +132,23 @@ void CWxGridPeer::BindKindEvents()
 void CWxGridPeer::ShowRow(int index)
 {
     const CListRow& row = GetRow(index);
-    for (int c = 0; c < Grid()->GetNumberCols(); ++c)
+    wxGrid* grid = Grid();
+    for (int c = 0; c < grid->GetNumberCols(); ++c)
     {
         const size_t i = static_cast<size_t>(c);
-        Grid()->SetCellValue(index, c, ToWx(i < row.texts.size() ? row.texts[i] : CString()));
+        grid->SetCellValue(index, c, ToWx(i < row.texts.size() ? row.texts[i] : CString()));
+        // A cell that was given a look and has none now takes the grid's default colour and
+        // font back; a cell never given one keeps no attributes of its own.
+        if (i >= row.looks.size())
+            continue;
+        const CCellLook* look = GetCellLook(c, index);
+        const COLORREF color = look && look->hasTextColor ? look->textColor : 0;
+        grid->SetCellTextColour(index, c,
+                                look && look->hasTextColor
+                                    ? wxColour(GetRValue(color), GetGValue(color), GetBValue(color))
+                                    : grid->GetDefaultCellTextColour());
+        grid->SetCellFont(
+            index, c, look && look->hasFont ? WxFontOf(look->font) : grid->GetDefaultCellFont());
     }
 }
 

@@ -813,11 +813,8 @@ LOGFONT CWxPeer::GetDefaultFont()
     return logFont;
 }
 
-void CWxPeer::OnFontChanged()
+wxFont CWxPeer::WxFontOf(const LOGFONT& logFont)
 {
-    LOGFONT logFont;
-    if (!m_window || !GetFont().GetLogFont(&logFont))
-        return;
     // Pixel heights back to points; a positive (cell) height counts as the character height.
     const double points = std::abs(logFont.lfHeight) * 72.0 / 96;
     wxFontInfo info(points > 0 ? points : wxNORMAL_FONT->GetFractionalPointSize());
@@ -826,7 +823,15 @@ void CWxPeer::OnFontChanged()
         .Italic(logFont.lfItalic != 0)
         .Underlined(logFont.lfUnderline != 0)
         .Strikethrough(logFont.lfStrikeOut != 0);
-    m_window->SetFont(wxFont(info));
+    return wxFont(info);
+}
+
+void CWxPeer::OnFontChanged()
+{
+    LOGFONT logFont;
+    if (!m_window || !GetFont().GetLogFont(&logFont))
+        return;
+    m_window->SetFont(WxFontOf(logFont));
     m_window->InvalidateBestSize();
     m_window->Refresh();
 }

@@ -47,6 +47,8 @@ public:
     /// One picture of an image list at the list's size, with its transparency; not OK when
     /// the entry holds no picture.
     static wxImage ImageOf(const CImageList& images, int index);
+    /// The toolkit's font for a font description (pixel heights at 96 pixels per inch).
+    static wxFont WxFontOf(const LOGFONT& logFont);
     /// The window children are made in (a group box's box, a dialog's own window).
     wxWindow* GetContainer() const { return m_window; }
     /// The widget is deleted when the event loop is idle, not at once: controls made at run

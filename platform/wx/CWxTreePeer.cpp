@@ -92,6 +92,13 @@ bool CWxTreePeer::GetNodeRect(const CTreeNode* node, bool textOnly, CRect& rect)
     return true;
 }
 
+void CWxTreePeer::SetIndent(int indent)
+{
+    CWndPeer::SetIndent(indent);
+    if (auto* tree = dynamic_cast<wxTreeCtrl*>(m_window); tree && indent >= 0)
+        tree->SetIndent(static_cast<unsigned int>(indent));
+}
+
 int CWxTreePeer::GetNodeHeight() const
 {
     auto* tree = dynamic_cast<wxTreeCtrl*>(m_window);

@@ -20,6 +20,7 @@ public:
     CTreeNode* HitTestNode(CPoint point, UINT& flags) const override;
     bool GetNodeRect(const CTreeNode* node, bool textOnly, CRect& rect) const override;
     int GetNodeHeight() const override;
+    void SetIndent(int indent) override;
     void ScrollTree(int bar, int lines) override;
     int GetTreeScrollPos(int bar) const override;
     bool BeginNodeLabelEdit(CTreeNode* node) override;

@@ -31,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -393,5 +394,51 @@ TEST_F(CPreferencesDlgTest, TheDefaultSettingsGridOffersChoicesAndUnits)
     EXPECT_EQ(m_app->GetProfile().m_defaults.m_nFlow, 2) << "Cancel wrote nothing";
     EXPECT_EQ(temperature->GetSelectedIndex(), otherUnit) << "a unit change stays";
     (void)temperature->SetSelectedIndex(unitBefore);
+}
+TEST_F(CPreferencesDlgTest, TheColourTreeAndTheUnitColumnLookAsTheyShould)
+{
+    ASSERT_TRUE(Run(
+        [&](CPreferencesDlg& sheet)
+        {
+            auto& colors = Show(sheet, kColors);
+            const auto* tree = static_cast<CTreeCtrl*>(colors.GetDlgItem(IDC_COLOR_TREE));
+            ASSERT_NE(tree, nullptr);
+            EXPECT_EQ(tree->GetIndent(), 25u);
+            // The unit column reads as a link: blue, underlined 14-pixel Arial; the names and
+            // values as the grid shows them.
+            auto& page = static_cast<CPrefDefaultPage&>(Show(sheet, kDefaults));
+            CMyUG& grid = page.GetGrid();
+            for (int row = 0; row < CPrefDefaultPage::kRows; ++row)
+            {
+                SCOPED_TRACE(row);
+                EXPECT_EQ(grid.GetCellLook(0, row), nullptr);
+                EXPECT_EQ(grid.GetCellLook(1, row), nullptr);
+                const CCellLook* unit = grid.GetCellLook(2, row);
+                ASSERT_NE(unit, nullptr);
+                EXPECT_TRUE(unit->hasTextColor);
+                EXPECT_EQ(unit->textColor, RGB(0, 0, 255));
+                ASSERT_TRUE(unit->hasFont);
+                EXPECT_EQ(std::abs(unit->font.lfHeight), 14);
+                EXPECT_TRUE(unit->font.lfUnderline);
+                EXPECT_EQ(std::string(unit->font.lfFaceName), "Arial");
+            }
+            // The columns fill the grid, also once the page's layout has widened it.
+            for (const int grow : {0, 240})
+            {
+                SCOPED_TRACE(grow);
+                CRect rect;
+                grid.GetWindowRect(&rect);
+                page.ScreenToClient(&rect);
+                rect.right += grow;
+                grid.MoveWindow(rect);
+                CRect client;
+                grid.GetClientRect(&client);
+                const CWndPeer* peer = grid.GetPeer();
+                EXPECT_EQ(peer->GetColumn(0).width + peer->GetColumn(1).width +
+                              peer->GetColumn(2).width,
+                          client.Width());
+            }
+            sheet.PressButton(PSBTN_CANCEL);
+        }));
 }
 } // namespace

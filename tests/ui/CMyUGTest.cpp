@@ -303,4 +303,43 @@ TEST_F(CMyUGTest, CellsOutsideTheTableAreRefused)
     EXPECT_EQ(Grid().QuickGetText(2, 1), "kept");
     EXPECT_EQ(Grid().QuickGetText(4, 1), "");
 }
+TEST_F(CMyUGTest, NewHeadingsAndWidthsKeepEveryCellsTextAndLook)
+{
+    CCellLook link;
+    link.hasTextColor = true;
+    link.textColor = RGB(0, 0, 255);
+    for (int col = 0; col < 3; ++col)
+    {
+        for (int row = 0; row < 4; ++row)
+            ASSERT_TRUE(Grid().QuickSetText(col, row, CString(std::to_string(10 * col + row))));
+        ASSERT_TRUE(Grid().SetCellLook(col, 1, link));
+    }
+    const struct
+    {
+        const char* name;
+        int col;
+        const char* heading;
+    } cases[] = {
+        {"the first column renamed", 0, "Function"},
+        {"a middle column renamed", 1, "Value"},
+        {"the last column renamed", 2, "Units"},
+        {"the first column widened only", 0, "Function"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Grid().SetColHeading(c.col, c.heading, 120));
+        EXPECT_EQ(Grid().GetPeer()->GetColumn(c.col).width, 120);
+        EXPECT_EQ(Grid().GetPeer()->GetColumn(c.col).text, c.heading);
+        for (int col = 0; col < 3; ++col)
+        {
+            for (int row = 0; row < 4; ++row)
+                EXPECT_EQ(Grid().QuickGetText(col, row), CString(std::to_string(10 * col + row)));
+            const CCellLook* look = Grid().GetCellLook(col, 1);
+            ASSERT_NE(look, nullptr) << col;
+            EXPECT_EQ(look->textColor, RGB(0, 0, 255));
+            EXPECT_EQ(Grid().GetCellLook(col, 2), nullptr);
+        }
+    }
+}
 } // namespace

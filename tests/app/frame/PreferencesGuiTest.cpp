@@ -8,6 +8,7 @@
 #include "tests/platform/TempFolder.h"
 
 #include "app/CPrefColorsPage.h"
+#include "app/CPrefDefaultPage.h"
 #include "app/CPreferencesDlg.h"
 #include "app/PreferencesIds.h"
 
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/colordlg.h>
+#include <wx/grid.h>
 #include <wx/wx.h>
 
 #include <dlfcn.h>
@@ -101,6 +103,16 @@ TEST(PreferencesGuiTest, ANewBackgroundColourReachesThePanelOnOk)
                                            .string()
                                            .c_str());
                     }
+                    // The default settings' columns share the grid's whole width.
+                    auto& defaults = static_cast<CPrefDefaultPage&>(sheet->GetPage(4));
+                    auto* grid =
+                        dynamic_cast<wxGrid*>(CWxHost::WindowOf(defaults.GetGrid().GetPeer()));
+                    ASSERT_NE(grid, nullptr);
+                    ASSERT_EQ(grid->GetNumberCols(), 3);
+                    CRect client;
+                    defaults.GetGrid().GetClientRect(&client);
+                    EXPECT_EQ(grid->GetColSize(0) + grid->GetColSize(1) + grid->GetColSize(2),
+                              client.Width());
                     ASSERT_TRUE(sheet->SetActivePage(1));
                     auto& colors = static_cast<CPrefColorsPage&>(sheet->GetPage(1));
                     auto* tree = static_cast<CTreeCtrl*>(colors.GetDlgItem(pref::IDC_COLOR_TREE));

@@ -13,7 +13,9 @@
 
 #include "platform/window/CDialog.h"
 #include "platform/window/CDialogTemplate.h"
+#include "platform/window/CGridCtrl.h"
 #include "platform/window/CSliderCtrl.h"
+#include "platform/window/CTreeCtrl.h"
 #include "platform/window/DesktopWindow.h"
 #include "platform/window/ResourceCursors.h"
 
@@ -24,6 +26,7 @@
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
 #include <wx/gauge.h>
+#include <wx/grid.h>
 #include <wx/listbox.h>
 #include <wx/log.h>
 #include <wx/notebook.h>
@@ -31,6 +34,7 @@
 #include <wx/spinbutt.h>
 #include <wx/textctrl.h>
 #include <wx/toplevel.h>
+#include <wx/treectrl.h>
 
 #include <typeindex>
 #include <typeinfo>
@@ -194,6 +198,43 @@ TEST_F(CWxPeerGuiTest, ChecksRangesAndPositionsReachTheirWidgets)
     EXPECT_EQ(low, 3);
     EXPECT_EQ(high, 4);
     EXPECT_EQ(Peer(20).GetPos(), 0);
+}
+
+TEST_F(CWxPeerGuiTest, CellLooksAndTreeIndentsReachTheirWidgets)
+{
+    CGridCtrl grid;
+    ASSERT_TRUE(grid.CreateGrid(WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 120), &m_dlg, 40));
+    grid.SetNumberCols(2);
+    grid.SetNumberRows(3);
+    auto* widget = dynamic_cast<wxGrid*>(CWxHost::WindowOf(grid.GetPeer()));
+    ASSERT_NE(widget, nullptr);
+    const wxColour plainColour = widget->GetCellTextColour(0, 0);
+    const bool plainUnderlined = widget->GetCellFont(0, 0).GetUnderlined();
+    ASSERT_FALSE(plainUnderlined);
+    CCellLook link;
+    link.hasTextColor = true;
+    link.textColor = RGB(0, 0, 255);
+    link.hasFont = true;
+    link.font.lfHeight = 14;
+    link.font.lfUnderline = TRUE;
+    ASSERT_TRUE(grid.SetCellLook(1, 2, link));
+    (void)grid.QuickSetText(1, 2, "mm");
+    EXPECT_EQ(widget->GetCellTextColour(2, 1), wxColour(0, 0, 255));
+    EXPECT_TRUE(widget->GetCellFont(2, 1).GetUnderlined());
+    EXPECT_EQ(widget->GetCellTextColour(2, 0), plainColour) << "the row's other cell";
+    EXPECT_EQ(widget->GetCellTextColour(1, 1), plainColour) << "the column's other rows";
+    // A look with neither colour nor font gives the cell the grid's own back.
+    ASSERT_TRUE(grid.SetCellLook(1, 2, CCellLook()));
+    EXPECT_EQ(grid.GetCellLook(1, 2), nullptr);
+    EXPECT_EQ(widget->GetCellTextColour(2, 1), plainColour);
+    EXPECT_FALSE(widget->GetCellFont(2, 1).GetUnderlined());
+    EXPECT_FALSE(grid.SetCellLook(2, 0, link)) << "no such column";
+    grid.DestroyWindow();
+
+    auto& tree = *static_cast<CTreeCtrl*>(m_dlg.GetDlgItem(30));
+    tree.SetIndent(25);
+    EXPECT_EQ(Native<wxTreeCtrl>(30)->GetIndent(), 25u);
+    EXPECT_EQ(tree.GetIndent(), 25u);
 }
 
 /// Counts what the toolkit logs while it is alive.
