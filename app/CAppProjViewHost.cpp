@@ -4,8 +4,11 @@
 #include "app/CAppObj.h"
 #include "app/frame/CMainFrameWnd.h"
 #include "app/frame/CParametersBar.h"
+#include "app/frame/CProjPanelView.h"
 #include "app/frame/CToolBars.h"
 #include "app/frame/MainMenu.h"
+
+#include "views/base/CProjView.h"
 
 #include "platform/CResourceStore.h"
 
@@ -143,6 +146,18 @@ void CAppProjViewHost::ShowStatusPane(const CWnd& view, int pane, const CString&
 {
     if (CMainFrameWnd* frame = FrameOf(view))
         frame->GetStatusLine().SetText(pane, text.GetString());
+}
+
+void CAppProjViewHost::RefreshActiveViewStatus()
+{
+    auto* main = dynamic_cast<CMainFrameWnd*>(m_app.m_pMainWnd);
+    auto* panel = main ? dynamic_cast<CProjPanelView*>(main->GetActivePanelView()) : nullptr;
+    if (!panel || !panel->GetView().GetSafeHwnd())
+        return;
+    CProjView& view = panel->GetView();
+    CPoint point = TRegistry<IWindowHost>::Get().GetCursorScreenPos();
+    view.ScreenToClient(&point);
+    view.ShowStatusInfo(point);
 }
 
 void CAppProjViewHost::ShowStatusGridSize(const CWnd& view, int cellsX, int cellsY, int cellsZ)

@@ -29,6 +29,7 @@ public:
     bool IsShowSnapGrid() const override;
     bool IsLargeModelRendering() const override;
     void ShowStatusPane(const CWnd& view, int pane, const CString& text) override;
+    void RefreshActiveViewStatus() override;
     void ShowStatusGridSize(const CWnd& view, int cellsX, int cellsY, int cellsZ) override;
     CMruPainting* GetMruPainting() const override;
     std::vector<CMenuItemInfo> GetShortcutPopup(int position) const override;

@@ -11,6 +11,7 @@
 #include "grid/edit/CGridUi.h"
 #include "grid/lines/CObjectGrid.h"
 #include "grid/lines/CSolverGrid.h"
+#include "views/base/IProjViewHost.h"
 
 #include "document/CSorvikDoc.h"
 #include "document/IUserNumberFormat.h"
@@ -260,6 +261,8 @@ void CGridSettingsDlg::OnApplyButton()
         m_pParamsPage->SetSettings(active == m_pParamsPage.get(), settings);
     }
     (void)m_pGridUi->GetGrids();
+    // The status line shows the new grid under the cursor.
+    TRegistry<IProjViewHost>::Get().RefreshActiveViewStatus();
     UpdateCellCounts();
     if (GetActivePage() == m_pParamsPage.get())
         m_pParamsPage->RefreshAfterApply();
@@ -287,6 +290,8 @@ void CGridSettingsDlg::OnZoneChange()
     m_pSizePage->SetSettings(settings, active == m_pSizePage.get());
     m_pParamsPage->SetSettings(active == m_pParamsPage.get(), settings);
     (void)m_pGridUi->GetGrids();
+    // The status line shows the new grid under the cursor.
+    TRegistry<IProjViewHost>::Get().RefreshActiveViewStatus();
     UpdateCellCounts();
 }
 

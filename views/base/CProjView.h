@@ -122,6 +122,9 @@ public:
     virtual void GetScreenAxes(int& hAxis, int& hSign, int& vAxis, int& vSign) const;
     /// Whether the distance measure runs (it keeps a release from selecting by rubber band).
     virtual bool IsDistanceMeasureActive() const { return false; }
+    /// Shows the status texts for a client point in the status line of the view's frame; a
+    /// view without such texts shows none.
+    virtual void ShowStatusInfo(CPoint point) { (void)point; }
 
     // ---- Tool tips ----------------------------------------------------------------------
     /// "Object: ...\nType: ..." for the node (its selectable ancestor) as the concrete

@@ -96,6 +96,9 @@ public:
         (void)cellsY;
         (void)cellsZ;
     }
+    /// The active panel view of the main frame shows its status texts for where the cursor is
+    /// now (the model or its grid changed under it).
+    virtual void RefreshActiveViewStatus() {}
     /// The preference to redraw the other views only after a drag ends.
     virtual bool IsRedrawAfterDragOnly() const { return false; }
 };

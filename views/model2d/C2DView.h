@@ -117,7 +117,7 @@ public:
     /// false comes back).
     bool UpdateStatusInfo(CPoint point, T2DStatusInfo& info);
     /// The status texts for the point in the status line of the view's frame.
-    void ShowStatusInfo(CPoint point);
+    void ShowStatusInfo(CPoint point) override;
 
     // ---- Aligning ----------------------------------------------------------------------
     /// Kinds 0 left, 1 right, 2 top, 3 bottom, 4 horizontal centres, 5 vertical centres

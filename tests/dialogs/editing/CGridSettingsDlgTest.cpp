@@ -26,12 +26,14 @@
 #include "model/tree/CInteriorObj.h"
 #include "platform/window/CComboBox.h"
 #include "platform/window/CSliderCtrl.h"
+#include "views/base/IProjViewHost.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 using namespace grs;
 
@@ -50,6 +52,23 @@ public:
 
 constexpr int kSize = 0;
 constexpr int kParams = 1;
+
+/// The application's side of the views as far as the status line goes: what the grid showed
+/// each time the status was asked for again.
+class CStatusProbe : public IProjViewHost
+{
+public:
+    explicit CStatusProbe(CGridUi& ui) : m_ui(ui) {}
+    void RefreshActiveViewStatus() override
+    {
+        int cells[3] = {};
+        seen.push_back(m_ui.GetCellCounts(cells));
+    }
+    std::vector<std::int64_t> seen;
+
+private:
+    CGridUi& m_ui;
+};
 
 class CGridSettingsDlgTest : public CDialogTest
 {
@@ -392,6 +411,8 @@ TEST_F(CGridSettingsDlgTest, ApplyRegeneratesTheGridAndTheBandFollows)
     int cellsBefore[3] = {};
     const std::int64_t before = ui->GetCellCounts(cellsBefore);
     ASSERT_GT(before, 0);
+    CStatusProbe status(*ui);
+    const TScopedRegistration<IProjViewHost> statusRegistration(status);
     Run(
         [&](CGridSettingsDlg& sheet)
         {
@@ -404,6 +425,9 @@ TEST_F(CGridSettingsDlgTest, ApplyRegeneratesTheGridAndTheBandFollows)
             EXPECT_EQ(sheet.GetZoneCountText(), ExpectedZoneText());
             EXPECT_NE(sheet.GetTotalCountText(), totalBefore);
             EXPECT_EQ(UndoIndex() - undoBefore, 1) << "Apply is one undo step";
+            int cells[3] = {};
+            EXPECT_EQ(status.seen, std::vector<std::int64_t>{ui->GetCellCounts(cells)})
+                << "the status line shows the new grid";
             sheet.PressButton(PSBTN_CANCEL);
         });
     int cells[3] = {};
@@ -507,6 +531,8 @@ TEST_F(CGridSettingsDlgTest, SwitchingZonesShowsTheirSettingsAndKeepsWhatWasAppl
     doc.SetCurrentObject(zoneA);
     (void)ui->GetGrids();
     Current().SetDefaults();
+    CStatusProbe status(*ui);
+    const TScopedRegistration<IProjViewHost> statusRegistration(status);
     Run(
         [&](CGridSettingsDlg& sheet)
         {
@@ -515,13 +541,18 @@ TEST_F(CGridSettingsDlgTest, SwitchingZonesShowsTheirSettingsAndKeepsWhatWasAppl
             ASSERT_TRUE(CHeadlessHost::Type(page, IDC_FACTOR_X, "1.6"));
             Command(sheet, ID_GRID_APPLY);
             const CString zoneAText = sheet.GetZoneCountText();
+            status.seen.clear();
             ASSERT_TRUE(ChooseZone(sheet, zoneB));
             EXPECT_EQ(sheet.GetSelectedZone(), zoneB);
+            int cells[3] = {};
+            EXPECT_EQ(status.seen, std::vector<std::int64_t>{ui->GetCellCounts(cells)})
+                << "the status line shows zone B's grid";
             EXPECT_EQ(std::string(Text(page, IDC_FACTOR_X)), "1.2") << "zone B's own settings";
             EXPECT_EQ(sheet.GetSizePage().GetSettings(), &Current());
             EXPECT_EQ(sheet.GetZoneCountText(), ExpectedZoneText());
             // Choosing the zone already chosen changes nothing.
             ASSERT_TRUE(ChooseZone(sheet, zoneB));
+            EXPECT_EQ(status.seen.size(), 1u);
             sheet.PressButton(PSBTN_CANCEL);
         });
     EXPECT_DOUBLE_EQ(Current().NodesDistrib.Data[0].ChangeFactor, 1.2);
