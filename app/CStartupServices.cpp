@@ -171,7 +171,7 @@ std::span<const CStartupServices::TSeam> CStartupServices::GetSeams()
         {"IPropsDialogs", "CPropsDialogs (dialogs/properties)", ERegistrar::Application,
          &Registered<IPropsDialogs>,
          [](S& s, const I&) { s.Register<IPropsDialogs>(s.m_propsDialogs); }, {}},
-        {"IParametricDialogs", "CParametricDialogs (dialogs/parametric)",
+        {"IParametricDialogs", "CPackageDialogs (dialogs/packages)",
          ERegistrar::Application, &Registered<IParametricDialogs>,
          [](S& s, const I&) { s.Register<IParametricDialogs>(s.m_parametricDialogs); }, {}},
         {"IConstructorDialogs", "CConstructorDialogs (dialogs/properties)",

@@ -29,8 +29,8 @@
 #include "dialogs/editing/CSolverSettingsDlg.h"
 #include "dialogs/properties/CConstructorDialogs.h"
 #include "dialogs/properties/CPropsDialogs.h"
-#include "dialogs/parametric/CParametricDialogs.h"
 #include "dialogs/datacenter/CDataCenterDialogs.h"
+#include "dialogs/packages/CPackageDialogs.h"
 #include "dialogs/properties/CVisualPropsEditor.h"
 #include "grid/CObjectGridFactory.h"
 #include "exchange/model/CModelExport.h"
@@ -150,7 +150,7 @@ private:
     CAppModelCheckHost m_modelCheckHost;
     CLocaleNumberFormat m_numberFormat;
     CPropsDialogs m_propsDialogs;
-    CParametricDialogs m_parametricDialogs;
+    CPackageDialogs m_parametricDialogs;
     CDataCenterDialogs m_dataCenterDialogs;
     CConstructorDialogs m_constructorDialogs;
     CAppPropDialogHost m_propDialogHost;

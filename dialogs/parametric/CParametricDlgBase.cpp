@@ -34,6 +34,13 @@ void CParametricDlgBase::TakeWorkingCopy()
     m_pObject->SetLayout(m_pLayout.Get());
 }
 
+void CParametricDlgBase::ReplaceWorkingLayout(CObjLayout* layout)
+{
+    m_pLayout = ObjRefHolder<CObjLayout>(layout);
+    if (m_pObject)
+        m_pObject->SetLayout(layout);
+}
+
 void CParametricDlgBase::ApplyData()
 {
     WriteWorkingCopy();

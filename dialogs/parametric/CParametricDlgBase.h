@@ -68,6 +68,8 @@ protected:
     /// `value` > 0, else string 476 on the control.
     BOOL RequirePositive(double value, int controlId);
     void SetLayoutApplied() { m_bApplied = 1; }
+    /// Another layout becomes the working copy and the object's layout; no rebuild.
+    void ReplaceWorkingLayout(CObjLayout* layout);
 
     CString m_strName;
 

@@ -7,6 +7,8 @@
 #include "objects/packages/CChipObjLayout_RES.h"
 #include "objects/packages/PackageParts.h"
 
+#include "objects/parametric/IParametricDialogs.h"
+
 #include "model/props/CDependentPropImpl.h"
 #include "model/props/CModelProps.h"
 
@@ -55,6 +57,16 @@ CChipObjLayout* CChipObj::GetChipLayout() const
 void CChipObj::SetLayoutKind(int kind)
 {
     SetLayout(NewLayoutOfType(kind).Get());
+}
+
+int CChipObj::EditProperties(IModelDocument* document, CWnd* parent)
+{
+    return TRegistry<IParametricDialogs>::Get().RunDialog(*this, document, parent);
+}
+
+CDialog* CChipObj::CreatePropertiesDialog(IModelDocument* document, CWnd* parent)
+{
+    return TRegistry<IParametricDialogs>::Get().CreateDialog(*this, document, parent);
 }
 
 bool CChipObj::IsSizeValid(const TPoint3D& /*size*/) const

@@ -47,6 +47,11 @@ public:
     bool IsResizable() const override { return !HasFlags(NODE_SIZE_LOCKED); }
     unsigned int GetSelectedKindNameId() const override { return kCaptionId; }
 
+    /// The "IC Package" dialog, through the parametric kinds' dialogs.
+    bool HasPropertiesDialog() const override { return true; }
+    int EditProperties(IModelDocument* document, CWnd* parent) override;
+    CDialog* CreatePropertiesDialog(IModelDocument* document, CWnd* parent) override;
+
     bool IsParamSupported(int type) const override;
     bool GetParamValue(int type, double& value) const override;
     bool GetParamDependent(int type, CDependentPropImpl& value) const override;

@@ -1,0 +1,416 @@
+// The "IC Package" dialog on packages inserted through the document: opening and cancelling,
+// Apply without a change, undo steps, type changes to every type and back, the checks of every
+// panel at and across their limits (the failing page shown, the field focused), the compact
+// switch through the real resistor-network solver, and the Rjb estimate.
+#include "dialogs/packages/CChipEditPage_Bga_Compact.h"
+#include "dialogs/packages/CChipFieldsPage.h"
+#include "dialogs/packages/CChipPropsTabs_Res.h"
+#include "dialogs/packages/CRjbCalculator.h"
+
+#include "tests/dialogs/packages/ChipDialogTestSupport.h"
+
+#include "objects/packages/CChipObjLayout_Bga.h"
+#include "objects/packages/CChipObjLayout_DEL.h"
+#include "objects/packages/CChipObjLayout_Dip.h"
+#include "objects/packages/CChipObjLayout_Qfp.h"
+#include "objects/packages/CChipObjLayout_RES.h"
+#include "objects/packages/CChipObjLayout_TO2.h"
+#include "objects/packages/CCompactModel.h"
+#include "objects/packages/PackageParts.h"
+
+#include "document/IUndoHost.h"
+
+#include "model/props/CProps_RES.h"
+#include "model/props/CProps_SBL.h"
+#include "model/tree/CCompObj.h"
+
+#include "platform/CStringTable.h"
+
+#include "tests/platform/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace
+{
+std::string Message(unsigned int id)
+{
+    return LoadResString(id).str();
+}
+
+class ChipObjPropsDlgTest : public CChipDialogTest
+{
+protected:
+    /// A package of the type, made through the dialog (type chosen, OK).
+    CChipObj* InsertOfType(int type)
+    {
+        CChipObj* chip = InsertPackage();
+        if (!chip || type == 0)
+            return chip;
+        CChipObjPropsDlg* dialog = OpenChip();
+        if (!dialog)
+            return nullptr;
+        ChooseType(*dialog, type);
+        EXPECT_TRUE(CHeadlessHost::Click(*dialog, IDOK));
+        EXPECT_EQ(doc.GetEditDialog(), nullptr);
+        return &Chip();
+    }
+    ObjRefHolder<CObjLayout> LayoutCopy() const { return CloneLayout(Chip().GetLayout()); }
+};
+
+TEST_F(ChipObjPropsDlgTest, OpeningAndCancellingChangesNothingAndSendsNoHint)
+{
+    for (int type = 0; type < CChipObjPropsDlg::kTypeCount; ++type)
+    {
+        SCOPED_TRACE(type);
+        ASSERT_NE(InsertOfType(type), nullptr);
+        const ObjRefHolder<CObjLayout> before = LayoutCopy();
+        const std::vector<const CNodeObj*> parts = Parts(Chip());
+        const int records = doc.GetUndo().GetRecordCount();
+        recorder.hints.clear();
+        CChipObjPropsDlg* dialog = OpenChip();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->GetCurrentType(), type);
+        ASSERT_TRUE(CHeadlessHost::Click(*dialog, IDCANCEL));
+        EXPECT_TRUE(Chip().GetLayout()->IsEqual(*before));
+        EXPECT_EQ(Parts(Chip()), parts);
+        EXPECT_TRUE(recorder.hints.empty());
+        EXPECT_EQ(doc.GetUndo().GetRecordCount(), records);
+    }
+}
+
+// Every page loads the layout and saves it back unchanged: Apply finds nothing different and
+// rebuilds nothing.
+TEST_F(ChipObjPropsDlgTest, ApplyWithoutChangeDoesNotRegenerate)
+{
+    for (int type = 0; type < CChipObjPropsDlg::kTypeCount; ++type)
+    {
+        SCOPED_TRACE(type);
+        ASSERT_NE(InsertOfType(type), nullptr);
+        const ObjRefHolder<CObjLayout> before = LayoutCopy();
+        const std::vector<const CNodeObj*> parts = Parts(Chip());
+        CChipObjPropsDlg* dialog = OpenChip();
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(CHeadlessHost::Click(*dialog, CChipObjPropsDlg::IDC_CHIP_APPLY));
+        EXPECT_EQ(Messages(), std::vector<std::string>());
+        EXPECT_EQ(Parts(Chip()), parts);
+        ASSERT_TRUE(CHeadlessHost::Click(*dialog, IDCANCEL));
+        EXPECT_TRUE(Chip().GetLayout()->IsEqual(*before));
+        EXPECT_EQ(Parts(Chip()), parts);
+    }
+}
+
+// Apply and OK of one dialog push what they change as one step of the document's history.
+TEST_F(ChipObjPropsDlgTest, ApplyAndOkAreOneUndoStep)
+{
+    ASSERT_NE(InsertPackage(), nullptr);
+    const int records = doc.GetUndo().GetRecordCount();
+    CChipObjPropsDlg* dialog = OpenChip();
+    ASSERT_NE(dialog, nullptr);
+    Edit(*dialog, {0, CChipEditPage_RES_Package::IDC_JUNCTION_BOARD, "7.5"});
+    ASSERT_TRUE(CHeadlessHost::Click(*dialog, CChipObjPropsDlg::IDC_CHIP_APPLY));
+    Edit(*dialog, {0, CChipEditPage_RES_Package::IDC_JUNCTION_CASE, "2.5"});
+    ASSERT_TRUE(CHeadlessHost::Click(*dialog, IDOK));
+    ASSERT_EQ(doc.GetEditDialog(), nullptr);
+    const auto& layout = dynamic_cast<const CChipObjLayout_RES&>(*Chip().GetLayout());
+    EXPECT_EQ(layout.GetResistorProps()->GetResistanceJB(), 7.5);
+    EXPECT_EQ(layout.GetResistorProps()->GetResistanceJC(), 2.5);
+    EXPECT_EQ(doc.GetUndo().GetRecordCount(), records + 1);
+    doc.GetUndo().OnEditUndo();
+    const auto& undone = dynamic_cast<const CChipObjLayout_RES&>(*Chip().GetLayout());
+    EXPECT_EQ(undone.GetResistorProps()->GetResistanceJB(), 5.0);
+    EXPECT_EQ(undone.GetResistorProps()->GetResistanceJC(), 5.0);
+}
+
+// A type change builds, at OK, a layout of the type from the document's defaults and the new
+// type's pages, named at once; the way back gives a two-resistor layout again.
+TEST_F(ChipObjPropsDlgTest, TypeChangeToEachTypeAndBack)
+{
+    for (int type = 1; type < CChipObjPropsDlg::kTypeCount; ++type)
+    {
+        SCOPED_TRACE(type);
+        CChipObj* chip = InsertOfType(type);
+        ASSERT_NE(chip, nullptr);
+        const auto* layout = chip->GetChipLayout();
+        ASSERT_NE(layout, nullptr);
+        EXPECT_EQ(layout->GetType(), type);
+        EXPECT_EQ(layout->Name, chip->GetName());
+        EXPECT_GT(chip->GetGeneratedCount(), 0);
+        // The pages' initial sets: the die conducts as the pages start it, not as the
+        // material row of the layout's own defaults.
+        if (const CModelProps* die = layout->GetPowerProps(); die && type >= 2)
+        {
+            EXPECT_DOUBLE_EQ(PackagePropsConductivity(die), 151.1);
+        }
+
+        CChipObjPropsDlg* dialog = OpenChip();
+        ASSERT_NE(dialog, nullptr);
+        ChooseType(*dialog, 0);
+        Edit(*dialog, {0, CChipEditPage_RES_Package::IDC_JUNCTION_SIDE, "3"});
+        ASSERT_TRUE(CHeadlessHost::Click(*dialog, IDOK));
+        ASSERT_EQ(doc.GetEditDialog(), nullptr);
+        const auto* back = dynamic_cast<const CChipObjLayout_RES*>(Chip().GetLayout());
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->GetResistorProps()->GetResistanceJS(), 3.0);
+        EXPECT_EQ(back->Name, Chip().GetName());
+    }
+}
+
+TEST_F(ChipObjPropsDlgTest, ApplyThenCancelRestoresLayoutAndName)
+{
+    ASSERT_NE(InsertPackage(), nullptr);
+    const ObjRefHolder<CObjLayout> before = LayoutCopy();
+    const CString name = Chip().GetName();
+    CChipObjPropsDlg* dialog = OpenChip();
+    ASSERT_NE(dialog, nullptr);
+    dialog->SetDlgItemText(CChipObjPropsDlg::IDC_CHIP_NAME, "Renamed");
+    ChooseType(*dialog, 2);
+    ASSERT_TRUE(CHeadlessHost::Click(*dialog, CChipObjPropsDlg::IDC_CHIP_APPLY));
+    ASSERT_EQ(doc.GetEditDialog(), dialog);
+    CChipObj* chip = dynamic_cast<CChipObj*>(Interior("Renamed"));
+    ASSERT_NE(chip, nullptr);
+    EXPECT_EQ(chip->GetChipLayout()->GetType(), 2);
+    recorder.hints.clear();
+    ASSERT_TRUE(CHeadlessHost::Click(*dialog, IDCANCEL));
+    EXPECT_EQ(chip->GetName(), name);
+    EXPECT_TRUE(chip->GetLayout()->IsEqual(*before));
+    EXPECT_EQ(chip->GetGeneratedCount(), 1);
+    EXPECT_FALSE(recorder.hints.empty());
+}
+
+struct TCheckCase
+{
+    const char* what;
+    int type;
+    std::vector<TPageEdit> edits;
+    /// Empty: accepted.
+    std::string message;
+    /// The page shown and the control focused after the refusal.
+    int page;
+    int focus;
+};
+
+class ChipPanelChecksTest : public ChipObjPropsDlgTest
+{
+protected:
+    void Run(const std::vector<TCheckCase>& cases)
+    {
+        for (const TCheckCase& c : cases)
+        {
+            SCOPED_TRACE(c.what);
+            m_host.ClearMessageBoxes();
+            CChipObj* chip = InsertOfType(c.type);
+            ASSERT_NE(chip, nullptr);
+            const ObjRefHolder<CObjLayout> before = LayoutCopy();
+            CChipObjPropsDlg* dialog = OpenChip();
+            ASSERT_NE(dialog, nullptr);
+            for (const TPageEdit& edit : c.edits)
+                Edit(*dialog, edit);
+            // Checks start from another page: the failing one comes to the top.
+            dialog->GetCurrentPanel()->GetAdaptor().SelectPage(0);
+            ASSERT_TRUE(CHeadlessHost::Click(*dialog, IDOK));
+            if (c.message.empty())
+            {
+                EXPECT_EQ(Messages(), std::vector<std::string>());
+                EXPECT_EQ(doc.GetEditDialog(), nullptr);
+                continue;
+            }
+            EXPECT_EQ(LastMessage(), c.message);
+            ASSERT_EQ(doc.GetEditDialog(), dialog);
+            EXPECT_EQ(dialog->GetCurrentPanel()->GetCurrentPage(), c.page);
+            EXPECT_TRUE(HasFocus(*dialog, c.page, c.focus));
+            // Nothing reached the object.
+            EXPECT_TRUE(Chip().GetLayout()->IsEqual(*before));
+            ASSERT_TRUE(CHeadlessHost::Click(*dialog, IDCANCEL));
+        }
+    }
+};
+
+TEST_F(ChipPanelChecksTest, TwoResistorPages)
+{
+    Run({
+        {"defaults", 0, {}, "", 0, 0},
+        {"width 0", 0, {{0, 13106, "0"}}, Expected(kGreater, 0), 0, 13106},
+        {"negative junction-side", 0, {{0, 13103, "-1"}}, Expected(kGreaterOrEqual, 0), 0,
+         13103},
+        {"junction-case 0", 0, {{0, 13101, "0"}}, "", 0, 0},
+        {"emissivity 1", 0, {{1, 13091, "1"}}, Expected(kLess, 1), 1, 13091},
+        {"emissivity 0.99", 0, {{1, 13091, "0.99"}}, "", 0, 0},
+        {"solar absorptivity above 1", 0, {{1, 13110, "1.1"}}, Expected(kLessOrEqual, 1), 1,
+         13110},
+    });
+}
+
+TEST_F(ChipPanelChecksTest, BgaPages)
+{
+    Run({
+        {"defaults", 2, {}, "", 0, 0},
+        {"width 0", 2, {{0, 12935, "0"}}, Expected(kGreater, 0), 0, 12935},
+        {"coverage 100", 2, {{2, 12956, "100"}}, "", 0, 0},
+        {"coverage 100.5", 2, {{2, 12956, "100.5"}}, Expected(kLessOrEqual, 100), 2, 12956},
+        {"traces as thick as the substrate", 2, {{2, 12951, "0.0002"}}, Message(4975), 2, 12946},
+        {"100 vias under the die", 2, {{1, 12961, "100"}, {1, 12970, "0.001"}}, "", 0, 0},
+        {"104 vias under the die", 2, {{1, 12961, "104"}, {1, 12970, "0.001"}}, Message(4976), 1,
+         12961},
+        {"401 balls on 20 x 20", 2, {{3, 12966, "401"}}, Message(4973), 3, 12966},
+        {"mask as thick as the balls", 2, {{3, 12985, "0.0009"}}, Message(4974), 3, 12985},
+        {"ball rows wider than the package", 2, {{3, 13001, "0.0015"}}, Message(4977), 3, 13001},
+        {"die as wide as the package", 2, {{4, 12954, "0.027"}}, Message(4978), 4, 12954},
+        {"die as thick as the mold", 2, {{4, 12976, "0.0018"}}, Message(4978), 4, 12954},
+        {"attach as thick as the mold", 2, {{4, 13000, "0.0018"}}, Message(5039), 4, 13000},
+    });
+}
+
+TEST_F(ChipPanelChecksTest, DipAndQfpPages)
+{
+    Run({
+        {"DIP defaults", 3, {}, "", 0, 0},
+        {"DIP mold as wide as the package", 3, {{1, 13148, "0.007874"}}, Message(5035), 1, 13148},
+        {"DIP air gap 0", 3, {{1, 13157, "0"}}, "", 0, 0},
+        {"DIP 18 leads along 0.01905", 3, {{2, 13043, nullptr, 4}}, Message(5036), 2, 13151},
+        {"DIP lead wider than the pitch", 3, {{2, 13144, "0.003"}}, Message(5040), 2, 13144},
+        {"DIP lead as wide as the pitch", 3, {{2, 13151, "0.002"}, {2, 13144, "0.002"}}, "", 0,
+         0},
+        {"DIP lead just wider than the pitch", 3, {{2, 13151, "0.002"}, {2, 13144, "0.0021"}},
+         Message(5040), 2, 13144},
+        {"DIP die as wide as the mold", 3, {{3, 13022, "0.00635"}}, Message(4978), 3, 13022},
+        {"DIP paddle of 0.0014", 3, {{4, 13032, "0.0014"}}, Message(5038), 4, 13032},
+        {"DIP attach of 0.0014", 3, {{4, 13036, "0.0014"}}, Message(5039), 4, 13036},
+        {"QFP defaults", 4, {}, "", 0, 0},
+        {"QFP air gap 0", 4, {{1, 13092, "0"}}, "", 0, 0},
+        {"QFP leads too long for the side", 4, {{2, 13067, "0.001"}}, Message(5036), 2, 13067},
+        {"QFP die as long as the package", 4, {{3, 13070, "0.0132"}}, Message(4978), 3, 13070},
+        {"QFP paddle as wide as the package", 4, {{4, 13174, "0.0132"}}, Message(5038), 4, 13174},
+    });
+}
+
+TEST_F(ChipPanelChecksTest, TO220Pages)
+{
+    Run({
+        {"defaults", 5, {}, "", 0, 0},
+        {"mold as long as the package", 5, {{1, 13264, "0.0215"}}, Message(5035), 1, 13264},
+        {"seating plane width 0", 5, {{2, 13276, "0"}}, Expected(kGreater, 0), 2, 13276},
+        // Leads in front of the seating plane need room in the package length.
+        {"seating plane and gap fill the length", 5, {{2, 13278, "0.0195"}}, Message(5098), 2,
+         13278},
+        {"seating plane and gap just inside", 5, {{2, 13278, "0.0194"}}, "", 0, 0},
+        {"lead as wide as the pitch", 5, {{3, 13266, "0.0015"}}, "", 0, 0},
+        {"pitch below the lead width", 5, {{3, 13266, "0.0014"}}, Message(5040), 3, 13260},
+        // One row of leads across the package width.
+        {"five leads wider than the package", 5, {{3, 13249, nullptr, 2}}, Message(5036), 3,
+         13266},
+        {"three leads on a wide pitch", 5, {{3, 13266, "0.006"}}, Message(5036), 3, 13266},
+        {"die as long as the mold", 5, {{4, 13229, "0.01"}}, Message(4978), 4, 13229},
+        {"paddle of 0.002", 5, {{5, 13238, "0.002"}}, Message(5038), 5, 13238},
+    });
+}
+
+// The lead counts a page offers, and the count a layout from elsewhere holds outside them.
+TEST_F(ChipObjPropsDlgTest, LeadCountOutsideTheListIsRefused)
+{
+    ASSERT_NE(InsertOfType(5), nullptr);
+    dynamic_cast<CChipObjLayout_TO2&>(*Chip().GetLayout()).LeadCount = 4;
+    CChipObjPropsDlg* dialog = OpenChip();
+    ASSERT_NE(dialog, nullptr);
+    auto* leads = dynamic_cast<CChipFieldsPage*>(dialog->GetCurrentPanel()->GetPage(3));
+    ASSERT_NE(leads, nullptr);
+    ASSERT_TRUE(CHeadlessHost::Click(*dialog, IDOK));
+    EXPECT_EQ(leads->GetValue(13249), -1.0);
+    EXPECT_EQ(LastMessage(), Message(5037));
+    ASSERT_EQ(doc.GetEditDialog(), dialog);
+    ASSERT_TRUE(CHeadlessHost::Click(*dialog, IDCANCEL));
+}
+
+TEST_F(ChipObjPropsDlgTest, CustomCompactResistancesAreStoredAndMarkedValid)
+{
+    ASSERT_NE(InsertOfType(2), nullptr);
+    CChipObjPropsDlg* dialog = OpenChip();
+    ASSERT_NE(dialog, nullptr);
+    using P = CChipEditPage_Bga_Compact;
+    Edit(*dialog, {5, P::IDC_COMPACT, nullptr});
+    Edit(*dialog, {5, P::IDC_VARIANT_FIRST + 3, nullptr});
+    CChipEditPage* page = dialog->GetCurrentPanel()->GetPage(5);
+    // Chosen with empty edits, the custom variant starts both at 0.
+    EXPECT_EQ(page->GetDlgItemText(P::IDC_JUNCTION_BOARD), "0");
+    EXPECT_FALSE(page->GetDlgItem(P::IDC_FORCED)->IsWindowEnabled());
+    Edit(*dialog, {5, P::IDC_JUNCTION_BOARD, "12"});
+    Edit(*dialog, {5, P::IDC_JUNCTION_CASE, "3.5"});
+    ASSERT_TRUE(CHeadlessHost::Click(*dialog, IDOK));
+    ASSERT_EQ(doc.GetEditDialog(), nullptr);
+    const CChipObjLayout& layout = *Chip().GetChipLayout();
+    EXPECT_EQ(layout.CompactFlag, 1);
+    EXPECT_EQ(layout.CompactVariant, 3);
+    EXPECT_TRUE(layout.Compact.IsValid());
+    EXPECT_EQ(layout.Compact.GetJunctionBoard(), 12.0);
+    EXPECT_EQ(layout.Compact.GetJunctionCase(), 3.5);
+    ASSERT_EQ(Chip().GetGeneratedCount(), 1);
+}
+
+/// The program's private folder, where the compact runs write their files.
+class CTempUndoHost : public IUndoHost
+{
+public:
+    int GetMaxUndoLevels() const override { return 0; }
+    CString GetTempFolder() const override { return (m_folder.Path().string() + "/").c_str(); }
+    CObjLib* GetOpenObjLib() const override { return nullptr; }
+
+private:
+    TempFolder m_folder{"sorvik package dialog"};
+};
+
+// "Convert to Compact Model" on each detailed type: one resistor block computed by the
+// resistor-network solver replaces the parts.
+TEST_F(ChipObjPropsDlgTest, ConvertToCompactModelGivesOneResistorBlock)
+{
+    CTempUndoHost undoHost;
+    TScopedRegistration<const IUndoHost> registration(undoHost);
+    setenv(CCompactModel::kProgramOverride, RNETCALC_PROGRAM, 1);
+    for (int type = 2; type < CChipObjPropsDlg::kTypeCount; ++type)
+    {
+        SCOPED_TRACE(type);
+        m_host.ClearMessageBoxes();
+        ASSERT_NE(InsertOfType(type), nullptr);
+        ASSERT_GT(Chip().GetGeneratedCount(), 1);
+        CChipObjPropsDlg* dialog = OpenChip();
+        ASSERT_NE(dialog, nullptr);
+        const int compact = dialog->GetCurrentPanel()->GetPageCount() - 1;
+        Edit(*dialog, {compact, CChipEditPage_Bga_Compact::IDC_COMPACT, nullptr});
+        ASSERT_TRUE(CHeadlessHost::Click(*dialog, IDOK));
+        ASSERT_EQ(doc.GetEditDialog(), nullptr);
+        EXPECT_EQ(Messages(), std::vector<std::string>());
+        ASSERT_EQ(Chip().GetGeneratedCount(), 1);
+        const auto* block = Chip().GetChild(0)->AsCompObj();
+        ASSERT_NE(block, nullptr);
+        const auto* resistor = dynamic_cast<const CProps_RES*>(block->GetProps());
+        ASSERT_NE(resistor, nullptr);
+        EXPECT_TRUE(Chip().GetChipLayout()->Compact.IsValid());
+        EXPECT_GT(resistor->GetResistanceJB(), 0.0);
+        EXPECT_EQ(resistor->GetResistanceJB(), Chip().GetChipLayout()->Compact.GetJunctionBoard());
+    }
+    unsetenv(CCompactModel::kProgramOverride);
+}
+
+TEST(RjbCalculatorTest, EstimateIsTheConductionOfTheLeadsInParallel)
+{
+    struct Case
+    {
+        int count;
+        double width, length, thickness, conductivity;
+        double rjb;
+    };
+    const Case cases[] = {
+        // 0.01 / (3 * 400 * 0.0005 * 0.0015)
+        {3, 0.0015, 0.01, 0.0005, 400.0, 11.111111111111111},
+        {256, 0.001, 0.001, 0.001, 5.0, 0.78125},
+        {0, 0.0015, 0.01, 0.0005, 400.0, -1.0},
+        {3, 0.0, 0.01, 0.0005, 400.0, -1.0},
+        {3, 0.0015, 0.01, 0.0005, -1.0, -1.0},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(CRjbCalculator::Estimate(c.count, c.width, c.length, c.thickness,
+                                             c.conductivity),
+                    c.rjb, 1e-12);
+}
+} // namespace
