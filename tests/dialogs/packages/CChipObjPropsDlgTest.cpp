@@ -5,7 +5,9 @@
 #include "dialogs/packages/CChipEditPage_Bga_Compact.h"
 #include "dialogs/packages/CChipFieldsPage.h"
 #include "dialogs/packages/CChipPropsTabs_Res.h"
+#include "dialogs/packages/CChipPropsTabs_DEL.h"
 #include "dialogs/packages/CRjbCalculator.h"
+#include "dialogs/packages/IChipsLibraryBrowser.h"
 
 #include "tests/dialogs/packages/ChipDialogTestSupport.h"
 
@@ -20,11 +22,15 @@
 
 #include "document/IUndoHost.h"
 
+#include "model/materials/BuiltInMaterialRows.h"
+#include "model/materials/CMaterialSolid.h"
+#include "model/materials/CMaterialSurface.h"
 #include "model/props/CProps_RES.h"
 #include "model/props/CProps_SBL.h"
 #include "model/tree/CCompObj.h"
 
 #include "platform/CStringTable.h"
+#include "platform/window/CGridCtrl.h"
 
 #include "tests/platform/TempFolder.h"
 
@@ -390,6 +396,202 @@ TEST_F(ChipObjPropsDlgTest, ConvertToCompactModelGivesOneResistorBlock)
         EXPECT_EQ(resistor->GetResistanceJB(), Chip().GetChipLayout()->Compact.GetJunctionBoard());
     }
     unsetenv(CCompactModel::kProgramOverride);
+}
+
+TEST_F(ChipObjPropsDlgTest, DelphiGridAddsEditsAndDeletesRows)
+{
+    ASSERT_NE(InsertOfType(1), nullptr);
+    CChipObjPropsDlg* dialog = OpenChip();
+    ASSERT_NE(dialog, nullptr);
+    dialog->GetCurrentPanel()->GetAdaptor().SelectPage(1);
+    auto* page = dynamic_cast<CChipEditPage_DEL_Resistors*>(dialog->GetCurrentPanel()->GetPage(1));
+    ASSERT_NE(page, nullptr);
+    auto* grid = dynamic_cast<CGridCtrl*>(page->GetDlgItem(CChipEditPage_DEL_Resistors::IDC_GRID));
+    ASSERT_NE(grid, nullptr);
+    using P = CChipEditPage_DEL_Resistors;
+    // An empty network shows one empty row; an incomplete row blocks the next.
+    EXPECT_EQ(grid->GetNumberRows(), 1);
+    ASSERT_TRUE(CHeadlessHost::Click(*page, P::IDC_ADD));
+    EXPECT_EQ(grid->GetNumberRows(), 1);
+
+    // The node names come from the layout's list; a node chosen on one side is not offered
+    // on the other.
+    const CChipObjLayout_DEL names;
+    EXPECT_EQ(page->GetNodeNames(), names.GetNodeNames());
+    ASSERT_TRUE(page->SetNode(0, P::kNodeI, 4));
+    EXPECT_EQ(grid->QuickGetText(P::kNodeI, 0), names.GetNodeNames()[4]);
+    EXPECT_EQ(page->NodeChoices(0, P::kNodeJ), (std::vector<int>{1, 2, 3, 5, 6}));
+    EXPECT_FALSE(page->SetNode(0, P::kNodeJ, 4));
+    EXPECT_FALSE(page->SetNode(0, P::kNodeJ, 7));
+    ASSERT_TRUE(page->SetNode(0, P::kNodeJ, 1));
+
+    // Both nodes and no resistance: OK is refused on this page, without a message.
+    ASSERT_TRUE(CHeadlessHost::Click(*dialog, IDOK));
+    ASSERT_EQ(doc.GetEditDialog(), dialog);
+    EXPECT_EQ(Messages(), std::vector<std::string>());
+    EXPECT_EQ(dialog->GetCurrentPanel()->GetCurrentPage(), 1);
+
+    // A resistance text that is no number keeps the old value.
+    EXPECT_FALSE(page->SetResistanceText(0, "12,5"));
+    EXPECT_EQ(grid->QuickGetText(P::kResistance, 0), "0.00");
+    EXPECT_TRUE(page->SetResistanceText(0, " 12.5 "));
+    EXPECT_EQ(grid->QuickGetText(P::kResistance, 0), "12.50");
+    ASSERT_TRUE(CHeadlessHost::Click(*page, P::IDC_ADD));
+    EXPECT_EQ(grid->GetNumberRows(), 2);
+    ASSERT_TRUE(page->SetNode(1, P::kNodeI, 2));
+    ASSERT_TRUE(page->SetNode(1, P::kNodeJ, 3));
+    ASSERT_TRUE(page->SetResistanceText(1, "4"));
+    ASSERT_TRUE(CHeadlessHost::Click(*page, P::IDC_ADD));
+    // The current row (the new empty one) is not removed; the first row is.
+    ASSERT_TRUE(grid->GotoCell(P::kNodeI, 0));
+    ASSERT_TRUE(CHeadlessHost::Click(*page, P::IDC_REMOVE));
+    EXPECT_EQ(grid->GetNumberRows(), 2);
+
+    // The trailing empty row is dropped at OK.
+    ASSERT_TRUE(CHeadlessHost::Click(*dialog, IDOK));
+    ASSERT_EQ(doc.GetEditDialog(), nullptr);
+    const auto& layout = dynamic_cast<const CChipObjLayout_DEL&>(*Chip().GetLayout());
+    ASSERT_EQ(layout.Resistors.GetCount(), 1);
+    EXPECT_EQ(layout.Resistors[0], (TResistorRecord{2, 3, 4.0}));
+
+    // Remove All asks first; yes empties the list to one empty row again.
+    dialog = OpenChip();
+    ASSERT_NE(dialog, nullptr);
+    page = dynamic_cast<CChipEditPage_DEL_Resistors*>(dialog->GetCurrentPanel()->GetPage(1));
+    ASSERT_EQ(page->GetResistors().GetCount(), 1);
+    m_host.AnswerMessageBox(IDNO);
+    ASSERT_TRUE(CHeadlessHost::Click(*page, P::IDC_REMOVE_ALL));
+    ASSERT_EQ(page->GetResistors().GetCount(), 1);
+    EXPECT_EQ(page->GetResistors()[0], (TResistorRecord{2, 3, 4.0}));
+    m_host.AnswerMessageBox(IDYES);
+    ASSERT_TRUE(CHeadlessHost::Click(*page, P::IDC_REMOVE_ALL));
+    ASSERT_EQ(page->GetResistors().GetCount(), 1);
+    EXPECT_EQ(page->GetResistors()[0], (TResistorRecord{0, 0, 0.0}));
+    EXPECT_EQ(LastMessage(), Message(1236));
+    ASSERT_TRUE(CHeadlessHost::Click(*dialog, IDOK));
+    EXPECT_EQ(dynamic_cast<const CChipObjLayout_DEL&>(*Chip().GetLayout()).Resistors.GetCount(),
+              0);
+}
+
+// The estimate's result (2.7 leads count as two) becomes the junction-to-board resistance.
+TEST_F(ChipObjPropsDlgTest, RjbEstimateFillsTheJunctionToBoardResistance)
+{
+    ASSERT_NE(InsertPackage(), nullptr);
+    CChipObjPropsDlg* dialog = OpenChip();
+    ASSERT_NE(dialog, nullptr);
+    std::string shown;
+    m_host.OnModal([&](CDialog& estimate) {
+        for (const auto& [id, text] : {std::pair{13112, "2.7"}, std::pair{13115, "0.0015"},
+                                       std::pair{13114, "0.01"}, std::pair{13113, "0.0005"},
+                                       std::pair{13116, "400"}})
+            ASSERT_TRUE(CHeadlessHost::Type(estimate, id, text));
+        shown = estimate.GetDlgItemText(CRjbCalculator::IDC_RESULT).str();
+        ASSERT_TRUE(CHeadlessHost::Click(estimate, IDOK));
+    });
+    Edit(*dialog, {0, CChipEditPage_RES_Package::IDC_ESTIMATE, nullptr});
+    const double expected = 0.01 / (2 * 400 * 0.0005 * 0.0015);
+    EXPECT_EQ(CRjbCalculator::s_values.count, 2);
+    EXPECT_NEAR(CRjbCalculator::s_values.rjb, expected, 1e-9);
+    EXPECT_EQ(shown, "16.6667");
+    ASSERT_TRUE(CHeadlessHost::Click(*dialog, IDOK));
+    const auto& layout = dynamic_cast<const CChipObjLayout_RES&>(*Chip().GetLayout());
+    EXPECT_NEAR(layout.GetResistorProps()->GetResistanceJB(), expected, 1e-9);
+}
+
+// "Material..." follows the page shown: on the two-resistor panel only its "Properties" page,
+// where it gives the resistor the chosen material's mass and surface.
+TEST_F(ChipObjPropsDlgTest, MaterialButtonFollowsThePageShown)
+{
+    ASSERT_NE(InsertPackage(), nullptr);
+    CChipObjPropsDlg* dialog = OpenChip();
+    ASSERT_NE(dialog, nullptr);
+    CWnd* button = dialog->GetDlgItem(CChipObjPropsDlg::IDC_MATERIAL);
+    ASSERT_NE(button, nullptr);
+    const struct
+    {
+        int type;
+        int page;
+        bool enabled;
+    } cases[] = {{0, 0, false}, {0, 1, true}, {2, 1, true}, {2, 3, false}, {5, 2, true},
+                 {5, 5, false}, {1, 0, false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.type << "/" << c.page);
+        ChooseType(*dialog, c.type);
+        ASSERT_TRUE(CHeadlessHost::Select(*dialog->GetCurrentPanel(), CChipPropsTabs::IDC_TABS,
+                                          c.page));
+        m_host.RunPending();
+        EXPECT_EQ(button->IsWindowEnabled() != FALSE, c.enabled);
+    }
+    ChooseType(*dialog, 0);
+    ASSERT_TRUE(CHeadlessHost::Select(*dialog->GetCurrentPanel(), CChipPropsTabs::IDC_TABS, 1));
+    m_propHost.picker = [](CMaterialObj& solid, CMaterialObj* surface, bool& surfaceChosen) {
+        dynamic_cast<CMaterialSolid&>(solid).Init(CString(), 1, 1, 1, 8000, 450,
+                                                  kMaterialCategoryOthers);
+        dynamic_cast<CMaterialSurface&>(*surface).Init(CString(), 0.3, 0.4);
+        surfaceChosen = true;
+        return true;
+    };
+    ASSERT_TRUE(CHeadlessHost::Click(*dialog, CChipObjPropsDlg::IDC_MATERIAL));
+    ASSERT_TRUE(CHeadlessHost::Click(*dialog, IDOK));
+    const CProps_RES& props =
+        *dynamic_cast<const CChipObjLayout_RES&>(*Chip().GetLayout()).GetResistorProps();
+    EXPECT_EQ(props.GetDensity(), 8000.0);
+    EXPECT_EQ(props.GetHeatCapacity(), 450.0);
+    EXPECT_EQ(props.GetEmissivity(), 0.3);
+    EXPECT_EQ(props.GetSolarAbsorptivity(), 0.4);
+}
+
+/// A library browser that hands out a TO-220 package of five leads.
+class CFakeLibraryBrowser : public IChipsLibraryBrowser
+{
+public:
+    ObjRefHolder<CChipObjLayout> SelectPackage(CWnd*) override
+    {
+        ++runs;
+        if (!choose)
+            return {};
+        ObjRefHolder<CChipObjLayout> layout(new CChipObjLayout_TO2);
+        auto& to220 = static_cast<CChipObjLayout_TO2&>(*layout);
+        to220.Name = "TO-263";
+        to220.LeadCount = 5;
+        to220.LeadPitch = 0.0017;
+        to220.LeadWidth = 0.0008;
+        return layout;
+    }
+    int runs = 0;
+    bool choose = false;
+};
+
+TEST_F(ChipObjPropsDlgTest, LibraryFillsThePagesAndTheObjectChangesAtOk)
+{
+    ASSERT_NE(InsertPackage(), nullptr);
+    {
+        CChipObjPropsDlg* dialog = OpenChip();
+        ASSERT_NE(dialog, nullptr);
+        // No browser: the button is off.
+        EXPECT_FALSE(dialog->GetDlgItem(CChipObjPropsDlg::IDC_LIBRARY)->IsWindowEnabled());
+        ASSERT_TRUE(CHeadlessHost::Click(*dialog, IDCANCEL));
+    }
+    CFakeLibraryBrowser browser;
+    TScopedRegistration<IChipsLibraryBrowser> registration(browser);
+    CChipObjPropsDlg* dialog = OpenChip();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(CHeadlessHost::Click(*dialog, CChipObjPropsDlg::IDC_LIBRARY));
+    EXPECT_EQ(browser.runs, 1);
+    EXPECT_EQ(dialog->GetCurrentType(), 0);
+    browser.choose = true;
+    ASSERT_TRUE(CHeadlessHost::Click(*dialog, CChipObjPropsDlg::IDC_LIBRARY));
+    EXPECT_EQ(dialog->GetCurrentType(), 5);
+    EXPECT_EQ(Chip().GetChipLayout()->GetType(), 0);
+    ASSERT_TRUE(CHeadlessHost::Click(*dialog, IDOK));
+    ASSERT_EQ(doc.GetEditDialog(), nullptr);
+    const auto* layout = dynamic_cast<const CChipObjLayout_TO2*>(Chip().GetLayout());
+    ASSERT_NE(layout, nullptr);
+    EXPECT_EQ(layout->LeadCount, 5);
+    EXPECT_EQ(layout->LeadPitch, 0.0017);
+    // The name stays the object's.
+    EXPECT_EQ(layout->Name, Chip().GetName());
 }
 
 TEST(RjbCalculatorTest, EstimateIsTheConductionOfTheLeadsInParallel)

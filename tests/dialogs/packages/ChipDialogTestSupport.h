@@ -12,6 +12,8 @@
 #include "objects/packages/CChipObj.h"
 #include "objects/packages/CChipObjLayout.h"
 
+#include "foundation/CommandIds.h"
+
 #include <string>
 
 /// One change on a page of the current panel: a text typed, a list entry chosen (`select`),
@@ -27,11 +29,9 @@ struct TPageEdit
 class CChipDialogTest : public CParametricDialogTest
 {
 protected:
-    static constexpr UINT kInsertPackage = 32965;
-
     CChipObj* InsertPackage()
     {
-        auto* chip = dynamic_cast<CChipObj*>(Insert(kInsertPackage));
+        auto* chip = dynamic_cast<CChipObj*>(Insert(ID_INSERT_RES));
         EXPECT_NE(chip, nullptr);
         if (chip)
             m_name = chip->GetName().str();
