@@ -2,6 +2,9 @@
 #include "dialogs/packages/CChipPropsTabs_Res.h"
 
 #include "dialogs/packages/CRjbCalculator.h"
+#include "dialogs/properties/CDependentPropEdit.h"
+#include "dialogs/properties/CPowerEditor.h"
+#include "dialogs/properties/ThermalDialogIds.h"
 #include "dialogs/properties/IPropDialogHost.h"
 
 #include "objects/packages/CChipObjLayout_RES.h"
@@ -12,7 +15,10 @@
 #include "model/materials/CMaterialSurface.h"
 #include "model/materials/MaterialProperties.h"
 #include "model/props/CModelProps.h"
+#include "model/props/CProps_HSx.h"
 #include "model/props/CProps_RES.h"
+
+#include "platform/window/CDataExchange.h"
 
 namespace
 {
@@ -21,8 +27,6 @@ using C = EChipCheck;
 
 /// The kind code of the resistor set.
 constexpr int kResistorSetCode = 21;
-/// The power parameter of a set with a heat source.
-constexpr int kPowerParam = 7;
 } // namespace
 
 CProps_RES* ResistorSetOf(CChipObjLayout& layout)
@@ -106,10 +110,13 @@ void CChipEditPage_RES_Package::OnEstimate()
 
 IMPLEMENT_DYNAMIC(CChipEditPage_RES_Properties, CChipFieldsPage)
 
+BEGIN_MESSAGE_MAP(CChipEditPage_RES_Properties, CChipFieldsPage)
+    ON_MESSAGE(CDependentPropEdit::kCheckChangedMessage, OnPowerCheck)
+END_MESSAGE_MAP()
+
 CChipEditPage_RES_Properties::CChipEditPage_RES_Properties()
     : CChipFieldsPage(kTemplate,
-                      {{IDC_POWER, K::Power, C::NotNegative},
-                       {IDC_INITIAL_TEMPERATURE, K::Temperature, C::NotNegative},
+                      {{IDC_INITIAL_TEMPERATURE, K::Temperature, C::NotNegative},
                        {IDC_MAX_TEMPERATURE, K::Temperature, C::NotNegative},
                        {IDC_DENSITY, K::Density, C::Positive},
                        {IDC_HEAT_CAPACITY, K::HeatCapacity, C::Positive},
@@ -117,14 +124,12 @@ CChipEditPage_RES_Properties::CChipEditPage_RES_Properties()
                        {IDC_SOLAR, K::Plain, C::UnitRange}},
                       {})
 {
+    AddLabel(thermal::IDC_POWER + kLabelOffset, kQuantityPower);
     // A new resistor set's values until a layout is loaded.
-    const ObjRefHolder<CModelProps> fresh(CreateModelProps(kResistorSetCode));
-    if (const auto* props = dynamic_cast<const CProps_RES*>(fresh.Get()))
+    m_initialSet = ObjRefHolder<CModelProps>(CreateModelProps(kResistorSetCode));
+    if (const auto* props = dynamic_cast<const CProps_RES*>(m_initialSet.Get()))
     {
-        double power = 0.0;
-        (void)props->GetParamValue(kPowerParam, power);
-        m_values = {power,
-                    293.15,
+        m_values = {293.15,
                     573.15,
                     props->GetDensity(),
                     props->GetHeatCapacity(),
@@ -139,17 +144,17 @@ void CChipEditPage_RES_Properties::LoadFromLayout(const CChipObjLayout& layout)
     const CProps_RES* props = resistor ? resistor->GetResistorProps() : nullptr;
     if (!props)
         return;
-    double power = 0.0;
-    (void)props->GetParamValue(kPowerParam, power);
-    SetValue(IDC_POWER, power);
+    GetPowerEditor().Load(props->GetHeatSource());
     SetValue(IDC_INITIAL_TEMPERATURE, props->GetInitialTemperature());
     SetValue(IDC_MAX_TEMPERATURE, props->GetMaxTemperature());
     SetValue(IDC_DENSITY, props->GetDensity());
     SetValue(IDC_HEAT_CAPACITY, props->GetHeatCapacity());
     SetValue(IDC_EMISSIVITY, props->GetEmissivity());
     SetValue(IDC_SOLAR, props->GetSolarAbsorptivity());
-    if (GetSafeHwnd())
-        (void)UpdateData(FALSE);
+    if (!GetSafeHwnd())
+        return;
+    ShowPowerType(true);
+    (void)UpdateData(FALSE);
 }
 
 bool CChipEditPage_RES_Properties::SaveToLayout(CChipObjLayout& layout)
@@ -159,7 +164,7 @@ bool CChipEditPage_RES_Properties::SaveToLayout(CChipObjLayout& layout)
     CProps_RES* props = ResistorSetOf(layout);
     if (!props)
         return false;
-    (void)props->SetParamValue(kPowerParam, GetValue(IDC_POWER));
+    props->GetHeatSource().CopyFrom(GetPowerEditor().GetHeatSource());
     props->SetInitialTemperature(GetValue(IDC_INITIAL_TEMPERATURE));
     props->SetMaxTemperature(GetValue(IDC_MAX_TEMPERATURE));
     props->SetDensity(GetValue(IDC_DENSITY));
@@ -167,6 +172,75 @@ bool CChipEditPage_RES_Properties::SaveToLayout(CChipObjLayout& layout)
     props->SetEmissivity(GetValue(IDC_EMISSIVITY));
     props->SetSolarAbsorptivity(GetValue(IDC_SOLAR));
     return true;
+}
+
+CChipEditPage_RES_Properties::~CChipEditPage_RES_Properties() = default;
+
+CPowerEditor& CChipEditPage_RES_Properties::GetPowerEditor()
+{
+    // Made on first use, with the document the panel gave the page: the editor reads the
+    // run's settings when it is made.
+    if (m_power)
+        return *m_power;
+    m_power = std::make_unique<CPowerEditor>(*this, m_pDocument, false);
+    if (const auto* props = dynamic_cast<const CProps_RES*>(m_initialSet.Get()))
+        m_power->Load(props->GetHeatSource());
+    m_initialSet = nullptr;
+    return *m_power;
+}
+
+BOOL CChipEditPage_RES_Properties::Create(CWnd* host, bool inLibraryHost)
+{
+    (void)GetPowerEditor();
+    return CChipFieldsPage::Create(host, inLibraryHost);
+}
+
+BOOL CChipEditPage_RES_Properties::OnInitDialog()
+{
+    GetPowerEditor().SetUp();
+    CChipFieldsPage::OnInitDialog();
+    GetPowerEditor().SetUpTypeButton();
+    ShowPowerType(true);
+    (void)UpdateData(FALSE);
+    return TRUE;
+}
+
+void CChipEditPage_RES_Properties::ShowPowerType(bool initial)
+{
+    if (GetSafeHwnd())
+        GetPowerEditor().Switch(initial);
+}
+
+void CChipEditPage_RES_Properties::DoDataExchange(CDataExchange* pDX)
+{
+    CChipFieldsPage::DoDataExchange(pDX);
+    if (!GetPowerEditor().Exchange(pDX->m_bSaveAndValidate))
+        pDX->Fail();
+    if (pDX->m_bSaveAndValidate)
+        GetPowerEditor().StorePower(CPowerEditor::EConstantRule::TransientFromConstant);
+}
+
+LRESULT CChipEditPage_RES_Properties::OnPowerCheck(WPARAM wParam, LPARAM /*lParam*/)
+{
+    GetPowerEditor().OnCheckNotice(wParam);
+    return 0;
+}
+
+void CChipEditPage_RES_Properties::SetReadOnly(bool readOnly)
+{
+    CChipFieldsPage::SetReadOnly(readOnly);
+    if (!GetSafeHwnd())
+        return;
+    // Editable, the power row follows its type and the run's settings again.
+    if (!readOnly)
+    {
+        ShowPowerType(true);
+        return;
+    }
+    for (const int id : {thermal::IDC_POWER, thermal::IDC_POWER_TABLE, thermal::IDC_POWER_TYPE,
+                         thermal::IDC_JOULE_EDIT, thermal::IDC_JOULE_CHECK})
+        if (CWnd* item = GetDlgItem(id))
+            item->EnableWindow(FALSE);
 }
 
 void CChipEditPage_RES_Properties::EditMaterial()

@@ -6,6 +6,12 @@
 #include "dialogs/packages/CChipFieldsPage.h"
 #include "dialogs/packages/CChipPropsTabs.h"
 
+#include "foundation/ObjRefHolder.h"
+
+#include <memory>
+
+class CModelProps;
+class CPowerEditor;
 class CProps_RES;
 
 class CChipEditPage_RES_Package : public CChipFieldsPage
@@ -38,7 +44,6 @@ class CChipEditPage_RES_Properties : public CChipFieldsPage
 
 public:
     static constexpr UINT kTemplate = 4935;
-    static constexpr int IDC_POWER = 13096;
     static constexpr int IDC_INITIAL_TEMPERATURE = 13094;
     static constexpr int IDC_MAX_TEMPERATURE = 13299;
     static constexpr int IDC_DENSITY = 13303;
@@ -47,10 +52,29 @@ public:
     static constexpr int IDC_SOLAR = 13110;
 
     CChipEditPage_RES_Properties();
+    ~CChipEditPage_RES_Properties() override;
+    BOOL Create(CWnd* host, bool inLibraryHost) override;
     bool SaveToLayout(CChipObjLayout& layout) override;
     void LoadFromLayout(const CChipObjLayout& layout) override;
+    void SetReadOnly(bool readOnly) override;
     /// A material's density and heat capacity, a surface's emissivity and absorptivity.
     void EditMaterial() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+    /// The power row of the heat source's power type (constant, temperature curve, transient
+    /// or Joule heating); `initial` right after a load, when the field holds nothing to keep.
+    void ShowPowerType(bool initial);
+    /// The power type, the power and the Joule values the page holds.
+    CPowerEditor& GetPowerEditor();
+
+protected:
+    BOOL OnInitDialog() override;
+    LRESULT OnPowerCheck(WPARAM wParam, LPARAM lParam);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    std::unique_ptr<CPowerEditor> m_power;
+    /// The power of a new resistor set, for the editor once it is made.
+    ObjRefHolder<CModelProps> m_initialSet;
 };
 
 class CChipPropsTabs_Res : public CChipPropsTabs

@@ -8,6 +8,7 @@
 #include "dialogs/packages/CChipPropsTabs_DEL.h"
 #include "dialogs/packages/CRjbCalculator.h"
 #include "dialogs/packages/IChipsLibraryBrowser.h"
+#include "dialogs/properties/ThermalDialogIds.h"
 
 #include "tests/dialogs/packages/ChipDialogTestSupport.h"
 
@@ -25,6 +26,7 @@
 #include "model/materials/BuiltInMaterialRows.h"
 #include "model/materials/CMaterialSolid.h"
 #include "model/materials/CMaterialSurface.h"
+#include "model/props/CProps_HSx.h"
 #include "model/props/CProps_RES.h"
 #include "model/props/CProps_SBL.h"
 #include "model/tree/CCompObj.h"
@@ -540,6 +542,36 @@ TEST_F(ChipObjPropsDlgTest, MaterialButtonFollowsThePageShown)
     EXPECT_EQ(props.GetHeatCapacity(), 450.0);
     EXPECT_EQ(props.GetEmissivity(), 0.3);
     EXPECT_EQ(props.GetSolarAbsorptivity(), 0.4);
+}
+
+// The power row of the two-resistor "Properties" page: a typed power reaches the resistor's
+// heat source; Joule heating from the type menu shows "Edit..." in the field's place, and the
+// type reaches the heat source at OK.
+TEST_F(ChipObjPropsDlgTest, ResistorPowerAndPowerType)
+{
+    ASSERT_NE(InsertPackage(), nullptr);
+    CChipObjPropsDlg* dialog = OpenChip();
+    ASSERT_NE(dialog, nullptr);
+    Edit(*dialog, {1, thermal::IDC_POWER, "2.5"});
+    ASSERT_TRUE(CHeadlessHost::Click(*dialog, CChipObjPropsDlg::IDC_CHIP_APPLY));
+    const auto power = [&] {
+        return dynamic_cast<const CChipObjLayout_RES&>(*Chip().GetLayout())
+            .GetResistorProps()
+            ->GetHeatSource();
+    };
+    EXPECT_EQ(power().GetTemperaturePower().GetIndependentValue(), 2.5);
+    EXPECT_EQ(power().GetMode(), HEAT_SOURCE_CONSTANT);
+
+    CChipEditPage* page = dialog->GetCurrentPanel()->GetPage(1);
+    m_propHost.menuAnswers.push_back(ID_POWER_JOULE);
+    Edit(*dialog, {1, thermal::IDC_POWER_TYPE, nullptr});
+    ASSERT_EQ(m_propHost.menus.size(), 1u);
+    EXPECT_EQ(m_propHost.menus[0].current, HEAT_SOURCE_CONSTANT);
+    EXPECT_TRUE(page->GetDlgItem(thermal::IDC_JOULE_EDIT)->IsWindowVisible());
+    EXPECT_FALSE(page->GetDlgItem(thermal::IDC_POWER)->IsWindowVisible());
+    ASSERT_TRUE(CHeadlessHost::Click(*dialog, IDOK));
+    ASSERT_EQ(doc.GetEditDialog(), nullptr);
+    EXPECT_EQ(power().GetMode(), HEAT_SOURCE_JOULE);
 }
 
 /// A library browser that hands out a TO-220 package of five leads.
