@@ -1,6 +1,7 @@
 // The table-driven package page: exchange, own checks, read-only list and buttons.
 #include "dialogs/packages/CChipFieldsPage.h"
 
+#include "dialogs/properties/IPropDialogHost.h"
 #include "dialogs/properties/RangeValidation.h"
 #include "ui/NumericExchange.h"
 
@@ -203,6 +204,15 @@ BOOL CChipFieldsPage::ValidateData()
         }
     }
     return TRUE;
+}
+
+void CChipFieldsPage::SetReadOnly(bool readOnly)
+{
+    CChipEditPage::SetReadOnly(readOnly);
+    // Without a picker (none registered) the button has nothing to offer.
+    if (m_nMaterialButton && GetSafeHwnd() && !TRegistry<IPropDialogHost>::Get().HasMaterialPicker())
+        if (CWnd* button = GetDlgItem(m_nMaterialButton))
+            button->EnableWindow(FALSE);
 }
 
 void CChipFieldsPage::OnButton(UINT id)

@@ -76,6 +76,8 @@ public:
 
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL ValidateData() override;
+    /// The "Material" button also needs a material picker.
+    void SetReadOnly(bool readOnly) override;
 
 protected:
     /// "Edit..." of a set, or the "Material" button.

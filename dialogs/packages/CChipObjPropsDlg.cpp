@@ -9,6 +9,7 @@
 #include "dialogs/packages/CChipPropsTabs_Res.h"
 #include "dialogs/packages/CChipPropsTabs_TO2.h"
 #include "dialogs/packages/IChipsLibraryBrowser.h"
+#include "dialogs/properties/IPropDialogHost.h"
 
 #include "objects/packages/CChipObj.h"
 #include "objects/packages/CChipObjLayout_Bga.h"
@@ -243,8 +244,9 @@ void CChipObjPropsDlg::UpdateMaterialButton()
     if (!m_bInitialised)
         return;
     CChipPropsTabs* panel = GetCurrentPanel();
+    const bool picker = TRegistry<IPropDialogHost>::Get().HasMaterialPicker();
     if (CWnd* button = GetDlgItem(IDC_MATERIAL))
-        button->EnableWindow(panel && panel->CanEditMaterial() ? TRUE : FALSE);
+        button->EnableWindow(picker && panel && panel->CanEditMaterial() ? TRUE : FALSE);
 }
 
 LRESULT CChipObjPropsDlg::OnPageChanged(WPARAM /*wParam*/, LPARAM /*lParam*/)

@@ -26,6 +26,7 @@
 #include "model/materials/BuiltInMaterialRows.h"
 #include "model/materials/CMaterialSolid.h"
 #include "model/materials/CMaterialSurface.h"
+#include "model/materials/MaterialProperties.h"
 #include "model/props/CProps_HSx.h"
 #include "model/props/CProps_RES.h"
 #include "model/props/CProps_SBL.h"
@@ -509,6 +510,17 @@ TEST_F(ChipObjPropsDlgTest, MaterialButtonFollowsThePageShown)
     ASSERT_NE(dialog, nullptr);
     CWnd* button = dialog->GetDlgItem(CChipObjPropsDlg::IDC_MATERIAL);
     ASSERT_NE(button, nullptr);
+    // Without a material picker there is nothing to choose from.
+    ASSERT_TRUE(CHeadlessHost::Select(*dialog->GetCurrentPanel(), CChipPropsTabs::IDC_TABS, 1));
+    m_host.RunPending();
+    EXPECT_FALSE(button->IsWindowEnabled());
+    m_propHost.picker = [](CMaterialObj& solid, CMaterialObj* surface, bool& surfaceChosen) {
+        dynamic_cast<CMaterialSolid&>(solid).Init(CString(), 1, 1, 1, 8000, 450,
+                                                  kMaterialCategoryOthers);
+        dynamic_cast<CMaterialSurface&>(*surface).Init(CString(), 0.3, 0.4);
+        surfaceChosen = true;
+        return true;
+    };
     const struct
     {
         int type;
@@ -527,13 +539,7 @@ TEST_F(ChipObjPropsDlgTest, MaterialButtonFollowsThePageShown)
     }
     ChooseType(*dialog, 0);
     ASSERT_TRUE(CHeadlessHost::Select(*dialog->GetCurrentPanel(), CChipPropsTabs::IDC_TABS, 1));
-    m_propHost.picker = [](CMaterialObj& solid, CMaterialObj* surface, bool& surfaceChosen) {
-        dynamic_cast<CMaterialSolid&>(solid).Init(CString(), 1, 1, 1, 8000, 450,
-                                                  kMaterialCategoryOthers);
-        dynamic_cast<CMaterialSurface&>(*surface).Init(CString(), 0.3, 0.4);
-        surfaceChosen = true;
-        return true;
-    };
+    m_host.RunPending();
     ASSERT_TRUE(CHeadlessHost::Click(*dialog, CChipObjPropsDlg::IDC_MATERIAL));
     ASSERT_TRUE(CHeadlessHost::Click(*dialog, IDOK));
     const CProps_RES& props =
@@ -572,6 +578,33 @@ TEST_F(ChipObjPropsDlgTest, ResistorPowerAndPowerType)
     ASSERT_TRUE(CHeadlessHost::Click(*dialog, IDOK));
     ASSERT_EQ(doc.GetEditDialog(), nullptr);
     EXPECT_EQ(power().GetMode(), HEAT_SOURCE_JOULE);
+}
+
+// A page's "Material" button: the chosen material's conductivity becomes the field's.
+TEST_F(ChipObjPropsDlgTest, PageMaterialButtonTakesTheConductivity)
+{
+    ASSERT_NE(InsertOfType(2), nullptr);
+    CChipObjPropsDlg* dialog = OpenChip();
+    ASSERT_NE(dialog, nullptr);
+    CChipEditPage* balls = dialog->GetCurrentPanel()->GetPage(3);
+    EXPECT_FALSE(balls->GetDlgItem(13196)->IsWindowEnabled()) << "no picker";
+    ASSERT_TRUE(CHeadlessHost::Click(*dialog, IDCANCEL));
+
+    double offered = 0.0;
+    m_propHost.picker = [&](CMaterialObj& solid, CMaterialObj*, bool&) {
+        (void)solid.GetDoubleProperty(kMatPropConductivityX, &offered);
+        dynamic_cast<CMaterialSolid&>(solid).Init(CString(), 2.5, 2.5, 2.5, 1, 1,
+                                                  kMaterialCategoryOthers);
+        return true;
+    };
+    dialog = OpenChip();
+    ASSERT_NE(dialog, nullptr);
+    Edit(*dialog, {3, 13194, "0.4"});
+    Edit(*dialog, {3, 13196, nullptr});
+    EXPECT_EQ(offered, 0.4);
+    ASSERT_TRUE(CHeadlessHost::Click(*dialog, IDOK));
+    ASSERT_EQ(doc.GetEditDialog(), nullptr);
+    EXPECT_EQ(dynamic_cast<const CChipObjLayout_Bga&>(*Chip().GetLayout()).MaskConductivity, 2.5);
 }
 
 /// A library browser that hands out a TO-220 package of five leads.
