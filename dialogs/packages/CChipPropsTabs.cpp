@@ -2,6 +2,7 @@
 #include "dialogs/packages/CChipPropsTabs.h"
 
 #include "dialogs/packages/CChipFieldsPage.h"
+#include "dialogs/packages/PackageChecks.h"
 
 #include "ui/NumericExchange.h"
 
@@ -175,4 +176,27 @@ double CChipPropsTabs::PageValue(int page, int id) const
 {
     const auto* fields = dynamic_cast<const CChipFieldsPage*>(GetPage(page));
     return fields ? fields->GetValue(id) : 0.0;
+}
+
+BOOL CChipPropsTabs::RequireDieInside(const TPartFields& die, double length, double width,
+                                      double thickness)
+{
+    return Require(PageValue(die.page, die.length) < length, die.page, kDieTooLarge,
+                   die.length) &&
+           Require(PageValue(die.page, die.width) < width, die.page, kDieTooLarge, die.width) &&
+           Require(PageValue(die.page, die.thickness) < thickness, die.page, kDieTooLarge,
+                   die.thickness);
+}
+
+BOOL CChipPropsTabs::RequirePaddleInside(const TPartFields& paddle, int attach, double length,
+                                         double width, double moldThickness, double dieThickness)
+{
+    const int page = paddle.page;
+    const double h = (moldThickness - dieThickness) / 2;
+    return Require(PageValue(page, paddle.length) < length, page, kPaddleTooLarge,
+                   paddle.length) &&
+           Require(PageValue(page, paddle.width) < width, page, kPaddleTooLarge, paddle.width) &&
+           Require(PageValue(page, paddle.thickness) < h, page, kPaddleTooLarge,
+                   paddle.thickness) &&
+           Require(PageValue(page, attach) < h, page, kAttachTooThick, attach);
 }

@@ -79,6 +79,22 @@ protected:
     {
         return holds ? TRUE : RefusePage(page, messageId, controlId);
     }
+    /// The length, width and thickness fields of a part's page.
+    struct TPartFields
+    {
+        int page;
+        int length;
+        int width;
+        int thickness;
+    };
+    /// The die of a lead-frame package shorter, narrower and thinner than the limits, else
+    /// "The die size must be smaller than the mold size." on the first field that is not.
+    BOOL RequireDieInside(const TPartFields& die, double length, double width,
+                          double thickness);
+    /// The paddle shorter and narrower than the limits, and it and the attach (`attach`, on
+    /// the paddle's page) thinner than half of what the mold leaves beside the die.
+    BOOL RequirePaddleInside(const TPartFields& paddle, int attach, double length, double width,
+                             double moldThickness, double dieThickness);
     LRESULT OnPageChanged(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 

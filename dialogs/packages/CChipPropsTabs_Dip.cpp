@@ -107,17 +107,10 @@ BOOL CChipPropsTabs_Dip::CheckAfterPage(int index)
         return Require(n > 0 && width <= 2 * length / n, kLeads, kLeadTooWide, 13144);
     }
     case kDie:
-        return Require(PageValue(kDie, 13023) < length, kDie, kDieTooLarge, 13023) &&
-               Require(PageValue(kDie, 13022) < moldWidth, kDie, kDieTooLarge, 13022) &&
-               Require(PageValue(kDie, 13025) < moldThickness, kDie, kDieTooLarge, 13025);
+        return RequireDieInside({kDie, 13023, 13022, 13025}, length, moldWidth, moldThickness);
     case kPaddle:
-    {
-        const double h = (moldThickness - PageValue(kDie, 13025)) / 2;
-        return Require(PageValue(kPaddle, 13158) < length, kPaddle, kPaddleTooLarge, 13158) &&
-               Require(PageValue(kPaddle, 13156) < moldWidth, kPaddle, kPaddleTooLarge, 13156) &&
-               Require(PageValue(kPaddle, 13032) < h, kPaddle, kPaddleTooLarge, 13032) &&
-               Require(PageValue(kPaddle, 13036) < h, kPaddle, kAttachTooThick, 13036);
-    }
+        return RequirePaddleInside({kPaddle, 13158, 13156, 13032}, 13036, length, moldWidth,
+                                   moldThickness, PageValue(kDie, 13025));
     default:
         return TRUE;
     }

@@ -104,17 +104,10 @@ BOOL CChipPropsTabs_Qfp::CheckAfterPage(int index)
         return Require(n > 0 && row.width <= 2 * length / n, kLeads, kLeadTooWide, 13167);
     }
     case kDie:
-        return Require(PageValue(kDie, 13070) < length, kDie, kDieTooLarge, 13070) &&
-               Require(PageValue(kDie, 13066) < width, kDie, kDieTooLarge, 13066) &&
-               Require(PageValue(kDie, 13088) < moldThickness, kDie, kDieTooLarge, 13088);
+        return RequireDieInside({kDie, 13070, 13066, 13088}, length, width, moldThickness);
     case kPaddle:
-    {
-        const double h = (moldThickness - PageValue(kDie, 13088)) / 2;
-        return Require(PageValue(kPaddle, 13175) < length, kPaddle, kPaddleTooLarge, 13175) &&
-               Require(PageValue(kPaddle, 13174) < width, kPaddle, kPaddleTooLarge, 13174) &&
-               Require(PageValue(kPaddle, 13078) < h, kPaddle, kPaddleTooLarge, 13078) &&
-               Require(PageValue(kPaddle, 13082) < h, kPaddle, kAttachTooThick, 13082);
-    }
+        return RequirePaddleInside({kPaddle, 13175, 13174, 13078}, 13082, length, width,
+                                   moldThickness, PageValue(kDie, 13088));
     default:
         return TRUE;
     }

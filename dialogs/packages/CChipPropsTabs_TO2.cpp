@@ -123,18 +123,11 @@ BOOL CChipPropsTabs_TO2::CheckAfterPage(int index)
                Require(row.Span() <= packageWidth, kLeads, kLeadRowTooLong, 13266);
     }
     case kDie:
-        return Require(PageValue(kDie, 13229) < moldLength, kDie, kDieTooLarge, 13229) &&
-               Require(PageValue(kDie, 13228) < packageWidth, kDie, kDieTooLarge, 13228) &&
-               Require(PageValue(kDie, 13231) < moldThickness, kDie, kDieTooLarge, 13231);
+        return RequireDieInside({kDie, 13229, 13228, 13231}, moldLength, packageWidth,
+                                moldThickness);
     case kPaddle:
-    {
-        const double h = (moldThickness - PageValue(kDie, 13231)) / 2;
-        return Require(PageValue(kPaddle, 13273) < moldLength, kPaddle, kPaddleTooLarge, 13273) &&
-               Require(PageValue(kPaddle, 13271) < packageWidth, kPaddle, kPaddleTooLarge,
-                       13271) &&
-               Require(PageValue(kPaddle, 13238) < h, kPaddle, kPaddleTooLarge, 13238) &&
-               Require(PageValue(kPaddle, 13242) < h, kPaddle, kAttachTooThick, 13242);
-    }
+        return RequirePaddleInside({kPaddle, 13273, 13271, 13238}, 13242, moldLength,
+                                   packageWidth, moldThickness, PageValue(kDie, 13231));
     default:
         return TRUE;
     }
