@@ -10,6 +10,7 @@
 #include "dialogs/packages/CChipPropsTabs_TO2.h"
 #include "dialogs/packages/IChipsLibraryBrowser.h"
 #include "dialogs/properties/IPropDialogHost.h"
+#include "ui/IObjectEditDocument.h"
 
 #include "objects/packages/CChipObj.h"
 #include "objects/packages/CChipObjLayout_Bga.h"
@@ -21,9 +22,8 @@
 #include "objects/packages/PackageParts.h"
 
 #include "model/ActiveDocument.h"
-#include "ui/IObjectEditDocument.h"
-
 #include "model/IModelDocument.h"
+#include "model/parametric/CParametricObj.h"
 
 #include "platform/CStringTable.h"
 #include "platform/window/CDataExchange.h"
@@ -219,8 +219,14 @@ void CChipObjPropsDlg::OnLibrary()
 {
     if (!TRegistry<IChipsLibraryBrowser>::IsRegistered())
         return;
-    const ObjRefHolder<CChipObjLayout> chosen =
+    const ObjRefHolder<CChipObjLayout> row =
         TRegistry<IChipsLibraryBrowser>::Get().SelectPackage(this);
+    if (!row)
+        return;
+    // The pages take the sets they load by reference: a copy keeps the library's own sets out
+    // of reach of the pages' "Edit...".
+    const ObjRefHolder<CObjLayout> copy = CloneLayout(row.Get());
+    const auto* chosen = dynamic_cast<const CChipObjLayout*>(copy.Get());
     if (!chosen)
         return;
     // Only the pages take the library's values; the object changes at Apply or OK.
@@ -236,7 +242,7 @@ void CChipObjPropsDlg::OnLibrary()
 void CChipObjPropsDlg::OnMaterial()
 {
     if (CChipPropsTabs* panel = GetCurrentPanel())
-        panel->EditMaterial();
+        (void)panel->EditMaterial();
 }
 
 void CChipObjPropsDlg::UpdateMaterialButton()

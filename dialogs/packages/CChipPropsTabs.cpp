@@ -10,7 +10,6 @@
 #include "platform/window/CDataExchange.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 IMPLEMENT_DYNAMIC(CChipPropsTabs, CDlgPanelBase)
 
@@ -129,12 +128,13 @@ void CChipPropsTabs::Show(bool show)
         page->ShowWindow(show ? SW_SHOW : SW_HIDE);
 }
 
-void CChipPropsTabs::EditMaterial()
+bool CChipPropsTabs::EditMaterial()
 {
     CChipEditPage* page = GetPage(m_adaptor.GetCurrentPage());
     if (!page)
-        throw std::invalid_argument("no package page is shown");
+        return false;
     page->EditMaterial();
+    return true;
 }
 
 BOOL CChipPropsTabs::CheckPage(int index)

@@ -44,8 +44,8 @@ public:
     /// Hiding saves the shown page's fields, showing reloads them.
     virtual void Show(bool show);
 
-    /// The page now shown gets the host's material command.
-    void EditMaterial();
+    /// The page now shown gets the host's material command; false when no page is shown.
+    bool EditMaterial();
 
     BOOL ValidateData() override;
     void UpdateUnitLabels() override { UpdateUnits(); }

@@ -611,19 +611,20 @@ TEST_F(ChipObjPropsDlgTest, PageMaterialButtonTakesTheConductivity)
 class CFakeLibraryBrowser : public IChipsLibraryBrowser
 {
 public:
+    CFakeLibraryBrowser()
+    {
+        row->Name = "TO-263";
+        row->LeadCount = 5;
+        row->LeadPitch = 0.0017;
+        row->LeadWidth = 0.0008;
+    }
     ObjRefHolder<CChipObjLayout> SelectPackage(CWnd*) override
     {
         ++runs;
-        if (!choose)
-            return {};
-        ObjRefHolder<CChipObjLayout> layout(new CChipObjLayout_TO2);
-        auto& to220 = static_cast<CChipObjLayout_TO2&>(*layout);
-        to220.Name = "TO-263";
-        to220.LeadCount = 5;
-        to220.LeadPitch = 0.0017;
-        to220.LeadWidth = 0.0008;
-        return layout;
+        return choose ? ObjRefHolder<CChipObjLayout>(row.Get()) : ObjRefHolder<CChipObjLayout>();
     }
+    /// The library's row, which the browser keeps.
+    ObjRefHolder<CChipObjLayout_TO2> row{new CChipObjLayout_TO2};
     int runs = 0;
     bool choose = false;
 };
@@ -649,6 +650,14 @@ TEST_F(ChipObjPropsDlgTest, LibraryFillsThePagesAndTheObjectChangesAtOk)
     ASSERT_TRUE(CHeadlessHost::Click(*dialog, CChipObjPropsDlg::IDC_LIBRARY));
     EXPECT_EQ(dialog->GetCurrentType(), 5);
     EXPECT_EQ(Chip().GetChipLayout()->GetType(), 0);
+    // The die's own dialog edits the package's set, not the library's.
+    CDensityDialogs densities;
+    TScopedRegistration<IPropsDialogs> dialogs(densities);
+    const double libraryDensity =
+        dynamic_cast<CProps_SBL&>(*browser.row->DieProps).GetDensity().GetIndependentValue();
+    Edit(*dialog, {4, 13141, nullptr});
+    EXPECT_EQ(dynamic_cast<CProps_SBL&>(*browser.row->DieProps).GetDensity().GetIndependentValue(),
+              libraryDensity);
     ASSERT_TRUE(CHeadlessHost::Click(*dialog, IDOK));
     ASSERT_EQ(doc.GetEditDialog(), nullptr);
     const auto* layout = dynamic_cast<const CChipObjLayout_TO2*>(Chip().GetLayout());
@@ -657,6 +666,9 @@ TEST_F(ChipObjPropsDlgTest, LibraryFillsThePagesAndTheObjectChangesAtOk)
     EXPECT_EQ(layout->LeadPitch, 0.0017);
     // The name stays the object's.
     EXPECT_EQ(layout->Name, Chip().GetName());
+    EXPECT_EQ(dynamic_cast<CProps_SBL&>(*layout->DieProps).GetDensity().GetIndependentValue(),
+              1234.0);
+    EXPECT_NE(layout->DieProps.Get(), browser.row->DieProps.Get());
 }
 
 TEST(RjbCalculatorTest, EstimateIsTheConductionOfTheLeadsInParallel)
