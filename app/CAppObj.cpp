@@ -47,6 +47,7 @@
 
 #include "platform/CProcess.h"
 #include "platform/CProfileStore.h"
+#include "platform/CSharedLibrary.h"
 #include "platform/CStringTable.h"
 #include "platform/IUiService.h"
 #include "platform/UserFolders.h"
@@ -74,6 +75,7 @@ namespace
 // The internal-error text shown when this system is newer than the component-data library
 // allows.
 constexpr UINT kSystemTooNewTextId = 61704;
+constexpr const char* kConverterLibrary = "libTarrow.so";
 
 // The profile's options by their place in the miscellaneous settings.
 enum EOption
@@ -309,6 +311,7 @@ BOOL CAppObj::InitInstance()
     m_fonts.Make();
     LoadSettings();
     OpenLibraries();
+    LoadConverterLibrary();
     RegisterServices();
 
     const TCommandLine commandLine = ParseCommandLine(m_options.arguments);
@@ -432,13 +435,20 @@ void CAppObj::OpenLibraries()
         m_pDCManager->ReopenLibraries();
 }
 
+void CAppObj::LoadConverterLibrary()
+{
+    // Kept for the program's life; a failed load leaves the STEP commands disabled.
+    const std::filesystem::path path = GetCompanionFolder() / kConverterLibrary;
+    m_pConverterLibrary = std::make_unique<CSharedLibrary>(path.string());
+}
+
 void CAppObj::RegisterServices()
 {
     // Every seam's implementation, before anything can call through one.
     m_pServices = std::make_unique<CStartupServices>(CStartupServices::TInputs{
         m_activeDocument, m_colors, m_fonts, m_profile.m_defaults, *m_textures.GetContainer(),
         *m_pMaterials, m_materialNames, m_documentRing, m_libraryHost, m_programLog, m_documentHost,
-        *this, m_projViewHost});
+        *this, m_projViewHost, m_pConverterLibrary.get()});
 }
 
 BOOL CAppObj::OpenFirstProject(const CString& projectPath)

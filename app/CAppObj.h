@@ -61,6 +61,7 @@ class CSorvikDoc;
 class CSorvikLibUi;
 class CStartupServices;
 class CUnitsTable;
+class CSharedLibrary;
 class ILibraryManager;
 
 /// What start-up takes from outside; the defaults are those of the real program, tests
@@ -429,6 +430,8 @@ private:
     /// The texture libraries, the recently used paintings and the user libraries of the last
     /// run.
     void OpenLibraries();
+    /// Loads the STEP converter library from the companion folder.
+    void LoadConverterLibrary();
     void RegisterServices();
     /// Makes the one project document, opening the project named (when one is); FALSE ends
     /// the start.
@@ -478,6 +481,8 @@ private:
     CWnd* m_pSecondWnd = nullptr;
     std::unique_ptr<ILibraryManager> m_pChipsManager;
     std::unique_ptr<ILibraryManager> m_pDCManager;
+    /// The STEP converter library, loaded at start and kept for the program's life.
+    std::unique_ptr<CSharedLibrary> m_pConverterLibrary;
     CAppFontTable m_fonts;
     CAppColorTable m_colors{m_profile};
     CUpdateListenerList<IUpdateListener> m_updateListeners;

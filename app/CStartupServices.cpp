@@ -33,6 +33,7 @@
 #include "document/IProgressRunner.h"
 #include "document/IProjectReportWriter.h"
 #include "document/IModelExport.h"
+#include "document/IStepConverter.h"
 #include "document/IRackImport.h"
 #include "document/IUndoHost.h"
 
@@ -70,6 +71,8 @@ using ERegistrar = CStartupServices::ERegistrar;
 
 // The commands each missing seam leaves without a way to work. The current object's
 // properties need the enclosure's dialog only for the enclosure, which then has none.
+// The STEP commands need the converter library, which may be missing from the installation.
+constexpr UINT kStepCommands[] = {ID_FILE_EXPORT_STEP, ID_FILE_IMPORT_STEP};
 
 template <class Interface> bool Registered()
 {
@@ -194,6 +197,16 @@ std::span<const CStartupServices::TSeam> CStartupServices::GetSeams()
         {"IModelExport", "CModelExport (exchange/model)", ERegistrar::Application,
          &Registered<IModelExport>,
          [](S& s, const I&) { s.Register<IModelExport>(s.m_modelExport); }, {}},
+        {"IStepConverter", "CTarrowConverter (exchange/model)", ERegistrar::Application,
+         &Registered<IStepConverter>,
+         [](S& s, const I& in)
+         {
+             // Only a library with every export entry serves the commands.
+             s.m_stepConverter.SetLibrary(in.converterLibrary);
+             if (s.m_stepConverter.CanExport())
+                 s.Register<IStepConverter>(s.m_stepConverter);
+         },
+         kStepCommands},
         {"IRackImport", "CRackClipboardImport (objects/datacenter)", ERegistrar::Application,
          &Registered<IRackImport>,
          [](S& s, const I&) { s.Register<IRackImport>(s.m_rackImport); }, {}},

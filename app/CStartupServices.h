@@ -34,6 +34,7 @@
 #include "dialogs/properties/CVisualPropsEditor.h"
 #include "grid/CObjectGridFactory.h"
 #include "exchange/model/CModelExport.h"
+#include "exchange/model/CTarrowConverter.h"
 #include "objects/datacenter/CRackClipboardImport.h"
 #include "objects/parametric/CImportedBodies.h"
 #include "objects/pcb/CPcbBoardAccess.h"
@@ -49,6 +50,7 @@
 #include <vector>
 
 class CMaterialsContainer;
+class CSharedLibrary;
 class IActiveDocumentSource;
 class IColorLookupTable;
 class IDefaultDocSettings;
@@ -89,6 +91,8 @@ public:
         IDialogServices& dialogServices;
         /// The scroll-bar preference, shortcut pop-ups and frames, for the project views.
         IProjViewHost& projViews;
+        /// The STEP converter library loaded at start; null when it could not be loaded.
+        CSharedLibrary* converterLibrary;
     };
 
     /// Who puts a seam's implementation in place.
@@ -163,6 +167,7 @@ private:
     CAppMaterialsDialogHost m_materialsDialogHost;
     CRackClipboardImport m_rackImport;
     CModelExport m_modelExport;
+    CTarrowConverter m_stepConverter;
     CEquipmentPainter2D m_equipmentPainter;
     CGlobalSettingsOpener m_globalSettings;
     CEnclosureDialogs m_enclosureDialogs;

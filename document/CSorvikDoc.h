@@ -694,6 +694,7 @@ protected:
     /// Export, STL File (32978): the model written as STL with the options the save dialog
     /// asks for; the files that could not be written are named.
     void OnExportStl(UINT id);
+    void OnExportStep(UINT id);
     /// Writes the powers of the model's objects (or of the selected ones) to a file the user
     /// names; a notice instead when no object has a power.
     void ExportPowerFile(bool selectedOnly);

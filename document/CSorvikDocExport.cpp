@@ -1,10 +1,13 @@
 // CSorvikDoc: File, Export, STL File: the model's components written as triangles in an STL
-// file (or one file per component) with the unit, format and grouping the save dialog asks for.
+// file (or one file per component) with the unit, format and grouping the save dialog asks for;
+// File, Export, STEP File: the model handed to the STEP converter with the unit asked for.
 #include "document/CSorvikDoc.h"
 
+#include "document/CDocProperties.h"
 #include "document/CExportStlFileDialog.h"
 #include "document/DocumentParts.h"
 #include "document/IModelExport.h"
+#include "document/IStepConverter.h"
 
 #include "platform/CStringTable.h"
 #include "platform/IUiService.h"
@@ -19,6 +22,12 @@ constexpr UINT kNotWrittenId = 1402;
 constexpr const char* kStlTitle = "Export Model in STL Format";
 constexpr const char* kStlFilter = "STL Format Files (*.stl)|*.stl|All files (*.*)|*.*|";
 constexpr const char* kNotWritten = "These files could not be written:\n%s";
+constexpr UINT kStepTitleId = 1517;
+constexpr UINT kStepFilterId = 1507;
+constexpr const char* kStepTitle = "Export Model in STEP Format";
+constexpr const char* kStepFilter =
+    "STEP Format Files (*.step, *.stp)|*.step;*stp|All files (*.*)|*.*|";
+constexpr const char* kStepProjectExtension = ".hcc";
 
 /// The project's path without its extension; only the file name's own extension goes, a dot
 /// in a folder name stays.
@@ -48,4 +57,31 @@ void CSorvikDoc::OnExportStl(UINT)
             dialog.m_nLengthUnitIndex, dialog.m_bSingleFile != FALSE, failed))
         ShowError(FormatString(LoadResStringOr(kNotWrittenId, kNotWritten).GetString(),
                                failed.GetString()));
+}
+
+void CSorvikDoc::OnExportStep(UINT)
+{
+    const CString title = LoadResStringOr(kStepTitleId, kStepTitle);
+    const CString filter = LoadResStringOr(kStepFilterId, kStepFilter);
+    const CString name = ExportFileNameFor(m_strPathName);
+    // The file's header names the author and company of the project's properties.
+    if (!m_pProperties)
+        m_pProperties = std::make_unique<CDocProperties>(this);
+    CExportStlFileDialog dialog(GetUnitsTable(), TRUE, "step", name.GetString(),
+                                filter.GetString(), GetDialogParent());
+    dialog.m_ofn.lpstrTitle = title;
+    if (dialog.DoModal() != IDOK)
+        return;
+    IPreprocModelData* model = GetPreprocModelData();
+    if (!model)
+        return;
+    TStepExportTexts texts;
+    texts.author = m_pProperties->m_strAuthor;
+    texts.company = m_pProperties->m_strCompany;
+    texts.projectName = m_strPathName.IsEmpty()
+                            ? m_strTitle
+                            : CString(std::filesystem::path(m_strPathName.str()).stem().string());
+    texts.projectExtension = kStepProjectExtension;
+    TRegistry<IStepConverter>::Get().ExportStep(*model, dialog.GetPathName(), GetUnitsTable(),
+                                                dialog.m_nLengthUnitIndex, texts);
 }

@@ -63,8 +63,17 @@ void ToUnitPoint(const TPoint3D& p, const CUnitsTable& units, int unitIndex, flo
         out[k] = static_cast<float>(units.ToUnit(kStlLengthQuantity, unitIndex, p[k], false));
 }
 
-/// The thickness the component's props offer, or false.
-bool GetThickness(const CCompObj& component, double& thickness)
+} // namespace
+
+TPoint3D PlacedGeometryVertex(const CPreprocObj& record, const CCompGeom& geometry,
+                              unsigned int index)
+{
+    TRefPoint ref;
+    geometry.GetReferencePoint(index, ref);
+    return record.m_transform.TransformPoint(ref.point);
+}
+
+bool GetComponentThickness(const CCompObj& component, double& thickness)
 {
     const CModelProps* props = component.GetProps();
     if (!props)
@@ -76,13 +85,9 @@ bool GetThickness(const CCompObj& component, double& thickness)
     return true;
 }
 
-/// Reference point `index` of the geometry, placed.
-TPoint3D PlacedVertex(const CPreprocObj& record, const CCompGeom& geometry, unsigned int index)
+namespace
 {
-    TRefPoint ref;
-    geometry.GetReferencePoint(index, ref);
-    return record.m_transform.TransformPoint(ref.point);
-}
+
 
 // Face table of the thickened rectangle and disk pieces: corners a, b, c, d and the normal.
 struct TFace
@@ -98,7 +103,7 @@ int WritePlanar(const CPreprocObj& record, CStlOutput& out, const CUnitsTable& u
                 int unitIndex)
 {
     double thickness = 0.0;
-    if (!GetThickness(*record.GetComponent(), thickness))
+    if (!GetComponentThickness(*record.GetComponent(), thickness))
         return 0;
     const int axis = record.m_transform.GetLocalAxis(2);
     int count = 0;
@@ -124,7 +129,7 @@ int WriteBaffle(const CPreprocObj& record, const CCompGeom& geometry, CStlOutput
 {
     double thickness = 0.0;
     const auto* baffle = dynamic_cast<const CGeom_Baffle*>(&geometry);
-    if (!baffle || !GetThickness(*record.GetComponent(), thickness))
+    if (!baffle || !GetComponentThickness(*record.GetComponent(), thickness))
         return 0;
     TPoint3D corners[4];
     baffle->GetCornerPoints(corners, record.m_transform);
@@ -261,7 +266,7 @@ int WriteSolid(const CPreprocObj& record, const CCompGeom& geometry, int vertexC
 {
     float v[6][3];
     for (int i = 0; i < vertexCount; ++i)
-        ToUnitPoint(PlacedVertex(record, geometry, static_cast<unsigned int>(i)), units, unitIndex,
+        ToUnitPoint(PlacedGeometryVertex(record, geometry, static_cast<unsigned int>(i)), units, unitIndex,
                     v[i]);
     for (int t = 0; t < triangleCount; ++t)
     {

@@ -7,6 +7,8 @@
 
 #include <string>
 
+class CCompGeom;
+class CCompObj;
 class CPreprocModelData;
 class CPreprocObj;
 class CUnitsTable;
@@ -58,6 +60,12 @@ void WriteStlImportedTriangle(CStlOutput& out, const float (&normal)[3], const f
 /// when bit 1 is, z when bit 2 is, otherwise from the minimum.
 void BoxToCorners(const TBox3D& box, const CUnitsTable& units, int unitIndex,
                   float (&corners)[8][3]);
+
+/// Reference point `index` of the component's geometry, placed in the model.
+TPoint3D PlacedGeometryVertex(const CPreprocObj& record, const CCompGeom& geometry,
+                              unsigned int index);
+/// The plate thickness the component's props set offers; false when it has none.
+bool GetComponentThickness(const CCompObj& component, double& thickness);
 
 /// Writes the triangles of one component and returns their number: none for the components of
 /// an enclosure, for planar kinds without a thickness and for geometry kinds without a

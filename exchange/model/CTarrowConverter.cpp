@@ -1,0 +1,41 @@
+// CTarrowConverter: the converter library's entries, looked up at use.
+#include "exchange/model/CTarrowConverter.h"
+
+#include "exchange/model/StepExport.h"
+
+#include "check/CPreprocModelData.h"
+
+#include "platform/CSharedLibrary.h"
+
+bool CTarrowConverter::CanExport() const
+{
+    TStepExportEntries entries;
+    return FindStepExportEntries(m_library, entries);
+}
+
+void CTarrowConverter::ExportStep(IPreprocModelData& model, const CString& path,
+                                  const CUnitsTable& units, int unitIndex,
+                                  const TStepExportTexts& texts)
+{
+    const auto* data = dynamic_cast<const CPreprocModelData*>(&model);
+    TStepExportEntries entries;
+    if (!data || !FindStepExportEntries(m_library, entries))
+        return;
+    TStepExportJob job;
+    job.path = path.str();
+    job.unitIndex = unitIndex;
+    job.author = texts.author.str();
+    job.company = texts.company.str();
+    job.projectName = texts.projectName.str();
+    job.projectExtension = texts.projectExtension.str();
+    ::ExportStep(*data, job, units, entries);
+}
+
+int CTarrowConverter::ConvertBoard(const char* boardPath, const char* stlPath,
+                                   TarrowProgressCallback progress) const
+{
+    TarrowConvertBoardFn convert = nullptr;
+    if (!m_library || !m_library->IsOpen() || !m_library->Resolve(convert, "ConvertBoard"))
+        return kBoardConverted;
+    return convert(boardPath, stlPath, progress);
+}
