@@ -20,6 +20,7 @@
 #include <Interface_Static.hxx>
 #include <Quantity_Color.hxx>
 #include <STEPCAFControl_Writer.hxx>
+#include <STEPControl_Controller.hxx>
 #include <STEPControl_StepModelType.hxx>
 #include <Standard_Failure.hxx>
 #include <StepData_StepModel.hxx>
@@ -344,6 +345,9 @@ public:
                     Describe(sub, member, colours);
             }
         }
+        // The settings exist once the STEP controller is set up, and a writer takes their
+        // values when it is made: set up, set, then make the writer.
+        STEPControl_Controller::Init();
         XCAFDoc_DocumentTool::SetLengthUnit(document, named ? unit.metres : 0.001);
         Interface_Static::SetCVal("write.step.unit", named ? unit.stepName : "MM");
         Interface_Static::SetCVal("xstep.cascade.unit", named ? unit.stepName : "MM");

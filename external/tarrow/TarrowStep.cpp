@@ -6,6 +6,7 @@
 
 #include <IFSelect_ReturnStatus.hxx>
 #include <Interface_Static.hxx>
+#include <STEPControl_Controller.hxx>
 #include <STEPControl_Reader.hxx>
 #include <Standard_Failure.hxx>
 #include <TopExp_Explorer.hxx>
@@ -36,9 +37,11 @@ int Convert(const char* stepPath, const char* stlPath, TarrowPartCallback onPart
 {
     if (!stepPath || !stlPath)
         return kTarrowFailed;
-    STEPControl_Reader reader;
-    // The shapes come in millimetres, whatever unit the file declares.
+    // The shapes come in millimetres, whatever unit the file declares; the setting exists once
+    // the controller is set up, and a reader takes it when it is made.
+    STEPControl_Controller::Init();
     Interface_Static::SetCVal("xstep.cascade.unit", "MM");
+    STEPControl_Reader reader;
     if (reader.ReadFile(stepPath) != IFSelect_RetDone)
         return kTarrowUnreadable;
     const TStopTest stop = [&] { return cancel && cancel(context) == 1; };
