@@ -10,11 +10,7 @@
 namespace tarrowtest
 {
 /// The library built beside the tests, opened once for the whole program.
-inline CSharedLibrary& Library()
-{
-    static CSharedLibrary library(TARROW_LIBRARY);
-    return library;
-}
+CSharedLibrary& Library();
 
 /// The entry of that name, failing the test when it is missing.
 template <class TFunction> TFunction Entry(const char* name)
