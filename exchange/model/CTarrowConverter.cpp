@@ -39,3 +39,21 @@ int CTarrowConverter::ConvertBoard(const char* boardPath, const char* stlPath,
         return kBoardConverted;
     return convert(boardPath, stlPath, progress);
 }
+
+bool CTarrowConverter::CanConvertStep() const
+{
+    TarrowConvertFn convert = nullptr;
+    return m_library && m_library->IsOpen() && m_library->Resolve(convert, "Tarrow");
+}
+
+int CTarrowConverter::ConvertStep(const char* stepPath, const char* stlPath,
+                                  TarrowPartCallback onPart, TarrowCancelCallback cancel,
+                                  void* context) const
+{
+    TarrowConvertFn convert = nullptr;
+    if (!m_library || !m_library->IsOpen() || !m_library->Resolve(convert, "Tarrow"))
+        return kTarrowFailed;
+    // The library's own cell, zero at start, which the modeller neither reads nor writes.
+    static int cell = 0;
+    return convert(stepPath, stlPath, onPart, cancel, context, &cell);
+}

@@ -379,5 +379,9 @@ TEST_F(StepExportTest, NothingWithoutTheLibraryOrAnEntry)
     converter.SetLibrary(&absent);
     EXPECT_FALSE(converter.CanExport());
     EXPECT_EQ(converter.ConvertBoard("/nonexistent/board.dat", "/nonexistent/out.stl", nullptr), 0);
+    EXPECT_FALSE(converter.CanConvertStep());
+    EXPECT_EQ(converter.ConvertStep("/nonexistent/a.step", "/nonexistent/a.stl", nullptr, nullptr,
+                                    nullptr),
+              kTarrowFailed);
 }
 } // namespace steptest

@@ -3,6 +3,7 @@
 #include "tests/external/tarrow/TarrowLibrary.h"
 
 #include "exchange/model/CStlImportData.h"
+#include "exchange/model/CTarrowConverter.h"
 #include "exchange/model/StlReader.h"
 
 #include <BRepAlgoAPI_Cut.hxx>
@@ -211,3 +212,19 @@ TEST_F(TarrowStepTest, FilesWithoutPartsFail)
     }
 }
 } // namespace
+
+TEST_F(TarrowStepTest, ModellersConverterRunsTheLibrary)
+{
+    const fs::path step = m_dir / "one.step";
+    WriteStep(step, BRepPrimAPI_MakeBox(10, 20, 30).Shape(), "AP214IS");
+    CTarrowConverter converter;
+    converter.SetLibrary(&Library());
+    EXPECT_TRUE(converter.CanConvertStep());
+    TConversion conversion;
+    conversion.stl = m_dir / "part.stl";
+    const int result =
+        converter.ConvertStep(step.c_str(), conversion.stl.c_str(), &OnPart, &Cancel, &conversion);
+    EXPECT_FALSE(IsFailure(result)) << result;
+    ASSERT_EQ(conversion.volumes.size(), 1u);
+    EXPECT_NEAR(conversion.volumes[0], 6000.0, 1e-6 * 6000.0);
+}
