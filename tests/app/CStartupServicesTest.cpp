@@ -94,8 +94,10 @@ TEST_F(CStartupServicesTest, TheTableNamesEachSeamOnceWithItsRegistrar)
         // implementation names it, and one without has nothing to register.
         EXPECT_EQ(seam.install != nullptr, seam.registrar == ERegistrar::Application);
         EXPECT_EQ(seam.implementer != nullptr, seam.registrar != ERegistrar::Nobody);
-        // Only a seam that may be missing has commands to disable.
-        if (seam.registrar != ERegistrar::Nobody)
+        // Only a seam that may be missing has commands to disable: one without an
+        // implementation, or the STEP converter, which needs a library the installation may
+        // lack.
+        if (seam.registrar != ERegistrar::Nobody && std::string(seam.name) != "IStepConverter")
         {
             EXPECT_TRUE(seam.commands.empty());
         }
