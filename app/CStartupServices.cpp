@@ -24,6 +24,7 @@
 #include "document/IGlobalSettingsSheet.h"
 #include "document/ISolverSettingsSheet.h"
 #include "document/IDocumentHost.h"
+#include "document/IDocDialogs.h"
 #include "document/IEditToolDialogs.h"
 #include "document/IImportedBodies.h"
 #include "document/IManipulatorHost.h"
@@ -231,6 +232,9 @@ std::span<const CStartupServices::TSeam> CStartupServices::GetSeams()
         {"IEditToolDialogs", "CEditToolDialogs (dialogs/editing)", ERegistrar::Application,
          &Registered<IEditToolDialogs>,
          [](S& s, const I&) { s.Register<IEditToolDialogs>(s.m_editToolDialogs); }, {}},
+        {"IDocDialogs", "CDocDialogs (dialogs/editing)", ERegistrar::Application,
+         &Registered<IDocDialogs>,
+         [](S& s, const I&) { s.Register<IDocDialogs>(s.m_docDialogs); }, {}},
         {"IGlobalSettingsSheet", "CGlobalSettingsOpener (dialogs/editing)",
          ERegistrar::Application, &Registered<IGlobalSettingsSheet>,
          [](S& s, const I&) { s.Register<IGlobalSettingsSheet>(s.m_globalSettings); }, {}},

@@ -21,6 +21,7 @@
 #include "app/frame/PanelViews.h"
 
 #include "check/CPreprocModelData.h"
+#include "dialogs/editing/CDocDialogs.h"
 #include "dialogs/editing/CEditToolDialogs.h"
 #include "dialogs/editing/CEditingDialogs.h"
 #include "dialogs/editing/CEnclosureDialogs.h"
@@ -172,6 +173,7 @@ private:
     CGlobalSettingsOpener m_globalSettings;
     CEnclosureDialogs m_enclosureDialogs;
     CEditToolDialogs m_editToolDialogs;
+    CDocDialogs m_docDialogs;
     CGridSettingsSheets m_gridSettingsSheets;
     CSolverSettingsOpener m_solverSettings;
     /// Puts back the registrations before ours, newest first.

@@ -497,6 +497,13 @@ public:
     /// The edit group of a multi-object property dialog (CDocSelection).
     void ApplyToSelectedObjects() override { m_pSelection->ApplyToSelectedObjects(); }
     void RevertSelectedObjects() override { m_pSelection->RevertSelectedObjects(); }
+    /// The objects a parametric object's own dialog changes together, the first one being the
+    /// object it shows; cleared (with their saved states) after that dialog.
+    void SetMultiEditSet(const std::vector<CNodeObj*>& nodes)
+    {
+        m_pSelection->SetSelectedEditGroup(nodes);
+    }
+    void ClearMultiEditSet() { m_pSelection->FreeSelectedStates(); }
     /// Moves the group's origin to the corner of its contents' box, nothing moving in the
     /// world; false when the group has nothing to measure.
     bool ResetGroupOrigin(CGroupObj* group);
@@ -691,6 +698,21 @@ protected:
     void OnSelectedDelete(UINT id);
     /// Export, Power File: all objects (33087) or the selected ones (33088).
     void OnExportPowerFile(UINT id);
+    /// Import, Power File (33086): ImportPowerFile.
+    void OnImportPowerFile(UINT id);
+    /// Selected/Properties (32803) and Selected/Size (33010): the editors of the selection in
+    /// one undoable edit.
+    void OnSelectedProperties(UINT id);
+    void OnSelectedSize(UINT id);
+    /// Clone (32786): the clone dialog on the current object in one undoable edit.
+    void OnCloneObject(UINT id);
+    /// File/Properties (32814): the project's descriptive texts, made when missing.
+    void OnProjectProperties(UINT id);
+    /// Transform Local Triad of the current object (33051) or of the selection (33085).
+    void OnTransformLocalTriad(UINT id);
+    void OnTransformSelectedTriads(UINT id);
+    /// Internal Settings (32849).
+    void OnInternalSettings(UINT id);
     /// Export, STL File (32978): the model written as STL with the options the save dialog
     /// asks for; the files that could not be written are named.
     void OnExportStl(UINT id);
@@ -698,6 +720,12 @@ protected:
     /// Writes the powers of the model's objects (or of the selected ones) to a file the user
     /// names; a notice instead when no object has a power.
     void ExportPowerFile(bool selectedOnly);
+    /// Reads a power file the user picks, lets the user confirm the rows matched with the
+    /// model's objects and sets the matched powers in one update batch and one undo step. A
+    /// file that cannot be read is named in a message and nothing is set.
+    void ImportPowerFile();
+    /// The open dialog of the power-file import; false on Cancel.
+    virtual bool ChooseImportPowerPath(CString& path);
     /// The save dialog of the power-file export; false on Cancel.
     virtual bool ChoosePowerFilePath(CString& path);
     /// Shows a notice with the information icon.

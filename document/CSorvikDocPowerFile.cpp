@@ -1,14 +1,16 @@
-// CSorvikDoc: the power-file export of File, Export, Power File: the heat powers of all the
-// model's objects, or of the selected ones, written to a workbook or a text table the user
-// names. The import waits for its confirmation dialog and stays disabled until then.
+// CSorvikDoc: the power files of File, Export and Import, Power File: the heat powers of all
+// the model's objects, or of the selected ones, written to a workbook or a text table the user
+// names, and read back from one after the user confirmed the rows matched with objects.
 #include "document/CSorvikDoc.h"
 
 #include "document/CPowerObjCollector.h"
+#include "document/IDocDialogs.h"
 #include "document/PowerFile.h"
 
 #include "model/tree/CGroupObj.h"
 
 #include "foundation/CommandIds.h"
+#include "foundation/UpdateHints.h"
 
 #include "platform/CStringTable.h"
 #include "platform/IUiService.h"
@@ -61,4 +63,63 @@ bool CSorvikDoc::ChoosePowerFilePath(CString& path)
 void CSorvikDoc::ShowInformation(const CString& text)
 {
     AfxMessageBox(text, MB_OK | MB_ICONINFORMATION);
+}
+
+// ---- Power-file import ------------------------------------------------------------------------
+
+void CSorvikDoc::OnImportPowerFile(UINT /*id*/)
+{
+    ImportPowerFile();
+}
+
+bool CSorvikDoc::ChooseImportPowerPath(CString& path)
+{
+    const CString filter = LoadResStringOr(kPowerFilterId, kPowerFilter);
+    CFileDialog dialog(TRUE, "xlsx", nullptr, OFN_HIDEREADONLY, filter.GetString(),
+                       GetDialogParent());
+    dialog.m_ofn.lpstrInitialDir = m_strFolder;
+    if (dialog.DoModal() != IDOK)
+        return false;
+    path = dialog.GetPathName();
+    return !path.IsEmpty();
+}
+
+void CSorvikDoc::ImportPowerFile()
+{
+    CString path;
+    if (!ChooseImportPowerPath(path))
+        return;
+    std::vector<TPowerEntry> rows;
+    const TPowerReadResult read = ReadPowerFile(path, rows);
+    if (!read.ok)
+    {
+        ShowError(read.cause.IsEmpty() ? read.message
+                                       : read.message + "\n" + read.cause);
+        return;
+    }
+    if (read.firstSkippedLine > 0)
+    {
+        // A damaged line may hide a row the user counts on: nothing is set from such a file.
+        ShowError(FormatString("Line %d of the file '%s' holds no name followed by a number.",
+                               read.firstSkippedLine, path.GetString()));
+        return;
+    }
+    if (rows.empty())
+    {
+        ShowError(FormatString("The file '%s' holds no object names with powers.",
+                               path.GetString()));
+        return;
+    }
+    if (TRegistry<IDocDialogs>::Get().RunImportedData(*this, rows, GetDialogParent()) != IDOK)
+        return;
+    BeginUndoableEdit(0);
+    BeginUpdateBatch();
+    const int applied = ApplyPowerEntries(rows);
+    if (applied > 0)
+    {
+        SetModifiedFlag(TRUE);
+        NotifyUpdate(nullptr, kHintPropertiesApplied, nullptr);
+    }
+    EndUpdateBatch(true);
+    EndUndoableEdit(applied > 0 ? 1 : 0);
 }

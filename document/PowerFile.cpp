@@ -222,9 +222,15 @@ void ReadPowerWorksheet(const CXlsxWorksheet& sheet, std::vector<TPowerEntry>& e
     }
 }
 
-int ReadPowerCsv(std::istream& in, const CString& separator, std::vector<TPowerEntry>& entries)
+int ReadPowerCsv(std::istream& in, const CString& separator, std::vector<TPowerEntry>& entries,
+                 int* firstSkipped)
 {
     int skipped = 0;
+    auto skip = [&](int line)
+    {
+        if (skipped++ == 0 && firstSkipped)
+            *firstSkipped = line;
+    };
     int lines = 0;
     std::string line;
     bool tooLong = false;
@@ -244,7 +250,7 @@ int ReadPowerCsv(std::istream& in, const CString& separator, std::vector<TPowerE
             line.pop_back();
         if (tooLong)
         {
-            ++skipped;
+            skip(lines);
             return;
         }
         std::size_t at = separator.IsEmpty() ? std::string::npos : line.find(separator.str());
@@ -258,14 +264,14 @@ int ReadPowerCsv(std::istream& in, const CString& separator, std::vector<TPowerE
         {
             // Lines without a separator (blank lines, titles) are no rows of the table.
             if (!Trim(line).empty())
-                ++skipped;
+                skip(lines);
             return;
         }
         const std::string_view valueText = std::string_view(line).substr(at + width);
         const std::optional<double> value = ParseCsvNumber(valueText, separator);
         if (!value)
         {
-            ++skipped;
+            skip(lines);
             return;
         }
         TPowerEntry entry;
@@ -311,7 +317,8 @@ TPowerReadResult ReadPowerFile(const CString& path, std::vector<TPowerEntry>& en
             result.cause = "the file cannot be opened";
             return result;
         }
-        result.skippedLines = ReadPowerCsv(in, GetUserListSeparator(), entries);
+        result.skippedLines =
+            ReadPowerCsv(in, GetUserListSeparator(), entries, &result.firstSkippedLine);
         if (in.bad())
         {
             result.ok = false;
@@ -336,24 +343,43 @@ TPowerReadResult ReadPowerFile(const CString& path, std::vector<TPowerEntry>& en
 
 void MatchPowerEntries(CNodeObj* root, std::vector<TPowerEntry>& entries)
 {
-    std::vector<TPowerObject> objects = CollectPowerObjects(root, false);
+    const std::vector<TPowerObject> objects = CollectPowerObjects(root, false);
+    std::vector<std::string> names;
     std::vector<std::string> paths;
+    names.reserve(objects.size());
     paths.reserve(objects.size());
     for (const TPowerObject& object : objects)
+    {
+        names.push_back(Lower(object.node->GetName().str()));
         paths.push_back(Lower(object.path.str()));
+    }
     for (TPowerEntry& entry : entries)
     {
         entry.object = nullptr;
-        // Every path contains the empty name: it names no object rather than the first.
-        if (entry.name.IsEmpty())
+        entry.ambiguous = false;
+        const std::string name = Lower(Trim(entry.name.str()));
+        if (name.empty())
             continue;
-        const std::string name = Lower(entry.name.str());
-        for (std::size_t i = 0; i < paths.size(); ++i)
-            if (paths[i].find(name) != std::string::npos)
-            {
+        const bool byPath = name.find('/') != std::string::npos;
+        // A path given without its leading slash still starts at a level.
+        const std::string tail = byPath && name.front() != '/' ? "/" + name : name;
+        int found = 0;
+        for (std::size_t i = 0; i < objects.size(); ++i)
+        {
+            const bool match =
+                byPath ? paths[i].size() >= tail.size() &&
+                             paths[i].compare(paths[i].size() - tail.size(), tail.size(), tail) == 0
+                       : names[i] == name;
+            if (!match)
+                continue;
+            if (++found == 1)
                 entry.object = objects[i].node;
-                break;
-            }
+        }
+        if (found > 1)
+        {
+            entry.object = nullptr;
+            entry.ambiguous = true;
+        }
     }
 }
 

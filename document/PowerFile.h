@@ -32,6 +32,8 @@ struct TPowerEntry
     CString text;
     /// The object the row applies to; null when none matches.
     CNodeObj* object = nullptr;
+    /// The row names several objects alike: it is left out as an unmatched one.
+    bool ambiguous = false;
 };
 
 /// How reading a power file went. The entries read before a failure are kept.
@@ -44,6 +46,8 @@ struct TPowerReadResult
     CString cause;
     /// Lines of a text table left out: no separator, no number after it, or too long.
     int skippedLines = 0;
+    /// The number (from 1) of the first such line; 0 when none.
+    int firstSkippedLine = 0;
 };
 
 /// The most rows read from a workbook, points read from one table and lines from a text table.
@@ -77,8 +81,10 @@ std::vector<std::pair<double, double>> ReadPowerTable(const CXlsxWorksheet& shee
 void ReadPowerWorksheet(const CXlsxWorksheet& sheet, std::vector<TPowerEntry>& entries);
 /// Reads the lines of a text table into `entries` (appended). The separator is the first
 /// `separator`, else the first ","; the value is a C-locale number, with a decimal comma
-/// taken where the separator is not a comma. Returns the number of lines left out.
-int ReadPowerCsv(std::istream& in, const CString& separator, std::vector<TPowerEntry>& entries);
+/// taken where the separator is not a comma. Returns the number of lines left out; the first
+/// of them (counted from 1) goes to `firstSkipped` when given.
+int ReadPowerCsv(std::istream& in, const CString& separator, std::vector<TPowerEntry>& entries,
+                 int* firstSkipped = nullptr);
 /// Reads a power file (the form by IsCsvPowerPath) into `entries` (appended).
 TPowerReadResult ReadPowerFile(const CString& path, std::vector<TPowerEntry>& entries);
 
@@ -86,8 +92,11 @@ TPowerReadResult ReadPowerFile(const CString& path, std::vector<TPowerEntry>& en
 /// rounded to single precision.
 double RoundImportedPower(double value);
 
-/// Gives each entry the first object with power below `root`, depth first, whose path
-/// contains the entry's name compared without case; null when there is none.
+/// Gives each entry the one object with power below `root` that it names, compared without
+/// case: a name without "/" names the objects of that exact name; a name holding "/" names the
+/// objects whose path (hidden levels left out) ends with it at a level boundary. An entry that
+/// names no object, or several, gets none; several also mark it ambiguous. So "U1" never takes
+/// "U10" nor a group "BOARD-U1", and each entry is matched on its own.
 void MatchPowerEntries(CNodeObj* root, std::vector<TPowerEntry>& entries);
 /// Sets the power of every entry's matched object; returns how many were set.
 int ApplyPowerEntries(const std::vector<TPowerEntry>& entries);

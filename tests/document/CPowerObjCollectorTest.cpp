@@ -10,9 +10,11 @@
 #include "model/tree/CCompObj.h"
 #include "model/tree/CGroupObj.h"
 #include "model/tree/NodeFlags.h"
+#include "model/tree/NodeTree.h"
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -141,22 +143,48 @@ TEST_F(CPowerObjCollectorTest, PowerGoesToParameterSevenBeforeSeventyFive)
     EXPECT_FALSE(SetObjectPower(*probe, CDependentPropImpl(9.0)));
 }
 
-TEST_F(CPowerObjCollectorTest, RowsMatchTheFirstPathContainingTheNameWithoutCase)
+TEST_F(CPowerObjCollectorTest, RowsMatchOneObjectByItsExactNameOrTheEndOfItsPath)
 {
-    std::vector<TPowerEntry> entries(5);
-    const char* names[] = {"/boards/CHIP", "o", "", "/Nothing", "resistor"};
+    AddNode(*m_root, "U10");
+    AddNode(*m_root, "u1");
+    AddNode(*AddGroup(*m_root, new CGroupObj, "BOARD-U1"), "Cap");
+    AddNode(*AddGroup(*m_root, new CGroupObj, "Spare"), "Chip");
+    struct TCase
+    {
+        const char* name;
+        /// The matched object's path; empty for none.
+        std::string path;
+        bool ambiguous;
+    } const cases[] = {
+        {"U1", "/u1", false}, // neither U10 nor the group BOARD-U1
+        {" u10 ", "/U10", false},
+        {"/boards/CHIP", "/Boards/Chip", false},
+        {"boards/chip", "/Boards/Chip", false},
+        {"oards/Chip", "", false}, // a path ends at a level boundary
+        {"Chip", "", true},        // /Boards/Chip and /Spare/Chip
+        {"/chip", "", true},
+        {"o", "", false}, // no longer any object whose path contains it
+        {"", "", false},
+        {"/Nothing", "", false},
+        {"resistor", "/Boards/Resistor", false},
+        {"/Boards/Inner/Resistor", "", false}, // hidden levels are not part of paths
+    };
+    std::vector<TPowerEntry> entries(std::size(cases));
     for (std::size_t i = 0; i < entries.size(); ++i)
-        entries[i].name = names[i];
-    entries[3].object = m_root.Get(); // a stale match is cleared
+    {
+        entries[i].name = cases[i].name;
+        entries[i].object = m_root.Get(); // a stale match is cleared
+        entries[i].ambiguous = true;
+    }
     MatchPowerEntries(m_root.Get(), entries);
-    ASSERT_NE(entries[0].object, nullptr);
-    EXPECT_EQ(entries[0].object->GetName(), "Chip");
-    ASSERT_NE(entries[1].object, nullptr);
-    EXPECT_EQ(entries[1].object->GetName(), "Block"); // the first in walk order
-    EXPECT_EQ(entries[2].object, nullptr);            // an empty name names nothing
-    EXPECT_EQ(entries[3].object, nullptr);
-    ASSERT_NE(entries[4].object, nullptr);
-    EXPECT_EQ(entries[4].object->GetName(), "Resistor");
+    for (std::size_t i = 0; i < entries.size(); ++i)
+    {
+        SCOPED_TRACE(cases[i].name);
+        const std::string path =
+            entries[i].object ? GetNodePath(entries[i].object, m_root.Get(), true).str() : "";
+        EXPECT_EQ(path, cases[i].path);
+        EXPECT_EQ(entries[i].ambiguous, cases[i].ambiguous);
+    }
 }
 
 TEST(PowerImportTest, ApplyingRowsSetsThePowersOfRealComponents)
