@@ -4,6 +4,7 @@
 #include "app/CPreferencesDlg.h"
 
 #include "dialogs/editing/CEditMaterialsDlg.h"
+#include "dialogs/editing/CFindObjectDlg.h"
 
 #include "platform/IUiService.h"
 
@@ -15,7 +16,14 @@ int RunMaterialsLibrary(CSorvikDoc*, CWnd* parent)
     return static_cast<int>(dialog.DoModal());
 }
 
+int RunFindObject(CSorvikDoc* document, CWnd* parent)
+{
+    CFindObjectDlg dialog(document, parent);
+    return static_cast<int>(dialog.DoModal());
+}
+
 constexpr CAppDialogs::TRow kRows[] = {
+    {EAppDialog::FindObject, &RunFindObject},
     {EAppDialog::Materials, &RunMaterialsLibrary},
     {EAppDialog::Preferences, &RunPreferencesDialog},
 };

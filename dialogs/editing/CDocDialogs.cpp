@@ -1,6 +1,7 @@
 // Runs the document's modal editing dialogs.
 #include "dialogs/editing/CDocDialogs.h"
 
+#include "dialogs/editing/CCloneDlg.h"
 #include "dialogs/editing/CSelectedPropertiesDlg.h"
 #include "dialogs/editing/CSelectedSizeDlg.h"
 
@@ -21,9 +22,10 @@ int CDocDialogs::RunSelectedSize(CSorvikDoc& document, std::vector<CNodeObj*>& n
     return static_cast<int>(dialog.DoModal());
 }
 
-int CDocDialogs::RunClone(CSorvikDoc&, CWnd*)
+int CDocDialogs::RunClone(CSorvikDoc& document, CWnd* parent)
 {
-    return IDCANCEL;
+    CCloneDlg dialog(document, parent);
+    return static_cast<int>(dialog.DoModal());
 }
 
 int CDocDialogs::RunDocProperties(CDocProperties&, CWnd*)

@@ -215,6 +215,15 @@ void GetInnerSpaceBox(TBox3D& box, const CNodeObj* node, const CNodeObj* ancesto
     }
 }
 
+void GetBoundingBoxInAncestor(TBox3D& box, const CNodeObj* node, const CNodeObj* ancestor)
+{
+    box.SetEmpty();
+    CTransform placement;
+    if (!node || node == ancestor || !GetRelativeTransform(placement, node, ancestor))
+        return;
+    node->GetBoundingBox(box, placement);
+}
+
 bool IsSameOrBelow(const CNodeObj* node, const CNodeObj* ancestor)
 {
     return node && ancestor && (node == ancestor || node->IsDescendantOf(ancestor));

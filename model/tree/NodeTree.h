@@ -67,6 +67,11 @@ bool GetRelativeTransform(CTransform& transform, const CNodeObj* node, const CNo
 /// that does not lie below the ancestor.
 void GetInnerSpaceBox(TBox3D& box, const CNodeObj* node, const CNodeObj* ancestor);
 
+/// The node's bounding box in the ancestor's frame (the placements from the node up to, not
+/// including, the ancestor applied); empty for a null node, for the ancestor itself and for a
+/// node that does not lie below it.
+void GetBoundingBoxInAncestor(TBox3D& box, const CNodeObj* node, const CNodeObj* ancestor);
+
 /// Whether the node is the ancestor or lies below it; false when either is null.
 bool IsSameOrBelow(const CNodeObj* node, const CNodeObj* ancestor);
 

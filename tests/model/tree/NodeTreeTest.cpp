@@ -4,6 +4,7 @@
 // the box offset that keeps a face in place.
 #include "model/tree/NodeTree.h"
 
+#include "model/tree/CCompObj.h"
 #include "model/tree/RoomObjectIds.h"
 
 #include "tests/model/ModelTestSupport.h"
@@ -12,6 +13,7 @@
 
 #include <cfloat>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -267,6 +269,35 @@ public:
 private:
     TPoint3D m_size;
 };
+
+TEST(NodeTreeBoundingBoxTest, TheNodesBoxInTheAncestorsFrame)
+{
+    const ObjRefHolder<CGroupObj> outer(MakeNode<CGroupObj>("Outer"));
+    auto* inner = MakeNode<CGroupObj>("Inner", {8, 0, 0});
+    outer->AddChild(inner);
+    ObjRefHolder<CCompObj> block = CreateComponent(0, 1);
+    block->SetSize({1, 2, 3});
+    block->GetTransform().SetTranslation({1, 1, 1});
+    block->GetTransform().RotateQuarterTurns(2, 2); // x and y reversed
+    inner->AddChild(block.Get());
+
+    TBox3D box;
+    GetBoundingBoxInAncestor(box, block.Get(), inner);
+    EXPECT_TRUE(box == TBox3D({0, -1, 1}, {1, 1, 4}));
+    GetBoundingBoxInAncestor(box, block.Get(), outer.Get());
+    EXPECT_TRUE(box == TBox3D({8, -1, 1}, {9, 1, 4}));
+    // The ancestor itself, a node not below it and no node: empty.
+    const ObjRefHolder<CGroupObj> other(MakeNode<CGroupObj>("Other"));
+    for (const auto& [node, ancestor] :
+         {std::pair<const CNodeObj*, const CNodeObj*>{block.Get(), block.Get()},
+          {block.Get(), other.Get()},
+          {nullptr, outer.Get()}})
+    {
+        box = TBox3D({0, 0, 0}, {1, 1, 1});
+        GetBoundingBoxInAncestor(box, node, ancestor);
+        EXPECT_TRUE(box.IsEmpty());
+    }
+}
 
 TEST(NodeTreeInnerSpaceTest, AncestorsClipInTheNodesFrame)
 {
