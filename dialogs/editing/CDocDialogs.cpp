@@ -2,6 +2,9 @@
 #include "dialogs/editing/CDocDialogs.h"
 
 #include "dialogs/editing/CCloneDlg.h"
+#include "dialogs/editing/CDocPropertiesDlg.h"
+#include "dialogs/editing/CInternalSettingsDlg.h"
+#include "dialogs/editing/CLocalAxesDlg.h"
 #include "dialogs/editing/CSelectedPropertiesDlg.h"
 #include "dialogs/editing/CSelectedSizeDlg.h"
 
@@ -28,19 +31,23 @@ int CDocDialogs::RunClone(CSorvikDoc& document, CWnd* parent)
     return static_cast<int>(dialog.DoModal());
 }
 
-int CDocDialogs::RunDocProperties(CDocProperties&, CWnd*)
+int CDocDialogs::RunDocProperties(CDocProperties& properties, CWnd* parent)
 {
-    return IDCANCEL;
+    CDocPropertiesDlg dialog(properties, parent);
+    return static_cast<int>(dialog.DoModal());
 }
 
-int CDocDialogs::RunLocalAxes(CSorvikDoc&, const std::vector<CNodeObj*>*, CWnd*)
+int CDocDialogs::RunLocalAxes(CSorvikDoc& document, const std::vector<CNodeObj*>* nodes,
+                              CWnd* parent)
 {
-    return IDCANCEL;
+    CLocalAxesDlg dialog(document, parent, nodes);
+    return static_cast<int>(dialog.DoModal());
 }
 
-int CDocDialogs::RunInternalSettings(CSolverSettings&, CWnd*)
+int CDocDialogs::RunInternalSettings(CSolverSettings& settings, CWnd* parent)
 {
-    return IDCANCEL;
+    CInternalSettingsDlg dialog(settings, parent);
+    return static_cast<int>(dialog.DoModal());
 }
 
 int CDocDialogs::RunImportedData(CSorvikDoc&, std::vector<TPowerEntry>&, CWnd*)
