@@ -3,6 +3,7 @@
 
 #include "dialogs/editing/CCloneDlg.h"
 #include "dialogs/editing/CDocPropertiesDlg.h"
+#include "dialogs/editing/CImportedData.h"
 #include "dialogs/editing/CInternalSettingsDlg.h"
 #include "dialogs/editing/CLocalAxesDlg.h"
 #include "dialogs/editing/CSelectedPropertiesDlg.h"
@@ -50,7 +51,8 @@ int CDocDialogs::RunInternalSettings(CSolverSettings& settings, CWnd* parent)
     return static_cast<int>(dialog.DoModal());
 }
 
-int CDocDialogs::RunImportedData(CSorvikDoc&, std::vector<TPowerEntry>&, CWnd*)
+int CDocDialogs::RunImportedData(CSorvikDoc& document, std::vector<TPowerEntry>& rows, CWnd* parent)
 {
-    return IDCANCEL;
+    CImportedData dialog(document, rows, parent);
+    return static_cast<int>(dialog.DoModal());
 }

@@ -337,9 +337,11 @@ TXlsxCell ReadCell(const pugi::xml_node& c, const std::vector<std::string>& stri
         cell.kind = TXlsxCell::EKind::Error;
         cell.text = value;
     }
-    else if (v)
+    else if (v && !(value.empty() && !cell.formula.empty()))
     {
-        // A number ("n", or no type). A value that is not a number is damage, not zero.
+        // A number ("n", or no type). A value that is not a number is damage, not zero; a
+        // formula that was never calculated (as spreadsheet libraries write them) has an
+        // empty value and keeps only its formula.
         const std::optional<double> number = ParseDouble(value);
         if (!number)
             throw CXlsxException("the cell " + where + " holds no number");

@@ -142,12 +142,14 @@ TEST(CXlsxWorkbookTest, NumbersThatAreNoNumbersBecomeErrorCells)
 TEST(CXlsxWorkbookTest, ReadsWorkbooksWrittenByOtherPrograms)
 {
     // Prefixed elements, rich text with a phonetic hint, an inline string, places left out,
-    // a formula with "=" and a worksheet part of another name found through the relations.
+    // a formula with "=", a formula never calculated and a worksheet part of another name
+    // found through the relations.
     const std::string sheet =
         R"(<x:worksheet xmlns:x="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><x:sheetData>)"
         R"(<x:row r="2"><x:c t="s"><x:v>1</x:v></x:c><x:c><x:v>2.5E-3</x:v></x:c>)"
         R"(<x:c r="E2" t="inlineStr"><x:is><x:t>inline</x:t></x:is></x:c></x:row>)"
-        R"(<x:row><x:c t="str"><x:f>=$D$1</x:f><x:v>Table 1</x:v></x:c><x:c t="b"><x:v>1</x:v></x:c></x:row>)"
+        R"(<x:row><x:c t="str"><x:f>=$D$1</x:f><x:v>Table 1</x:v></x:c><x:c t="b"><x:v>1</x:v></x:c>)"
+        R"(<x:c r="D3"><x:f>E2</x:f><x:v></x:v></x:c></x:row>)"
         R"(</x:sheetData></x:worksheet>)";
     const std::string strings =
         R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><si><t>zero</t></si>)"
@@ -176,7 +178,8 @@ TEST(CXlsxWorkbookTest, ReadsWorkbooksWrittenByOtherPrograms)
     EXPECT_EQ(*read.Find({2, 5}), Cell(K::Text, 0, "inline"));
     EXPECT_EQ(*read.Find({3, 1}), Cell(K::Text, 0, "Table 1", "$D$1"));
     EXPECT_EQ(*read.Find({3, 2}), Cell(K::Boolean, 1, ""));
-    EXPECT_EQ(read.GetCells().size(), 5u);
+    EXPECT_EQ(*read.Find({3, 4}), Cell(K::Empty, 0, "", "E2"));
+    EXPECT_EQ(read.GetCells().size(), 6u);
 }
 
 TEST(CXlsxWorkbookTest, DamagedFilesFailWithACause)
