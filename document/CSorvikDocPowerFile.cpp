@@ -24,6 +24,22 @@ constexpr UINT kPowerFilterId = 1969;
 constexpr UINT kNoPowerObjectsId = 1971;
 constexpr const char* kPowerFilter = "Power files (*.xlsx)|*.xlsx|All files (*.*)|*.*|";
 constexpr const char* kNoPowerObjects = "Objects with power were not found.";
+
+/// The file dialog of the power files: save (under the project's title, asking before it
+/// replaces a file) or open, in the project's folder; false on Cancel or without a path.
+bool RunPowerFileDialog(bool open, const CString& title, const CString& folder, CWnd* parent,
+                        CString& path)
+{
+    const CString filter = LoadResStringOr(kPowerFilterId, kPowerFilter);
+    CFileDialog dialog(open ? TRUE : FALSE, "xlsx", open ? nullptr : title.GetString(),
+                       open ? OFN_HIDEREADONLY : OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                       filter.GetString(), parent);
+    dialog.m_ofn.lpstrInitialDir = folder;
+    if (dialog.DoModal() != IDOK)
+        return false;
+    path = dialog.GetPathName();
+    return !path.IsEmpty();
+}
 } // namespace
 
 void CSorvikDoc::OnExportPowerFile(UINT id)
@@ -49,15 +65,7 @@ void CSorvikDoc::ExportPowerFile(bool selectedOnly)
 
 bool CSorvikDoc::ChoosePowerFilePath(CString& path)
 {
-    const CString filter = LoadResStringOr(kPowerFilterId, kPowerFilter);
-    CFileDialog dialog(FALSE, "xlsx", m_strTitle.GetString(),
-                       OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter.GetString(),
-                       GetDialogParent());
-    dialog.m_ofn.lpstrInitialDir = m_strFolder;
-    if (dialog.DoModal() != IDOK)
-        return false;
-    path = dialog.GetPathName();
-    return !path.IsEmpty();
+    return RunPowerFileDialog(false, m_strTitle, m_strFolder, GetDialogParent(), path);
 }
 
 void CSorvikDoc::ShowInformation(const CString& text)
@@ -74,14 +82,7 @@ void CSorvikDoc::OnImportPowerFile(UINT /*id*/)
 
 bool CSorvikDoc::ChooseImportPowerPath(CString& path)
 {
-    const CString filter = LoadResStringOr(kPowerFilterId, kPowerFilter);
-    CFileDialog dialog(TRUE, "xlsx", nullptr, OFN_HIDEREADONLY, filter.GetString(),
-                       GetDialogParent());
-    dialog.m_ofn.lpstrInitialDir = m_strFolder;
-    if (dialog.DoModal() != IDOK)
-        return false;
-    path = dialog.GetPathName();
-    return !path.IsEmpty();
+    return RunPowerFileDialog(true, m_strTitle, m_strFolder, GetDialogParent(), path);
 }
 
 void CSorvikDoc::ImportPowerFile()

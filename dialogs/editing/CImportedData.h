@@ -7,6 +7,7 @@
 #include "ui/CDlgAnchorLayout.h"
 #include "ui/CMyUG.h"
 
+#include "platform/paint/GdiTypes.h"
 #include "platform/window/CDialog.h"
 #include "platform/window/WinTypes.h"
 
@@ -20,9 +21,9 @@ class CImportedData : public CDialog, public CMyUG::IUGhelper
 public:
     static constexpr UINT IDD = 1970;
     static constexpr int IDC_GRID = 11558;
-    static constexpr COLORREF kUnmatchedColor = 0x0000FF; // red
-    static constexpr COLORREF kAmbiguousColor = 0x0080FF; // orange
-    static constexpr COLORREF kDependentColor = 0xFF0000; // blue
+    static constexpr COLORREF kUnmatchedColor = RGB(255, 0, 0);
+    static constexpr COLORREF kAmbiguousColor = RGB(255, 128, 0);
+    static constexpr COLORREF kDependentColor = RGB(0, 0, 255);
 
     /// The rows are the import's; the dialog writes only the matched object of each.
     CImportedData(CSorvikDoc& document, std::vector<TPowerEntry>& rows, CWnd* parent);

@@ -90,6 +90,16 @@ protected:
         power->SetIndependentValue(value);
     }
     bool Command(UINT id) { return doc.OnCmdMsg(id, CN_COMMAND, nullptr, nullptr) != FALSE; }
+    /// The solid blocks' dialog: the power typed, then OK.
+    static std::function<void(CDialog&)> EnterPower(const char* power)
+    {
+        return [power](CDialog& d)
+        {
+            CPropPanelHeatTransferSBL& ht = dynamic_cast<CPropDlgSBL&>(d).GetHeatTransferPanel();
+            ASSERT_TRUE(CHeadlessHost::Type(ht, thermal::IDC_POWER, power));
+            ASSERT_TRUE(CHeadlessHost::Click(d, IDOK));
+        };
+    }
     int Records() { return doc.GetUndo().GetRecordCount(); }
 
     CDocDialogs m_docDialogs;
@@ -174,13 +184,7 @@ TEST_F(CSelectionEditorsTest, OneKindOpensItsDialogAtOnceAndSharesAPowerByVolume
     EXPECT_EQ(recorder.Last(), kHintTreeChanged | kHintAppearance);
 
     // Without sharing every component takes the entered power as it is.
-    m_host.OnModal(
-        [&](CDialog& d)
-        {
-            CPropPanelHeatTransferSBL& ht = dynamic_cast<CPropDlgSBL&>(d).GetHeatTransferPanel();
-            ASSERT_TRUE(CHeadlessHost::Type(ht, thermal::IDC_POWER, "4"));
-            ASSERT_TRUE(CHeadlessHost::Click(d, IDOK));
-        });
+    m_host.OnModal(EnterPower("4"));
     EXPECT_TRUE(Command(ID_EDIT_SEL_PROPERTIES));
     EXPECT_DOUBLE_EQ(Power(block), 4.0);
     EXPECT_DOUBLE_EQ(Power(big), 4.0);
@@ -197,14 +201,7 @@ TEST_F(CSelectionEditorsTest, AnEditedKindIsAppliedOnOkOnlyAndCancelKeepsAParame
         [&](CDialog& d)
         {
             ASSERT_TRUE(CHeadlessHost::Select(d, CSelectedPropertiesDlg::IDC_LIST, 1));
-            m_host.OnModal(
-                [](CDialog& inner)
-                {
-                    CPropPanelHeatTransferSBL& ht =
-                        dynamic_cast<CPropDlgSBL&>(inner).GetHeatTransferPanel();
-                    ASSERT_TRUE(CHeadlessHost::Type(ht, thermal::IDC_POWER, "6"));
-                    ASSERT_TRUE(CHeadlessHost::Click(inner, IDOK));
-                });
+            m_host.OnModal(EnterPower("6"));
             ASSERT_TRUE(CHeadlessHost::Click(d, CSelectedPropertiesDlg::IDC_EDIT_ENTRY));
             // Nothing reaches the model before OK.
             EXPECT_DOUBLE_EQ(Power(block), 0.0);
@@ -221,14 +218,7 @@ TEST_F(CSelectionEditorsTest, AnEditedKindIsAppliedOnOkOnlyAndCancelKeepsAParame
         [&](CDialog& d)
         {
             ASSERT_TRUE(CHeadlessHost::Select(d, CSelectedPropertiesDlg::IDC_LIST, 1));
-            m_host.OnModal(
-                [](CDialog& inner)
-                {
-                    CPropPanelHeatTransferSBL& ht =
-                        dynamic_cast<CPropDlgSBL&>(inner).GetHeatTransferPanel();
-                    ASSERT_TRUE(CHeadlessHost::Type(ht, thermal::IDC_POWER, "6"));
-                    ASSERT_TRUE(CHeadlessHost::Click(inner, IDOK));
-                });
+            m_host.OnModal(EnterPower("6"));
             ASSERT_TRUE(CHeadlessHost::ClickItem(d, CSelectedPropertiesDlg::IDC_LIST, 1, true));
             ASSERT_TRUE(CHeadlessHost::Click(d, IDOK));
         });
