@@ -82,7 +82,8 @@ TEST_F(CAppObjPowerFileTest, ExportWritesThePowersOfAllOrOfTheSelectedObjects)
     CNodeObj* second = AddBlock("Block2");
     CCmdTarget& route = m_app->GetCommandRoute();
     EXPECT_TRUE(ProbeCommand(route, ID_FILE_EXPORT_PWL).m_enabled);
-    EXPECT_FALSE(ProbeCommand(route, ID_FILE_IMPORT_PWL).m_enabled);
+    // The import has its confirmation list now: both commands are there.
+    EXPECT_TRUE(ProbeCommand(route, ID_FILE_IMPORT_PWL).m_enabled);
 
     const fs::path all = m_folder / "all.xlsx";
     ASSERT_TRUE(Run(ID_FILE_EXPORT_PWL, all));
