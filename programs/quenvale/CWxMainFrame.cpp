@@ -818,6 +818,7 @@ IFloatingFrameWindow* CWxMainFrame::CreateFloatingWindow(CFloatingFrame& frame,
         static const TGLFontSpec labelFont;
         CPlot3DViewScene::TEnvironment environment;
         environment.settings = m_viewer.GetSettings().profile->m_pModelView.get();
+        environment.sectionSettings = m_viewer.GetSettings().profile->m_pSectionView.get();
         environment.palettes = &m_viewer.GetPalettes();
         environment.labelFont = &labelFont;
         m_viewer.GetDocument()->SetModelViewSettings(environment.settings);

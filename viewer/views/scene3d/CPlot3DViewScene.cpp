@@ -5,6 +5,7 @@
 
 #include "viewer/views/scene3d/C3DViewState.h"
 #include "viewer/views/scene3d/CSceneComponent.h"
+#include "viewer/views/scene3d/CSceneSection.h"
 #include "viewer/views/scene3d/TDragCursorPos.h"
 #include "viewer/views/scene3d/TDragPan.h"
 #include "viewer/views/scene3d/TDragRotation.h"
@@ -24,6 +25,7 @@
 
 #include "viewer/app/CModelViewSettings.h"
 #include "viewer/app/CPaletteTable.h"
+#include "viewer/app/CSectionViewSettings.h"
 
 #include "viewer/fields/CPlotComponent.h"
 #include "viewer/fields/CPlotSection.h"
@@ -161,6 +163,7 @@ CPlot3DViewScene::CPlot3DViewScene(CPlot3DDoc& doc) : CPlot3DViewScene(doc, TEnv
 CPlot3DViewScene::CPlot3DViewScene(CPlot3DDoc& doc, TEnvironment environment)
     : m_doc(doc), m_env(std::move(environment)),
       m_defaultSettings(std::make_unique<CModelViewSettings>()),
+      m_defaultSectionSettings(std::make_unique<CSectionViewSettings>()),
       m_triad(std::make_unique<TGLAxesTriad>(1)), m_labels(std::make_unique<TGLlabels>()),
       m_cursor(std::make_unique<TGLCursor3D>()), m_zoomTool(std::make_unique<TDragZoom>()),
       m_panTool(std::make_unique<TDragPan>(m_zoomTool.get(), this)),
@@ -185,6 +188,11 @@ CPlot3DViewScene::~CPlot3DViewScene()
 const CModelViewSettings& CPlot3DViewScene::GetSettings() const
 {
     return m_env.settings ? *m_env.settings : *m_defaultSettings;
+}
+
+const CSectionViewSettings& CPlot3DViewScene::GetSectionSettings() const
+{
+    return m_env.sectionSettings ? *m_env.sectionSettings : *m_defaultSectionSettings;
 }
 
 const TPaletteEntry* CPlot3DViewScene::GetPalette() const
@@ -264,7 +272,10 @@ BOOL CPlot3DViewScene::CreateView(CWnd* parent, const CRect& rect, UINT id)
                 BuildSymbolLists();
                 // A window that got its context late builds the scene it could not build yet.
                 if (!m_package && HasResults())
+                {
                     BuildScene();
+                    RebuildSectionObjects();
+                }
             });
         (void)m_drawable.MakeCurrent();
     }
@@ -471,26 +482,91 @@ void CPlot3DViewScene::FreeScene()
         (void)m_drawable.MakeCurrent();
     m_package.reset();
     m_components.clear();
+    FreeSectionObjects();
     m_output = 0;
+}
+
+void CPlot3DViewScene::FreeSectionObjects()
+{
+    m_sectionTool->SetSection(nullptr);
+    m_currentSection = nullptr;
+    m_scalarRects.clear();
+    m_sections.clear();
 }
 
 void CPlot3DViewScene::RebuildSectionObjects()
 {
-    // The section objects come with the scene's sections; their rectangles follow them.
+    FreeSectionObjects();
+    if (!m_package)
+        return;
+    const CPlotSection* current = m_doc.GetCurrentSection();
+    ForEachSectionNode(m_doc.GetSections(),
+                       [&](CObjManSection& node)
+                       {
+                           if (!node.GetSection())
+                               return;
+                           auto object = std::make_unique<CSceneSection>();
+                           object->Init(*this, node);
+                           object->Update();
+                           if (&node == m_doc.GetCurrentObject())
+                               m_sectionTool->SetSection(object.get());
+                           if (node.GetSection() == current)
+                           {
+                               object->SetCurrent(true);
+                               m_currentSection = object.get();
+                           }
+                           m_sections.push_back(std::move(object));
+                       });
     BuildScalarRects();
 }
 
 void CPlot3DViewScene::RemarkCurrentSection()
 {
+    const CPlotSection* current = m_doc.GetCurrentSection();
+    m_currentSection = nullptr;
+    for (const std::unique_ptr<CSceneSection>& section : m_sections)
+    {
+        const bool isCurrent = current && section->GetSection() == current;
+        section->SetCurrent(isCurrent);
+        if (isCurrent)
+            m_currentSection = section.get();
+    }
 }
 
 void CPlot3DViewScene::UpdateSectionPlanes()
 {
+    for (const std::unique_ptr<CSceneSection>& section : m_sections)
+        section->Update();
     BuildScalarRects();
 }
 
 void CPlot3DViewScene::BuildScalarRects()
 {
+    m_scalarRects.clear();
+    // Each axis's cut coordinates: the box's ends and every section normal to it.
+    std::vector<double> cuts[3];
+    for (const std::unique_ptr<CSceneSection>& section : m_sections)
+        cuts[section->GetNormalAxis()].push_back(section->GetScenePosition());
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        std::vector<double>& list = cuts[axis];
+        std::sort(list.begin(), list.end());
+        list.insert(list.begin(), m_sceneBox[axis]);
+        list.push_back(m_sceneBox[axis + 3]);
+        list.erase(std::unique(list.begin(), list.end()), list.end());
+    }
+    for (const std::unique_ptr<CSceneSection>& section : m_sections)
+    {
+        const int type = section->GetNormalType();
+        const std::vector<double>& us = cuts[CPlotSection::kAxisOrder[type][0]];
+        const std::vector<double>& vs = cuts[CPlotSection::kAxisOrder[type][1]];
+        for (std::size_t i = 0; i + 1 < us.size(); ++i)
+            for (std::size_t j = 0; j + 1 < vs.size(); ++j)
+            {
+                const double rect[4] = {us[i], vs[j], us[i + 1], vs[j + 1]};
+                m_scalarRects.push_back(std::make_unique<CSceneScalarRect>(*this, *section, rect));
+            }
+    }
 }
 
 void CPlot3DViewScene::BuildStreamlineObjects()
@@ -567,6 +643,14 @@ void CPlot3DViewScene::OnUpdate(IPlotUpdateReceiver* /*sender*/, std::uint32_t h
         {
             UpdatePaletteTextures();
             UpdateComponentColors();
+            for (const std::unique_ptr<CSceneSection>& section : m_sections)
+                if (const CPlotSection* plot = section->GetSection();
+                    plot && plot->GetScalarVariable())
+                {
+                    section->BuildSurfaceList();
+                    if (plot->GetVectorColorVariable())
+                        section->BuildVectorList();
+                }
         }
         if (hint & kHintSettings)
         {
@@ -574,6 +658,8 @@ void CPlot3DViewScene::OnUpdate(IPlotUpdateReceiver* /*sender*/, std::uint32_t h
                 SetProjection(m_clientWidth, m_clientHeight, m_pixelAspect,
                               GetSettings().m_projection);
             UpdateComponentColors();
+            for (const std::unique_ptr<CSceneSection>& section : m_sections)
+                section->BuildVectorList();
             const CModelViewSettings& settings = GetSettings();
             m_cursor->lineColor = settings.m_framesColor;
             m_cursor->handleColor = settings.m_componentsColor;
@@ -1009,8 +1095,11 @@ TSceneStatusTexts CPlot3DViewScene::GetStatusTexts() const
         {
             static const unsigned int formats[3] = {kIdsXySection, kIdsXzSection, kIdsYzSection};
             const int normal = std::clamp(section->GetNormal(), 0, 2);
-            const double position =
-                m_doc.GetUnitsTable().ToDisplay(kLengthQuantity, section->GetPosition(), false);
+            // While the section is dragged its object is ahead of the document.
+            const double model = m_currentSection && m_currentSection->GetSection() == section
+                                     ? m_currentSection->GetModelPosition()
+                                     : section->GetPosition();
+            const double position = m_doc.GetUnitsTable().ToDisplay(kLengthQuantity, model, false);
             const CString format = LoadResString(formats[normal]);
             texts.panes[0] = FormatString(format.GetString(), position);
         }

@@ -35,6 +35,9 @@ class CPlot3DDoc;
 class CPlotComponent;
 class CScenePackage;
 class CSceneComponent;
+class CSceneScalarRect;
+class CSceneSection;
+class CSectionViewSettings;
 class CSVarDescriptor;
 class ISectionDragTarget;
 class TDragCursorPos;
@@ -156,6 +159,9 @@ public:
     struct TEnvironment
     {
         CModelViewSettings* settings = nullptr;
+        /// The section views' settings, whose vector counts and sizes the sections' arrows
+        /// share (null: defaults).
+        const CSectionViewSettings* sectionSettings = nullptr;
         const CPaletteTable* palettes = nullptr;
         const TGLFontSpec* labelFont = nullptr;
         std::function<void(const CString&)> log;
@@ -173,6 +179,7 @@ public:
     TGLDrawable& GetDrawable() { return m_drawable; }
     CPlot3DDoc& GetDocument() const { return m_doc; }
     const CModelViewSettings& GetSettings() const;
+    const CSectionViewSettings& GetSectionSettings() const;
     /// The current palette's 256 entries.
     const TPaletteEntry* GetPalette() const;
 
@@ -194,10 +201,22 @@ public:
     const TMatrix4x4& GetInverseSceneMatrix() const { return m_inverseSceneMatrix; }
     /// Minimum then maximum corner in scene coordinates.
     const double* GetSceneBox() const { return m_sceneBox; }
+    /// The box the sections move in (scene coordinates, minimum then maximum corner).
+    const double* GetClipBox() const { return m_clipBox; }
     CScenePackage* GetPackage() const { return m_package.get(); }
     const std::vector<std::unique_ptr<CSceneComponent>>& GetComponents() const
     {
         return m_components;
+    }
+    const std::vector<std::unique_ptr<CSceneSection>>& GetSectionObjects() const
+    {
+        return m_sections;
+    }
+    /// The section object of the document's current section, or null.
+    CSceneSection* GetCurrentSectionObject() const { return m_currentSection; }
+    const std::vector<std::unique_ptr<CSceneScalarRect>>& GetScalarRects() const
+    {
+        return m_scalarRects;
     }
     TGLCursor3D& GetCursor() const { return *m_cursor; }
     TGLlabels& GetLabels() const { return *m_labels; }
@@ -207,12 +226,13 @@ public:
     bool IsFogMode() const { return m_fogMode != 0; }
     bool HasFogTexture() const { return m_fogTexturePresent != 0; }
 
-    // Rebuilds the hints ask for (the section and streamline objects come with their code)
+    // Rebuilds the hints ask for (the streamline objects come with their code)
     virtual void RebuildSectionObjects();
     virtual void RemarkCurrentSection();
     virtual void UpdateSectionPlanes();
     virtual void BuildScalarRects();
     virtual void BuildStreamlineObjects();
+    void FreeSectionObjects();
     void FreeStreamlineObjects();
     virtual void RefreshStreamlines(bool retrace);
     /// Every component object takes the component variable (none: nothing).
@@ -379,8 +399,6 @@ public:
     void OnUnhideRecent(UINT id);
 
 private:
-    class CSectionTarget;
-
     bool IsCameraTool(const TDragValue* tool) const;
     /// A thumb dragged on one of the scroll bars moves the pan.
     void OnScrollBar(int bar, UINT code);
@@ -396,12 +414,15 @@ private:
     void DrawExtremumMarkers(const CSVarDescriptor* variable, double d);
     void DrawFog();
     void DrawSelectedBox(double d);
+    /// The sections' colour surfaces, translucent ones from back to front.
+    void DrawScalarRects();
     void LoadPaletteTexture();
     bool HasResults() const;
 
     CPlot3DDoc& m_doc;
     TEnvironment m_env;
     std::unique_ptr<CModelViewSettings> m_defaultSettings;
+    std::unique_ptr<CSectionViewSettings> m_defaultSectionSettings;
     TGLDrawable m_drawable;
     bool m_creatingWindow = false;
     float m_glVersion = 0;
@@ -425,6 +446,9 @@ private:
     std::unique_ptr<TGLCursor3D> m_cursor;
     std::unique_ptr<CScenePackage> m_package;
     std::vector<std::unique_ptr<CSceneComponent>> m_components;
+    std::vector<std::unique_ptr<CSceneSection>> m_sections;
+    std::vector<std::unique_ptr<CSceneScalarRect>> m_scalarRects;
+    CSceneSection* m_currentSection = nullptr;
 
     int m_showOverheated = 1;
     int m_fogMode = 0;
@@ -441,7 +465,6 @@ private:
     std::unique_ptr<TDragRotation> m_rotationTool;
     std::unique_ptr<TDragSectionPos> m_sectionTool;
     std::unique_ptr<TDragCursorPos> m_cursorTool;
-    std::unique_ptr<CSectionTarget> m_sectionTarget;
     TAreaSelection m_area;
     CStateHistory m_history{kHistoryLimit};
     bool m_dragActive = false;

@@ -5,6 +5,7 @@
 #include "viewer/views/scene3d/CPlot3DViewScene.h"
 
 #include "viewer/views/scene3d/CSceneComponent.h"
+#include "viewer/views/scene3d/CSceneSection.h"
 #include "viewer/views/scene3d/TDragCursorPos.h"
 #include "viewer/views/scene3d/TDragPan.h"
 #include "viewer/views/scene3d/TDragRotation.h"
@@ -53,73 +54,19 @@ constexpr UINT kAreaCursor = 478;
 constexpr UINT kSectionBarCommand = 33168;
 constexpr UINT kSaveImageArea = 33195;
 
-/// The node a picked object stands for: a component's node; null for anything else until the
-/// other scene objects take part in picking.
+/// The node a picked object stands for: a component's or a section's node; null for anything
+/// else until the other scene objects take part in picking.
 CObjManNode* NodeOfPick(const void* object, const CPlot3DViewScene& view)
 {
     for (const std::unique_ptr<CSceneComponent>& component : view.GetComponents())
         if (component.get() == object)
             return const_cast<CObjManComp*>(component->GetNode());
+    for (const std::unique_ptr<CSceneSection>& section : view.GetSectionObjects())
+        if (section.get() == object)
+            return section->GetNode();
     return nullptr;
 }
 } // namespace
-
-/// The section the section tool drags: the document's current section node, moved in scene
-/// coordinates along its normal; moves while dragging are shown but not recorded, the release
-/// records one change.
-class CPlot3DViewScene::CSectionTarget : public ISectionDragTarget
-{
-public:
-    CSectionTarget(CPlot3DViewScene& view, CObjManSection& node) : m_view(view), m_node(node) {}
-
-    CPlotSection* Section() const { return m_node.GetSection(); }
-    /// Section normal codes are 0 z, 1 y, 2 x.
-    int GetNormalAxis() const override { return Section() ? 2 - Section()->GetNormal() : 2; }
-    double GetPosition() const override
-    {
-        const int a = GetNormalAxis();
-        const TMatrix4x4& m = m_view.GetSceneMatrix();
-        return Section() ? m.m[4 * a + a] * Section()->GetPosition() + m.m[4 * a + 3] : 0;
-    }
-    void SetPosition(double position) override
-    {
-        if (CPlotSection* section = Section())
-        {
-            const std::uint32_t hint =
-                m_view.GetDocument().ApplySectionPlane(section->GetNormal(), ToWorld(position),
-                                                       section);
-            if (hint)
-                m_view.GetDocument().NotifyViews(nullptr, hint);
-        }
-    }
-    void CommitPosition(double from) override
-    {
-        CPlotSection* section = Section();
-        if (!section)
-            return;
-        const double to = section->GetPosition();
-        // Back to the start without a record, then one recorded move to the end.
-        (void)m_view.GetDocument().ApplySectionPlane(section->GetNormal(), ToWorld(from), section);
-        m_view.GetDocument().SetSectionPlane(section->GetNormal(), to, section);
-    }
-    void StepPosition(bool upward, int step) override
-    {
-        if (CPlotSection* section = Section())
-            m_view.GetDocument().StepSection(upward, step, section);
-    }
-    CObjManSection& GetNode() const { return m_node; }
-
-private:
-    double ToWorld(double position) const
-    {
-        const int a = GetNormalAxis();
-        const TMatrix4x4& m = m_view.GetInverseSceneMatrix();
-        return m.m[4 * a + a] * position + m.m[4 * a + 3];
-    }
-
-    CPlot3DViewScene& m_view;
-    CObjManSection& m_node;
-};
 
 // ---- Tools and targets ---------------------------------------------------------------------
 
@@ -159,18 +106,11 @@ bool CPlot3DViewScene::IsCameraTool(const TDragValue* tool) const
 
 void CPlot3DViewScene::UpdateDragTargets()
 {
-    auto* section = dynamic_cast<CObjManSection*>(m_doc.GetCurrentObject());
-    if (section && section->GetSection())
-    {
-        if (!m_sectionTarget || &m_sectionTarget->GetNode() != section)
-            m_sectionTarget = std::make_unique<CSectionTarget>(*this, *section);
-        m_sectionTool->SetSection(m_sectionTarget.get());
-    }
-    else
-    {
-        m_sectionTool->SetSection(nullptr);
-        m_sectionTarget.reset();
-    }
+    m_sectionTool->SetSection(nullptr);
+    if (const auto* node = dynamic_cast<const CObjManSection*>(m_doc.GetCurrentObject()))
+        for (const std::unique_ptr<CSceneSection>& section : m_sections)
+            if (section->GetNode() == node && section->GetSection())
+                m_sectionTool->SetSection(section.get());
     (void)m_cursorTool->SetTarget(m_doc.GetCurrentObject());
 }
 

@@ -4,6 +4,7 @@
 #include "viewer/views/scene3d/CPlot3DViewScene.h"
 
 #include "viewer/views/scene3d/CSceneComponent.h"
+#include "viewer/views/scene3d/CSceneSection.h"
 
 #include "viewer/document/CPlot3DDoc.h"
 
@@ -241,6 +242,8 @@ void CPlot3DViewScene::CreateSceneGLResources()
     BuildSymbolLists();
     for (const std::unique_ptr<CSceneComponent>& component : m_components)
         component->Build();
+    for (const std::unique_ptr<CSceneSection>& section : m_sections)
+        section->Build();
     m_cursor->Build();
     m_triad->Build();
     m_labels->Build();
@@ -253,6 +256,8 @@ void CPlot3DViewScene::ReleaseSceneGLResources()
     for (const std::unique_ptr<CSceneComponent>& component : m_components)
         component->FreeLists();
     FreeSymbolLists();
+    for (const std::unique_ptr<CSceneSection>& section : m_sections)
+        section->FreeLists();
     m_cursor->FreeLists();
     m_triad->FreeLists();
     m_labels->FreeLists();
@@ -448,6 +453,38 @@ void CPlot3DViewScene::DrawExtremumMarkers(const CSVarDescriptor* variable, doub
     glPopAttrib();
 }
 
+void CPlot3DViewScene::DrawScalarRects()
+{
+    const int opacity = std::clamp(GetSettings().m_sectionOpacity, 0, 255);
+    if (m_scalarRects.empty() || opacity == 0)
+        return;
+    glPushAttrib(GL_CURRENT_BIT | GL_COLOR_BUFFER_BIT);
+    if (opacity == 255)
+        for (const std::unique_ptr<CSceneScalarRect>& rect : m_scalarRects)
+            rect->Draw();
+    else
+    {
+        glColor4ub(0, 0, 0, static_cast<GLubyte>(opacity));
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        GLdouble m[16];
+        glGetDoublev(GL_MODELVIEW_MATRIX, m);
+        // Farthest first: the eye looks down its -z.
+        std::vector<std::pair<double, const CSceneScalarRect*>> order;
+        order.reserve(m_scalarRects.size());
+        for (const std::unique_ptr<CSceneScalarRect>& rect : m_scalarRects)
+        {
+            const double* c = rect->GetCentre();
+            order.emplace_back(m[2] * c[0] + m[6] * c[1] + m[10] * c[2], rect.get());
+        }
+        std::stable_sort(order.begin(), order.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& [depth, rect] : order)
+            rect->Draw();
+    }
+    glPopAttrib();
+}
+
 void CPlot3DViewScene::DrawSelectedBox(double d)
 {
     double world[6];
@@ -533,6 +570,10 @@ void CPlot3DViewScene::RenderScene(int pick)
                 DrawExtremumMarkers(variable, d);
         DrawPointMarkers(d);
         DrawXyPlotPaths(d);
+        for (const std::unique_ptr<CSceneSection>& section : m_sections)
+            section->Draw(q);
+        if (q == TGLObject::kQualityFull)
+            DrawScalarRects();
         if (m_measureMode)
         {
             DrawMeasureOverlay(d);

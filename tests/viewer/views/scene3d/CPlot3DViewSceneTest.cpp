@@ -337,7 +337,13 @@ TEST_F(CScene3DTest, FogChangesTheDomainAndHidesSectionsUntilItGoes)
     auto* node = dynamic_cast<CObjManSection*>(m_doc.GetCurrentObject());
     ASSERT_TRUE(node);
     Frame();
+    const std::vector<std::uint32_t> withSection = m_pixels;
+    // The fog hides the section: the pictures that show the fog's extent both lack it.
+    node->ModifyFlags(0, CObjManNode::kHidden);
+    Frame();
     const std::vector<std::uint32_t> before = m_pixels;
+    EXPECT_NE(before, withSection);
+    node->ModifyFlags(CObjManNode::kHidden, 0);
     ASSERT_TRUE(m_view->RunCommand(CPlot3DViewScene::kFogMode));
     EXPECT_TRUE(m_view->GetCommandState(CPlot3DViewScene::kFogMode).checked);
     EXPECT_TRUE(node->HasFlags(CObjManNode::kHidden));
@@ -365,7 +371,7 @@ TEST_F(CScene3DTest, FogChangesTheDomainAndHidesSectionsUntilItGoes)
     EXPECT_FALSE(node->HasFlags(CObjManNode::kHidden));
     EXPECT_FALSE(m_view->HasFogTexture());
     Frame();
-    EXPECT_EQ(m_pixels, before);
+    EXPECT_EQ(m_pixels, withSection);
 }
 
 TEST_F(CScene3DTest, FogOfAnEmptyRangeBuildsNoTexture)

@@ -8,6 +8,8 @@
 
 #include "viewer/document/CPlot3DDoc.h"
 
+#include "viewer/frame/ObjManRootGroups.h"
+
 #include "viewer/app/CModelViewSettings.h"
 #include "viewer/app/CPaletteTable.h"
 
@@ -165,6 +167,12 @@ protected:
             m_doc.SetVariablePaletteRange(t, 300, 400);
         // Nothing selected: a selected group would highlight every component.
         m_doc.SetCurrentObject(nullptr);
+        // The section the document makes on opening would cover the components: the tests
+        // that want a section make their own.
+        if (m_hideOpeningSections)
+            if (CObjManGroup* sections = m_doc.GetSections())
+                for (int i = 0; i < sections->GetChildCount(); ++i)
+                    sections->GetChild(i)->ModifyFlags(0, CObjManNode::kHidden);
         MakeView();
     }
     void MakeView()
@@ -247,5 +255,6 @@ protected:
     std::unique_ptr<CPlot3DViewScene> m_view;
     std::vector<std::uint32_t> m_pixels;
     std::vector<std::string> m_log;
+    bool m_hideOpeningSections = true;
 };
 } // namespace scene3d_test
