@@ -469,15 +469,20 @@ void CSceneSection::BuildInfoAreaList()
             local[i][0] = scene[u];
             local[i][1] = scene[v];
         }
+        // Two closed loops, as separate segments: the software rasteriser's lists join two
+        // loops in a row into one.
+        const double corners[4][2] = {{local[0][0], local[0][1]},
+                                      {local[1][0], local[0][1]},
+                                      {local[1][0], local[1][1]},
+                                      {local[0][0], local[1][1]}};
+        glBegin(GL_LINES);
         for (const double z : {-kInfoAreaOffset, kInfoAreaOffset})
-        {
-            glBegin(GL_LINE_LOOP);
-            glVertex3d(local[0][0], local[0][1], z);
-            glVertex3d(local[1][0], local[0][1], z);
-            glVertex3d(local[1][0], local[1][1], z);
-            glVertex3d(local[0][0], local[1][1], z);
-            glEnd();
-        }
+            for (int k = 0; k < 4; ++k)
+            {
+                glVertex3d(corners[k][0], corners[k][1], z);
+                glVertex3d(corners[(k + 1) % 4][0], corners[(k + 1) % 4][1], z);
+            }
+        glEnd();
     }
     glEndList();
 }
