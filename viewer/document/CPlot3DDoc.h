@@ -210,6 +210,7 @@ public:
     /// The view whose history steps of `kind` (1 the 3-D view, 2 the section view) walk; null
     /// while there is none (not owned).
     void SetViewHistory(int kind, IPlotViewHistory* view);
+    IPlotViewHistory* GetViewHistory(int kind) const;
 
     // Small services
 

@@ -277,6 +277,12 @@ void CPlot3DDoc::SetViewHistory(int kind, IPlotViewHistory* view)
         m_viewHistories[slot] = view;
 }
 
+IPlotViewHistory* CPlot3DDoc::GetViewHistory(int kind) const
+{
+    const int slot = ViewSlot(kind);
+    return slot >= 0 ? m_viewHistories[slot] : nullptr;
+}
+
 void CPlot3DDoc::Undo()
 {
     if (!m_undoSteps.CanUndo())

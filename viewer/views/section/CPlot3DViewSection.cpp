@@ -4,6 +4,9 @@
 
 #include "viewer/views/section/CSectViewState.h"
 
+#include "viewer/document/CPlot3DDoc.h"
+#include "viewer/document/CPlotUndoSteps.h"
+
 #include "viewer/app/CSectionViewSettings.h"
 #include "viewer/fields/CPlotSection.h"
 #include "viewer/fields/IPlotSectionSource.h"
@@ -89,7 +92,36 @@ CPlot3DViewSection::CPlot3DViewSection(IPlotSectionSource* source,
         }
 }
 
-CPlot3DViewSection::~CPlot3DViewSection() = default;
+CPlot3DViewSection::~CPlot3DViewSection()
+{
+    SetUndoDocument(nullptr);
+}
+
+void CPlot3DViewSection::SetUndoDocument(CPlot3DDoc* doc)
+{
+    if (m_undoDocument && m_undoDocument->GetViewHistory(CPlotUndoSteps::stepSectionView) == this)
+        m_undoDocument->SetViewHistory(CPlotUndoSteps::stepSectionView, nullptr);
+    m_undoDocument = doc;
+    if (!doc)
+    {
+        m_pushUndoStep = nullptr;
+        m_removeUndoSteps = nullptr;
+        return;
+    }
+    doc->SetViewHistory(CPlotUndoSteps::stepSectionView, this);
+    m_pushUndoStep = [doc](int kind) { doc->PushUndoStep(kind); };
+    m_removeUndoSteps = [doc](int kind) { doc->RemoveUndoSteps(kind); };
+}
+
+std::unique_ptr<CObject> CPlot3DViewSection::CreateViewSnapshot() const
+{
+    return CreateViewState();
+}
+
+void CPlot3DViewSection::ApplyViewSnapshot(const CObject* snapshot)
+{
+    ApplyViewState(dynamic_cast<const CSectViewState*>(snapshot));
+}
 
 CSVarDescriptor* CPlot3DViewSection::GetSectionVariable() const
 {

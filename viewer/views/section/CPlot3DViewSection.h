@@ -6,6 +6,8 @@
 // draws what it composes.
 #pragma once
 
+#include "viewer/document/IPlotViewHistory.h"
+
 #include "viewer/app/CStateHistory.h"
 #include "viewer/fields/TArray3D.h"
 
@@ -19,6 +21,7 @@
 class CDC;
 class CFont;
 class CObjManComp;
+class CPlot3DDoc;
 class CPlotSection;
 class CSectionViewSettings;
 class CSectViewState;
@@ -67,7 +70,7 @@ struct TSectScrollBar
     bool m_disabled = true;
 };
 
-class CPlot3DViewSection
+class CPlot3DViewSection : public IPlotViewHistory
 {
 public:
     static constexpr double kMinZoom = 1.0;
@@ -127,8 +130,13 @@ public:
     void BeginRecordedChange();
     /// After it: the pending entry is committed; the document hears of an undo step.
     void EndRecordedChange();
-    void OnPreviousView();
-    void OnNextView();
+    void OnPreviousView() override;
+    void OnNextView() override;
+    std::unique_ptr<CObject> CreateViewSnapshot() const override;
+    void ApplyViewSnapshot(const CObject* snapshot) override;
+    /// Makes the view the document's section view (null: none): its committed changes
+    /// become the document's undo steps of kind 2, whose Undo and Redo walk its history.
+    void SetUndoDocument(CPlot3DDoc* doc);
     void OnResetView();
     bool CanPreviousView() const;
     bool CanNextView() const;
@@ -244,6 +252,7 @@ private:
     CPoint ToWindow(double u, double v) const;
 
     IPlotSectionSource* m_source = nullptr;
+    CPlot3DDoc* m_undoDocument = nullptr;
     CSectionViewSettings* m_settings = nullptr;
     const CUnitsTable* m_units = nullptr;
     int m_hasImage = 0;

@@ -6,6 +6,9 @@
 
 #include "viewer/views/section/CSectViewState.h"
 
+#include "viewer/document/CPlot3DDoc.h"
+#include "viewer/document/CPlotUndoSteps.h"
+
 #include "viewer/app/CSectionViewSettings.h"
 #include "viewer/fields/PaletteScale.h"
 
@@ -440,6 +443,52 @@ TEST_F(CPlot3DViewSectionTest, PreviousAndNextViewOverThreeChanges)
     EXPECT_EQ(view->GetZoom(), 1.0);
     EXPECT_EQ(view->GetHistory().GetCount(), 0);
     EXPECT_FALSE(view->CanPreviousView());
+}
+
+TEST_F(CPlot3DViewSectionTest, TheDocumentsUndoAndRedoWalkTheViewsHistory)
+{
+    CPlot3DDoc doc;
+    const double centre[2] = {0.5, 0.5};
+    {
+        auto view = Open(0);
+        view->SetUndoDocument(&doc);
+        EXPECT_EQ(doc.GetViewHistory(CPlotUndoSteps::stepSectionView), view.get());
+        const CPoint middle = view->GetImageRect().CenterPoint();
+        for (const double zoom : {2.0, 3.0})
+        {
+            view->BeginRecordedChange();
+            view->SetZoom(zoom, middle, centre);
+            view->EndRecordedChange();
+        }
+        view->FlipHorizontal();
+        ASSERT_EQ(doc.GetUndoSteps().GetCount(), 3);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(doc.GetUndoSteps().GetKind(i), CPlotUndoSteps::stepSectionView);
+        // Undo takes the flip back, then the second zoom; Redo gives them again in order.
+        doc.Undo();
+        EXPECT_EQ(view->GetCurrentOrientation().hSign, 1);
+        EXPECT_EQ(view->GetZoom(), 3.0);
+        doc.Undo();
+        EXPECT_EQ(view->GetZoom(), 2.0);
+        doc.Redo();
+        EXPECT_EQ(view->GetZoom(), 3.0);
+        EXPECT_EQ(view->GetCurrentOrientation().hSign, 1);
+        doc.Redo();
+        EXPECT_EQ(view->GetCurrentOrientation().hSign, -1);
+        EXPECT_FALSE(doc.CanRedo());
+        // A snapshot is the view's record; another kind of object is ignored.
+        const std::unique_ptr<CObject> snapshot = view->CreateViewSnapshot();
+        ASSERT_NE(dynamic_cast<CSectViewState*>(snapshot.get()), nullptr);
+        view->OnResetView();
+        EXPECT_EQ(doc.GetUndoSteps().GetCount(), 0);
+        CSectionViewSettings other;
+        view->ApplyViewSnapshot(&other);
+        EXPECT_EQ(view->GetZoom(), 1.0);
+        view->ApplyViewSnapshot(snapshot.get());
+        EXPECT_EQ(view->GetZoom(), 3.0);
+    }
+    // The view leaves the document when it goes.
+    EXPECT_EQ(doc.GetViewHistory(CPlotUndoSteps::stepSectionView), nullptr);
 }
 
 TEST_F(CPlot3DViewSectionTest, TheHistoryKeepsTheLatestHundredChanges)
