@@ -52,6 +52,7 @@ CWxFloatingFrame::~CWxFloatingFrame()
 {
     // The view's canvas goes with its object, while the frame's window is still there.
     m_sceneView.reset();
+    m_sectionView.reset();
     if (m_frameWnd.GetSafeHwnd())
         (void)m_frameWnd.UnsubclassWindow();
 }
@@ -61,11 +62,7 @@ CPlot3DViewScene* CWxFloatingFrame::ShowSceneView(CPlot3DDoc& doc,
 {
     if (m_sceneView)
         return m_sceneView.get();
-    auto* host = dynamic_cast<CWxHost*>(&TRegistry<IWindowHost>::Get());
-    if (!host)
-        return nullptr;
-    m_framePeer = CWxPeer::Create(*host, EWndKind::Custom, 0, WS_VISIBLE, nullptr, this);
-    if (!m_framePeer || !m_frameWnd.SubclassWindow(m_framePeer->GetHandle()))
+    if (!MakeFrameWindow())
         return nullptr;
     const wxSize size = GetClientSize();
     auto view = std::make_unique<CPlot3DViewScene>(doc, environment);
@@ -73,6 +70,34 @@ CPlot3DViewScene* CWxFloatingFrame::ShowSceneView(CPlot3DDoc& doc,
         return nullptr;
     m_sceneView = std::move(view);
     return m_sceneView.get();
+}
+
+bool CWxFloatingFrame::MakeFrameWindow()
+{
+    if (m_frameWnd.GetSafeHwnd())
+        return true;
+    auto* host = dynamic_cast<CWxHost*>(&TRegistry<IWindowHost>::Get());
+    if (!host)
+        return false;
+    m_framePeer = CWxPeer::Create(*host, EWndKind::Custom, 0, WS_VISIBLE, nullptr, this);
+    return m_framePeer && m_frameWnd.SubclassWindow(m_framePeer->GetHandle());
+}
+
+CSectionViewWnd* CWxFloatingFrame::ShowSectionView(CPlot3DDoc& doc, CSectionViewSettings* settings,
+                                                   const CUnitsTable* units,
+                                                   const TPaletteEntry* palette)
+{
+    if (m_sectionView)
+        return m_sectionView.get();
+    if (!MakeFrameWindow())
+        return nullptr;
+    const wxSize size = GetClientSize();
+    auto view = std::make_unique<CSectionViewWnd>(doc, settings, units);
+    view->SetPalette(palette);
+    if (!view->CreateView(&m_frameWnd, CRect(0, 0, std::max(size.x, 1), std::max(size.y, 1)), 1))
+        return nullptr;
+    m_sectionView = std::move(view);
+    return m_sectionView.get();
 }
 
 CString CWxFloatingFrame::GetWindowTitle() const
@@ -142,10 +167,13 @@ void CWxFloatingFrame::OnActivate(wxActivateEvent& event)
 void CWxFloatingFrame::OnPlaced(wxEvent& event)
 {
     event.Skip();
-    if (m_sceneView && m_sceneView->GetSafeHwnd() && event.GetEventType() == wxEVT_SIZE)
+    if (event.GetEventType() == wxEVT_SIZE)
     {
         const wxSize size = GetClientSize();
-        m_sceneView->MoveWindow(0, 0, size.x, size.y);
+        if (m_sceneView && m_sceneView->GetSafeHwnd())
+            m_sceneView->MoveWindow(0, 0, size.x, size.y);
+        if (m_sectionView && m_sectionView->GetSafeHwnd())
+            m_sectionView->MoveWindow(0, 0, size.x, size.y);
     }
     if (!m_detached && m_frame.GetWindow() == this)
         m_main.GetFrame().OnFloatingFramePlaced(&m_frame);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "viewer/views/scene3d/CPlot3DViewScene.h"
+#include "viewer/views/section/CSectionViewWnd.h"
 
 #include "viewer/mainframe/IFloatingFrameWindow.h"
 
@@ -32,6 +33,10 @@ public:
     CPlot3DViewScene* ShowSceneView(CPlot3DDoc& doc,
                                     const CPlot3DViewScene::TEnvironment& environment);
     CPlot3DViewScene* GetSceneView() const { return m_sceneView.get(); }
+    /// Puts a section view over `doc` into the frame, filling its client area.
+    CSectionViewWnd* ShowSectionView(CPlot3DDoc& doc, CSectionViewSettings* settings,
+                                     const CUnitsTable* units, const TPaletteEntry* palette);
+    CSectionViewWnd* GetSectionView() const { return m_sectionView.get(); }
 
     CString GetWindowTitle() const override;
     void SetWindowTitle(const CString& title) override;
@@ -53,6 +58,8 @@ public:
     void Detach() { m_detached = true; }
 
 private:
+    /// The frame's own window in the layer, in which the views live.
+    bool MakeFrameWindow();
     void OnActivate(wxActivateEvent& event);
     void OnPlaced(wxEvent& event);
     void OnIconize(wxIconizeEvent& event);
@@ -65,5 +72,6 @@ private:
     std::unique_ptr<CWndPeer> m_framePeer;
     CWnd m_frameWnd;
     std::unique_ptr<CPlot3DViewScene> m_sceneView;
+    std::unique_ptr<CSectionViewWnd> m_sectionView;
 };
 } // namespace quenvale

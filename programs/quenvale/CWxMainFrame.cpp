@@ -68,6 +68,7 @@ constexpr unsigned int kNoHelpTopic = 361;
 constexpr UINT kObjectsManagerWindow = 33062;
 constexpr UINT kPaletteWindow = 33064;
 constexpr UINT kSectionWindow = 33073;
+constexpr UINT kCreateSection = 33035;
 constexpr UINT kXyPlotWindow = 33081;
 constexpr UINT kReload = 33016;
 
@@ -569,6 +570,10 @@ bool CWxMainFrame::RunCommand(UINT command)
     case kSectionWindow:
         ToggleFrame(EFloatingFrameKind::Section);
         return true;
+    case kCreateSection:
+        if (CPlot3DDoc* doc = m_viewer.GetDocument(); doc && doc->IsDataLoaded())
+            (void)doc->CreateSection(nullptr, true, nullptr, nullptr);
+        return true;
     case kXyPlotWindow:
         ToggleFrame(EFloatingFrameKind::XyPlot);
         return true;
@@ -825,6 +830,13 @@ IFloatingFrameWindow* CWxMainFrame::CreateFloatingWindow(CFloatingFrame& frame,
         m_pSceneView = window->ShowSceneView(*m_viewer.GetDocument(), environment);
         if (m_pSceneView)
             m_pSceneView->SetMeasureMode(IsBarShown(EDialogBar::Measure));
+    }
+    else if (frame.GetKind() == EFloatingFrameKind::Section && m_viewer.GetDocument())
+    {
+        CPlot3DDoc& doc = *m_viewer.GetDocument();
+        (void)window->ShowSectionView(doc, m_viewer.GetSettings().profile->m_pSectionView.get(),
+                                      &doc.GetUnitsTable(),
+                                      m_viewer.GetPalettes().GetCurrentPalette());
     }
     return window;
 }

@@ -7,6 +7,7 @@
 #include "tests/platform/wx/CPointerWatch.h"
 #include "tests/platform/wx/CPopupMenuWatch.h"
 #include "tests/platform/wx/WxTestApp.h"
+#include "tests/programs/quenvale/ScreenGrab.h"
 #include "tests/viewer/reader/PlotFileSamples.h"
 
 #include "CAppObj.h"
@@ -54,47 +55,7 @@ using namespace plotfile_test;
 
 namespace scene_interaction_gui
 {
-/// The pixels of a screen rectangle, row by row (0xRRGGBB).
-std::vector<std::uint32_t> GrabScreen(const wxRect& rect)
-{
-    std::vector<std::uint32_t> pixels;
-    Display* display = XOpenDisplay(nullptr);
-    if (!display)
-        return pixels;
-    XImage* image = XGetImage(display, DefaultRootWindow(display), rect.x, rect.y,
-                              static_cast<unsigned>(rect.width),
-                              static_cast<unsigned>(rect.height), AllPlanes, ZPixmap);
-    if (image)
-    {
-        for (int y = 0; y < rect.height; ++y)
-            for (int x = 0; x < rect.width; ++x)
-                pixels.push_back(static_cast<std::uint32_t>(XGetPixel(image, x, y) & 0xFFFFFF));
-        XDestroyImage(image);
-    }
-    XCloseDisplay(display);
-    return pixels;
-}
-
-/// The whole screen as a binary PPM, to look at.
-void SaveWholeScreen(const std::string& path)
-{
-    Display* display = XOpenDisplay(nullptr);
-    if (!display)
-        return;
-    XWindowAttributes attributes;
-    XGetWindowAttributes(display, DefaultRootWindow(display), &attributes);
-    XCloseDisplay(display);
-    const std::vector<std::uint32_t> pixels =
-        GrabScreen(wxRect(0, 0, attributes.width, attributes.height));
-    std::ofstream out(path, std::ios::binary);
-    out << "P6\n" << attributes.width << " " << attributes.height << "\n255\n";
-    for (const std::uint32_t p : pixels)
-    {
-        out.put(static_cast<char>((p >> 16) & 0xFF));
-        out.put(static_cast<char>((p >> 8) & 0xFF));
-        out.put(static_cast<char>(p & 0xFF));
-    }
-}
+using namespace quenvale_gui;
 
 class CSceneInteractionGuiTest : public ::testing::Test
 {

@@ -1,0 +1,201 @@
+// The section frame of the real program: after "Create Section" the Section window command
+// opens a frame whose view shows the section's raster in the palette's colours, the block's
+// footprint hatched over it, and the document's Undo takes back the view's own changes.
+#include "tests/platform/TempFolder.h"
+#include "tests/platform/wx/WxTestApp.h"
+#include "tests/programs/quenvale/ScreenGrab.h"
+#include "tests/viewer/reader/PlotFileSamples.h"
+
+#include "CAppObj.h"
+#include "CWxFloatingFrame.h"
+#include "CWxMainFrame.h"
+
+#include "viewer/views/section/CSectionViewWnd.h"
+
+#include "viewer/mainframe/CFloatingFrame.h"
+#include "viewer/mainframe/CMainFrame.h"
+
+#include "viewer/document/CPlot3DDoc.h"
+#include "viewer/document/CPlotUndoSteps.h"
+
+#include "viewer/app/CPaletteTable.h"
+
+#include "viewer/fields/CPlotSection.h"
+#include "viewer/fields/CSVarDescriptor.h"
+#include "viewer/fields/PaletteScale.h"
+
+#include "external/plotfile/CPlotFileWriter.h"
+
+#include "platform/CStringTable.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
+
+using namespace plotfile_test;
+using namespace quenvale_gui;
+
+namespace
+{
+constexpr UINT kCreateSection = 33035;
+constexpr UINT kSectionWindow = 33073;
+
+class CSectionWindowGuiTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(StartWxForTests());
+        SetCurrentStringTable("quenvale");
+    }
+    void TearDown() override
+    {
+        if (m_frame)
+            m_frame->Destroy();
+        WaitFor([] { return wxTopLevelWindows.IsEmpty(); }, 5);
+        if (m_viewer)
+            m_viewer->ExitInstance();
+    }
+
+    TempFolder m_folder;
+    std::unique_ptr<quenvale::CAppObj> m_viewer;
+    quenvale::CWxMainFrame* m_frame = nullptr;
+};
+
+TEST_F(CSectionWindowGuiTest, CreateSectionThenTheSectionWindowShowsRasterAndFootprint)
+{
+    // A block in the middle cell of a 3 x 3 x 3 domain; T rises along x and along z.
+    TPlotFileModel model = SmallModel();
+    // T has no values inside solids: the block's cut is hatched.
+    model.variables[0].flags = 5;
+    model.grids[0].axes = {std::vector<float>{0, 1, 2, 3}, std::vector<float>{0, 1, 2, 3},
+                           std::vector<float>{0, 1, 2, 3}};
+    std::vector<float> values;
+    for (int k = 0; k < 4; ++k)
+        for (int j = 0; j < 4; ++j)
+            for (int i = 0; i < 4; ++i)
+                values.push_back(300.0f + 20.0f * static_cast<float>(i) +
+                                 10.0f * static_cast<float>(k));
+    model.steps[0].fields = {{1, {{1, values}}}};
+    TPlotComponentRecord block = Component(0, 1, "block");
+    block.box = {2, 3, 2, 3, 2, 3};
+    model.components = {block};
+    model.steps[0].surfaceValues = {{}};
+    model.steps[0].deviceParams = {{}};
+    const std::string path = (m_folder.Path() / "block.plt").string();
+    std::string cause;
+    ASSERT_TRUE(CPlotFileWriter::Write(path, model, cause)) << cause;
+
+    quenvale::TAppObjOptions options;
+    options.configFolder = m_folder.Path() / "config";
+    options.crashDataFolder = m_folder.Path() / "data";
+    options.installCrashHandlers = false;
+    options.socketPath = m_folder.Path() / "quenvale";
+    m_viewer = std::make_unique<quenvale::CAppObj>(std::move(options));
+    ASSERT_TRUE(m_viewer->InitInstance());
+    m_frame = new quenvale::CWxMainFrame(*m_viewer);
+    m_frame->Show();
+    ASSERT_TRUE(m_viewer->OpenDocumentFile(path.c_str()));
+    CPlot3DDoc* doc = m_viewer->GetDocument();
+    ASSERT_TRUE(doc);
+    const CPlotSection* before = doc->GetCurrentSection();
+    ASSERT_TRUE(m_frame->RunCommand(kCreateSection));
+    CPlotSection* section = doc->GetCurrentSection();
+    ASSERT_TRUE(section);
+    EXPECT_NE(section, before);
+    // Normal to y through the block's middle: the picture is x across, z up.
+    doc->SetSectionPlane(1, 1.5, section);
+    ASSERT_TRUE(m_frame->RunCommand(kSectionWindow));
+
+    CFloatingFrame* frame = nullptr;
+    for (CFloatingFrame* f : m_frame->GetFrame().GetFrames().GetCreationOrder())
+        if (f->GetKind() == EFloatingFrameKind::Section)
+            frame = f;
+    ASSERT_TRUE(frame);
+    auto* window = dynamic_cast<quenvale::CWxFloatingFrame*>(frame->GetWindow());
+    ASSERT_TRUE(window);
+    CSectionViewWnd* view = window->GetSectionView();
+    ASSERT_TRUE(view);
+    ASSERT_FALSE(window->GetChildren().empty());
+    wxWindow* area = window->GetChildren().front();
+    ASSERT_TRUE(WaitFor(
+        [&]
+        {
+            area->Refresh();
+            wxYield();
+            return area->IsShownOnScreen() && area->GetSize().x > 200 &&
+                   view->GetView().HasImage();
+        },
+        10));
+    const wxRect rect(area->GetScreenPosition(), area->GetSize());
+    std::vector<std::uint32_t> now, last;
+    WaitFor(
+        [&]
+        {
+            area->Refresh();
+            area->Update();
+            wxYield();
+            last = std::move(now);
+            now = GrabScreen(rect);
+            return !now.empty() && now == last;
+        },
+        10);
+    if (const char* shot = std::getenv("QUENVALE_SECTION_SHOT"))
+        SaveWholeScreen(shot);
+    ASSERT_EQ(now.size(), static_cast<std::size_t>(rect.width) * rect.height);
+    const auto pixel = [&](CPoint p)
+    { return now[static_cast<std::size_t>(p.y) * rect.width + p.x]; };
+    const CPlot3DViewSection& shown = view->GetView();
+    const CSVarDescriptor* t = section->GetScalarVariable();
+    ASSERT_TRUE(t);
+    const TPaletteEntry* palette = m_viewer->GetPalettes().GetCurrentPalette();
+    const auto rgb = [](const TPaletteEntry& e)
+    { return static_cast<std::uint32_t>(e.red) << 16 | e.green << 8 | e.blue; };
+
+    // Outside the footprint the raster shows the palette colour of the value there.
+    for (const auto& uv : std::vector<std::array<double, 2>>{{0.5, 0.5}, {2.5, 0.5}, {0.5, 2.5}})
+    {
+        SCOPED_TRACE(testing::Message() << uv[0] << ", " << uv[1]);
+        double point[2] = {uv[0], uv[1]};
+        CPoint at;
+        shown.WorldToWindow(point, at);
+        ASSERT_TRUE(shown.GetImageRect().PtInRect(at));
+        double value = 0;
+        section->ValueAt(uv[0], uv[1], &value, nullptr, nullptr);
+        const int index = PaletteIndex(value, t->m_paletteMin, t->m_paletteMax);
+        // A neighbouring entry may show where the value lies on an entry's edge.
+        const std::set<std::uint32_t> near = {rgb(palette[std::max(index - 1, 0)]),
+                                              rgb(palette[index]),
+                                              rgb(palette[std::min(index + 1, 255)])};
+        EXPECT_TRUE(near.count(pixel(at))) << std::hex << pixel(at);
+    }
+    // Inside it the hatch: two colours, neither of them the raster's there.
+    double middle[2] = {1.5, 1.5};
+    CPoint centre;
+    shown.WorldToWindow(middle, centre);
+    double value = 0;
+    section->ValueAt(1.5, 1.5, &value, nullptr, nullptr);
+    const std::uint32_t raster = rgb(palette[PaletteIndex(value, t->m_paletteMin, t->m_paletteMax)]);
+    std::set<std::uint32_t> hatch;
+    for (int dy = -8; dy <= 8; ++dy)
+        for (int dx = -8; dx <= 8; ++dx)
+            hatch.insert(pixel(CPoint(centre.x + dx, centre.y + dy)));
+    EXPECT_EQ(hatch.size(), 2u);
+    EXPECT_FALSE(hatch.count(raster));
+
+    // The view's own changes are the document's undo steps.
+    const int steps = doc->GetUndoSteps().GetCount();
+    CPlot3DViewSection& model2d = view->GetView();
+    model2d.FlipHorizontal();
+    ASSERT_EQ(doc->GetUndoSteps().GetCount(), steps + 1);
+    EXPECT_EQ(doc->GetUndoSteps().GetKind(steps), CPlotUndoSteps::stepSectionView);
+    EXPECT_EQ(model2d.GetCurrentOrientation().hSign, -1);
+    doc->Undo();
+    EXPECT_EQ(model2d.GetCurrentOrientation().hSign, 1);
+}
+} // namespace
