@@ -31,6 +31,8 @@
 
 #include "viewer/document/CPlot3DDoc.h"
 
+#include "viewer/frame/ObjManRootGroups.h"
+
 #include "external/plotfile/CPlotFileWriter.h"
 
 #include "platform/CScriptedUiService.h"
@@ -515,6 +517,10 @@ TEST_F(CWxMainFrameGuiTest, TheThreeDFrameShowsTheBlockInItsAppearance)
     model.steps[0].deviceParams = {{}};
     Start();
     ASSERT_TRUE(m_viewer->OpenDocumentFile(Write("block.plt", model).c_str()));
+    // The section the file opens with would stand in front of the block's faces.
+    if (CObjManGroup* sections = m_viewer->GetDocument()->GetSections())
+        for (int i = 0; i < sections->GetChildCount(); ++i)
+            sections->GetChild(i)->ModifyFlags(0, CObjManNode::kHidden);
     CFloatingFrame* frame = m_frame->GetFrame().CreateModelFrame();
     ASSERT_TRUE(frame);
     auto* window = dynamic_cast<quenvale::CWxFloatingFrame*>(frame->GetWindow());

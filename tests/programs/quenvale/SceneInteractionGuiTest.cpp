@@ -232,9 +232,10 @@ TEST_F(CSceneInteractionGuiTest, RotateDragWheelClickMenuUndoAndMeasure)
     ClickTool(57643);
     EXPECT_DOUBLE_EQ(m_view->GetZoom(), zoom);
 
-    // A click on the block in select mode makes it current.
+    // A click on the block in select mode makes it current (off the middle, where the
+    // section the file opens with stands on edge and would be picked).
     m_frame->RunCommand(CPlot3DViewScene::kSelectMode);
-    ASSERT_NO_FATAL_FAILURE(Click(input, pointer, ModelPoint(1.5, 1.5)));
+    ASSERT_NO_FATAL_FAILURE(Click(input, pointer, ModelPoint(1.25, 1.25)));
     ASSERT_TRUE(WaitFor([&] { return m_doc->GetCurrentObject() != nullptr; }));
     CObjManNode* block = m_doc->GetCurrentObject();
     EXPECT_EQ(block->GetName(), "block");

@@ -63,8 +63,6 @@ CSectionViewWnd::~CSectionViewWnd()
     if (m_registered)
         m_doc.RemoveView(this);
     m_view.SetUndoDocument(nullptr);
-    if (GetSafeHwnd())
-        DestroyWindow();
 }
 
 BOOL CSectionViewWnd::CreateView(CWnd* parent, const CRect& rect, UINT id)
