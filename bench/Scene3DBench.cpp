@@ -4,8 +4,8 @@
 // the 10^5 build at most 12 times the 10^4 one). Frames per second and LP_NUM_THREADS (the
 // software rasteriser's threads) are reported; each ratio takes medians of rounds that run
 // both of its sides one after the other.
-#include "BenchBoxesModel.h"
 #include "BenchFit.h"
+#include "BenchSceneHost.h"
 
 #include "viewer/views/scene3d/CPlot3DViewScene.h"
 #include "viewer/views/scene3d/CSceneComponent.h"
@@ -54,25 +54,11 @@ struct TScene
     bool ok = false;
 };
 
-struct TBench
+struct TBench : bench::TSceneHost
 {
-    CHeadlessHost host;
-    CScriptedUiService ui;
-    TScopedRegistration<IUiService> uiRegistration{ui};
-    CDialog parent;
-    CModelViewSettings settings;
     std::map<int, std::unique_ptr<TScene>> scenes;
 
-    TBench()
-    {
-        SetCurrentStringTable("quenvale");
-        CDialogTemplate::Register(CDialogTemplate::Parse(
-            R"({"id": )" + std::to_string(kParentTemplate) + R"(, "controls": []})",
-            "scene3d-bench-parent"));
-        host.Install();
-        (void)parent.Create(kParentTemplate);
-        settings.m_bShowMinMax = 0;
-    }
+    TBench() : TSceneHost(kParentTemplate, "scene3d-bench") {}
 
     TScene& Get(int count)
     {
@@ -80,18 +66,7 @@ struct TBench
         if (scene)
             return *scene;
         scene = std::make_unique<TScene>();
-        const std::string path =
-            (std::filesystem::temp_directory_path() /
-             ("scene3d-bench-" + std::to_string(getpid()) + "-" + std::to_string(count) + ".plt"))
-                .string();
-        std::string cause;
-        if (!CPlotFileWriter::Write(path, bench::BoxesModel(count), cause))
-            return *scene;
-        scene->doc.SetComponentDataFactory([] { return nullptr; });
-        scene->doc.SetModelViewSettings(&settings);
-        const bool opened = scene->doc.OpenDocumentFile(path.c_str());
-        std::filesystem::remove(path);
-        if (!opened)
+        if (!OpenBoxes(scene->doc, count))
             return *scene;
         CPlot3DViewScene::TEnvironment environment;
         environment.settings = &settings;

@@ -6,8 +6,8 @@
 // 4 times). Each ratio takes medians of rounds that run both of its sides one after the other;
 // the frame and the pick in wall time (the rasteriser's threads), the snapshots in the thread's
 // processor time.
-#include "BenchBoxesModel.h"
 #include "BenchFit.h"
+#include "BenchSceneHost.h"
 
 #include "viewer/views/scene3d/CPlot3DViewScene.h"
 
@@ -47,29 +47,17 @@ constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
 constexpr UINT kParentTemplate = 64437;
 
-struct TBench
+struct TBench : bench::TSceneHost
 {
-    CHeadlessHost host;
-    CScriptedUiService ui;
-    TScopedRegistration<IUiService> uiRegistration{ui};
-    CDialog parent;
-    CModelViewSettings settings;
     CPlot3DDoc sceneDoc; // 10^4 components, with the view
     std::unique_ptr<CPlot3DViewScene> view;
     CPlot3DDoc treeDoc; // 10^5 components, no view
     bool sceneOk = false;
     bool treeOk = false;
 
-    TBench()
+    TBench() : TSceneHost(kParentTemplate, "scene3d-pick-bench")
     {
-        SetCurrentStringTable("quenvale");
-        CDialogTemplate::Register(CDialogTemplate::Parse(
-            R"({"id": )" + std::to_string(kParentTemplate) + R"(, "controls": []})",
-            "scene3d-pick-bench-parent"));
-        host.Install();
-        (void)parent.Create(kParentTemplate);
-        settings.m_bShowMinMax = 0;
-        sceneOk = Open(sceneDoc, 10000);
+        sceneOk = OpenBoxes(sceneDoc, 10000);
         if (sceneOk)
         {
             CPlot3DViewScene::TEnvironment environment;
@@ -80,23 +68,7 @@ struct TBench
             if (sceneOk)
                 view->SetMeasureMode(true);
         }
-        treeOk = Open(treeDoc, 100000);
-    }
-
-    bool Open(CPlot3DDoc& doc, int count)
-    {
-        const std::string path = (std::filesystem::temp_directory_path() /
-                                  ("scene3d-pick-bench-" + std::to_string(getpid()) + "-" +
-                                   std::to_string(count) + ".plt"))
-                                     .string();
-        std::string cause;
-        if (!CPlotFileWriter::Write(path, bench::BoxesModel(count), cause))
-            return false;
-        doc.SetComponentDataFactory([] { return nullptr; });
-        doc.SetModelViewSettings(&settings);
-        const bool opened = doc.OpenDocumentFile(path.c_str());
-        std::filesystem::remove(path);
-        return opened && doc.GetComponentsRoot();
+        treeOk = OpenBoxes(treeDoc, 100000);
     }
 };
 

@@ -3,6 +3,7 @@
 // planes, the validity check and the per-cell weights) beside copying one plane's node values
 // out of the field; goal: at most 3x the copy, for each normal.
 #include "BenchFit.h"
+#include "BenchSectionSource.h"
 
 #include "viewer/fields/CGrid.h"
 #include "viewer/fields/CPlotSection.h"
@@ -24,48 +25,9 @@ namespace
 
 constexpr int kLines = 217;
 
-class CBenchSource : public IPlotSectionSource
+CBenchSectionSource& Source()
 {
-public:
-    CBenchSource() : m_variable("T", 0x3u)
-    {
-        std::vector<double> lines(kLines);
-        for (int i = 0; i < kLines; ++i)
-            lines[static_cast<std::size_t>(i)] = i * 0.01 + (i % 3) * 0.001;
-        m_root = std::make_unique<CGrid>();
-        for (int axis = 0; axis < 3; ++axis)
-            (void)m_root->SetAxis(axis, TArray1D(lines));
-        m_fields = std::make_unique<CScalarFieldContainer>(*m_root);
-        CScalarField* field = m_fields->GetOrCreateField(&m_variable);
-        std::vector<double> values(static_cast<std::size_t>(field->GetNodeCount()));
-        for (std::size_t i = 0; i < values.size(); ++i)
-            values[i] = static_cast<double>(i % 1013);
-        (void)field->SetValues(values);
-    }
-    const CGrid* GetRootGrid() const override { return m_root.get(); }
-    const CScalarFieldContainer* GetCurrentFields() const override { return m_fields.get(); }
-    int GetPlotComponentCount() const override { return 0; }
-    const CPlotComponent* GetPlotComponent(int) const override { return nullptr; }
-    CSVarDescriptor* FindScalarVariable(const char*) const override { return &m_variable; }
-    CVVarDescriptor* FindVectorVariable(const char*) const override { return nullptr; }
-    void GetDomainExtent(int axis, double& low, double& high) const override
-    {
-        low = m_root->GetBoxMin()[axis];
-        high = m_root->GetBoxMax()[axis];
-    }
-    TComponentNodeInfo GetComponentNode(const CPlotComponent*) const override { return {}; }
-    void AnnounceChange(std::uint32_t) override {}
-    bool IsMeshDisplayMode() const override { return true; }
-    CPlotSection* GetCurrentSection() const override { return nullptr; }
-
-    mutable CSVarDescriptor m_variable;
-    std::unique_ptr<CGrid> m_root;
-    std::unique_ptr<CScalarFieldContainer> m_fields;
-};
-
-CBenchSource& Source()
-{
-    static CBenchSource source;
+    static CBenchSectionSource source(kLines, false, true);
     return source;
 }
 

@@ -4,6 +4,7 @@
 // StretchDIBits of an 8-bit picture of the image's size plus one PolyPolygon of the section's
 // component outlines (none here); goal: at most 4x.
 #include "BenchFit.h"
+#include "BenchSectionSource.h"
 
 #include "viewer/app/CSectionViewSettings.h"
 #include "viewer/fields/CGrid.h"
@@ -30,57 +31,12 @@ namespace
 /// 1415 x 1415 lines in the plane: 2 x 10^6 cells.
 constexpr int kLines = 1415;
 
-class CBenchSource : public IPlotSectionSource
+CBenchSectionSource& Source()
 {
-public:
-    CBenchSource() : m_variable("T", 0x3u)
-    {
-        std::vector<double> lines(kLines);
-        for (int i = 0; i < kLines; ++i)
-            lines[static_cast<std::size_t>(i)] = i * 0.01 + (i % 3) * 0.001;
-        m_root = std::make_unique<CGrid>();
-        (void)m_root->SetAxis(0, TArray1D(lines));
-        (void)m_root->SetAxis(1, TArray1D(lines));
-        (void)m_root->SetAxis(2, TArray1D(std::vector<double>{0.0, 1.0}));
-        m_fields = std::make_unique<CScalarFieldContainer>(*m_root);
-        CScalarField* field = m_fields->GetOrCreateField(&m_variable);
-        std::vector<double> values(static_cast<std::size_t>(field->GetNodeCount()));
-        for (std::size_t i = 0; i < values.size(); ++i)
-            values[i] = static_cast<double>(i % 1013);
-        (void)field->SetValues(values);
-        m_variable.m_paletteMin = 0.0;
-        m_variable.m_paletteMax = 1013.0;
-        m_section = std::make_unique<CPlotSection>(this);
-        m_section->SetNormal(0, false);
-        m_section->SetPosition(0.5, false);
-        m_section->SetScalarVariable(&m_variable, false);
-        m_section->RefreshAll();
-    }
-    const CGrid* GetRootGrid() const override { return m_root.get(); }
-    const CScalarFieldContainer* GetCurrentFields() const override { return m_fields.get(); }
-    int GetPlotComponentCount() const override { return 0; }
-    const CPlotComponent* GetPlotComponent(int) const override { return nullptr; }
-    CSVarDescriptor* FindScalarVariable(const char*) const override { return &m_variable; }
-    CVVarDescriptor* FindVectorVariable(const char*) const override { return nullptr; }
-    void GetDomainExtent(int axis, double& low, double& high) const override
-    {
-        low = m_root->GetBoxMin()[axis];
-        high = m_root->GetBoxMax()[axis];
-    }
-    TComponentNodeInfo GetComponentNode(const CPlotComponent*) const override { return {}; }
-    void AnnounceChange(std::uint32_t) override {}
-    bool IsMeshDisplayMode() const override { return false; }
-    CPlotSection* GetCurrentSection() const override { return m_section.get(); }
-
-    mutable CSVarDescriptor m_variable;
-    std::unique_ptr<CGrid> m_root;
-    std::unique_ptr<CScalarFieldContainer> m_fields;
-    std::unique_ptr<CPlotSection> m_section;
-};
-
-CBenchSource& Source()
-{
-    static CBenchSource source;
+    // The section keeps the source's address: made in place, once.
+    static CBenchSectionSource source(kLines, true, false);
+    static const bool made = (source.MakeCurrentSection(0, 0.5), true);
+    (void)made;
     return source;
 }
 

@@ -102,14 +102,14 @@ void CObjManNode::SetAppearance(std::uint32_t mode)
 
 void CObjManNode::SaveState(CObjManNodeStateList& states) const
 {
-    states.push_back(std::make_unique<CObjManNodeState>(m_flags, m_appearance));
+    states.emplace_back(m_flags, m_appearance);
 }
 
 bool CObjManNode::RestoreState(const CObjManNodeStateList& states, int& cursor)
 {
     if (cursor < 0 || cursor >= static_cast<int>(states.size()))
         return false;
-    const CObjManNodeState& state = *states[static_cast<std::size_t>(cursor++)];
+    const CObjManNodeState& state = states[static_cast<std::size_t>(cursor++)];
     m_flags = (m_flags & ~kRestored) | (state.m_flags & kRestored);
     if (state.m_bHasAppearance)
         m_appearance = std::min<std::uint32_t>(state.m_appearance, kVariableMaxColour);

@@ -19,8 +19,9 @@ class CObjManGroup;
 class CObjManLeafIterator;
 class CObjManNodeState;
 
-/// Display states of a tree in pre-order; the list owns them.
-using CObjManNodeStateList = std::vector<std::unique_ptr<CObjManNodeState>>;
+/// Display states of a tree in pre-order, held by value: a snapshot of a large tree makes no
+/// allocation per node.
+using CObjManNodeStateList = std::vector<CObjManNodeState>;
 
 class CObjManNode : public CObject
 {

@@ -165,9 +165,9 @@ TEST(CObjManNodeTest, DisplayStatesComeBackInPreOrder)
     CObjManNodeStateList states;
     tree.group.SaveState(states);
     ASSERT_EQ(states.size(), 4u);
-    EXPECT_EQ(states[1]->m_flags, tree.a->GetFlags());
-    EXPECT_EQ(states[2]->m_flags & CObjManNode::kCollapsed, CObjManNode::kCollapsed);
-    EXPECT_EQ(states[3]->m_appearance, CObjManNode::kOwnColour);
+    EXPECT_EQ(states[1].m_flags, tree.a->GetFlags());
+    EXPECT_EQ(states[2].m_flags & CObjManNode::kCollapsed, CObjManNode::kCollapsed);
+    EXPECT_EQ(states[3].m_appearance, CObjManNode::kOwnColour);
 
     // Change everything, then restore: the display bits and modes come back, the others stay.
     tree.group.ModifyFlags(CObjManNode::kHidden, CObjManNode::kCurrent);
@@ -183,14 +183,14 @@ TEST(CObjManNodeTest, DisplayStatesComeBackInPreOrder)
 
     // A mode beyond the last comes back as the last, without looking at 0x80000.
     CObjManNodeStateList odd;
-    odd.push_back(std::make_unique<CObjManNodeState>(0, 9));
+    odd.emplace_back(0, 9);
     CObjManNode plain;
     cursor = 0;
     EXPECT_TRUE(plain.RestoreState(odd, cursor));
     EXPECT_EQ(plain.GetAppearance(), CObjManNode::kVariableMaxColour);
     // A state without a mode leaves the mode alone.
-    odd[0]->m_bHasAppearance = false;
-    odd[0]->m_appearance = 1;
+    odd[0].m_bHasAppearance = false;
+    odd[0].m_appearance = 1;
     cursor = 0;
     EXPECT_TRUE(plain.RestoreState(odd, cursor));
     EXPECT_EQ(plain.GetAppearance(), CObjManNode::kVariableMaxColour);
@@ -210,7 +210,7 @@ TEST(CObjManNodeTest, StateListsShorterAndLongerThanTheTree)
         TTree tree;
         CObjManNodeStateList states;
         for (int i = 0; i < c.states; ++i)
-            states.push_back(std::make_unique<CObjManNodeState>(CObjManNode::kHidden, 0));
+            states.emplace_back(CObjManNode::kHidden, 0);
         int cursor = 0;
         EXPECT_EQ(tree.group.RestoreState(states, cursor), c.result);
         EXPECT_EQ(cursor, c.restored);
