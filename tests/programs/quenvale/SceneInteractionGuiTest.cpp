@@ -7,7 +7,7 @@
 #include "tests/platform/wx/CPointerWatch.h"
 #include "tests/platform/wx/CPopupMenuWatch.h"
 #include "tests/platform/wx/WxTestApp.h"
-#include "tests/programs/quenvale/ScreenGrab.h"
+#include "tests/programs/quenvale/ViewerGuiSupport.h"
 #include "tests/viewer/reader/PlotFileSamples.h"
 
 #include "CAppObj.h"
@@ -57,49 +57,13 @@ namespace scene_interaction_gui
 {
 using namespace quenvale_gui;
 
-class CSceneInteractionGuiTest : public ::testing::Test
+class CSceneInteractionGuiTest : public CViewerGuiTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(StartWxForTests());
-        SetCurrentStringTable("quenvale");
-    }
-    void TearDown() override
-    {
-        if (m_frame)
-            m_frame->Destroy();
-        WaitFor([] { return wxTopLevelWindows.IsEmpty(); }, 5);
-        if (m_viewer)
-            m_viewer->ExitInstance();
-    }
-
     /// The program over a block in the middle cell of a 3 x 3 x 3 domain, its 3-D frame open.
     void Start()
     {
-        TPlotFileModel model = SmallModel();
-        model.grids[0].axes = {std::vector<float>{0, 1, 2, 3}, std::vector<float>{0, 1, 2, 3},
-                               std::vector<float>{0, 1, 2, 3}};
-        model.steps[0].fields = {{1, {{1, NodeValues(4, 4, 4, 300.0f)}}}};
-        TPlotComponentRecord block = Component(0, 1, "block");
-        block.box = {2, 3, 2, 3, 2, 3};
-        model.components = {block};
-        model.steps[0].surfaceValues = {{}};
-        model.steps[0].deviceParams = {{}};
-        const std::string path = (m_folder.Path() / "block.plt").string();
-        std::string cause;
-        ASSERT_TRUE(CPlotFileWriter::Write(path, model, cause)) << cause;
-
-        quenvale::TAppObjOptions options;
-        options.configFolder = m_folder.Path() / "config";
-        options.crashDataFolder = m_folder.Path() / "data";
-        options.installCrashHandlers = false;
-        options.socketPath = m_folder.Path() / "quenvale";
-        m_viewer = std::make_unique<quenvale::CAppObj>(std::move(options));
-        ASSERT_TRUE(m_viewer->InitInstance());
-        m_frame = new quenvale::CWxMainFrame(*m_viewer);
-        m_frame->Show();
-        ASSERT_TRUE(m_viewer->OpenDocumentFile(path.c_str()));
+        ASSERT_NO_FATAL_FAILURE(StartOn(BlockModel()));
         m_doc = m_viewer->GetDocument();
         CFloatingFrame* frame = m_frame->GetFrame().CreateModelFrame();
         ASSERT_TRUE(frame);
@@ -186,9 +150,6 @@ protected:
         standard->GetEventHandler()->ProcessEvent(event);
     }
 
-    TempFolder m_folder;
-    std::unique_ptr<quenvale::CAppObj> m_viewer;
-    quenvale::CWxMainFrame* m_frame = nullptr;
     CPlot3DDoc* m_doc = nullptr;
     CPlot3DViewScene* m_view = nullptr;
     wxWindow* m_canvas = nullptr;

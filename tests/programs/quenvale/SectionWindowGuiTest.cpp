@@ -1,10 +1,7 @@
 // The section frame of the real program: after "Create Section" the Section window command
 // opens a frame whose view shows the section's raster in the palette's colours, the block's
 // footprint hatched over it, and the document's Undo takes back the view's own changes.
-#include "tests/platform/TempFolder.h"
-#include "tests/platform/wx/WxTestApp.h"
-#include "tests/programs/quenvale/ScreenGrab.h"
-#include "tests/viewer/reader/PlotFileSamples.h"
+#include "tests/programs/quenvale/ViewerGuiSupport.h"
 
 #include "CAppObj.h"
 #include "CWxFloatingFrame.h"
@@ -45,62 +42,23 @@ namespace
 constexpr UINT kCreateSection = 33035;
 constexpr UINT kSectionWindow = 33073;
 
-class CSectionWindowGuiTest : public ::testing::Test
+class CSectionWindowGuiTest : public CViewerGuiTest
 {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(StartWxForTests());
-        SetCurrentStringTable("quenvale");
-    }
-    void TearDown() override
-    {
-        if (m_frame)
-            m_frame->Destroy();
-        WaitFor([] { return wxTopLevelWindows.IsEmpty(); }, 5);
-        if (m_viewer)
-            m_viewer->ExitInstance();
-    }
-
-    TempFolder m_folder;
-    std::unique_ptr<quenvale::CAppObj> m_viewer;
-    quenvale::CWxMainFrame* m_frame = nullptr;
 };
 
 TEST_F(CSectionWindowGuiTest, CreateSectionThenTheSectionWindowShowsRasterAndFootprint)
 {
-    // A block in the middle cell of a 3 x 3 x 3 domain; T rises along x and along z.
-    TPlotFileModel model = SmallModel();
-    // T has no values inside solids: the block's cut is hatched.
+    // The block of the shared model; T rises along x and along z and has no values inside
+    // solids, so that the block's cut is hatched.
+    TPlotFileModel model = BlockModel();
     model.variables[0].flags = 5;
-    model.grids[0].axes = {std::vector<float>{0, 1, 2, 3}, std::vector<float>{0, 1, 2, 3},
-                           std::vector<float>{0, 1, 2, 3}};
-    std::vector<float> values;
+    std::vector<float>& values = model.steps[0].fields[0].blocks[0].values;
+    std::size_t n = 0;
     for (int k = 0; k < 4; ++k)
         for (int j = 0; j < 4; ++j)
             for (int i = 0; i < 4; ++i)
-                values.push_back(300.0f + 20.0f * static_cast<float>(i) +
-                                 10.0f * static_cast<float>(k));
-    model.steps[0].fields = {{1, {{1, values}}}};
-    TPlotComponentRecord block = Component(0, 1, "block");
-    block.box = {2, 3, 2, 3, 2, 3};
-    model.components = {block};
-    model.steps[0].surfaceValues = {{}};
-    model.steps[0].deviceParams = {{}};
-    const std::string path = (m_folder.Path() / "block.plt").string();
-    std::string cause;
-    ASSERT_TRUE(CPlotFileWriter::Write(path, model, cause)) << cause;
-
-    quenvale::TAppObjOptions options;
-    options.configFolder = m_folder.Path() / "config";
-    options.crashDataFolder = m_folder.Path() / "data";
-    options.installCrashHandlers = false;
-    options.socketPath = m_folder.Path() / "quenvale";
-    m_viewer = std::make_unique<quenvale::CAppObj>(std::move(options));
-    ASSERT_TRUE(m_viewer->InitInstance());
-    m_frame = new quenvale::CWxMainFrame(*m_viewer);
-    m_frame->Show();
-    ASSERT_TRUE(m_viewer->OpenDocumentFile(path.c_str()));
+                values[n++] = 300.0f + 20.0f * static_cast<float>(i) + 10.0f * static_cast<float>(k);
+    ASSERT_NO_FATAL_FAILURE(StartOn(model));
     CPlot3DDoc* doc = m_viewer->GetDocument();
     ASSERT_TRUE(doc);
     const CPlotSection* before = doc->GetCurrentSection();

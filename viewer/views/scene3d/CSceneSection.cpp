@@ -54,7 +54,7 @@ COLORREF MeanColour(COLORREF a, COLORREF b)
 
 /// A model coordinate along one axis in scene coordinates (the point with only that
 /// coordinate set, through the scene matrix).
-double SceneCoordinate(const TMatrix4x4& scene, int axis, double value)
+double TransformCoordinate(const TMatrix4x4& scene, int axis, double value)
 {
     double point[3] = {0, 0, 0};
     point[axis] = value;
@@ -94,8 +94,8 @@ void Subdivide(const TSurfaceCell& cell, const double rect[4], const double t[4]
         if (ub - ua > vb - va)
         {
             const double um = (ua + ub) / 2;
-            const double low = SurfaceBilinearAt(cell, um, va);
-            const double high = SurfaceBilinearAt(cell, um, vb);
+            const double low = BilinearAt(cell, um, va);
+            const double high = BilinearAt(cell, um, vb);
             const double left[4] = {ua, va, um, vb}, right[4] = {um, va, ub, vb};
             const double tl[4] = {t[0], low, t[2], high}, tr[4] = {low, t[1], high, t[3]};
             Subdivide(cell, left, tl, depth + 1, fans);
@@ -104,8 +104,8 @@ void Subdivide(const TSurfaceCell& cell, const double rect[4], const double t[4]
         else
         {
             const double vm = (va + vb) / 2;
-            const double low = SurfaceBilinearAt(cell, ua, vm);
-            const double high = SurfaceBilinearAt(cell, ub, vm);
+            const double low = BilinearAt(cell, ua, vm);
+            const double high = BilinearAt(cell, ub, vm);
             const double bottom[4] = {ua, va, ub, vm}, top[4] = {ua, vm, ub, vb};
             const double tb[4] = {t[0], t[1], low, high}, tt[4] = {low, high, t[2], t[3]};
             Subdivide(cell, bottom, tb, depth + 1, fans);
@@ -116,12 +116,21 @@ void Subdivide(const TSurfaceCell& cell, const double rect[4], const double t[4]
     TSurfaceFan fan;
     std::copy(rect, rect + 4, fan.rect);
     std::copy(t, t + 4, fan.t);
-    fan.centre = SurfaceBilinearAt(cell, (ua + ub) / 2, (va + vb) / 2);
+    fan.centre = BilinearAt(cell, (ua + ub) / 2, (va + vb) / 2);
     fans.push_back(fan);
+}
+
+/// A cell without a centre value as the fans of its subdivision (`fans` is scratch space).
+void DrawSubdividedRect(const TSurfaceCell& cell, std::vector<TSurfaceFan>& fans)
+{
+    fans.clear();
+    SubdivideSurfaceCell(cell, fans);
+    for (const TSurfaceFan& fan : fans)
+        DrawRectFan(fan);
 }
 } // namespace
 
-double SurfaceBilinearAt(const TSurfaceCell& cell, double u, double v)
+double BilinearAt(const TSurfaceCell& cell, double u, double v)
 {
     const double du = cell.u1 - cell.u0;
     const double dv = cell.v1 - cell.v0;
@@ -305,7 +314,7 @@ void CSceneSection::Update()
         return;
     m_normalType = std::clamp(section->GetNormal(), 0, 2);
     const int axis = GetNormalAxis();
-    m_planePosition = SceneCoordinate(m_view->GetSceneMatrix(), axis, section->GetPosition());
+    m_planePosition = TransformCoordinate(m_view->GetSceneMatrix(), axis, section->GetPosition());
     m_scenePosition = m_planePosition;
     BuildSurfaceList();
     BuildVectorList();
@@ -339,10 +348,10 @@ void CSceneSection::BuildSurfaceList()
         for (const CSectionCell& c : cells)
         {
             TSurfaceCell cell;
-            cell.u0 = SceneCoordinate(scene, u, c.m_u0);
-            cell.u1 = SceneCoordinate(scene, u, c.m_u1);
-            cell.v0 = SceneCoordinate(scene, v, c.m_v0);
-            cell.v1 = SceneCoordinate(scene, v, c.m_v1);
+            cell.u0 = TransformCoordinate(scene, u, c.m_u0);
+            cell.u1 = TransformCoordinate(scene, u, c.m_u1);
+            cell.v0 = TransformCoordinate(scene, v, c.m_v0);
+            cell.v1 = TransformCoordinate(scene, v, c.m_v1);
             for (int k = 0; k < 4; ++k)
                 cell.t[k] = PaletteCoordinate(c.m_values[k], min, max);
             if (c.m_centre != -DBL_MAX)
@@ -357,10 +366,7 @@ void CSceneSection::BuildSurfaceList()
                 DrawRectFan(fan);
                 continue;
             }
-            fans.clear();
-            SubdivideSurfaceCell(cell, fans);
-            for (const TSurfaceFan& fan : fans)
-                DrawRectFan(fan);
+            DrawSubdividedRect(cell, fans);
         }
         glPopAttrib();
     }
@@ -555,7 +561,7 @@ double CSceneSection::GetModelPosition() const
 {
     if (!m_view)
         return 0;
-    return SceneCoordinate(m_view->GetInverseSceneMatrix(), GetNormalAxis(), m_scenePosition);
+    return TransformCoordinate(m_view->GetInverseSceneMatrix(), GetNormalAxis(), m_scenePosition);
 }
 
 void CSceneSection::ApplyPosition()

@@ -29,7 +29,7 @@ struct TSurfaceCell
 
 /// The bilinear value of the cell at (u, v); an axis narrower than 2^-52 weighs its two sides
 /// equally.
-double SurfaceBilinearAt(const TSurfaceCell& cell, double u, double v);
+double BilinearAt(const TSurfaceCell& cell, double u, double v);
 
 /// The fans a cell without a centre value is drawn with: the rectangle (u0, v0, u1, v1) with
 /// its corner coordinates and its centre coordinate.

@@ -12,13 +12,16 @@
 #include "foundation/ValueScale.h"
 
 #include "platform/paint/BitmapInfo.h"
+#include "platform/paint/CBitmap.h"
 #include "platform/paint/CDC.h"
 #include "platform/paint/SysColor.h"
 
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace
@@ -52,6 +55,44 @@ private:
     CDC& m_dc;
     int m_level;
 };
+
+/// The cursor's markers on the rulers: a triangle pointing down at the horizontal ruler
+/// (9 x 5, hot spot at its tip) and one pointing left at the vertical ruler (5 x 9, hot spot at
+/// its tip), as monochrome masks whose black pixels are drawn.
+constexpr int kMarkerLength = 9;
+constexpr int kMarkerDepth = 5;
+
+const CBitmap& RulerMarker(bool vertical)
+{
+    static const auto make = [](bool turned)
+    {
+        const int w = turned ? kMarkerDepth : kMarkerLength;
+        const int h = turned ? kMarkerLength : kMarkerDepth;
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        info.bmiHeader.biWidth = w;
+        info.bmiHeader.biHeight = -h;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        void* bits = nullptr;
+        auto bitmap = std::make_unique<CBitmap>();
+        if (!bitmap->CreateDIBSection(&info, &bits) || !bits)
+            return bitmap;
+        auto* pixels = static_cast<std::uint32_t*>(bits);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+            {
+                // Distance from the tip along the triangle's axis, and across it.
+                const int along = turned ? x : kMarkerDepth - 1 - y;
+                const int across = std::abs((turned ? y : x) - kMarkerLength / 2);
+                pixels[y * w + x] = across <= along ? 0x000000u : 0xFFFFFFu;
+            }
+        return bitmap;
+    };
+    static const std::unique_ptr<CBitmap> down = make(false);
+    static const std::unique_ptr<CBitmap> left = make(true);
+    return vertical ? *left : *down;
+}
 
 } // namespace
 
@@ -494,6 +535,12 @@ void CPlot3DViewSection::DrawCursorCross(CDC& dc)
     const int cy = m_crossPixel.y;
     dc.FillSolidRect(m_image.left, cy, m_image.Width(), 1, RGB(0, 0, 0));
     dc.FillSolidRect(cx, m_image.top, 1, m_image.Height(), RGB(0, 0, 0));
+    // The markers beside the rulers, their tips on the cursor's row and column.
+    const CBitmap& down = RulerMarker(false);
+    const CBitmap& left = RulerMarker(true);
+    DrawMaskBitmap(dc, cx, m_horzRuler.top - 1, down, down.GetWidth() / 2, down.GetHeight() - 1,
+                   RGB(0, 0, 0));
+    DrawMaskBitmap(dc, m_vertRuler.right, cy, left, 0, left.GetHeight() / 2, RGB(0, 0, 0));
     if (m_vector)
     {
         double a = m_cursorVector[m_section->GetAxis(0)];

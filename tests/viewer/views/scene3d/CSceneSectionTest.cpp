@@ -83,7 +83,7 @@ TEST(SceneSectionSurface, CellsSubdivideOnlyWhereTheirDiagonalsDisagreeInsideThe
         if (c.fans == 1)
         {
             EXPECT_EQ(fans[0].rect[2], c.cell.u1);
-            EXPECT_DOUBLE_EQ(fans[0].centre, SurfaceBilinearAt(c.cell, 0.5, 0.5));
+            EXPECT_DOUBLE_EQ(fans[0].centre, BilinearAt(c.cell, 0.5, 0.5));
         }
     }
 }
@@ -100,10 +100,10 @@ TEST(SceneSectionSurface, HalvesFollowTheLongerSideAndCarryBilinearCorners)
     {
         covered += (fan.rect[2] - fan.rect[0]) * (fan.rect[3] - fan.rect[1]);
         // Every corner and centre lies on the undivided cell's bilinear surface.
-        EXPECT_NEAR(fan.t[0], SurfaceBilinearAt(wide, fan.rect[0], fan.rect[1]), 1e-12);
-        EXPECT_NEAR(fan.t[3], SurfaceBilinearAt(wide, fan.rect[2], fan.rect[3]), 1e-12);
+        EXPECT_NEAR(fan.t[0], BilinearAt(wide, fan.rect[0], fan.rect[1]), 1e-12);
+        EXPECT_NEAR(fan.t[3], BilinearAt(wide, fan.rect[2], fan.rect[3]), 1e-12);
         EXPECT_NEAR(fan.centre,
-                    SurfaceBilinearAt(wide, (fan.rect[0] + fan.rect[2]) / 2,
+                    BilinearAt(wide, (fan.rect[0] + fan.rect[2]) / 2,
                                       (fan.rect[1] + fan.rect[3]) / 2),
                     1e-12);
     }
@@ -119,7 +119,7 @@ TEST(SceneSectionSurface, HalvesFollowTheLongerSideAndCarryBilinearCorners)
         EXPECT_TRUE(fan.rect[3] <= 0.5 || fan.rect[1] >= 0.5);
     // A cell without width weighs its two sides equally.
     const TSurfaceCell flat{1, 0, 1, 1, {0, 1, 0, 1}};
-    EXPECT_DOUBLE_EQ(SurfaceBilinearAt(flat, 7, 0), 0.5);
+    EXPECT_DOUBLE_EQ(BilinearAt(flat, 7, 0), 0.5);
 }
 
 class CSceneSectionTest : public CScene3DTest

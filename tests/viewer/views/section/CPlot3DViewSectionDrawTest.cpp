@@ -383,8 +383,29 @@ TEST_F(CPlot3DViewSectionDrawTest, TheCursorCrossCrossesTheImageOnly)
     EXPECT_EQ(canvas.At(image.right - 3, at.y), kBlack);
     EXPECT_EQ(canvas.At(at.x, image.bottom - 3), kBlack);
     EXPECT_NE(canvas.At(image.right + 3, at.y), kBlack);
+    // The rulers' markers point at the cursor's column and row: a triangle's tip, the middle
+    // and the ends of its base, and beside the base's end nothing.
+    const int above = view->GetHorzRulerRect().top - 1;
+    const int beside = view->GetVertRulerRect().right;
+    struct TMarkerPixel
+    {
+        int x, y;
+        bool black;
+    };
+    const TMarkerPixel marks[] = {
+        {at.x, above, true},          {at.x, above - 4, true},      {at.x - 4, above - 4, true},
+        {at.x + 4, above - 4, true},  {at.x + 4, above, false},     {at.x + 5, above - 4, false},
+        {beside, at.y, true},         {beside + 4, at.y, true},     {beside + 4, at.y - 4, true},
+        {beside + 4, at.y + 4, true}, {beside, at.y + 4, false},    {beside + 4, at.y + 5, false},
+    };
+    for (const TMarkerPixel& m : marks)
+        EXPECT_EQ(canvas.At(m.x, m.y) == kBlack, m.black) << m.x << ", " << m.y;
     view->SetCursorCross(CPoint(image.right + 5, at.y), true);
     EXPECT_FALSE(view->IsCursorCrossShown());
+    PaintTestCanvas without(400, 300);
+    Compose(*view, without);
+    EXPECT_NE(without.At(at.x, above), kBlack);
+    EXPECT_NE(without.At(beside, at.y), kBlack);
 }
 
 TEST_F(CPlot3DViewSectionDrawTest, WithoutASectionTheFramedAreaStaysEmpty)
