@@ -100,6 +100,8 @@ void CPlot3DDoc::ClearData()
     m_paramGroups.reset();
     m_currentObject = nullptr;
     m_currentSection = nullptr;
+    m_shownXyPlot = nullptr;
+    m_currentGraph = nullptr;
     m_recentlyHidden.clear();
     m_partNodes.clear();
     ForgetDocumentHistory();

@@ -18,6 +18,8 @@
 
 #include "viewer/componentdata/IZuvNodeView.h"
 
+#include "viewer/xyplot/IXyPlotSource.h"
+
 #include "viewer/fields/IPlotSectionSource.h"
 
 #include "platform/window/CDocument.h"
@@ -50,11 +52,17 @@ class CProbe;
 class CVerticeContainer;
 class CUnitsTable;
 class IPlotProgressHost;
+class CXyPlot;
 class CXyPlotContainer;
+class CXyPlotPoint;
+class CXyPlotSingleGraph;
 class IPlotLoadProgress;
 class IPlotUpdateReceiver;
 
-class CPlot3DDoc : public CDocument, public IPlotSectionSource, private IPlotReadListener
+class CPlot3DDoc : public CDocument,
+                   public IPlotSectionSource,
+                   public IXyPlotSource,
+                   private IPlotReadListener
 {
     DECLARE_DYNAMIC(CPlot3DDoc)
 
@@ -341,6 +349,39 @@ public:
     CObjManProbe* CreateProbe(const TPoint3D& position, const char* name, bool select);
     void DeleteProbe(CObjManProbe* node);
 
+    // XY plots
+
+    /// A new single graph named `name`, or "Plot-<n>" made unique in the container; its
+    /// settings come from `source`, else the current single graph, else the defaults. Made
+    /// current with `select`. Null without a loaded file.
+    CXyPlotSingleGraph* CreateXyPlot(const char* name, const CXyPlotSingleGraph* source,
+                                     bool select);
+    /// The data of a point that AddXyPlotPoint inserts.
+    struct TXyPointData
+    {
+        TPoint3D m_position;
+        CString m_name;
+    };
+    /// Adds a point to `plot` (by default the current point's plot, after that point, or the
+    /// current graph) at `index` (-1 the end) from `data`, else after the current point or the
+    /// last one; the new point becomes current. Null when there is no plot.
+    CXyPlotPoint* AddXyPlotPoint(CXyPlotSingleGraph* plot, const TXyPointData* data, int index,
+                                 bool focus);
+    /// Refused (false) while the point's plot has two points or fewer.
+    bool DeleteXyPlotPoint(CXyPlotPoint* point);
+    void DeleteXyPlot(CXyPlot* plot);
+    bool DeleteAllXyPlots();
+    /// Removes every point but the first and the last (default: the shown plot); false when
+    /// nothing was removed.
+    bool ResetXyPlot(CXyPlotSingleGraph* plot);
+    /// The plot the XY views show; null when none.
+    CXyPlot* GetCurrentXyPlot() const { return m_shownXyPlot; }
+    /// Makes the plot current (and so shown).
+    void SetCurrentXyPlot(CXyPlot* plot);
+    void SetShownXyPlot(CXyPlot* plot);
+    /// The last single graph that was current; null when none.
+    CXyPlotSingleGraph* GetCurrentSingleGraph() const { return m_currentGraph; }
+
     // What sections and probes read of the document
 
     const CGrid* GetRootGrid() const override { return m_data.m_rootGrid.get(); }
@@ -358,6 +399,26 @@ public:
     /// The 3-D view settings' mesh display flag; on while there are no settings.
     bool IsMeshDisplayMode() const override;
     void AnnounceChange(std::uint32_t hint) override { NotifyViews(nullptr, hint); }
+    // What the XY plots read of the document
+
+    void GetXyDomainBox(TPoint3D& min, TPoint3D& max) const override;
+    int GetXyStepCount() const override { return GetTimeStepCount(); }
+    double GetXyStepTime(int step) const override;
+    int GetXyCurrentStep() const override { return GetCurrentTimeStep(); }
+    CSVarDescriptor* GetXyDefaultVariable() const override { return m_currentScalar; }
+    CSVarDescriptor* FindXyVariable(const char* name) const override
+    {
+        return FindScalarVariable(name);
+    }
+    bool VisitXySteps(IFrameProcessor& processor, int start) override
+    {
+        return ForEachTimeStep(processor, start);
+    }
+    void BeginXyChange() override { BeginStateChange(partXyPlots); }
+    void EndXyChange(bool commit) override;
+    void NotifyXyChange(std::uint32_t hint) override { NotifyViews(nullptr, hint); }
+    CObjManNode* GetXyCurrentObject() const override { return m_currentObject; }
+    void SetXyCurrentObject(CObjManNode* node) override { SetCurrentObject(node); }
     /// The corners of the loaded model's parts, and the measure between two of them.
     CVerticeContainer& GetVertices() { return *m_vertices; }
     CDistanceMeasure& GetDistanceMeasure() { return *m_distanceMeasure; }
@@ -425,6 +486,8 @@ private:
     bool m_hasBoards = false;
     CObjManNode* m_currentObject = nullptr;
     CObjManSection* m_currentSection = nullptr;
+    CXyPlot* m_shownXyPlot = nullptr;
+    CXyPlotSingleGraph* m_currentGraph = nullptr;
     std::vector<CObjManNode*> m_recentlyHidden;
     IPlotSceneView* m_sceneView = nullptr;           // not owned
     CModelViewSettings* m_modelViewSettings = nullptr; // not owned

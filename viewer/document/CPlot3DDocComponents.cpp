@@ -3,6 +3,10 @@
 // list that stands for it without one; the current object of the tree.
 #include "viewer/document/CPlot3DDoc.h"
 
+#include "viewer/xyplot/CXyPlotMultipleGraphs.h"
+#include "viewer/xyplot/CXyPlotPoint.h"
+#include "viewer/xyplot/CXyPlotSingleGraph.h"
+
 #include "viewer/componentdata/CZuvLibraryLoader.h"
 #include "viewer/componentdata/ComponentTree.h"
 
@@ -134,6 +138,13 @@ void CPlot3DDoc::SetCurrentObject(CObjManNode* node)
         node->ModifyFlags(0, CObjManNode::kCurrent);
     if (auto* section = dynamic_cast<CObjManSection*>(node))
         SetCurrentSection(section);
+    if (auto* graph = dynamic_cast<CXyPlotSingleGraph*>(node))
+        m_currentGraph = graph;
+    CXyPlot* plot = dynamic_cast<CXyPlot*>(node);
+    if (!plot && dynamic_cast<CXyPlotPoint*>(node))
+        plot = dynamic_cast<CXyPlot*>(node->GetParent());
+    if (plot)
+        SetShownXyPlot(plot);
     NotifyViews(nullptr, hintCurrentObject);
 }
 

@@ -6,6 +6,10 @@
 #include "viewer/document/CPlot3DState.h"
 #include "viewer/document/IPlotViewHistory.h"
 
+#include "viewer/xyplot/CXyPlotMultipleGraphs.h"
+#include "viewer/xyplot/CXyPlotPoint.h"
+#include "viewer/xyplot/CXyPlotSingleGraph.h"
+
 #include "viewer/frame/CObjManComp.h"
 #include "viewer/frame/CObjManSection.h"
 #include "viewer/frame/ObjManRootGroups.h"
@@ -182,9 +186,14 @@ void CPlot3DDoc::ApplyState(const CPlot3DState* state)
         replace(GetStreamlines(), state->m_streamlines.get(), kConstructionFlagsTraced);
         hints |= hintStreamlines;
     }
+    CXyPlot* shownPlot = m_shownXyPlot;
     if (state->m_xyPlots)
     {
+        // The shown plot and the current graph were nodes of the group that goes.
+        m_shownXyPlot = nullptr;
+        m_currentGraph = nullptr;
         replace(GetXyPlots(), state->m_xyPlots.get(), kConstructionFlagsTraced);
+        shownPlot = dynamic_cast<CXyPlot*>(GetXyPlots()->FindFlaggedNode(CObjManNode::kActive));
         hints |= hintXyPlots;
     }
     if (state->m_probes)
@@ -230,6 +239,11 @@ void CPlot3DDoc::ApplyState(const CPlot3DState* state)
                                 static_cast<CObjManGroup*>(GetXyPlots())})
         if (group)
             group->ModifyFlagsDeep(kTransientFlags, 0);
+    if (shownPlot)
+    {
+        m_shownXyPlot = shownPlot;
+        shownPlot->ModifyFlags(0, CObjManNode::kActive);
+    }
     BeginUpdate();
     if (state->m_sections)
         SetCurrentSection(markedSection);

@@ -1,6 +1,8 @@
 // CPlot3DState: the snapshot's parts, owned and deleted with it.
 #include "viewer/document/CPlot3DState.h"
 
+#include "viewer/xyplot/CXyPlotMultipleGraphs.h"
+
 #include "viewer/frame/ObjManRootGroups.h"
 
 #include "viewer/app/CModelViewSettings.h"

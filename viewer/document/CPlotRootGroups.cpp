@@ -2,6 +2,8 @@
 #include "viewer/document/CPlotRootGroups.h"
 
 #include "viewer/frame/CObjManComp.h"
+#include "viewer/xyplot/CXyPlotMultipleGraphs.h"
+
 #include "viewer/frame/ObjManRootGroups.h"
 
 #include "platform/CStringTable.h"

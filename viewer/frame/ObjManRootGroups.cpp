@@ -100,8 +100,3 @@ std::unique_ptr<CObjManNode> CObjManGroupTable::Clone() const
     copy->m_groupMask = m_groupMask;
     return copy;
 }
-
-std::unique_ptr<CObjManNode> CXyPlotContainer::Clone() const
-{
-    return CloneAs(*this);
-}

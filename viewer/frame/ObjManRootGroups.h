@@ -1,8 +1,8 @@
 // The objects-manager groups of the user's result objects that the document creates with every
-// loaded file: sections, streamlines, probes, mark-ups, results tables and the XY plots. Each
-// starts renamable (streamline groups also checkable and collapsed); the document clears those
-// bits from its own six right after creating them. Each group kind says which children it
-// accepts when it is read.
+// loaded file: sections, streamlines, probes, mark-ups and results tables (the XY plots'
+// container lives with the XY plots). Each starts renamable (streamline groups also checkable
+// and collapsed); the document clears those bits from its own six right after creating them.
+// Each group kind says which children it accepts when it is read.
 #pragma once
 
 #include "viewer/frame/CObjManNode.h"
@@ -76,13 +76,4 @@ public:
     int GetImageIndex() const override { return 72; }
     /// One bit per device-parameter group the tables offer; all by default.
     std::uint32_t m_groupMask = 0xFFFFFFFFu;
-};
-
-/// The root of the XY plots.
-class CXyPlotContainer : public CObjManGroup
-{
-public:
-    CXyPlotContainer() : CObjManGroup(kRenamable | kCheckable | kCollapsed) {}
-    std::unique_ptr<CObjManNode> Clone() const override;
-    int GetImageIndex() const override { return 41; }
 };

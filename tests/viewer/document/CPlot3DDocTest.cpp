@@ -8,6 +8,8 @@
 
 #include "tests/viewer/reader/PlotFileSamples.h"
 
+#include "viewer/xyplot/CXyPlotMultipleGraphs.h"
+
 #include "viewer/frame/CObjManComp.h"
 #include "viewer/frame/ObjManRootGroups.h"
 

@@ -4,6 +4,8 @@
 
 #include "viewer/mainframe/IXyPlotBarSource.h"
 
+#include "viewer/xyplot/CXyPlotMultipleGraphs.h"
+
 #include "viewer/frame/ObjManRootGroups.h"
 
 #include "viewer/reader/CPlotFileData.h"

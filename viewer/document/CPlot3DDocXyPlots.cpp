@@ -1,0 +1,215 @@
+// CPlot3DDoc: the XY plots: creating plots and points, deleting them, resetting a plot, the
+// plot the XY views show, and what the plots read of the document.
+#include "viewer/document/CPlot3DDoc.h"
+
+#include "viewer/xyplot/CXyPlotMultipleGraphs.h"
+#include "viewer/xyplot/CXyPlotPoint.h"
+#include "viewer/xyplot/CXyPlotSingleGraph.h"
+
+namespace
+{
+
+const char* const kPlotBase = "Plot-";
+
+} // namespace
+
+void CPlot3DDoc::GetXyDomainBox(TPoint3D& min, TPoint3D& max) const
+{
+    min = GetDomainBox()[0];
+    max = GetDomainBox()[1];
+}
+
+double CPlot3DDoc::GetXyStepTime(int step) const
+{
+    const CTimeStep* record = m_data.GetTimeStep(step);
+    return record ? record->m_time : 0.0;
+}
+
+void CPlot3DDoc::EndXyChange(bool commit)
+{
+    if (commit)
+        EndStateChange();
+    else
+        CancelStateChange();
+}
+
+CXyPlotSingleGraph* CPlot3DDoc::CreateXyPlot(const char* name, const CXyPlotSingleGraph* source,
+                                             bool select)
+{
+    CXyPlotContainer* plots = GetXyPlots();
+    if (!plots)
+        return nullptr;
+    const CString plotName =
+        name && *name ? CString(name) : plots->MakeUniqueChildName(kPlotBase, false);
+    BeginStateChange(partXyPlots);
+    auto owned = std::make_unique<CXyPlotSingleGraph>();
+    owned->SetDocument(this);
+    CXyPlotSingleGraph* graph = owned.get();
+    plots->InsertChild(std::move(owned));
+    if (!source)
+        source = m_currentGraph;
+    if (source && source != graph)
+        graph->CopySettingsFrom(*source);
+    else
+        graph->InitDefaults();
+    graph->SetName(plotName);
+    graph->ModifyFlags(CObjManNode::kCurrent | CObjManNode::kActive, CObjManNode::kCheckable);
+    BeginUpdate();
+    NotifyViews(nullptr, hintXyPlots);
+    if (select)
+        SetCurrentObject(graph);
+    EndUpdate(true);
+    EndStateChange();
+    return graph;
+}
+
+CXyPlotPoint* CPlot3DDoc::AddXyPlotPoint(CXyPlotSingleGraph* plot, const TXyPointData* data,
+                                         int index, bool /*focus*/)
+{
+    CXyPlotPoint* after = nullptr;
+    if (auto* point = dynamic_cast<CXyPlotPoint*>(m_currentObject))
+    {
+        if (!plot)
+            plot = dynamic_cast<CXyPlotSingleGraph*>(point->GetParent());
+        if (plot && point->GetParent() == plot)
+            after = point;
+    }
+    else if (auto* graph = dynamic_cast<CXyPlotSingleGraph*>(m_currentObject); graph && !plot)
+        plot = graph;
+    if (!plot)
+        return nullptr;
+    BeginStateChange(partXyPlots);
+    BeginUpdate();
+    CXyPlotPoint* added = nullptr;
+    if (data)
+    {
+        bool clamped = false;
+        added = plot->AddPoint(index, data->m_name, data->m_position,
+                               CXyPlotSingleGraph::kCurrentTime, clamped);
+    }
+    else
+        added = plot->DuplicatePoint(after);
+    plot->ModifyFlags(CObjManNode::kCollapsed, 0);
+    if (added)
+        SetCurrentObject(added);
+    NotifyViews(nullptr, hintXyPlotData);
+    EndUpdate(true);
+    EndStateChange();
+    return added;
+}
+
+bool CPlot3DDoc::DeleteXyPlotPoint(CXyPlotPoint* point)
+{
+    auto* plot = point ? dynamic_cast<CXyPlotSingleGraph*>(point->GetParent()) : nullptr;
+    if (!plot || plot->GetPointCount() <= 2)
+        return false;
+    BeginStateChange(partXyPlots);
+    BeginUpdate();
+    const bool current = point == m_currentObject;
+    if (current)
+    {
+        const int at = plot->IndexOfChild(point);
+        SetCurrentObject(plot->GetPoint(at == 0 ? 1 : at - 1));
+    }
+    ForgetHidden(point);
+    if (!plot->DeletePoint(point))
+    {
+        EndUpdate(true);
+        CancelStateChange();
+        return false;
+    }
+    NotifyViews(nullptr, hintXyPlotData);
+    EndUpdate(true);
+    EndStateChange();
+    return true;
+}
+
+void CPlot3DDoc::DeleteXyPlot(CXyPlot* plot)
+{
+    if (!plot || !plot->GetParent())
+        return;
+    BeginStateChange(partXyPlots);
+    BeginUpdate();
+    if (m_currentObject && (m_currentObject == plot || m_currentObject->IsDescendantOf(plot)))
+        SelectNextSiblingOf(plot);
+    if (m_currentObject && (m_currentObject == plot || m_currentObject->IsDescendantOf(plot)))
+        SetCurrentObject(nullptr);
+    if (m_currentGraph == plot)
+        m_currentGraph = nullptr;
+    if (m_shownXyPlot == plot)
+    {
+        BeginStateChange(partXyPlots);
+        plot->ModifyFlags(CObjManNode::kActive, 0);
+        m_shownXyPlot = nullptr;
+        NotifyViews(nullptr, hintCurrentXyPlot);
+        EndStateChange();
+    }
+    ForgetHidden(plot);
+    (void)plot->GetParent()->RemoveChild(plot);
+    NotifyViews(nullptr, hintXyPlots);
+    EndUpdate(true);
+    EndStateChange();
+}
+
+bool CPlot3DDoc::DeleteAllXyPlots()
+{
+    CXyPlotContainer* plots = GetXyPlots();
+    if (!plots)
+        return true;
+    BeginStateChange(partXyPlots);
+    BeginUpdate();
+    for (int i = plots->GetChildCount() - 1; i >= 0; --i)
+        if (auto* plot = dynamic_cast<CXyPlot*>(plots->GetChild(i)))
+            DeleteXyPlot(plot);
+    EndUpdate(true);
+    EndStateChange();
+    return true;
+}
+
+bool CPlot3DDoc::ResetXyPlot(CXyPlotSingleGraph* plot)
+{
+    if (!plot)
+        plot = dynamic_cast<CXyPlotSingleGraph*>(m_shownXyPlot);
+    if (!plot || plot->GetPointCount() <= 2)
+        return false;
+    BeginStateChange(partXyPlots);
+    BeginUpdate();
+    bool removed = false;
+    while (plot->GetPointCount() > 2)
+    {
+        CXyPlotPoint* second = plot->GetPoint(1);
+        if (second == m_currentObject)
+            SetCurrentObject(plot);
+        ForgetHidden(second);
+        if (!plot->DeletePoint(second))
+            break;
+        removed = true;
+    }
+    if (removed)
+        NotifyViews(nullptr, hintXyPlotData);
+    EndUpdate(true);
+    if (removed)
+        EndStateChange();
+    else
+        CancelStateChange();
+    return removed;
+}
+
+void CPlot3DDoc::SetCurrentXyPlot(CXyPlot* plot)
+{
+    SetCurrentObject(plot);
+}
+
+void CPlot3DDoc::SetShownXyPlot(CXyPlot* plot)
+{
+    if (plot == m_shownXyPlot)
+        return;
+    BeginStateChange(partXyPlots);
+    if (m_shownXyPlot)
+        m_shownXyPlot->ModifyFlags(CObjManNode::kActive, 0);
+    m_shownXyPlot = plot;
+    if (plot)
+        plot->ModifyFlags(0, CObjManNode::kActive);
+    NotifyViews(nullptr, hintCurrentXyPlot);
+    EndStateChange();
+}
