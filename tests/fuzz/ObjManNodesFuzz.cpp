@@ -1,7 +1,11 @@
 // Fuzz target: the objects-manager nodes as the viewer's configuration files and state history
-// carry them: a node of any class made by name with its subtree, or a node state. The first byte
-// picks which; a tree read is then walked, its state saved and restored, and cloned.
+// carry them: a node of any class made by name with its subtree, a node state, or the XY plots'
+// container. The first byte picks which; a tree read is then walked, its state saved and
+// restored, and cloned.
 #include "tests/fuzz/FuzzSupport.h"
+
+#include "viewer/xyplot/CXyPlotMultipleGraphs.h"
+#include "viewer/xyplot/CXyPlotSingleGraph.h"
 
 #include "viewer/frame/CObjManNode.h"
 #include "viewer/frame/CObjManSection.h"
@@ -18,7 +22,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try
     {
         CArchive ar(&file, CArchive::load, 4096);
-        if (data[0] % 2 == 0)
+        if (data[0] % 3 == 2)
+        {
+            // Without a document the plots keep what they read, unclamped.
+            const std::unique_ptr<CXyPlotContainer> plots = ReadXyPlotContainer(ar);
+            if (plots)
+                for (int i = 0; i < plots->GetChildCount(); ++i)
+                {
+                    auto* plot = static_cast<CXyPlot*>(plots->GetChild(i));
+                    TPoint3D anchor;
+                    TPoint3D min;
+                    TPoint3D max;
+                    (void)plot->GetAnchorPoint(anchor);
+                    (void)plot->GetBoundingBox(min, max);
+                    plot->Translate({1.0, -1.0, 0.5});
+                    (void)plot->Clone();
+                    if (auto* graph = dynamic_cast<CXyPlotSingleGraph*>(plot))
+                        (void)graph->ComputeValues();
+                }
+        }
+        else if (data[0] % 3 == 0)
         {
             const std::unique_ptr<CObjManNode> node(
                 static_cast<CObjManNode*>(ar.ReadObject(RUNTIME_CLASS(CObjManNode))));
