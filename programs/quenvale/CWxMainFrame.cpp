@@ -606,8 +606,29 @@ bool CWxMainFrame::RunCommand(UINT command)
         }
         if (m_pSceneView && m_pSceneView->RunCommand(command))
             return true;
+        if (CPlot3DDoc* doc = m_viewer.GetDocument())
+        {
+            bool created = false;
+            bool enabled = false;
+            bool checked = false;
+            if (doc->GetXyPlotCommandState(command, enabled, checked))
+            {
+                // A new plot shows the XY windows when they are missing.
+                if (doc->RunXyPlotCommand(command, &created) && created)
+                    ShowFrame(EFloatingFrameKind::XyPlot);
+                return true;
+            }
+        }
         return m_frame.OnCommand(command);
     }
+}
+
+void CWxMainFrame::ShowFrame(EFloatingFrameKind kind)
+{
+    for (CFloatingFrame* frame : m_frame.GetFrames().GetCreationOrder())
+        if (frame->GetKind() == kind)
+            return;
+    ToggleFrame(kind);
 }
 
 void CWxMainFrame::ToggleFrame(EFloatingFrameKind kind)
@@ -718,6 +739,18 @@ void CWxMainFrame::OnUpdateMenu(wxUpdateUIEvent& event)
         if (event.IsCheckable())
             event.Check(state.checked);
         return;
+    }
+    if (const CPlot3DDoc* doc = m_viewer.GetDocument())
+    {
+        bool enabled = false;
+        bool checked = false;
+        if (doc->GetXyPlotCommandState(command, enabled, checked))
+        {
+            event.Enable(enabled);
+            if (event.IsCheckable())
+                event.Check(checked);
+            return;
+        }
     }
     if (FindMainFrameCommand(command) ||
         (command >= CFloatingFrameList::kFirstWindowCommand &&

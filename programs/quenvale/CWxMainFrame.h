@@ -115,6 +115,8 @@ private:
     /// Makes the variables bar's lists in place of its slots, once a result fills them.
     void CreateVariableLists();
     void ShowVariableCombos();
+    /// Creates the floating frame of the kind unless one exists.
+    void ShowFrame(EFloatingFrameKind kind);
     void ToggleFrame(EFloatingFrameKind kind);
     void ShowMoreWindows();
     /// Opens the help in the desktop's browser, or says that there is none.

@@ -53,6 +53,7 @@ class CVerticeContainer;
 class CUnitsTable;
 class IPlotProgressHost;
 class CXyPlot;
+class CXyPlotViewSettings;
 class CXyPlotContainer;
 class CXyPlotPoint;
 class CXyPlotSingleGraph;
@@ -381,6 +382,14 @@ public:
     void SetShownXyPlot(CXyPlot* plot);
     /// The last single graph that was current; null when none.
     CXyPlotSingleGraph* GetCurrentSingleGraph() const { return m_currentGraph; }
+    /// Runs an XY plot command of the document's menus and bars (create a plot, add, delete
+    /// or reset points, the XY view's grid and coordinate switches); false for another id or
+    /// when nothing ran. `created` tells that a new plot wants the XY windows shown.
+    bool RunXyPlotCommand(unsigned int id, bool* created = nullptr);
+    /// Whether `id` is one of those commands; then its enabled and checked states.
+    bool GetXyPlotCommandState(unsigned int id, bool& enabled, bool& checked) const;
+    /// The application's XY view settings (not owned); null until it hands them over.
+    void SetXyPlotViewSettings(CXyPlotViewSettings* settings) { m_xyViewSettings = settings; }
 
     // What sections and probes read of the document
 
@@ -488,6 +497,7 @@ private:
     CObjManSection* m_currentSection = nullptr;
     CXyPlot* m_shownXyPlot = nullptr;
     CXyPlotSingleGraph* m_currentGraph = nullptr;
+    CXyPlotViewSettings* m_xyViewSettings = nullptr; // not owned
     std::vector<CObjManNode*> m_recentlyHidden;
     IPlotSceneView* m_sceneView = nullptr;           // not owned
     CModelViewSettings* m_modelViewSettings = nullptr; // not owned

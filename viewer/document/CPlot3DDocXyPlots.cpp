@@ -6,10 +6,19 @@
 #include "viewer/xyplot/CXyPlotPoint.h"
 #include "viewer/xyplot/CXyPlotSingleGraph.h"
 
+#include "viewer/app/CXyPlotViewSettings.h"
+
 namespace
 {
 
 const char* const kPlotBase = "Plot-";
+// The XY plot commands the document handles.
+constexpr unsigned int kCreateXyPlot = 33098;
+constexpr unsigned int kAddXyPlotPoint = 33099;
+constexpr unsigned int kResetXyPlot = 33102;
+constexpr unsigned int kDeleteXyPlotPoint = 33103;
+constexpr unsigned int kXyShowGrid = 33147;
+constexpr unsigned int kXyShowCoordinates = 33149;
 
 } // namespace
 
@@ -212,4 +221,74 @@ void CPlot3DDoc::SetShownXyPlot(CXyPlot* plot)
         plot->ModifyFlags(0, CObjManNode::kActive);
     NotifyViews(nullptr, hintCurrentXyPlot);
     EndStateChange();
+}
+
+bool CPlot3DDoc::RunXyPlotCommand(unsigned int id, bool* created)
+{
+    if (created)
+        *created = false;
+    bool enabled = false;
+    bool checked = false;
+    if (!GetXyPlotCommandState(id, enabled, checked) || !enabled)
+        return false;
+    switch (id)
+    {
+    case kCreateXyPlot:
+        if (!CreateXyPlot(nullptr, nullptr, true))
+            return false;
+        if (created)
+            *created = true;
+        return true;
+    case kAddXyPlotPoint:
+        return AddXyPlotPoint(nullptr, nullptr, -1, true) != nullptr;
+    case kResetXyPlot:
+        return ResetXyPlot(nullptr);
+    case kDeleteXyPlotPoint:
+        return DeleteXyPlotPoint(dynamic_cast<CXyPlotPoint*>(m_currentObject));
+    case kXyShowGrid:
+    case kXyShowCoordinates:
+    {
+        int& flag = id == kXyShowGrid ? m_xyViewSettings->m_bShowGrid
+                                      : m_xyViewSettings->m_bShowCoordinates;
+        flag = flag ? 0 : 1;
+        NotifyViews(nullptr, hintXyPlotView);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool CPlot3DDoc::GetXyPlotCommandState(unsigned int id, bool& enabled, bool& checked) const
+{
+    checked = false;
+    const auto* point = dynamic_cast<const CXyPlotPoint*>(m_currentObject);
+    const auto* pointPlot =
+        point ? dynamic_cast<const CXyPlotSingleGraph*>(point->GetParent()) : nullptr;
+    switch (id)
+    {
+    case kCreateXyPlot:
+        enabled = GetXyPlots() != nullptr;
+        return true;
+    case kAddXyPlotPoint:
+        enabled = pointPlot || dynamic_cast<const CXyPlotSingleGraph*>(m_currentObject);
+        return true;
+    case kResetXyPlot:
+    {
+        const auto* shown = dynamic_cast<const CXyPlotSingleGraph*>(m_shownXyPlot);
+        enabled = shown && shown->GetPointCount() > 2;
+        return true;
+    }
+    case kDeleteXyPlotPoint:
+        enabled = pointPlot && pointPlot->GetPointCount() > 2;
+        return true;
+    case kXyShowGrid:
+    case kXyShowCoordinates:
+        enabled = m_xyViewSettings != nullptr;
+        checked = m_xyViewSettings && (id == kXyShowGrid ? m_xyViewSettings->m_bShowGrid
+                                                         : m_xyViewSettings->m_bShowCoordinates);
+        return true;
+    default:
+        return false;
+    }
 }

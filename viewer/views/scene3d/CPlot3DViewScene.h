@@ -292,6 +292,8 @@ public:
     void DrawMeasureOverlay(double d);
     void DrawPointMarkers(double d);
     void DrawMeasureVertices(double d);
+    /// The sampling path of every single graph of the document, in the tree's order.
+    static std::vector<TXyPlotPath> CollectXyPlotPaths(const CPlot3DDoc& doc);
     void DrawXyPlotPaths(double d);
     void DrawXyPlotPath(const TXyPlotPath& path, double d);
     /// The picture of the rotation's pivot, while a rotation drag is under way.

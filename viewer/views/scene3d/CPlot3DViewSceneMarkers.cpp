@@ -7,6 +7,10 @@
 
 #include "viewer/document/CPlot3DDoc.h"
 
+#include "viewer/xyplot/CXyPlotMultipleGraphs.h"
+#include "viewer/xyplot/CXyPlotPoint.h"
+#include "viewer/xyplot/CXyPlotSingleGraph.h"
+
 #include "viewer/frame/CObjManSection.h"
 #include "viewer/frame/ObjManRootGroups.h"
 
@@ -162,9 +166,47 @@ void CPlot3DViewScene::DrawMeasureVertices(double d)
     EndOverlay();
 }
 
-void CPlot3DViewScene::DrawXyPlotPaths(double /*d*/)
+std::vector<TXyPlotPath> CPlot3DViewScene::CollectXyPlotPaths(const CPlot3DDoc& doc)
 {
-    // The XY plots' graphs are not part of the objects tree yet: there is no path to draw.
+    std::vector<TXyPlotPath> paths;
+    const CXyPlotContainer* plots = doc.GetXyPlots();
+    if (!plots)
+        return paths;
+    std::vector<const CXyPlotSingleGraph*> graphs;
+    for (int i = 0; i < plots->GetChildCount(); ++i)
+    {
+        const CObjManNode* plot = plots->GetChild(i);
+        if (const auto* graph = dynamic_cast<const CXyPlotSingleGraph*>(plot))
+            graphs.push_back(graph);
+        else if (const auto* several = dynamic_cast<const CXyPlotMultipleGraphs*>(plot))
+            for (int k = 0; k < several->GetChildCount(); ++k)
+                if (const auto* inner = dynamic_cast<const CXyPlotSingleGraph*>(several->GetChild(k)))
+                    graphs.push_back(inner);
+    }
+    for (const CXyPlotSingleGraph* graph : graphs)
+    {
+        TXyPlotPath path;
+        for (int p = 0; p < graph->GetPointCount(); ++p)
+        {
+            const CXyPlotPoint* point = graph->GetPoint(p);
+            const TPoint3D& at = point->GetPosition();
+            path.points.push_back({at.x, at.y, at.z});
+            path.pointTokens.push_back(point);
+        }
+        path.token = graph;
+        path.colour = graph->GetLineStyle().m_colour;
+        path.width = static_cast<float>(graph->GetLineStyle().m_width);
+        path.intermediateMarkers = graph->GetSubdivisions();
+        path.hidden = graph->HasFlags(CObjManNode::kHidden);
+        paths.push_back(std::move(path));
+    }
+    return paths;
+}
+
+void CPlot3DViewScene::DrawXyPlotPaths(double d)
+{
+    for (const TXyPlotPath& path : CollectXyPlotPaths(m_doc))
+        DrawXyPlotPath(path, d);
 }
 
 void CPlot3DViewScene::DrawXyPlotPath(const TXyPlotPath& path, double d)

@@ -2,6 +2,9 @@
 // snap points picked by a click and by the hover, probes that hide, and XY plot paths.
 #include "tests/viewer/views/scene3d/Scene3DTestSupport.h"
 
+#include "viewer/xyplot/CXyPlotPoint.h"
+#include "viewer/xyplot/CXyPlotSingleGraph.h"
+
 #include "viewer/frame/CObjManSection.h"
 #include "viewer/frame/ObjManRootGroups.h"
 
@@ -161,6 +164,35 @@ TEST_F(CSceneMarkersTest, XyPathMarksItsPointsAndTheStepsBetween)
             EXPECT_EQ(m_view->GetPickItem(before), &path);
         }
     }
+}
+
+TEST_F(CSceneMarkersTest, TheDocumentsXyPlotsDrawTheirPathsAndHiddenOnesDoNot)
+{
+    ASSERT_NO_FATAL_FAILURE(Open(BlockModel()));
+    CXyPlotSingleGraph* graph = m_doc.CreateXyPlot(nullptr, nullptr, false);
+    ASSERT_NE(graph, nullptr);
+    graph->SetSubdivisions(2);
+    const std::vector<TXyPlotPath> paths = CPlot3DViewScene::CollectXyPlotPaths(m_doc);
+    ASSERT_EQ(paths.size(), 1u);
+    EXPECT_EQ(paths[0].token, graph);
+    ASSERT_EQ(paths[0].points.size(), 2u);
+    EXPECT_EQ(paths[0].pointTokens[1], graph->GetPoint(1));
+    EXPECT_EQ(paths[0].points[1][0], graph->GetPoint(1)->GetPosition().x);
+    EXPECT_EQ(paths[0].intermediateMarkers, 2);
+    EXPECT_EQ(paths[0].colour, graph->GetLineStyle().m_colour);
+
+    const auto picksOf = [&](const void* object)
+    {
+        EXPECT_TRUE(m_view->GetDrawable().MakeCurrent());
+        m_view->RenderScene(0);
+        int n = 0;
+        for (int i = 0; i < m_view->GetPickCount(); ++i)
+            n += m_view->GetPickItem(i) == object;
+        return n;
+    };
+    EXPECT_EQ(picksOf(graph), 1);
+    graph->ModifyFlags(0, CObjManNode::kHidden);
+    EXPECT_EQ(picksOf(graph), 0);
 }
 
 } // namespace
