@@ -1,0 +1,300 @@
+// Tests of the XY graph view in a headless window over a real document: the data range with
+// user limits and logarithmic axes, the point-number axis, the line's pixels along a known
+// linear profile, markers at the user points, selection by keys and mouse, and image export
+// read back by an independent decoder.
+#include "viewer/views/xyplot/CXyPlotViewPlot.h"
+
+#include "tests/viewer/xyplot/XyPlotTestSupport.h"
+
+#include "viewer/app/CXyPlotViewSettings.h"
+
+#include "foundation/CUnitsTable.h"
+
+#include "platform/paint/CBitmap.h"
+#include "platform/paint/CDC.h"
+#include "platform/window/CDialog.h"
+#include "platform/window/CDialogTemplate.h"
+#include "platform/window/CHeadlessHost.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+
+using namespace xyplot_test;
+
+namespace
+{
+
+constexpr UINT kPlotParentTemplate = 64438;
+constexpr int kWidth = 500;
+constexpr int kHeight = 360;
+
+class CTestPlot : public CXyPlotViewPlot
+{
+public:
+    using CXyPlotViewPlot::CXyPlotViewPlot;
+    using CXyPlotViewPlot::DrawPlot;
+};
+
+class CXyPlotViewPlotTest : public CXyPlotFixture
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        CXyPlotFixture::SetUpTestSuite();
+        CDialogTemplate::Register(CDialogTemplate::Parse(
+            R"({"id": )" + std::to_string(kPlotParentTemplate) + R"(, "controls": []})",
+            "xy-plot-parent"));
+    }
+    void SetUp() override
+    {
+        CXyPlotFixture::SetUp();
+        m_host.Install();
+        ASSERT_TRUE(m_parent.Create(kPlotParentTemplate));
+        ASSERT_TRUE(Open(m_doc, LinearModel({1.0f, 2.0f})));
+        m_settings.m_backgroundColor = RGB(255, 255, 255);
+        m_settings.m_gridColor = RGB(200, 200, 200);
+        m_settings.m_scalesColor = RGB(0, 0, 0);
+        m_settings.m_labelsColor = RGB(0, 0, 0);
+        m_settings.m_bShowGrid = 0;
+        m_view = std::make_unique<CTestPlot>(m_doc, &m_settings);
+        ASSERT_TRUE(m_view->CreateView(&m_parent, CRect(0, 0, kWidth, kHeight), 1));
+        m_graph = m_doc.CreateXyPlot(nullptr, nullptr, true);
+        ASSERT_NE(m_graph, nullptr);
+    }
+    void TearDown() override
+    {
+        m_view->DestroyWindow();
+        m_view.reset();
+        m_parent.DestroyWindow();
+        m_host.Uninstall();
+        CXyPlotFixture::TearDown();
+    }
+
+    /// Points at the loaded step's time along x, at y 1 and z 1.5.
+    void Place(const std::vector<double>& xs, int subdivisions)
+    {
+        const double now = m_doc.GetXyStepTime(m_doc.GetCurrentTimeStep());
+        std::vector<CXyPlotSingleGraph::TPointData> points;
+        for (double x : xs)
+            points.push_back({{x, 1.0, 1.5}, now, "P"});
+        bool clamped = false;
+        ASSERT_TRUE(m_graph->SetPoints(points, clamped));
+        m_graph->SetSubdivisions(subdivisions);
+        m_doc.NotifyViews(nullptr, CPlot3DDoc::hintXyPlotData);
+        m_view->RefreshPlot();
+    }
+    /// Draws the view as its window would into a bitmap of the client's size.
+    void Render()
+    {
+        m_bitmap = std::make_unique<CBitmap>();
+        CDC dc;
+        ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+        ASSERT_TRUE(m_bitmap->CreateCompatibleBitmap(&dc, kWidth, kHeight));
+        CBitmap* old = dc.SelectObject(m_bitmap.get());
+        m_view->DrawPlot(dc, m_view->GetPlotRect(), m_view->GetVisibleRange());
+        dc.SelectObject(old);
+    }
+    COLORREF Pixel(int x, int y) const { return m_bitmap->GetPixelColor(x, y); }
+    bool IsRed(COLORREF c) const
+    {
+        return GetRValue(c) > 200 && GetGValue(c) < 80 && GetBValue(c) < 80;
+    }
+
+    CHeadlessHost m_host;
+    CDialog m_parent;
+    CPlot3DDoc m_doc;
+    CXyPlotViewSettings m_settings;
+    std::unique_ptr<CTestPlot> m_view;
+    CXyPlotSingleGraph* m_graph = nullptr;
+    std::unique_ptr<CBitmap> m_bitmap;
+};
+
+TEST_F(CXyPlotViewPlotTest, ThePointNumberAxisAndALinearProfileGiveAStraightLine)
+{
+    Place({0.0, 1.0}, 3);
+    ASSERT_EQ(m_view->GetShownGraph(), m_graph);
+    ASSERT_EQ(m_graph->GetSamples().size(), 5u);
+    const double* range = m_view->GetDataRange();
+    const double now = m_doc.GetXyStepTime(m_doc.GetCurrentTimeStep());
+    EXPECT_EQ(range[0], 1.0);
+    EXPECT_EQ(range[2], 5.0);
+    EXPECT_NEAR(range[1], LinearT(0.0, 1.0, 1.5, now), 1e-3);
+    EXPECT_NEAR(range[3], LinearT(1.0, 1.0, 1.5, now), 1e-3);
+    Render();
+    const std::vector<CPoint>& pixels = m_view->GetSamplePixels();
+    ASSERT_EQ(pixels.size(), 5u);
+    const CRect plot = m_view->GetPlotRect();
+    EXPECT_EQ(pixels.front(), CPoint(plot.left, plot.bottom - 1));
+    EXPECT_EQ(pixels.back(), CPoint(plot.right - 1, plot.top));
+    // T is linear along the line: the samples lie on the diagonal, evenly spaced.
+    for (std::size_t i = 1; i < pixels.size(); ++i)
+    {
+        EXPECT_NEAR(pixels[i].x - pixels[i - 1].x, (plot.Width() - 1) / 4.0, 1.0);
+        EXPECT_NEAR(pixels[i].y - pixels[i - 1].y, -(plot.Height() - 1) / 4.0, 1.0);
+    }
+    // Between two markers the line is drawn in the graph's colour (red).
+    const CPoint a = pixels[1];
+    const CPoint b = pixels[2];
+    int red = 0;
+    for (int k = 1; k < 8; ++k)
+    {
+        const double f = 0.3 + 0.05 * k;
+        red += IsRed(Pixel(a.x + static_cast<int>(f * (b.x - a.x)),
+                           a.y + static_cast<int>(f * (b.y - a.y))));
+    }
+    EXPECT_GE(red, 6);
+    // Markers: the user points yellow, the ones between grey, at their centres.
+    EXPECT_EQ(Pixel(pixels[0].x + 1, pixels[0].y - 1), RGB(255, 255, 0));
+    EXPECT_EQ(Pixel(pixels[4].x - 1, pixels[4].y + 1), RGB(255, 255, 0));
+    EXPECT_EQ(Pixel(pixels[2].x + 2, pixels[2].y), RGB(127, 127, 127));
+}
+
+TEST_F(CXyPlotViewPlotTest, UserLimitsAndLogarithmicAxesShapeTheRange)
+{
+    Place({0.0, 1.0}, 0);
+    const double now = m_doc.GetXyStepTime(m_doc.GetCurrentTimeStep());
+    const double low = LinearT(0.0, 1.0, 1.5, now);
+    const double high = LinearT(1.0, 1.0, 1.5, now);
+    CXyAxisScale& vertical = m_graph->GetAxisScale(true);
+    struct TCase
+    {
+        const char* what;
+        bool minAuto, maxAuto;
+        double min, max;
+        double expectedLow, expectedHigh;
+    };
+    const TCase cases[] = {
+        {"automatic", true, true, 0, 0, low, high},
+        {"a maximum above the data", true, false, 0, 1000, low, 1000},
+        {"a maximum at the data minimum is ignored", true, false, 0, low, low, high},
+        {"a minimum below the data", false, true, 100, 0, 100, high},
+        {"a minimum above the data maximum is ignored", false, true, 2000, 0, low, high},
+        {"both given", false, false, 50, 60, 50, 60},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        (void)vertical.SetUserMin(c.minAuto, c.min, "T");
+        (void)vertical.SetUserMax(c.maxAuto, c.max, "T");
+        m_doc.NotifyViews(nullptr, CPlot3DDoc::hintXyPlotData);
+        m_view->RefreshPlot();
+        EXPECT_NEAR(m_view->GetDataRange()[1], c.expectedLow, 1e-6);
+        EXPECT_NEAR(m_view->GetDataRange()[3], c.expectedHigh, 1e-6);
+    }
+    vertical.ClearUserLimits();
+    // A logarithmic x axis over X (in display units) from 0: the sample at 0 has no place
+    // and is skipped.
+    m_graph->GetAxisScale(false).SetMode(CXyAxisScale::kCoordinate, 0, 1);
+    Place({0.0, 0.1, 1.0}, 0);
+    const CUnitsTable& units = m_doc.GetUnitsTable();
+    EXPECT_NEAR(m_view->GetDataRange()[0], std::log10(units.ToDisplay(9, 0.1, false)), 1e-9);
+    EXPECT_NEAR(m_view->GetDataRange()[2], std::log10(units.ToDisplay(9, 1.0, false)), 1e-9);
+    Render();
+    EXPECT_EQ(m_view->GetSamplePixels()[0], CPoint(-1, -1));
+    EXPECT_EQ(m_view->GetSamplePixels()[1].x, m_view->GetPlotRect().left);
+    // Equal values on an axis get a span of 2e-7 about them.
+    m_graph->GetAxisScale(false).SetMode(CXyAxisScale::kCoordinate, 1, 0);
+    Place({0.0, 1.0}, 0);
+    EXPECT_NEAR(m_view->GetDataRange()[2] - m_view->GetDataRange()[0], 2e-7, 1e-12);
+}
+
+TEST_F(CXyPlotViewPlotTest, AGraphWithoutSamplesOrLimitsShowsAnEmptyPlot)
+{
+    ASSERT_TRUE(m_graph->SetVariable(nullptr));
+    m_graph->Invalidate();
+    m_doc.NotifyViews(nullptr, CPlot3DDoc::hintXyPlotData);
+    m_view->RefreshPlot();
+    ASSERT_TRUE(m_graph->GetSamples().empty());
+    EXPECT_FALSE(m_view->IsEnabled());
+    bool enabled = true;
+    bool checked = false;
+    ASSERT_TRUE(m_view->GetCommandState(CXyPlotViewPlot::kZoom, enabled, checked));
+    EXPECT_FALSE(enabled);
+    Render();
+    EXPECT_EQ(Pixel(kWidth / 2, kHeight / 2), RGB(255, 255, 255));
+}
+
+TEST_F(CXyPlotViewPlotTest, KeysAndClicksSelectSamplesAndTheMatchingNode)
+{
+    Place({0.1, 0.5, 0.9}, 4);
+    ASSERT_EQ(m_graph->GetSamples().size(), 11u);
+    Render();
+    std::vector<int> heard;
+    m_view->SetSelectionListener([&](int index) { heard.push_back(index); });
+    m_view->SetFocus();
+    struct TStep
+    {
+        const char* what;
+        UINT key;
+        UINT modifiers;
+        int expected;
+    };
+    const TStep steps[] = {
+        {"Tab from none: the first", VK_TAB, 0, 0},
+        {"Left wraps to the last", VK_LEFT, 0, 10},
+        {"Tab from the last wraps to the first", VK_TAB, 0, 0},
+        {"Shift+Tab goes back", VK_TAB, MK_SHIFT, 10},
+        {"Shift+Right does nothing", VK_RIGHT, MK_SHIFT, 10},
+        {"Down steps on", VK_DOWN, 0, 0},
+        {"Right to an intermediate sample", VK_RIGHT, 0, 1},
+    };
+    for (const TStep& s : steps)
+    {
+        SCOPED_TRACE(s.what);
+        m_host.SetMouseKeyFlags(s.modifiers);
+        EXPECT_TRUE(m_host.KeyDown(s.key));
+        m_host.SetMouseKeyFlags(0);
+        EXPECT_EQ(m_view->GetSelectedPoint(), s.expected);
+    }
+    EXPECT_EQ(heard, (std::vector<int>{0, 10, 0, 10, 0, 1}));
+    // An intermediate sample makes the graph current; a user point its node.
+    EXPECT_EQ(m_doc.GetCurrentObject(), m_graph);
+    Render();
+    const CPoint userPoint = m_view->GetSamplePixels()[5];
+    CHeadlessHost::MouseDown(*m_view, {userPoint.x + 3, userPoint.y - 2});
+    CHeadlessHost::MouseUp(*m_view, {userPoint.x + 3, userPoint.y - 2});
+    EXPECT_EQ(m_view->GetSelectedPoint(), 5);
+    EXPECT_EQ(m_doc.GetCurrentObject(), m_graph->GetPoint(1));
+    // The selection is drawn: a red square around the sample.
+    Render();
+    EXPECT_TRUE(IsRed(Pixel(userPoint.x - 6, userPoint.y - 6)));
+    // Out of range is none.
+    m_view->SelectPoint(40);
+    EXPECT_EQ(m_view->GetSelectedPoint(), -1);
+}
+
+TEST_F(CXyPlotViewPlotTest, AnExportedPictureHoldsTheGraphAndAFailureSaysSo)
+{
+    Place({0.0, 1.0}, 1);
+    const std::string path = (m_folder / "graph.png").string();
+    ASSERT_TRUE(m_view->SaveImage(path.c_str(), CSize(900, 600)));
+    // Read back by Debian's Python imaging library: the size, a white page and red line
+    // pixels inside it.
+    const std::string out = (m_folder / "pixels.txt").string();
+    const std::string script =
+        "import sys\nfrom PIL import Image\nim = Image.open(sys.argv[1]).convert('RGB')\n"
+        "w, h = im.size\npx = im.load()\n"
+        "red = sum(1 for x in range(w) for y in range(h) if px[x, y][0] > 200 and px[x, y][1] "
+        "< 80 and px[x, y][2] < 80)\n"
+        "open(sys.argv[2], 'w').write('%d %d %s %d' % (w, h, px[2, 2], red))\n";
+    const std::string scriptPath = (m_folder / "read.py").string();
+    std::ofstream(scriptPath) << script;
+    ASSERT_EQ(std::system(("/usr/bin/python3 " + scriptPath + " " + path + " " + out).c_str()), 0);
+    std::ifstream in(out);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    int w = 0, h = 0, red = 0, r = 0, g = 0, b = 0;
+    ASSERT_EQ(std::sscanf(text.c_str(), "%d %d (%d, %d, %d) %d", &w, &h, &r, &g, &b, &red), 6)
+        << text;
+    EXPECT_EQ(w, 900);
+    EXPECT_EQ(h, 600);
+    EXPECT_EQ(r + g + b, 3 * 255);
+    EXPECT_GT(red, 300) << "a line of several pixels' width across the picture";
+
+    const std::string bad = (m_folder / "missing" / "graph.png").string();
+    EXPECT_FALSE(m_view->SaveImage(bad.c_str(), CSize(900, 600)));
+    ASSERT_FALSE(m_host.GetMessageBoxes().empty());
+    EXPECT_EQ(m_host.GetMessageBoxes().back().text, "Unable to save image file");
+}
+
+} // namespace
