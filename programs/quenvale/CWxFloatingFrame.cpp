@@ -50,9 +50,12 @@ CWxFloatingFrame::CWxFloatingFrame(CWxMainFrame& main, CFloatingFrame& frame, co
 
 CWxFloatingFrame::~CWxFloatingFrame()
 {
-    // The view's canvas goes with its object, while the frame's window is still there.
+    // The views' windows go with their objects, while the frame's window is still there.
     m_sceneView.reset();
     m_sectionView.reset();
+    if (m_xyPlotView && m_xyPlotView->GetSafeHwnd())
+        m_xyPlotView->DestroyWindow();
+    m_xyPlotView.reset();
     if (m_frameWnd.GetSafeHwnd())
         (void)m_frameWnd.UnsubclassWindow();
 }
@@ -98,6 +101,22 @@ CSectionViewWnd* CWxFloatingFrame::ShowSectionView(CPlot3DDoc& doc, CSectionView
         return nullptr;
     m_sectionView = std::move(view);
     return m_sectionView.get();
+}
+
+CXyPlotViewPlot* CWxFloatingFrame::ShowXyPlotView(CPlot3DDoc& doc,
+                                                  const CXyPlotViewSettings* settings)
+{
+    if (m_xyPlotView)
+        return m_xyPlotView.get();
+    if (!MakeFrameWindow())
+        return nullptr;
+    const wxSize size = GetClientSize();
+    auto view = std::make_unique<CXyPlotViewPlot>(doc, settings);
+    if (!view->CreateView(&m_frameWnd, CRect(0, 0, std::max(size.x, 1), std::max(size.y, 1)), 1))
+        return nullptr;
+    m_xyPlotView = std::move(view);
+    m_xyPlotView->RefreshPlot();
+    return m_xyPlotView.get();
 }
 
 CString CWxFloatingFrame::GetWindowTitle() const
@@ -174,6 +193,8 @@ void CWxFloatingFrame::OnPlaced(wxEvent& event)
             m_sceneView->MoveWindow(0, 0, size.x, size.y);
         if (m_sectionView && m_sectionView->GetSafeHwnd())
             m_sectionView->MoveWindow(0, 0, size.x, size.y);
+        if (m_xyPlotView && m_xyPlotView->GetSafeHwnd())
+            m_xyPlotView->MoveWindow(0, 0, size.x, size.y);
     }
     if (!m_detached && m_frame.GetWindow() == this)
         m_main.GetFrame().OnFloatingFramePlaced(&m_frame);

@@ -6,6 +6,7 @@
 
 #include "viewer/views/scene3d/CPlot3DViewScene.h"
 #include "viewer/views/section/CSectionViewWnd.h"
+#include "viewer/views/xyplot/CXyPlotViewPlot.h"
 
 #include "viewer/mainframe/IFloatingFrameWindow.h"
 
@@ -37,6 +38,9 @@ public:
     CSectionViewWnd* ShowSectionView(CPlot3DDoc& doc, CSectionViewSettings* settings,
                                      const CUnitsTable* units, const TPaletteEntry* palette);
     CSectionViewWnd* GetSectionView() const { return m_sectionView.get(); }
+    /// Puts the XY graph view over `doc` into the frame, filling its client area.
+    CXyPlotViewPlot* ShowXyPlotView(CPlot3DDoc& doc, const CXyPlotViewSettings* settings);
+    CXyPlotViewPlot* GetXyPlotView() const { return m_xyPlotView.get(); }
 
     CString GetWindowTitle() const override;
     void SetWindowTitle(const CString& title) override;
@@ -58,7 +62,7 @@ public:
     void Detach() { m_detached = true; }
 
 private:
-    /// The frame's own window in the layer, in which the views live.
+    /// The frame's own window, in which the layer's views live; false when it cannot be made.
     bool MakeFrameWindow();
     void OnActivate(wxActivateEvent& event);
     void OnPlaced(wxEvent& event);
@@ -73,5 +77,6 @@ private:
     CWnd m_frameWnd;
     std::unique_ptr<CPlot3DViewScene> m_sceneView;
     std::unique_ptr<CSectionViewWnd> m_sectionView;
+    std::unique_ptr<CXyPlotViewPlot> m_xyPlotView;
 };
 } // namespace quenvale

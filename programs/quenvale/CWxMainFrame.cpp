@@ -871,6 +871,9 @@ IFloatingFrameWindow* CWxMainFrame::CreateFloatingWindow(CFloatingFrame& frame,
                                       &doc.GetUnitsTable(),
                                       m_viewer.GetPalettes().GetCurrentPalette());
     }
+    else if (frame.GetKind() == EFloatingFrameKind::XyPlot && m_viewer.GetDocument())
+        (void)window->ShowXyPlotView(*m_viewer.GetDocument(),
+                                     m_viewer.GetSettings().profile->m_pXyPlotView.get());
     return window;
 }
 
