@@ -1,0 +1,221 @@
+// The XY plot in the real program: Create XY Plot opens the XY frame with a temperature graph
+// along the default line, the XY bar's variable list switches it to pressure, Add Point
+// extends it, the plot's path shows in the 3-D frame, and Undo takes the point back.
+#include "tests/platform/TempFolder.h"
+#include "tests/platform/wx/WxTestApp.h"
+#include "tests/viewer/xyplot/XyPlotTestSupport.h"
+
+#include "CAppObj.h"
+#include "CWxFloatingFrame.h"
+#include "CWxMainFrame.h"
+
+#include "viewer/views/scene3d/CPlot3DViewScene.h"
+#include "viewer/views/xyplot/CXyPlotViewPlot.h"
+
+#include "viewer/mainframe/CFloatingFrame.h"
+#include "viewer/mainframe/CPlotDocXyPlotBarSource.h"
+#include "viewer/mainframe/CToolBarXyPlot.h"
+
+#include "viewer/document/CPlot3DDoc.h"
+
+#include <wx/app.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+namespace
+{
+
+// The document's commands used here.
+constexpr UINT kCreateXyPlot = 33098;
+constexpr UINT kAddPoint = 33099;
+constexpr UINT kUndo = 57643;
+
+/// How many pixels of the screen area are the graph line's red.
+int CountRedOnScreen(const wxRect& area)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return -1;
+    XImage* image = XGetImage(display, DefaultRootWindow(display), area.x, area.y,
+                              static_cast<unsigned>(area.width),
+                              static_cast<unsigned>(area.height), AllPlanes, ZPixmap);
+    int red = 0;
+    if (image)
+    {
+        for (int y = 0; y < area.height; ++y)
+            for (int x = 0; x < area.width; ++x)
+            {
+                const unsigned long p = XGetPixel(image, x, y);
+                red += ((p >> 16) & 0xFF) > 200 && ((p >> 8) & 0xFF) < 80 && (p & 0xFF) < 80;
+            }
+        XDestroyImage(image);
+    }
+    XCloseDisplay(display);
+    return red;
+}
+
+/// The whole screen as a binary PPM, to look at.
+void SaveRootPpm(const std::string& path)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return;
+    XWindowAttributes attributes;
+    XGetWindowAttributes(display, DefaultRootWindow(display), &attributes);
+    XImage* image = XGetImage(display, DefaultRootWindow(display), 0, 0,
+                              static_cast<unsigned>(attributes.width),
+                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    if (image)
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "P6\n" << attributes.width << " " << attributes.height << "\n255\n";
+        for (int y = 0; y < attributes.height; ++y)
+            for (int x = 0; x < attributes.width; ++x)
+            {
+                const unsigned long p = XGetPixel(image, x, y);
+                const char rgb[3] = {static_cast<char>((p >> 16) & 0xFF),
+                                     static_cast<char>((p >> 8) & 0xFF),
+                                     static_cast<char>(p & 0xFF)};
+                out.write(rgb, 3);
+            }
+        XDestroyImage(image);
+    }
+    XCloseDisplay(display);
+}
+
+class CXyPlotGuiTest : public xyplot_test::CXyPlotFixture
+{
+protected:
+    void SetUp() override
+    {
+        xyplot_test::CXyPlotFixture::SetUp();
+        ASSERT_TRUE(StartWxForTests());
+    }
+    void TearDown() override
+    {
+        if (m_frame)
+            m_frame->Destroy();
+        WaitFor([] { return wxTopLevelWindows.IsEmpty(); }, 5);
+        if (m_viewer)
+            m_viewer->ExitInstance();
+        xyplot_test::CXyPlotFixture::TearDown();
+    }
+    void Start()
+    {
+        quenvale::TAppObjOptions options;
+        options.configFolder = m_temp.Path() / "config";
+        options.crashDataFolder = m_temp.Path() / "data";
+        options.installCrashHandlers = false;
+        options.socketPath = m_temp.Path() / "quenvale";
+        m_viewer = std::make_unique<quenvale::CAppObj>(std::move(options));
+        ASSERT_TRUE(m_viewer->InitInstance());
+        m_frame = new quenvale::CWxMainFrame(*m_viewer);
+        m_frame->Show();
+    }
+    void Run(UINT command)
+    {
+        if (m_frame->WxIdOf(command) == wxID_NONE)
+        {
+            EXPECT_TRUE(m_frame->RunCommand(command)) << command;
+            return;
+        }
+        wxCommandEvent event(wxEVT_MENU, m_frame->WxIdOf(command));
+        m_frame->GetEventHandler()->ProcessEvent(event);
+    }
+    quenvale::CWxFloatingFrame* FindFrame(EFloatingFrameKind kind) const
+    {
+        for (CFloatingFrame* frame : m_frame->GetFrame().GetFrames().GetCreationOrder())
+            if (frame->GetKind() == kind)
+                return dynamic_cast<quenvale::CWxFloatingFrame*>(frame->GetWindow());
+        return nullptr;
+    }
+
+    TempFolder m_temp;
+    std::unique_ptr<quenvale::CAppObj> m_viewer;
+    quenvale::CWxMainFrame* m_frame = nullptr;
+};
+
+TEST_F(CXyPlotGuiTest, CreateSwitchExtendShowInThreeDAndUndo)
+{
+    Start();
+    ASSERT_TRUE(m_viewer->OpenDocumentFile(Write(xyplot_test::LinearModel({1.0f, 2.0f})).c_str()));
+    CPlot3DDoc* doc = m_viewer->GetDocument();
+    ASSERT_TRUE(doc && doc->IsDataLoaded());
+    ASSERT_TRUE(m_frame->GetFrame().CreateModelFrame());
+
+    Run(kCreateXyPlot);
+    quenvale::CWxFloatingFrame* xyFrame = FindFrame(EFloatingFrameKind::XyPlot);
+    ASSERT_TRUE(xyFrame) << "a new plot opens the XY frame";
+    CXyPlotViewPlot* view = xyFrame->GetXyPlotView();
+    ASSERT_TRUE(view);
+    const auto* graph = dynamic_cast<const CXyPlotSingleGraph*>(doc->GetCurrentXyPlot());
+    ASSERT_TRUE(graph);
+    EXPECT_EQ(graph->GetVariable(), doc->FindScalarVariable("T"));
+    // The graph shows: its red line appears in the view's window.
+    wxWindow* viewWindow = xyFrame->GetChildren().empty() ? nullptr : xyFrame->GetChildren()[0];
+    ASSERT_TRUE(viewWindow);
+    const auto redShown = [&]
+    {
+        return WaitFor(
+            [&]
+            {
+                xyFrame->Refresh();
+                wxYield();
+                return viewWindow->IsShownOnScreen() &&
+                       CountRedOnScreen(wxRect(viewWindow->GetScreenPosition(),
+                                               viewWindow->GetSize())) > 20;
+            },
+            10);
+    };
+    EXPECT_TRUE(redShown());
+    EXPECT_EQ(view->GetShownGraph(), graph);
+    ASSERT_EQ(graph->GetSamples().size(), 2u);
+
+    // The XY bar's variable list: pressure.
+    CPlotDocXyPlotBarSource source(*doc);
+    CToolBarXyPlot bar(source);
+    bar.Refill();
+    int pressure = -1;
+    for (int i = 0; i < bar.GetVariableCombo().GetCount(); ++i)
+        if (bar.GetVariableCombo().GetEntry(i).data == doc->FindScalarVariable("p"))
+            pressure = i;
+    ASSERT_GE(pressure, 0);
+    bar.OnChoose(CToolBarXyPlot::kVariableCombo, pressure);
+    view->RefreshPlot();
+    EXPECT_EQ(graph->GetVariable(), doc->FindScalarVariable("p"));
+    EXPECT_GT(view->GetDataRange()[1], 1000.0) << "pressure is the temperature plus 1000";
+
+    // Add Point extends the graph with a third point, current and shown.
+    doc->SetCurrentObject(graph->GetPoint(1));
+    Run(kAddPoint);
+    ASSERT_EQ(graph->GetPointCount(), 3);
+    view->RefreshPlot();
+    EXPECT_EQ(graph->GetSamples().size(), 3u);
+    EXPECT_TRUE(redShown());
+
+    // The 3-D frame draws the plot's path.
+    quenvale::CWxFloatingFrame* modelFrame = FindFrame(EFloatingFrameKind::Model);
+    ASSERT_TRUE(modelFrame && modelFrame->GetSceneView());
+    const std::vector<TXyPlotPath> paths = CPlot3DViewScene::CollectXyPlotPaths(*doc);
+    ASSERT_EQ(paths.size(), 1u);
+    EXPECT_EQ(paths[0].points.size(), 3u);
+    EXPECT_EQ(paths[0].token, graph);
+    wxYield();
+    if (const char* shot = std::getenv("QUENVALE_XY_SHOT"))
+        SaveRootPpm(shot);
+
+    // Undo takes the added point back.
+    Run(kUndo);
+    const auto* restored = dynamic_cast<const CXyPlotSingleGraph*>(doc->GetCurrentXyPlot());
+    ASSERT_TRUE(restored);
+    EXPECT_EQ(restored->GetPointCount(), 2);
+    view->RefreshPlot();
+    EXPECT_EQ(view->GetShownGraph(), restored);
+}
+
+} // namespace
