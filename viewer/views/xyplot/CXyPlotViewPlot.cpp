@@ -19,6 +19,7 @@
 
 #include "platform/window/CPaintDC.h"
 #include "platform/IUiService.h"
+#include "platform/TRegistry.h"
 
 #include "platform/paint/CBitmap.h"
 #include "platform/paint/CBrush.h"
@@ -53,6 +54,7 @@ constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 // Logical units per inch of a printed page, and across an exported image.
 constexpr int kImageUnitsAcross = 7500;
+constexpr int kPrintUnitsPerInch = 960;
 const char* const kFontFace = "Arial";
 // The Alt key's virtual code.
 constexpr int kAltKey = 0x12;
@@ -443,7 +445,7 @@ void CXyPlotViewPlot::Draw(CDC& dc, const CRect& client, const CRect& plot, cons
     DrawPoints(dc, plot, range, layout);
     if (layout.m_mode == 0 && m_inside && settings.m_bShowCoordinates && !IsDragging() &&
         !GetDragger())
-        DrawReadout(dc, plot, layout);
+        DrawCursorReadout(dc, plot, layout);
 }
 
 void CXyPlotViewPlot::DrawScales(CDC& dc, const CRect& plot, const double range[4],
@@ -659,7 +661,7 @@ void CXyPlotViewPlot::DrawPoints(CDC& dc, const CRect& plot, const double range[
     dc.SelectObject(oldBrush);
 }
 
-void CXyPlotViewPlot::DrawReadout(CDC& dc, const CRect& plot, const XyPlotLayout& layout)
+void CXyPlotViewPlot::DrawCursorReadout(CDC& dc, const CRect& plot, const XyPlotLayout& layout)
 {
     const CXyPlotViewSettings& settings = Settings();
     const int u = layout.m_unit;
@@ -837,6 +839,12 @@ bool CXyPlotViewPlot::RunCommand(unsigned int id)
         return SetDragger(GetZoomDragger());
     case kSelect:
         return SetDragger(nullptr);
+    case kPrint:
+    case kPrintDirect:
+    case kPrintPreview:
+        return TRegistry<IWindowHost>::Get().PrintPage(
+            "XY Plot", [this](CDC& dc, const TPrintPage& page) { OnPrint(dc, page); },
+            id == kPrintPreview, GetPeer());
     default:
         return false;
     }
@@ -844,7 +852,8 @@ bool CXyPlotViewPlot::RunCommand(unsigned int id)
 
 bool CXyPlotViewPlot::GetCommandState(unsigned int id, bool& enabled, bool& checked) const
 {
-    if (id != kViewDefault && id != kPan && id != kZoom && id != kSelect)
+    if (id != kViewDefault && id != kPan && id != kZoom && id != kSelect && id != kPrint &&
+        id != kPrintDirect && id != kPrintPreview)
         return false;
     enabled = m_graph != nullptr && IsEnabled();
     const CVirtualView::IDragger* dragger = GetDragger();
@@ -876,6 +885,20 @@ bool CXyPlotViewPlot::DrawForOutput(CDC& dc, const CRect& area, int mode)
         return false;
     Draw(dc, area, plot, GetVisibleRange(), layout);
     return true;
+}
+
+void CXyPlotViewPlot::OnPrint(CDC& dc, const TPrintPage& page)
+{
+    if (page.width <= 0 || page.height <= 0 || page.dpiX <= 0 || page.dpiY <= 0)
+        return;
+    const int across = page.width * kPrintUnitsPerInch / page.dpiX;
+    const int down = page.height * kPrintUnitsPerInch / page.dpiY;
+    dc.SetMapMode(MM_ANISOTROPIC);
+    dc.SetViewportOrg(0, 0);
+    dc.SetViewportExt(page.width, page.height);
+    dc.SetWindowExt(across, down);
+    (void)DrawForOutput(dc, CRect(0, 0, across, down), 1);
+    dc.SetMapMode(MM_TEXT);
 }
 
 bool CXyPlotViewPlot::SaveImage(const char* path, CSize size)

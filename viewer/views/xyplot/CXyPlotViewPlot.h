@@ -11,6 +11,8 @@
 
 #include "foundation/TScaleStyle.h"
 
+#include "platform/window/IWindowHost.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -67,6 +69,9 @@ public:
     static constexpr unsigned int kSelect = 33117;
     static constexpr unsigned int kZoom = 33118;
     static constexpr unsigned int kPointSelected = 33110;
+    static constexpr unsigned int kPrint = 57607;
+    static constexpr unsigned int kPrintDirect = 57608;
+    static constexpr unsigned int kPrintPreview = 57609;
     /// The message of a failed image export.
     static constexpr unsigned int kSaveImageFailed = 185;
 
@@ -97,6 +102,10 @@ public:
     /// Draws the graph for output of mode 1 (page) or 2 (image) into `dc` over `area`, with
     /// the screen plot's aspect ratio; false when there is no plot to fit.
     bool DrawForOutput(CDC& dc, const CRect& area, int mode);
+
+    /// Draws the printed page: 960 logical units per inch, the graph with the screen plot's
+    /// aspect ratio.
+    void OnPrint(CDC& dc, const TPrintPage& page);
 
     /// Runs a command of the view; false for another id.
     bool RunCommand(unsigned int id);
@@ -140,7 +149,7 @@ private:
     void DrawGraphLine(CDC& dc, const CRect& plot, const double range[4],
                        const XyPlotLayout& layout);
     void DrawPoints(CDC& dc, const CRect& plot, const double range[4], const XyPlotLayout& layout);
-    void DrawReadout(CDC& dc, const CRect& plot, const XyPlotLayout& layout);
+    void DrawCursorReadout(CDC& dc, const CRect& plot, const XyPlotLayout& layout);
     CString GetAxisTitle(bool vertical) const;
     /// A user or display value of an axis's column in display units.
     double ToDisplay(const CXyAxisScale& scale, double value) const;

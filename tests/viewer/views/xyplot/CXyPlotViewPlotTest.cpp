@@ -16,6 +16,9 @@
 #include "platform/window/CDialogTemplate.h"
 #include "platform/window/CHeadlessHost.h"
 
+#include <cairo-pdf.h>
+#include <cairo.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -295,6 +298,63 @@ TEST_F(CXyPlotViewPlotTest, AnExportedPictureHoldsTheGraphAndAFailureSaysSo)
     EXPECT_FALSE(m_view->SaveImage(bad.c_str(), CSize(900, 600)));
     ASSERT_FALSE(m_host.GetMessageBoxes().empty());
     EXPECT_EQ(m_host.GetMessageBoxes().back().text, "Unable to save image file");
+}
+
+TEST_F(CXyPlotViewPlotTest, APrintedPageHoldsTheGraphWithTheScreenPlotsShape)
+{
+    Place({0.0, 1.0}, 0);
+    const CRect screen = m_view->GetPlotRect();
+    ASSERT_FALSE(screen.IsRectEmpty());
+    // An A4 portrait page at 72 points per inch, composed into a PDF and rendered back.
+    const std::string pdf = (m_folder / "page.pdf").string();
+    const TPrintPage page{595, 842, 72, 72};
+    cairo_surface_t* surface = cairo_pdf_surface_create(pdf.c_str(), page.width, page.height);
+    cairo_t* cr = cairo_create(surface);
+    {
+        CDC dc;
+        ASSERT_TRUE(dc.AttachContext(cr, CRect(0, 0, page.width, page.height)));
+        m_view->OnPrint(dc, page);
+        dc.DetachContext();
+    }
+    cairo_destroy(cr);
+    cairo_surface_finish(surface);
+    ASSERT_EQ(cairo_surface_status(surface), CAIRO_STATUS_SUCCESS);
+    cairo_surface_destroy(surface);
+    const std::string ppm = (m_folder / "page").string();
+    ASSERT_EQ(std::system(("pdftoppm -r 72 -singlefile " + pdf + " " + ppm).c_str()), 0);
+    std::ifstream in(ppm + ".ppm", std::ios::binary);
+    std::string magic;
+    int w = 0, h = 0, maxValue = 0;
+    in >> magic >> w >> h >> maxValue;
+    in.get();
+    ASSERT_EQ(magic, "P6");
+    ASSERT_EQ(w, 595);
+    ASSERT_EQ(h, 842);
+    std::vector<unsigned char> rgb(static_cast<std::size_t>(w) * h * 3);
+    in.read(reinterpret_cast<char*>(rgb.data()), static_cast<std::streamsize>(rgb.size()));
+    // The red line runs from the plot's lower-left corner to its upper-right one: its box is
+    // the page plot, which keeps the screen plot's width to height.
+    int left = w, right = -1, top = h, bottom = -1;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+        {
+            const unsigned char* p = &rgb[(static_cast<std::size_t>(y) * w + x) * 3];
+            if (p[0] > 200 && p[1] < 80 && p[2] < 80)
+            {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    ASSERT_GT(right, left);
+    ASSERT_GT(bottom, top);
+    EXPECT_GT(left, 0);
+    EXPECT_LT(right, w - 1);
+    const double printed = static_cast<double>(right - left) / (bottom - top);
+    const double shown = static_cast<double>(screen.Width()) / screen.Height();
+    EXPECT_NEAR(printed, shown, 0.05 * shown);
+    EXPECT_GT(right - left, w / 2) << "the graph fills the page's width";
 }
 
 } // namespace
