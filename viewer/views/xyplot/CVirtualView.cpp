@@ -476,13 +476,17 @@ void CVirtualView::OnCancelMode()
     CancelDrag(false);
 }
 
+void CVirtualView::GetGrabFraction(CPoint point, double& fx, double& fy) const
+{
+    // Over the whole virtual size, where placing takes the size less one.
+    fx = static_cast<double>(m_scrollX + point.x - m_plot.left) / std::max(m_virtualWidth, 1);
+    fy = static_cast<double>(m_scrollY + m_plot.bottom - point.y - 1) /
+         std::max(m_virtualHeight, 1);
+}
+
 void CVirtualView::CPanDragger::OnBegin(CPoint point)
 {
-    const CRect& plot = m_view.m_plot;
-    m_fx = static_cast<double>(m_view.m_scrollX + point.x - plot.left) /
-           std::max(m_view.m_virtualWidth, 1);
-    m_fy = static_cast<double>(m_view.m_scrollY + plot.bottom - point.y - 1) /
-           std::max(m_view.m_virtualHeight, 1);
+    m_view.GetGrabFraction(point, m_fx, m_fy);
 }
 
 void CVirtualView::CPanDragger::OnMove(CPoint point)
@@ -495,11 +499,7 @@ void CVirtualView::CZoomDragger::OnBegin(CPoint point)
     m_press = point;
     m_zoomX = m_view.m_zoomX;
     m_zoomY = m_view.m_zoomY;
-    const CRect& plot = m_view.m_plot;
-    m_fx = static_cast<double>(m_view.m_scrollX + point.x - plot.left) /
-           std::max(m_view.m_virtualWidth, 1);
-    m_fy = static_cast<double>(m_view.m_scrollY + plot.bottom - point.y - 1) /
-           std::max(m_view.m_virtualHeight, 1);
+    m_view.GetGrabFraction(point, m_fx, m_fy);
 }
 
 void CVirtualView::CZoomDragger::OnMove(CPoint point)

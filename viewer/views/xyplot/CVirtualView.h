@@ -138,6 +138,8 @@ protected:
 
 private:
     CRect GetScrollRange() const;
+    /// The fraction of the world under a client point, as the draggers grab it.
+    void GetGrabFraction(CPoint point, double& fx, double& fy) const;
     void ComputeVisibleRange();
     void NotifyIfChanged();
     void OnScrollBar(int bar, UINT code);
