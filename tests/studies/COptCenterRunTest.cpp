@@ -351,7 +351,9 @@ TEST_F(COptCenterRunTest, RefusedRowsAreLoggedAndTheRestBuilt)
     ASSERT_EQ(lines.size(), expected.size()) << log.text.GetString();
     for (std::size_t i = 0; i < lines.size(); ++i)
         if (i != 7)
+        {
             EXPECT_EQ(lines[i], expected[i]) << i;
+        }
     EXPECT_EQ(lines[7].rfind("Objective Function #1 invalid - ", 0), 0u);
     ASSERT_EQ(study.GetCaseCount(), 2);
     EXPECT_EQ(PartValues(0), std::vector<double>({0.1, 0.5, 0.5}));
@@ -523,7 +525,9 @@ TEST_F(COptCenterRunTest, TheRequestNamesEveryObjectAndTheAnswerMustMatchIt)
         EXPECT_EQ(read.functions[0]->value, answer.read ? 350.0 : -1.0);
         EXPECT_EQ(read.functions[1]->value, answer.read ? 325.0 : -1.0);
         if (answer.read)
+        {
             EXPECT_EQ(read.constraints[1]->value, 400.0);
+        }
     }
     EXPECT_EQ(study.ReadObjFuncFile((temp.Path() / "missing.dat").c_str(), 1), 0);
 }

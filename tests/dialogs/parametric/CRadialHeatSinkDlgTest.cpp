@@ -96,7 +96,9 @@ TEST_F(CRadialHeatSinkDlgTest, FieldChecksAtAndAcrossTheirLimits)
         Dlg* dialog = Open<Dlg>();
         ASSERT_NE(dialog, nullptr);
         if (!c.post)
+        {
             ASSERT_TRUE(CHeadlessHost::Click(*dialog, Dlg::IDC_CONTACT_POST));
+        }
         EXPECT_EQ(Enabled(*dialog, Dlg::IDC_CONTACT_HEIGHT), c.post != 0);
         // A disabled field keeps what it held: set as left there, not typed.
         if (!CHeadlessHost::Type(*dialog, c.id, c.text))

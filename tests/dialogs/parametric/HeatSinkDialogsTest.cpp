@@ -203,7 +203,9 @@ TEST_F(HeatSinkDialogsTest, CancelRestoresLayoutAndName)
         for (const TEdit& edit : c.edits)
             Apply(*dialog, edit);
         if (c.button)
+        {
             ASSERT_TRUE(CHeadlessHost::Click(*dialog, c.button));
+        }
         ASSERT_EQ(doc.GetEditDialog(), dialog);
         const std::vector<const CNodeObj*> before = Parts(*sink);
         ASSERT_TRUE(CHeadlessHost::Click(*dialog, IDCANCEL));

@@ -404,7 +404,9 @@ TEST_F(PcbCellsTest, ProcessingShowsProgressAboveTenCellsAndStopsOnCancel)
         {
             EXPECT_EQ(runner.texts.front(), CString("Processing PCB - 0%"));
             if (c.result)
+            {
                 EXPECT_EQ(runner.texts.back(), CString("Done."));
+            }
         }
     }
     CSolvElemsContainer withoutGrid;

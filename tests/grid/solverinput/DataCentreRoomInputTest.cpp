@@ -203,10 +203,14 @@ TEST_F(DataCentreRoomInputTest, EquipmentOfARoomReachesTheElementsFile)
             EXPECT_EQ(record->values.at("MSRC.NumberInlet"),
                       static_cast<double>(record->inlets.size()));
             if (sink)
+            {
                 EXPECT_TRUE(record->inlets.empty());
+            }
             for (const Linked& link : links)
                 if (link.outlet == path)
+                {
                     EXPECT_EQ(record->inlets, link.inlets);
+                }
         }
     EXPECT_EQ(sources, 4 + 14 + 4);
     int written = 0;

@@ -164,7 +164,9 @@ TEST(CRadialHeatSinkObjTest, ResizingAlongZSpreadsTheFins)
         EXPECT_NEAR(parts[1 + 2 * k].box.min.z, 0.01 + k * (0.0168 + 0.02), kLenTol);
         EXPECT_NEAR(parts[1 + 2 * k].box.max.z - parts[1 + 2 * k].box.min.z, 0.006, kLenTol);
         if (k < 5)
+        {
             EXPECT_NEAR(parts[2 + 2 * k].box.max.z - parts[2 + 2 * k].box.min.z, 0.0308, kLenTol);
+        }
     }
     EXPECT_NEAR(Layout(*sink).Height, 0.2, kLenTol);
     EXPECT_NEAR(Layout(*sink).GetFinGap(), 0.0308, kLenTol);

@@ -368,7 +368,9 @@ TEST_F(CNewPcbBoardTest, BoardGroupEverySchema)
         EXPECT_EQ(read->m_nBoardShape, schema >= 3 ? 1 : 0);
         EXPECT_FALSE(read->HasFlags(0x20));
         if (schema == 3)
+        {
             EXPECT_EQ(StoreBytes([&](CArchive& ar) { ar.WriteObject(read.Get()); }), bytes);
+        }
     }
 }
 

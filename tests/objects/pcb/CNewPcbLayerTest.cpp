@@ -517,7 +517,9 @@ TEST(CNewPcbLayerArchiveTest, EverySchemaFromHandBuiltBytes)
             EXPECT_EQ(second.GetP2(), (TPoint2D{2, 1}));
         }
         if (schema == 7)
+        {
             EXPECT_EQ(StoreBytes([&](CArchive& ar) { ar.WriteObject(layer.get()); }), bytes);
+        }
     }
 }
 

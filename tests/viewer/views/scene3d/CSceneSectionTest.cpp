@@ -232,10 +232,9 @@ TEST_F(CSceneSectionTest, CrossingTranslucentSectionsShowEachOtherThrough)
     m_view->RotateBy(axis, 3.14159265358979 / 4);
     const auto picture = [&](bool flatShown, bool uprightShown)
     {
-        flat->GetNode()->ModifyFlags(flatShown ? CObjManNode::kHidden : 0,
-                                     flatShown ? 0 : CObjManNode::kHidden);
-        upright->GetNode()->ModifyFlags(uprightShown ? CObjManNode::kHidden : 0,
-                                        uprightShown ? 0 : CObjManNode::kHidden);
+        constexpr std::uint32_t hidden = CObjManNode::kHidden;
+        flat->GetNode()->ModifyFlags(flatShown ? hidden : 0u, flatShown ? 0u : hidden);
+        upright->GetNode()->ModifyFlags(uprightShown ? hidden : 0u, uprightShown ? 0u : hidden);
         Frame();
         return m_pixels;
     };
