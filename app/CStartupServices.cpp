@@ -52,6 +52,7 @@
 #include "model/IPropsDialogs.h"
 #include "objects/parametric/IParametricDialogs.h"
 #include "objects/datacenter/IDataCenterDialogs.h"
+#include "dialogs/packages/IChipsLibraryBrowser.h"
 #include "document/IRoomDialog.h"
 #include "model/IStudyConstraintTable.h"
 #include "model/looks/IVisualPropsEditor.h"
@@ -274,6 +275,10 @@ std::span<const CStartupServices::TSeam> CStartupServices::GetSeams()
         // disabled.
         {"IDataCenterLibraryPicker", nullptr, ERegistrar::Nobody,
          &Registered<IDataCenterLibraryPicker>, nullptr, {}},
+        // The IC packages library browser: without it the package dialog's "Library..." stays
+        // disabled.
+        {"IChipsLibraryBrowser", nullptr, ERegistrar::Nobody, &Registered<IChipsLibraryBrowser>,
+         nullptr, {}},
     };
     return kSeams;
 }
