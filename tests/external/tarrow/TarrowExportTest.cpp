@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -79,7 +81,11 @@ protected:
                 right.min.x = 0.25;
                 record->m_pieces = {{left, 0}, {right, 0}};
             }
-        m_dir = fs::temp_directory_path() / "tarrow_export";
+        // One folder per test and process: ctest runs the tests of this fixture side by side.
+        m_dir = fs::temp_directory_path() /
+                ("tarrow_export_" +
+                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                 "_" + std::to_string(::getpid()));
         fs::remove_all(m_dir);
         fs::create_directories(m_dir);
     }
