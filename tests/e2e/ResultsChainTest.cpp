@@ -20,6 +20,7 @@
 
 #include "viewer/frame/CObjManComp.h"
 #include "viewer/frame/CObjManNode.h"
+#include "viewer/frame/ObjManRootGroups.h"
 
 #include "viewer/fields/CGrid.h"
 #include "viewer/fields/CPlotComponent.h"
@@ -410,6 +411,25 @@ TEST_F(ResultsChainTest, ThreeDViewColoursTheBlockByItsSurfaceTemperatures)
         ASSERT_TRUE(s_doc->SetObjectAppearance(node, CObjManNode::kVariableColour));
     }
 
+    // The section the file opens with would stand between the eye and the air left of the
+    // block; hidden here, it is left as it was for the other tests.
+    std::vector<CObjManNode*> shownSections;
+    if (auto* sections = s_doc->GetSections())
+        for (int i = 0; i < sections->GetChildCount(); ++i)
+            if (!sections->GetChild(i)->HasFlags(CObjManNode::kHidden))
+            {
+                shownSections.push_back(sections->GetChild(i));
+                sections->GetChild(i)->ModifyFlags(0, CObjManNode::kHidden);
+            }
+    struct ShowAgain
+    {
+        std::vector<CObjManNode*>& nodes;
+        ~ShowAgain()
+        {
+            for (CObjManNode* node : nodes)
+                node->ModifyFlags(CObjManNode::kHidden, 0);
+        }
+    } showAgain{shownSections};
     CPlot3DViewScene::TEnvironment environment;
     environment.settings = &settings;
     environment.palettes = &palettes;
