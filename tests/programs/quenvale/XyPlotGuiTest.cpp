@@ -2,6 +2,7 @@
 // along the default line, the XY bar's variable list switches it to pressure, Add Point
 // extends it, the plot's path shows in the 3-D frame, and Undo takes the point back.
 #include "tests/platform/TempFolder.h"
+#include "tests/programs/quenvale/ViewerGuiSupport.h"
 #include "tests/platform/wx/WxTestApp.h"
 #include "tests/viewer/xyplot/XyPlotTestSupport.h"
 
@@ -20,11 +21,8 @@
 
 #include <wx/app.h>
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-
+#include <cstdint>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 
 namespace
@@ -38,54 +36,10 @@ constexpr UINT kUndo = 57643;
 /// How many pixels of the screen area are the graph line's red.
 int CountRedOnScreen(const wxRect& area)
 {
-    Display* display = XOpenDisplay(nullptr);
-    if (!display)
-        return -1;
-    XImage* image = XGetImage(display, DefaultRootWindow(display), area.x, area.y,
-                              static_cast<unsigned>(area.width),
-                              static_cast<unsigned>(area.height), AllPlanes, ZPixmap);
     int red = 0;
-    if (image)
-    {
-        for (int y = 0; y < area.height; ++y)
-            for (int x = 0; x < area.width; ++x)
-            {
-                const unsigned long p = XGetPixel(image, x, y);
-                red += ((p >> 16) & 0xFF) > 200 && ((p >> 8) & 0xFF) < 80 && (p & 0xFF) < 80;
-            }
-        XDestroyImage(image);
-    }
-    XCloseDisplay(display);
+    for (const std::uint32_t p : quenvale_gui::GrabScreen(area))
+        red += ((p >> 16) & 0xFF) > 200 && ((p >> 8) & 0xFF) < 80 && (p & 0xFF) < 80;
     return red;
-}
-
-/// The whole screen as a binary PPM, to look at.
-void SaveRootPpm(const std::string& path)
-{
-    Display* display = XOpenDisplay(nullptr);
-    if (!display)
-        return;
-    XWindowAttributes attributes;
-    XGetWindowAttributes(display, DefaultRootWindow(display), &attributes);
-    XImage* image = XGetImage(display, DefaultRootWindow(display), 0, 0,
-                              static_cast<unsigned>(attributes.width),
-                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
-    if (image)
-    {
-        std::ofstream out(path, std::ios::binary);
-        out << "P6\n" << attributes.width << " " << attributes.height << "\n255\n";
-        for (int y = 0; y < attributes.height; ++y)
-            for (int x = 0; x < attributes.width; ++x)
-            {
-                const unsigned long p = XGetPixel(image, x, y);
-                const char rgb[3] = {static_cast<char>((p >> 16) & 0xFF),
-                                     static_cast<char>((p >> 8) & 0xFF),
-                                     static_cast<char>(p & 0xFF)};
-                out.write(rgb, 3);
-            }
-        XDestroyImage(image);
-    }
-    XCloseDisplay(display);
 }
 
 class CXyPlotGuiTest : public xyplot_test::CXyPlotFixture
@@ -207,7 +161,7 @@ TEST_F(CXyPlotGuiTest, CreateSwitchExtendShowInThreeDAndUndo)
     EXPECT_EQ(paths[0].token, graph);
     wxYield();
     if (const char* shot = std::getenv("QUENVALE_XY_SHOT"))
-        SaveRootPpm(shot);
+        quenvale_gui::SaveWholeScreen(shot);
 
     // Undo takes the added point back.
     Run(kUndo);
