@@ -215,6 +215,9 @@ CWxMainFrame::CWxMainFrame(CAppObj& viewer)
 
 CWxMainFrame::~CWxMainFrame()
 {
+    // A strip destroyed without being closed would otherwise leave the hidden panel behind
+    // as a top-level window that keeps the program's event loop alive.
+    DestroyMeasurePanel();
     m_frame.SetDocument(nullptr);
     m_frame.SetVariablesToolBar(nullptr);
     m_variablesBar.SetChangedHandler({});
@@ -1048,12 +1051,16 @@ void CWxMainFrame::OnCloseWindow(wxCloseEvent& event)
     placement.m_bottom = rect.bottom;
     placement.m_state = 0;
     m_frame.CloseFloatingFrames();
-    if (m_pMeasure)
-    {
-        m_frame.SetUpdateTarget(EDialogBar::Measure, nullptr);
-        m_pMeasure->DestroyWindow(); // the panel deletes itself
-        m_pMeasure = nullptr;
-    }
+    DestroyMeasurePanel();
     event.Skip();
+}
+
+void CWxMainFrame::DestroyMeasurePanel()
+{
+    if (!m_pMeasure)
+        return;
+    m_frame.SetUpdateTarget(EDialogBar::Measure, nullptr);
+    m_pMeasure->DestroyWindow(); // the panel deletes itself
+    m_pMeasure = nullptr;
 }
 } // namespace quenvale

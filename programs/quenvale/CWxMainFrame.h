@@ -127,6 +127,8 @@ private:
     void OnMenuOpen(wxMenuEvent& event);
     void OnDropDown(wxAuiToolBarEvent& event);
     void OnCloseWindow(wxCloseEvent& event);
+    /// Destroys the measure panel, a top-level window of its own, if it is still there.
+    void DestroyMeasurePanel();
 
     CAppObj& m_viewer;
     CMainFrame m_frame;

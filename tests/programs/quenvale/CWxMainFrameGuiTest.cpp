@@ -98,7 +98,8 @@ protected:
     {
         if (m_frame)
             m_frame->Destroy();
-        WaitFor([] { return wxTopLevelWindows.IsEmpty(); }, 5);
+        // Nothing of the strip outlives it: a window left over keeps the program running.
+        EXPECT_TRUE(WaitFor([] { return wxTopLevelWindows.IsEmpty(); }, 5));
         if (m_viewer)
             m_viewer->ExitInstance();
     }
