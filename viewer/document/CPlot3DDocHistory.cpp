@@ -15,6 +15,7 @@
 #include "viewer/frame/ObjManRootGroups.h"
 
 #include "viewer/app/CModelViewSettings.h"
+#include "viewer/app/CXyPlotViewSettings.h"
 
 #include "viewer/fields/CPlotSection.h"
 #include "viewer/fields/CSVarDescriptor.h"
@@ -111,6 +112,8 @@ void CPlot3DDoc::CaptureInto(int parts, CPlot3DState& into)
     if (IPlotViewHistory* view = m_viewHistories[1])
         if (parts & partViewStates)
             state->m_sectViewState = view->CreateViewSnapshot();
+    if ((parts & partViewSettings) && m_xyViewSettings)
+        state->m_xyViewSettings = std::make_unique<CXyPlotViewSettings>(*m_xyViewSettings);
     if (parts & partVariableRanges)
     {
         state->m_variableStates.clear();
@@ -217,6 +220,11 @@ void CPlot3DDoc::ApplyState(const CPlot3DState* state)
         if (state->m_3DViewSettings && m_modelViewSettings)
             m_modelViewSettings->CopyFrom(*state->m_3DViewSettings);
         hints |= hint3DViewSettings | hintVariableRange;
+    }
+    if (state->m_xyViewSettings && m_xyViewSettings)
+    {
+        *m_xyViewSettings = *state->m_xyViewSettings;
+        hints |= hintXyPlotView;
     }
     if (!state->m_nodeStates.empty() && GetComponentsRoot())
     {

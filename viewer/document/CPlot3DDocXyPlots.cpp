@@ -248,10 +248,15 @@ bool CPlot3DDoc::RunXyPlotCommand(unsigned int id, bool* created)
     case kXyShowGrid:
     case kXyShowCoordinates:
     {
+        if (!m_xyViewSettings)
+            return false;
+        // Each switch is a step of the view history, undone as the plots' own changes are.
+        BeginStateChange(partViewSettings);
         int& flag = id == kXyShowGrid ? m_xyViewSettings->m_bShowGrid
                                       : m_xyViewSettings->m_bShowCoordinates;
         flag = flag ? 0 : 1;
         NotifyViews(nullptr, hintXyPlotView);
+        EndStateChange();
         return true;
     }
     default:

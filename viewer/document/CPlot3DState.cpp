@@ -8,6 +8,7 @@
 #include "viewer/app/CModelViewSettings.h"
 #include "viewer/app/CSectionViewSettings.h"
 #include "viewer/app/CStreamtraceSettings.h"
+#include "viewer/app/CXyPlotViewSettings.h"
 
 #include "viewer/fields/CSVarState.h"
 
@@ -30,7 +31,7 @@ int CPlot3DState::GetParts() const
         parts |= 0x8;
     if (m_3DViewState || m_sectViewState)
         parts |= 0x10;
-    if (m_3DViewSettings || m_sectViewSettings)
+    if (m_3DViewSettings || m_sectViewSettings || m_xyViewSettings)
         parts |= 0x20;
     if (m_xyPlots)
         parts |= 0x40;

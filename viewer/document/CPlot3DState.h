@@ -22,6 +22,7 @@ class CSVarState;
 class CSectionViewSettings;
 class CStreamtraceSettings;
 class CXyPlotContainer;
+class CXyPlotViewSettings;
 
 class CPlot3DState : public CObject
 {
@@ -46,6 +47,8 @@ public:
     std::unique_ptr<CObject> m_sectViewState;
     /// Part 0x20.
     std::unique_ptr<CSectionViewSettings> m_sectViewSettings;
+    /// The XY graph view's switches, part 0x20; kept for undo only, never stored.
+    std::unique_ptr<CXyPlotViewSettings> m_xyViewSettings;
     /// Part 0x4.
     std::unique_ptr<CStreamtraceSettings> m_streamtraceSettings;
     /// Part 0x8: one per scalar variable, in the document's order.

@@ -183,7 +183,7 @@ TEST_F(CPlot3DDocXyPlotsTest, ASnapshotOfThePlotsBringsThemBackWithTheShownOne)
     EXPECT_TRUE(Plot(0)->ComputeValues());
 }
 
-TEST_F(CPlot3DDocXyPlotsTest, GridAndCoordinateSwitchesToggleTheViewSettings)
+TEST_F(CPlot3DDocXyPlotsTest, GridAndCoordinateSwitchesToggleTheViewSettingsUndoably)
 {
     struct TCase
     {
@@ -205,6 +205,14 @@ TEST_F(CPlot3DDocXyPlotsTest, GridAndCoordinateSwitchesToggleTheViewSettings)
         ASSERT_TRUE(m_doc.GetXyPlotCommandState(c.id, enabled, checked));
         EXPECT_FALSE(checked);
     }
+    // Each switch is an undo step of its own, taken back last first, and the view is told.
+    m_log.m_bits = 0;
+    m_doc.Undo();
+    EXPECT_EQ(m_settings.m_bShowCoordinates, 1);
+    EXPECT_EQ(m_settings.m_bShowGrid, 0);
+    EXPECT_NE(m_log.m_bits & CPlot3DDoc::hintXyPlotView, 0u);
+    m_doc.Undo();
+    EXPECT_EQ(m_settings.m_bShowGrid, 1);
     bool enabled = false;
     bool checked = false;
     EXPECT_FALSE(m_doc.GetXyPlotCommandState(33100, enabled, checked));
