@@ -5,6 +5,7 @@
 #include "CWxFloatingFrame.h"
 
 #include "viewer/dialogs/CDistanceMeasureDlg.h"
+#include "viewer/views/xyplot/CXyPlotViewPlot.h"
 
 #include "viewer/mainframe/CFloatingFrame.h"
 #include "viewer/mainframe/CToolBar_Main.h"
@@ -875,8 +876,12 @@ IFloatingFrameWindow* CWxMainFrame::CreateFloatingWindow(CFloatingFrame& frame,
                                       m_viewer.GetPalettes().GetCurrentPalette());
     }
     else if (frame.GetKind() == EFloatingFrameKind::XyPlot && m_viewer.GetDocument())
-        (void)window->ShowXyPlotView(*m_viewer.GetDocument(),
-                                     m_viewer.GetSettings().profile->m_pXyPlotView.get());
+    {
+        CXyPlotViewPlot* view = window->ShowXyPlotView(
+            *m_viewer.GetDocument(), m_viewer.GetSettings().profile->m_pXyPlotView.get());
+        if (view)
+            view->SetFocusListener([this] { m_frame.RefreshVariableBars(false, false); });
+    }
     return window;
 }
 

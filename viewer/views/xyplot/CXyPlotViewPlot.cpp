@@ -38,6 +38,8 @@ BEGIN_MESSAGE_MAP(CXyPlotViewPlot, CVirtualView)
     ON_WM_KEYDOWN()
     ON_WM_LBUTTONDOWN()
     ON_WM_MOUSEMOVE()
+    ON_WM_SETFOCUS()
+    ON_WM_KILLFOCUS()
 END_MESSAGE_MAP()
 
 namespace
@@ -432,10 +434,14 @@ void CXyPlotViewPlot::Draw(CDC& dc, const CRect& client, const CRect& plot, cons
         dc.SelectObject(oldPen);
         dc.SelectObject(oldBrush);
     }
+    if (layout.m_mode == 0 && GetSafeHwnd() && CWnd::GetFocus() == this)
+        DrawFocusPicture(dc, client);
     if (!m_doc.IsDataLoaded() || !m_graph || !IsEnabled() || plot.IsRectEmpty())
         return;
     DrawScales(dc, plot, range, layout);
     DrawTitles(dc, plot, layout);
+    if (layout.m_mode == 0 && m_inside && !IsDragging() && !GetDragger())
+        DrawCursorMarkers(dc, plot, layout);
     const int saved = dc.SaveDC();
     dc.IntersectClipRect(plot);
     if (settings.m_bShowGrid)
@@ -661,6 +667,56 @@ void CXyPlotViewPlot::DrawPoints(CDC& dc, const CRect& plot, const double range[
     dc.SelectObject(oldBrush);
 }
 
+void CXyPlotViewPlot::DrawCursorMarkers(CDC& dc, const CRect& plot, const XyPlotLayout& layout)
+{
+    // The markers are 5 x 7 (left strip, pointing right at the plot) and 7 x 5 (lower strip,
+    // pointing up at it), each centred on the pointer's coordinate along its scale.
+    const int w = layout.m_markerWidth;
+    const int h = layout.m_markerHeight;
+    if (w <= 0 || h <= 0)
+        return;
+    const int c = layout.m_clearance;
+    const COLORREF background = Settings().m_backgroundColor;
+    const COLORREF ink = Settings().m_scalesColor;
+    constexpr int kLong = 7;
+    dc.FillSolidRect(CRect(plot.left - c - w, plot.top - (kLong + 1) / 2, plot.left - c,
+                           plot.bottom + (kLong + 1) / 2),
+                     background);
+    dc.FillSolidRect(CRect(plot.left - (kLong + 1) / 2, plot.bottom + c,
+                           plot.right + (kLong + 1) / 2, plot.bottom + c + h),
+                     background);
+    CPen pen(PS_SOLID, 1, ink);
+    CBrush brush(ink);
+    CPen* oldPen = dc.SelectObject(&pen);
+    CBrush* oldBrush = dc.SelectObject(&brush);
+    const int y = m_mouse.y;
+    const CPoint left[3] = {CPoint(plot.left - c - w, y - kLong / 2),
+                            CPoint(plot.left - c - 1, y),
+                            CPoint(plot.left - c - w, y + kLong / 2)};
+    dc.Polygon(left, 3);
+    const int x = m_mouse.x;
+    const CPoint below[3] = {CPoint(x - kLong / 2, plot.bottom + c + h - 1),
+                             CPoint(x, plot.bottom + c),
+                             CPoint(x + kLong / 2, plot.bottom + c + h - 1)};
+    dc.Polygon(below, 3);
+    dc.SelectObject(oldBrush);
+    dc.SelectObject(oldPen);
+}
+
+void CXyPlotViewPlot::DrawFocusPicture(CDC& dc, const CRect& client)
+{
+    // A small keyboard, 32 x 14: a frame and two rows of keys over a space bar.
+    const CRect box(5, client.Height() - 14 - 5, 5 + 32, client.Height() - 5);
+    const COLORREF ink = Settings().m_scalesColor;
+    dc.FillSolidRect(box, Settings().m_backgroundColor);
+    CBrush frame(ink);
+    dc.FrameRect(box, &frame);
+    for (int row = 0; row < 2; ++row)
+        for (int key = 0; key < 7; ++key)
+            dc.FillSolidRect(box.left + 3 + key * 4, box.top + 3 + row * 3, 2, 2, ink);
+    dc.FillSolidRect(box.left + 9, box.top + 10, 14, 2, ink);
+}
+
 void CXyPlotViewPlot::DrawCursorReadout(CDC& dc, const CRect& plot, const XyPlotLayout& layout)
 {
     const CXyPlotViewSettings& settings = Settings();
@@ -816,10 +872,22 @@ void CXyPlotViewPlot::OnMouseMove(UINT flags, CPoint point)
         m_mouse = point;
         PixelToWorld(point, m_mouseWorld[0], m_mouseWorld[1]);
     }
-    // The read-out is drawn over the plot on the next paint.
-    if ((m_inside || wasInside) && Settings().m_bShowCoordinates && GetSafeHwnd())
+    // The markers and the read-out are drawn over the plot on the next paint.
+    if ((m_inside || wasInside) && GetSafeHwnd())
         Invalidate(FALSE);
     CVirtualView::OnMouseMove(flags, point);
+}
+
+void CXyPlotViewPlot::OnSetFocus(CWnd* /*old*/)
+{
+    if (m_onFocus)
+        m_onFocus();
+    Invalidate(FALSE);
+}
+
+void CXyPlotViewPlot::OnKillFocus(CWnd* /*next*/)
+{
+    Invalidate(FALSE);
 }
 
 bool CXyPlotViewPlot::RunCommand(unsigned int id)

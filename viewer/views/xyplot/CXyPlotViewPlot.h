@@ -95,6 +95,8 @@ public:
     {
         m_onSelect = std::move(listener);
     }
+    /// Told when the view gets the keyboard focus (the frame re-selects its variable bars).
+    void SetFocusListener(std::function<void()> listener) { m_onFocus = std::move(listener); }
 
     /// Draws the graph into a 24-bit picture of `size` and saves it (format by extension);
     /// false, after message 185 when writing failed, or when there is nothing to draw.
@@ -125,6 +127,8 @@ public:
     void OnKeyDown(UINT key, UINT repeat, UINT flags);
     void OnLButtonDown(UINT flags, CPoint point);
     void OnMouseMove(UINT flags, CPoint point);
+    void OnSetFocus(CWnd* old);
+    void OnKillFocus(CWnd* next);
 
 protected:
     void DrawPlot(CDC& dc, const CRect& plot, const double range[4]) override;
@@ -149,6 +153,11 @@ private:
     void DrawGraphLine(CDC& dc, const CRect& plot, const double range[4],
                        const XyPlotLayout& layout);
     void DrawPoints(CDC& dc, const CRect& plot, const double range[4], const XyPlotLayout& layout);
+    /// The pointer's place on both scales: a marker in the strip left of the plot at the
+    /// pointer's height and one in the strip under it at the pointer's x.
+    void DrawCursorMarkers(CDC& dc, const CRect& plot, const XyPlotLayout& layout);
+    /// The keyboard picture in the lower-left corner, drawn while the view has the focus.
+    void DrawFocusPicture(CDC& dc, const CRect& client);
     void DrawCursorReadout(CDC& dc, const CRect& plot, const XyPlotLayout& layout);
     CString GetAxisTitle(bool vertical) const;
     /// A user or display value of an axis's column in display units.
@@ -170,4 +179,5 @@ private:
     int m_selected = -1;
     std::vector<CPoint> m_pixels;
     std::function<void(int)> m_onSelect;
+    std::function<void()> m_onFocus;
 };

@@ -267,6 +267,52 @@ TEST_F(CXyPlotViewPlotTest, KeysAndClicksSelectSamplesAndTheMatchingNode)
     EXPECT_EQ(m_view->GetSelectedPoint(), -1);
 }
 
+TEST_F(CXyPlotViewPlotTest, ThePointerIsMarkedOnBothScalesAndTheFocusShowsTheKeyboard)
+{
+    Place({0.1, 0.5, 0.9}, 0);
+    const CRect plot = m_view->GetPlotRect();
+    const auto inkIn = [this](const CRect& area)
+    {
+        int dark = 0;
+        for (int y = area.top; y < area.bottom; ++y)
+            for (int x = area.left; x < area.right; ++x)
+                dark += Pixel(x, y) == RGB(0, 0, 0);
+        return dark;
+    };
+    // The strips between the plot and its scales, 7 pixels clear of the plot.
+    const auto leftStrip = [&](int y) { return CRect(plot.left - 12, y - 3, plot.left - 7, y + 4); };
+    const auto lowerStrip = [&](int x)
+    { return CRect(x - 3, plot.bottom + 7, x + 4, plot.bottom + 12); };
+    const CPoint pointer(plot.left + plot.Width() / 3, plot.top + plot.Height() / 4);
+    Render();
+    EXPECT_EQ(inkIn(leftStrip(pointer.y)), 0);
+    EXPECT_EQ(inkIn(lowerStrip(pointer.x)), 0);
+    int focusListened = 0;
+    m_view->SetFocusListener([&] { ++focusListened; });
+
+    CHeadlessHost::MouseMove(*m_view, pointer);
+    Render();
+    EXPECT_GE(inkIn(leftStrip(pointer.y)), 10);
+    EXPECT_GE(inkIn(lowerStrip(pointer.x)), 10);
+    // Only at the pointer: the strips elsewhere stay clear.
+    EXPECT_EQ(inkIn(leftStrip(pointer.y + 40)), 0);
+    EXPECT_EQ(inkIn(lowerStrip(pointer.x + 40)), 0);
+
+    // Out of the plot, the markers go.
+    CHeadlessHost::MouseMove(*m_view, CPoint(2, 2));
+    Render();
+    EXPECT_EQ(inkIn(leftStrip(pointer.y)), 0);
+    EXPECT_EQ(inkIn(lowerStrip(pointer.x)), 0);
+
+    // The keyboard picture in the lower-left corner only while the view has the focus.
+    const CRect corner(5, kHeight - 19, 37, kHeight - 5);
+    EXPECT_EQ(inkIn(corner), 0);
+    m_view->SetFocus();
+    EXPECT_EQ(focusListened, 1);
+    Render();
+    EXPECT_GT(inkIn(corner), 30);
+}
+
 TEST_F(CXyPlotViewPlotTest, AnExportedPictureHoldsTheGraphAndAFailureSaysSo)
 {
     Place({0.0, 1.0}, 1);
