@@ -1,6 +1,6 @@
 // The XY plot in the real program: Create XY Plot opens the XY frame with a temperature graph
 // along the default line, the XY bar's variable list switches it to pressure, Add Point
-// extends it, the plot's path shows in the 3-D frame, and Undo takes the point back.
+// extends it, the plot's path shows in the 3-D frame, and Ctrl+Z takes the point back.
 #include "tests/platform/TempFolder.h"
 #include "tests/programs/quenvale/ViewerGuiSupport.h"
 #include "tests/platform/wx/WxTestApp.h"
@@ -31,7 +31,6 @@ namespace
 // The document's commands used here.
 constexpr UINT kCreateXyPlot = 33098;
 constexpr UINT kAddPoint = 33099;
-constexpr UINT kUndo = 57643;
 
 /// How many pixels of the screen area are the graph line's red.
 int CountRedOnScreen(const wxRect& area)
@@ -163,8 +162,12 @@ TEST_F(CXyPlotGuiTest, CreateSwitchExtendShowInThreeDAndUndo)
     if (const char* shot = std::getenv("QUENVALE_XY_SHOT"))
         quenvale_gui::SaveWholeScreen(shot);
 
-    // Undo takes the added point back.
-    Run(kUndo);
+    // Ctrl+Z in the XY frame takes the added point back.
+    wxKeyEvent ctrlZ(wxEVT_CHAR_HOOK);
+    ctrlZ.m_keyCode = 'Z';
+    ctrlZ.m_controlDown = true;
+    ctrlZ.SetEventObject(xyFrame);
+    xyFrame->GetEventHandler()->ProcessEvent(ctrlZ);
     const auto* restored = dynamic_cast<const CXyPlotSingleGraph*>(doc->GetCurrentXyPlot());
     ASSERT_TRUE(restored);
     EXPECT_EQ(restored->GetPointCount(), 2);
