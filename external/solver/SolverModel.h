@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -36,6 +37,11 @@ struct TMaterial
     double heatCapacity = 1.0; ///< J/kg K
     double viscosity = 1.0;    ///< dynamic, Pa s
     double expansion = 0.0;    ///< volumetric thermal expansion coefficient, 1/K
+    /// A liquid's density and viscosity against the temperature (empty: the constants hold);
+    /// its buoyancy then follows the density's slope.
+    TPropertyTable densityTable{}, viscosityTable{};
+    /// Of the material's faces towards a fluid, for radiation (0: they take no part).
+    double emissivity = 0.0;
 
     static TMaterial Isotropic(double k)
     {
@@ -97,6 +103,9 @@ struct TPatch
     /// The turbulence level of what flows in here (the model's: an eddy viscosity in m2/s, or
     /// an intensity); NaN: the block's own level.
     double turbulence = std::numeric_limits<double>::quiet_NaN();
+    /// A wall's emissivity for radiation; NaN: the kind's own (black for what is open to the
+    /// surroundings, a reradiating wall for the rest).
+    double emissivity = std::numeric_limits<double>::quiet_NaN();
 };
 
 /// A fan patch (FixedFlow) driven by its curve: the pressure rise (Pa) against the flow into
@@ -134,6 +143,8 @@ struct TPlate
     /// linear * u, u the velocity through the whole face.
     double loss = 0.0;
     double linear = 0.0; ///< Pa s/m
+    /// Emissivity of the plate's low and high side for radiation (a solid plate's).
+    std::array<double, 2> emissivity{0.0, 0.0};
 };
 
 /// A fan on a grid plane inside the block: the grid line `line` of `axis`, over the cells of
@@ -232,6 +243,60 @@ struct TTurbulenceSettings
     double lengthShare = 0.18;
 };
 
+/// A grey diffuse radiating rectangle on the grid plane `line` of `axis` over the cells of
+/// `cells` along the other two axes (the normal axis' range is not used), looking towards
+/// the high side of the axis when `high` is set. Its heat goes into the cells behind it, or
+/// into those in front of it when they are the ones that conduct (a plate's side).
+struct TRadiationPatch
+{
+    int axis = 0;
+    int line = 0;
+    bool high = true;
+    TCellBox cells;
+    double emissivity = 0.9;
+    int linkId = 65535; ///< the component's, for the listing; 65535: none
+};
+
+/// How radiation is solved in a block.
+struct TRadiationSettings
+{
+    bool on = false;
+    /// The largest side of the patches the solver cuts the surfaces into (m; 0: one patch per
+    /// rectangle): of the surfaces the input does not list itself, and of the block's faces.
+    double patchSize = 0.0;
+    double facePatchSize = 0.0;
+    /// Under-relaxation of the irradiation between assemblies (1: none).
+    double relaxation = 1.0;
+    /// Where the view factors are kept between runs (empty: not kept).
+    std::string viewFactorFile;
+};
+
+/// A thermoelectric cooler between two faces: its cold face on the grid plane `coldLine` of
+/// `axis`, its hot face on `hotLine`, over the cells of `cells` along the other two axes. It
+/// pumps alpha I Tc - I^2 R / 2 - K dT out of the cells against its cold face and gives
+/// alpha I Th + I^2 R / 2 - K dT (dT = Th - Tc) into those against its hot face.
+struct TThermoelectric
+{
+    int axis = 0;
+    int coldLine = 0, hotLine = 0;
+    TCellBox cells;
+    double seebeck = 0.0;     ///< alpha of the whole module, V/K
+    double resistance = 0.0;  ///< ohm
+    double conductance = 0.0; ///< K, W/K
+    double current = 0.0;     ///< A
+};
+
+/// A phase-change material in a box of cells: it melts over [melting - range / 2,
+/// melting + range / 2], taking up `latent` J/kg there (an enthalpy method).
+struct TPhaseChange
+{
+    TCellBox cells;
+    std::uint16_t material = 0;
+    double melting = 0.0; ///< K or degrees, as the task's temperatures
+    double range = 0.01;
+    double latent = 0.0;  ///< J/kg
+};
+
 struct TBlockModel
 {
     std::array<std::vector<double>, 3> lines; ///< grid line coordinates per axis, ascending
@@ -249,6 +314,10 @@ struct TBlockModel
     /// flow (m3/s) against the time (s).
     std::vector<TFanTemperatureTable> fanTimeTables;
     std::vector<TMassSource> massSources;
+    std::vector<TRadiationPatch> radiationPatches;
+    TRadiationSettings radiation;
+    std::vector<TThermoelectric> coolers;
+    std::vector<TPhaseChange> phaseChanges;
     std::array<double, 3> gravity{0.0, 0.0, 0.0};
     double ambient = 0.0;              ///< temperature of the surroundings and the start
     double referenceTemperature = 0.0; ///< where the buoyancy force is zero

@@ -30,6 +30,12 @@ TEnergyEquation<Real>::TEnergyEquation(const TBlockModel& model)
     SpreadSources(0.0);
     m_dependent = DependentSources(model, m_geometry);
     m_mass = CellMassSources(model, m_geometry);
+    if (model.radiation.on)
+    {
+        m_radiation = std::make_unique<TRadiationExchange>(model, m_geometry, m_plates);
+        if (m_radiation->Count() == 0)
+            m_radiation.reset();
+    }
 }
 
 template <typename Real> void TEnergyEquation<Real>::SpreadSources(double time)
@@ -162,6 +168,9 @@ void TEnergyEquation<Real>::Assemble(const std::vector<Real>& t, const TFaceFlow
     const double inf = std::numeric_limits<double>::infinity();
     const double ambient = m_model.ambient;
     AssembleDependentSources(t);
+    if (m_radiation)
+        m_radiation->Update(std::vector<double>(t.begin(), t.end()), ambient, m_radiationHeat,
+                            m_radiationCentre);
     for (int k = 0; k < n[2]; ++k)
         for (int j = 0; j < n[1]; ++j)
             for (int i = 0; i < n[0]; ++i)
@@ -182,6 +191,11 @@ void TEnergyEquation<Real>::Assemble(const std::vector<Real>& t, const TFaceFlow
                     b += m_sourceHeat[p];
                 }
                 AddMassSources(p, flows, aP, b);
+                if (m_radiation)
+                {
+                    aP += m_radiationCentre[p];
+                    b += m_radiationHeat[p];
+                }
                 const std::vector<double>& inflow = m_interface.inflow;
                 const bool interface = p < inflow.size() && !std::isnan(inflow[p]);
                 if (interface)
@@ -370,7 +384,7 @@ template <typename Real> bool TEnergyEquation<Real>::Tabulated() const
     for (const TMaterial& material : m_model.materials)
         for (const TPropertyTable& table : material.conductivity)
             tabulated = tabulated || !table.IsConstant();
-    return tabulated || !m_dependent.empty();
+    return tabulated || !m_dependent.empty() || m_radiation != nullptr;
 }
 
 template <typename Real>
@@ -432,6 +446,9 @@ TEnergyBalance TEnergyEquation<Real>::Balance(const std::vector<Real>& t) const
             balance.sources += m_sourceHeat[c] - m_sourceCentre[c] * (t[c] - m_model.ambient);
     for (const TBoundaryLink& link : m_links)
         balance.outflow += LinkOutflow(link, t);
+    for (std::size_t c = 0; c < m_radiationHeat.size(); ++c)
+        if (!IsFixed(c))
+            balance.radiation -= m_radiationHeat[c] - m_radiationCentre[c] * (t[c] - m_model.ambient);
     if (m_timeStep.Active())
         for (std::size_t c = 0; c < t.size(); ++c)
             if (!IsFixed(c))

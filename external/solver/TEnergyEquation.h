@@ -12,9 +12,11 @@
 
 #include "external/solver/SolverModel.h"
 #include "external/solver/TFlowSources.h"
+#include "external/solver/TRadiationExchange.h"
 #include "external/solver/TMultigridSolver.h"
 #include "external/solver/TStencil.h"
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -26,6 +28,9 @@ struct TEnergyBalance
     double sources = 0.0; ///< W put in by the volume, surface and flux sources
     double outflow = 0.0; ///< W leaving through the block's faces (conduction and advection)
     double stored = 0.0;  ///< W going into the heat the cells hold (a time step's)
+    /// W the cells give off by radiation: what the surroundings and the walls at a fixed
+    /// temperature take up (exchange between the block's own surfaces nets out).
+    double radiation = 0.0;
 };
 
 /// What a backward Euler time step adds to the energy equation: per cell its heat capacity
@@ -67,6 +72,9 @@ public:
     /// Heat the block's flow sources take out of it (W; what they bring in counts negative),
     /// as last assembled.
     double MassSourceOutflow(const std::vector<Real>& t) const;
+
+    /// The block's radiation exchange; null when radiation is off or nothing radiates.
+    const TRadiationExchange* Radiation() const { return m_radiation.get(); }
 
     /// Temperatures everywhere at the model's ambient.
     std::vector<Real> Start() const;
@@ -175,6 +183,9 @@ private:
     bool m_timed = false; ///< some source follows the time
     const std::vector<double>* m_eddy = nullptr;
     const std::vector<double>* m_wall = nullptr;
+    std::unique_ptr<TRadiationExchange> m_radiation;
+    /// Per cell, the radiative heat of the last assembly: heat - centre * (T - ambient).
+    std::vector<double> m_radiationHeat, m_radiationCentre;
 };
 
 extern template class TEnergyEquation<float>;

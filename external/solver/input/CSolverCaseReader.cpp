@@ -49,7 +49,9 @@ bool SameMaterial(const TMaterial& a, const TMaterial& b)
         if (!SameTable(a.conductivity[axis], b.conductivity[axis]))
             return false;
     return a.fluid == b.fluid && a.density == b.density && a.heatCapacity == b.heatCapacity &&
-           a.viscosity == b.viscosity && a.expansion == b.expansion;
+           a.viscosity == b.viscosity && a.expansion == b.expansion &&
+           a.emissivity == b.emissivity && SameTable(a.densityTable, b.densityTable) &&
+           SameTable(a.viscosityTable, b.viscosityTable);
 }
 
 /// One heat-source element, before its component's power is shared out.
@@ -169,6 +171,11 @@ private:
             model.ambient = m_task.temperatureLevel;
             model.referenceTemperature = m_task.temperatureLevel;
             model.turbulence = TurbulenceSettings(m_task);
+            model.radiation.on = m_task.radiation != 0 && !m_task.onlyDyn;
+            model.radiation.patchSize =
+                m_task.radiation == 1 ? m_task.patchSizeExternal : m_task.patchSizeInternal;
+            model.radiation.facePatchSize = m_task.patchSizeExternal;
+            model.radiation.relaxation = m_task.radiationRelaxation;
             m_case.blocks.push_back(std::move(model));
             m_case.blockNumbers.push_back(block.number);
         }
@@ -289,6 +296,17 @@ private:
                 out.points.push_back(point);
             }
         return out;
+    }
+
+    /// An emissivity line, if the record has it: 0 to 1.
+    double Emissivity(const TElementRecord& record, const char* key, double fallback) const
+    {
+        if (!record.Find(key))
+            return fallback;
+        const double e = Real(record, key);
+        if (!(e >= 0.0 && e <= 1.0))
+            Fail(record, "the emissivity \"" + std::string(key) + "\" is not 0 to 1");
+        return e;
     }
 
     void CheckConductivity(const TElementRecord& record, double k, const char* key) const
@@ -696,6 +714,7 @@ private:
         if (!record.planar)
             Fail(record, "a wall patch must lie on a grid plane");
         const TPlane plane = Plane(record, model);
+        const std::size_t before = model.patches.size();
         switch (Integer(record, "type_WALL"))
         {
         case 1:
@@ -722,6 +741,8 @@ private:
             Fail(record, "the wall type " + std::to_string(Integer(record, "type_WALL")) +
                              " is not 1, 2 or 3");
         }
+        if (record.Find("emiss_WALL") && m_case.blocks[b].patches.size() > before)
+            m_case.blocks[b].patches.back().emissivity = Emissivity(record, "emiss_WALL", 0.0);
     }
 
     struct TResistance
@@ -1013,10 +1034,46 @@ private:
         plate.cells = plane.cells;
         plate.thickness = Real(record, "h_PLATE");
         plate.conductivity = Real(record, "lam_PLATE");
+        plate.emissivity = {Emissivity(record, "emiss1_PLATE", 0.0),
+                            Emissivity(record, "emiss2_PLATE", 0.0)};
         if (!(plate.thickness >= 0.0))
             Fail(record, "the plate's thickness is below 0");
         CheckConductivity(record, plate.conductivity, "lam_PLATE");
         model.plates.push_back(plate);
+    }
+
+    /// A radiation surface of the elements file: its face code (+-1 to 3 for the high or
+    /// low face of the element on x, y or z) and plane, the cells of the two other axes.
+    void RadiationSurface(int b, const TElementRecord& record)
+    {
+        // Only the advanced radiation lists its surfaces; the fast one cuts its own.
+        if (m_task.radiation != 2 || m_task.onlyDyn)
+            return;
+        TBlockModel& model = m_case.blocks[b];
+        const auto [code, line] = record.ranges[0];
+        if (code == 0 || code < -3 || code > 3)
+            Fail(record, "the face code " + std::to_string(code) + " is not +-1, 2 or 3");
+        TRadiationPatch patch;
+        patch.axis = static_cast<int>(std::llabs(code) - 1);
+        patch.high = code > 0;
+        if (line < 0 || line > model.Cells(patch.axis))
+            Fail(record, "the grid line " + std::to_string(line) + " of axis " +
+                             kAxisNames[patch.axis] + " is not in the block");
+        patch.line = static_cast<int>(line);
+        for (int k = 1; k <= 2; ++k)
+        {
+            const int axis = (patch.axis + k) % 3;
+            const auto [first, last] = record.ranges[k];
+            if (first < 1 || last < first || last > model.Cells(axis))
+                Fail(record, "cells " + std::to_string(first) + " to " + std::to_string(last) +
+                                 " of axis " + kAxisNames[axis] + " are not in the block's " +
+                                 std::to_string(model.Cells(axis)));
+            patch.cells.lo[axis] = static_cast<int>(first - 1);
+            patch.cells.hi[axis] = static_cast<int>(last);
+        }
+        patch.emissivity = Emissivity(record, "emiss_RADSRF", 0.9);
+        patch.linkId = record.id;
+        model.radiationPatches.push_back(patch);
     }
 
     void ReadRecord(int b, const TElementRecord& record)
@@ -1028,13 +1085,21 @@ private:
             m_nested.push_back({b, &record});
             return;
         }
-        // Virtual elements carry no properties; empty ones have no kind; radiation is not
-        // solved (the task's note says so).
-        if (record.isVirtual || kind.empty() || kind == "RADSRF")
+        // Virtual elements carry no properties; empty ones have no kind.
+        if (record.isVirtual || kind.empty())
             return;
+        if (kind == "RADSRF")
+        {
+            RadiationSurface(b, record);
+            return;
+        }
         if (kind == "SOLID")
-            FillCells(record, model, CellBox(record, model),
-                      Solid(record, "lam_SOLID_", "SBL", RecordFlag(m_file, record, "SBL.useTable", false)));
+        {
+            TMaterial solid =
+                Solid(record, "lam_SOLID_", "SBL", RecordFlag(m_file, record, "SBL.useTable", false));
+            solid.emissivity = Emissivity(record, "emiss_SOLID", 0.0);
+            FillCells(record, model, CellBox(record, model), solid);
+        }
         else if (kind == "PCM")
         {
             Note("Phase change is not solved yet: PCM blocks conduct as solids");
@@ -1075,7 +1140,12 @@ private:
         else if (kind == "WALL")
             Wall(b, record);
         else if (kind == "OPEN")
+        {
+            const std::size_t before = model.patches.size();
             Opening(b, record, "EOP.AmbTemperature.numPoints", "turbOut_OPEN", "Openings");
+            if (record.Find("emissivity_OPEN") && model.patches.size() > before)
+                model.patches.back().emissivity = Emissivity(record, "emissivity_OPEN", 1.0);
+        }
         else if (kind == "VENT")
             Opening(b, record, "EVT.AmbTemperature.numPoints", "turb_VENT", "Vents",
                     Resistance(b, record, "VENT.Velocity.numPoints", "h_VENT"));
@@ -1353,7 +1423,15 @@ TSolverCase ReadSolverCase(const TRunList& paths)
     TModelFile model;
     if (!paths[kModelFile].empty())
         model = CModelFileReader::ReadFile(paths[kModelFile]);
-    return BuildSolverCase(task, grid, paths[kElementsFile], elements, std::move(model));
+    TSolverCase solverCase =
+        BuildSolverCase(task, grid, paths[kElementsFile], elements, std::move(model));
+    // The view factors are kept beside the field file, one file per block.
+    if (!paths[kFieldFile].empty())
+        for (std::size_t b = 0; b < solverCase.blocks.size(); ++b)
+            if (solverCase.blocks[b].radiation.on)
+                solverCase.blocks[b].radiation.viewFactorFile =
+                    paths[kFieldFile] + ".vf" + std::to_string(b + 1);
+    return solverCase;
 }
 
 std::string SolverCaseSummary(const TSolverCase& solverCase)

@@ -268,6 +268,16 @@ TTaskSettings CTaskFileReader::Read(const std::string& name, std::string_view te
         lines.Fail(lines.LineOf("Turb_level"), "\"Turb_level\" is below 0");
     if (!(task.algebraicConstant >= 0.0) || !std::isfinite(task.algebraicConstant))
         lines.Fail(lines.LineOf("Turb_AM_C"), "\"Turb_AM_C\" is below 0");
+    task.patchSizeExternal = lines.RealOr("Patch_Size_Ext", task.patchSizeExternal);
+    task.patchSizeInternal = lines.RealOr("Patch_Size_Int", task.patchSizeInternal);
+    task.radiationRelaxation = lines.RealOr("Demp_Rad_T", task.radiationRelaxation);
+    if (task.radiation < 0 || task.radiation > 2)
+        lines.Fail(lines.LineOf("Radiation"), "\"Radiation\" is not 0, 1 or 2");
+    if (!(task.patchSizeExternal >= 0.0) || !(task.patchSizeInternal >= 0.0) ||
+        !std::isfinite(task.patchSizeExternal) || !std::isfinite(task.patchSizeInternal))
+        lines.Fail(lines.LineOf("Patch_Size_Ext"), "a radiation patch size is below 0");
+    if (!(task.radiationRelaxation > 0.0 && task.radiationRelaxation <= 1.0))
+        lines.Fail(lines.LineOf("Demp_Rad_T"), "\"Demp_Rad_T\" is not above 0 and at most 1");
     task.molecularMass = lines.RealOr("Mm_GAS", task.molecularMass);
     task.collisionDiameter = lines.RealOr("Sigma_GAS", task.collisionDiameter);
     task.characteristicEnergy = lines.RealOr("EpsilonK_GAS", task.characteristicEnergy);

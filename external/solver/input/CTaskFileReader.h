@@ -20,7 +20,14 @@ struct TTaskSettings
 {
     bool onlyDyn = false;  ///< "Only_Dyn": no energy equation
     bool onlyHeat = false; ///< "Only_Heat": no flow
+    /// "Radiation": 0 none, 1 fast (coarse patches), 2 advanced (the elements file's fine
+    /// radiation surfaces).
     int radiation = 0;
+    /// "Patch_Size_Ext" and "Patch_Size_Int": the largest patch sides (m) of the enclosure's
+    /// surfaces and of the others; "Demp_Rad_T": the radiation's under-relaxation.
+    double patchSizeExternal = 0.0;
+    double patchSizeInternal = 0.0;
+    double radiationRelaxation = 1.0;
     bool steady = true;
     int maxIterations = 500;
     double convergencePrecision = 1e-3;

@@ -29,8 +29,10 @@ std::vector<std::string> TaskNotes(const TTaskSettings& task)
         notes.push_back("Only_Heat: the flow is not solved");
     if (task.onlyDyn)
         notes.push_back("Only_Dyn: the energy equation is not solved");
-    if (task.radiation != 0)
-        notes.push_back("Radiation is not solved yet: it is left out");
+    if (task.radiation == 1)
+        notes.push_back("Radiation: fast, between the surfaces cut from the grid");
+    else if (task.radiation == 2)
+        notes.push_back("Radiation: advanced, between the radiation surfaces of the elements file");
     if (const std::string turbulence = TurbulenceNote(task); !turbulence.empty())
         notes.push_back(turbulence);
     return notes;

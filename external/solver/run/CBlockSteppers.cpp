@@ -135,6 +135,8 @@ TListingBalance BlockBalance(const TBlockModel& model, const TEnergyEquation<Rea
     // In a time step, what the cells take up stays in the block.
     if (energy.TimeStep().Active())
         balance.outflow.emplace_back(kStoredHeatName, whole.stored);
+    if (energy.Radiation())
+        balance.outflow.emplace_back(kRadiationName, whole.radiation);
     balance.outflow.emplace_back(kRestName, whole.outflow - covered);
     return balance;
 }

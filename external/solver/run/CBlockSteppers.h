@@ -17,6 +17,9 @@ namespace solver
 
 /// The balance's name for the heat the cells take up in a time step of a transient run.
 inline constexpr const char* kStoredHeatName = "heat stored in the cells";
+/// The balance's name for the heat radiation takes to the surroundings and to walls at a
+/// fixed temperature.
+inline constexpr const char* kRadiationName = "radiation to the surroundings";
 
 template <typename Real> class TFlowStepper : public CRunStepper
 {

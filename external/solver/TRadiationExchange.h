@@ -1,0 +1,136 @@
+// Surface-to-surface radiation of one block between grey diffuse rectangles: the surfaces of
+// the solids and plates towards the fluid and the block's own faces, their view factors (the
+// exact contour integral over the target, integrated over the source, times the share of rays
+// that no solid cell or solid plate blocks; made reciprocal and corrected so that each
+// surface's row sums to one, the block being a closed enclosure), and the radiosities of the
+// temperatures of the cells behind them. Temperatures are absolute (kelvin).
+#pragma once
+
+#include "external/solver/SolverModel.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace solver
+{
+
+/// An axis-aligned rectangle on the plane `plane` normal to `axis`, looking towards the high
+/// side of the axis when `high` is set; `lo` and `hi` are its corners (equal on `axis`).
+struct TRadiationRectangle
+{
+    int axis = 0;
+    bool high = true;
+    std::array<double, 3> lo{0, 0, 0}, hi{0, 0, 0};
+
+    double Area() const;
+    std::array<double, 3> Centre() const;
+};
+
+/// The view factor from `from` to `to` with no blocking: the contour integral over `to` at
+/// `order` x `order` Gauss points of `from` (order 1 to 8).
+double RectangleViewFactor(const TRadiationRectangle& from, const TRadiationRectangle& to,
+                           int order);
+
+/// The Gauss order the exchange takes for a pair of rectangles, by their size and distance.
+int ViewFactorOrder(const TRadiationRectangle& from, const TRadiationRectangle& to);
+
+/// Whether nothing solid lies on the segment from `a` to `b` in a block: no non-fluid cell and
+/// no solid plate. Both points are inside the block, in fluid cells.
+class TRayGrid
+{
+public:
+    TRayGrid(const TBlockModel& model, const TFacePlates& plates);
+    bool Clear(const std::array<double, 3>& a, const std::array<double, 3>& b) const;
+
+private:
+    int CellOf(int axis, double x) const;
+
+    const TBlockModel& m_model;
+    const TFacePlates& m_plates;
+    std::array<int, 3> m_n{0, 0, 0};
+    std::vector<char> m_solid;
+};
+
+class TRadiationExchange
+{
+public:
+    /// A surface: its rectangle and emissivity, the cells whose temperature it takes and that
+    /// take its heat (cell index and share of its area), or a fixed temperature.
+    struct TSurface
+    {
+        TRadiationRectangle rectangle;
+        double area = 0.0;
+        double emissivity = 0.0;
+        std::vector<std::pair<std::size_t, double>> cells;
+        double fixedTemperature = std::numeric_limits<double>::quiet_NaN();
+        int linkId = 65535;
+    };
+
+    /// Builds the surfaces of the block and their view factors (or reads the view factors
+    /// from the settings' file when it holds those of the same surfaces and blocking, and
+    /// writes them there otherwise).
+    TRadiationExchange(const TBlockModel& model, const TBlockGeometry& geometry,
+                       const TFacePlates& plates);
+
+    std::size_t Count() const { return m_surfaces.size(); }
+    const std::vector<TSurface>& Surfaces() const { return m_surfaces; }
+    /// F(i, j) as corrected; 0 for a pair that does not see each other.
+    double ViewFactor(std::size_t i, std::size_t j) const;
+    /// Whether the view factors were read from the file rather than computed.
+    bool ReadFromFile() const { return m_readFromFile; }
+
+    /// Solves the radiosities for the cell temperatures `t` (the irradiation under-relaxed by
+    /// the block's setting) and gives each cell's radiative heat input, linearised about `t`:
+    /// heat - centre * (T - ambient). The vectors are sized to the block's cells.
+    void Update(const std::vector<double>& t, double ambient, std::vector<double>& heat,
+                std::vector<double>& centre);
+    /// Net heat (W) that surface i gives off by radiation at the last update.
+    double SurfaceHeat(std::size_t i) const;
+    /// The key of the surfaces and their blocking that a kept file of view factors must match.
+    std::uint64_t GeometryKey() const { return m_key; }
+
+    /// The rows of the view factor matrix times the areas (symmetric), as computed; exposed
+    /// for the benchmark's comparison.
+    struct TEntry
+    {
+        std::uint32_t column;
+        double value;
+    };
+    const std::vector<std::vector<TEntry>>& Exchange() const { return m_exchange; }
+
+    /// The view factors of `surfaces` in `model` by casting rays between every pair's
+    /// centres (no analytic part, no culling): the baseline the exchange is measured
+    /// against. Returns the number of pairs that see each other.
+    static std::size_t BruteForcePairs(const TBlockModel& model, const TFacePlates& plates,
+                                       const std::vector<TSurface>& surfaces,
+                                       std::size_t firstRow, std::size_t rowStep);
+
+private:
+    void BuildSurfaces(const TBlockGeometry& geometry, const TFacePlates& plates);
+    void ComputeViewFactors(const TFacePlates& plates);
+    void CorrectRows();
+    bool ReadFile(const std::string& path);
+    void WriteFile(const std::string& path) const;
+
+    const TBlockModel& m_model;
+    std::vector<TSurface> m_surfaces;
+    std::vector<std::vector<TEntry>> m_exchange; ///< A_i F_ij per row
+    std::vector<double> m_radiosity, m_irradiation, m_emission;
+    bool m_started = false;
+    bool m_readFromFile = false;
+    std::uint64_t m_key = 0;
+};
+
+/// The file of kept view factors: the geometry key, the surface count, then per row its
+/// entries. Returns false (reading nothing) when the bytes are not such a file, the key or
+/// the count differ, or an entry points outside the rows.
+bool ReadViewFactorBytes(const std::string& bytes, std::uint64_t key, std::size_t count,
+                         std::vector<std::vector<TRadiationExchange::TEntry>>& rows);
+std::string ViewFactorBytes(std::uint64_t key,
+                            const std::vector<std::vector<TRadiationExchange::TEntry>>& rows);
+
+} // namespace solver
