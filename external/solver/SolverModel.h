@@ -271,19 +271,20 @@ struct TRadiationSettings
     std::string viewFactorFile;
 };
 
-/// A thermoelectric cooler between two faces: its cold face on the grid plane `coldLine` of
-/// `axis`, its hot face on `hotLine`, over the cells of `cells` along the other two axes. It
-/// pumps alpha I Tc - I^2 R / 2 - K dT out of the cells against its cold face and gives
-/// alpha I Th + I^2 R / 2 - K dT (dT = Th - Tc) into those against its hot face.
+/// A thermoelectric cooler filling the box `cells`, between its two faces normal to `axis`:
+/// the cold one on the high side when `coldHigh` is set. It takes Qc = alpha I Tc - I^2 R / 2
+/// - K (Th - Tc) out of the cells against its cold face and gives Qh = alpha I Th + I^2 R / 2
+/// - K (Th - Tc) into those against its hot face (Tc and Th their mean temperatures, absolute).
 struct TThermoelectric
 {
     int axis = 0;
-    int coldLine = 0, hotLine = 0;
+    bool coldHigh = true;
     TCellBox cells;
     double seebeck = 0.0;     ///< alpha of the whole module, V/K
-    double resistance = 0.0;  ///< ohm
+    double resistance = 0.0;  ///< R, ohm
     double conductance = 0.0; ///< K, W/K
-    double current = 0.0;     ///< A
+    double current = 0.0;     ///< I, A
+    int linkId = 65535;
 };
 
 /// A phase-change material in a box of cells: it melts over [melting - range / 2,

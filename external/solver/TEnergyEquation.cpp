@@ -30,6 +30,36 @@ TEnergyEquation<Real>::TEnergyEquation(const TBlockModel& model)
     SpreadSources(0.0);
     m_dependent = DependentSources(model, m_geometry);
     m_mass = CellMassSources(model, m_geometry);
+    for (const TThermoelectric& cooler : model.coolers)
+    {
+        // The rows of cells just outside the box's two faces, each cell by its face area.
+        TCoolerCells cells;
+        const int a = cooler.axis, u = (a + 1) % 3, v = (a + 2) % 3;
+        const std::array<int, 3>& n = m_geometry.n;
+        const int above = cooler.cells.hi[a], below = cooler.cells.lo[a] - 1;
+        for (const bool high : {true, false})
+        {
+            const int row = high ? above : below;
+            auto& list = high == cooler.coldHigh ? cells.cold : cells.hot;
+            if (row < 0 || row >= n[a])
+                continue;
+            double total = 0.0;
+            for (int j = std::max(cooler.cells.lo[v], 0); j < std::min(cooler.cells.hi[v], n[v]); ++j)
+                for (int i = std::max(cooler.cells.lo[u], 0); i < std::min(cooler.cells.hi[u], n[u]); ++i)
+                {
+                    std::array<int, 3> c{};
+                    c[a] = row;
+                    c[u] = i;
+                    c[v] = j;
+                    const double area = m_geometry.width[u][i] * m_geometry.width[v][j];
+                    list.emplace_back(model.Index(c[0], c[1], c[2]), area);
+                    total += area;
+                }
+            for (auto& [cell, share] : list)
+                share /= total;
+        }
+        m_coolerCells.push_back(std::move(cells));
+    }
     if (model.radiation.on)
     {
         m_radiation = std::make_unique<TRadiationExchange>(model, m_geometry, m_plates);
@@ -120,6 +150,54 @@ void TEnergyEquation<Real>::AssembleDependentSources(const std::vector<Real>& t)
 }
 
 template <typename Real>
+typename TEnergyEquation<Real>::TCoolerHeat
+TEnergyEquation<Real>::CoolerHeat(std::size_t cooler, const std::vector<Real>& t) const
+{
+    const TThermoelectric& c = m_model.coolers[cooler];
+    const TCoolerCells& cells = m_coolerCells[cooler];
+    TCoolerHeat heat;
+    for (const auto& [cell, share] : cells.cold)
+        heat.cold += share * t[cell];
+    for (const auto& [cell, share] : cells.hot)
+        heat.hot += share * t[cell];
+    const double joule = c.current * c.current * c.resistance;
+    const double back = c.conductance * (heat.hot - heat.cold);
+    heat.coldHeat = c.seebeck * c.current * heat.cold - 0.5 * joule - back;
+    heat.hotHeat = c.seebeck * c.current * heat.hot + 0.5 * joule - back;
+    return heat;
+}
+
+template <typename Real> void TEnergyEquation<Real>::AssembleCoolers(const std::vector<Real>& t)
+{
+    if (m_coolerCells.empty())
+        return;
+    m_coolerHeat.assign(m_model.CellCount(), 0.0);
+    m_coolerCentre.assign(m_model.CellCount(), 0.0);
+    const double ambient = m_model.ambient;
+    for (std::size_t k = 0; k < m_coolerCells.size(); ++k)
+    {
+        const TThermoelectric& c = m_model.coolers[k];
+        const TCoolerHeat heat = CoolerHeat(k, t);
+        // Each side's heat follows its own cells' temperatures: the part of its slope that
+        // takes heat away as they warm goes into the centre coefficient, the rest is lagged.
+        const double coldSlope = c.seebeck * c.current + c.conductance; // of Qc in Tc
+        const double hotSlope = c.seebeck * c.current - c.conductance;  // of Qh in Th
+        for (const auto& [cell, share] : m_coolerCells[k].cold)
+        {
+            const double centre = share * share * std::max(coldSlope, 0.0);
+            m_coolerCentre[cell] += centre;
+            m_coolerHeat[cell] += -share * heat.coldHeat + centre * (t[cell] - ambient);
+        }
+        for (const auto& [cell, share] : m_coolerCells[k].hot)
+        {
+            const double centre = share * share * std::max(-hotSlope, 0.0);
+            m_coolerCentre[cell] += centre;
+            m_coolerHeat[cell] += share * heat.hotHeat + centre * (t[cell] - ambient);
+        }
+    }
+}
+
+template <typename Real>
 void TEnergyEquation<Real>::AddMassSources(std::size_t p, const TFaceFlows* flows, double& aP,
                                            double& b)
 {
@@ -171,6 +249,7 @@ void TEnergyEquation<Real>::Assemble(const std::vector<Real>& t, const TFaceFlow
     if (m_radiation)
         m_radiation->Update(std::vector<double>(t.begin(), t.end()), ambient, m_radiationHeat,
                             m_radiationCentre);
+    AssembleCoolers(t);
     for (int k = 0; k < n[2]; ++k)
         for (int j = 0; j < n[1]; ++j)
             for (int i = 0; i < n[0]; ++i)
@@ -195,6 +274,11 @@ void TEnergyEquation<Real>::Assemble(const std::vector<Real>& t, const TFaceFlow
                 {
                     aP += m_radiationCentre[p];
                     b += m_radiationHeat[p];
+                }
+                if (!m_coolerCells.empty())
+                {
+                    aP += m_coolerCentre[p];
+                    b += m_coolerHeat[p];
                 }
                 const std::vector<double>& inflow = m_interface.inflow;
                 const bool interface = p < inflow.size() && !std::isnan(inflow[p]);
@@ -384,7 +468,7 @@ template <typename Real> bool TEnergyEquation<Real>::Tabulated() const
     for (const TMaterial& material : m_model.materials)
         for (const TPropertyTable& table : material.conductivity)
             tabulated = tabulated || !table.IsConstant();
-    return tabulated || !m_dependent.empty() || m_radiation != nullptr;
+    return tabulated || !m_dependent.empty() || m_radiation != nullptr || !m_coolerCells.empty();
 }
 
 template <typename Real>
@@ -446,6 +530,10 @@ TEnergyBalance TEnergyEquation<Real>::Balance(const std::vector<Real>& t) const
             balance.sources += m_sourceHeat[c] - m_sourceCentre[c] * (t[c] - m_model.ambient);
     for (const TBoundaryLink& link : m_links)
         balance.outflow += LinkOutflow(link, t);
+    // The coolers' electric power: what they give to their hot sides beyond what they take.
+    for (std::size_t c = 0; c < m_coolerHeat.size(); ++c)
+        if (!IsFixed(c))
+            balance.sources += m_coolerHeat[c] - m_coolerCentre[c] * (t[c] - m_model.ambient);
     for (std::size_t c = 0; c < m_radiationHeat.size(); ++c)
         if (!IsFixed(c))
             balance.radiation -= m_radiationHeat[c] - m_radiationCentre[c] * (t[c] - m_model.ambient);

@@ -73,6 +73,15 @@ public:
     /// as last assembled.
     double MassSourceOutflow(const std::vector<Real>& t) const;
 
+    /// A cooler's faces at the temperatures `t`: the mean temperatures against its cold and
+    /// hot faces, the heat it takes from the cold side and gives to the hot one (W).
+    struct TCoolerHeat
+    {
+        double cold = 0.0, hot = 0.0;
+        double coldHeat = 0.0, hotHeat = 0.0;
+    };
+    TCoolerHeat CoolerHeat(std::size_t cooler, const std::vector<Real>& t) const;
+
     /// The block's radiation exchange; null when radiation is off or nothing radiates.
     const TRadiationExchange* Radiation() const { return m_radiation.get(); }
 
@@ -184,6 +193,15 @@ private:
     const std::vector<double>* m_eddy = nullptr;
     const std::vector<double>* m_wall = nullptr;
     std::unique_ptr<TRadiationExchange> m_radiation;
+    /// Per cooler, the cells against its cold and hot faces with their shares of the face.
+    struct TCoolerCells
+    {
+        std::vector<std::pair<std::size_t, double>> cold, hot;
+    };
+    std::vector<TCoolerCells> m_coolerCells;
+    /// Per cell, the coolers' heat of the last assembly: heat - centre * (T - ambient).
+    std::vector<double> m_coolerHeat, m_coolerCentre;
+    void AssembleCoolers(const std::vector<Real>& t);
     /// Per cell, the radiative heat of the last assembly: heat - centre * (T - ambient).
     std::vector<double> m_radiationHeat, m_radiationCentre;
 };

@@ -1076,6 +1076,61 @@ private:
         model.radiationPatches.push_back(patch);
     }
 
+    /// A table's value at the task's temperature level (its first point's when it has one
+    /// point); `fallback` without points.
+    double TableAtLevel(const TElementRecord& record, const char* countKey, double fallback) const
+    {
+        const TSolverTable* table = record.Table(countKey);
+        if (!table || table->empty())
+            return fallback;
+        const double value = TableValue(*table, m_task.temperatureLevel);
+        if (!std::isfinite(value))
+            Fail(record, "the table \"" + std::string(countKey) + "\" has a value that is not a number");
+        return value;
+    }
+
+    /// A thermoelectric cooler: its couples' Seebeck coefficient, resistivity and
+    /// conductivity (at the temperature level) over their geometry factor (leg area over
+    /// length) make the module's alpha = 2 N S, R = 2 N rho / G and K = 2 N lambda G. Its box
+    /// conducts nothing itself: the heat crosses it as the cooler pumps and leaks it.
+    void Cooler(int b, const TElementRecord& record)
+    {
+        TBlockModel& model = m_case.blocks[b];
+        TThermoelectric cooler;
+        cooler.cells = CellBox(record, model);
+        const long long side = Integer(record, "coldSide");
+        if (side == 0 || side < -3 || side > 3)
+            Fail(record, "the cold side " + std::to_string(side) + " is not +-1, 2 or 3");
+        cooler.axis = static_cast<int>(std::llabs(side) - 1);
+        cooler.coldHigh = side > 0;
+        const long long couples = Integer(record, "nCouples");
+        const double geometry = Real(record, "GFactor");
+        const double seebeck = TableAtLevel(record, "TEC.Seebeck.numPoints", 0.0);
+        const double resistivity = TableAtLevel(record, "TEC.resistivity.numPoints", 0.0);
+        const double conductivity = TableAtLevel(record, "TEC.lamCouples.numPoints", 0.0);
+        if (couples < 0 || !(geometry > 0.0) || !std::isfinite(geometry))
+            Fail(record, "the number of couples is below 0 or the geometry factor not above 0");
+        if (!(resistivity >= 0.0) || !(conductivity >= 0.0))
+            Fail(record, "the couples' resistivity or conductivity is below 0");
+        cooler.seebeck = 2.0 * couples * std::fabs(seebeck);
+        cooler.resistance = 2.0 * couples * resistivity / geometry;
+        cooler.conductance = 2.0 * couples * conductivity * geometry;
+        cooler.current = Real(record, "Current");
+        const long long type = Integer(record, "type");
+        if (type != 1 && cooler.current == 0.0 && record.Find("Voltage") && cooler.resistance > 0.0)
+            cooler.current = Real(record, "Voltage") / cooler.resistance;
+        if (type != 1)
+            Note("Thermoelectric coolers run at their given current");
+        if (!std::isfinite(cooler.current))
+            Fail(record, "the current is not a number");
+        cooler.linkId = record.id;
+        TMaterial box = TMaterial::Isotropic(0.0);
+        box.density = record.Find("rhoC") ? Real(record, "rhoC") : 1.0;
+        box.heatCapacity = record.Find("capacityC") ? Real(record, "capacityC") : 1.0;
+        FillCells(record, model, cooler.cells, box);
+        model.coolers.push_back(cooler);
+    }
+
     void ReadRecord(int b, const TElementRecord& record)
     {
         TBlockModel& model = m_case.blocks[b];
@@ -1165,7 +1220,7 @@ private:
                      m_task.temperatureLevel, "Symmetry sides");
         }
         else if (kind == "TEC")
-            Note("Thermoelectric coolers are not solved yet: they are left out");
+            Cooler(b, record);
         else
             Note(kind + " records are not solved yet: they are left out");
     }

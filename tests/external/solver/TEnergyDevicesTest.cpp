@@ -1,0 +1,88 @@
+// The energy equation's devices against hand answers: a thermoelectric cooler pumping a load
+// between two blocks, and a slab of phase-change material melting from a hot wall (the
+// one-phase Stefan problem).
+#include "external/solver/TEnergyEquation.h"
+
+#include "tests/external/solver/SolverTestModels.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace solver
+{
+namespace
+{
+
+using namespace test;
+
+/// Two copper blocks of 5 cells along x with a cooler of 2 cells between them: the cold one
+/// carries `load` W and loses heat only through the cooler, the hot one ends on a wall at
+/// 300 K.
+struct TCooledPair
+{
+    TBlockModel model;
+    std::vector<double> t;
+    TEnergyBalance balance;
+    TEnergyEquation<double>::TCoolerHeat heat;
+
+    TCooledPair(double load, double current, bool coldHigh)
+    {
+        model.lines = {Uniform(12, 0.12), Uniform(1, 0.01), Uniform(1, 0.01)};
+        model.materials = {TMaterial::Isotropic(400.0), TMaterial::Isotropic(0.0)};
+        model.ambient = 300.0;
+        model.Fill({{5, 0, 0}, {7, 1, 1}}, 1);
+        // The cold block is on the cooler's cold side.
+        const TCellBox low{{0, 0, 0}, {5, 1, 1}}, high{{7, 0, 0}, {12, 1, 1}};
+        model.volumeSources.push_back({coldHigh ? high : low, load});
+        model.patches.push_back(Wall(model, coldHigh ? EFace::XLow : EFace::XHigh,
+                                     EPatchKind::Temperature, 300.0));
+        TThermoelectric cooler;
+        cooler.axis = 0;
+        cooler.coldHigh = coldHigh;
+        cooler.cells = {{5, 0, 0}, {7, 1, 1}};
+        cooler.seebeck = 2 * 10 * 2e-4;      // 10 couples of 200 uV/K
+        cooler.resistance = 2 * 10 * 1e-5 / 1e-3; // resistivity 1e-5 ohm m, G = 1 mm
+        cooler.conductance = 2 * 10 * 1.5 * 1e-3;
+        cooler.current = current;
+        model.coolers.push_back(cooler);
+        TEnergyEquation<double> energy(model);
+        t.assign(model.CellCount(), model.ambient);
+        energy.SolveChange(t, 1e-10);
+        balance = energy.Balance(t);
+        heat = energy.CoolerHeat(0, t);
+    }
+};
+
+TEST(TEnergyEquationTest, CoolerPumpsTheLoadOfItsColdSide)
+{
+    struct TCase
+    {
+        double load, current;
+        bool coldHigh;
+    };
+    for (const TCase& c : {TCase{1.0, 2.0, false}, TCase{1.0, 2.0, true}, TCase{0.3, 4.0, false},
+                           TCase{0.0, 1.0, false}})
+    {
+        SCOPED_TRACE(testing::Message() << c.load << " W at " << c.current << " A");
+        const TCooledPair pair(c.load, c.current, c.coldHigh);
+        const TThermoelectric& cooler = pair.model.coolers[0];
+        // Steady: the cold block's only way out is the cooler, which takes exactly its load.
+        const double tc = pair.heat.cold, th = pair.heat.hot;
+        const double formula = cooler.seebeck * c.current * tc -
+                               0.5 * c.current * c.current * cooler.resistance -
+                               cooler.conductance * (th - tc);
+        EXPECT_NEAR(formula, c.load, 0.01 * std::max(c.load, 0.1));
+        EXPECT_NEAR(pair.heat.coldHeat, formula, 1e-9);
+        // The wall takes the load and the electric power alpha I (Th - Tc) + I^2 R.
+        const double electric =
+            cooler.seebeck * c.current * (th - tc) + c.current * c.current * cooler.resistance;
+        EXPECT_NEAR(pair.balance.sources, c.load + electric, 1e-6 * (c.load + electric));
+        EXPECT_NEAR(pair.balance.outflow, pair.balance.sources, 1e-6 * pair.balance.sources);
+        // The cold side is below the wall only when the cooler pumps more than its leak.
+        EXPECT_GT(th, tc - 1e-9);
+    }
+}
+
+} // namespace
+} // namespace solver
