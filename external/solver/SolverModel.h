@@ -288,14 +288,15 @@ struct TThermoelectric
 };
 
 /// A phase-change material in a box of cells: it melts over [melting - range / 2,
-/// melting + range / 2], taking up `latent` J/kg there (an enthalpy method).
+/// melting + range / 2], taking up `latent` J/kg there (an enthalpy method); its cells'
+/// material gives the sensible heat and the conduction.
 struct TPhaseChange
 {
     TCellBox cells;
-    std::uint16_t material = 0;
-    double melting = 0.0; ///< K or degrees, as the task's temperatures
+    double melting = 0.0; ///< as the task's temperatures
     double range = 0.01;
     double latent = 0.0;  ///< J/kg
+    int linkId = 65535;
 };
 
 struct TBlockModel

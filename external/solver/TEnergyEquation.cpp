@@ -60,6 +60,25 @@ TEnergyEquation<Real>::TEnergyEquation(const TBlockModel& model)
         }
         m_coolerCells.push_back(std::move(cells));
     }
+    for (std::size_t box = 0; box < model.phaseChanges.size(); ++box)
+    {
+        const TPhaseChange& phase = model.phaseChanges[box];
+        const TCellBox& c = phase.cells;
+        const std::array<int, 3>& n = m_geometry.n;
+        for (int k = std::max(c.lo[2], 0); k < std::min(c.hi[2], n[2]); ++k)
+            for (int j = std::max(c.lo[1], 0); j < std::min(c.hi[1], n[1]); ++j)
+                for (int i = std::max(c.lo[0], 0); i < std::min(c.hi[0], n[0]); ++i)
+                {
+                    const std::size_t cell = model.Index(i, j, k);
+                    const TMaterial& material = model.MaterialOf(cell);
+                    const double range = std::max(phase.range, 1e-6);
+                    m_phaseCells.push_back({cell, box, material.density * m_geometry.Volume(i, j, k),
+                                            material.heatCapacity, phase.latent,
+                                            phase.melting - 0.5 * range, range});
+                }
+    }
+    m_melted.assign(m_phaseCells.size(), 0.0);
+    m_meltedBefore = m_melted;
     if (model.radiation.on)
     {
         m_radiation = std::make_unique<TRadiationExchange>(model, m_geometry, m_plates);
@@ -167,6 +186,96 @@ TEnergyEquation<Real>::CoolerHeat(std::size_t cooler, const std::vector<Real>& t
     return heat;
 }
 
+template <typename Real> void TEnergyEquation<Real>::AssemblePhase(const std::vector<Real>& t)
+{
+    m_phaseLatent.clear();
+    m_phaseLatentSource.clear();
+    if (m_phaseCells.empty())
+        return;
+    if (!m_phaseStarted)
+        SetPhaseFrom(std::vector<double>(t.begin(), t.end()));
+    if (!m_timeStep.Active())
+        return;
+    m_phaseLatent.assign(m_model.CellCount(), 0.0);
+    m_phaseLatentSource.assign(m_model.CellCount(), 0.0);
+    // The latent heat of the step, m L (f - f0) / dt, with f = f* + F' (T - T*(f*)) about the
+    // melted share f* of the last pass (F' the share's slope inside the melting range).
+    for (std::size_t p = 0; p < m_phaseCells.size(); ++p)
+    {
+        const TPhaseCell& c = m_phaseCells[p];
+        const double rate = c.mass * c.latent / m_timeStep.step;
+        const double f = m_melted[p];
+        const double slope = f > 0.0 && f < 1.0 ? 1.0 / c.range : 0.0;
+        const double melting = c.low + f * c.range;
+        m_phaseLatent[c.cell] += rate * slope;
+        m_phaseLatentSource[c.cell] +=
+            rate * slope * (melting - m_model.ambient) - rate * (f - m_meltedBefore[p]);
+    }
+}
+
+template <typename Real> void TEnergyEquation<Real>::SetTimeStep(TTimeStepTerm term)
+{
+    m_timeStep = std::move(term);
+    // A step starts from the melted shares where the last one ended.
+    if (!m_phaseCells.empty() && m_timeStep.Active())
+    {
+        if (!m_phaseStarted)
+            SetPhaseFrom(m_timeStep.previous);
+        m_meltedBefore = m_melted;
+    }
+}
+
+template <typename Real> void TEnergyEquation<Real>::SetPhaseFrom(const std::vector<double>& t)
+{
+    for (std::size_t p = 0; p < m_phaseCells.size(); ++p)
+    {
+        const TPhaseCell& c = m_phaseCells[p];
+        m_melted[p] = std::clamp((t[c.cell] - c.low) / c.range, 0.0, 1.0);
+    }
+    m_phaseStarted = true;
+}
+
+template <typename Real> double TEnergyEquation<Real>::UpdatePhase(const std::vector<double>& t)
+{
+    if (m_phaseCells.empty())
+        return 0.0;
+    if (!m_timeStep.Active())
+    {
+        // Steady: no heat is stored, the temperatures alone say what has melted.
+        SetPhaseFrom(t);
+        return 0.0;
+    }
+    double largest = 0.0;
+    for (std::size_t p = 0; p < m_phaseCells.size(); ++p)
+    {
+        const TPhaseCell& c = m_phaseCells[p];
+        const double f = m_melted[p];
+        const double melting = c.low + f * c.range; // where f is the temperatures' share
+        // Inside the range the solve's own linearisation holds; at either end the heat the
+        // cell took beyond the range's temperature turns into (or comes out of) latent heat.
+        const double slope = f > 0.0 && f < 1.0 ? 1.0 / c.range
+                                                : (c.latent > 0.0 ? c.capacity / c.latent : 0.0);
+        double next = std::clamp(f + slope * (t[c.cell] - melting), 0.0, 1.0);
+        if (!(c.latent > 0.0))
+            next = std::clamp((t[c.cell] - c.low) / c.range, 0.0, 1.0);
+        largest = std::max(largest, std::fabs(next - f));
+        m_melted[p] = next;
+    }
+    return largest;
+}
+
+template <typename Real> double TEnergyEquation<Real>::MeltedFraction(std::size_t box) const
+{
+    double volume = 0.0, melted = 0.0;
+    for (std::size_t p = 0; p < m_phaseCells.size(); ++p)
+        if (m_phaseCells[p].box == box)
+        {
+            volume += m_phaseCells[p].mass;
+            melted += m_phaseCells[p].mass * m_melted[p];
+        }
+    return volume > 0.0 ? melted / volume : 0.0;
+}
+
 template <typename Real> void TEnergyEquation<Real>::AssembleCoolers(const std::vector<Real>& t)
 {
     if (m_coolerCells.empty())
@@ -250,6 +359,7 @@ void TEnergyEquation<Real>::Assemble(const std::vector<Real>& t, const TFaceFlow
         m_radiation->Update(std::vector<double>(t.begin(), t.end()), ambient, m_radiationHeat,
                             m_radiationCentre);
     AssembleCoolers(t);
+    AssemblePhase(t);
     for (int k = 0; k < n[2]; ++k)
         for (int j = 0; j < n[1]; ++j)
             for (int i = 0; i < n[0]; ++i)
@@ -404,6 +514,11 @@ void TEnergyEquation<Real>::Assemble(const std::vector<Real>& t, const TFaceFlow
                     const double stored = m_timeStep.capacity[p] / m_timeStep.step;
                     aP += stored;
                     b += stored * (m_timeStep.previous[p] - ambient);
+                    if (!m_phaseLatent.empty())
+                    {
+                        aP += m_phaseLatent[p];
+                        b += m_phaseLatentSource[p];
+                    }
                 }
                 if (aP <= 0.0)
                 {
@@ -456,7 +571,8 @@ TSolveStats TEnergyEquation<Real>::SolveChange(std::vector<double>& t, double pr
             lo = std::min(lo, t[i]);
             hi = std::max(hi, t[i]);
         }
-        if (!tabulated || largest <= precision * std::max(hi - lo, 1.0))
+        const double phase = UpdatePhase(t);
+        if (!tabulated || (largest <= precision * std::max(hi - lo, 1.0) && phase <= 1e-9))
             break;
     }
     return stats;
@@ -468,7 +584,8 @@ template <typename Real> bool TEnergyEquation<Real>::Tabulated() const
     for (const TMaterial& material : m_model.materials)
         for (const TPropertyTable& table : material.conductivity)
             tabulated = tabulated || !table.IsConstant();
-    return tabulated || !m_dependent.empty() || m_radiation != nullptr || !m_coolerCells.empty();
+    return tabulated || !m_dependent.empty() || m_radiation != nullptr || !m_coolerCells.empty() ||
+           (!m_phaseCells.empty() && m_timeStep.Active());
 }
 
 template <typename Real>
@@ -493,6 +610,7 @@ TSolveStats TEnergyEquation<Real>::Solve(std::vector<Real>& t, double precision,
         stats = m_solver.Solve(excess, precision, 1000, absolute);
         for (std::size_t i = 0; i < t.size(); ++i)
             t[i] = static_cast<Real>(excess[i] + m_model.ambient);
+        const double phase = UpdatePhase(std::vector<double>(t.begin(), t.end()));
         if (!tabulated)
             break;
         double change = 0.0, lo = t.empty() ? 0.0 : t[0], hi = lo;
@@ -502,7 +620,7 @@ TSolveStats TEnergyEquation<Real>::Solve(std::vector<Real>& t, double precision,
             lo = std::min(lo, static_cast<double>(t[i]));
             hi = std::max(hi, static_cast<double>(t[i]));
         }
-        if (change <= precision * std::max(hi - lo, 1.0))
+        if (change <= precision * std::max(hi - lo, 1.0) && phase <= 1e-9)
             break;
     }
     return stats;
@@ -538,10 +656,16 @@ TEnergyBalance TEnergyEquation<Real>::Balance(const std::vector<Real>& t) const
         if (!IsFixed(c))
             balance.radiation -= m_radiationHeat[c] - m_radiationCentre[c] * (t[c] - m_model.ambient);
     if (m_timeStep.Active())
+    {
         for (std::size_t c = 0; c < t.size(); ++c)
             if (!IsFixed(c))
                 balance.stored += m_timeStep.capacity[c] / m_timeStep.step *
                                   (static_cast<double>(t[c]) - m_timeStep.previous[c]);
+        // The latent heat, as the last assembly linearised it.
+        for (std::size_t c = 0; c < m_phaseLatent.size(); ++c)
+            if (!IsFixed(c))
+                balance.stored += m_phaseLatent[c] * (t[c] - m_model.ambient) - m_phaseLatentSource[c];
+    }
     return balance;
 }
 

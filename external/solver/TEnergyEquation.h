@@ -82,6 +82,10 @@ public:
     };
     TCoolerHeat CoolerHeat(std::size_t cooler, const std::vector<Real>& t) const;
 
+    /// The melted share of a phase-change box's volume: as its cells' enthalpies stand in a
+    /// transient run, as their temperatures give it in a steady one.
+    double MeltedFraction(std::size_t phaseChange) const;
+
     /// The block's radiation exchange; null when radiation is off or nothing radiates.
     const TRadiationExchange* Radiation() const { return m_radiation.get(); }
 
@@ -90,7 +94,7 @@ public:
 
     /// Solves from here on the step of a transient run that `term` describes (a step of 0:
     /// steady again); `term.previous` holds the temperatures the step starts from.
-    void SetTimeStep(TTimeStepTerm term) { m_timeStep = std::move(term); }
+    void SetTimeStep(TTimeStepTerm term);
     const TTimeStepTerm& TimeStep() const { return m_timeStep; }
     /// The heat capacity of every cell (J/K): its material's density and heat capacity
     /// times its volume, with the share of the plates on its faces.
@@ -202,6 +206,24 @@ private:
     /// Per cell, the coolers' heat of the last assembly: heat - centre * (T - ambient).
     std::vector<double> m_coolerHeat, m_coolerCentre;
     void AssembleCoolers(const std::vector<Real>& t);
+    /// Per cell of a phase-change box: its mass, heat capacity, latent heat and melting range,
+    /// and its melted share now and at the start of the time step.
+    struct TPhaseCell
+    {
+        std::size_t cell, box;
+        double mass, capacity, latent, low, range;
+    };
+    std::vector<TPhaseCell> m_phaseCells;
+    std::vector<double> m_melted, m_meltedBefore;
+    /// Per cell, the latent heat's centre coefficient and source of the last assembly.
+    std::vector<double> m_phaseLatent, m_phaseLatentSource;
+    void AssemblePhase(const std::vector<Real>& t);
+    bool m_phaseStarted = false;
+    /// The melted shares the temperatures give (outside a melting range, and to start).
+    void SetPhaseFrom(const std::vector<double>& t);
+    /// After a solve: moves the melted shares towards the temperatures (the excess of a cell's
+    /// sensible heat beyond its melting range turns into latent heat); the largest change.
+    double UpdatePhase(const std::vector<double>& t);
     /// Per cell, the radiative heat of the last assembly: heat - centre * (T - ambient).
     std::vector<double> m_radiationHeat, m_radiationCentre;
 };

@@ -1157,14 +1157,29 @@ private:
         }
         else if (kind == "PCM")
         {
-            Note("Phase change is not solved yet: PCM blocks conduct as solids");
             TMaterial material;
             const TPropertyTable k = Tabulated(record, "PCM.lam.numPoints");
             if (!k.points.empty())
                 material.conductivity = {k, k, k};
             material.density = First(record, "PCM.rho.numPoints", 1.0);
             material.heatCapacity = First(record, "PCM.C.numPoints", 1.0);
-            FillCells(record, model, CellBox(record, model), material);
+            material.emissivity = Emissivity(record, "emiss_PCM", 0.0);
+            TPhaseChange phase;
+            phase.cells = CellBox(record, model);
+            phase.melting = Real(record, "TMelting_PCM");
+            phase.range = std::max(Real(record, "TMeltRange_PCM"), 0.01);
+            phase.latent = Real(record, "LatentHeat_PCM");
+            phase.linkId = record.id;
+            if (!std::isfinite(phase.melting) || !(phase.range < 1e6) || !(phase.latent >= 0.0) ||
+                !std::isfinite(phase.latent))
+                Fail(record, "the melting temperature, range or latent heat is not a number "
+                             "or below 0");
+            if (!(material.density > 0.0) || !(material.heatCapacity > 0.0))
+                Fail(record, "the density and heat capacity must be above 0");
+            FillCells(record, model, phase.cells, material);
+            model.phaseChanges.push_back(phase);
+            if (record.Find("TInit_PCM"))
+                Note("Phase-change blocks start at the ambient temperature, as every cell does");
         }
         else if (kind == "TRICELL")
         {

@@ -84,5 +84,80 @@ TEST(TEnergyEquationTest, CoolerPumpsTheLoadOfItsColdSide)
     }
 }
 
+/// A slab of 0.1 m of a phase-change material along x, 1 mm cells, from 299.995 K (just solid)
+/// with its low face at `wall` K; melting at 300 K over 0.01 K.
+TBlockModel MeltingSlab(double wall)
+{
+    TBlockModel model;
+    model.lines = {Uniform(100, 0.1), Uniform(1, 0.01), Uniform(1, 0.01)};
+    TMaterial wax = TMaterial::Isotropic(0.5);
+    wax.density = 1000.0;
+    wax.heatCapacity = 2000.0;
+    model.materials = {wax};
+    model.ambient = 299.995;
+    model.patches.push_back(Wall(model, EFace::XLow, EPatchKind::Temperature, wall));
+    model.phaseChanges.push_back({model.All(), 300.0, 0.01, 2e5});
+    return model;
+}
+
+TEST(TEnergyEquationTest, MeltingFrontFollowsTheStefanSolution)
+{
+    const double wall = 310.0, melting = 300.0, latent = 2e5, c = 2000.0;
+    const double diffusivity = 0.5 / (1000.0 * c);
+    // lambda exp(lambda^2) erf(lambda) = St / sqrt(pi), St = c (Tw - Tm) / L.
+    const double stefan = c * (wall - melting) / latent;
+    double lo = 0.0, hi = 2.0;
+    for (int i = 0; i < 100; ++i)
+    {
+        const double lambda = 0.5 * (lo + hi);
+        (lambda * std::exp(lambda * lambda) * std::erf(lambda) > stefan / std::sqrt(M_PI) ? hi : lo) =
+            lambda;
+    }
+    const double lambda = 0.5 * (lo + hi);
+
+    const TBlockModel model = MeltingSlab(wall);
+    TEnergyEquation<double> energy(model);
+    std::vector<double> t(model.CellCount(), model.ambient);
+    const std::vector<double> capacity = energy.Capacities();
+    const double step = 20.0;
+    double time = 0.0;
+    for (const double check : {2000.0, 8000.0, 18000.0})
+    {
+        while (time < check - 1e-9)
+        {
+            energy.SetTimeStep({step, capacity, t});
+            energy.SolveChange(t, 1e-8);
+            time += step;
+        }
+        // The front: the melted thickness.
+        const double front = energy.MeltedFraction(0) * 0.1;
+        const double expected = 2.0 * lambda * std::sqrt(diffusivity * time);
+        SCOPED_TRACE(testing::Message() << "at " << time << " s");
+        EXPECT_NEAR(front, expected, 0.05 * expected);
+        // What the wall gave is in the cells, as heat and as melt.
+        const TEnergyBalance balance = energy.Balance(t);
+        EXPECT_NEAR(balance.stored, -balance.outflow, 1e-6 * std::fabs(balance.outflow));
+    }
+}
+
+TEST(TEnergyEquationTest, SteadyRunReportsTheMeltedFraction)
+{
+    // Steady, the slab between 310 K and an adiabatic end is 310 K throughout: all melted;
+    // below the range none is; a wall in the range melts its share.
+    struct TCase
+    {
+        double wall, melted;
+    };
+    for (const TCase& c : {TCase{310.0, 1.0}, TCase{290.0, 0.0}, TCase{300.0025, 0.75}})
+    {
+        SCOPED_TRACE(c.wall);
+        const TBlockModel model = MeltingSlab(c.wall);
+        TEnergyEquation<double> energy(model);
+        std::vector<double> t(model.CellCount(), model.ambient);
+        energy.SolveChange(t, 1e-10);
+        EXPECT_NEAR(energy.MeltedFraction(0), c.melted, 1e-3);
+    }
+}
+
 } // namespace
 } // namespace solver
