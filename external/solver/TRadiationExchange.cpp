@@ -546,8 +546,11 @@ void TRadiationExchange::BuildSurfaces(const TBlockGeometry& geometry, const TFa
                 else if (patch.kind == EPatchKind::Temperature)
                     fixed = patch.value;
             }
+            const std::size_t before = m_surfaces.size();
             add(axis, highFace ? n[axis] : 0, !highFace, r[0], r[1], r[2], r[3], emissivity,
                 fixed, 65535, true);
+            if (m_surfaces.size() > before)
+                m_surfaces.back().blockFace = true;
         }
     }
 }

@@ -68,6 +68,7 @@ public:
         std::vector<std::pair<std::size_t, double>> cells;
         double fixedTemperature = std::numeric_limits<double>::quiet_NaN();
         int linkId = 65535;
+        bool blockFace = false; ///< one of the block's own faces
     };
 
     /// Builds the surfaces of the block and their view factors (or reads the view factors

@@ -53,6 +53,34 @@ std::string CListingFile::Format(const TListing& listing)
             text += Line("%-32s %14.6g %14.6g %14.6g %14.6g", c.name.c_str(), c.mean, c.minimum,
                          c.maximum, c.power);
     }
+    const TListingDevices& devices = listing.devices;
+    if (devices.radiation)
+    {
+        text += "\nRadiation (W given off, net)\n";
+        double total = 0.0;
+        for (const auto& [name, watts] : devices.radiated)
+        {
+            text += Line("%-32s %16.9g", name.c_str(), watts);
+            total += watts;
+        }
+        text += Line("%-32s %16.9g", "Given off, total", total);
+        text += Line("%-32s %16.9g", "Taken up by the block faces", devices.takenByFaces);
+        text += Line("%-32s %16.9g", "Radiation imbalance", total - devices.takenByFaces);
+    }
+    if (!devices.coolers.empty())
+    {
+        text += "\nThermoelectric coolers\n";
+        text += Line("%-32s %14s %14s %14s %14s", "name", "T cold", "T hot", "Q cold W", "Q hot W");
+        for (const TListingDevices::TCooler& c : devices.coolers)
+            text += Line("%-32s %14.6g %14.6g %14.6g %14.6g", c.name.c_str(), c.cold, c.hot,
+                         c.coldHeat, c.hotHeat);
+    }
+    if (!devices.melted.empty())
+    {
+        text += "\nPhase change (melted share of the volume)\n";
+        for (const auto& [name, share] : devices.melted)
+            text += Line("%-32s %14.6g", name.c_str(), share);
+    }
     text += "\nEnergy balance (W)\n";
     text += Line("%-32s %16.9g", "Sources", listing.balance.sources);
     double total = 0.0;

@@ -50,6 +50,24 @@ struct TListingTurbulence
     double yPlusMinimum = 0.0, yPlusMaximum = 0.0;
 };
 
+/// What radiation and the devices did: the heat each component's surfaces give off by
+/// radiation (net) and what the block faces take up, the coolers' heats at their faces'
+/// temperatures, and the melted share of each phase-change block.
+struct TListingDevices
+{
+    bool radiation = false;
+    std::vector<std::pair<std::string, double>> radiated; ///< name, W
+    double takenByFaces = 0.0; ///< W the block faces and openings take up
+    struct TCooler
+    {
+        std::string name;
+        double cold = 0.0, hot = 0.0;         ///< face temperatures
+        double coldHeat = 0.0, hotHeat = 0.0; ///< W taken from the cold side, given to the hot
+    };
+    std::vector<TCooler> coolers;
+    std::vector<std::pair<std::string, double>> melted; ///< name, share of the volume
+};
+
 struct TListing
 {
     std::string status;
@@ -60,6 +78,7 @@ struct TListing
     TListingBalance balance;
     std::vector<TListingSolves> solves;
     TListingTurbulence turbulence;
+    TListingDevices devices;
 };
 
 class CListingFile

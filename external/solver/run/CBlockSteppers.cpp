@@ -88,7 +88,61 @@ TListingBalance SumBalances(const std::vector<TListingBalance>& parts)
     return sum;
 }
 
+/// Adds what radiation and the devices of block `b` did at the temperatures `t`.
+template <typename Real>
+void AddDevices(TDeviceResults& into, int b, const TBlockModel& model,
+                const TEnergyEquation<Real>& energy, const std::vector<Real>& t)
+{
+    into.radiation = into.radiation || model.radiation.on;
+    if (const TRadiationExchange* radiation = energy.Radiation())
+        for (std::size_t i = 0; i < radiation->Count(); ++i)
+        {
+            const TRadiationExchange::TSurface& s = radiation->Surfaces()[i];
+            into.surfaces.push_back({b, s.linkId, s.cells.empty() ? 0 : s.cells.front().first,
+                                     s.blockFace, radiation->SurfaceHeat(i)});
+        }
+    for (std::size_t k = 0; k < model.coolers.size(); ++k)
+    {
+        const auto heat = energy.CoolerHeat(k, t);
+        into.coolers.push_back({b, k, heat.cold, heat.hot, heat.coldHeat, heat.hotHeat});
+    }
+    for (std::size_t k = 0; k < model.phaseChanges.size(); ++k)
+        into.melted.push_back({b, k, energy.MeltedFraction(k)});
+}
+
 } // namespace
+
+template <typename Real> TDeviceResults TFlowStepper<Real>::Devices() const
+{
+    TDeviceResults devices;
+    if (m_heatSolved)
+        AddDevices(devices, 0, m_model, m_solver.Energy(), m_solver.Temperature());
+    return devices;
+}
+
+template <typename Real> TDeviceResults TNestedHeatStepper<Real>::Devices() const
+{
+    TDeviceResults devices;
+    if (m_heatSolved)
+        for (std::size_t b = 0; b < m_blocks.size(); ++b)
+            AddDevices(devices, static_cast<int>(b), *m_blocks[b].model,
+                       m_nested.Equation(static_cast<int>(b)),
+                       m_nested.Temperature(static_cast<int>(b)));
+    return devices;
+}
+
+template <typename Real> TDeviceResults TNestedFlowStepper<Real>::Devices() const
+{
+    TDeviceResults devices;
+    if (m_heatSolved)
+        for (std::size_t b = 0; b < m_blocks.size(); ++b)
+        {
+            const TFlowSolver<Real>& solver = m_nested.Solver(static_cast<int>(b));
+            AddDevices(devices, static_cast<int>(b), *m_blocks[b].model, solver.Energy(),
+                       solver.Temperature());
+        }
+    return devices;
+}
 
 void AddSolves(std::array<TSolveStats, 5>& into, const std::array<TSolveStats, 5>& solves)
 {

@@ -34,6 +34,7 @@ public:
     std::vector<TBlockFields> Fields() const override;
     TListingBalance Balance() const override;
     TListingTurbulence Turbulence() const override;
+    TDeviceResults Devices() const override;
 
 private:
     const TBlockModel& m_model;
@@ -54,6 +55,7 @@ public:
     bool Restore(const std::vector<TBlockFields>& fields) override;
     std::vector<TBlockFields> Fields() const override;
     TListingBalance Balance() const override;
+    TDeviceResults Devices() const override;
 
 private:
     std::vector<TNestedBlock> m_blocks;
@@ -75,6 +77,7 @@ public:
     std::vector<TBlockFields> Fields() const override;
     TListingBalance Balance() const override;
     TListingTurbulence Turbulence() const override;
+    TDeviceResults Devices() const override;
 
 private:
     std::vector<TNestedBlock> m_blocks;

@@ -30,6 +30,37 @@ struct TStepResult
 /// Puts `solves` (energy, pressure, momentum x, y, z) into the worst of `into`.
 void AddSolves(std::array<TSolveStats, 5>& into, const std::array<TSolveStats, 5>& solves);
 
+/// What radiation and the devices of each block did, by their places in the case: every
+/// radiation surface's net heat given off (with the component's link id or a cell of it),
+/// every cooler's face temperatures and heats, every phase-change box's melted share.
+struct TDeviceResults
+{
+    bool radiation = false;
+    struct TSurface
+    {
+        int block = 0;
+        int linkId = 65535;
+        std::size_t cell = 0;
+        bool blockFace = false;
+        double watts = 0.0;
+    };
+    std::vector<TSurface> surfaces;
+    struct TCooler
+    {
+        int block = 0;
+        std::size_t index = 0;
+        double cold = 0.0, hot = 0.0, coldHeat = 0.0, hotHeat = 0.0;
+    };
+    std::vector<TCooler> coolers;
+    struct TMelt
+    {
+        int block = 0;
+        std::size_t index = 0;
+        double share = 0.0;
+    };
+    std::vector<TMelt> melted;
+};
+
 class CRunStepper
 {
 public:
@@ -56,6 +87,8 @@ public:
     /// The y+ range of the cells next to walls in a turbulent flow (the model's name is the
     /// run's to give).
     virtual TListingTurbulence Turbulence() const { return {}; }
+    /// Radiation and the devices as last solved.
+    virtual TDeviceResults Devices() const { return {}; }
 };
 
 } // namespace solver

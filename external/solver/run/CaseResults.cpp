@@ -120,4 +120,83 @@ TListingComponent ComponentResult(const TSolverCase& solverCase,
     return result;
 }
 
+TListingDevices DeviceListing(const TSolverCase& solverCase, const TDeviceResults& devices)
+{
+    TListingDevices listing;
+    listing.radiation = devices.radiation;
+    const auto byLink = [&](int linkId) -> const TSolverComponent*
+    {
+        if (linkId == 65535)
+            return nullptr;
+        for (const TSolverComponent& c : solverCase.components)
+            if (c.linkId == linkId)
+                return &c;
+        return nullptr;
+    };
+    const auto nameOf = [&](int linkId, const char* fallback)
+    {
+        const TSolverComponent* c = byLink(linkId);
+        return c && !c->name.empty() ? c->name : std::string(fallback);
+    };
+    // A surface cut from the grid belongs to the smallest component holding its cell.
+    const auto holder = [&](int block, std::size_t cell) -> const TSolverComponent*
+    {
+        if (block < 0 || static_cast<std::size_t>(block) >= solverCase.blocks.size())
+            return nullptr;
+        const TBlockModel& model = solverCase.blocks[block];
+        const int nx = model.Cells(0), ny = model.Cells(1);
+        if (nx <= 0 || ny <= 0)
+            return nullptr;
+        const int i = static_cast<int>(cell % nx), j = static_cast<int>(cell / nx % ny),
+                  k = static_cast<int>(cell / (static_cast<std::size_t>(nx) * ny));
+        const TSolverComponent* best = nullptr;
+        long long bestSize = 0;
+        for (const TSolverComponent& c : solverCase.components)
+        {
+            if (c.block != block || !c.cells.Contains(i, j, k))
+                continue;
+            long long size = 1;
+            for (int a = 0; a < 3; ++a)
+                size *= c.cells.hi[a] - c.cells.lo[a];
+            if (!best || size < bestSize)
+            {
+                best = &c;
+                bestSize = size;
+            }
+        }
+        return best;
+    };
+    for (const TDeviceResults::TSurface& s : devices.surfaces)
+    {
+        if (s.blockFace)
+        {
+            listing.takenByFaces -= s.watts;
+            continue;
+        }
+        const TSolverComponent* c = byLink(s.linkId);
+        if (!c)
+            c = holder(s.block, s.cell);
+        const std::string name = c && !c->name.empty() ? c->name : "other surfaces";
+        auto it = std::find_if(listing.radiated.begin(), listing.radiated.end(),
+                               [&](const auto& entry) { return entry.first == name; });
+        if (it == listing.radiated.end())
+            listing.radiated.emplace_back(name, s.watts);
+        else
+            it->second += s.watts;
+    }
+    for (const TDeviceResults::TCooler& c : devices.coolers)
+    {
+        const TBlockModel& model = solverCase.blocks[c.block];
+        listing.coolers.push_back({nameOf(model.coolers[c.index].linkId, "cooler"), c.cold, c.hot,
+                                   c.coldHeat, c.hotHeat});
+    }
+    for (const TDeviceResults::TMelt& m : devices.melted)
+    {
+        const TBlockModel& model = solverCase.blocks[m.block];
+        listing.melted.emplace_back(nameOf(model.phaseChanges[m.index].linkId, "phase change"),
+                                    m.share);
+    }
+    return listing;
+}
+
 } // namespace solver

@@ -6,6 +6,7 @@
 #include "external/solver/exchange/CListingFile.h"
 #include "external/solver/exchange/CRestartFile.h"
 #include "external/solver/input/TSolverCase.h"
+#include "external/solver/run/CRunStepper.h"
 
 #include <array>
 #include <vector>
@@ -29,5 +30,9 @@ std::vector<std::array<float, 3>> MonitorValues(const TSolverCase& solverCase,
 TListingComponent ComponentResult(const TSolverCase& solverCase,
                                   const std::vector<TBlockFields>& fields,
                                   const TSolverComponent& component);
+
+/// The listing's radiation and devices, named by the case's components: a surface by its
+/// link id, else by the component whose cells hold its cell (the smallest such one).
+TListingDevices DeviceListing(const TSolverCase& solverCase, const TDeviceResults& devices);
 
 } // namespace solver

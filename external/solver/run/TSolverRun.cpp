@@ -311,6 +311,7 @@ void TSolverRun<Real>::WriteResults(ERunStatus status, const TStepResult& last)
     listing.balance = m_stepper->Balance();
     listing.solves = m_solves;
     listing.turbulence = m_stepper->Turbulence();
+    listing.devices = DeviceListing(m_case, m_stepper->Devices());
     listing.turbulence.model = TurbulenceNote(m_case.task);
     if (listing.turbulence.model.empty())
         listing.turbulence.hasWalls = false;

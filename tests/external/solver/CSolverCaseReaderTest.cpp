@@ -449,6 +449,98 @@ std::string Swapped(std::string file, const std::string& from, const std::string
     return file.replace(file.find(from), from.size(), to);
 }
 
+/// One block of 4 x 2 x 1 cells with a cooler, a phase-change block and (read by advanced
+/// radiation only) a radiation surface.
+std::string DevicesFile(int coldSide, int faceCode)
+{
+    std::string text = "# Elements File\n" + kHeader + Integer(34, "VersionNumber");
+    text += BlockHead(1, {{"Number of TECs", 1}, {"Number of PCMs", 1}, {"Number of RADSRFs", 1}});
+    text += Record(1, "TEC", "Box/Cooler", 8, Cells(2, 2, 1, 2, 1, 1),
+                   Integer(1, "type") + Integer(coldSide, "coldSide") + Real(0, "thDesired") +
+                       Real(2.0, "Current") + Real(0, "Voltage") +
+                       Table("TEC.lamCouples", "Temperature", {{0, 1.5}}) + Real(7000, "rhoC") +
+                       Real(300, "capacityC") + Real(6, "maxCurrent") + Real(1e-3, "GFactor") +
+                       Integer(10, "nCouples") + Real(0.8, "emiss") +
+                       Table("TEC.resistivity", "Temperature", {{0, 1e-5}}) +
+                       Table("TEC.Seebeck", "Temperature", {{0, 2e-4}}));
+    text += Record(2, "PCM", "Box/Wax", 9, Cells(4, 4, 1, 1, 1, 1),
+                   Table("PCM.lam", "Temperature", {{0, 0.5}}) +
+                       Table("PCM.rho", "Temperature", {{0, 900}}) +
+                       Table("PCM.C", "Temperature", {{0, 2100}}) + Real(20, "TInit_PCM") +
+                       Real(30, "TMelting_PCM") + Real(0.001, "TMeltRange_PCM") +
+                       Real(2e5, "LatentHeat_PCM") + Real(0.95, "emiss_PCM"));
+    text += "#\n# Radiation Surfaces\n#\n" + Heading(1) + "RADSRF\nBox/Wax\n9\n" +
+            Range(faceCode, 3, "nNorm, iCell") + Range(1, 2, "jBeg, jEnd") +
+            Range(1, 1, "kBeg, kEnd") + Real(0.7, "emiss_RADSRF");
+    text += "ENDGB\n" + Integer(0, "Number of PROBEs") + Integer(0, "Number of ArbProps");
+    return text;
+}
+
+TEST(CSolverCaseReaderTest, ReadsCoolersPhaseChangeAndRadiationSurfaces)
+{
+    std::vector<TGridBlockLines> grid(1);
+    grid[0].number = 1;
+    grid[0].lines = {std::vector<double>{0, 1, 2, 3, 4}, std::vector<double>{0, 1, 2},
+                     std::vector<double>{0, 1}};
+    const auto build = [&](int radiation, const std::string& text)
+    {
+        TTaskSettings task = Task();
+        task.radiation = radiation;
+        task.patchSizeExternal = 0.3;
+        task.patchSizeInternal = 0.1;
+        task.radiationRelaxation = 0.5;
+        return BuildSolverCase(task, grid, "elements.dat",
+                               CElementsFileReader::Read("elements.dat", text), {});
+    };
+    const TSolverCase advanced = build(2, DevicesFile(-1, -1));
+    const TBlockModel& block = advanced.blocks[0];
+    EXPECT_TRUE(block.radiation.on);
+    EXPECT_EQ(block.radiation.patchSize, 0.1);
+    EXPECT_EQ(block.radiation.facePatchSize, 0.3);
+    EXPECT_EQ(block.radiation.relaxation, 0.5);
+    ASSERT_EQ(block.radiationPatches.size(), 1u);
+    const TRadiationPatch& patch = block.radiationPatches[0];
+    EXPECT_EQ(patch.axis, 0);
+    EXPECT_FALSE(patch.high);
+    EXPECT_EQ(patch.line, 3);
+    EXPECT_EQ(patch.cells.lo[1], 0);
+    EXPECT_EQ(patch.cells.hi[1], 2);
+    EXPECT_EQ(patch.cells.hi[2], 1);
+    EXPECT_EQ(patch.emissivity, 0.7);
+    EXPECT_EQ(patch.linkId, 9);
+
+    // The module of 10 couples: alpha = 2 N S, R = 2 N rho / G, K = 2 N lambda G.
+    ASSERT_EQ(block.coolers.size(), 1u);
+    const TThermoelectric& cooler = block.coolers[0];
+    EXPECT_EQ(cooler.axis, 0);
+    EXPECT_FALSE(cooler.coldHigh);
+    EXPECT_EQ(cooler.cells.lo[0], 1);
+    EXPECT_EQ(cooler.cells.hi[0], 2);
+    EXPECT_DOUBLE_EQ(cooler.seebeck, 4e-3);
+    EXPECT_DOUBLE_EQ(cooler.resistance, 0.2);
+    EXPECT_DOUBLE_EQ(cooler.conductance, 0.03);
+    EXPECT_EQ(cooler.current, 2.0);
+    EXPECT_EQ(block.MaterialOf(block.Index(1, 0, 0)).conductivity[0].At(20.0), 0.0);
+
+    // The melting range is at least 0.01 K.
+    ASSERT_EQ(block.phaseChanges.size(), 1u);
+    EXPECT_EQ(block.phaseChanges[0].melting, 30.0);
+    EXPECT_EQ(block.phaseChanges[0].range, 0.01);
+    EXPECT_EQ(block.phaseChanges[0].latent, 2e5);
+    const TMaterial& wax = block.MaterialOf(block.Index(3, 0, 0));
+    EXPECT_EQ(wax.emissivity, 0.95);
+    EXPECT_EQ(wax.density, 900.0);
+
+    // Fast radiation cuts its own surfaces; without radiation there are none.
+    EXPECT_TRUE(build(1, DevicesFile(-1, -1)).blocks[0].radiationPatches.empty());
+    EXPECT_EQ(build(1, DevicesFile(-1, -1)).blocks[0].radiation.patchSize, 0.3);
+    EXPECT_FALSE(build(0, DevicesFile(-1, -1)).blocks[0].radiation.on);
+
+    // A cold side or a face code that is no signed axis is refused.
+    EXPECT_THROW(build(2, DevicesFile(0, -1)), CSolverInputError);
+    EXPECT_THROW(build(2, DevicesFile(-1, 4)), CSolverInputError);
+}
+
 TEST(CSolverCaseReaderTest, RefusesDamagedElementsFilesAtTheirLine)
 {
     const std::string file = ElementsFile();
