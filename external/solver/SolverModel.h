@@ -37,9 +37,6 @@ struct TMaterial
     double heatCapacity = 1.0; ///< J/kg K
     double viscosity = 1.0;    ///< dynamic, Pa s
     double expansion = 0.0;    ///< volumetric thermal expansion coefficient, 1/K
-    /// A liquid's density and viscosity against the temperature (empty: the constants hold);
-    /// its buoyancy then follows the density's slope.
-    TPropertyTable densityTable{}, viscosityTable{};
     /// Of the material's faces towards a fluid, for radiation (0: they take no part).
     double emissivity = 0.0;
 

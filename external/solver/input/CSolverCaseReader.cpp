@@ -50,8 +50,7 @@ bool SameMaterial(const TMaterial& a, const TMaterial& b)
             return false;
     return a.fluid == b.fluid && a.density == b.density && a.heatCapacity == b.heatCapacity &&
            a.viscosity == b.viscosity && a.expansion == b.expansion &&
-           a.emissivity == b.emissivity && SameTable(a.densityTable, b.densityTable) &&
-           SameTable(a.viscosityTable, b.viscosityTable);
+           a.emissivity == b.emissivity;
 }
 
 /// One heat-source element, before its component's power is shared out.
@@ -115,13 +114,59 @@ private:
         fluid.viscosity = m_task.viscosity.empty() ? 1.8e-5 : TableValue(m_task.viscosity, level);
         double k = m_task.conductivity.empty() ? 0.026 : TableValue(m_task.conductivity, level);
         fluid.heatCapacity = m_task.heatCapacity;
-        // Liquids are taken as not expanding.
         fluid.expansion = 0.0;
         if (m_task.medium == 1)
             k = GasProperties(fluid);
         fluid.conductivity = {TPropertyTable::Constant(k), TPropertyTable::Constant(k),
                               TPropertyTable::Constant(k)};
+        if (m_task.medium != 1)
+            LiquidProperties(fluid);
         return fluid;
+    }
+
+    /// A liquid: its tables against the temperature. The conductivity follows each cell's
+    /// temperature; the density and viscosity are the tables' at the temperature level, and
+    /// the liquid expands as the density's slope there says (Boussinesq). Tables that do not
+    /// ascend stay at their level's values.
+    void LiquidProperties(TMaterial& fluid) const
+    {
+        const auto table = [](const TSolverTable& points, TPropertyTable& out)
+        {
+            out.points.clear();
+            for (const auto& point : points)
+            {
+                if (!std::isfinite(point.first) || !std::isfinite(point.second) ||
+                    (!out.points.empty() && point.first <= out.points.back().first))
+                {
+                    out.points.clear();
+                    return false;
+                }
+                out.points.push_back(point);
+            }
+            return out.points.size() > 1;
+        };
+        TPropertyTable k;
+        if (table(m_task.conductivity, k))
+        {
+            for (const auto& point : k.points)
+                if (!(point.second >= 0.0))
+                    return;
+            fluid.conductivity = {k, k, k};
+        }
+        TPropertyTable density;
+        if (table(m_task.density, density))
+        {
+            const auto& points = density.points;
+            const double level = m_task.temperatureLevel;
+            if (level < points.front().first || level > points.back().first || !(fluid.density > 0.0))
+                return;
+            std::size_t i = 1;
+            while (i + 1 < points.size() && points[i].first < level)
+                ++i;
+            const double slope = (points[i].second - points[i - 1].second) /
+                                 (points[i].first - points[i - 1].first);
+            fluid.expansion = -slope / fluid.density;
+        }
     }
 
     /// A gas (the tables are the liquid's): an ideal gas at the pressure and temperature

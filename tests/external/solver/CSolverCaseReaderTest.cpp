@@ -272,7 +272,8 @@ TEST(CSolverCaseReaderTest, AGasTakesItsPropertiesFromItsModelNotTheLiquidsTable
     const TCase cases[] = {
         {"air, an ideal gas", 1, true, 1.2040, mu, mu * (1007.0 + 1.25 * r), 1.0 / 293.15},
         {"a monoatomic gas", 1, false, 1.2040, mu, mu * 3.75 * r, 1.0 / 293.15},
-        {"a liquid", 2, true, 998.2, 9.59e-4, 0.606, 0.0},
+        // A liquid expands as its density table falls: 1.67 kg/m3 over the 20 K below.
+        {"a liquid", 2, true, 998.2, 9.59e-4, 0.606, (999.87 - 998.2) / 20.0 / 998.2},
     };
     for (const TCase& c : cases)
     {
@@ -294,6 +295,24 @@ TEST(CSolverCaseReaderTest, AGasTakesItsPropertiesFromItsModelNotTheLiquidsTable
         EXPECT_NEAR(fluid.expansion, c.expansion, 1e-9);
         EXPECT_DOUBLE_EQ(fluid.heatCapacity, 1007.0);
     }
+}
+
+TEST(CSolverCaseReaderTest, ALiquidTakesItsConductivityAndExpansionFromItsTables)
+{
+    TTaskSettings task = Task();
+    task.medium = 3;
+    task.temperatureLevel = 300.0;
+    task.density = {{280.0, 1000.0}, {320.0, 990.0}};
+    task.viscosity = {{280.0, 1.4e-3}, {320.0, 0.6e-3}};
+    task.conductivity = {{280.0, 0.58}, {320.0, 0.64}};
+    const TMaterial fluid = Build(ElementsFile(), ModelBytes(), task).blocks[0].materials[0];
+    EXPECT_DOUBLE_EQ(fluid.density, 995.0);
+    EXPECT_NEAR(fluid.viscosity, 1.0e-3, 1e-12);
+    EXPECT_NEAR(fluid.conductivity[1].At(310.0), 0.625, 1e-12);
+    EXPECT_NEAR(fluid.expansion, 10.0 / 40.0 / 995.0, 1e-12);
+    // Outside its table the density is constant: no expansion.
+    task.temperatureLevel = 350.0;
+    EXPECT_EQ(Build(ElementsFile(), ModelBytes(), task).blocks[0].materials[0].expansion, 0.0);
 }
 
 TEST(CSolverCaseReaderTest, AVentsPressureDropCurveGivesTheResistanceThatFitsItsPoints)
