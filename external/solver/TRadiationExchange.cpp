@@ -375,6 +375,7 @@ TRadiationExchange::TRadiationExchange(const TBlockModel& model, const TBlockGeo
         if (!file.empty())
             WriteFile(file);
     }
+    Pack();
     m_radiosity.assign(m_surfaces.size(), 0.0);
     m_irradiation.assign(m_surfaces.size(), 0.0);
     m_emission.assign(m_surfaces.size(), 0.0);
@@ -641,11 +642,32 @@ void TRadiationExchange::CorrectRows()
     }
 }
 
+void TRadiationExchange::Pack()
+{
+    std::size_t total = 0;
+    for (const auto& row : m_exchange)
+        total += row.size();
+    m_rowStart.assign(1, 0);
+    m_column.reserve(total);
+    m_value.reserve(total);
+    for (auto& row : m_exchange)
+    {
+        for (const TEntry& e : row)
+        {
+            m_column.push_back(e.column);
+            m_value.push_back(static_cast<float>(e.value));
+        }
+        m_rowStart.push_back(m_column.size());
+        std::vector<TEntry>().swap(row);
+    }
+    m_exchange.clear();
+}
+
 double TRadiationExchange::ViewFactor(std::size_t i, std::size_t j) const
 {
-    for (const TEntry& e : m_exchange[i])
-        if (e.column == j)
-            return e.value / m_surfaces[i].area;
+    for (std::size_t e = m_rowStart[i]; e < m_rowStart[i + 1]; ++e)
+        if (m_column[e] == j)
+            return m_value[e] / m_surfaces[i].area;
     return 0.0;
 }
 
@@ -675,17 +697,20 @@ void TRadiationExchange::Update(const std::vector<double>& t, double ambient,
     }
     if (!m_started)
         m_radiosity = m_emission;
-    // Gauss-Seidel on J = eps E + (1 - eps) G, G_i = sum_j A_i F_ij J_j / A_i.
+    // Gauss-Seidel on J = eps E + (1 - eps) G, G_i = sum_j A_i F_ij J_j / A_i: to the end at
+    // the first update, then one sweep each: the temperatures move little between the
+    // energy's assemblies, which repeat until both settle.
     std::vector<double> irradiation(count, 0.0);
-    for (int sweep = 0; sweep < 1000; ++sweep)
+    const int sweeps = m_started ? 1 : 1000;
+    for (int sweep = 0; sweep < sweeps; ++sweep)
     {
         double change = 0.0;
         for (std::size_t i = 0; i < count; ++i)
         {
             const TSurface& s = m_surfaces[i];
             double g = 0.0;
-            for (const TEntry& e : m_exchange[i])
-                g += e.value * m_radiosity[e.column];
+            for (std::size_t e = m_rowStart[i]; e < m_rowStart[i + 1]; ++e)
+                g += m_value[e] * m_radiosity[m_column[e]];
             g /= s.area;
             irradiation[i] = g;
             const double j = s.emissivity * m_emission[i] + (1.0 - s.emissivity) * g;
@@ -816,21 +841,10 @@ void TRadiationExchange::WriteFile(const std::string& path) const
         std::remove(temporary.c_str());
 }
 
-std::size_t TRadiationExchange::BruteForcePairs(const TBlockModel& model,
-                                                const TFacePlates& plates,
-                                                const std::vector<TSurface>& surfaces,
+std::size_t TRadiationExchange::BruteForcePairs(const std::vector<TSurface>& surfaces,
+                                                const std::vector<std::array<double, 6>>& boxes,
                                                 std::size_t firstRow, std::size_t rowStep)
 {
-    // Every pair, every ray against every solid cell's box: no facing test, no grid walk.
-    std::vector<std::array<double, 6>> boxes;
-    for (int k = 0; k < model.Cells(2); ++k)
-        for (int j = 0; j < model.Cells(1); ++j)
-            for (int i = 0; i < model.Cells(0); ++i)
-                if (!model.MaterialOf(model.Index(i, j, k)).fluid)
-                    boxes.push_back({model.lines[0][i], model.lines[1][j], model.lines[2][k],
-                                     model.lines[0][i + 1], model.lines[1][j + 1],
-                                     model.lines[2][k + 1]});
-    (void)plates;
     std::size_t seen = 0;
     for (std::size_t i = firstRow; i < surfaces.size(); i += std::max<std::size_t>(rowStep, 1))
         for (std::size_t j = 0; j < surfaces.size(); ++j)
@@ -840,9 +854,17 @@ std::size_t TRadiationExchange::BruteForcePairs(const TBlockModel& model,
             const std::vector<TVector> a = SamplePoints(surfaces[i].rectangle, 2, 1e-7);
             const std::vector<TVector> b = SamplePoints(surfaces[j].rectangle, 2, 1e-7);
             int clear = 0;
+            double factor = 0.0; // the point kernel cos cos / (pi r^2) over the clear rays
+            const TVector ni = Normal(surfaces[i].rectangle), nj = Normal(surfaces[j].rectangle);
             for (const TVector& p : a)
                 for (const TVector& q : b)
                 {
+                    const TVector d = Minus(q, p);
+                    const double r2 = Dot(d, d);
+                    const double kernel =
+                        r2 > 0.0 ? std::max(Dot(ni, d), 0.0) * std::max(-Dot(nj, d), 0.0) /
+                                       (kPi * r2 * r2)
+                                 : 0.0;
                     bool blocked = false;
                     for (const auto& box : boxes)
                     {
@@ -870,8 +892,9 @@ std::size_t TRadiationExchange::BruteForcePairs(const TBlockModel& model,
                         }
                     }
                     clear += blocked ? 0 : 1;
+                    factor += blocked ? 0.0 : kernel * surfaces[j].area / 16.0;
                 }
-            seen += clear > 0 ? 1 : 0;
+            seen += clear > 0 && factor > 0.0 ? 1 : 0;
         }
     return seen;
 }

@@ -94,32 +94,40 @@ public:
     /// The key of the surfaces and their blocking that a kept file of view factors must match.
     std::uint64_t GeometryKey() const { return m_key; }
 
-    /// The rows of the view factor matrix times the areas (symmetric), as computed; exposed
-    /// for the benchmark's comparison.
+    /// An entry of a row of the view factor matrix times the areas (symmetric).
     struct TEntry
     {
         std::uint32_t column;
         double value;
     };
-    const std::vector<std::vector<TEntry>>& Exchange() const { return m_exchange; }
+    /// The pairs that see each other (each counted once).
+    std::size_t PairCount() const { return m_column.size() / 2; }
 
-    /// The view factors of `surfaces` in `model` by casting rays between every pair's
-    /// centres (no analytic part, no culling): the baseline the exchange is measured
-    /// against. Returns the number of pairs that see each other.
-    static std::size_t BruteForcePairs(const TBlockModel& model, const TFacePlates& plates,
-                                       const std::vector<TSurface>& surfaces,
+    /// Which pairs of `surfaces` see each other by the plainest ray cast: 16 rays between
+    /// every ordered pair, each tested against every obstacle box (x0, y0, z0, x1, y1, z1),
+    /// no facing test, no analytic part. Rows `firstRow`, `firstRow + rowStep`, ... only.
+    /// The baseline the exchange's view factors are measured against; returns the pairs seen.
+    static std::size_t BruteForcePairs(const std::vector<TSurface>& surfaces,
+                                       const std::vector<std::array<double, 6>>& boxes,
                                        std::size_t firstRow, std::size_t rowStep);
 
 private:
     void BuildSurfaces(const TBlockGeometry& geometry, const TFacePlates& plates);
     void ComputeViewFactors(const TFacePlates& plates);
     void CorrectRows();
+    /// Packs the rows into m_rowStart, m_column and m_value and frees them.
+    void Pack();
     bool ReadFile(const std::string& path);
     void WriteFile(const std::string& path) const;
 
     const TBlockModel& m_model;
     std::vector<TSurface> m_surfaces;
-    std::vector<std::vector<TEntry>> m_exchange; ///< A_i F_ij per row
+    std::vector<std::vector<TEntry>> m_exchange; ///< A_i F_ij per row, while building
+    /// The rows packed for the sweeps: in single precision, which halves what a sweep reads;
+    /// the matrix stays symmetric, so the exchange stays conservative.
+    std::vector<std::size_t> m_rowStart;
+    std::vector<std::uint32_t> m_column;
+    std::vector<float> m_value;
     std::vector<double> m_radiosity, m_irradiation, m_emission;
     bool m_started = false;
     bool m_readFromFile = false;

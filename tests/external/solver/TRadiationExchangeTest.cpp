@@ -112,9 +112,9 @@ TEST(TRadiationExchangeTest, ParallelPlatesExchangeAsInfiniteOnes)
         {
             sum += exchange.ViewFactor(i, j);
             EXPECT_NEAR(exchange.Surfaces()[i].area * exchange.ViewFactor(i, j),
-                        exchange.Surfaces()[j].area * exchange.ViewFactor(j, i), 1e-12);
+                        exchange.Surfaces()[j].area * exchange.ViewFactor(j, i), 1e-9);
         }
-        EXPECT_NEAR(sum, 1.0, 1e-8);
+        EXPECT_NEAR(sum, 1.0, 1e-6);
     }
 }
 
