@@ -58,6 +58,10 @@ TEnergyEquation<Real>::TEnergyEquation(const TBlockModel& model)
             for (auto& [cell, share] : list)
                 share /= total;
         }
+        // A cooler with a face on the block's boundary has nothing there to pump from or
+        // into: it stays idle rather than pumping against a side it cannot see.
+        if (cells.cold.empty() || cells.hot.empty())
+            cells = {};
         m_coolerCells.push_back(std::move(cells));
     }
     for (std::size_t box = 0; box < model.phaseChanges.size(); ++box)
@@ -175,6 +179,8 @@ TEnergyEquation<Real>::CoolerHeat(std::size_t cooler, const std::vector<Real>& t
     const TThermoelectric& c = m_model.coolers[cooler];
     const TCoolerCells& cells = m_coolerCells[cooler];
     TCoolerHeat heat;
+    if (cells.cold.empty())
+        return heat;
     for (const auto& [cell, share] : cells.cold)
         heat.cold += share * t[cell];
     for (const auto& [cell, share] : cells.hot)
@@ -287,19 +293,22 @@ template <typename Real> void TEnergyEquation<Real>::AssembleCoolers(const std::
     {
         const TThermoelectric& c = m_model.coolers[k];
         const TCoolerHeat heat = CoolerHeat(k, t);
-        // Each side's heat follows its own cells' temperatures: the part of its slope that
-        // takes heat away as they warm goes into the centre coefficient, the rest is lagged.
+        // Each side's heat follows the mean of its cells: each cell takes its share of the
+        // slope that takes heat away as they warm into its centre coefficient, as if the
+        // side moved as one (a cell's own share of the mean alone would leave the rest of the
+        // slope lagged, and that swings the passes apart where the cooler outweighs the
+        // conduction round it); what moves apart is lagged.
         const double coldSlope = c.seebeck * c.current + c.conductance; // of Qc in Tc
         const double hotSlope = c.seebeck * c.current - c.conductance;  // of Qh in Th
         for (const auto& [cell, share] : m_coolerCells[k].cold)
         {
-            const double centre = share * share * std::max(coldSlope, 0.0);
+            const double centre = share * std::max(coldSlope, 0.0);
             m_coolerCentre[cell] += centre;
             m_coolerHeat[cell] += -share * heat.coldHeat + centre * (t[cell] - ambient);
         }
         for (const auto& [cell, share] : m_coolerCells[k].hot)
         {
-            const double centre = share * share * std::max(-hotSlope, 0.0);
+            const double centre = share * std::max(-hotSlope, 0.0);
             m_coolerCentre[cell] += centre;
             m_coolerHeat[cell] += share * heat.hotHeat + centre * (t[cell] - ambient);
         }

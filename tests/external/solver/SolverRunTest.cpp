@@ -200,6 +200,7 @@ public:
     std::vector<TBlockFields> Fields() const override { return m_inner->Fields(); }
     TListingBalance Balance() const override { return m_inner->Balance(); }
     TListingTurbulence Turbulence() const override { return m_inner->Turbulence(); }
+    TDeviceResults Devices() const override { return m_inner->Devices(); }
 
 private:
     std::unique_ptr<CRunStepper> m_inner;
@@ -459,6 +460,88 @@ TEST_F(SolverRunTest, ListingHoldsTheEnergyBalance)
         EXPECT_LT(std::abs(value("Imbalance")), tolerance);
         EXPECT_NE(listing.find(">>>>>  Case converged"), std::string::npos);
     }
+}
+
+TEST_F(SolverRunTest, ListingHoldsTheRadiationBalanceAndTheDevices)
+{
+    // A heated block in a sealed box of still air with walls at 300 K, radiating; a cooler
+    // and a block of wax on the floor.
+    TSolverCase solverCase;
+    solverCase.task.onlyHeat = true;
+    solverCase.task.maxIterations = 200;
+    TBlockModel model;
+    model.lines = {Uniform(10, 0.2), Uniform(10, 0.2), Uniform(10, 0.2)};
+    model.materials = {Air(), TMaterial::Isotropic(200.0), TMaterial::Isotropic(0.0),
+                       TMaterial::Isotropic(0.3)};
+    model.materials[1].emissivity = 0.9;
+    model.materials[3].emissivity = 0.9;
+    model.Fill({{4, 4, 4}, {7, 7, 7}}, 1);
+    model.Fill({{1, 1, 1}, {3, 3, 2}}, 2);
+    model.Fill({{6, 1, 0}, {9, 3, 2}}, 3);
+    model.volumeSources.push_back({{{4, 4, 4}, {7, 7, 7}}, 5.0});
+    model.ambient = 300.0;
+    model.radiation.on = true;
+    model.radiation.patchSize = 0.04;
+    model.radiation.facePatchSize = 0.05;
+    for (int face = 0; face < 6; ++face)
+    {
+        TPatch wall = Wall(model, static_cast<EFace>(face), EPatchKind::Temperature, 300.0);
+        wall.emissivity = 0.9;
+        model.patches.push_back(wall);
+    }
+    TThermoelectric cooler;
+    cooler.axis = 2;
+    cooler.coldHigh = true;
+    cooler.cells = {{1, 1, 1}, {3, 3, 2}};
+    cooler.seebeck = 0.004;
+    cooler.resistance = 0.2;
+    cooler.conductance = 0.03;
+    cooler.current = 1.0;
+    cooler.linkId = 7;
+    model.coolers.push_back(cooler);
+    model.phaseChanges.push_back({{{6, 1, 0}, {9, 3, 2}}, 290.0, 0.01, 2e5, 8});
+    solverCase.blocks = {model};
+    solverCase.parents = {-1};
+    solverCase.outerLayers = {{false, false, false, false, false, false}};
+    TSolverComponent block;
+    block.name = "Block";
+    block.cells = {{4, 4, 4}, {7, 7, 7}};
+    block.linkId = 5;
+    TSolverComponent tec = block;
+    tec.name = "Cooler";
+    tec.cells = cooler.cells;
+    tec.linkId = 7;
+    TSolverComponent wax = block;
+    wax.name = "Wax";
+    wax.cells = {{6, 1, 0}, {9, 3, 2}};
+    wax.linkId = 8;
+    solverCase.components = {block, tec, wax};
+
+    EXPECT_EQ(Run(solverCase), ERunStatus::Converged);
+    const std::string listing = Slurp(m_paths[kListingFile]);
+    const auto value = [&](const std::string& label)
+    {
+        const std::size_t at = listing.find("\n" + label + " ");
+        EXPECT_NE(at, std::string::npos) << label << "\n" << listing;
+        return at == std::string::npos ? NAN : std::stod(listing.substr(at + label.size() + 1));
+    };
+    // The block gives off a good share of its power by radiation; what the components give
+    // off the box's walls take up, and the walls' share leaves the case.
+    const std::size_t section = listing.find("\nRadiation (W given off, net)\n");
+    ASSERT_NE(section, std::string::npos) << listing;
+    const double radiated = std::stod(listing.substr(listing.find("\nBlock ", section) + 7));
+    EXPECT_GT(radiated, 1.0);
+    EXPECT_LT(radiated, 5.0);
+    EXPECT_NEAR(value("Given off, total"), value("Taken up by the block faces"), 1e-3);
+    EXPECT_NEAR(value("Outflow, radiation to the surroundings"),
+                value("Taken up by the block faces"), 1e-3);
+    EXPECT_LT(std::abs(value("Imbalance")), 1e-3 * value("Sources"));
+    EXPECT_NE(listing.find("\nThermoelectric coolers\n"), std::string::npos) << listing;
+    EXPECT_NE(listing.find("\nCooler "), std::string::npos) << listing;
+    // The wax melts at 290 K: in a box at 300 K and above, all of it.
+    const std::size_t melted = listing.find("\nPhase change (melted share of the volume)\n");
+    ASSERT_NE(melted, std::string::npos) << listing;
+    EXPECT_EQ(std::stod(listing.substr(listing.find("\nWax ", melted) + 5)), 1.0);
 }
 
 TEST_F(SolverRunTest, LinearSolvesStoppedAtTheirLimitAreSaidOnceAndListed)

@@ -84,6 +84,33 @@ TEST(TEnergyEquationTest, CoolerPumpsTheLoadOfItsColdSide)
     }
 }
 
+TEST(TEnergyEquationTest, CoolerWithAFaceOnTheBlocksBoundaryIdles)
+{
+    // Its cold face would be the block's low x face: nothing to pump from, so it does nothing
+    // rather than pump against a side it cannot see.
+    TBlockModel model;
+    model.lines = {Uniform(6, 0.06), Uniform(1, 0.01), Uniform(1, 0.01)};
+    model.materials = {TMaterial::Isotropic(400.0), TMaterial::Isotropic(0.0)};
+    model.ambient = 300.0;
+    model.Fill({{0, 0, 0}, {2, 1, 1}}, 1);
+    model.patches.push_back(Wall(model, EFace::XHigh, EPatchKind::Temperature, 300.0));
+    TThermoelectric cooler;
+    cooler.coldHigh = false;
+    cooler.cells = {{0, 0, 0}, {2, 1, 1}};
+    cooler.seebeck = 0.004;
+    cooler.resistance = 0.2;
+    cooler.conductance = 0.03;
+    cooler.current = 2.0;
+    model.coolers.push_back(cooler);
+    TEnergyEquation<double> energy(model);
+    std::vector<double> t(model.CellCount(), model.ambient);
+    energy.SolveChange(t, 1e-10);
+    EXPECT_EQ(energy.CoolerHeat(0, t).coldHeat, 0.0);
+    EXPECT_EQ(energy.Balance(t).sources, 0.0);
+    for (double temperature : t)
+        EXPECT_NEAR(temperature, 300.0, 1e-9);
+}
+
 /// A slab of 0.1 m of a phase-change material along x, 1 mm cells, from 299.995 K (just solid)
 /// with its low face at `wall` K; melting at 300 K over 0.01 K.
 TBlockModel MeltingSlab(double wall)
