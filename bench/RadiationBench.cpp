@@ -49,6 +49,14 @@ TBlockModel CardCage()
     return model;
 }
 
+/// The card cage with what its exchange is built from.
+struct TCage
+{
+    TBlockModel model = CardCage();
+    TBlockGeometry geometry{model};
+    TFacePlates plates{model};
+};
+
 std::vector<std::array<double, 6>> Boards()
 {
     std::vector<std::array<double, 6>> boxes;
@@ -59,13 +67,11 @@ std::vector<std::array<double, 6>> Boards()
 
 void ViewFactors(benchmark::State& state)
 {
-    const TBlockModel model = CardCage();
-    const TBlockGeometry geometry(model);
-    const TFacePlates plates(model);
+    const TCage cage;
     std::size_t count = 0, entries = 0;
     for (auto _ : state)
     {
-        const TRadiationExchange exchange(model, geometry, plates);
+        const TRadiationExchange exchange(cage.model, cage.geometry, cage.plates);
         count = exchange.Count();
         entries = exchange.PairCount();
         benchmark::DoNotOptimize(entries);
@@ -76,12 +82,8 @@ void ViewFactors(benchmark::State& state)
 
 void BruteForceViewFactors(benchmark::State& state)
 {
-    const TBlockModel model = CardCage();
-    const TBlockGeometry geometry(model);
-    const TFacePlates plates(model);
-    TBlockModel bare = model;
-    bare.radiation.viewFactorFile.clear();
-    const TRadiationExchange exchange(bare, geometry, plates);
+    const TCage cage;
+    const TRadiationExchange exchange(cage.model, cage.geometry, cage.plates);
     const std::vector<std::array<double, 6>> boxes = Boards();
     constexpr std::size_t kStep = 50;
     std::size_t seen = 0;
@@ -97,12 +99,10 @@ void BruteForceViewFactors(benchmark::State& state)
 
 void RadiositySolve(benchmark::State& state)
 {
-    const TBlockModel model = CardCage();
-    const TBlockGeometry geometry(model);
-    const TFacePlates plates(model);
-    TRadiationExchange exchange(model, geometry, plates);
-    std::vector<double> t(model.CellCount(), 320.0), heat, centre;
-    exchange.Update(t, model.ambient, heat, centre);
+    const TCage cage;
+    TRadiationExchange exchange(cage.model, cage.geometry, cage.plates);
+    std::vector<double> t(cage.model.CellCount(), 320.0), heat, centre;
+    exchange.Update(t, cage.model.ambient, heat, centre);
     double shift = 0.0;
     for (auto _ : state)
     {
@@ -110,7 +110,7 @@ void RadiositySolve(benchmark::State& state)
         shift = shift > 0.0 ? -0.05 : 0.05;
         for (std::size_t c = 0; c < t.size(); c += 7)
             t[c] += shift;
-        exchange.Update(t, model.ambient, heat, centre);
+        exchange.Update(t, cage.model.ambient, heat, centre);
         benchmark::DoNotOptimize(heat.data());
     }
     state.counters["patches"] = static_cast<double>(exchange.Count());

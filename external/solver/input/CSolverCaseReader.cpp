@@ -1095,27 +1095,18 @@ private:
         if (m_task.radiation != 2 || m_task.onlyDyn)
             return;
         TBlockModel& model = m_case.blocks[b];
-        const auto [code, line] = record.ranges[0];
+        const long long code = record.ranges[0][0];
         if (code == 0 || code < -3 || code > 3)
             Fail(record, "the face code " + std::to_string(code) + " is not +-1, 2 or 3");
+        // Otherwise its ranges are a plate's.
+        TElementRecord unsigned_ = record;
+        unsigned_.ranges[0][0] = std::llabs(code);
+        const TPlane plane = Plane(unsigned_, model);
         TRadiationPatch patch;
-        patch.axis = static_cast<int>(std::llabs(code) - 1);
+        patch.axis = plane.axis;
         patch.high = code > 0;
-        if (line < 0 || line > model.Cells(patch.axis))
-            Fail(record, "the grid line " + std::to_string(line) + " of axis " +
-                             kAxisNames[patch.axis] + " is not in the block");
-        patch.line = static_cast<int>(line);
-        for (int k = 1; k <= 2; ++k)
-        {
-            const int axis = (patch.axis + k) % 3;
-            const auto [first, last] = record.ranges[k];
-            if (first < 1 || last < first || last > model.Cells(axis))
-                Fail(record, "cells " + std::to_string(first) + " to " + std::to_string(last) +
-                                 " of axis " + kAxisNames[axis] + " are not in the block's " +
-                                 std::to_string(model.Cells(axis)));
-            patch.cells.lo[axis] = static_cast<int>(first - 1);
-            patch.cells.hi[axis] = static_cast<int>(last);
-        }
+        patch.line = plane.line;
+        patch.cells = plane.cells;
         patch.emissivity = Emissivity(record, "emiss_RADSRF", 0.9);
         patch.linkId = record.id;
         model.radiationPatches.push_back(patch);

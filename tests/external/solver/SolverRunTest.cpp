@@ -489,14 +489,7 @@ TEST_F(SolverRunTest, ListingHoldsTheRadiationBalanceAndTheDevices)
         wall.emissivity = 0.9;
         model.patches.push_back(wall);
     }
-    TThermoelectric cooler;
-    cooler.axis = 2;
-    cooler.coldHigh = true;
-    cooler.cells = {{1, 1, 1}, {3, 3, 2}};
-    cooler.seebeck = 0.004;
-    cooler.resistance = 0.2;
-    cooler.conductance = 0.03;
-    cooler.current = 1.0;
+    TThermoelectric cooler = TenCoupleCooler({{1, 1, 1}, {3, 3, 2}}, 2, true, 1.0);
     cooler.linkId = 7;
     model.coolers.push_back(cooler);
     model.phaseChanges.push_back({{{6, 1, 0}, {9, 3, 2}}, 290.0, 0.01, 2e5, 8});

@@ -44,6 +44,22 @@ inline TPatch Wall(const TBlockModel& model, EFace face, EPatchKind kind, double
     return {face, model.All(), kind, value, ambient};
 }
 
+/// A cooler of 10 couples (200 uV/K, 1e-5 ohm m, 1.5 W/m K, geometry factor 1 mm) at
+/// `current` A filling `cells`, its cold face on the high side of `axis` when `coldHigh`.
+inline TThermoelectric TenCoupleCooler(const TCellBox& cells, int axis, bool coldHigh,
+                                       double current)
+{
+    TThermoelectric cooler;
+    cooler.axis = axis;
+    cooler.coldHigh = coldHigh;
+    cooler.cells = cells;
+    cooler.seebeck = 2 * 10 * 2e-4;
+    cooler.resistance = 2 * 10 * 1e-5 / 1e-3;
+    cooler.conductance = 2 * 10 * 1.5 * 1e-3;
+    cooler.current = current;
+    return cooler;
+}
+
 /// The run list of a run whose files all lie in `folder`, named as a run folder names them.
 inline TRunList RunFilesIn(const std::filesystem::path& folder)
 {

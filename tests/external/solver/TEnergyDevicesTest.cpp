@@ -37,14 +37,7 @@ struct TCooledPair
         model.volumeSources.push_back({coldHigh ? high : low, load});
         model.patches.push_back(Wall(model, coldHigh ? EFace::XLow : EFace::XHigh,
                                      EPatchKind::Temperature, 300.0));
-        TThermoelectric cooler;
-        cooler.axis = 0;
-        cooler.coldHigh = coldHigh;
-        cooler.cells = {{5, 0, 0}, {7, 1, 1}};
-        cooler.seebeck = 2 * 10 * 2e-4;      // 10 couples of 200 uV/K
-        cooler.resistance = 2 * 10 * 1e-5 / 1e-3; // resistivity 1e-5 ohm m, G = 1 mm
-        cooler.conductance = 2 * 10 * 1.5 * 1e-3;
-        cooler.current = current;
+        const TThermoelectric cooler = TenCoupleCooler({{5, 0, 0}, {7, 1, 1}}, 0, coldHigh, current);
         model.coolers.push_back(cooler);
         TEnergyEquation<double> energy(model);
         t.assign(model.CellCount(), model.ambient);
@@ -94,13 +87,7 @@ TEST(TEnergyEquationTest, CoolerWithAFaceOnTheBlocksBoundaryIdles)
     model.ambient = 300.0;
     model.Fill({{0, 0, 0}, {2, 1, 1}}, 1);
     model.patches.push_back(Wall(model, EFace::XHigh, EPatchKind::Temperature, 300.0));
-    TThermoelectric cooler;
-    cooler.coldHigh = false;
-    cooler.cells = {{0, 0, 0}, {2, 1, 1}};
-    cooler.seebeck = 0.004;
-    cooler.resistance = 0.2;
-    cooler.conductance = 0.03;
-    cooler.current = 2.0;
+    const TThermoelectric cooler = TenCoupleCooler({{0, 0, 0}, {2, 1, 1}}, 0, false, 2.0);
     model.coolers.push_back(cooler);
     TEnergyEquation<double> energy(model);
     std::vector<double> t(model.CellCount(), model.ambient);
