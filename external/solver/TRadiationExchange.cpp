@@ -697,11 +697,13 @@ void TRadiationExchange::Update(const std::vector<double>& t, double ambient,
     }
     if (!m_started)
         m_radiosity = m_emission;
-    // Gauss-Seidel on J = eps E + (1 - eps) G, G_i = sum_j A_i F_ij J_j / A_i: to the end at
-    // the first update, then one sweep each: the temperatures move little between the
-    // energy's assemblies, which repeat until both settle.
+    // Gauss-Seidel on J = eps E + (1 - eps) G, G_i = sum_j A_i F_ij J_j / A_i, to the end at
+    // every update, from the last radiosities: a single sweep per assembly leaves the
+    // irradiation lagging the emission by a share that shrinks only by the reflectance each
+    // outer iteration, which in a nearly closed enclosure of low emissivity keeps the
+    // temperatures creeping long after everything else has settled.
     std::vector<double> irradiation(count, 0.0);
-    const int sweeps = m_started ? 1 : 1000;
+    const int sweeps = 1000;
     for (int sweep = 0; sweep < sweeps; ++sweep)
     {
         double change = 0.0;
