@@ -33,6 +33,15 @@ double CurveFlow(const std::vector<std::pair<double, double>>& points, double ri
 /// spans the block, however coarse its cells.
 constexpr double kBuoyantTimeShare = 0.25;
 
+/// The false time step of a steady run adapts to how the flow's residuals went over this many
+/// iterations: it grows by kFalseTimeGrowth each iteration while they fell below
+/// kSteadyProgress of what they were, and halves while they rose above kRisen times it (a
+/// residual near the last places of single precision comes and goes by less).
+constexpr std::size_t kProgressWindow = 10;
+constexpr double kSteadyProgress = 0.9;
+constexpr double kFalseTimeGrowth = 1.05;
+constexpr double kRisen = 2.0;
+
 /// An equation whose residual is below this share of the precision is settled.
 constexpr double kSettledShare = 0.1;
 
@@ -218,6 +227,7 @@ template <typename Real> std::vector<double> TFlowSolver<Real>::State() const
     state.insert(state.end(), m_momentumScale.begin(), m_momentumScale.end());
     state.insert(state.end(), m_patchFlow.begin(), m_patchFlow.end());
     state.insert(state.end(), m_innerFanFlow.begin(), m_innerFanFlow.end());
+    state.push_back(m_falseTimeGrowth);
     return state;
 }
 
@@ -271,19 +281,26 @@ bool TFlowSolver<Real>::Restore(const std::vector<double>& temperatures,
         }
     }
     // A state of another case (other patches) or a damaged one is left: the residuals then
-    // take their scales afresh.
+    // take their scales afresh. One kept before the false time step adapted lacks its growth
+    // (the last value): the run goes on from the plain step.
+    const std::size_t size = 5 + m_patchFlow.size() + m_innerFanFlow.size();
     const bool stateFits =
-        state.size() == 5 + m_patchFlow.size() + m_innerFanFlow.size() &&
+        (state.size() == size || state.size() == size + 1) &&
         std::all_of(state.begin(), state.end(), [](double v) { return std::isfinite(v); }) &&
         state[0] >= 0.0 && state[0] <= 1e9;
     if (stateFits)
     {
+        m_falseTimeGrowth =
+            state.size() > size ? std::clamp(state[size], 1.0, std::max(falseTimeGrowthLimit, 1.0))
+                                : 1.0;
+        m_flowResiduals.clear();
         m_iteration = static_cast<int>(state[0]);
         m_massScale = state[1];
         std::copy(state.begin() + 2, state.begin() + 5, m_momentumScale.begin());
         const auto inner = state.begin() + 5 + static_cast<std::ptrdiff_t>(m_patchFlow.size());
         std::copy(state.begin() + 5, inner, m_patchFlow.begin());
-        std::copy(inner, state.end(), m_innerFanFlow.begin());
+        std::copy(inner, state.begin() + static_cast<std::ptrdiff_t>(size),
+                  m_innerFanFlow.begin());
         for (std::size_t fan = 0; fan < m_innerFanFlow.size(); ++fan)
             DriveInnerFan(fan);
     }
@@ -845,6 +862,33 @@ template <typename Real> double TFlowSolver<Real>::FalseTimeVelocity() const
     return squared > 0.0 && std::isfinite(squared) ? std::sqrt(squared) : 0.0;
 }
 
+template <typename Real> void TFlowSolver<Real>::AdaptFalseTime(const TResiduals& residuals)
+{
+    // The false time step damps the swing of the temperatures and a buoyant flow while both
+    // still move; the steady state does not depend on it. Once the flow's residuals fall
+    // steadily the swing is damped, and a step that stays that short only slows the flow's
+    // own settling (a weak flow, as radiation leaves, takes many short steps to settle). So
+    // the step grows while they fall and is cut back as soon as they rise. A transient run's
+    // inner iterations keep the plain step: their residuals start afresh every time step.
+    if (m_timeStep > 0.0 || m_falseVelocity <= 0.0 || m_iteration <= kScaleIterations)
+    {
+        m_flowResiduals.clear();
+        return;
+    }
+    m_flowResiduals.push_back(std::max(
+        {residuals.mass, residuals.momentum[0], residuals.momentum[1], residuals.momentum[2]}));
+    if (m_flowResiduals.size() > kProgressWindow + 1)
+        m_flowResiduals.erase(m_flowResiduals.begin());
+    if (m_flowResiduals.size() <= kProgressWindow)
+        return;
+    const double now = m_flowResiduals.back(), before = m_flowResiduals.front();
+    if (now < kSteadyProgress * before)
+        m_falseTimeGrowth = std::min(m_falseTimeGrowth * kFalseTimeGrowth,
+                                     std::max(falseTimeGrowthLimit, 1.0));
+    else if (now > kRisen * before)
+        m_falseTimeGrowth = std::max(1.0, 0.5 * m_falseTimeGrowth);
+}
+
 template <typename Real> bool TFlowSolver<Real>::Settled(double residual) const
 {
     // The residuals' scales are taken in the first iterations: none is settled before.
@@ -893,7 +937,8 @@ template <typename Real> TResiduals TFlowSolver<Real>::Iterate()
     ++m_iteration;
     TResiduals residuals;
     m_solves = {};
-    m_falseVelocity = FalseTimeVelocity();
+    // A longer false time step is a slower false velocity.
+    m_falseVelocity = FalseTimeVelocity() / (m_timeStep > 0.0 ? 1.0 : m_falseTimeGrowth);
     if (solveFlow)
     {
         const double fanChange = m_iteration > 1 ? UpdateFans() : 0.0;
@@ -927,6 +972,7 @@ template <typename Real> TResiduals TFlowSolver<Real>::Iterate()
         UpdateFlows();
         if (m_turbulence.Active())
             m_turbulence.Update(m_velocitySum, m_flows, m_fixedP);
+        AdaptFalseTime(residuals);
     }
     if (solveHeat)
     {

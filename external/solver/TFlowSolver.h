@@ -45,6 +45,9 @@ public:
     /// which the under-relaxation alone lets move far in one iteration, swing each other
     /// about a steady state they never reach. 0: none.
     double falseTimeCourant = 5.0;
+    /// The false time step grows up to this many times the one above while the flow's
+    /// residuals fall steadily, and shrinks back towards it when they rise (1: fixed).
+    double falseTimeGrowthLimit = 100.0;
 
     /// The precision the outer iterations are to reach (0: none given). The momentum and
     /// pressure-correction equations whose residual is well below it are not solved: the
@@ -74,7 +77,7 @@ public:
                   std::vector<double> temperatures);
 
     /// What a later run needs beyond the fields to go on as this one would: the iterations
-    /// made, the residual scales and the patches' flows.
+    /// made, the residual scales, the patches' flows and the false time step's growth.
     std::vector<double> State() const;
     /// Starts from earlier fields (lengths as the fields here; pressure and velocities may be
     /// empty) and a State() of this model, which is passed over when it is not one. Held
@@ -178,6 +181,13 @@ private:
     std::array<std::vector<double>, 3> m_stepVelocity;
     std::vector<double> m_capacity; ///< per cell, J/K; filled by the first time step
     double m_falseVelocity = 0.0; ///< FalseTimeVelocity() of the running iteration
+    /// How many times the false time step of FalseTimeVelocity() the steady iterations take
+    /// now (at least 1), and the largest of the flow's residuals at the last iterations,
+    /// newest last, by which it is grown or cut back.
+    double m_falseTimeGrowth = 1.0;
+    std::vector<double> m_flowResiduals;
+    /// Grows or cuts back the false time step by how the flow's residuals went.
+    void AdaptFalseTime(const TResiduals& residuals);
     double m_extent = 0.0;        ///< the block's largest extent
     double m_massScale = 0.0;
     std::array<double, 3> m_momentumScale{0, 0, 0};

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -184,6 +185,58 @@ template <typename Real> TDeviation FanAndVent()
     return {std::abs(balance.outflow - 3.0), 1e-4 * 3.0};
 }
 
+/// A metre cube of air, its walls passing heat to the ambient (20 degrees) at 4 W/m2 K, a
+/// 0.2 m block in its middle giving off 1 W, gravity on, on the lines the modeller packs
+/// towards the block; with `radiation`, the walls and the block (emissivity 0.9) radiate
+/// too. Radiation takes most of the block's heat straight to the walls: the buoyant flow it
+/// leaves is weak and spread round the whole box, and such a flow needs far longer false
+/// time steps than the one it damps at first.
+TBlockModel ClosedBoxWithABlock(bool radiation)
+{
+    const double ambient = 293.15;
+    const std::vector<double> lines{0.0,    0.0843, 0.1578, 0.2181, 0.2681, 0.3098, 0.3446,
+                                    0.3739, 0.4,    0.4493, 0.5,    0.5509, 0.6,    0.6262,
+                                    0.6555, 0.6902, 0.7318, 0.7818, 0.842,  0.915,  1.0};
+    TBlockModel model;
+    model.lines = {lines, lines, lines};
+    TMaterial air = Air();
+    air.expansion = 1.0 / ambient;
+    TMaterial solid = TMaterial::Isotropic(167.0);
+    solid.emissivity = 0.9;
+    model.materials = {air, solid};
+    const TCellBox block{{8, 8, 8}, {12, 12, 12}};
+    model.Fill(block, 1);
+    model.volumeSources = {{block, 1.0}};
+    model.gravity = {0.0, -9.81, 0.0};
+    model.referenceTemperature = model.ambient = ambient;
+    model.radiation.on = radiation;
+    model.radiation.facePatchSize = model.radiation.patchSize = 0.3;
+    for (int face = 0; face < 6; ++face)
+    {
+        TPatch wall =
+            Wall(model, static_cast<EFace>(face), EPatchKind::HeatTransfer, 4.0, ambient);
+        wall.emissivity = 0.9;
+        model.patches.push_back(wall);
+    }
+    return model;
+}
+
+/// The box settles to the task's precision within the iterations a new project allows (500),
+/// and the block's rise above the ambient is that of a run to a tenth of the precision.
+TDeviation ClosedBoxSettles(bool radiation)
+{
+    const TBlockModel model = ClosedBoxWithABlock(radiation);
+    const TCellBox block{{8, 8, 8}, {12, 12, 12}};
+    TFlowSolver<double> run(model);
+    EXPECT_LT(run.Run(kTaskPrecision, 500), 500);
+    TFlowSolver<double> tight(model);
+    EXPECT_LT(tight.Run(0.1 * kTaskPrecision, kRunIterations), kRunIterations);
+    const double rise = MeanTemperature(model, run.Temperature(), block) - model.ambient;
+    const double settled = MeanTemperature(model, tight.Temperature(), block) - model.ambient;
+    EXPECT_GT(settled, 0.0);
+    return {std::abs(rise - settled), 1e-2 * settled};
+}
+
 struct TCase
 {
     std::string name;
@@ -207,6 +260,48 @@ TEST(SolverConvergenceTest, SealedBuoyantBox)
         {"a sealed box with a 10 W block, three grids", SealedBoxConvergesWithTheGrid},
         {"the sealed box in single precision", SealedBoxInSinglePrecision},
     });
+}
+
+TEST(SolverConvergenceTest, ClosedBoxWithAWeakBuoyantFlow)
+{
+    RunCases({
+        {"a closed box with a 1 W block, radiation on", [] { return ClosedBoxSettles(true); }},
+        {"the closed box without radiation", [] { return ClosedBoxSettles(false); }},
+    });
+}
+
+// A restart goes on with the false time step the run had grown to; a state kept before the
+// step grew (one value shorter) still restarts, from the plain step.
+TEST(SolverConvergenceTest, ARestartKeepsTheFalseTimeStepsGrowth)
+{
+    const TSealedBox box = SealedBoxWithABoard(8, 2);
+    TFlowSolver<double> first(box.model);
+    first.precision = kTaskPrecision;
+    for (int i = 0; i < 60; ++i)
+        first.Iterate();
+    const std::vector<double> state = first.State();
+    ASSERT_GT(state.back(), 1.0); // the residuals fell steadily
+    const std::vector<double> t(first.Temperature().begin(), first.Temperature().end());
+    const std::vector<double> p(first.Pressure().begin(), first.Pressure().end());
+    std::array<std::vector<double>, 3> u;
+    for (int a = 0; a < 3; ++a)
+        u[a].assign(first.Velocity(a).begin(), first.Velocity(a).end());
+
+    TFlowSolver<double> again(box.model);
+    ASSERT_TRUE(again.Restore(t, p, u, state));
+    EXPECT_EQ(again.Iterations(), 60);
+    EXPECT_EQ(again.State(), state);
+
+    TFlowSolver<double> older(box.model);
+    ASSERT_TRUE(older.Restore(t, p, u, {state.begin(), state.end() - 1}));
+    EXPECT_EQ(older.Iterations(), 60);
+    EXPECT_EQ(older.State().back(), 1.0);
+    // Both settle from there to the same answer.
+    again.Run(kTaskPrecision, kRunIterations);
+    older.Run(kTaskPrecision, kRunIterations);
+    const double rise = MeanTemperature(box.model, again.Temperature(), box.block) - 20.0;
+    EXPECT_NEAR(MeanTemperature(box.model, older.Temperature(), box.block) - 20.0, rise,
+                5e-3 * rise);
 }
 
 TEST(SolverConvergenceTest, FanVentAndHeatedBlocks)
