@@ -326,6 +326,7 @@ UINT CHeadlessHost::TrackPopupMenu(const std::vector<CMenuItemInfo>& items, CPoi
 bool CHeadlessHost::SetClipboardText(const CString& text)
 {
     m_clipboardData.reset();
+    m_clipboardImage.reset();
     m_clipboard = text;
     return true;
 }
@@ -333,6 +334,7 @@ bool CHeadlessHost::SetClipboardText(const CString& text)
 bool CHeadlessHost::SetClipboardData(const CString& format, std::span<const std::uint8_t> data)
 {
     m_clipboard.reset();
+    m_clipboardImage.reset();
     m_clipboardData.emplace(format.GetString(),
                             std::vector<std::uint8_t>(data.begin(), data.end()));
     return true;
@@ -349,6 +351,28 @@ bool CHeadlessHost::GetClipboardData(const CString& format, std::vector<std::uin
 bool CHeadlessHost::IsClipboardFormatAvailable(const CString& format)
 {
     return m_clipboardData && m_clipboardData->first == format.GetString();
+}
+
+bool CHeadlessHost::SetClipboardImage(int width, int height,
+                                      std::span<const std::uint32_t> pixels)
+{
+    if (width <= 0 || height <= 0 ||
+        pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
+        return false;
+    m_clipboard.reset();
+    m_clipboardData.reset();
+    m_clipboardImage = TClipboardImage{width, height, {pixels.begin(), pixels.end()}};
+    return true;
+}
+
+bool CHeadlessHost::GetClipboardImage(int& width, int& height, std::vector<std::uint32_t>& pixels)
+{
+    if (!m_clipboardImage)
+        return false;
+    width = m_clipboardImage->width;
+    height = m_clipboardImage->height;
+    pixels = m_clipboardImage->pixels;
+    return true;
 }
 
 bool CHeadlessHost::GetClipboardText(CString& text)

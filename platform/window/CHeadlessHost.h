@@ -159,6 +159,8 @@ public:
     bool SetClipboardData(const CString& format, std::span<const std::uint8_t> data) override;
     bool GetClipboardData(const CString& format, std::vector<std::uint8_t>& data) override;
     bool IsClipboardFormatAvailable(const CString& format) override;
+    bool SetClipboardImage(int width, int height, std::span<const std::uint32_t> pixels) override;
+    bool GetClipboardImage(int& width, int& height, std::vector<std::uint32_t>& pixels) override;
     UINT GetMouseKeyFlags() override { return m_mouseKeys; }
     /// Draws the page on a white A4 picture at 100 dots per inch, kept for the test to read.
     bool PrintPage(const CString& title, const PrintPageFn& draw, bool preview,
@@ -216,6 +218,14 @@ private:
     std::optional<CString> m_clipboard;
     /// The clipboard's data: its format's name and its bytes.
     std::optional<std::pair<std::string, std::vector<std::uint8_t>>> m_clipboardData;
+    /// A picture on the clipboard: its width, height and pixels.
+    struct TClipboardImage
+    {
+        int width = 0;
+        int height = 0;
+        std::vector<std::uint32_t> pixels;
+    };
+    std::optional<TClipboardImage> m_clipboardImage;
     std::vector<CPopupMenuRecord> m_menus;
     UINT m_mouseKeys = 0;
     CPoint m_cursor;

@@ -3,6 +3,8 @@
 
 #include "platform/window/IWindowHost.h"
 
+#include "platform/paint/CBitmap.h"
+
 #include <mutex>
 #include <string>
 
@@ -62,4 +64,33 @@ bool IsClipboardFormatAvailable(UINT format)
 {
     const CString name = GetClipboardFormatName(format);
     return !name.IsEmpty() && TRegistry<IWindowHost>::Get().IsClipboardFormatAvailable(name);
+}
+
+bool SetClipboardBitmap(const CBitmap& bitmap)
+{
+    const int width = bitmap.GetWidth();
+    const int height = bitmap.GetHeight();
+    if (width <= 0 || height <= 0 || !bitmap.GetBits())
+        return false;
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) *
+                                      static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y)
+        bitmap.ReadRowRgb(y, pixels.data() + static_cast<std::size_t>(y) * width);
+    return TRegistry<IWindowHost>::Get().SetClipboardImage(width, height, pixels);
+}
+
+bool GetClipboardBitmap(CBitmap& bitmap)
+{
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+    if (!TRegistry<IWindowHost>::Get().GetClipboardImage(width, height, pixels) || width <= 0 ||
+        height <= 0 ||
+        pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
+        return false;
+    if (!bitmap.CreateCompatibleBitmap(nullptr, width, height))
+        return false;
+    for (int y = 0; y < height; ++y)
+        bitmap.WriteRowRgb(y, pixels.data() + static_cast<std::size_t>(y) * width, nullptr);
+    return true;
 }

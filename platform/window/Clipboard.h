@@ -24,3 +24,11 @@ bool SetClipboardData(UINT format, std::span<const std::uint8_t> data);
 /// otherwise.
 bool GetClipboardData(UINT format, std::vector<std::uint8_t>& data);
 bool IsClipboardFormatAvailable(UINT format);
+
+class CBitmap;
+
+/// Replaces whatever the clipboard holds with the picture (other programs read it as a
+/// bitmap); false for an empty bitmap or when the clipboard could not be opened.
+bool SetClipboardBitmap(const CBitmap& bitmap);
+/// True and a 32-bit copy of the clipboard's picture when it holds one; false otherwise.
+bool GetClipboardBitmap(CBitmap& bitmap);

@@ -148,6 +148,13 @@ public:
     /// True and the bytes when the clipboard holds data of the named format; false otherwise.
     virtual bool GetClipboardData(const CString& format, std::vector<std::uint8_t>& data) = 0;
     virtual bool IsClipboardFormatAvailable(const CString& format) = 0;
+    /// Replaces whatever the clipboard holds with a picture: `width` x `height` pixels,
+    /// 0x00RRGGBB each, top row first; false when the clipboard could not be opened or the
+    /// size does not match the pixels.
+    virtual bool SetClipboardImage(int width, int height, std::span<const std::uint32_t> pixels) = 0;
+    /// True, with the size and the pixels as SetClipboardImage takes them, when the clipboard
+    /// holds a picture; false otherwise.
+    virtual bool GetClipboardImage(int& width, int& height, std::vector<std::uint32_t>& pixels) = 0;
 
     /// Prints one page: the printer dialog, then the page drawn by `draw`; with `preview` the
     /// page is shown in a preview window instead. False when nothing was printed or shown.

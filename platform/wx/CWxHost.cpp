@@ -17,6 +17,7 @@
 #include <wx/dataobj.h>
 #include <wx/filedlgcustomize.h>
 #include <wx/gdicmn.h>
+#include <wx/image.h>
 #include <wx/grid.h>
 #include <wx/popupwin.h>
 #include <wx/settings.h>
@@ -507,6 +508,45 @@ bool CWxHost::IsClipboardTextAvailable()
 {
     wxClipboardLocker locker;
     return !!locker && wxTheClipboard->IsSupported(wxDF_UNICODETEXT);
+}
+
+bool CWxHost::SetClipboardImage(int width, int height, std::span<const std::uint32_t> pixels)
+{
+    if (width <= 0 || height <= 0 ||
+        pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
+        return false;
+    wxImage image(width, height, false);
+    unsigned char* rgb = image.GetData();
+    for (std::size_t i = 0; i < pixels.size(); ++i)
+    {
+        rgb[3 * i] = static_cast<unsigned char>(pixels[i] >> 16);
+        rgb[3 * i + 1] = static_cast<unsigned char>(pixels[i] >> 8);
+        rgb[3 * i + 2] = static_cast<unsigned char>(pixels[i]);
+    }
+    wxClipboardLocker locker;
+    if (!locker)
+        return false;
+    // Other programs read it as a bitmap; the clipboard takes the data object over.
+    return wxTheClipboard->SetData(new wxBitmapDataObject(wxBitmap(image)));
+}
+
+bool CWxHost::GetClipboardImage(int& width, int& height, std::vector<std::uint32_t>& pixels)
+{
+    wxClipboardLocker locker;
+    if (!locker || !wxTheClipboard->IsSupported(wxDF_BITMAP))
+        return false;
+    wxBitmapDataObject data;
+    if (!wxTheClipboard->GetData(data) || !data.GetBitmap().IsOk())
+        return false;
+    const wxImage image = data.GetBitmap().ConvertToImage();
+    width = image.GetWidth();
+    height = image.GetHeight();
+    const unsigned char* rgb = image.GetData();
+    pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (std::size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = (std::uint32_t{rgb[3 * i]} << 16) | (std::uint32_t{rgb[3 * i + 1]} << 8) |
+                    std::uint32_t{rgb[3 * i + 2]};
+    return true;
 }
 
 bool CWxHost::SetClipboardData(const CString& format, std::span<const std::uint8_t> data)

@@ -55,6 +55,8 @@ public:
     bool SetClipboardData(const CString& format, std::span<const std::uint8_t> data) override;
     bool GetClipboardData(const CString& format, std::vector<std::uint8_t>& data) override;
     bool IsClipboardFormatAvailable(const CString& format) override;
+    bool SetClipboardImage(int width, int height, std::span<const std::uint32_t> pixels) override;
+    bool GetClipboardImage(int& width, int& height, std::vector<std::uint32_t>& pixels) override;
     /// The toolkit's mouse state now.
     UINT GetMouseKeyFlags() override;
     CPoint GetCursorScreenPos() override;

@@ -2,6 +2,7 @@
 // pop-up menus and nested modal dialogs answered by scripts, the clipboard's formats and data.
 #include "CSampleDlg.h"
 
+#include "platform/paint/CBitmap.h"
 #include "platform/window/CHeadlessHost.h"
 #include "platform/window/CMenu.h"
 #include "platform/window/Clipboard.h"
@@ -162,6 +163,38 @@ TEST(ClipboardTest, FormatsAreNumberedByNameAndEachSetReplacesTheClipboard)
     EXPECT_FALSE(IsClipboardFormatAvailable(objects));
     ASSERT_TRUE(SetClipboardData(objects, bytes));
     EXPECT_FALSE(host.IsClipboardTextAvailable());
+    host.Uninstall();
+}
+
+TEST(ClipboardTest, APictureGoesOnTheClipboardInPlaceOfTextAndComesBackPixelForPixel)
+{
+    CHeadlessHost host;
+    host.Install();
+    // An odd width (rows padded) and every pixel distinct, so a row or column slip shows.
+    CBitmap picture;
+    ASSERT_TRUE(picture.CreateCompatibleBitmap(nullptr, 5, 3));
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x)
+            picture.SetPixelColor(x, y, RGB(10 * x, 100 + y, 7 * x + y));
+    ASSERT_TRUE(host.SetClipboardText("text"));
+    ASSERT_TRUE(SetClipboardBitmap(picture));
+    EXPECT_FALSE(host.IsClipboardTextAvailable());
+    CBitmap read;
+    ASSERT_TRUE(GetClipboardBitmap(read));
+    ASSERT_EQ(read.GetWidth(), 5);
+    ASSERT_EQ(read.GetHeight(), 3);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x)
+            EXPECT_EQ(read.GetPixelColor(x, y), picture.GetPixelColor(x, y)) << x << ", " << y;
+
+    // Text replaces the picture; an empty bitmap and pixels of the wrong count are refused.
+    ASSERT_TRUE(host.SetClipboardText("text"));
+    EXPECT_FALSE(GetClipboardBitmap(read));
+    CBitmap empty;
+    EXPECT_FALSE(SetClipboardBitmap(empty));
+    const std::vector<std::uint32_t> tooFew(5);
+    EXPECT_FALSE(host.SetClipboardImage(3, 2, tooFew));
+    EXPECT_TRUE(host.IsClipboardTextAvailable());
     host.Uninstall();
 }
 } // namespace
