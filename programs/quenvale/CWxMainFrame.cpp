@@ -4,6 +4,8 @@
 #include "CAppObj.h"
 #include "CWxFloatingFrame.h"
 
+#include "viewer/views/section/CSectionViewWnd.h"
+
 #include "viewer/dialogs/CDistanceMeasureDlg.h"
 #include "viewer/views/xyplot/CXyPlotViewPlot.h"
 
@@ -608,6 +610,8 @@ bool CWxMainFrame::RunCommand(UINT command)
                 doc->UnhideRecent(static_cast<int>(command - kUnhideRecentFirst));
             return true;
         }
+        if (CSectionViewWnd* section = GetActiveSectionView(); section && section->RunCommand(command))
+            return true;
         if (m_pSceneView && m_pSceneView->RunCommand(command))
             return true;
         if (CPlot3DDoc* doc = m_viewer.GetDocument())
@@ -735,6 +739,17 @@ void CWxMainFrame::OnUpdateMenu(wxUpdateUIEvent& event)
         const CPlot3DDoc* doc = m_viewer.GetDocument();
         event.Enable(doc && (command == kUndo ? doc->CanUndo() : doc->CanRedo()));
         return;
+    }
+    if (CSectionViewWnd* section = GetActiveSectionView())
+    {
+        TSectionCommandState state;
+        if (section->GetCommandState(command, state))
+        {
+            event.Enable(state.enabled);
+            if (event.IsCheckable())
+                event.Check(state.checked);
+            return;
+        }
     }
     if (m_pSceneView && IsSceneViewCommand(command))
     {
@@ -871,9 +886,15 @@ IFloatingFrameWindow* CWxMainFrame::CreateFloatingWindow(CFloatingFrame& frame,
     else if (frame.GetKind() == EFloatingFrameKind::Section && m_viewer.GetDocument())
     {
         CPlot3DDoc& doc = *m_viewer.GetDocument();
-        (void)window->ShowSectionView(doc, m_viewer.GetSettings().profile->m_pSectionView.get(),
-                                      &doc.GetUnitsTable(),
-                                      m_viewer.GetPalettes().GetCurrentPalette());
+        if (CSectionViewWnd* view = window->ShowSectionView(
+                doc, m_viewer.GetSettings().profile->m_pSectionView.get(), &doc.GetUnitsTable(),
+                m_viewer.GetPalettes().GetCurrentPalette()))
+        {
+            TSectionViewActions& actions = view->GetView().m_actions;
+            actions.showInfoBar = [this] { m_frame.ShowInfoBar(true); };
+            actions.showProbeBar = [this] { m_frame.ShowProbeBar(true); };
+            view->m_onFocus = [this, view] { m_pActiveSectionView = view; };
+        }
     }
     else if (frame.GetKind() == EFloatingFrameKind::XyPlot && m_viewer.GetDocument())
     {
@@ -885,6 +906,14 @@ IFloatingFrameWindow* CWxMainFrame::CreateFloatingWindow(CFloatingFrame& frame,
     return window;
 }
 
+CSectionViewWnd* CWxMainFrame::GetActiveSectionView() const
+{
+    // The 3-D view with the focus takes its commands back.
+    if (m_pSceneView && CWnd::GetFocus() == m_pSceneView)
+        return nullptr;
+    return m_pActiveSectionView;
+}
+
 void CWxMainFrame::DestroyFloatingWindow(CFloatingFrame& frame)
 {
     const auto found = m_windows.find(&frame);
@@ -892,6 +921,8 @@ void CWxMainFrame::DestroyFloatingWindow(CFloatingFrame& frame)
         return;
     if (found->second->GetSceneView() == m_pSceneView)
         m_pSceneView = nullptr;
+    if (found->second->GetSectionView() == m_pActiveSectionView)
+        m_pActiveSectionView = nullptr;
     found->second->Detach();
     found->second->Destroy();
     m_windows.erase(found);

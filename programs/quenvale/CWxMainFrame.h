@@ -23,6 +23,7 @@
 
 class CDistanceMeasureDlg;
 class CPlot3DViewScene;
+class CSectionViewWnd;
 class CWxStatusBar;
 class wxOwnerDrawnComboBox;
 class wxDropFilesEvent;
@@ -149,6 +150,11 @@ private:
     std::map<const CFloatingFrame*, CWxFloatingFrame*> m_windows;
     /// The 3-D frame's view; null while there is none.
     CPlot3DViewScene* m_pSceneView = nullptr;
+    /// The section frame's view while it is the plot view the user worked in last (it had
+    /// the focus after the 3-D view); null otherwise.
+    CSectionViewWnd* m_pActiveSectionView = nullptr;
+    /// The section view that takes the view commands now, or null.
+    CSectionViewWnd* GetActiveSectionView() const;
     /// The measure panel, made with the frame (it deletes itself with its window).
     CDistanceMeasureDlg* m_pMeasure = nullptr;
     bool m_created = false;

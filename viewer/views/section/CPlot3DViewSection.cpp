@@ -516,6 +516,8 @@ void CPlot3DViewSection::OnUpdate(std::uint32_t hint)
     {
         Reset();
         m_zoom = 1.0;
+        StopDrag(false);
+        SetMode(kModeMove);
         hint = ~kHintCurrentObject;
     }
     else if (hint & kHintTimeStep)

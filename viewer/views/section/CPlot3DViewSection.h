@@ -8,9 +8,12 @@
 
 #include "viewer/document/IPlotViewHistory.h"
 
+#include "viewer/views/scene3d/TAreaSelection.h"
+
 #include "viewer/app/CStateHistory.h"
 #include "viewer/fields/TArray3D.h"
 
+#include "platform/CString.h"
 #include "platform/paint/GdiTypes.h"
 
 #include <cstdint>
@@ -22,6 +25,7 @@ class CDC;
 class CFont;
 class CObjManComp;
 class CPlot3DDoc;
+class CPlotComponent;
 class CPlotSection;
 class CSectionViewSettings;
 class CSectViewState;
@@ -59,6 +63,27 @@ struct TSectionProbeMark
     bool m_current = false;
 };
 
+/// What the view asks of its surroundings while the user works in it (the window wires each to
+/// the document and the main window; an unset one does nothing).
+struct TSectionViewActions
+{
+    /// Makes the probe of `index` in the collected list the current object; -1: none.
+    std::function<void(int index)> selectProbe;
+    /// A new probe at the 3-D point, made the current object.
+    std::function<void(const double xyz[3])> createProbe;
+    /// Deletes the current object when it is a probe.
+    std::function<void()> deleteCurrentProbe;
+    /// Moves the current section up or down by step 0 (2 %), 1 (0.2 %) or 2 (10 %).
+    std::function<void(bool up, int step)> stepSection;
+    /// The main window shows its information-area bar / its probe bar.
+    std::function<void()> showInfoBar;
+    std::function<void()> showProbeBar;
+    /// True when the probe bar exists and follows a probe of its own.
+    std::function<bool()> probeBarHasSubject;
+    /// The sampled value under the pointer for the palette window's indicator.
+    std::function<void(double value)> showValue;
+};
+
 /// One scroll bar as the view sets it.
 struct TSectScrollBar
 {
@@ -73,6 +98,35 @@ struct TSectScrollBar
 class CPlot3DViewSection : public IPlotViewHistory
 {
 public:
+    /// The interaction modes.
+    enum EMode
+    {
+        kModeZoom = 0,
+        kModeMove = 1,
+        kModeArea = 2,
+    };
+    /// The button of a drag.
+    enum EDragButton
+    {
+        kDragLeft = 0,
+        kDragMiddle = 1,
+    };
+    /// The cursor the pointer shows.
+    enum ECursor
+    {
+        kCursorArrow = 0,
+        kCursorZoom = 1,
+        kCursorMove = 2,
+        kCursorArea = 3,
+        /// Left to the area selection's handles.
+        kCursorAreaHandle = 4,
+    };
+    /// Wheel delta of one notch.
+    static constexpr int kWheelNotch = 120;
+    /// Longest status text.
+    static constexpr int kStatusTextLimit = 127;
+    /// Shifts of a probe placed where one already lies, at most.
+    static constexpr int kProbeShiftLimit = 100;
     static constexpr double kMinZoom = 1.0;
     static constexpr double kMaxZoom = 100000.0;
     static constexpr int kHistoryLimit = 100;
@@ -151,12 +205,75 @@ public:
     /// Called when every step of the view history is to leave the document's undo list.
     std::function<void(int)> m_removeUndoSteps;
 
+    // Interaction (window points in client pixels; flags as the mouse messages carry them:
+    // MK_SHIFT, MK_CONTROL)
+
+    void SetMode(int mode);
+    int GetMode() const { return m_mode; }
+    int GetPreviousMode() const { return m_previousMode; }
+    /// Left press: picks a probe under the point (or clears the current object), then starts
+    /// the drag of the mode.
+    void OnLButtonDown(UINT flags, CPoint point);
+    void OnLButtonUp(UINT flags, CPoint point);
+    /// Double click: in area mode on the area, true (the area is to be copied); elsewhere the
+    /// corner turns the view, the rulers flip it, move mode centres on the point.
+    bool OnLButtonDblClk(UINT flags, CPoint point);
+    void OnMButtonDown(UINT flags, CPoint point);
+    void OnMButtonUp(UINT flags, CPoint point);
+    void OnMouseMove(UINT flags, CPoint point);
+    /// Zooms about the pointer by 2^(0.05 d / 120) (the window layer hands on whole notches
+    /// of smooth wheels). True: handled.
+    bool OnMouseWheel(UINT flags, int delta, CPoint point, bool reverse);
+    void OnRButtonDown();
+    /// True when the context menu is to open.
+    bool OnRButtonUp();
+    /// A scroll-bar request (SB_LINELEFT ... SB_ENDSCROLL) with the thumb's track position.
+    void OnScroll(bool horizontal, UINT code, int trackPosition);
+    /// A key press: true when the area is to be copied (Enter on an area).
+    bool OnKeyDown(UINT key, bool shift, bool control);
+    void StartDrag(CPoint point, int button, UINT flags);
+    void StopDrag(bool commit);
+    bool IsDragging() const { return m_dragging != 0; }
+    int GetDragButton() const { return m_dragButton; }
+    /// The information-area rubber band (drag start to end) while it is drawn.
+    bool GetRubberBand(CRect& band) const;
+    /// The pointer moved (or the cursor is asked for) at `point`: the cursor point, the
+    /// values there, and the cross; returns the cursor to show.
+    int OnSetCursor(CPoint point, UINT flags);
+    /// The mode cursor inside the image, else the arrow.
+    int GetCursorForPoint(CPoint point) const;
+    /// The cursor point of a pixel in the image (snapped), sampled with `sample`.
+    void SetCursorFromPoint(CPoint point, bool sample);
+    const double* GetCursorPoint() const { return m_cursorPoint; }
+    double GetCursorValue() const { return m_cursorValue; }
+    const double* GetCursorVector() const { return m_cursorVector; }
+    const CPlotComponent* GetCursorComponent() const { return m_cursorComponent; }
+    /// A probe at the plane point (section axes); (DBL_MAX, DBL_MAX): at the centre of the
+    /// visible window. Where a probe lies already, shifted by 5 % of the visible extent along
+    /// the plane's first axis.
+    void InsertProbe(const double point[2], bool centre);
+    /// The status-bar text at the cursor point: "[type] name", shortened to 127 characters.
+    CString GetStatusText();
+    /// The text shortened as the status bar needs it.
+    static CString FormatComponentText(const CString& type, const CString& name);
+    TAreaSelection& GetAreaSelection() { return m_area; }
+    /// The area to copy, shown no more (the copy must not show its outline).
+    void HideAreaForCopy() { m_area.Hide(); }
+    /// After the copy: the area stays, the view moves on in move mode.
+    void AreaCopied();
+    TSectionViewActions m_actions;
+
     // Drawing
 
     /// Composes the whole picture into `dc` (the client rectangle): background, frame,
     /// rulers, then clipped to the image the raster, grid, footprints, vectors, information
     /// area, probes and extremes, then the orientation indicator and the cursor cross.
     void DrawAll(CDC& dc);
+    /// The picture without what follows the pointer (the one the overlays are drawn over).
+    void DrawComposition(CDC& dc);
+    /// What follows the pointer: the area being chosen, the information-area rubber band and
+    /// the cursor cross.
+    void DrawOverlays(CDC& dc);
     void DrawComponentFootprints(CDC& dc);
     void DrawGrid(CDC& dc);
     void DrawVectors(CDC& dc);
@@ -244,6 +361,10 @@ public:
     void GetArrowCounts(int& alongU, int& alongV) const;
 
 private:
+    /// Zoom about the pointer by a factor, recorded.
+    void ZoomAbout(CPoint point, double factor);
+    /// The anchor fractions of a window point.
+    void AnchorFractions(CPoint point, double fraction[2]) const;
     /// Drops the rasters, the section and its variables (new results).
     void Reset();
     void ReleaseRaster();
@@ -301,6 +422,23 @@ private:
     int m_crossShown = 0;
     CPoint m_crossPixel;
     double m_cursorVector[3] = {0.0, 0.0, 0.0};
+    // Interaction
+    int m_mode = kModeMove;
+    int m_previousMode = kModeMove;
+    int m_dragging = 0;
+    int m_dragButton = kDragLeft;
+    UINT m_dragFlags = 0;
+    CPoint m_dragStart;
+    double m_dragZoom = 1.0;
+    double m_anchor[2] = {0.0, 0.0};
+    CPoint m_bandEnd;
+    bool m_bandShown = false;
+    CPoint m_lastMouse;
+    bool m_contextMenuPending = false;
+    double m_cursorPoint[2] = {0.0, 0.0};
+    double m_cursorValue = 0.0;
+    const CPlotComponent* m_cursorComponent = nullptr;
+    TAreaSelection m_area;
     int m_rasterSamples = 0;
     int m_vectorSamples = 0;
     int m_rasterAllocations = 0;

@@ -112,6 +112,30 @@ CPoint CPlot3DViewSection::ToWindow(double u, double v) const
 
 void CPlot3DViewSection::DrawAll(CDC& dc)
 {
+    DrawComposition(dc);
+    DrawOverlays(dc);
+}
+
+void CPlot3DViewSection::DrawOverlays(CDC& dc)
+{
+    if (m_mode == kModeArea && m_area.state != TAreaSelection::kNone &&
+        m_area.state != TAreaSelection::kHidden)
+        m_area.DrawGdi(dc);
+    CRect band;
+    if (GetRubberBand(band) && !band.IsRectEmpty())
+    {
+        TSavedDC saved(dc);
+        dc.IntersectClipRect(m_image);
+        dc.SelectStockObject(WHITE_PEN);
+        dc.SelectStockObject(NULL_BRUSH);
+        dc.Rectangle(band);
+    }
+    if (m_crossShown)
+        DrawCursorCross(dc);
+}
+
+void CPlot3DViewSection::DrawComposition(CDC& dc)
+{
     const bool ready = m_hasImage && m_section;
     {
         TSavedDC saved(dc);
@@ -182,8 +206,6 @@ void CPlot3DViewSection::DrawAll(CDC& dc)
     }
     if (ready)
         DrawAxesIndicator(dc);
-    if (m_crossShown)
-        DrawCursorCross(dc);
     dc.SelectStockObject(NULL_BRUSH);
     dc.SelectStockObject(NULL_PEN);
     dc.SelectStockObject(ANSI_VAR_FONT);

@@ -10,20 +10,65 @@
 
 #include "viewer/app/CPaletteTable.h"
 
+#include "viewer/fields/CPlotSection.h"
 #include "viewer/fields/CProbe.h"
 
+#include "viewer/app/CModelViewSettings.h"
+
+#include "common/MenuResource.h"
+
+#include "foundation/TPoint3D.h"
+
+#include "platform/CResourceStore.h"
+#include "platform/CStringTable.h"
 #include "platform/paint/CBitmap.h"
+#include "platform/window/CClientDC.h"
+#include "platform/window/CMenu.h"
 #include "platform/window/CPaintDC.h"
+#include "platform/window/CWinApp.h"
+#include "platform/window/Clipboard.h"
+#include "platform/window/ResourceCursors.h"
+
+#include <algorithm>
+#include <cfloat>
 
 namespace
 {
 constexpr int kLabelHeight = -11;
 constexpr int kVertical = 900;
+/// The view's pop-up in the context menus.
+constexpr const char* kContextMenus = "quenvale/menus/171-context.json";
+constexpr const char* kSectionPopup = "2D Window";
+/// The mode cursors: zoom, the cross-hair of move mode, the area's.
+constexpr UINT kZoomCursor = 124;
+constexpr UINT kMoveCursor = 129;
+constexpr UINT kAreaCursor = 478;
 } // namespace
 
 BEGIN_MESSAGE_MAP(CSectionViewWnd, CWnd)
     ON_WM_PAINT()
     ON_WM_SIZE()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONUP()
+    ON_WM_LBUTTONDBLCLK()
+    ON_MESSAGE(WM_MBUTTONDOWN, OnMButtonDownMessage)
+    ON_MESSAGE(WM_MBUTTONUP, OnMButtonUpMessage)
+    ON_MESSAGE(WM_MOUSEWHEEL, OnMouseWheelMessage)
+    ON_MESSAGE(WM_CAPTURECHANGED, OnCaptureChanged)
+    ON_WM_MOUSEMOVE()
+    ON_WM_MOUSELEAVE()
+    ON_WM_RBUTTONDOWN()
+    ON_WM_RBUTTONUP()
+    ON_WM_SETCURSOR()
+    ON_WM_KEYDOWN()
+    ON_WM_KEYUP()
+    ON_WM_SYSKEYDOWN()
+    ON_WM_HSCROLL()
+    ON_WM_VSCROLL()
+    ON_WM_SETFOCUS()
+    ON_WM_KILLFOCUS()
+    ON_WM_CANCELMODE()
+    ON_COMMAND(CSectionViewWnd::kCopyArea, OnCopyArea)
 END_MESSAGE_MAP()
 
 CSectionViewWnd::CSectionViewWnd(CPlot3DDoc& doc, CSectionViewSettings* settings,
@@ -56,6 +101,35 @@ CSectionViewWnd::CSectionViewWnd(CPlot3DDoc& doc, CSectionViewSettings* settings
             marks.push_back(mark);
         }
     };
+    TSectionViewActions& actions = m_view.m_actions;
+    actions.selectProbe = [this](int index)
+    {
+        const CObjManGroup* probes = m_doc.GetProbes();
+        if (!probes)
+            return;
+        // The same order as the collected marks: the probes not hidden.
+        int shown = 0;
+        for (int i = 0; i < probes->GetChildCount(); ++i)
+        {
+            auto* node = dynamic_cast<CObjManProbe*>(probes->GetChild(i));
+            if (!node || !node->GetProbe() || node->HasFlags(CObjManNode::kHidden))
+                continue;
+            if (shown++ == index)
+            {
+                m_doc.SetCurrentObject(node);
+                return;
+            }
+        }
+        m_doc.SetCurrentObject(nullptr);
+    };
+    actions.createProbe = [this](const double xyz[3])
+    { (void)m_doc.CreateProbe(TPoint3D(xyz[0], xyz[1], xyz[2]), nullptr, true); };
+    actions.deleteCurrentProbe = [this]()
+    {
+        if (auto* probe = dynamic_cast<CObjManProbe*>(m_doc.GetCurrentObject()))
+            m_doc.DeleteProbe(probe);
+    };
+    actions.stepSection = [this](bool up, int step) { m_doc.StepSection(up, step, nullptr); };
 }
 
 CSectionViewWnd::~CSectionViewWnd()
@@ -67,7 +141,8 @@ CSectionViewWnd::~CSectionViewWnd()
 
 BOOL CSectionViewWnd::CreateView(CWnd* parent, const CRect& rect, UINT id)
 {
-    if (!Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, rect, parent, id))
+    if (!Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL, rect, parent,
+                id))
         return FALSE;
     m_doc.AddView(this);
     m_registered = true;
@@ -84,7 +159,8 @@ void CSectionViewWnd::SetPalette(const TPaletteEntry* palette)
     if (!palette)
         return;
     m_view.SetPalette(reinterpret_cast<const std::uint8_t*>(palette));
-    // The raster holds palette indexes: a new palette needs only a repaint.
+    // The raster holds palette indexes: a new palette needs only a new composition.
+    InvalidateComposition();
     if (GetSafeHwnd())
         Invalidate();
 }
@@ -92,8 +168,8 @@ void CSectionViewWnd::SetPalette(const TPaletteEntry* palette)
 void CSectionViewWnd::OnUpdate(IPlotUpdateReceiver* /*sender*/, std::uint32_t hint)
 {
     m_view.OnUpdate(hint);
-    if (GetSafeHwnd())
-        Invalidate();
+    SyncCapture();
+    ViewChanged();
 }
 
 void CSectionViewWnd::OnSize(UINT /*type*/, int width, int height)
@@ -101,25 +177,496 @@ void CSectionViewWnd::OnSize(UINT /*type*/, int width, int height)
     if (width <= 0 || height <= 0)
         return;
     m_view.OnSize(CRect(0, 0, width, height));
+    ViewChanged();
+}
+
+void CSectionViewWnd::InvalidateComposition()
+{
+    m_compositionValid = false;
+}
+
+void CSectionViewWnd::ViewChanged()
+{
+    InvalidateComposition();
+    if (!GetSafeHwnd())
+        return;
+    UpdateScrollBars();
     Invalidate();
+}
+
+void CSectionViewWnd::UpdateScrollBars()
+{
+    for (const bool horizontal : {true, false})
+    {
+        const TSectScrollBar& bar = m_view.GetScrollBar(horizontal);
+        SCROLLINFO info;
+        // Kept on screen, greyed out when there is nothing to scroll.
+        info.fMask = SIF_ALL | SIF_DISABLENOSCROLL;
+        if (!bar.m_disabled)
+        {
+            info.nMin = bar.m_min;
+            info.nMax = bar.m_max;
+            info.nPage = static_cast<UINT>(std::max(bar.m_page, 0));
+            info.nPos = bar.m_pos;
+        }
+        SetScrollInfo(horizontal ? SB_HORZ : SB_VERT, info, TRUE);
+    }
+}
+
+void CSectionViewWnd::PaintInto(CDC& dc)
+{
+    const CRect& client = m_view.GetClientRect();
+    if (client.Width() <= 0 || client.Height() <= 0)
+        return;
+    const bool sized = m_composition.GetWidth() == client.Width() &&
+                       m_composition.GetHeight() == client.Height();
+    if (!m_compositionValid || !sized)
+    {
+        if (!sized)
+        {
+            m_composition.DeleteObject();
+            if (!m_composition.CreateCompatibleBitmap(&dc, client.Width(), client.Height()))
+            {
+                m_view.DrawAll(dc);
+                return;
+            }
+        }
+        CDC memory;
+        if (!memory.CreateCompatibleDC(&dc))
+        {
+            m_view.DrawAll(dc);
+            return;
+        }
+        memory.SelectObject(&m_composition);
+        m_view.DrawComposition(memory);
+        memory.SelectObject(static_cast<CBitmap*>(nullptr));
+        m_compositionValid = true;
+        ++m_compositions;
+    }
+    // The picture from the cache, then what follows the pointer over it.
+    CDC memory;
+    CBitmap frame;
+    if (!memory.CreateCompatibleDC(&dc) ||
+        !frame.CreateCompatibleBitmap(&dc, client.Width(), client.Height()))
+    {
+        m_view.DrawAll(dc);
+        return;
+    }
+    std::copy_n(static_cast<const BYTE*>(m_composition.GetBits()),
+                static_cast<std::size_t>(m_composition.GetStride()) * m_composition.GetHeight(),
+                static_cast<BYTE*>(frame.GetBits()));
+    memory.SelectObject(&frame);
+    m_view.DrawOverlays(memory);
+    dc.BitBlt(0, 0, client.Width(), client.Height(), &memory, 0, 0, SRCCOPY);
+    memory.SelectObject(static_cast<CBitmap*>(nullptr));
 }
 
 void CSectionViewWnd::OnPaint()
 {
     CPaintDC dc(this);
-    const CRect& client = m_view.GetClientRect();
-    if (client.Width() <= 0 || client.Height() <= 0)
-        return;
-    CDC memory;
-    CBitmap picture;
-    if (!memory.CreateCompatibleDC(&dc) ||
-        !picture.CreateCompatibleBitmap(&dc, client.Width(), client.Height()))
+    PaintInto(dc);
+}
+
+// ---- Commands ------------------------------------------------------------------------------
+
+bool CSectionViewWnd::GetCommandState(UINT id, TSectionCommandState& state) const
+{
+    const bool image = m_view.HasImage();
+    const int mode = m_view.GetMode();
+    switch (id)
     {
-        m_view.DrawAll(dc);
+    case kInsertProbe:
+    case kResetView:
+        state = {image, false};
+        return true;
+    case kMoveMode:
+        state = {image, mode == CPlot3DViewSection::kModeMove};
+        return true;
+    case kZoomMode:
+        state = {image, mode == CPlot3DViewSection::kModeZoom};
+        return true;
+    case kScreenshotMode:
+        state = {image, mode == CPlot3DViewSection::kModeArea};
+        return true;
+    case kRotateMode:
+        state = {false, false};
+        return true;
+    case kRotateClockwise:
+    case kRotateCounterClockwise:
+    case kFlipHorizontal:
+    case kFlipVertical:
+        state = {image && m_view.GetSection() != nullptr, false};
+        return true;
+    case kPreviousView:
+        state = {m_view.CanPreviousView(), false};
+        return true;
+    case kNextView:
+        state = {m_view.CanNextView(), false};
+        return true;
+    case kCopyArea:
+        state = {true, false};
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CSectionViewWnd::RunCommand(UINT id)
+{
+    TSectionCommandState state;
+    if (!GetCommandState(id, state))
+        return false;
+    if (!state.enabled)
+        return true;
+    switch (id)
+    {
+    case kInsertProbe:
+        m_view.InsertProbe(m_view.GetCursorPoint(), false);
+        break;
+    case kMoveMode:
+        m_view.SetMode(CPlot3DViewSection::kModeMove);
+        if (m_view.m_actions.showProbeBar)
+            m_view.m_actions.showProbeBar();
+        break;
+    case kZoomMode:
+        m_view.SetMode(CPlot3DViewSection::kModeZoom);
+        break;
+    case kScreenshotMode:
+        m_view.SetMode(CPlot3DViewSection::kModeArea);
+        break;
+    case kRotateClockwise:
+        m_view.Rotate(true);
+        break;
+    case kRotateCounterClockwise:
+        m_view.Rotate(false);
+        break;
+    case kFlipHorizontal:
+        m_view.FlipHorizontal();
+        break;
+    case kFlipVertical:
+        m_view.FlipVertical();
+        break;
+    case kPreviousView:
+        m_view.OnPreviousView();
+        break;
+    case kNextView:
+        m_view.OnNextView();
+        break;
+    case kResetView:
+        m_view.OnResetView();
+        break;
+    case kCopyArea:
+        (void)CopyAreaToClipboard();
+        break;
+    default:
+        break;
+    }
+    ViewChanged();
+    return true;
+}
+
+void CSectionViewWnd::OnCopyArea()
+{
+    (void)RunCommand(kCopyArea);
+}
+
+bool CSectionViewWnd::CopyAreaToClipboard()
+{
+    CRect area = m_view.GetAreaSelection().GetRect();
+    area.NormalizeRect();
+    area.IntersectRect(area, m_view.GetClientRect());
+    if (area.IsRectEmpty())
+        return false;
+    // The window's pixels: the picture as the user sees it, the area's outline left out.
+    const int state = m_view.GetAreaSelection().state;
+    m_view.HideAreaForCopy();
+    CDC screen;
+    CDC memory;
+    CBitmap window;
+    CBitmap picture;
+    const CRect& client = m_view.GetClientRect();
+    if (!memory.CreateCompatibleDC(&screen) ||
+        !window.CreateCompatibleBitmap(&screen, client.Width(), client.Height()))
+        return false;
+    memory.SelectObject(&window);
+    PaintInto(memory);
+    memory.SelectObject(static_cast<CBitmap*>(nullptr));
+    if (!picture.CreateCompatibleBitmap(&screen, area.Width(), area.Height()))
+        return false;
+    for (int y = 0; y < area.Height(); ++y)
+        std::copy_n(window.GetRow(area.top + y) + 4 * area.left, 4 * area.Width(),
+                    picture.GetRow(y));
+    const bool copied = SetClipboardBitmap(picture);
+    (void)state;
+    m_view.AreaCopied();
+    ViewChanged();
+    if (copied && (!m_showCopiedNotice || m_showCopiedNotice()))
+        (void)MessageBox(LoadResStringOr(kCopiedNoticeId,
+                                         "Selected area has been copied to clipboard as a picture."),
+                         CString(), MB_OK | MB_ICONINFORMATION);
+    return copied;
+}
+
+// ---- Mouse ---------------------------------------------------------------------------------
+
+UINT CSectionViewWnd::KeyFlags()
+{
+    UINT flags = 0;
+    if (GetKeyState(static_cast<int>(VK_SHIFT)) < 0)
+        flags |= MK_SHIFT;
+    if (GetKeyState(static_cast<int>(VK_CONTROL)) < 0)
+        flags |= MK_CONTROL;
+    return flags;
+}
+
+void CSectionViewWnd::SyncCapture()
+{
+    if (!GetSafeHwnd())
+        return;
+    if (m_view.IsDragging() && GetCapture() != this)
+        SetCapture();
+    else if (!m_view.IsDragging() && GetCapture() == this)
+        ReleaseCapture();
+}
+
+void CSectionViewWnd::SetViewCursor(int kind)
+{
+    switch (kind)
+    {
+    case CPlot3DViewSection::kCursorZoom:
+        ::SetCursor(LoadResourceCursor(kZoomCursor));
+        break;
+    case CPlot3DViewSection::kCursorMove:
+        ::SetCursor(LoadResourceCursor(kMoveCursor));
+        break;
+    case CPlot3DViewSection::kCursorArea:
+        ::SetCursor(LoadResourceCursor(kAreaCursor));
+        break;
+    case CPlot3DViewSection::kCursorAreaHandle:
+        if (m_view.GetAreaSelection().OnSetCursor(this, HTCLIENT))
+            break;
+        [[fallthrough]];
+    default:
+        ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
+        break;
+    }
+}
+
+void CSectionViewWnd::OnLButtonDown(UINT flags, CPoint point)
+{
+    SetFocus();
+    m_view.OnLButtonDown(flags, point);
+    SyncCapture();
+    ViewChanged();
+}
+
+void CSectionViewWnd::OnLButtonUp(UINT flags, CPoint point)
+{
+    const bool wasDragging = m_view.IsDragging();
+    m_view.OnLButtonUp(flags, point);
+    SyncCapture();
+    if (wasDragging || m_view.GetMode() == CPlot3DViewSection::kModeArea)
+        ViewChanged();
+    SetViewCursor(m_view.OnSetCursor(point, flags));
+}
+
+void CSectionViewWnd::OnLButtonDblClk(UINT flags, CPoint point)
+{
+    if (m_view.OnLButtonDblClk(flags, point))
+    {
+        ViewChanged();
+        UpdateWindow();
+        PostMessage(WM_COMMAND, kCopyArea);
         return;
     }
-    memory.SelectObject(&picture);
-    m_view.DrawAll(memory);
-    dc.BitBlt(0, 0, client.Width(), client.Height(), &memory, 0, 0, SRCCOPY);
-    memory.SelectObject(static_cast<CBitmap*>(nullptr));
+    ViewChanged();
+}
+
+LRESULT CSectionViewWnd::OnMButtonDownMessage(WPARAM wParam, LPARAM lParam)
+{
+    SetFocus();
+    m_view.OnMButtonDown(static_cast<UINT>(wParam),
+                         CPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))));
+    SyncCapture();
+    return 0;
+}
+
+LRESULT CSectionViewWnd::OnMButtonUpMessage(WPARAM wParam, LPARAM lParam)
+{
+    m_view.OnMButtonUp(static_cast<UINT>(wParam),
+                       CPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))));
+    SyncCapture();
+    ViewChanged();
+    return 0;
+}
+
+LRESULT CSectionViewWnd::OnMouseWheelMessage(WPARAM wParam, LPARAM lParam)
+{
+    CPoint point(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+    ScreenToClient(&point);
+    const CModelViewSettings* settings = m_doc.GetModelViewSettings();
+    const bool reverse = settings && settings->m_bReverseMouseWheel;
+    const double zoom = m_view.GetZoom();
+    (void)m_view.OnMouseWheel(LOWORD(wParam), static_cast<short>(HIWORD(wParam)), point, reverse);
+    if (zoom != m_view.GetZoom())
+        ViewChanged();
+    return 0;
+}
+
+void CSectionViewWnd::OnMouseMove(UINT flags, CPoint point)
+{
+    const bool dragging = m_view.IsDragging();
+    m_view.OnMouseMove(flags, point);
+    // Dragging changes the picture; the pointer alone moves only the cross over it.
+    if (dragging)
+        ViewChanged();
+    const bool crossBefore = m_view.IsCursorCrossShown();
+    SetViewCursor(m_view.OnSetCursor(point, flags));
+    if (crossBefore || m_view.IsCursorCrossShown())
+        Invalidate();
+}
+
+void CSectionViewWnd::OnMouseLeave()
+{
+    if (!m_view.IsCursorCrossShown())
+        return;
+    m_view.SetCursorCross(CPoint(-1, -1), false);
+    Invalidate();
+}
+
+void CSectionViewWnd::OnRButtonDown(UINT /*flags*/, CPoint point)
+{
+    m_view.OnRButtonDown();
+    SetViewCursor(m_view.GetCursorForPoint(point));
+}
+
+void CSectionViewWnd::OnRButtonUp(UINT /*flags*/, CPoint point)
+{
+    SetViewCursor(m_view.GetCursorForPoint(point));
+    if (m_view.OnRButtonUp())
+        ShowContextMenu(point);
+}
+
+void CSectionViewWnd::ShowContextMenu(CPoint point)
+{
+    CMenu popup;
+    popup.CreatePopupMenu();
+    if (const auto data = CResourceStore::Find(kContextMenus))
+        for (const TMenuNode& menu : ParseMenuResource(*data, kContextMenus))
+        {
+            if (menu.text.str() != kSectionPopup)
+                continue;
+            for (const TMenuNode& item : menu.items)
+            {
+                if (item.separator)
+                    popup.AppendMenu(MF_SEPARATOR);
+                else if (!item.IsPopup())
+                    popup.AppendMenu(MF_STRING, item.id, item.text.GetString());
+                else
+                {
+                    CMenu sub;
+                    sub.CreatePopupMenu();
+                    for (const TMenuNode& subItem : item.items)
+                        sub.AppendMenu(MF_STRING, subItem.id, subItem.text.GetString());
+                    popup.AppendMenu(MF_POPUP, sub, item.text.GetString());
+                }
+            }
+        }
+    CPoint screen = point;
+    ClientToScreen(&screen);
+    CWnd* owner = AfxGetMainWnd();
+    popup.TrackPopupMenu(TPM_LEFTBUTTON, screen.x, screen.y, owner ? owner : this);
+}
+
+BOOL CSectionViewWnd::OnSetCursor(CWnd* wnd, UINT hitTest, UINT /*message*/)
+{
+    if (wnd != this || hitTest != HTCLIENT || !m_view.GetSection())
+        return FALSE;
+    CPoint point;
+    if (!GetCursorPos(&point))
+        return FALSE;
+    ScreenToClient(&point);
+    SetViewCursor(m_view.GetCursorForPoint(point));
+    return TRUE;
+}
+
+// ---- Keys, scroll bars, focus --------------------------------------------------------------
+
+void CSectionViewWnd::OnKeyDown(UINT key, UINT /*repeat*/, UINT /*flags*/)
+{
+    const bool shift = GetKeyState(static_cast<int>(VK_SHIFT)) < 0;
+    const bool control = GetKeyState(static_cast<int>(VK_CONTROL)) < 0;
+    const bool copy = m_view.OnKeyDown(key, shift, control);
+    SyncCapture();
+    ViewChanged();
+    if (copy)
+    {
+        UpdateWindow();
+        PostMessage(WM_COMMAND, kCopyArea);
+    }
+}
+
+void CSectionViewWnd::OnKeyUp(UINT /*key*/, UINT /*repeat*/, UINT /*flags*/)
+{
+}
+
+void CSectionViewWnd::OnSysKeyDown(UINT key, UINT /*repeat*/, UINT /*flags*/)
+{
+    if (key == VK_F10 && GetKeyState(static_cast<int>(VK_SHIFT)) < 0)
+    {
+        m_view.OnRButtonDown();
+        if (m_view.OnRButtonUp())
+            ShowContextMenu(CPoint(0, 0));
+    }
+}
+
+void CSectionViewWnd::OnHScroll(UINT code, UINT /*position*/, CWnd* /*bar*/)
+{
+    SCROLLINFO info;
+    info.fMask = SIF_TRACKPOS;
+    const int track = GetScrollInfo(SB_HORZ, &info) ? info.nTrackPos : 0;
+    m_view.OnScroll(true, code, track);
+    ViewChanged();
+}
+
+void CSectionViewWnd::OnVScroll(UINT code, UINT /*position*/, CWnd* /*bar*/)
+{
+    SCROLLINFO info;
+    info.fMask = SIF_TRACKPOS;
+    const int track = GetScrollInfo(SB_VERT, &info) ? info.nTrackPos : 0;
+    m_view.OnScroll(false, code, track);
+    ViewChanged();
+}
+
+void CSectionViewWnd::OnSetFocus(CWnd* /*old*/)
+{
+    m_view.SetFocused(true);
+    if (m_onFocus)
+        m_onFocus();
+    ViewChanged();
+}
+
+void CSectionViewWnd::OnKillFocus(CWnd* /*next*/)
+{
+    m_view.StopDrag(false);
+    m_view.SetFocused(false);
+    SyncCapture();
+    ViewChanged();
+}
+
+void CSectionViewWnd::OnCancelMode()
+{
+    m_view.StopDrag(false);
+    SyncCapture();
+    ViewChanged();
+}
+
+LRESULT CSectionViewWnd::OnCaptureChanged(WPARAM /*wParam*/, LPARAM lParam)
+{
+    if (reinterpret_cast<HWND>(lParam) != GetSafeHwnd() && m_view.IsDragging())
+    {
+        m_view.StopDrag(false);
+        ViewChanged();
+    }
+    return 0;
 }

@@ -8,15 +8,46 @@
 
 #include "viewer/document/IPlotUpdateReceiver.h"
 
+#include <functional>
+
+#include "platform/paint/CBitmap.h"
 #include "platform/paint/CFont.h"
 #include "platform/window/CWnd.h"
 
 class CPlot3DDoc;
 struct TPaletteEntry;
 
+/// Enabled and check mark of a command of the view.
+struct TSectionCommandState
+{
+    bool enabled = false;
+    bool checked = false;
+    bool operator==(const TSectionCommandState&) const = default;
+};
+
 class CSectionViewWnd : public CWnd, public IPlotUpdateReceiver
 {
 public:
+    /// The commands the view carries out while it has the focus.
+    enum ECommand : UINT
+    {
+        kInsertProbe = 33042,
+        kMoveMode = 33061,
+        kZoomMode = 33082,
+        kScreenshotMode = 33194,
+        kRotateMode = 33068,
+        kRotateClockwise = 33136,
+        kRotateCounterClockwise = 33137,
+        kFlipHorizontal = 33138,
+        kFlipVertical = 33139,
+        kPreviousView = 33134,
+        kNextView = 33135,
+        kResetView = 33056,
+        kCopyArea = 33195,
+    };
+    /// The notice after a copy, and the profile value that keeps "Do not show again".
+    static constexpr unsigned int kCopiedNoticeId = 482;
+
     /// The view shows the document's current section with the program's settings and, when
     /// given, its length units.
     CSectionViewWnd(CPlot3DDoc& doc, CSectionViewSettings* settings,
@@ -33,9 +64,64 @@ public:
     CPlot3DViewSection& GetView() { return m_view; }
     CPlot3DDoc& GetDocument() const { return m_doc; }
 
+    /// True when the command is one of the view's (carried out).
+    bool RunCommand(UINT id);
+    /// Null state for a command that is not the view's.
+    bool GetCommandState(UINT id, TSectionCommandState& state) const;
+    /// Copies the area chosen in area mode to the clipboard as a picture of the window's
+    /// pixels; false without an area.
+    bool CopyAreaToClipboard();
+    /// Asked before the copy notice: true when it is to be shown (unset: always); the
+    /// answer of its "Do not show again" box goes to `m_noticeSuppressed`.
+    std::function<bool()> m_showCopiedNotice;
+    std::function<void()> m_noticeSuppressed;
+    /// Called when the view takes the focus (it becomes the plot view the commands act on).
+    std::function<void()> m_onFocus;
+    /// The picture composed for the last paint (without what follows the pointer), and how
+    /// often it was composed.
+    const CBitmap& GetComposition() const { return m_composition; }
+    int GetCompositionCount() const { return m_compositions; }
+    /// Draws the window's picture into `dc`: the cached composition (composed anew when
+    /// stale) and over it what follows the pointer.
+    void PaintInto(CDC& dc);
+    /// The composition must be made anew at the next paint.
+    void InvalidateComposition();
+
 private:
     void OnPaint();
     void OnSize(UINT type, int width, int height);
+    void OnLButtonDown(UINT flags, CPoint point);
+    void OnLButtonUp(UINT flags, CPoint point);
+    void OnLButtonDblClk(UINT flags, CPoint point);
+    LRESULT OnMButtonDownMessage(WPARAM wParam, LPARAM lParam);
+    LRESULT OnMButtonUpMessage(WPARAM wParam, LPARAM lParam);
+    LRESULT OnMouseWheelMessage(WPARAM wParam, LPARAM lParam);
+    void OnMouseMove(UINT flags, CPoint point);
+    void OnMouseLeave();
+    void OnRButtonDown(UINT flags, CPoint point);
+    void OnRButtonUp(UINT flags, CPoint point);
+    BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
+    void OnKeyDown(UINT key, UINT repeat, UINT flags);
+    void OnKeyUp(UINT key, UINT repeat, UINT flags);
+    void OnSysKeyDown(UINT key, UINT repeat, UINT flags);
+    void OnHScroll(UINT code, UINT position, CWnd* bar);
+    void OnVScroll(UINT code, UINT position, CWnd* bar);
+    void OnSetFocus(CWnd* old);
+    void OnKillFocus(CWnd* next);
+    void OnCancelMode();
+    LRESULT OnCaptureChanged(WPARAM wParam, LPARAM lParam);
+    void OnCopyArea();
+    /// After a change of the view: the scroll bars, the composition, a repaint.
+    void ViewChanged();
+    /// The view's scroll bars on the window.
+    void UpdateScrollBars();
+    /// Takes or gives back the mouse as the view's drag says.
+    void SyncCapture();
+    /// The cursor of the view's kind.
+    void SetViewCursor(int kind);
+    void ShowContextMenu(CPoint point);
+    /// The keys held now as mouse flags.
+    static UINT KeyFlags();
 
     CPlot3DDoc& m_doc;
     CPlot3DViewSection m_view;
@@ -43,6 +129,9 @@ private:
     CFont m_plainFont;
     CFont m_verticalFont;
     bool m_registered = false;
+    CBitmap m_composition;
+    bool m_compositionValid = false;
+    int m_compositions = 0;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -1,0 +1,208 @@
+// Tests of the section view's window on a document of a file of the shared writer: the pointer
+// moves the cross over the cached picture, Insert Probe adds a document probe at the cursor,
+// and a screen area goes to the clipboard as a picture of the window's pixels.
+#include "viewer/views/section/CSectionViewWnd.h"
+
+#include "tests/viewer/reader/PlotFileSamples.h"
+
+#include "viewer/document/CPlot3DDoc.h"
+
+#include "viewer/frame/CObjManSection.h"
+#include "viewer/frame/ObjManRootGroups.h"
+
+#include "viewer/app/CPaletteTable.h"
+#include "viewer/app/CSectionViewSettings.h"
+#include "viewer/fields/CPlotSection.h"
+#include "viewer/fields/CProbe.h"
+
+#include "external/plotfile/CPlotFileWriter.h"
+
+#include "platform/CScriptedUiService.h"
+#include "platform/CStringTable.h"
+#include "platform/TRegistry.h"
+#include "platform/paint/CBitmap.h"
+#include "platform/window/CDialog.h"
+#include "platform/window/CDialogTemplate.h"
+#include "platform/window/CHeadlessHost.h"
+#include "platform/window/Clipboard.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+using namespace plotfile_test;
+
+namespace
+{
+
+constexpr UINT kParentTemplate = 64108;
+
+class CSectionViewWndTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        SetCurrentStringTable("quenvale");
+        CDialogTemplate::Register(CDialogTemplate::Parse(
+            R"({"id": )" + std::to_string(kParentTemplate) + R"(, "controls": []})",
+            "section-view-parent"));
+    }
+    void SetUp() override
+    {
+        m_host.Install();
+        ASSERT_TRUE(m_parent.Create(kParentTemplate));
+        m_folder = std::filesystem::temp_directory_path() /
+                   ("section-wnd-" + std::to_string(::getpid()) + "-" +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(m_folder);
+        const std::string path = (m_folder / "case.plt").string();
+        std::string cause;
+        ASSERT_TRUE(CPlotFileWriter::Write(path, SmallModel(), cause)) << cause;
+        ASSERT_TRUE(m_doc.OpenDocumentFile(path.c_str()));
+        ASSERT_NE(m_doc.GetCurrentSection(), nullptr);
+        m_view = std::make_unique<CSectionViewWnd>(m_doc, &m_settings);
+        ASSERT_TRUE(m_view->CreateView(&m_parent, CRect(0, 0, 480, 360), 1));
+        // A light grey ramp: black marks and the cross stand out on it.
+        TPaletteEntry palette[256];
+        for (int i = 0; i < 256; ++i)
+        {
+            const auto level = static_cast<std::uint8_t>(128 + i / 2);
+            palette[i] = {level, level, level, 0};
+        }
+        m_view->SetPalette(palette);
+        ASSERT_TRUE(m_view->GetView().HasImage());
+    }
+    void TearDown() override
+    {
+        if (m_view)
+            m_view->DestroyWindow();
+        m_view.reset();
+        m_parent.DestroyWindow();
+        std::filesystem::remove_all(m_folder);
+        m_host.Uninstall();
+    }
+
+    void Render(CBitmap& picture)
+    {
+        picture.DeleteObject();
+        EXPECT_TRUE(CHeadlessHost::RenderWindow(*m_view, picture, RGB(255, 0, 255)));
+    }
+
+    CHeadlessHost m_host;
+    CDialog m_parent;
+    std::filesystem::path m_folder;
+    CPlot3DDoc m_doc;
+    CSectionViewSettings m_settings;
+    std::unique_ptr<CSectionViewWnd> m_view;
+};
+
+TEST_F(CSectionViewWndTest, PointerMovesDrawTheCrossOverTheCachedPictureAndLeavingHidesIt)
+{
+    CPlot3DViewSection& view = m_view->GetView();
+    ASSERT_EQ(view.GetMode(), CPlot3DViewSection::kModeMove);
+    CBitmap plain;
+    Render(plain);
+    const int composed = m_view->GetCompositionCount();
+    const CRect image = view.GetImageRect();
+    const CPoint at(image.left + image.Width() / 3, image.top + image.Height() / 2);
+    ASSERT_TRUE(CHeadlessHost::MouseMove(*m_view, at));
+    EXPECT_TRUE(view.IsCursorCrossShown());
+    CBitmap crossed;
+    Render(crossed);
+    EXPECT_EQ(m_view->GetCompositionCount(), composed) << "a pointer move composed anew";
+    // The cross is black across the image's row and column; elsewhere the picture stays.
+    EXPECT_EQ(crossed.GetPixelColor(image.left + 1, at.y), RGB(0, 0, 0));
+    EXPECT_EQ(crossed.GetPixelColor(at.x, image.bottom - 2), RGB(0, 0, 0));
+    const CPoint away(image.right - 3, image.top + 2);
+    EXPECT_EQ(crossed.GetPixelColor(away.x, away.y), plain.GetPixelColor(away.x, away.y));
+    // The value under the pointer is the field's there.
+    double xyz[3];
+    m_doc.GetCurrentSection()->ToWorld(view.GetCursorPoint(), xyz);
+    EXPECT_NEAR(view.GetCursorValue(), 300.0 + 2.0 * xyz[0] + 10.0 * xyz[1] + 100.0 * xyz[2], 1e-3);
+
+    m_view->SendMessage(WM_MOUSELEAVE);
+    EXPECT_FALSE(view.IsCursorCrossShown());
+    CBitmap left;
+    Render(left);
+    EXPECT_EQ(left.GetPixelColor(image.left + 1, at.y), plain.GetPixelColor(image.left + 1, at.y));
+}
+
+TEST_F(CSectionViewWndTest, InsertProbePutsADocumentProbeAtTheCursorAndShowsIt)
+{
+    CPlot3DViewSection& view = m_view->GetView();
+    const CRect image = view.GetImageRect();
+    const CPoint at(image.left + image.Width() / 4, image.top + image.Height() / 4);
+    ASSERT_TRUE(CHeadlessHost::MouseMove(*m_view, at));
+    ASSERT_TRUE(m_view->RunCommand(CSectionViewWnd::kInsertProbe));
+    ASSERT_EQ(m_doc.GetProbes()->GetChildCount(), 1);
+    auto* node = dynamic_cast<CObjManProbe*>(m_doc.GetProbes()->GetChild(0));
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(m_doc.GetCurrentObject(), node);
+    double xyz[3];
+    m_doc.GetCurrentSection()->ToWorld(view.GetCursorPoint(), xyz);
+    EXPECT_NEAR(node->GetProbe()->GetPosition().x, xyz[0], 1e-12);
+    EXPECT_NEAR(node->GetProbe()->GetPosition().y, xyz[1], 1e-12);
+    EXPECT_NEAR(node->GetProbe()->GetPosition().z, xyz[2], 1e-12);
+    // Its mark, a filled diamond in the labels' colour, is drawn where the pointer was.
+    ASSERT_TRUE(CHeadlessHost::MouseMove(*m_view, CPoint(2, 2)));
+    CBitmap shown;
+    Render(shown);
+    EXPECT_EQ(shown.GetPixelColor(at.x + 1, at.y + 2), RGB(0, 0, 0)) << "no probe mark";
+
+    // A click elsewhere clears the current object; on the mark it selects the probe again;
+    // Delete removes it.
+    ASSERT_TRUE(CHeadlessHost::MouseDown(*m_view, CPoint(image.right - 3, image.bottom - 3)));
+    ASSERT_TRUE(CHeadlessHost::MouseUp(*m_view, CPoint(image.right - 3, image.bottom - 3)));
+    EXPECT_NE(m_doc.GetCurrentObject(), node);
+    ASSERT_TRUE(CHeadlessHost::MouseDown(*m_view, CPoint(at.x + 1, at.y + 1)));
+    ASSERT_TRUE(CHeadlessHost::MouseUp(*m_view, CPoint(at.x + 1, at.y + 1)));
+    EXPECT_EQ(m_doc.GetCurrentObject(), node);
+    m_view->SetFocus();
+    ASSERT_TRUE(m_host.KeyDown(VK_DELETE));
+    EXPECT_EQ(m_doc.GetProbes()->GetChildCount(), 0);
+}
+
+TEST_F(CSectionViewWndTest, ACopiedAreaReachesTheClipboardAsThePicturesPixels)
+{
+    ASSERT_TRUE(m_view->RunCommand(CSectionViewWnd::kScreenshotMode));
+    CPlot3DViewSection& view = m_view->GetView();
+    const CRect image = view.GetImageRect();
+    const CRect area(image.left + 10, image.top + 12, image.left + 10 + 57, image.top + 12 + 31);
+    // The area drawn with the mouse.
+    ASSERT_TRUE(CHeadlessHost::MouseDown(*m_view, area.TopLeft()));
+    ASSERT_TRUE(CHeadlessHost::MouseMove(*m_view, area.BottomRight(), MK_LBUTTON));
+    ASSERT_TRUE(CHeadlessHost::MouseUp(*m_view, area.BottomRight()));
+    ASSERT_EQ(view.GetAreaSelection().state, TAreaSelection::kDefined);
+    CRect chosen = view.GetAreaSelection().GetRect();
+    chosen.NormalizeRect();
+
+    // Without the area's outline: what the window shows under the area.
+    view.SetMode(CPlot3DViewSection::kModeMove);
+    m_view->InvalidateComposition();
+    CBitmap screen;
+    Render(screen);
+    view.SetMode(CPlot3DViewSection::kModeArea);
+
+    ASSERT_TRUE(m_view->CopyAreaToClipboard());
+    CBitmap copied;
+    ASSERT_TRUE(GetClipboardBitmap(copied));
+    ASSERT_EQ(copied.GetWidth(), chosen.Width());
+    ASSERT_EQ(copied.GetHeight(), chosen.Height());
+    for (int y = 0; y < chosen.Height(); y += 3)
+        for (int x = 0; x < chosen.Width(); x += 5)
+            ASSERT_EQ(copied.GetPixelColor(x, y),
+                      screen.GetPixelColor(chosen.left + x, chosen.top + y))
+                << x << ", " << y;
+    // The view goes on in move mode with the area kept; the notice was shown.
+    EXPECT_EQ(view.GetMode(), CPlot3DViewSection::kModeMove);
+    EXPECT_EQ(view.GetAreaSelection().state, TAreaSelection::kDefined);
+    ASSERT_FALSE(m_host.GetMessageBoxes().empty());
+    EXPECT_EQ(m_host.GetMessageBoxes().back().text,
+              CString("Selected area has been copied to clipboard as a picture."));
+}
+
+} // namespace
