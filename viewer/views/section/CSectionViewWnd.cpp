@@ -245,20 +245,15 @@ void CSectionViewWnd::PaintInto(CDC& dc)
     }
     // The picture from the cache, then what follows the pointer over it.
     CDC memory;
-    CBitmap frame;
-    if (!memory.CreateCompatibleDC(&dc) ||
-        !frame.CreateCompatibleBitmap(&dc, client.Width(), client.Height()))
+    if (!memory.CreateCompatibleDC(&dc))
     {
         m_view.DrawAll(dc);
         return;
     }
-    std::copy_n(static_cast<const BYTE*>(m_composition.GetBits()),
-                static_cast<std::size_t>(m_composition.GetStride()) * m_composition.GetHeight(),
-                static_cast<BYTE*>(frame.GetBits()));
-    memory.SelectObject(&frame);
-    m_view.DrawOverlays(memory);
+    memory.SelectObject(&m_composition);
     dc.BitBlt(0, 0, client.Width(), client.Height(), &memory, 0, 0, SRCCOPY);
     memory.SelectObject(static_cast<CBitmap*>(nullptr));
+    m_view.DrawOverlays(dc);
 }
 
 void CSectionViewWnd::OnPaint()
