@@ -1,6 +1,7 @@
 // The section frame of the real program: after "Create Section" the Section window command
 // opens a frame whose view shows the section's raster in the palette's colours, the block's
 // footprint hatched over it, and the document's Undo takes back the view's own changes.
+#include "tests/platform/wx/CPointerWatch.h"
 #include "tests/programs/quenvale/ViewerGuiSupport.h"
 
 #include "CAppObj.h"
@@ -14,6 +15,9 @@
 
 #include "viewer/document/CPlot3DDoc.h"
 #include "viewer/document/CPlotUndoSteps.h"
+
+#include "viewer/frame/CObjManSection.h"
+#include "viewer/frame/ObjManRootGroups.h"
 
 #include "viewer/app/CPaletteTable.h"
 
@@ -155,5 +159,86 @@ TEST_F(CSectionWindowGuiTest, CreateSectionThenTheSectionWindowShowsRasterAndFoo
     EXPECT_EQ(model2d.GetCurrentOrientation().hSign, -1);
     doc->Undo();
     EXPECT_EQ(model2d.GetCurrentOrientation().hSign, 1);
+}
+
+TEST_F(CSectionWindowGuiTest, ThePointerDrawsTheCrossAndInsertProbeAddsAProbeShownInTheSection)
+{
+    ASSERT_NO_FATAL_FAILURE(StartOn(BlockModel()));
+    CPlot3DDoc* doc = m_viewer->GetDocument();
+    ASSERT_TRUE(doc);
+    ASSERT_TRUE(m_frame->RunCommand(kCreateSection));
+    CPlotSection* section = doc->GetCurrentSection();
+    ASSERT_TRUE(section);
+    doc->SetSectionPlane(1, 1.5, section);
+    ASSERT_TRUE(m_frame->RunCommand(kSectionWindow));
+    CSectionViewWnd* view = nullptr;
+    wxWindow* area = nullptr;
+    for (CFloatingFrame* f : m_frame->GetFrame().GetFrames().GetCreationOrder())
+        if (auto* w = dynamic_cast<quenvale::CWxFloatingFrame*>(f->GetWindow());
+            w && w->GetSectionView())
+        {
+            view = w->GetSectionView();
+            area = w->GetChildren().empty() ? nullptr : w->GetChildren().front();
+        }
+    ASSERT_TRUE(view && area);
+    ASSERT_TRUE(WaitFor(
+        [&]
+        {
+            wxYield();
+            return area->IsShownOnScreen() && area->GetSize().x > 200 && view->GetView().HasImage();
+        },
+        10));
+    const CPlot3DViewSection& shown = view->GetView();
+    const CRect image = shown.GetImageRect();
+    wxUIActionSimulator input;
+    CPointerWatch pointer(*area);
+
+    // The pointer over the image: the cross follows it with the value under it.
+    const CPoint at(image.left + image.Width() / 3, image.top + image.Height() / 3);
+    ASSERT_TRUE(pointer.MoveTo(input, ScreenPointOf(*view, at)));
+    ASSERT_TRUE(WaitFor([&] { return shown.IsCursorCrossShown(); }, 5));
+    double xyz[3];
+    section->ToWorld(shown.GetCursorPoint(), xyz);
+    double value = 0.0;
+    section->ValueAt(shown.GetCursorPoint()[0], shown.GetCursorPoint()[1], &value, nullptr, nullptr);
+    EXPECT_DOUBLE_EQ(shown.GetCursorValue(), value);
+    const wxRect rect(area->GetScreenPosition(), area->GetSize());
+    std::vector<std::uint32_t> now;
+    WaitFor(
+        [&]
+        {
+            area->Update();
+            wxYield();
+            now = GrabScreen(rect);
+            // The cross's row, away from the pointer's own picture.
+            return !now.empty() &&
+                   now[static_cast<std::size_t>(at.y) * rect.width + image.right - 4] == 0;
+        },
+        5);
+    ASSERT_FALSE(now.empty());
+    EXPECT_EQ(now[static_cast<std::size_t>(at.y) * rect.width + image.right - 4], 0u)
+        << "no cross on the pointer's row";
+
+    // A click makes the section view the one the commands go to; Insert Probe puts a probe at
+    // the cursor, shown as a mark there.
+    input.MouseClick();
+    ASSERT_TRUE(WaitFor([&] { return CWnd::GetFocus() == view; }, 5));
+    ASSERT_TRUE(m_frame->RunCommand(CSectionViewWnd::kInsertProbe));
+    ASSERT_EQ(doc->GetProbes()->GetChildCount(), 1);
+    ASSERT_TRUE(pointer.MoveTo(input, ScreenPointOf(*view, CPoint(2, 2))));
+    ASSERT_TRUE(WaitFor([&] { return !shown.IsCursorCrossShown(); }, 5));
+    WaitFor(
+        [&]
+        {
+            area->Refresh();
+            area->Update();
+            wxYield();
+            now = GrabScreen(rect);
+            return !now.empty() && now[static_cast<std::size_t>(at.y + 2) * rect.width + at.x] == 0;
+        },
+        5);
+    if (const char* shot = std::getenv("QUENVALE_SECTION_SHOT"))
+        SaveWholeScreen(shot);
+    EXPECT_EQ(now[static_cast<std::size_t>(at.y + 2) * rect.width + at.x], 0u) << "no probe mark";
 }
 } // namespace

@@ -450,6 +450,8 @@ void CSectionViewWnd::SetViewCursor(int kind)
 void CSectionViewWnd::OnLButtonDown(UINT flags, CPoint point)
 {
     SetFocus();
+    if (m_onFocus)
+        m_onFocus();
     m_view.OnLButtonDown(flags, point);
     SyncCapture();
     ViewChanged();
@@ -480,6 +482,8 @@ void CSectionViewWnd::OnLButtonDblClk(UINT flags, CPoint point)
 LRESULT CSectionViewWnd::OnMButtonDownMessage(WPARAM wParam, LPARAM lParam)
 {
     SetFocus();
+    if (m_onFocus)
+        m_onFocus();
     m_view.OnMButtonDown(static_cast<UINT>(wParam),
                          CPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))));
     SyncCapture();
@@ -531,6 +535,8 @@ void CSectionViewWnd::OnMouseLeave()
 
 void CSectionViewWnd::OnRButtonDown(UINT /*flags*/, CPoint point)
 {
+    if (m_onFocus)
+        m_onFocus();
     m_view.OnRButtonDown();
     SetViewCursor(m_view.GetCursorForPoint(point));
 }

@@ -75,7 +75,8 @@ public:
     /// answer of its "Do not show again" box goes to `m_noticeSuppressed`.
     std::function<bool()> m_showCopiedNotice;
     std::function<void()> m_noticeSuppressed;
-    /// Called when the view takes the focus (it becomes the plot view the commands act on).
+    /// Called when the view takes the focus or a button press (it becomes the plot view the
+    /// commands act on).
     std::function<void()> m_onFocus;
     /// The picture composed for the last paint (without what follows the pointer), and how
     /// often it was composed.
