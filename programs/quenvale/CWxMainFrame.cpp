@@ -7,6 +7,7 @@
 #include "viewer/views/section/CSectionViewWnd.h"
 
 #include "viewer/dialogs/CDistanceMeasureDlg.h"
+#include "viewer/dialogs/CNoticeDlg.h"
 #include "viewer/views/xyplot/CXyPlotViewPlot.h"
 
 #include "viewer/mainframe/CFloatingFrame.h"
@@ -894,6 +895,11 @@ IFloatingFrameWindow* CWxMainFrame::CreateFloatingWindow(CFloatingFrame& frame,
             actions.showInfoBar = [this] { m_frame.ShowInfoBar(true); };
             actions.showProbeBar = [this] { m_frame.ShowProbeBar(true); };
             view->m_onFocus = [this, view] { m_pActiveSectionView = view; };
+            view->m_showNotice = [this](const CString& text)
+            {
+                CNoticeDlg notice(text, m_viewer.GetSettings().showAreaCopiedNotice);
+                (void)notice.DoModal();
+            };
         }
     }
     else if (frame.GetKind() == EFloatingFrameKind::XyPlot && m_viewer.GetDocument())

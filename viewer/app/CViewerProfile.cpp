@@ -19,6 +19,7 @@ constexpr const char* kFrameEntry = "Layout-Frame";
 constexpr const char* kScreenSizeEntry = "Layout-ScreenSize";
 constexpr const char* kXyTableEntry = "Layout-View-XyTable";
 constexpr const char* kCustomColorsEntry = "Settings-Colors-Custom";
+constexpr const char* kAreaCopiedNoticeEntry = "Notice-AreaCopied";
 
 std::string SettingsEntry(const char* suffix)
 {
@@ -94,6 +95,7 @@ void LoadSettings(const CProfileStore& store, std::uint32_t programVersion,
     settings.profile->ResetDefaults();
     settings.imageSize->Reset();
     settings.recentFiles = CRecentFileList(kRecentFileCount);
+    settings.showAreaCopiedNotice = 1;
     if (version < kOldestTrustedProfileVersion || version > programVersion)
     {
         settings.frameLayout = std::make_unique<CFrameLayout>();
@@ -105,6 +107,8 @@ void LoadSettings(const CProfileStore& store, std::uint32_t programVersion,
         *settings.profile, [&store](const char* suffix, auto& object)
         { ReadProfileObject(store, kSettingsSection, SettingsEntry(suffix), object); });
     LoadCustomColors(store, *settings.profile);
+    settings.showAreaCopiedNotice =
+        store.GetProfileInt(kSettingsSection, kAreaCopiedNoticeEntry, 1) != 0 ? 1 : 0;
 
     std::unique_ptr<CXyPlotViewTableLayout> table;
     ReadProfileObject(store, kLayoutSection, kXyTableEntry, table);
@@ -134,6 +138,9 @@ bool SaveSettings(CProfileStore& store, std::uint32_t programVersion,
         for (int shift = 0; shift < 32; shift += 8)
             colors.push_back(static_cast<std::uint8_t>(color >> shift));
     ok = store.WriteProfileBinary(kSettingsSection, kCustomColorsEntry, colors) && ok;
+    ok = store.WriteProfileInt(kSettingsSection, kAreaCopiedNoticeEntry,
+                               settings.showAreaCopiedNotice) &&
+         ok;
     ok = WriteProfileObject(store, kLayoutSection, kXyTableEntry,
                             &settings.viewLayout->GetXyTableLayout()) &&
          ok;

@@ -34,6 +34,9 @@ struct TViewerSettings
     std::unique_ptr<CImageSize> imageSize = std::make_unique<CImageSize>();
     /// The plot files opened last, newest first.
     CRecentFileList recentFiles{kRecentFileCount};
+    /// 1 while the notice after a screen area was copied is shown, 0 once the user switched
+    /// it off.
+    int showAreaCopiedNotice = 1;
 };
 
 /// Reads the store into `settings`. A profile stamped by a version older than 2.60.0190, or

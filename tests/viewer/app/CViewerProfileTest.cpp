@@ -38,6 +38,7 @@ protected:
         settings.viewLayout->GetXyTableLayout().m_values = {1, 2, 3, 4, 5, 6, 7, 8};
         settings.recentFiles.Add("/runs/first.plt");
         settings.recentFiles.Add("/runs/second.plt");
+        settings.showAreaCopiedNotice = 0;
         CProfileStore store = OpenStore();
         ASSERT_TRUE(SaveSettings(store, kRunning, settings, 1920, 1080));
     }
@@ -53,6 +54,7 @@ protected:
         EXPECT_EQ(settings.frameLayout->GetMainFramePlacement()->m_state, -1);
         EXPECT_TRUE(settings.viewLayout->GetXyTableLayout().m_values.empty());
         EXPECT_EQ(settings.recentFiles.GetCount(), 0);
+        EXPECT_EQ(settings.showAreaCopiedNotice, 1);
     }
 
     TempFolder m_folder;
@@ -89,6 +91,7 @@ TEST_F(CViewerProfileTest, WrittenProfileReadsBack)
     EXPECT_EQ(read.recentFiles.Get(0), "/runs/second.plt");
     EXPECT_EQ(read.recentFiles.Get(1), "/runs/first.plt");
     EXPECT_EQ(read.recentFiles.GetCapacity(), 8);
+    EXPECT_EQ(read.showAreaCopiedNotice, 0) << "the notice switched off came back on";
 }
 
 TEST_F(CViewerProfileTest, UntrustedVersionsGiveTheDefaults)

@@ -373,7 +373,6 @@ bool CSectionViewWnd::CopyAreaToClipboard()
     if (area.IsRectEmpty())
         return false;
     // The window's pixels: the picture as the user sees it, the area's outline left out.
-    const int state = m_view.GetAreaSelection().state;
     m_view.HideAreaForCopy();
     CDC screen;
     CDC memory;
@@ -392,13 +391,17 @@ bool CSectionViewWnd::CopyAreaToClipboard()
         std::copy_n(window.GetRow(area.top + y) + 4 * area.left, 4 * area.Width(),
                     picture.GetRow(y));
     const bool copied = SetClipboardBitmap(picture);
-    (void)state;
     m_view.AreaCopied();
     ViewChanged();
-    if (copied && (!m_showCopiedNotice || m_showCopiedNotice()))
-        (void)MessageBox(LoadResStringOr(kCopiedNoticeId,
-                                         "Selected area has been copied to clipboard as a picture."),
-                         CString(), MB_OK | MB_ICONINFORMATION);
+    if (copied)
+    {
+        const CString notice =
+            LoadResStringOr(kCopiedNoticeId, "Selected area has been copied to clipboard as a picture.");
+        if (m_showNotice)
+            m_showNotice(notice);
+        else
+            (void)MessageBox(notice, CString(), MB_OK | MB_ICONINFORMATION);
+    }
     return copied;
 }
 

@@ -45,7 +45,7 @@ public:
         kResetView = 33056,
         kCopyArea = 33195,
     };
-    /// The notice after a copy, and the profile value that keeps "Do not show again".
+    /// The text of the notice after a copy.
     static constexpr unsigned int kCopiedNoticeId = 482;
 
     /// The view shows the document's current section with the program's settings and, when
@@ -71,10 +71,8 @@ public:
     /// Copies the area chosen in area mode to the clipboard as a picture of the window's
     /// pixels; false without an area.
     bool CopyAreaToClipboard();
-    /// Asked before the copy notice: true when it is to be shown (unset: always); the
-    /// answer of its "Do not show again" box goes to `m_noticeSuppressed`.
-    std::function<bool()> m_showCopiedNotice;
-    std::function<void()> m_noticeSuppressed;
+    /// Shows the notice after a copy (one the user can switch off); unset: a message box.
+    std::function<void(const CString& text)> m_showNotice;
     /// Called when the view takes the focus or a button press (it becomes the plot view the
     /// commands act on).
     std::function<void()> m_onFocus;
