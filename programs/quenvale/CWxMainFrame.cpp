@@ -895,6 +895,17 @@ IFloatingFrameWindow* CWxMainFrame::CreateFloatingWindow(CFloatingFrame& frame,
             actions.showInfoBar = [this] { m_frame.ShowInfoBar(true); };
             actions.showProbeBar = [this] { m_frame.ShowProbeBar(true); };
             view->m_onFocus = [this, view] { m_pActiveSectionView = view; };
+            // The component under the cursor in move mode; nothing in zoom mode; the area
+            // mode leaves the bar alone.
+            view->m_onCursorMoved = [this, view]
+            {
+                CPlot3DViewSection& shown = view->GetView();
+                if (shown.GetMode() == CPlot3DViewSection::kModeArea)
+                    return;
+                m_status.SetLayout(0);
+                const CString text = shown.GetStatusText();
+                m_status.SetText(0, text.IsEmpty() ? nullptr : text.GetString());
+            };
             view->m_showNotice = [this](const CString& text)
             {
                 CNoticeDlg notice(text, m_viewer.GetSettings().showAreaCopiedNotice);

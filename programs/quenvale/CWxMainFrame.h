@@ -48,6 +48,7 @@ public:
     ~CWxMainFrame() override;
 
     CMainFrame& GetFrame() { return m_frame; }
+    const CStatusBar_Main& GetStatusLine() const { return m_status; }
     CToolBar_Variables& GetVariablesBar() { return m_variablesBar; }
     wxMenu& GetFileMenu() { return *m_pFileMenu; }
     wxMenu& GetWindowMenu() { return *m_pWindowMenu; }

@@ -240,5 +240,18 @@ TEST_F(CSectionWindowGuiTest, ThePointerDrawsTheCrossAndInsertProbeAddsAProbeSho
     if (const char* shot = std::getenv("QUENVALE_SECTION_SHOT"))
         SaveWholeScreen(shot);
     EXPECT_EQ(now[static_cast<std::size_t>(at.y + 2) * rect.width + at.x], 0u) << "no probe mark";
+
+    // Over the block the status line names it; beside it the line is empty.
+    double middle[2] = {1.5, 1.5};
+    CPoint over;
+    shown.WorldToWindow(middle, over);
+    ASSERT_TRUE(pointer.MoveTo(input, ScreenPointOf(*view, over)));
+    ASSERT_TRUE(WaitFor([&] { return !m_frame->GetStatusLine().GetText(0).IsEmpty(); }, 5));
+    EXPECT_EQ(m_frame->GetStatusLine().GetText(0).Right(7), CString("] block"));
+    EXPECT_EQ(m_frame->GetStatusLine().GetText(0).Left(1), CString("["));
+    double beside[2] = {0.5, 0.5};
+    shown.WorldToWindow(beside, over);
+    ASSERT_TRUE(pointer.MoveTo(input, ScreenPointOf(*view, over)));
+    EXPECT_TRUE(WaitFor([&] { return m_frame->GetStatusLine().GetText(0).IsEmpty(); }, 5));
 }
 } // namespace

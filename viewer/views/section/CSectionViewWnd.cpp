@@ -526,6 +526,8 @@ void CSectionViewWnd::OnMouseMove(UINT flags, CPoint point)
     SetViewCursor(m_view.OnSetCursor(point, flags));
     if (crossBefore || m_view.IsCursorCrossShown())
         Invalidate();
+    if (m_onCursorMoved)
+        m_onCursorMoved();
 }
 
 void CSectionViewWnd::OnMouseLeave()

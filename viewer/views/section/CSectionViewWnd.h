@@ -73,6 +73,8 @@ public:
     bool CopyAreaToClipboard();
     /// Shows the notice after a copy (one the user can switch off); unset: a message box.
     std::function<void(const CString& text)> m_showNotice;
+    /// Called after the pointer moved over the view (the status bar follows the cursor).
+    std::function<void()> m_onCursorMoved;
     /// Called when the view takes the focus or a button press (it becomes the plot view the
     /// commands act on).
     std::function<void()> m_onFocus;
