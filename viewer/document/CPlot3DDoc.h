@@ -350,6 +350,18 @@ public:
     CObjManProbe* CreateProbe(const TPoint3D& position, const char* name, bool select);
     void DeleteProbe(CObjManProbe* node);
 
+    // Section sweep: the positions a section passes through in a recorded sweep, and the
+    // time each of them is shown in a film of it.
+
+    /// No positions, one second each (also the state of a new document).
+    void ResetSectionSweep();
+    void AddSectionSweepPosition(double position) { m_sweepPositions.push_back(position); }
+    int GetSectionSweepCount() const { return static_cast<int>(m_sweepPositions.size()); }
+    /// 0.0 outside 0 .. count - 1.
+    double GetSectionSweepPosition(int index) const;
+    double GetSectionSweepDuration() const { return m_sweepDuration; }
+    void SetSectionSweepDuration(double seconds) { m_sweepDuration = seconds; }
+
     // XY plots
 
     /// A new single graph named `name`, or "Plot-<n>" made unique in the container; its
@@ -499,6 +511,8 @@ private:
     CXyPlotSingleGraph* m_currentGraph = nullptr;
     CXyPlotViewSettings* m_xyViewSettings = nullptr; // not owned
     std::vector<CObjManNode*> m_recentlyHidden;
+    std::vector<double> m_sweepPositions;
+    double m_sweepDuration = 1.0;
     IPlotSceneView* m_sceneView = nullptr;           // not owned
     CModelViewSettings* m_modelViewSettings = nullptr; // not owned
     std::unique_ptr<CVerticeContainer> m_vertices;

@@ -514,3 +514,16 @@ void CPlot3DDoc::UpdateProbeValues()
             if (node->GetProbe())
                 node->GetProbe()->UpdateValues();
 }
+
+void CPlot3DDoc::ResetSectionSweep()
+{
+    m_sweepPositions.clear();
+    m_sweepDuration = 1.0;
+}
+
+double CPlot3DDoc::GetSectionSweepPosition(int index) const
+{
+    if (index < 0 || index >= GetSectionSweepCount())
+        return 0.0;
+    return m_sweepPositions[static_cast<std::size_t>(index)];
+}
