@@ -9,6 +9,7 @@
 #include "viewer/dialogs/CDistanceMeasureDlg.h"
 #include "viewer/dialogs/CNoticeDlg.h"
 #include "viewer/views/xyplot/CXyPlotViewPlot.h"
+#include "viewer/dialogs/CSelectVariableDialog.h"
 
 #include "viewer/mainframe/CFloatingFrame.h"
 #include "viewer/mainframe/CToolBar_Main.h"
@@ -75,6 +76,7 @@ constexpr UINT kSectionWindow = 33073;
 constexpr UINT kCreateSection = 33035;
 constexpr UINT kXyPlotWindow = 33081;
 constexpr UINT kReload = 33016;
+constexpr UINT kSectionVariables = 33034;
 
 /// The rows the 3-D view decides about while it exists.
 bool IsSceneViewCommand(UINT command)
@@ -596,6 +598,13 @@ bool CWxMainFrame::RunCommand(UINT command)
         if (CPlot3DDoc* doc = m_viewer.GetDocument(); doc && doc->IsDataLoaded())
             doc->OnReload();
         return true;
+    case kSectionVariables:
+        if (CPlot3DDoc* doc = m_viewer.GetDocument(); doc && doc->IsDataLoaded())
+        {
+            CSelectVariableDialog dialog(*doc);
+            (void)dialog.DoModal();
+        }
+        return true;
     case kUndo:
         if (CPlot3DDoc* doc = m_viewer.GetDocument())
             doc->Undo();
@@ -735,6 +744,12 @@ void CWxMainFrame::OnUpdateMenu(wxUpdateUIEvent& event)
         event.Check(m_pStatusBar->IsShown());
         return;
     }
+    if (command == kSectionVariables)
+    {
+        const CPlot3DDoc* doc = m_viewer.GetDocument();
+        event.Enable(doc && doc->IsDataLoaded());
+        return;
+    }
     if (command == kUndo || command == kRedo)
     {
         const CPlot3DDoc* doc = m_viewer.GetDocument();
@@ -839,13 +854,19 @@ void CWxMainFrame::FilterKey(wxKeyEvent& event)
         m_frame.CycleFrames(!event.ShiftDown());
         return;
     }
-    // Undo (Ctrl+Z), Redo (Ctrl+A) and the measure panel (M) from every window of the
-    // program, unless a text field has the keyboard: it keeps its own keys.
+    // Undo (Ctrl+Z), Redo (Ctrl+A), the section's variables (Ctrl+I) and the measure panel (M)
+    // from every window of the program, unless a text field has the keyboard: it keeps its own
+    // keys.
     const bool inText = wxDynamicCast(wxWindow::FindFocus(), wxTextCtrl) != nullptr ||
                         wxDynamicCast(event.GetEventObject(), wxTextCtrl) != nullptr;
     if (!inText && event.ControlDown() && !event.AltDown() && (key == 'Z' || key == 'A'))
     {
         (void)RunCommand(key == 'Z' ? kUndo : kRedo);
+        return;
+    }
+    if (!inText && event.ControlDown() && !event.AltDown() && key == 'I')
+    {
+        (void)RunCommand(kSectionVariables);
         return;
     }
     if (!inText && !event.HasAnyModifiers() && key == 'M')
