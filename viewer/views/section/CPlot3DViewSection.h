@@ -287,6 +287,10 @@ public:
     /// The cross at a window pixel (shown only inside the image) with the plane values there,
     /// or hidden.
     void SetCursorCross(CPoint pixel, bool shown);
+    /// The cross to a new pixel (hidden outside the image).
+    void MoveCursorCross(CPoint pixel) { SetCursorCross(pixel, true); }
+    /// Shows the cross at its pixel again, or hides it.
+    void ShowCursorCross(bool show) { SetCursorCross(m_crossPixel, show); }
     bool IsCursorCrossShown() const { return m_crossShown != 0; }
     /// The 256 palette colours (blue, green, red, reserved each), index 0 at the range minimum.
     void SetPalette(const std::uint8_t* entries);

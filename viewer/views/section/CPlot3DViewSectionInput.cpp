@@ -38,7 +38,7 @@ void CPlot3DViewSection::SetMode(int mode)
     m_previousMode = m_mode;
     m_mode = std::clamp(mode, static_cast<int>(kModeZoom), static_cast<int>(kModeArea));
     if (m_mode != kModeMove)
-        SetCursorCross(m_crossPixel, false);
+        ShowCursorCross(false);
 }
 
 void CPlot3DViewSection::AnchorFractions(CPoint point, double fraction[2]) const
@@ -422,20 +422,23 @@ int CPlot3DViewSection::OnSetCursor(CPoint point, UINT flags)
     {
     case kModeZoom:
         SetCursorFromPoint(point, false);
-        SetCursorCross(point, false);
+        ShowCursorCross(false);
         return cursor;
     case kModeMove:
         if (flags & MK_SHIFT)
         {
             SetCursorFromPoint(point, false);
-            SetCursorCross(point, false);
+            ShowCursorCross(false);
             return cursor;
         }
         SetCursorFromPoint(point, true);
-        SetCursorCross(point, !(m_actions.probeBarHasSubject && m_actions.probeBarHasSubject()));
+        if (m_actions.probeBarHasSubject && m_actions.probeBarHasSubject())
+            ShowCursorCross(false);
+        else
+            MoveCursorCross(point);
         return cursor;
     default:
-        SetCursorCross(point, false);
+        ShowCursorCross(false);
         if (m_area.state != TAreaSelection::kNone && m_area.state != TAreaSelection::kDrawing &&
             m_area.state != TAreaSelection::kHidden)
             return kCursorAreaHandle;

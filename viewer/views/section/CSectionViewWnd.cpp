@@ -357,6 +357,7 @@ bool CSectionViewWnd::RunCommand(UINT id)
         break;
     }
     ViewChanged();
+    RefreshCursor();
     return true;
 }
 
@@ -530,11 +531,26 @@ void CSectionViewWnd::OnMouseMove(UINT flags, CPoint point)
         m_onCursorMoved();
 }
 
+void CSectionViewWnd::RefreshCursor()
+{
+    CPoint point;
+    if (!GetSafeHwnd() || !GetCursorPos(&point))
+        return;
+    ScreenToClient(&point);
+    const bool crossBefore = m_view.IsCursorCrossShown();
+    if (m_view.GetClientRect().PtInRect(point))
+        SetViewCursor(m_view.OnSetCursor(point, KeyFlags()));
+    else
+        m_view.ShowCursorCross(false);
+    if (crossBefore || m_view.IsCursorCrossShown())
+        Invalidate();
+}
+
 void CSectionViewWnd::OnMouseLeave()
 {
     if (!m_view.IsCursorCrossShown())
         return;
-    m_view.SetCursorCross(CPoint(-1, -1), false);
+    m_view.ShowCursorCross(false);
     Invalidate();
 }
 
@@ -605,6 +621,8 @@ void CSectionViewWnd::OnKeyDown(UINT key, UINT /*repeat*/, UINT /*flags*/)
     const bool copy = m_view.OnKeyDown(key, shift, control);
     SyncCapture();
     ViewChanged();
+    if (key == VK_CONTROL || m_view.GetMode() == CPlot3DViewSection::kModeArea)
+        RefreshCursor();
     if (copy)
     {
         UpdateWindow();
@@ -612,8 +630,10 @@ void CSectionViewWnd::OnKeyDown(UINT key, UINT /*repeat*/, UINT /*flags*/)
     }
 }
 
-void CSectionViewWnd::OnKeyUp(UINT /*key*/, UINT /*repeat*/, UINT /*flags*/)
+void CSectionViewWnd::OnKeyUp(UINT key, UINT /*repeat*/, UINT /*flags*/)
 {
+    if (key == VK_CONTROL && m_view.GetMode() != CPlot3DViewSection::kModeMove)
+        RefreshCursor();
 }
 
 void CSectionViewWnd::OnSysKeyDown(UINT key, UINT /*repeat*/, UINT /*flags*/)
@@ -650,6 +670,7 @@ void CSectionViewWnd::OnSetFocus(CWnd* /*old*/)
     if (m_onFocus)
         m_onFocus();
     ViewChanged();
+    RefreshCursor();
 }
 
 void CSectionViewWnd::OnKillFocus(CWnd* /*next*/)

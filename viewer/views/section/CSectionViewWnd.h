@@ -118,6 +118,9 @@ private:
     void UpdateScrollBars();
     /// Takes or gives back the mouse as the view's drag says.
     void SyncCapture();
+    /// The cursor, the cross and the values for where the pointer is now (the cross goes
+    /// when the pointer is elsewhere).
+    void RefreshCursor();
     /// The cursor of the view's kind.
     void SetViewCursor(int kind);
     void ShowContextMenu(CPoint point);
