@@ -205,4 +205,46 @@ TEST_F(CSectionViewWndTest, ACopiedAreaReachesTheClipboardAsThePicturesPixels)
               CString("Selected area has been copied to clipboard as a picture."));
 }
 
+TEST_F(CSectionViewWndTest, CommandsSwitchModesAndTurnTheViewWithTheirCheckMarks)
+{
+    CPlot3DViewSection& view = m_view->GetView();
+    struct TCase
+    {
+        UINT command;
+        int mode;
+    };
+    const TCase modes[] = {{CSectionViewWnd::kZoomMode, CPlot3DViewSection::kModeZoom},
+                           {CSectionViewWnd::kScreenshotMode, CPlot3DViewSection::kModeArea},
+                           {CSectionViewWnd::kMoveMode, CPlot3DViewSection::kModeMove}};
+    for (const TCase& c : modes)
+    {
+        ASSERT_TRUE(m_view->RunCommand(c.command));
+        EXPECT_EQ(view.GetMode(), c.mode);
+        for (const TCase& other : modes)
+        {
+            TSectionCommandState state;
+            ASSERT_TRUE(m_view->GetCommandState(other.command, state));
+            EXPECT_TRUE(state.enabled);
+            EXPECT_EQ(state.checked, other.command == c.command) << other.command;
+        }
+    }
+    TSectionCommandState rotate;
+    ASSERT_TRUE(m_view->GetCommandState(CSectionViewWnd::kRotateMode, rotate));
+    EXPECT_FALSE(rotate.enabled);
+    TSectionCommandState foreign;
+    EXPECT_FALSE(m_view->GetCommandState(33035, foreign)) << "not the view's command";
+    EXPECT_FALSE(m_view->RunCommand(33035));
+
+    // The orientation commands turn and flip; Previous View goes back one step.
+    ASSERT_TRUE(m_view->RunCommand(CSectionViewWnd::kRotateClockwise));
+    SectionOrientation expected;
+    expected.RotateClockwise();
+    EXPECT_EQ(view.GetCurrentOrientation(), expected);
+    ASSERT_TRUE(m_view->RunCommand(CSectionViewWnd::kFlipHorizontal));
+    expected.FlipHorizontal();
+    EXPECT_EQ(view.GetCurrentOrientation(), expected);
+    ASSERT_TRUE(m_view->RunCommand(CSectionViewWnd::kPreviousView));
+    expected.FlipHorizontal();
+    EXPECT_EQ(view.GetCurrentOrientation(), expected);
+}
 } // namespace
