@@ -2,6 +2,7 @@
 // costs: 1000 pointer moves over a 1024 x 768 view (the value under the pointer looked up, the
 // cached composition copied to the window and the cross drawn over it) beside 1000 copies of
 // the cached composition; goal: at most 1.5x.
+#include "BenchClientPicture.h"
 #include "BenchFit.h"
 #include "BenchSectionSource.h"
 
@@ -33,19 +34,10 @@ CBenchSectionSource& Source()
 /// The client size whose image rectangle is 1024 x 768.
 const CRect kClient(0, 0, 1024 + 54, 768 + 4 + 10 + 35 + 8);
 
-/// A top-down 32-bit picture of the client's size selected into `dc`.
+/// A picture of the client's size.
 void CreateClientPicture(CBitmap& bitmap, CDC& dc)
 {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = kClient.Width();
-    info.bmiHeader.biHeight = -kClient.Height();
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    bitmap.CreateDIBSection(&info, &bits);
-    dc.CreateCompatibleDC(nullptr);
-    dc.SelectObject(&bitmap);
+    bench::CreateClientPicture(bitmap, dc, kClient.Width(), kClient.Height());
 }
 
 /// A view in move mode whose composition is cached; a run is `kMoves` pointer moves, or as

@@ -3,6 +3,7 @@
 // one sample per pixel, with the arrows) and composed into an off-screen picture, beside one
 // StretchDIBits of an 8-bit picture of the image's size plus one PolyPolygon of the section's
 // component outlines (none here); goal: at most 4x.
+#include "BenchClientPicture.h"
 #include "BenchFit.h"
 #include "BenchSectionSource.h"
 
@@ -44,19 +45,10 @@ CBenchSectionSource& Source()
 /// 45 + 2/3 of the label height down, 2 pixels of border).
 const CRect kClient(0, 0, 1024 + 54, 768 + 4 + 10 + 35 + 8);
 
-/// A top-down 32-bit picture of the client's size, as a window's surface is painted.
+/// A picture of the client's size.
 void CreateClientPicture(CBitmap& bitmap, CDC& dc)
 {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = kClient.Width();
-    info.bmiHeader.biHeight = -kClient.Height();
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    bitmap.CreateDIBSection(&info, &bits);
-    dc.CreateCompatibleDC(nullptr);
-    dc.SelectObject(&bitmap);
+    bench::CreateClientPicture(bitmap, dc, kClient.Width(), kClient.Height());
 }
 
 /// The view zoomed in, scrolled on every run and composed into an off-screen picture.
