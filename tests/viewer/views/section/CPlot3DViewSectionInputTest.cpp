@@ -424,6 +424,34 @@ TEST_F(CPlot3DViewSectionInputTest, ShiftDragSetsTheInformationAreaInEveryOrient
     }
 }
 
+TEST_F(CPlot3DViewSectionInputTest, CtrlAtTheEndOfTheDragSnapsTheAreaToGridLines)
+{
+    auto view = Open(0); // plane X (lines 0 1 3 6 and the child's), Y (0 1 2 3 ...)
+    const CRect image = view->GetImageRect();
+    const CPoint a(image.left + image.Width() / 7, image.top + image.Height() / 5);
+    const CPoint b(image.left + 4 * image.Width() / 7 + 3, image.top + 3 * image.Height() / 5 + 2);
+    view->OnLButtonDown(MK_SHIFT, a);
+    view->OnMouseMove(MK_SHIFT | MK_LBUTTON, b);
+    view->OnLButtonUp(MK_SHIFT | MK_CONTROL, b);
+    ASSERT_TRUE(section->IsInfoAreaActive());
+    double snapped[2][2];
+    for (int c = 0; c < 2; ++c)
+        for (int axis = 0; axis < 2; ++axis)
+            snapped[c][axis] = section->GetInfoCorner(c)[axis];
+    // The same corners through the section's own snapping, outwards.
+    auto pa = World(*view, a);
+    auto pb = World(*view, b);
+    double low[2] = {std::min(pa.first, pb.first), std::min(pa.second, pb.second)};
+    double high[2] = {std::max(pa.first, pb.first), std::max(pa.second, pb.second)};
+    section->SnapToGridLines(low, false, false);
+    section->SnapToGridLines(high, true, true);
+    EXPECT_DOUBLE_EQ(snapped[0][0], low[0]);
+    EXPECT_DOUBLE_EQ(snapped[0][1], low[1]);
+    EXPECT_DOUBLE_EQ(snapped[1][0], high[0]);
+    EXPECT_DOUBLE_EQ(snapped[1][1], high[1]);
+    EXPECT_NE(snapped[1][0], std::max(pa.first, pb.first)) << "not snapped";
+}
+
 TEST_F(CPlot3DViewSectionInputTest, TheCursorCarriesTheFieldValueAndTheCrossFollowsOnlyInMoveMode)
 {
     auto view = Open(1, 1.5); // normal Y
