@@ -296,6 +296,62 @@ struct TPhaseChange
     int linkId = 65535;
 };
 
+// Compact thermal networks and linked flow sources: TCompactModels.h tells how they are solved.
+
+/// Which part of a face a network zone takes.
+enum class EFacePart
+{
+    Whole,
+    Inner,
+    Outer
+};
+
+struct TZoneFace
+{
+    EFace face = EFace::ZLow;
+    EFacePart part = EFacePart::Whole;
+};
+
+/// Resistances at or above this are open.
+inline constexpr double kOpenResistance = 1e10;
+
+struct TThermalNetwork
+{
+    TCellBox cells;
+    /// The zones, nodes 1 up: each a set of face parts of the box.
+    std::vector<std::vector<TZoneFace>> zones;
+    struct TResistor
+    {
+        int a = 0, b = 0; ///< nodes (0 the junction)
+        double resistance = 0.0; ///< K/W
+    };
+    std::vector<TResistor> resistors;
+    double power = 0.0; ///< W at the junction
+    int linkId = 65535;
+};
+
+/// A flow source bringing air in at a temperature that follows the air its inlets draw in.
+struct TLinkedSource
+{
+    std::vector<std::size_t> outletSources; ///< into TBlockModel::massSources
+    int outletPatch = -1;                   ///< into TBlockModel::patches; -1: none
+    std::vector<std::size_t> inletSources;
+    std::vector<int> inletPatches;
+    double supply = 0.0;
+    double returnReference = 0.0;
+    double slope = 1.0;
+    double thermostat = 0.0; ///< 0: none
+    int linkId = 65535;
+
+    /// The temperature of the air supplied for the return mean `returned`.
+    double SupplyTemperature(double returned) const
+    {
+        if (thermostat > 0.0 && returned < thermostat)
+            return returned;
+        return supply + slope * (returned - returnReference);
+    }
+};
+
 struct TBlockModel
 {
     std::array<std::vector<double>, 3> lines; ///< grid line coordinates per axis, ascending
@@ -317,6 +373,8 @@ struct TBlockModel
     TRadiationSettings radiation;
     std::vector<TThermoelectric> coolers;
     std::vector<TPhaseChange> phaseChanges;
+    std::vector<TThermalNetwork> networks;
+    std::vector<TLinkedSource> linkedSources;
     std::array<double, 3> gravity{0.0, 0.0, 0.0};
     double ambient = 0.0;              ///< temperature of the surroundings and the start
     double referenceTemperature = 0.0; ///< where the buoyancy force is zero

@@ -18,7 +18,9 @@ double Hybrid(double d, double fIn) { return std::max({fIn, d + 0.5 * fIn, 0.0})
 
 template <typename Real>
 TEnergyEquation<Real>::TEnergyEquation(const TBlockModel& model)
-    : m_model(model), m_geometry(model), m_patches(model), m_plates(model)
+    : m_model(model), m_geometry(model), m_patches(model), m_plates(model),
+      m_networks(model, m_geometry), m_linkedFlows(model, m_geometry, m_patches),
+      m_patchTemperature(model.patches.size(), std::numeric_limits<double>::quiet_NaN())
 {
     const std::array<int, 3>& n = m_geometry.n;
     m_system.Resize(n[0], n[1], n[2]);
@@ -369,6 +371,11 @@ void TEnergyEquation<Real>::Assemble(const std::vector<Real>& t, const TFaceFlow
                             m_radiationCentre);
     AssembleCoolers(t);
     AssemblePhase(t);
+    if (!m_networks.Empty())
+        m_networks.Assemble(t, ambient, [&](std::size_t cell, int axis)
+                            { return WallConductivity(cell, axis, t[cell]); });
+    if (flows && !m_linkedFlows.Empty())
+        m_linkedFlows.Update(t, *flows, m_mass.inTemperature, m_patchTemperature);
     for (int k = 0; k < n[2]; ++k)
         for (int j = 0; j < n[1]; ++j)
             for (int i = 0; i < n[0]; ++i)
@@ -379,6 +386,14 @@ void TEnergyEquation<Real>::Assemble(const std::vector<Real>& t, const TFaceFlow
                 {
                     m_system.Fix(p, static_cast<Real>(m_fixed[p] - ambient));
                     m_exact.Fix(p, m_fixed[p] - ambient);
+                    continue;
+                }
+                // A network's box stands at its junction's temperature.
+                if (const int network = m_networks.NetworkOf(p); network >= 0)
+                {
+                    const double junction = m_networks.Junction(network) - ambient;
+                    m_system.Fix(p, static_cast<Real>(junction));
+                    m_exact.Fix(p, junction);
                     continue;
                 }
                 const TMaterial& material = m_model.MaterialOf(p);
@@ -398,6 +413,11 @@ void TEnergyEquation<Real>::Assemble(const std::vector<Real>& t, const TFaceFlow
                 {
                     aP += m_coolerCentre[p];
                     b += m_coolerHeat[p];
+                }
+                if (!m_networks.Empty())
+                {
+                    aP += m_networks.Centre()[p];
+                    b += m_networks.Heat()[p];
                 }
                 const std::vector<double>& inflow = m_interface.inflow;
                 const bool interface = p < inflow.size() && !std::isnan(inflow[p]);
@@ -476,6 +496,8 @@ void TEnergyEquation<Real>::Assemble(const std::vector<Real>& t, const TFaceFlow
                             continue;
                         const TPatch& patch = m_model.patches[patchIndex];
                         double centre = 0.0, outer = 0.0, temperature = patch.ambient;
+                        if (!std::isnan(m_patchTemperature[patchIndex]))
+                            temperature = m_patchTemperature[patchIndex];
                         const auto rWall = [&]
                         {
                             if (!m_wall || !material.fluid)
@@ -594,6 +616,7 @@ template <typename Real> bool TEnergyEquation<Real>::Tabulated() const
         for (const TPropertyTable& table : material.conductivity)
             tabulated = tabulated || !table.IsConstant();
     return tabulated || !m_dependent.empty() || m_radiation != nullptr || !m_coolerCells.empty() ||
+           !m_networks.Empty() || !m_linkedFlows.Empty() ||
            (!m_phaseCells.empty() && m_timeStep.Active());
 }
 
@@ -661,6 +684,13 @@ TEnergyBalance TEnergyEquation<Real>::Balance(const std::vector<Real>& t) const
     for (std::size_t c = 0; c < m_coolerHeat.size(); ++c)
         if (!IsFixed(c))
             balance.sources += m_coolerHeat[c] - m_coolerCentre[c] * (t[c] - m_model.ambient);
+    // What the networks give their cells (their junctions' power once the passes settle).
+    for (std::size_t c = 0; c < m_networks.Heat().size(); ++c)
+        if (!IsFixed(c) && m_networks.NetworkOf(c) < 0)
+            balance.sources += m_networks.Heat()[c] - m_networks.Centre()[c] * (t[c] - m_model.ambient);
+    // What linked flow sources add to the air they return, which their flow carries.
+    balance.sources += m_linkedFlows.Added();
+    balance.outflow += m_linkedFlows.Added();
     for (std::size_t c = 0; c < m_radiationHeat.size(); ++c)
         if (!IsFixed(c))
             balance.radiation -= m_radiationHeat[c] - m_radiationCentre[c] * (t[c] - m_model.ambient);
@@ -687,7 +717,7 @@ double TEnergyEquation<Real>::PatchOutflow(int patch, const std::vector<Real>& t
             outflow += LinkOutflow(link, t);
     if (patch >= 0 && static_cast<std::size_t>(patch) < m_fluxInput.size())
         outflow -= m_fluxInput[patch];
-    return outflow;
+    return outflow + m_linkedFlows.AddedByPatch(patch);
 }
 
 template <typename Real>
@@ -697,7 +727,7 @@ double TEnergyEquation<Real>::MassSourceOutflow(const std::vector<Real>& t) cons
     for (const TBoundaryLink& link : m_links)
         if (link.patch == kMassSourceLink)
             outflow += LinkOutflow(link, t);
-    return outflow;
+    return outflow + m_linkedFlows.AddedBySources();
 }
 
 template class TEnergyEquation<float>;

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "external/solver/SolverModel.h"
+#include "external/solver/TCompactModels.h"
 #include "external/solver/TFlowSources.h"
 #include "external/solver/TRadiationExchange.h"
 #include "external/solver/TMultigridSolver.h"
@@ -85,6 +86,11 @@ public:
     /// The melted share of a phase-change box's volume: as its cells' enthalpies stand in a
     /// transient run, as their temperatures give it in a steady one.
     double MeltedFraction(std::size_t phaseChange) const;
+
+    /// The junction temperature of a thermal network, as last assembled.
+    double JunctionTemperature(std::size_t network) const { return m_networks.Junction(network); }
+    /// The linked flow sources as last assembled: their return mean and supply temperatures.
+    const TLinkedFlows& LinkedFlows() const { return m_linkedFlows; }
 
     /// The block's radiation exchange; null when radiation is off or nothing radiates.
     const TRadiationExchange* Radiation() const { return m_radiation.get(); }
@@ -226,6 +232,11 @@ private:
     double UpdatePhase(const std::vector<double>& t);
     /// Per cell, the radiative heat of the last assembly: heat - centre * (T - ambient).
     std::vector<double> m_radiationHeat, m_radiationCentre;
+    TNetworkCoupling m_networks;
+    TLinkedFlows m_linkedFlows;
+    /// Per patch, the temperature of what comes in as a linked source sets it (NaN: the
+    /// patch's own).
+    std::vector<double> m_patchTemperature;
 };
 
 extern template class TEnergyEquation<float>;

@@ -1,6 +1,7 @@
 // Building the run's description from the input files.
 #include "external/solver/input/CSolverCaseReader.h"
 #include "external/solver/input/CSolverInputError.h"
+#include "external/solver/input/CompactModelRecords.h"
 
 #include <algorithm>
 #include <cmath>
@@ -78,6 +79,8 @@ public:
             for (const TElementRecord& record : elements.blocks[b].records)
                 ReadRecord(static_cast<int>(b), record);
         ShareOutPower();
+        NetworkPower();
+        LinkFlowSources();
         AddFaceResistances();
         Nest(elements);
         ShareBoundaryPlates();
@@ -966,7 +969,120 @@ private:
         }
     }
 
+    /// A flow source as read: its record and what it became in its block.
+    struct TReadFlowSource
+    {
+        int block = 0;
+        const TElementRecord* record = nullptr;
+        std::size_t firstSource = 0, endSource = 0; ///< massSources
+        int patch = -1;
+        double mass = 0.0;
+    };
+    std::vector<TReadFlowSource> m_flowSources;
+
     void FlowSource(int b, const TElementRecord& record)
+    {
+        TReadFlowSource read{b, &record, m_case.blocks[b].massSources.size(), 0, -1, 0.0};
+        const std::size_t patches = m_case.blocks[b].patches.size();
+        ReadFlowSource(b, record);
+        read.endSource = m_case.blocks[b].massSources.size();
+        if (m_case.blocks[b].patches.size() > patches)
+            read.patch = static_cast<int>(patches);
+        read.mass = Real(record, "MSRC.MassFlowRate");
+        m_flowSources.push_back(read);
+    }
+
+    /// A network's box conducts nothing: the network carries its heat. It keeps the
+    /// block's density and heat capacity.
+    void AddNetwork(int b, const TElementRecord& record, TThermalNetwork network,
+                    const TMaterial& body)
+    {
+        TBlockModel& model = m_case.blocks[b];
+        TMaterial inert = TMaterial::Isotropic(0.0);
+        inert.density = body.density;
+        inert.heatCapacity = body.heatCapacity;
+        inert.emissivity = body.emissivity;
+        FillCells(record, model, network.cells, inert);
+        model.networks.push_back(std::move(network));
+    }
+
+    /// The heat sources inside a network's box give their power to its junction.
+    void NetworkPower()
+    {
+        const auto within = [](const TCellBox& inner, const TCellBox& outer)
+        {
+            for (int axis = 0; axis < 3; ++axis)
+                if (inner.lo[axis] < outer.lo[axis] || inner.hi[axis] > outer.hi[axis])
+                    return false;
+            return true;
+        };
+        for (TBlockModel& model : m_case.blocks)
+            for (TThermalNetwork& network : model.networks)
+            {
+                const auto take = [&](auto& source)
+                {
+                    if (!within(source.cells, network.cells))
+                        return;
+                    if (!source.powerTable.points.empty() || !source.timeTable.points.empty())
+                        Note("Heat sources inside resistor networks are held at their constant "
+                             "power");
+                    network.power += source.power;
+                    source.power = 0.0;
+                    source.powerTable.points.clear();
+                    source.timeTable.points.clear();
+                };
+                for (TVolumeSource& source : model.volumeSources)
+                    take(source);
+                for (TSurfaceSource& source : model.surfaceSources)
+                    take(source);
+            }
+    }
+
+    /// Each flow source that brings air in and lists inlets supplies it after the air they
+    /// draw in: its inlets are the flow sources of those paths in its block that take air out.
+    void LinkFlowSources()
+    {
+        std::map<std::string, const TReadFlowSource*> byPath;
+        for (const TReadFlowSource& read : m_flowSources)
+            if (!read.record->path.empty())
+                byPath.emplace(read.record->path, &read);
+        for (const TReadFlowSource& read : m_flowSources)
+        {
+            const std::vector<std::string> paths = ReadInletPaths(m_file, *read.record);
+            if (paths.empty() || !(read.mass > 0.0))
+                continue;
+            TLinkedSource linked = ReadSupplyControl(m_file, *read.record);
+            if (!std::isfinite(linked.supply) || !std::isfinite(linked.returnReference) ||
+                !std::isfinite(linked.slope) || !std::isfinite(linked.thermostat))
+                Fail(*read.record, "the supply control is not a number");
+            for (std::size_t s = read.firstSource; s < read.endSource; ++s)
+                linked.outletSources.push_back(s);
+            linked.outletPatch = read.patch;
+            for (const std::string& path : paths)
+            {
+                const auto found = byPath.find(path);
+                if (found == byPath.end() || !(found->second->mass < 0.0))
+                {
+                    Note("Inlets of linked flow sources that are not in the model, or that "
+                         "bring air in, are left out");
+                    continue;
+                }
+                const TReadFlowSource& inlet = *found->second;
+                if (inlet.block != read.block)
+                {
+                    Note("Inlets of linked flow sources in another grid block are left out");
+                    continue;
+                }
+                for (std::size_t s = inlet.firstSource; s < inlet.endSource; ++s)
+                    linked.inletSources.push_back(s);
+                if (inlet.patch >= 0)
+                    linked.inletPatches.push_back(inlet.patch);
+            }
+            m_case.blocks[read.block].linkedSources.push_back(std::move(linked));
+        }
+    }
+
+    void ReadFlowSource(int b, const TElementRecord& record)
     {
         const TBlockModel& model = m_case.blocks[b];
         const double mass = Real(record, "MSRC.MassFlowRate");
@@ -1189,7 +1305,12 @@ private:
             TMaterial solid =
                 Solid(record, "lam_SOLID_", "SBL", RecordFlag(m_file, record, "SBL.useTable", false));
             solid.emissivity = Emissivity(record, "emiss_SOLID", 0.0);
-            FillCells(record, model, CellBox(record, model), solid);
+            const TCellBox box = CellBox(record, model);
+            TThermalNetwork network;
+            if (ReadResistorNetwork(m_file, record, box, network))
+                AddNetwork(b, record, std::move(network), solid);
+            else
+                FillCells(record, model, box, solid);
         }
         else if (kind == "PCM")
         {
@@ -1272,6 +1393,11 @@ private:
         }
         else if (kind == "TEC")
             Cooler(b, record);
+        else if (kind == "DELPHI")
+        {
+            const TCellBox box = CellBox(record, model);
+            AddNetwork(b, record, ReadDelphiNetwork(m_file, record, box), TMaterial{});
+        }
         else
             Note(kind + " records are not solved yet: they are left out");
     }
@@ -1555,6 +1681,8 @@ std::string SolverCaseSummary(const TSolverCase& solverCase)
             power += source.power;
         for (const TSurfaceSource& source : block.surfaceSources)
             power += source.power;
+        for (const TThermalNetwork& network : block.networks)
+            power += network.power;
     }
     char text[256];
     std::snprintf(text, sizeof text, "%zu grid blocks, %zu cells, %zu components, %zu monitors, %g W",

@@ -1,0 +1,140 @@
+// Compact models the energy equation solves beside its cells: thermal networks standing for
+// a package (a resistor model or a DELPHI network) and flow sources linked to the inlets
+// whose air they return.
+//
+// Thermal networks. A network fills a box of cells that conducts nothing itself; its nodes
+// are a junction (node 0), which takes the network's power, and zones of the box's faces
+// (nodes 1 up). Each zone node is joined to the cells just outside its faces, cell c by the
+// conductance of the half cell between the face and c's centre, g_c = A_c k_c / (w_c / 2)
+// (k_c the cell's conductivity across the face, the law of the wall's for a fluid cell of a
+// turbulent flow); a face on the block's edge has no cells beside it and takes no heat. The
+// nodes are joined among themselves by the network's resistors; a resistance of 1e10 K/W or
+// more is open. At every assembly the network is solved at the cells' temperatures (a dense
+// solve of at most seven nodes); cell c of zone z then takes q_c = g_c (T_z - T_c). Its slope
+// in T_c with the other cells held, g_c - g_c^2 (A^-1)_zz (A the nodes' matrix), goes into the
+// cell's centre coefficient and the rest is lagged: a regular splitting of the system with
+// the nodes eliminated, which converges as the passes repeat.
+// The box's cells are held at the junction temperature, which is thus the block's value in every result.
+//
+// A resistor model (a solid block with "type_RESISTOR" 3, 4 or 5) has three zones: the
+// board face (the bottom: the low face along the signed axis of "orient_RESISTOR", the high
+// one when the axis is negative), the case and the sides, joined to the junction by Rjb, Rjc
+// and Rjs. Type 3 and 4: the case is the top face and the sides are the four others. Type 5:
+// the case is the top face and the four sides together, through Rjc (Rjs unused).
+//
+// A DELPHI network has the nodes 1 bottom outer, 2 bottom inner, 3 package side, 4
+// junction, 5 top outer, 6 top inner (0: no node; its resistors are left out), top and
+// bottom along the signed axis of "Dir". The inner zone of a face is the centred rectangle
+// of half its sides (a quarter of its area), by the cells whose centres lie in it; the outer
+// zone the rest. Where no cell centre lies in the inner rectangle, the inner zone takes the
+// whole face and the outer none.
+//
+// Linked flow sources. A flow source that brings air in and lists inlets (flow sources that
+// take air out of the same block) supplies it at T = Ts + slope (Tr - Tref), Tr the mean
+// temperature of the air its inlets draw in (weighted by their mass flow), Ts the supply
+// temperature and Tref the return temperature it is given. A thermostat temperature above 0
+// stops the unit's cooling while its return air is below it: the air then leaves as it came
+// (T = Tr). The supply temperature is taken again at every assembly. The heat the unit adds
+// (negative: takes), m cp (T - Tr), counts among the block's sources and, as what its flow
+// carries, among its outflow.
+#pragma once
+
+#include "external/solver/SolverModel.h"
+
+#include <cstddef>
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace solver
+{
+
+/// The networks of a block as the energy equation couples them to its cells.
+class TNetworkCoupling
+{
+public:
+    TNetworkCoupling(const TBlockModel& model, const TBlockGeometry& geometry);
+
+    bool Empty() const { return m_networks.empty(); }
+    /// Solves each network at the temperatures `t`; `halfCell(cell, axis)` gives the
+    /// conductivity of the half cell between a cell's centre and the face across `axis`.
+    template <typename Real>
+    void Assemble(const std::vector<Real>& t, double ambient,
+                  const std::function<double(std::size_t, int)>& halfCell);
+    /// Per cell, the network heat of the last assembly: heat - centre * (T - ambient).
+    const std::vector<double>& Heat() const { return m_heat; }
+    const std::vector<double>& Centre() const { return m_centre; }
+    /// The network filling a cell, or -1.
+    int NetworkOf(std::size_t cell) const { return m_owner.empty() ? -1 : m_owner[cell]; }
+    /// A network's junction temperature of the last assembly.
+    double Junction(std::size_t network) const { return m_junction[network]; }
+
+private:
+    struct TZoneCell
+    {
+        std::size_t cell;
+        int axis;
+        double area; ///< of the face between the cell and the box
+        double half; ///< the cell's half width across it
+    };
+    struct TNetworkCells
+    {
+        std::vector<std::vector<TZoneCell>> zones;
+    };
+    const TBlockModel& m_model;
+    std::vector<TNetworkCells> m_networks;
+    std::vector<int> m_owner;
+    std::vector<double> m_heat, m_centre, m_junction;
+    const TBlockGeometry& m_geometry;
+};
+
+/// The linked flow sources of a block: the return air they see and the supply they give.
+class TLinkedFlows
+{
+public:
+    TLinkedFlows(const TBlockModel& model, const TBlockGeometry& geometry,
+                 const TFacePatches& patches);
+
+    bool Empty() const { return m_linked.empty(); }
+    /// Takes each source's supply temperature again from the temperatures `t` and the face
+    /// flows; sets the inflow temperature of its cells in `inTemperature` (the mass sources'
+    /// per cell) and of its patch in `patchTemperature` (NaN where a patch keeps its own).
+    template <typename Real>
+    void Update(const std::vector<Real>& t, const TFaceFlows& flows,
+                std::vector<double>& inTemperature, std::vector<double>& patchTemperature);
+    /// Heat the sources add (W) as last updated: all of them, those by mass sources, and the
+    /// one of a patch.
+    double Added() const;
+    double AddedBySources() const;
+    double AddedByPatch(int patch) const;
+    /// A source's return mean and supply temperature of the last update.
+    double Returned(std::size_t linked) const { return m_state[linked].returned; }
+    double Supplied(std::size_t linked) const { return m_state[linked].supplied; }
+
+private:
+    /// Cells and kg/s of a mass source spread over its fluid cells.
+    using TParts = std::vector<std::pair<std::size_t, double>>;
+    struct TLinkedCells
+    {
+        TParts outlet, inlet;
+    };
+    struct TState
+    {
+        double returned = 0.0, supplied = 0.0, added = 0.0;
+    };
+    const TBlockModel& m_model;
+    const TBlockGeometry& m_geometry;
+    const TFacePatches& m_patches;
+    const std::vector<TLinkedSource>& m_linked;
+    std::vector<TLinkedCells> m_cells;
+    std::vector<TState> m_state;
+    /// Per cell, kg/s and kg/s times temperature of the unlinked sources coming in.
+    std::vector<double> m_baseMass, m_baseHeat;
+    /// Over the fluid faces of a patch: kg/s leaving the block and those times `t`, or, for
+    /// `into`, coming in.
+    template <typename Real>
+    std::pair<double, double> PatchFlow(int patch, const TFaceFlows& flows,
+                                        const std::vector<Real>& t, bool into) const;
+};
+
+} // namespace solver
