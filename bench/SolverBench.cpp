@@ -14,6 +14,8 @@
 // program makes it (the run loop with its monitor record and fields at every step), beside as
 // many steady outer iterations of the same grid as the run made inner iterations: the goal is
 // the run at most 1.2 times those.
+// And a board of 10^3 packages as resistor blocks beside the same board of plain heated
+// blocks: one outer iteration of the heat costs at most 1.2 times the plain board's.
 #include "external/solver/TEnergyEquation.h"
 #include "external/solver/TFlowSolver.h"
 #include "external/solver/run/CBlockSteppers.h"
@@ -304,5 +306,61 @@ template <typename Real> void SteadyIterationsOfTheRun(benchmark::State& state)
 
 BENCHMARK(TransientRun<float>)->Arg(46)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(SteadyIterationsOfTheRun<float>)->Arg(46)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+/// A board of 120 x 120 x 8 cells (0.3 x 0.3 x 0.004 m, 1 W/m K) cooled on its top face
+/// (10 W/m2 K), carrying 40 x 25 packages of one cell on its sixth layer, 0.05 W each: as
+/// resistor blocks (Rjb 20, Rjc 40, Rjs 100 K/W) or as plain solid blocks (30 W/m K).
+TBlockModel PackagedBoard(bool resistors)
+{
+    TBlockModel model;
+    const int n[3] = {120, 120, 8};
+    const double size[3] = {0.3, 0.3, 0.004};
+    for (int axis = 0; axis < 3; ++axis)
+        for (int i = 0; i <= n[axis]; ++i)
+            model.lines[axis].push_back(size[axis] * i / n[axis]);
+    model.materials = {TMaterial::Isotropic(1.0), TMaterial::Isotropic(resistors ? 0.0 : 30.0)};
+    model.patches = {{EFace::ZHigh, model.All(), EPatchKind::HeatTransfer, 10.0, 20.0}};
+    model.ambient = model.referenceTemperature = 20.0;
+    for (int i = 0; i < 40; ++i)
+        for (int j = 0; j < 25; ++j)
+        {
+            const TCellBox box{{3 * i + 1, 4 * j + 2, 5}, {3 * i + 2, 4 * j + 3, 6}};
+            model.Fill(box, 1);
+            if (!resistors)
+            {
+                model.volumeSources.push_back({box, 0.05});
+                continue;
+            }
+            TThermalNetwork network;
+            network.cells = box;
+            network.power = 0.05;
+            network.zones = {{{EFace::ZLow, EFacePart::Whole}},
+                             {{EFace::ZHigh, EFacePart::Whole}},
+                             {{EFace::XLow, EFacePart::Whole},
+                              {EFace::XHigh, EFacePart::Whole},
+                              {EFace::YLow, EFacePart::Whole},
+                              {EFace::YHigh, EFacePart::Whole}}};
+            network.resistors = {{0, 1, 20.0}, {0, 2, 40.0}, {0, 3, 100.0}};
+            model.networks.push_back(network);
+        }
+    return model;
+}
+
+/// One outer iteration of the heat once the temperatures have started to settle.
+template <typename Real> void PackagedBoardIteration(benchmark::State& state)
+{
+    const TBlockModel model = PackagedBoard(state.range(0) != 0);
+    TFlowStepper<Real> stepper(model, false, true);
+    for (int i = 0; i < 5; ++i)
+        stepper.Step(1e-12, 1);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(stepper.Step(1e-12, 1));
+    state.counters["us_per_cell"] = benchmark::Counter(
+        static_cast<double>(model.CellCount()) * 1e-6,
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+/// 0: plain blocks, 1: resistor blocks.
+BENCHMARK(PackagedBoardIteration<float>)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -616,7 +616,6 @@ template <typename Real> bool TEnergyEquation<Real>::Tabulated() const
         for (const TPropertyTable& table : material.conductivity)
             tabulated = tabulated || !table.IsConstant();
     return tabulated || !m_dependent.empty() || m_radiation != nullptr || !m_coolerCells.empty() ||
-           !m_networks.Empty() || !m_linkedFlows.Empty() ||
            (!m_phaseCells.empty() && m_timeStep.Active());
 }
 
@@ -626,7 +625,9 @@ TSolveStats TEnergyEquation<Real>::Solve(std::vector<Real>& t, double precision,
 {
     if (t.size() != m_model.CellCount())
         t = Start();
-    const bool tabulated = Tabulated();
+    // The networks and linked sources lag behind the cells: a solve on its own repeats until
+    // they settle (the outer iterations of a flow do that for SolveChange).
+    const bool tabulated = Tabulated() || !m_networks.Empty() || !m_linkedFlows.Empty();
     TSolveStats stats;
     for (int pass = 0; pass < 200; ++pass)
     {
