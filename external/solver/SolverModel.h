@@ -328,6 +328,17 @@ struct TThermalNetwork
     std::vector<TResistor> resistors;
     double power = 0.0; ///< W at the junction
     int linkId = 65535;
+    /// Whether the network fills its box (its cells stand at the junction temperature);
+    /// otherwise the box's cells are solved as they are and the network lies beside them.
+    bool fillsBox = true;
+    /// Nodes joined to single cells by a given conductance (W/K), besides the zones.
+    struct TCellLink
+    {
+        int node = 0;
+        std::size_t cell = 0;
+        double conductance = 0.0;
+    };
+    std::vector<TCellLink> links;
 };
 
 /// A flow source bringing air in at a temperature that follows the air its inlets draw in.

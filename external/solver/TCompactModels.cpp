@@ -95,7 +95,7 @@ TNetworkCoupling::TNetworkCoupling(const TBlockModel& model, const TBlockGeometr
             box.lo[a] = std::clamp(box.lo[a], 0, n[a]);
             box.hi[a] = std::clamp(box.hi[a], box.lo[a], n[a]);
         }
-        for (int z = box.lo[2]; z < box.hi[2]; ++z)
+        for (int z = box.lo[2]; z < box.hi[2] && network.fillsBox; ++z)
             for (int y = box.lo[1]; y < box.hi[1]; ++y)
                 for (int x = box.lo[0]; x < box.hi[0]; ++x)
                     m_owner[model.Index(x, y, z)] = static_cast<int>(k);
@@ -155,7 +155,11 @@ void TNetworkCoupling::Assemble(const std::vector<Real>& t, double ambient,
     {
         const TThermalNetwork& network = m_model.networks[k];
         const std::vector<std::vector<TZoneCell>>& zones = m_networks[k].zones;
-        const int nodes = 1 + static_cast<int>(zones.size());
+        int nodes = 1 + static_cast<int>(zones.size());
+        for (const TThermalNetwork::TResistor& r : network.resistors)
+            nodes = std::max({nodes, r.a + 1, r.b + 1});
+        for (const TThermalNetwork::TCellLink& link : network.links)
+            nodes = std::max(nodes, link.node + 1);
         std::vector<double> a(static_cast<std::size_t>(nodes) * nodes, 0.0), b(nodes, 0.0);
         std::vector<double> beside(nodes, 0.0);
         std::vector<std::vector<int>> links(nodes);
@@ -186,6 +190,15 @@ void TNetworkCoupling::Assemble(const std::vector<Real>& t, double ambient,
                 b[node] += gc * (static_cast<double>(t[c.cell]) - ambient);
                 beside[node] += gc;
             }
+        }
+        for (const TThermalNetwork::TCellLink& link : network.links)
+        {
+            if (link.node < 0 || link.node >= nodes || link.cell >= t.size() ||
+                !(link.conductance > 0.0))
+                continue;
+            a[link.node * nodes + link.node] += link.conductance;
+            b[link.node] += link.conductance * (static_cast<double>(t[link.cell]) - ambient);
+            beside[link.node] += link.conductance;
         }
         // Nodes that no path of resistors joins to a cell float: they stay at the ambient
         // (and a junction among them loses its power).
@@ -220,7 +233,7 @@ void TNetworkCoupling::Assemble(const std::vector<Real>& t, double ambient,
         // coefficient and lagging the rest is a regular splitting, which converges.
         const std::vector<char> fixed = floating();
         std::vector<double> inverse(nodes, 0.0);
-        for (int node = 1; node < nodes; ++node)
+        for (int node = 0; node < nodes; ++node)
         {
             if (beside[node] <= 0.0 || fixed[node])
                 continue;
@@ -243,6 +256,17 @@ void TNetworkCoupling::Assemble(const std::vector<Real>& t, double ambient,
                 m_heat[cell] += g[z][i] * (b[node] - excess) + centre * excess;
                 m_centre[cell] += centre;
             }
+        }
+        for (const TThermalNetwork::TCellLink& link : network.links)
+        {
+            if (link.node < 0 || link.node >= nodes || link.cell >= t.size() ||
+                !(link.conductance > 0.0))
+                continue;
+            const double g = link.conductance;
+            const double excess = static_cast<double>(t[link.cell]) - ambient;
+            const double centre = std::max(g - g * g * inverse[link.node], 0.0);
+            m_heat[link.cell] += g * (b[link.node] - excess) + centre * excess;
+            m_centre[link.cell] += centre;
         }
     }
 }

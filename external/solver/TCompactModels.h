@@ -29,6 +29,21 @@
 // zone the rest. Where no cell centre lies in the inner rectangle, the inner zone takes the
 // whole face and the outer none.
 //
+// Compact heat sinks. A porous box of pins or plate fins ("type_POROUS" 3 or 4) standing on
+// a base face: N_w x N_l pins of s_w x s_l (plates: pins as long as the box) over the box's
+// width W and length L, of the largest of the record's conductivities k. The air passes the
+// gaps g_w = W / N_w - s_w and g_l = L / N_l - s_l as a laminar flow between parallel walls:
+// along each axis the pressure gradient is 12 mu u / (e g^2), u the superficial velocity, e
+// the open share of the footprint, g the gap across that flow (along the length g_w, along
+// the width g_l, along the fins the larger; across plates a million times the lengthwise
+// resistance). The fins are a second temperature in the box: each column of cells across
+// the base carries a chain of nodes, one per cell from the base, joined by the fins'
+// conduction k f A / dz (f the solid share of the footprint, A the column's area) and each
+// joined to its cell's air by h S A dz, S the fins' surface per volume (the pins' sides) and h
+// = 7.54 k_air / (2 g) the laminar channel's coefficient (g the narrower gap). The first node
+// reaches the cell beyond the base face through the first half cell of fin (the base cell's
+// own half is left out: a metal base's is small beside the fin's).
+//
 // Linked flow sources. A flow source that brings air in and lists inlets (flow sources that
 // take air out of the same block) supplies it at T = Ts + slope (Tr - Tref), Tr the mean
 // temperature of the air its inlets draw in (weighted by their mass flow), Ts the supply

@@ -1140,6 +1140,15 @@ private:
         TBlockModel& model = m_case.blocks[b];
         TPorousBox porous;
         porous.cells = CellBox(record, model);
+        // A compact heat sink: the channels' resistance and the fins beside the air.
+        TFinArray fins;
+        if (ReadFinArray(m_file, record, model, porous.cells, model.materials[0], fins))
+        {
+            model.porous.push_back(fins.porous);
+            for (TThermalNetwork& column : fins.columns)
+                model.networks.push_back(std::move(column));
+            return;
+        }
         const long long type = Integer(record, "type");
         const long long direction = Integer(record, "direction");
         if (direction < 1 || direction > 3)

@@ -3,6 +3,8 @@
 #include "external/solver/input/CSolverInputError.h"
 #include "external/solver/input/CSolverTextReader.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -153,6 +155,106 @@ TThermalNetwork ReadDelphiNetwork(const std::string& file, const TElementRecord&
         network.resistors.push_back({kNode[a], kNode[b], r});
     }
     return network;
+}
+
+bool ReadFinArray(const std::string& file, const TElementRecord& record, const TBlockModel& model,
+                  const TCellBox& box, const TMaterial& air, TFinArray& array)
+{
+    if (!record.Find("type_POROUS"))
+        return false;
+    const long long kind = RecordInteger(file, record, "type_POROUS");
+    if (kind != 3 && kind != 4)
+        return false;
+    const long long countW = RecordInteger(file, record, "numPinsW_POROUS");
+    const long long countL = RecordInteger(file, record, "numPinsL_POROUS");
+    const double sizeW = RecordReal(file, record, "sizePinsW_POROUS");
+    const double sizeL = RecordReal(file, record, "sizePinsL_POROUS");
+    const long long base = RecordInteger(file, record, "baseSide_POROUS");
+    const long long lengthwise = RecordInteger(file, record, "lwDir_POROUS");
+    if (countW < 1 || countL < 1 || countW > 100000 || countL > 100000 || !(sizeW > 0.0) ||
+        !(sizeL > 0.0) || base == 0 || base < -3 || base > 3 || lengthwise < 1 ||
+        lengthwise > 3 || std::llabs(base) == lengthwise)
+        Refuse(file, record, "the pins' counts, sizes or axes do not make a fin array");
+    const int a = static_cast<int>(std::llabs(base) - 1), l = static_cast<int>(lengthwise - 1);
+    const int w = 3 - a - l;
+    const auto extent = [&](int axis)
+    { return model.lines[axis][box.hi[axis]] - model.lines[axis][box.lo[axis]]; };
+    const double width = extent(w), length = extent(l);
+    const double gapW = width / static_cast<double>(countW) - sizeW;
+    double gapL = length / static_cast<double>(countL) - sizeL;
+    if (!(gapW > 0.0) || gapL < -1e-9 * length)
+        Refuse(file, record, "the pins fill the box");
+    // Pins as long as the box are plate fins: no gap along the length.
+    const bool plates = gapL <= 1e-9 * length;
+    gapL = plates ? 0.0 : gapL;
+    double k = 0.0;
+    for (const char* key : {"lam_POROUS_X", "lam_POROUS_Y", "lam_POROUS_Z"})
+    {
+        const double value = RecordReal(file, record, key);
+        if (!(value >= 0.0))
+            Refuse(file, record, std::string("the conductivity \"") + key + "\" is below 0");
+        k = std::max(k, value);
+    }
+    const double pins = static_cast<double>(countW) * static_cast<double>(countL);
+    const double solid = pins * sizeW * (plates ? length : sizeL) / (width * length);
+    const double open = 1.0 - solid;
+    // The channels: laminar between parallel walls, dp/dx = 12 mu u / (open gap^2), the
+    // heat-transfer coefficient Nu k / Dh with Nu 7.54 and Dh twice the gap.
+    const double mu = air.viscosity, kAir = air.conductivity[0].At(model.ambient);
+    const double gap = plates ? gapW : std::min(gapW, gapL);
+    const auto channel = [&](double g) { return 12.0 * mu / (open * g * g); };
+    array.porous.cells = box;
+    array.porous.linear[l] = channel(gapW);
+    array.porous.linear[w] = plates ? 1e6 * channel(gapW) : channel(gapL);
+    array.porous.linear[a] = channel(plates ? gapW : std::max(gapW, gapL));
+    const double h = 7.54 * kAir / (2.0 * gap);
+    // Fin surface per volume: the pins' sides (a plate's two faces) per unit height.
+    const double surface = plates ? 2.0 * static_cast<double>(countW) / width
+                                  : pins * 2.0 * (sizeW + sizeL) / (width * length);
+    array.columns.clear();
+    if (!(k * solid > 0.0))
+        return true;
+    const int u = (a + 1) % 3, v = (a + 2) % 3;
+    const auto widthOf = [&](int axis, int i) { return model.lines[axis][i + 1] - model.lines[axis][i]; };
+    const int cells = box.hi[a] - box.lo[a];
+    for (int j = box.lo[v]; j < box.hi[v]; ++j)
+        for (int i = box.lo[u]; i < box.hi[u]; ++i)
+        {
+            TThermalNetwork column;
+            column.cells = box;
+            column.fillsBox = false;
+            column.linkId = record.id;
+            const double across = widthOf(u, i) * widthOf(v, j);
+            const auto cellAt = [&](int along)
+            {
+                std::array<int, 3> c{};
+                c[a] = along;
+                c[u] = i;
+                c[v] = j;
+                return model.Index(c[0], c[1], c[2]);
+            };
+            // Node n: the fins in the n-th cell from the base.
+            for (int n = 0; n < cells; ++n)
+            {
+                const int along = base > 0 ? box.hi[a] - 1 - n : box.lo[a] + n;
+                column.links.push_back(
+                    {n, cellAt(along), h * surface * across * widthOf(a, along)});
+                if (n + 1 < cells)
+                {
+                    const int next = base > 0 ? along - 1 : along + 1;
+                    column.resistors.push_back(
+                        {n, n + 1, 0.5 * (widthOf(a, along) + widthOf(a, next)) / (k * solid * across)});
+                }
+            }
+            // The base: the cell beyond the base face, from the first fin cell's centre.
+            const int first = base > 0 ? box.hi[a] - 1 : box.lo[a];
+            const int beyond = base > 0 ? box.hi[a] : box.lo[a] - 1;
+            if (beyond >= 0 && beyond < static_cast<int>(model.lines[a].size()) - 1)
+                column.links.push_back(
+                    {0, cellAt(beyond), k * solid * across / (0.5 * widthOf(a, first))});
+            array.columns.push_back(std::move(column));
+        }
+    return true;
 }
 
 std::vector<std::string> ReadInletPaths(const std::string& file, const TElementRecord& record)

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -311,6 +312,47 @@ TDeviation CoolerFollowsItsReturn(double thermostat, double heater)
     return {std::abs(linked.Supplied(0) - rule), 1e-6};
 }
 
+/// A plate-fin heat sink of one column (1 x 1 cm, fins 2 cm high over 20 cells) on a base
+/// cell heated by 0.5 W that conducts nowhere but into the fins; the air around the fins held
+/// at the level. The base's rise is P over the fin's conductance sqrt(hP kA) tanh(m H), m =
+/// sqrt(hP / kA): kA = k f A, hP = h S A with the laminar channel's h.
+TDeviation FinArrayAsAFin()
+{
+    const double power = 0.5, k = 200.0, height = 0.02, side = 0.01;
+    const std::string fins =
+        Integer(4, "type_POROUS") + Real(k, "lam_POROUS_X") + Real(k, "lam_POROUS_Y") +
+        Real(k, "lam_POROUS_Z") + Integer(2, "type") + Integer(1, "direction") +
+        Integer(4, "numPinsW_POROUS") + Integer(1, "numPinsL_POROUS") +
+        Real(0.001, "sizePinsW_POROUS") + Real(side, "sizePinsL_POROUS") +
+        Real(0, "offPinsW_POROUS") + Real(0, "offPinsL_POROUS") + Integer(-3, "baseSide_POROUS") +
+        Integer(2, "lwDir_POROUS");
+    std::vector<double> z{0.0};
+    for (int i = 0; i <= 20; ++i)
+        z.push_back(0.002 + height * i / 20);
+    const TSolverCase c = OneBlock({std::vector<double>{0.0, side}, std::vector<double>{0.0, side}, z},
+                                   {Element("SOLID", 1, "Base", Cells(1, 1, 1, 1, 1, 1), Solid({0.0, 0.0, 0.0})),
+                                    Element("HSRC", 1, "Base", Cells(0, 1, 0, 1, 0, 1), HeatSourceLines(power)),
+                                    Element("POROUS", 2, "Fins", Cells(1, 1, 1, 1, 2, 21), fins)});
+    EXPECT_TRUE(c.notes.empty()) << c.notes.front();
+    const TBlockModel& model = c.blocks[0];
+    EXPECT_EQ(model.networks.size(), 1u);
+    TEnergyEquation<double> equation(model);
+    std::vector<double> held(model.CellCount(), kLevel);
+    held[0] = std::numeric_limits<double>::quiet_NaN();
+    equation.SetFixed(held);
+    std::vector<double> t = equation.Start();
+    EXPECT_TRUE(equation.Solve(t, 1e-12).converged);
+    // The channels: a gap of 1.5 mm between the four plates, a solid share of 0.4.
+    const double gap = side / 4 - 0.001, h = 7.54 * 0.026 / (2 * gap);
+    const double kA = k * 0.4 * side * side, hP = h * (2 * 4 / side) * side * side;
+    const double m = std::sqrt(hP / kA);
+    const double conductance = std::sqrt(hP * kA) * std::tanh(m * height);
+    // The porous box resists along the length as the channel does.
+    EXPECT_NEAR(model.porous.at(0).linear[1], 12 * 1.8e-5 / (0.6 * gap * gap), 1e-9);
+    const double expected = power / conductance;
+    return {std::abs(t[0] - kLevel - expected) / expected, 2e-3};
+}
+
 struct TCase
 {
     std::string name;
@@ -335,6 +377,7 @@ TEST(SolverCompactModelsTest, KnownAnswers)
          [&] { return ResistorBlock(3, -1, 0, true, {3.0, open, open}, 3.0); }},
         {"a DELPHI network against two resistors, wall below", [] { return DelphiAsTwoResistors(false); }},
         {"a DELPHI network against two resistors, wall above", [] { return DelphiAsTwoResistors(true); }},
+        {"a plate-fin heat sink as a fin", [] { return FinArrayAsAFin(); }},
         {"a rack raising the air by 10 K", [] { return RackRaisesTheAir(10.0); }},
         {"a cooler following its return air", [] { return CoolerFollowsItsReturn(0.0, 20.0); }},
         // Without heat the room stays at the level, below the thermostat: the air comes back

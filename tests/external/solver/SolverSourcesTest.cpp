@@ -333,6 +333,7 @@ TEST(SolverSourcesTest, WhatCannotBeSolvedIsNotedAndLeftOut)
                  Integer(3, "type") + Integer(1, "direction") +
                      Table("POROUS.Velocity", "dP", {{0.0, 0.0}})),
          "without loss values", false},
+
         {"a heat source following the time",
          Element("HSRC", 1, Cells(3, 6, 1, 8, 0, 1),
                  Integer(5, "Type_HSRC") + Real(2.0, "Const_Power") +
