@@ -130,6 +130,14 @@ std::string FlowSourceLines(double mass, double temperature, const std::vector<s
            Real(thermostat, "MSRC.ThermControlT");
 }
 
+/// An opening to the air at the level.
+std::string OpenLines()
+{
+    return Real(0, "turbOut_OPEN") + Real(0.9, "emissivity_OPEN") + Real(0, "skyT_OPEN") +
+           Flag(true, "Use_skyT") + Table("EOP.GaugePressure", "Time", {{0, 0}}) +
+           Table("EOP.AmbTemperature", "Time", {{0, kLevel}});
+}
+
 struct TDeviation
 {
     double value, bound;
@@ -230,14 +238,10 @@ TDeviation DelphiAsTwoResistors(bool wallHigh)
 TDeviation RackRaisesTheAir(double rise)
 {
     const double mass = kRho * 2e-3;
-    const std::string open =
-        Real(0, "turbOut_OPEN") + Real(0.9, "emissivity_OPEN") + Real(0, "skyT_OPEN") +
-        Flag(true, "Use_skyT") + Table("EOP.GaugePressure", "Time", {{0, 0}}) +
-        Table("EOP.AmbTemperature", "Time", {{0, kLevel}});
     const TSolverCase c = OneBlock(
         {test::Uniform(20, 0.5), test::Uniform(4, 0.1), test::Uniform(2, 0.05)},
         {Element("MSRC", 1, "Supply", PlateCells(0, 0, 1, 4, 1, 2), FlowSourceLines(mass, kLevel, {})),
-         Element("OPEN", 2, "Exit", PlateCells(0, 20, 1, 4, 1, 2), open),
+         Element("OPEN", 2, "Exit", PlateCells(0, 20, 1, 4, 1, 2), OpenLines()),
          Element("MSRC", 3, "Rack/Inlet", PlateCells(0, 5, 1, 4, 1, 2), FlowSourceLines(-mass, 0.0, {})),
          Element("MSRC", 4, "Rack/Outlet", PlateCells(0, 15, 1, 4, 1, 2),
                  FlowSourceLines(mass, 0.0, {"Box/Rack/Inlet"}, 30.0 + rise, 30.0, 1.0))});
@@ -274,13 +278,9 @@ TDeviation RackRaisesTheAir(double rise)
 TDeviation CoolerFollowsItsReturn(double thermostat, double heater)
 {
     const double mass = kRho * 1e-3;
-    const std::string open =
-        Real(0, "turbOut_OPEN") + Real(0.9, "emissivity_OPEN") + Real(0, "skyT_OPEN") +
-        Flag(true, "Use_skyT") + Table("EOP.GaugePressure", "Time", {{0, 0}}) +
-        Table("EOP.AmbTemperature", "Time", {{0, kLevel}});
     const TSolverCase c = OneBlock(
         {test::Uniform(16, 0.4), test::Uniform(8, 0.2), test::Uniform(2, 0.1)},
-        {Element("OPEN", 1, "Vent", PlateCells(1, 8, 1, 2, 15, 16), open),
+        {Element("OPEN", 1, "Vent", PlateCells(1, 8, 1, 2, 15, 16), OpenLines()),
          Element("HSRC", 2, "Heater", Cells(6, 10, 2, 6, 0, 2), HeatSourceLines(heater)),
          Element("MSRC", 3, "Cooler/Return", PlateCells(0, 4, 2, 7, 1, 2), FlowSourceLines(-mass, 0.0, {})),
          Element("MSRC", 4, "Cooler/Supply", PlateCells(0, 12, 2, 7, 1, 2),
