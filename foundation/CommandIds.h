@@ -169,6 +169,8 @@ inline constexpr UINT ID_TBSTL_HELP = 32960;
 inline constexpr UINT ID_TBSTL_UNHIDEALL = 32961;
 inline constexpr UINT ID_TBSTL_NEWASSEMBLY = 32962;
 inline constexpr UINT ID_TBSTL_COMBO = 32963;
+/// The import window's "Units:" label beside its units combo.
+inline constexpr UINT ID_TBSTL_LABEL = 32964;
 inline constexpr UINT ID_INSERT_RES = 32965;
 inline constexpr UINT ID_INSERT_NEWPCB = 32966;
 inline constexpr UINT ID_NEWPCB_INSERTCOMP_RESISTOR = 32969;
@@ -195,6 +197,8 @@ inline constexpr UINT ID_TBDXF_COMBO = 32999;
 inline constexpr UINT ID_SPCB_EXPERT_TRANSIENT = 33000;
 inline constexpr UINT ID_SPCB_EXPERT_NOFLOW = 33001;
 inline constexpr UINT ID_FILE_IMPORT_STEP = 33002;
+/// The STEP import window's About box.
+inline constexpr UINT ID_STEP_ABOUT = 33003;
 // The STL import's two options: optimise for speed, and the other one.
 inline constexpr UINT ID_STL_OPTIMIZE_SPEED = 33004;
 inline constexpr UINT ID_STL_OPTIMIZE_OTHER = 33005;

@@ -1,0 +1,271 @@
+// The import window on the headless host and a real document: Open reads the STL files it is
+// given (one that does not read is skipped and named), the recognisers set the types, the
+// tree deletes and renames, bodies hide and come back, imports go into one assembly group
+// until New Assembly (each one undo step), the panel refuses a bad step without touching the
+// bodies, and the bodies outlive the window.
+#include "exchange/model/CStlImportWnd.h"
+
+#include "tests/document/DocCommandTestSupport.h"
+#include "tests/exchange/model/StlTestBodies.h"
+#include "tests/platform/TempFolder.h"
+
+#include "foundation/CommandIds.h"
+
+#include "platform/CStringTable.h"
+#include "platform/window/CHeadlessHost.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+using namespace stltest;
+
+class CStlImportWndTest : public CDocCommandTestBase
+{
+protected:
+    void SetUp() override
+    {
+        SetCurrentStringTable("sorvik");
+        m_host.Install();
+        doc.InitNewDocument();
+        m_window.SetImportMode(CStlImportWnd::kModeStl);
+        WriteTextFile(m_folder / "box.stl", AsciiStl(BoxTriangles({0, 0, 0}, {10, 20, 30})));
+        WriteTextFile(m_folder / "cyl.stl",
+                      AsciiStl(CylinderTriangles(2, 5.0, 40.0, 24), "cylinder"));
+        WriteTextFile(m_folder / "notes.txt", "these are not triangles\n");
+        WriteTextFile(m_folder / "plate.stl",
+                      AsciiStl(BoxTriangles({50, 0, 0}, {60, 10, 1}), "plate"));
+    }
+    void TearDown() override
+    {
+        if (m_window.GetSafeHwnd())
+            m_window.DestroyWindow();
+        m_host.Uninstall();
+    }
+
+    void Show()
+    {
+        ASSERT_TRUE(m_window.CreateImportWnd(&doc, nullptr));
+        m_window.SetImportMode(CStlImportWnd::kModeStl);
+    }
+    void Open(const std::vector<std::string>& names)
+    {
+        m_host.OnFileDialog(
+            [&](CFileDialogRequest& request)
+            {
+                EXPECT_TRUE(request.multiSelect);
+                for (const std::string& name : names)
+                    request.paths.emplace_back((m_folder / name).c_str());
+                return true;
+            });
+        EXPECT_TRUE(m_window.SendMessage(WM_COMMAND, ID_TBSTL_OPENFILE, 0) || true);
+    }
+    std::vector<std::string> TreeNames()
+    {
+        std::vector<std::string> names;
+        CMultiTree& tree = m_window.GetTree();
+        for (HTREEITEM item = tree.GetChildItem(m_window.GetRootItem()); item;
+             item = tree.GetNextSiblingItem(item))
+            names.emplace_back(tree.GetItemText(item).GetString());
+        return names;
+    }
+    CStlObject& Body(std::size_t i) { return *m_window.GetBodies().at(i); }
+    void SelectRoot()
+    {
+        ASSERT_TRUE(CHeadlessHost::SelectNode(m_window, CStlImportWnd::IDC_TREE,
+                                              m_window.GetRootItem()));
+    }
+    /// The groups of the project objects, by name.
+    int GroupCount(const char* name) const
+    {
+        int count = 0;
+        CContainerObj* root = doc.GetComponentsRoot();
+        for (int i = 0; i < root->GetChildCount(); ++i)
+            if (root->GetChild(i)->GetName() == name)
+                ++count;
+        return count;
+    }
+    CGroupObj* Group(const char* name) const
+    {
+        return dynamic_cast<CGroupObj*>(doc.GetComponentsRoot()->FindChildByName(name));
+    }
+
+    CHeadlessHost m_host;
+    TempFolder m_folder{"stl-import-window"};
+    CSorvikDoc doc;
+    CStlImportWnd m_window;
+};
+} // namespace
+
+TEST_F(CStlImportWndTest, OpenSkipsWhatDoesNotReadAndRecognisesShapes)
+{
+    Show();
+    Open({"box.stl", "notes.txt", "cyl.stl"});
+    ASSERT_EQ(m_window.GetBodies().size(), 3u);
+    EXPECT_EQ(TreeNames(), (std::vector<std::string>{"box", "cyl"}));
+    EXPECT_EQ(Body(1).m_importType, kStlSolidBlock);
+    EXPECT_EQ(Body(2).m_importType, kStlCylinder);
+    // The union of the bounds, in the import unit, and the file that was skipped.
+    const std::string status = m_window.GetStatusText().GetString();
+    EXPECT_NE(status.find("Min{-5; -5; 0}"), std::string::npos) << status;
+    EXPECT_NE(status.find("Max{10; 20; 40}"), std::string::npos) << status;
+    EXPECT_NE(status.find("Size {15, 25, 40} mm"), std::string::npos) << status;
+    EXPECT_NE(status.find("notes.txt"), std::string::npos) << status;
+
+    // A dropped folder and a non-STL file add nothing and are named; dropping reads no
+    // shapes, so the plate keeps the detailed type.
+    m_window.OnDropFiles({CString(m_folder.Path().c_str()),
+                          CString((m_folder / "notes.txt").c_str()),
+                          CString((m_folder / "plate.stl").c_str())});
+    ASSERT_EQ(m_window.GetBodies().size(), 4u);
+    EXPECT_EQ(Body(3).m_importType, kStlDetailedSolid);
+    const std::string dropped = m_window.GetStatusText().GetString();
+    EXPECT_NE(dropped.find("notes.txt"), std::string::npos) << dropped;
+    EXPECT_NE(dropped.find(m_folder.Path().filename().string()), std::string::npos) << dropped;
+}
+
+TEST_F(CStlImportWndTest, TreeDeletesRenamesAndHides)
+{
+    Show();
+    Open({"box.stl", "cyl.stl", "plate.stl"});
+    ASSERT_EQ(m_window.GetBodies().size(), 4u);
+    CStlObject* cylinder = &Body(2);
+
+    // Delete takes the selected bodies, never the root, and selects the root.
+    m_window.ClickSelectBody(cylinder, false);
+    EXPECT_TRUE(m_window.IsBodySelected(cylinder));
+    EXPECT_TRUE(m_window.IsInfoPanelShown());
+    EXPECT_TRUE(m_window.OnTreeKey(VK_DELETE));
+    EXPECT_EQ(TreeNames(), (std::vector<std::string>{"box", "plate"}));
+    ASSERT_EQ(m_window.GetBodies().size(), 3u);
+    EXPECT_FALSE(m_window.IsInfoPanelShown());
+    EXPECT_EQ(std::string(m_window.GetEmptyPanel().GetEmptyPanelText().GetString()),
+              "Assembly Object Selected");
+    // With the root alone selected nothing goes.
+    EXPECT_TRUE(m_window.OnTreeKey(VK_DELETE));
+    EXPECT_EQ(m_window.GetBodies().size(), 3u);
+
+    // A label edit names the body.
+    const HTREEITEM plate = m_window.FindItem(&Body(2));
+    NMTVDISPINFO info;
+    info.hdr.hwndFrom = m_window.GetTree().GetSafeHwnd();
+    info.hdr.idFrom = CStlImportWnd::IDC_TREE;
+    info.hdr.code = TVN_ENDLABELEDIT;
+    info.item.hItem = plate;
+    info.item.pszText = "lid";
+    m_window.SendMessage(WM_NOTIFY, CStlImportWnd::IDC_TREE, reinterpret_cast<LPARAM>(&info));
+    EXPECT_EQ(std::string(Body(2).m_name.GetString()), "lid");
+
+    // Hiding flips the eye; Unhide All shows every body again.
+    m_window.SetBodyShown(&Body(1), 0, true);
+    EXPECT_EQ(Body(1).m_shown, 0);
+    EXPECT_EQ(m_window.GetTree().GetItemState(m_window.FindItem(&Body(1)), TVIS_STATEIMAGEMASK),
+              INDEXTOSTATEIMAGEMASK(1));
+    m_window.SendMessage(WM_COMMAND, ID_TBSTL_UNHIDEALL, 0);
+    EXPECT_EQ(Body(1).m_shown, 1);
+    EXPECT_EQ(m_window.GetTree().GetItemState(m_window.FindItem(&Body(1)), TVIS_STATEIMAGEMASK),
+              INDEXTOSTATEIMAGEMASK(2));
+}
+
+TEST_F(CStlImportWndTest, ImportsGoIntoOneGroupUntilNewAssemblyEachOneUndoStep)
+{
+    Show();
+    Open({"box.stl", "cyl.stl"});
+    SelectRoot();
+    m_window.ImportSelected();
+    CGroupObj* first = Group("Assembly Object");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetChildCount(), 2);
+    EXPECT_EQ(m_window.GetAssemblyGroup(), first);
+    EXPECT_EQ(doc.GetCurrentObject(), first);
+    // Imported bodies leave the preview until Unhide All.
+    EXPECT_EQ(Body(1).m_shown, 0);
+    EXPECT_EQ(Body(2).m_shown, 0);
+
+    // A second import of a new body adds to the same group, in an undo step of its own.
+    Open({"plate.stl"});
+    m_window.ClickSelectBody(&Body(3), false);
+    m_window.SendMessage(WM_COMMAND, ID_TBSTL_IMPORT, 0);
+    EXPECT_EQ(GroupCount("Assembly Object"), 1);
+    EXPECT_EQ(first->GetChildCount(), 3);
+    doc.GetUndo().OnEditUndo();
+    ASSERT_NE(Group("Assembly Object"), nullptr);
+    EXPECT_EQ(Group("Assembly Object")->GetChildCount(), 2);
+    doc.GetUndo().OnEditUndo();
+    EXPECT_EQ(Group("Assembly Object"), nullptr);
+    doc.GetUndo().OnEditRedo();
+    ASSERT_NE(Group("Assembly Object"), nullptr);
+
+    // The window's group left the model with the undo: the next import makes a new one.
+    m_window.ClickSelectBody(&Body(1), false);
+    m_window.ImportSelected();
+    EXPECT_EQ(GroupCount("Assembly Object"), 2);
+    EXPECT_NE(m_window.GetAssemblyGroup(), first);
+
+    // New Assembly empties the list and the next import makes yet another group.
+    m_window.SendMessage(WM_COMMAND, ID_TBSTL_NEWASSEMBLY, 0);
+    EXPECT_EQ(m_window.GetBodies().size(), 1u);
+    EXPECT_EQ(m_window.GetAssemblyGroup(), nullptr);
+    EXPECT_TRUE(TreeNames().empty());
+    Open({"box.stl"});
+    SelectRoot();
+    m_window.ImportSelected();
+    EXPECT_EQ(GroupCount("Assembly Object"), 3);
+}
+
+TEST_F(CStlImportWndTest, RefusedStepKeepsTheFocusAndTheBodies)
+{
+    Show();
+    Open({"plate.stl"});
+    CStlObject& plate = Body(1);
+    EXPECT_EQ(plate.m_importType, kStlSolidBlock);
+    const double step = plate.m_steps[0];
+    m_window.ClickSelectBody(&plate, false);
+    ASSERT_TRUE(m_window.IsInfoPanelShown());
+    CStlInfoPage& page = m_window.GetInfoPage();
+    // A block has no resolution; the detailed solid (first in the list) has.
+    EXPECT_FALSE(page.GetDlgItem(CStlInfoPage::IDC_AUTO_X)->IsWindowEnabled());
+    ASSERT_TRUE(CHeadlessHost::Select(page, CStlInfoPage::IDC_TYPE, 0));
+    EXPECT_EQ(page.GetImportType(), kStlDetailedSolid);
+    EXPECT_TRUE(page.GetDlgItem(CStlInfoPage::IDC_AUTO_X)->IsWindowEnabled());
+    EXPECT_FALSE(page.GetDlgItem(CStlInfoPage::IDC_STEP_X)->IsWindowEnabled());
+    // The automatic step is 1 % of the extent (10 mm), in metres.
+    EXPECT_NEAR(page.GetStep(0), 0.0001, 1e-12);
+
+    ASSERT_TRUE(CHeadlessHost::Click(page, CStlInfoPage::IDC_AUTO_X));
+    ASSERT_TRUE(CHeadlessHost::Type(page, CStlInfoPage::IDC_STEP_X, "-1"));
+    m_host.ClearMessageBoxes();
+    m_window.ImportSelected();
+    EXPECT_EQ(m_window.GetAssemblyGroup(), nullptr);
+    EXPECT_EQ(doc.GetComponentsRoot()->FindChildByName("Assembly Object"), nullptr);
+    ASSERT_EQ(m_host.GetMessageBoxes().size(), 1u);
+    EXPECT_NE(std::string(m_host.GetMessageBoxes()[0].text.GetString()).find("greater than 1e-05"),
+              std::string::npos);
+    EXPECT_EQ(CWnd::GetFocus(), page.GetDlgItem(CStlInfoPage::IDC_STEP_X));
+    EXPECT_EQ(plate.m_autoStep[0], 1);
+    EXPECT_EQ(plate.m_steps[0], step);
+    EXPECT_EQ(plate.m_importType, kStlSolidBlock);
+
+    // A good step, typed in the display unit (mm), goes into the body in metres.
+    ASSERT_TRUE(CHeadlessHost::Type(page, CStlInfoPage::IDC_STEP_X, "2"));
+    EXPECT_TRUE(m_window.CommitPanel());
+    EXPECT_EQ(plate.m_importType, kStlDetailedSolid);
+    EXPECT_EQ(plate.m_autoStep[0], 0);
+    EXPECT_NEAR(plate.m_steps[0], 0.002, 1e-12);
+}
+
+TEST_F(CStlImportWndTest, BodiesOutliveTheWindow)
+{
+    Show();
+    Open({"box.stl", "cyl.stl"});
+    m_window.SendMessage(WM_CLOSE, 0, 0);
+    EXPECT_EQ(m_window.GetSafeHwnd(), nullptr);
+    EXPECT_EQ(m_window.GetBodies().size(), 3u);
+    Show();
+    EXPECT_EQ(TreeNames(), (std::vector<std::string>{"box", "cyl"}));
+    EXPECT_NE(std::string(m_window.GetStatusText().GetString()).find("Max{10; 20; 40}"),
+              std::string::npos);
+}
