@@ -2,12 +2,16 @@
 #include "tests/external/tarrow/StepReadBack.h"
 
 #include <BRepGProp.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <BRep_Builder.hxx>
 #include <GProp_GProps.hxx>
 #include <IFSelect_ReturnStatus.hxx>
 #include <Interface_Static.hxx>
 #include <Quantity_Color.hxx>
 #include <STEPCAFControl_Reader.hxx>
 #include <STEPControl_Reader.hxx>
+#include <STEPControl_Writer.hxx>
+#include <TopoDS_Compound.hxx>
 #include <TColStd_SequenceOfAsciiString.hxx>
 #include <TDF_LabelSequence.hxx>
 #include <TDataStd_Name.hxx>
@@ -86,3 +90,20 @@ std::string LengthUnitOf(const fs::path& path)
     return name.ToCString();
 }
 
+
+bool WriteBoxesStep(const std::filesystem::path& path, const std::vector<TStepBox>& boxes)
+{
+    BRep_Builder builder;
+    TopoDS_Compound compound;
+    builder.MakeCompound(compound);
+    for (const TStepBox& box : boxes)
+        builder.Add(compound,
+                    BRepPrimAPI_MakeBox(gp_Pnt(box.corner[0], box.corner[1], box.corner[2]),
+                                        box.size[0], box.size[1], box.size[2])
+                        .Shape());
+    STEPControl_Writer writer;
+    Interface_Static::SetCVal("write.step.schema", "AP214IS");
+    Interface_Static::SetCVal("write.step.unit", "MM");
+    return writer.Transfer(compound, STEPControl_AsIs) == IFSelect_RetDone &&
+           writer.Write(path.c_str()) == IFSelect_RetDone;
+}
