@@ -56,6 +56,15 @@ bool CAppDocumentHost::WriteViewPicture(CSorvikDoc& document, const CString& pat
     return false;
 }
 
+bool CAppDocumentHost::ShowStlImportWnd(CSorvikDoc& document, bool stl)
+{
+    auto* frame = dynamic_cast<CMainFrameWnd*>(m_app.GetUiMainWnd());
+    if (!frame)
+        return false;
+    frame->ShowStlImportWnd(&document, stl ? TRUE : FALSE);
+    return true;
+}
+
 bool CAppDocumentHost::ChooseReportFile(CString& path, int& kind)
 {
     if (IsSilentRun())

@@ -23,6 +23,7 @@ public:
     UINT GetObjectClipboardFormat() const override;
     bool Confirm(EDocConfirm question) override;
     bool WriteViewPicture(CSorvikDoc& document, const CString& path) override;
+    bool ShowStlImportWnd(CSorvikDoc& document, bool stl) override;
     bool ChooseReportFile(CString& path, int& kind) override;
     int ShowMessageBox(const CString& text, UINT type) override;
     bool IsSolverRunning() const override;

@@ -717,6 +717,9 @@ protected:
     /// asks for; the files that could not be written are named.
     void OnExportStl(UINT id);
     void OnExportStep(UINT id);
+    /// File/Import/STL File and STEP File: the main frame's import window in that mode.
+    void OnImportStl(UINT id);
+    void OnImportStep(UINT id);
     /// Writes the powers of the model's objects (or of the selected ones) to a file the user
     /// names; a notice instead when no object has a power.
     void ExportPowerFile(bool selectedOnly);

@@ -7,7 +7,10 @@
 #include "document/CExportStlFileDialog.h"
 #include "document/DocumentParts.h"
 #include "document/IModelExport.h"
+#include "document/IDocumentHost.h"
 #include "document/IStepConverter.h"
+
+#include "foundation/CommandIds.h"
 
 #include "platform/CStringTable.h"
 #include "platform/IUiService.h"
@@ -57,6 +60,21 @@ void CSorvikDoc::OnExportStl(UINT)
             dialog.m_nLengthUnitIndex, dialog.m_bSingleFile != FALSE, failed))
         ShowError(FormatString(LoadResStringOr(kNotWrittenId, kNotWritten).GetString(),
                                failed.GetString()));
+}
+
+void CSorvikDoc::OnImportStl(UINT)
+{
+    IDocumentHost& host = TRegistry<IDocumentHost>::Get();
+    host.CountCommandUse(ID_FILE_IMPORT_STL);
+    host.CountCommandUse(ID_FILE_EXPORT_STL);
+    (void)host.ShowStlImportWnd(*this, true);
+}
+
+void CSorvikDoc::OnImportStep(UINT)
+{
+    IDocumentHost& host = TRegistry<IDocumentHost>::Get();
+    host.CountCommandUse(ID_FILE_EXPORT_STEP);
+    (void)host.ShowStlImportWnd(*this, false);
 }
 
 void CSorvikDoc::OnExportStep(UINT)

@@ -148,7 +148,8 @@ std::span<const TDocCommand> GetDocCommands()
         {32922, "Monitor Probe", EDocRule::componentInsert, 0, 0, &CSorvikDoc::OnInsertComponent},
         {32924, "Grid Zone button", EDocRule::freeNotGrid, kDocCmdNoCount | kDocCmdMenuButton, 5,
          &CSorvikDoc::OnMenuGroupButton},
-        {32925, "Import STL", EDocRule::none, 0, 0, nullptr},
+        // The imports count the exports' ids (STL: its own and the export's) in their handlers.
+        {32925, "Import STL", EDocRule::free, kDocCmdNoCount, 0, &CSorvikDoc::OnImportStl},
         {32926, "object Wireframe", EDocRule::objectAppearance, kDocCmdNoCount, 0,
          &CSorvikDoc::OnObjectAppearance},
         {32927, "object Component-type color", EDocRule::objectAppearance, kDocCmdNoCount, 0,
@@ -196,7 +197,7 @@ std::span<const TDocCommand> GetDocCommands()
         {32992, "Axial Fan", EDocRule::never, 0, 0, nullptr},
         {32993, "Crossflow Fan", EDocRule::parametricInsert, 0, 3, nullptr},
         {32994, "Fluid Region", EDocRule::componentInsert, 0, 0, &CSorvikDoc::OnInsertComponent},
-        {33002, "Import STEP", EDocRule::none, 0, 0, nullptr},
+        {33002, "Import STEP", EDocRule::free, kDocCmdNoCount, 0, &CSorvikDoc::OnImportStep},
         {33006, "complex-shape button", EDocRule::componentInsert, kDocCmdMenuButton, 4,
          &CSorvikDoc::OnMenuGroupButton},
         {33007, "fan button", EDocRule::componentInsert, kDocCmdMenuButton, 3,

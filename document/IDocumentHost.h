@@ -61,6 +61,15 @@ public:
         return false;
     }
 
+    /// Shows the main frame's import window on the document, in STL mode (`stl`) or STEP
+    /// mode; false when there is no window to show.
+    virtual bool ShowStlImportWnd(CSorvikDoc& document, bool stl)
+    {
+        (void)document;
+        (void)stl;
+        return false;
+    }
+
     /// Asks where the project report goes and in which form, starting from `path` and `kind`
     /// (0 HTML, 1 XML); on OK the chosen path and form (-1 for a file type of neither form).
     /// False when nobody can be asked or the user cancels.

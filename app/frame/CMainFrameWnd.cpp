@@ -20,6 +20,9 @@
 
 #include "document/CSorvikDoc.h"
 
+#include "exchange/model/CStlImportWnd.h"
+#include "exchange/model/CTarrowConverter.h"
+
 #include "solver/CMonitorData.h"
 #include "solver/CMonitorWnd.h"
 
@@ -166,6 +169,11 @@ CMainFrameWnd::~CMainFrameWnd()
 {
     // The monitor's window goes with the frame; the layout keeps it shown for the next start.
     m_pMonitor.reset();
+    if (m_pStlImportWnd)
+    {
+        m_app.RemoveUpdateListener(m_pStlImportWnd.get());
+        m_pStlImportWnd.reset();
+    }
     if (m_bListening)
         m_app.RemoveUpdateListener(this);
     if (m_app.GetCommandRoute().GetFrame() == this)
@@ -265,6 +273,8 @@ void CMainFrameWnd::ReleaseFrame()
         m_pObjectsManager->Destroy();
         m_pObjectsManager.reset();
     }
+    if (m_pStlImportWnd && m_pStlImportWnd->GetSafeHwnd())
+        m_pStlImportWnd->DestroyWindow();
     if (m_client.GetSafeHwnd())
         m_client.DestroyWindow();
     OnDestroy();
@@ -402,6 +412,32 @@ void CMainFrameWnd::OnUpdateViewMonitor(CCmdUI* pCmdUI)
 {
     pCmdUI->SetCheck(m_layout.m_bMonitorShown ? 1 : 0);
     pCmdUI->Enable(MonitorDataOf(GetActiveDocument()) != nullptr && !m_app.IsOptimizerRunning());
+}
+
+void CMainFrameWnd::ShowStlImportWnd(CSorvikDoc* document, BOOL bStl)
+{
+    if (!m_pStlImportWnd)
+    {
+        m_pStepConverter = std::make_unique<CTarrowConverter>();
+        m_pStepConverter->SetLibrary(m_app.GetConverterLibrary());
+        m_pStlImportWnd = std::make_unique<CStlImportWnd>();
+        m_pStlImportWnd->SetConverter(m_pStepConverter.get());
+        if (const CString temp = m_app.GetPrivateTempFolder(); !temp.IsEmpty())
+            m_pStlImportWnd->SetTempFolder(temp);
+        m_pStlImportWnd->SetSettingsStores(&m_stlImportPath, &m_stlImportPlacement);
+        m_app.AddUpdateListener(m_pStlImportWnd.get());
+    }
+    const int mode = bStl ? CStlImportWnd::kModeStl : CStlImportWnd::kModeStep;
+    if (m_pStlImportWnd->GetSafeHwnd())
+        m_pStlImportWnd->ShowFor(document);
+    else
+    {
+        m_pStlImportWnd->SetImportMode(mode);
+        if (!m_pStlImportWnd->CreateImportWnd(document, this))
+            return;
+        m_pStlImportWnd->ShowWindow(SW_SHOWNORMAL);
+    }
+    m_pStlImportWnd->SetImportMode(mode);
 }
 
 void CMainFrameWnd::ShowObjectsManager(BOOL bShow)

@@ -26,6 +26,8 @@ class CObjectsManagerFrame;
 class CPanelViewStates;
 class CParametersBar;
 class CSorvikDoc;
+class CStlImportWnd;
+class CTarrowConverter;
 class IFrameApp;
 class IMainFrameHost;
 
@@ -82,6 +84,11 @@ public:
     /// The convergence monitor (its window exists only while it is shown); null in the
     /// second window.
     CMonitorWnd* GetMonitorWnd() const { return m_pMonitor.get(); }
+    /// Shows the import window on the document in STL (`bStl`) or STEP mode, making it the
+    /// first time; its bodies stay with the frame between showings.
+    void ShowStlImportWnd(CSorvikDoc* document, BOOL bStl);
+    /// The import window's object; null before the first showing.
+    CStlImportWnd* GetStlImportWnd() const { return m_pStlImportWnd.get(); }
     void ShowObjectsManager(BOOL bShow);
     /// The objects manager while it is shown; null otherwise.
     CObjectsManagerFrame* GetObjectsManager() const { return m_pObjectsManager.get(); }
@@ -177,6 +184,11 @@ private:
     UINT m_nAppLook = ID_VIEW_APPLOOK_WIN_2000;
     bool m_bListening = false;
     std::unique_ptr<CObjectsManagerFrame> m_pObjectsManager;
+    std::unique_ptr<CTarrowConverter> m_pStepConverter;
+    std::unique_ptr<CStlImportWnd> m_pStlImportWnd;
+    /// The import window's last path and place between its showings.
+    CString m_stlImportPath;
+    CRect m_stlImportPlacement;
     class CMonitorOwner;
     std::unique_ptr<CMonitorOwner> m_pMonitorOwner;
     std::unique_ptr<CMonitorWnd> m_pMonitor;

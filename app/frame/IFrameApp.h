@@ -4,6 +4,7 @@
 // application object implements it; the parts take it where they are made.
 #pragma once
 
+#include "platform/CString.h"
 #include "platform/window/WinTypes.h"
 
 #include <cstdint>
@@ -14,7 +15,6 @@ class CMruPainting;
 class CObject;
 class CObjLib;
 class CSorvikDoc;
-class CString;
 class CUnitsTable;
 class CWinApp;
 class CWnd;
@@ -23,6 +23,7 @@ class IIdleListener;
 class IUpdateListener;
 struct AFX_CMDHANDLERINFO;
 struct TMiscSettings;
+class CSharedLibrary;
 
 class IFrameApp
 {
@@ -89,6 +90,10 @@ public:
     virtual BOOL IsBatchRunning() const = 0;
     /// Whether the optimiser drives the runs.
     virtual BOOL IsOptimizerRunning() const = 0;
+    /// The STEP converter library loaded at start, or null; not owned.
+    virtual CSharedLibrary* GetConverterLibrary() const { return nullptr; }
+    /// The program's private temporary folder; empty when it has none.
+    virtual CString GetPrivateTempFolder() const { return CString(); }
 
 protected:
     IFrameApp() = default;
