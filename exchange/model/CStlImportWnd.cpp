@@ -1,6 +1,7 @@
 // The STL and STEP import window.
 #include "exchange/model/CStlImportWnd.h"
 
+#include "exchange/model/C3DViewStl.h"
 #include "exchange/model/CTarrowConverter.h"
 #include "exchange/model/ImportToModel.h"
 #include "exchange/model/StlExport.h"
@@ -310,6 +311,13 @@ BOOL CStlImportWnd::OnInitDialog()
     CUnitsTable* units = m_document ? &m_document->GetUnitsTable() : nullptr;
     (void)m_infoPage.CreateInfoPage(this, IDC_INFO, units);
     (void)m_emptyPanel.CreateEmptyPanel(this, IDC_EMPTY);
+    auto preview = std::make_unique<C3DViewStl>(*this);
+    if (preview->CreatePreview(*this, IDC_PREVIEW))
+    {
+        m_pPreview = std::move(preview);
+        m_preview = m_pPreview.get();
+        UpdateExtents();
+    }
 
     if (m_placementStore && !m_placementStore->IsRectEmpty())
         MoveWindow(*m_placementStore);
@@ -1196,6 +1204,8 @@ void CStlImportWnd::OnDestroy()
         GetWindowRect(m_placementStore);
     m_selection.clear();
     m_root = nullptr;
+    m_preview = nullptr;
+    m_pPreview.reset();
     CDialog::OnDestroy();
 }
 

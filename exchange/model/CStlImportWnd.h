@@ -27,6 +27,7 @@
 #include <thread>
 #include <vector>
 
+class C3DViewStl;
 class CGroupObj;
 class CSorvikDoc;
 class CTarrowConverter;
@@ -92,7 +93,8 @@ public:
     /// Where the window keeps its last path and its placement between showings; the owner
     /// stores them in the application settings and the layout. Either may be null.
     void SetSettingsStores(CString* lastPath, CRect* placement);
-    void SetPreview(IStlImportPreview* preview) { m_preview = preview; }
+    /// The preview beside the tree while the window exists; null otherwise.
+    C3DViewStl* GetPreview() const { return m_pPreview.get(); }
 
     // ---- Commands --------------------------------------------------------------------------
     /// By mode: STL files (several) or one STEP file, chosen in a file dialog.
@@ -211,6 +213,7 @@ private:
     CSorvikDoc* m_document = nullptr;
     const CTarrowConverter* m_converter = nullptr;
     IStlImportPreview* m_preview = nullptr;
+    std::unique_ptr<C3DViewStl> m_pPreview;
     ObjRefHolder<CGroupObj> m_group;
     CComboBox m_unitsCombo;
     int m_unitIndex = 0;

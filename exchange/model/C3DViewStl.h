@@ -1,0 +1,86 @@
+// C3DViewStl: the import window's 3-D preview: every body of the window's list, solid or as
+// wireframes, with the assembly's box and the axes triad; bodies are picked with a click or a
+// rubber band (tiled into small regions) in select mode, and the camera zooms or turns in the
+// other two modes.
+#pragma once
+
+#include "exchange/model/CStlImportWnd.h"
+
+#include "views/model3d/C3DViewBase.h"
+
+#include "common/gl/TSelectBuffer.h"
+
+#include <memory>
+#include <vector>
+
+class CStlObject;
+class TGLAxesTriadSW;
+
+class C3DViewStl : public C3DViewBase, public IStlImportPreview
+{
+public:
+    static constexpr int kPickStart = 1024;
+    static constexpr int kPickCap = 32768;
+    static constexpr int kRectTile = 40;
+    /// Colour table entries: the box and unselected wireframes, selected wireframes.
+    static constexpr int kColorLines = 1;
+    static constexpr int kColorSelected = 3;
+
+    explicit C3DViewStl(CStlImportWnd& window);
+    ~C3DViewStl() override;
+
+    /// Made in the placeholder's place with its id.
+    BOOL CreatePreview(CWnd& parent, int placeholderId);
+
+    // IStlImportPreview
+    void RepaintPreview() override;
+    void SetExtents(const double centre[3], double size) override;
+    int GetPreviewMode() const override { return CProjView::GetPreviewMode(); }
+    void SetPreviewMode(int mode) override;
+    int GetDisplayMode() const override { return m_display; }
+    void SetDisplayMode(int mode) override;
+    void ReloadColors() override;
+
+    void ResetView();
+    /// The nearest body under a point of the client area, or null.
+    CStlObject* PickBody(int x, int y);
+    /// Every body drawn inside the rectangle (client area), each once.
+    void PickBodiesInRect(const CRect& rect, std::vector<CStlObject*>& bodies);
+    /// Draws the whole picture into the current context (no buffer swap).
+    void DrawScene();
+    int GetPickBufferSize() const { return m_pickBuffer.GetSize(); }
+
+    // The select row's entries.
+    void SelectModeClick(CPoint point);
+    void SelectModeDoubleClick(CPoint point);
+    void OnRubberBandDone() override;
+    /// The preview's own keys; true when taken.
+    bool PreviewKey(UINT key, bool repeat);
+
+    const TViewModeRow& ChooseModeRow() const override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+protected:
+    void OnContextCreated() override;
+    void OnContextDestroying() override;
+
+private:
+    void DrawBodies();
+    void DrawBodyWireframe(const CStlObject& body, unsigned int name);
+    void DrawGadgets();
+    void DrawRubberBandOverlay();
+    std::vector<THitRecord> SelectPass(TSelectBuffer& buffer, double x, double y, double w,
+                                       double h);
+    CStlObject* BodyOfName(unsigned int name) const;
+
+    CStlImportWnd& m_window;
+    int m_display = 1;
+    int m_savedMode = 0;
+    bool m_picking = false;
+    std::unique_ptr<TGLAxesTriadSW> m_axes;
+    float m_lineColor[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    float m_selectedColor[4] = {1.0f, 0.0f, 0.0f, 1.0f};
+    std::vector<CStlObject*> m_names;
+    TSelectBuffer m_pickBuffer{kPickStart, kPickCap};
+    TSelectBuffer m_rectBuffer{kPickStart, kPickCap};
+};

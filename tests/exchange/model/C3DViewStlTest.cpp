@@ -1,0 +1,184 @@
+// The import window's preview drawing into its own EGL surface: a click picks the body under
+// the pointer (or nothing over empty space), a rubber band picks every body it covers, a
+// hidden body is neither drawn nor picked, and the picture shows each body in its colour
+// where it projects.
+#include "exchange/model/C3DViewStl.h"
+#include "exchange/model/CStlImportWnd.h"
+
+#include "tests/document/DocCommandTestSupport.h"
+#include "tests/exchange/model/StlTestBodies.h"
+#include "tests/platform/TempFolder.h"
+
+#include "platform/CStringTable.h"
+#include "platform/window/CHeadlessHost.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace
+{
+using namespace stltest;
+
+constexpr int kSize = 300;
+
+class C3DViewStlTest : public CDocCommandTestBase
+{
+protected:
+    void SetUp() override
+    {
+        SetCurrentStringTable("sorvik");
+        m_host.Install();
+        doc.InitNewDocument();
+        // Three boxes in a row along x, each 10 mm, 10 mm apart.
+        std::vector<CString> paths;
+        for (int i = 0; i < 3; ++i)
+        {
+            const double x = 20.0 * i;
+            const std::string path = m_folder / ("box" + std::to_string(i) + ".stl");
+            WriteTextFile(path, AsciiStl(BoxTriangles({x, 0, 0}, {x + 10, 10, 10})));
+            paths.emplace_back(path.c_str());
+        }
+        ASSERT_TRUE(m_window.CreateImportWnd(&doc, nullptr));
+        ASSERT_NE(m_window.GetPreview(), nullptr);
+        View().MoveWindow(0, 0, kSize, kSize);
+        ASSERT_TRUE(View().HasContext());
+        m_window.OnDropFiles(paths);
+        ASSERT_EQ(m_window.GetBodies().size(), 4u);
+        const std::array<std::uint32_t, 3> colours = {RGB(230, 20, 20), RGB(20, 230, 20),
+                                                      RGB(20, 20, 230)};
+        for (std::size_t i = 0; i < 3; ++i)
+            Body(i).m_color = colours[i];
+    }
+    void TearDown() override
+    {
+        if (m_window.GetSafeHwnd())
+            m_window.DestroyWindow();
+        m_host.Uninstall();
+    }
+
+    C3DViewStl& View() { return *m_window.GetPreview(); }
+    CStlObject& Body(std::size_t i) { return *m_window.GetBodies().at(i + 1); }
+
+    /// Draws the picture and gives where the box centre of a body lands, in client pixels
+    /// (y down) and GL window pixels (y up).
+    CPoint CentreOf(CStlObject& body, CPoint* gl = nullptr)
+    {
+        EXPECT_TRUE(View().MakeCurrent());
+        View().DrawScene();
+        double x = 0, y = 0, z = 0;
+        gluProject(0.5 * (body.m_min[0] + body.m_max[0]), 0.5 * (body.m_min[1] + body.m_max[1]),
+                   0.5 * (body.m_min[2] + body.m_max[2]), View().GetFrameModelview(),
+                   View().GetFrameProjection(), View().GetFrameViewport(), &x, &y, &z);
+        const int* viewport = View().GetFrameViewport();
+        if (gl)
+            *gl = CPoint(static_cast<int>(x), static_cast<int>(y));
+        return CPoint(static_cast<int>(x), viewport[3] - static_cast<int>(y));
+    }
+
+    CHeadlessHost m_host;
+    TempFolder m_folder{"stl-preview"};
+    CSorvikDoc doc;
+    CStlImportWnd m_window;
+};
+} // namespace
+
+TEST_F(C3DViewStlTest, ClickPicksTheBodyUnderThePointer)
+{
+    struct TCase
+    {
+        const char* where;
+        CPoint point;
+        CStlObject* expected;
+    };
+    const TCase cases[] = {
+        {"first box", CentreOf(Body(0)), &Body(0)},
+        {"last box", CentreOf(Body(2)), &Body(2)},
+        {"corner", CPoint(3, 3), nullptr},
+        {"between the boxes",
+         CPoint((CentreOf(Body(0)).x + CentreOf(Body(1)).x) / 2, CentreOf(Body(0)).y - 60),
+         nullptr},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.where);
+        EXPECT_EQ(View().PickBody(c.point.x, c.point.y), c.expected);
+    }
+
+    // The click selects the body in the window; over empty space it clears the selection.
+    View().SelectModeClick(CentreOf(Body(1)));
+    EXPECT_TRUE(m_window.IsBodySelected(&Body(1)));
+    View().SelectModeClick(CPoint(3, 3));
+    EXPECT_FALSE(m_window.IsBodySelected(&Body(1)));
+
+    // A hidden body is not picked.
+    const CPoint first = CentreOf(Body(0));
+    m_window.SetBodyShown(&Body(0), 0, true);
+    EXPECT_EQ(View().PickBody(first.x, first.y), nullptr);
+}
+
+TEST_F(C3DViewStlTest, RubberBandPicksEveryBodyItCovers)
+{
+    const CPoint a = CentreOf(Body(0));
+    const CPoint c = CentreOf(Body(2));
+    const CRect band(std::min(a.x, c.x) - 5, std::min(a.y, c.y) - 5, std::max(a.x, c.x) + 5,
+                     std::max(a.y, c.y) + 5);
+    // Larger than one 40-pixel region, so the band is tiled.
+    ASSERT_GT(band.Width(), C3DViewStl::kRectTile);
+    std::vector<CStlObject*> picked;
+    View().PickBodiesInRect(band, picked);
+    EXPECT_EQ(picked.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_NE(std::find(picked.begin(), picked.end(), &Body(i)), picked.end()) << i;
+
+    m_window.SetBodyShown(&Body(1), 0, true);
+    picked.clear();
+    View().PickBodiesInRect(band, picked);
+    EXPECT_EQ(picked.size(), 2u);
+    EXPECT_EQ(std::find(picked.begin(), picked.end(), &Body(1)), picked.end());
+}
+
+TEST_F(C3DViewStlTest, PictureShowsEachBodyInItsColour)
+{
+    m_window.SetBodyShown(&Body(1), 0, true);
+    for (std::size_t i = 0; i < 3; ++i)
+    {
+        SCOPED_TRACE(i);
+        CPoint gl;
+        (void)CentreOf(Body(i), &gl);
+        glFinish();
+        // A block of pixels around the centre (the faces' diagonals run through it).
+        constexpr int kHalf = 4;
+        std::vector<unsigned char> pixels((2 * kHalf + 1) * (2 * kHalf + 1) * 4);
+        glReadPixels(gl.x - kHalf, gl.y - kHalf, 2 * kHalf + 1, 2 * kHalf + 1, GL_RGBA,
+                     GL_UNSIGNED_BYTE, pixels.data());
+        int dominant[3] = {0, 0, 0};
+        int background = 0;
+        for (std::size_t p = 0; p < pixels.size(); p += 4)
+        {
+            const int r = pixels[p], g = pixels[p + 1], b = pixels[p + 2];
+            if (r > g + 30 && r > b + 30)
+                ++dominant[0];
+            else if (g > r + 30 && g > b + 30)
+                ++dominant[1];
+            else if (b > r + 30 && b > g + 30)
+                ++dominant[2];
+            else
+                ++background;
+        }
+        const int count = static_cast<int>(pixels.size() / 4);
+        if (i == 1)
+        {
+            // Hidden: nothing of its colour is drawn.
+            EXPECT_EQ(dominant[1], 0);
+            continue;
+        }
+        EXPECT_GT(dominant[i], count / 2) << dominant[0] << " " << dominant[1] << " "
+                                          << dominant[2] << " " << background;
+    }
+}
