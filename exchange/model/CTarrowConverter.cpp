@@ -7,6 +7,19 @@
 
 #include "platform/CSharedLibrary.h"
 
+#include <mutex>
+
+namespace
+{
+/// The kernel's unit settings are one process-wide state: a conversion and an export never
+/// run at once.
+std::mutex& KernelLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+} // namespace
+
 bool CTarrowConverter::CanExport() const
 {
     TStepExportEntries entries;
@@ -20,6 +33,11 @@ void CTarrowConverter::ExportStep(IPreprocModelData& model, const CString& path,
     const auto* data = dynamic_cast<const CPreprocModelData*>(&model);
     TStepExportEntries entries;
     if (!data || !FindStepExportEntries(m_library, entries))
+        return;
+    // An export asked for while a conversion runs (the import window's worker waits for the
+    // user-interface thread) is not written rather than waiting for it.
+    std::unique_lock lock(KernelLock(), std::try_to_lock);
+    if (!lock.owns_lock())
         return;
     TStepExportJob job;
     job.path = path.str();
@@ -55,5 +73,6 @@ int CTarrowConverter::ConvertStep(const char* stepPath, const char* stlPath,
         return kTarrowFailed;
     // The library's own cell, zero at start, which the modeller neither reads nor writes.
     static int cell = 0;
+    const std::lock_guard lock(KernelLock());
     return convert(stepPath, stlPath, onPart, cancel, context, &cell);
 }
