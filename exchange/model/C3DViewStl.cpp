@@ -14,7 +14,11 @@
 #include <GL/glu.h>
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
+#include <map>
+#include <set>
+#include <utility>
 
 namespace
 {
@@ -161,22 +165,84 @@ CStlObject* C3DViewStl::BodyOfName(unsigned int name) const
     return name < m_names.size() ? m_names[name] : nullptr;
 }
 
+const C3DViewStl::TBodyArrays& C3DViewStl::ArraysOf(const CStlObject& body)
+{
+    TBodyArrays& arrays = m_arrays[&body];
+    const int count = body.m_triangles.GetCount();
+    if (arrays.source == body.m_triangles.begin() && arrays.count == count)
+        return arrays;
+    arrays.source = body.m_triangles.begin();
+    arrays.count = count;
+    arrays.vertices.clear();
+    arrays.normals.clear();
+    arrays.edges.clear();
+    arrays.vertices.reserve(static_cast<std::size_t>(count) * 9);
+    arrays.normals.reserve(static_cast<std::size_t>(count) * 9);
+    for (const StlTriangle& t : body.m_triangles)
+        for (const double* p : {t.p1, t.p2, t.p3})
+        {
+            arrays.vertices.insert(arrays.vertices.end(), {static_cast<float>(p[0]),
+                                                           static_cast<float>(p[1]),
+                                                           static_cast<float>(p[2])});
+            arrays.normals.insert(arrays.normals.end(), {static_cast<float>(t.normal[0]),
+                                                         static_cast<float>(t.normal[1]),
+                                                         static_cast<float>(t.normal[2])});
+        }
+    // The edges by their corners' coordinates, each pair of corners once.
+    using TCorner = std::array<float, 3>;
+    std::map<TCorner, unsigned int> corners;
+    std::set<std::pair<unsigned int, unsigned int>> seen;
+    const auto cornerOf = [&](unsigned int vertex)
+    {
+        const float* p = &arrays.vertices[static_cast<std::size_t>(vertex) * 3];
+        return corners.try_emplace(TCorner{p[0], p[1], p[2]}, vertex).first->second;
+    };
+    for (unsigned int v = 0; v + 2 < arrays.vertices.size() / 3; v += 3)
+        for (unsigned int k = 0; k < 3; ++k)
+        {
+            unsigned int a = cornerOf(v + k);
+            unsigned int b = cornerOf(v + (k + 1) % 3);
+            if (a == b)
+                continue;
+            if (a > b)
+                std::swap(a, b);
+            if (seen.insert({a, b}).second)
+                arrays.edges.insert(arrays.edges.end(), {a, b});
+        }
+    return arrays;
+}
+
+void C3DViewStl::DrawArrays(const TBodyArrays& arrays, bool withNormals)
+{
+    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, arrays.vertices.data());
+    if (withNormals)
+    {
+        glEnableClientState(GL_NORMAL_ARRAY);
+        glNormalPointer(GL_FLOAT, 0, arrays.normals.data());
+    }
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(arrays.vertices.size() / 3));
+    glPopClientAttrib();
+}
+
 void C3DViewStl::DrawBodyWireframe(const CStlObject& body, unsigned int name)
 {
     if (!body.m_shown)
         return;
+    // Every edge of every triangle once, the back ones too.
+    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT);
     glDisable(GL_LIGHTING);
     glLoadName(name);
     glColor4fv(m_window.IsBodySelected(&body) ? m_selectedColor : m_lineColor);
-    for (const StlTriangle& t : body.m_triangles)
-    {
-        glBegin(GL_LINE_LOOP);
-        glVertex3dv(t.p1);
-        glVertex3dv(t.p2);
-        glVertex3dv(t.p3);
-        glEnd();
-    }
-    glEnable(GL_LIGHTING);
+    const TBodyArrays& arrays = ArraysOf(body);
+    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, arrays.vertices.data());
+    glDrawElements(GL_LINES, static_cast<GLsizei>(arrays.edges.size()), GL_UNSIGNED_INT,
+                   arrays.edges.data());
+    glPopClientAttrib();
+    glPopAttrib();
 }
 
 void C3DViewStl::DrawBodies()
@@ -184,7 +250,10 @@ void C3DViewStl::DrawBodies()
     const auto& bodies = m_window.GetBodies();
     m_names.clear();
     if (bodies.size() < 2)
+    {
+        m_arrays.clear();
         return;
+    }
     glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_VIEWPORT_BIT | GL_LIGHTING_BIT);
     glPushName(0);
     m_names.push_back(nullptr);
@@ -228,21 +297,17 @@ void C3DViewStl::DrawBodies()
         glLoadName(name);
         glDepthRange(2 * c, 1);
         glColor3ub(GetRValue(body.m_color), GetGValue(body.m_color), GetBValue(body.m_color));
-        glBegin(GL_TRIANGLES);
-        for (const StlTriangle& t : body.m_triangles)
-        {
-            glNormal3dv(t.normal);
-            glVertex3dv(t.p1);
-            glVertex3dv(t.p2);
-            glVertex3dv(t.p3);
-        }
-        glEnd();
+        DrawArrays(ArraysOf(body), true);
         glDepthRange(c, 1);
         DrawBodyWireframe(body, name);
     }
     glDepthRange(0, 1);
     glPopName();
     glPopAttrib();
+    // The arrays of bodies that left the list go.
+    for (auto it = m_arrays.begin(); it != m_arrays.end();)
+        it = std::ranges::find(m_names, it->first) == m_names.end() ? m_arrays.erase(it)
+                                                                     : std::next(it);
 }
 
 void C3DViewStl::DrawGadgets()

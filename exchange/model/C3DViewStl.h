@@ -11,6 +11,7 @@
 #include "common/gl/TSelectBuffer.h"
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class CStlObject;
@@ -72,6 +73,19 @@ private:
     std::vector<THitRecord> SelectPass(TSelectBuffer& buffer, double x, double y, double w,
                                        double h);
     CStlObject* BodyOfName(unsigned int name) const;
+    /// A body's corners and normals as client arrays (three floats a vertex), made once per
+    /// body and made again when its triangles were replaced.
+    struct TBodyArrays
+    {
+        const StlTriangle* source = nullptr;
+        int count = 0;
+        std::vector<float> vertices;
+        std::vector<float> normals;
+        /// Each edge once (an edge two triangles share is drawn once), as index pairs.
+        std::vector<unsigned int> edges;
+    };
+    const TBodyArrays& ArraysOf(const CStlObject& body);
+    void DrawArrays(const TBodyArrays& arrays, bool withNormals);
 
     CStlImportWnd& m_window;
     int m_display = 1;
@@ -81,6 +95,7 @@ private:
     float m_lineColor[4] = {0.0f, 0.0f, 0.0f, 1.0f};
     float m_selectedColor[4] = {1.0f, 0.0f, 0.0f, 1.0f};
     std::vector<CStlObject*> m_names;
+    std::unordered_map<const CStlObject*, TBodyArrays> m_arrays;
     TSelectBuffer m_pickBuffer{kPickStart, kPickCap};
     TSelectBuffer m_rectBuffer{kPickStart, kPickCap};
 };
