@@ -382,21 +382,24 @@ void C3DViewStl::DrawScene()
     }
 }
 
+BEGIN_MESSAGE_MAP(C3DViewStl, C3DViewBase)
+ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+void C3DViewStl::OnPaint()
+{
+    CPaintDC paint(this);
+    if (!HasContext() || !MakeCurrent())
+        return;
+    DrawScene();
+    glFinish();
+    SwapBuffers();
+}
+
 LRESULT C3DViewStl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message)
     {
-    case WM_PAINT:
-    {
-        CPaintDC paint(this);
-        if (HasContext() && MakeCurrent())
-        {
-            DrawScene();
-            glFinish();
-            SwapBuffers();
-        }
-        return 0;
-    }
     case WM_KEYDOWN:
         if (PreviewKey(static_cast<UINT>(wParam), (HIWORD(lParam) & KF_REPEAT) != 0))
             return 0;

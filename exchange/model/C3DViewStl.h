@@ -64,6 +64,8 @@ public:
 protected:
     void OnContextCreated() override;
     void OnContextDestroying() override;
+    void OnPaint();
+    DECLARE_MESSAGE_MAP()
 
 private:
     void DrawBodies();
