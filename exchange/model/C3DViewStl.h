@@ -71,7 +71,6 @@ private:
     void DrawBodies();
     void DrawBodyWireframe(const CStlObject& body, unsigned int name);
     void DrawGadgets();
-    void DrawRubberBandOverlay();
     std::vector<THitRecord> SelectPass(TSelectBuffer& buffer, double x, double y, double w,
                                        double h);
     CStlObject* BodyOfName(unsigned int name) const;

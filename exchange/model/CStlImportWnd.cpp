@@ -184,6 +184,19 @@ int IsStepRunCancelled(void* context)
     const auto* run = static_cast<const TStepRun*>(context);
     return run ? run->cancel.load() : 0;
 }
+
+/// The worker thread: the converter, part by part, then the result handed back. Results 0, 2
+/// and 3 are failures (see the window's exit code).
+void ConvertStepWorker(const std::shared_ptr<TStepRun>& run, const CTarrowConverter* converter)
+{
+    const int result = converter->ConvertStep(run->stepPath.c_str(), run->stlPath.c_str(),
+                                              &OnStepPartConverted, &IsStepRunCancelled,
+                                              run.get());
+    const std::lock_guard lock(run->mutex);
+    run->result = result;
+    run->done = true;
+    run->changed.notify_all();
+}
 } // namespace
 
 IMPLEMENT_DYNAMIC(CStlImportWnd, CDialog)
@@ -1052,18 +1065,7 @@ bool CStlImportWnd::ConvertStepFile(const CString& path)
         CWaitCursor wait;
         EnableWindow(FALSE);
         const CTarrowConverter* converter = m_converter;
-        m_worker = std::thread(
-            [run, converter]
-            {
-                const int result = converter->ConvertStep(run->stepPath.c_str(),
-                                                          run->stlPath.c_str(),
-                                                          &OnStepPartConverted,
-                                                          &IsStepRunCancelled, run.get());
-                const std::lock_guard lock(run->mutex);
-                run->result = result;
-                run->done = true;
-                run->changed.notify_all();
-            });
+        m_worker = std::thread([run, converter] { ConvertStepWorker(run, converter); });
         // The dialog's loop serves the window while the worker runs; whatever ended it, the
         // parts still coming are taken until the worker is over.
         (void)m_stepLegend.RunWhileConverting(this);

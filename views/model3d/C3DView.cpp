@@ -393,41 +393,6 @@ void C3DView::DrawGadgets()
     glPopAttrib();
 }
 
-void C3DView::DrawRubberBand()
-{
-    const CRect& band = GetRubberBand();
-    if (band.IsRectNull())
-        return;
-    CRect client;
-    GetClientRect(&client);
-    glPushAttrib(GL_ENABLE_BIT | GL_VIEWPORT_BIT | GL_LINE_BIT | GL_CURRENT_BIT);
-    glViewport(0, 0, client.Width(), client.Height());
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_LIGHTING);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glOrtho(0, client.Width(), client.Height(), 0, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    glEnable(GL_LINE_STIPPLE);
-    glLineStipple(2, 0xAAAA);
-    glColor3ub(0, 0, 0);
-    glBegin(GL_LINE_LOOP);
-    glVertex2i(band.left, band.top);
-    glVertex2i(band.right, band.top);
-    glVertex2i(band.right, band.bottom);
-    glVertex2i(band.left, band.bottom);
-    glEnd();
-    glPopMatrix();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopAttrib();
-    SetupProjection();
-}
-
 void C3DView::OnPaint()
 {
     CPaintDC paint(this);

@@ -145,7 +145,6 @@ private:
     void DrawReferenceLines();
     void DrawMeasureMarkers();
     void DrawGadgets();
-    void DrawRubberBand();
     /// One selection pass of the frame through a pick matrix over the rectangle (centre
     /// and size in GL window coordinates).
     std::vector<struct THitRecord> SelectPass(TSelectBuffer& buffer, double x, double y,

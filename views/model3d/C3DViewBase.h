@@ -63,6 +63,9 @@ public:
     void BeginFrame();
     /// Ends a frame: the rotation-centre marker when shown, then pops the frame's name.
     void DrawRotationCentre();
+    /// The rubber band over the picture as a black dotted line, in window pixels with the
+    /// depth test off; nothing while there is none.
+    void DrawRubberBand();
     void LayoutViewports(const TGLDeviceMetrics& metrics);
     void UpdateProjection(const TGLDeviceMetrics& metrics);
     void SetupProjection();

@@ -44,24 +44,11 @@ namespace
 /// What the import window's preview shows: one frame drawn and read back from its buffer.
 TPicture GrabPreview(C3DViewStl& view)
 {
-    TPicture picture;
     if (!view.MakeCurrent())
-        return picture;
+        return TPicture();
     view.DrawScene();
     glFinish();
-    const int* viewport = view.GetFrameViewport();
-    picture.width = viewport[2];
-    picture.height = viewport[3];
-    std::vector<unsigned char> rows(static_cast<std::size_t>(picture.width) * picture.height * 3);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, picture.width, picture.height, GL_RGB, GL_UNSIGNED_BYTE, rows.data());
-    picture.rgb.resize(rows.size());
-    const std::size_t stride = static_cast<std::size_t>(picture.width) * 3;
-    for (int y = 0; y < picture.height; ++y)
-        std::copy_n(rows.data() + stride * static_cast<std::size_t>(picture.height - 1 - y), stride,
-                    picture.rgb.data() + stride * static_cast<std::size_t>(y));
-    return picture;
+    return ReadBack(view);
 }
 
 /// Pixels of the picture that are not the colour of its corner (the background).

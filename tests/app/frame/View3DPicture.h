@@ -30,18 +30,13 @@ inline C3DView* ActivePanel3DView(CAppObj& app)
     return panel ? dynamic_cast<C3DView*>(&panel->GetView()) : nullptr;
 }
 
-/// What the panel shows: one frame drawn and read back from the window's own buffer.
-inline TPicture Grab(C3DView& view)
+/// The current context's back buffer over the view's frame viewport, top row first.
+inline TPicture ReadBack(const C3DViewBase& view)
 {
     TPicture picture;
-    if (!view.MakeCurrent())
-        return picture;
     const int* viewport = view.GetFrameViewport();
     picture.width = viewport[2];
     picture.height = viewport[3];
-    view.SetupProjection();
-    view.DrawFrame();
-    glFinish();
     std::vector<unsigned char> rows(static_cast<std::size_t>(picture.width) * picture.height * 3);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadBuffer(GL_BACK);
@@ -52,6 +47,17 @@ inline TPicture Grab(C3DView& view)
         std::copy_n(rows.data() + stride * static_cast<std::size_t>(picture.height - 1 - y), stride,
                     picture.rgb.data() + stride * static_cast<std::size_t>(y));
     return picture;
+}
+
+/// What the panel shows: one frame drawn and read back from the window's own buffer.
+inline TPicture Grab(C3DView& view)
+{
+    if (!view.MakeCurrent())
+        return TPicture();
+    view.SetupProjection();
+    view.DrawFrame();
+    glFinish();
+    return ReadBack(view);
 }
 
 /// How many pixels differ between two pictures of one panel.
