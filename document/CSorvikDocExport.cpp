@@ -64,8 +64,8 @@ void CSorvikDoc::OnExportStl(UINT)
 
 void CSorvikDoc::OnImportStl(UINT)
 {
+    // The route has counted the import's own id.
     IDocumentHost& host = TRegistry<IDocumentHost>::Get();
-    host.CountCommandUse(ID_FILE_IMPORT_STL);
     host.CountCommandUse(ID_FILE_EXPORT_STL);
     (void)host.ShowStlImportWnd(*this, true);
 }

@@ -148,8 +148,9 @@ std::span<const TDocCommand> GetDocCommands()
         {32922, "Monitor Probe", EDocRule::componentInsert, 0, 0, &CSorvikDoc::OnInsertComponent},
         {32924, "Grid Zone button", EDocRule::freeNotGrid, kDocCmdNoCount | kDocCmdMenuButton, 5,
          &CSorvikDoc::OnMenuGroupButton},
-        // The imports count the exports' ids (STL: its own and the export's) in their handlers.
-        {32925, "Import STL", EDocRule::free, kDocCmdNoCount, 0, &CSorvikDoc::OnImportStl},
+        // The imports count the exports' ids too (STL: its own, then the export's; STEP only
+        // the export's), in their handlers.
+        {32925, "Import STL", EDocRule::free, 0, 0, &CSorvikDoc::OnImportStl},
         {32926, "object Wireframe", EDocRule::objectAppearance, kDocCmdNoCount, 0,
          &CSorvikDoc::OnObjectAppearance},
         {32927, "object Component-type color", EDocRule::objectAppearance, kDocCmdNoCount, 0,

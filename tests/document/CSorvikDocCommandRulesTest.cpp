@@ -171,7 +171,7 @@ const std::map<UINT, std::string> kRecorded = {
     {32920, "OOOOOOOOOOOOOOOOOOOOOO"}, // Zoom
     {32922, "EE.EEEEEEEEEEEE.EE..EE"}, // Monitor Probe
     {32924, "EE.EEEEEEEEEEEE.EE..EE"}, // Grid Zone button
-    {32925, "EEEEEEEEEEEEEEEEEEEEEE"}, // Import STL
+    {32925, "EE.EEEEEEEEEEEE.EEEEEE"}, // Import STL
     {32926, "oOOOOXOOOOOOOOOOOOOOOO"}, // object Wireframe
     {32927, "oXXXXOOXXXXXXXXXXXXXXX"}, // object Component-type color
     {32928, "oOOOOOXOOOOOOOOOOOOOOO"}, // object Custom color/texture
@@ -206,7 +206,7 @@ const std::map<UINT, std::string> kRecorded = {
     {32992, "......................"}, // Axial Fan
     {32993, "OOoOOOOOOOOOOOOoOOooOO"}, // Crossflow Fan
     {32994, "EE.EEEEEEEEEEEE.EE..EE"}, // Fluid Region
-    {33002, "EEEEEEEEEEEEEEEEEEEEEE"}, // Import STEP
+    {33002, "EE.EEEEEEEEEEEE.EEEEEE"}, // Import STEP
     {33006, "EE.EEEEEEEEEEEE.EE..EE"}, // complex-shape button
     {33007, "EE.EEEEEEEEEEEE.EE..EE"}, // fan button
     {33008, "OOoOOOOOOOOOOOOoOOooOO"}, // Grid Zone
