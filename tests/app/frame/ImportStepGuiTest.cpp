@@ -36,6 +36,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #ifdef TARROW_LIBRARY
@@ -189,6 +190,40 @@ TEST(ImportStepGuiTest, AStepPartImportedAsASolidBlockStandsInTheModel)
     KeepPicture(after, ScreenshotPath(folder, "view-after.png"));
     EXPECT_GT(CountChangedPixels(before, after), 200) << "the view does not show the block";
     SaveScreenshot(*frame, ScreenshotPath(folder, "main-window.png").c_str());
+
+    // File > Import > STL File shows the same window in STL mode, the bodies kept; a dropped
+    // STL file adds its body.
+    frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    bar->UpdateMenus();
+    ChooseCommand(*frame, frame->WxIdOf(ID_FILE_IMPORT_STL));
+    EXPECT_EQ(main->GetStlImportWnd(), window);
+    EXPECT_EQ(CStlImportWnd::GetImportMode(), CStlImportWnd::kModeStl);
+    EXPECT_EQ(shown->GetLabel(), "Import STL Files");
+    const std::size_t bodies = window->GetBodies().size();
+    {
+        std::ofstream stl(folder / "wedge.stl");
+        stl << "solid wedge\n";
+        const double corners[6][3] = {{0, 0, 0}, {30, 0, 0}, {0, 20, 0},
+                                      {0, 0, 15}, {30, 0, 15}, {0, 20, 15}};
+        const int faces[8][3] = {{0, 2, 1}, {3, 4, 5}, {0, 1, 4}, {0, 4, 3},
+                                 {0, 3, 5}, {0, 5, 2}, {1, 2, 5}, {1, 5, 4}};
+        for (const auto& f : faces)
+        {
+            stl << "facet normal 0 0 0\nouter loop\n";
+            for (const int k : f)
+                stl << "vertex " << corners[k][0] + 60 << ' ' << corners[k][1] << ' '
+                    << corners[k][2] << '\n';
+            stl << "endloop\nendfacet\n";
+        }
+        stl << "endsolid wedge\n";
+    }
+    window->OnDropFiles({CString((folder / "wedge.stl").c_str())});
+    window->OnUnhideAll();
+    Pump();
+    ASSERT_EQ(window->GetBodies().size(), bodies + 1);
+    window->ClickSelectBody(window->GetBodies().back().get(), false);
+    Pump();
+    SaveScreenshot(*shown, ScreenshotPath(folder, "import-stl-window.png").c_str());
     window->SendMessage(WM_CLOSE, 0, 0);
     Pump();
     session.Finish();
