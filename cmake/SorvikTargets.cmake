@@ -157,6 +157,11 @@ function(sorvik_test_flags target own_pch)
 endfunction()
 
 # sorvik_tests(<name> [FOLDERS subfolders...] [ALONE files...] LIBS libs...)
+# Tests run side by side on few cores: the solver's threads (and those of the solvers the tests
+# start) wait for each other asleep, not spinning. Spinning threads of one test took the cores
+# the threads they waited for needed: two solver tests side by side on two cores ran ten times
+# slower (73 s and 66 s against 9 s and 6 s).
+#
 # Every *Test.cpp of the folder (and of its FOLDERS) goes into <name>_tests; files ending in
 # GuiTest.cpp go into <name>_gui_tests, labelled "gui" (they need a display: the test command
 # runs under xvfb-run). ALONE names the sources (relative to the folder) compiled on their own
@@ -176,7 +181,8 @@ function(sorvik_tests name)
         add_executable(${name}_tests ${plain})
         target_link_libraries(${name}_tests PRIVATE ${ARG_LIBS} GTest::gtest_main GTest::gmock)
         sorvik_test_flags(${name}_tests OFF)
-        gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST PROPERTIES LABELS ${name})
+        gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST PROPERTIES LABELS ${name}
+            ENVIRONMENT OMP_WAIT_POLICY=PASSIVE)
     endif()
     if(gui)
         add_executable(${name}_gui_tests ${gui})
@@ -188,7 +194,7 @@ function(sorvik_tests name)
         # so a list value (two labels) would shift every property after it, and the lock
         # would silently be lost. GUI tests therefore carry the "gui" label alone.
         gtest_discover_tests(${name}_gui_tests DISCOVERY_MODE PRE_TEST
-            PROPERTIES LABELS gui RESOURCE_LOCK display)
+            PROPERTIES LABELS gui RESOURCE_LOCK display ENVIRONMENT OMP_WAIT_POLICY=PASSIVE)
     endif()
 endfunction()
 
