@@ -28,6 +28,7 @@
 #include "solver/BatchDialogIds.h"
 #include "solver/run/SolverServerSettings.h"
 
+#include "objects/datacenter/CDCManager.h"
 #include "objects/packages/CChipsManager.h"
 
 #include "document/CSorvikDoc.h"
@@ -428,6 +429,13 @@ void CAppObj::OpenLibraries()
         chips->SetReopenList(&m_profile.m_icPackagesLibraries);
         m_pChipsManager = std::move(chips);
     }
+    // The data-centre manager with its Standard Library, unless one was given.
+    if (!m_pDCManager)
+    {
+        auto dataCentre = std::make_unique<CDCManager>();
+        dataCentre->SetReopenList(&m_profile.m_dcLibraries);
+        m_pDCManager = std::move(dataCentre);
+    }
     // The IC packages and data-centre managers, when the program has them.
     if (m_pChipsManager)
         m_pChipsManager->ReopenLibraries();
@@ -658,9 +666,11 @@ BOOL CAppObj::CanCloseAll(BOOL closingProgram)
         if (target && !target->QueryClose())
             return FALSE;
     }
-    if (m_pChipsManager && !m_pChipsManager->SaveAllOnExit())
+    // The IC packages and data-centre libraries stay open with the next project: their
+    // questions (and the list of libraries to reopen) belong to the end of the program.
+    if (closingProgram && m_pChipsManager && !m_pChipsManager->SaveAllOnExit())
         return FALSE;
-    if (m_pDCManager && !m_pDCManager->SaveAllOnExit())
+    if (closingProgram && m_pDCManager && !m_pDCManager->SaveAllOnExit())
         return FALSE;
     CTexturesLibsContainer* const textures = m_textures.GetContainer();
     if (closingProgram && textures && !textures->AskSaveAll())
@@ -770,6 +780,11 @@ BOOL CAppObj::GetIdfLoaderClsid(void* clsid) const
 CChipsManager* CAppObj::GetChipsManager() const
 {
     return dynamic_cast<CChipsManager*>(m_pChipsManager.get());
+}
+
+CDCManager* CAppObj::GetDCManager() const
+{
+    return dynamic_cast<CDCManager*>(m_pDCManager.get());
 }
 
 void CAppObj::SetLibraryManagers(std::unique_ptr<ILibraryManager> chips,

@@ -49,6 +49,7 @@
 
 class CAppObj;
 class CChipsManager;
+class CDCManager;
 class CMaterialObj;
 class CMaterialsContainer;
 class CMaterialsLib;
@@ -279,6 +280,9 @@ public:
     bool AreServicesRegistered() const { return m_pServices != nullptr; }
     /// The IC packages library manager start-up made; null before, or when another was given.
     CChipsManager* GetChipsManager() const;
+    /// The data-centre library manager; null before start-up made it or when another kind was
+    /// given.
+    CDCManager* GetDCManager() const;
     /// The IC packages and data-centre library managers; null until those libraries exist.
     void SetLibraryManagers(std::unique_ptr<ILibraryManager> chips,
                             std::unique_ptr<ILibraryManager> dataCentre);

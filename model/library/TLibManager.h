@@ -10,6 +10,7 @@
 #include "platform/IUiService.h"
 #include "platform/window/CFileDialog.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -208,22 +209,26 @@ public:
     }
 
     /// Opens the libraries of the reopen list (last entry first, as the list was written
-    /// backwards); a path open already is skipped, one that cannot be read is told and left.
+    /// backwards); a path open already is skipped, one that cannot be read is told (once, however
+    /// often the list names it) and left.
     void ReopenLibraries()
     {
         if (!m_reopenList)
             return;
         const std::vector<CString> paths = *m_reopenList;
+        std::vector<CString> failed;
         for (auto it = paths.rbegin(); it != paths.rend(); ++it)
         {
             const CString& path = *it;
-            if (path.IsEmpty() || IsLibraryOpen(path, nullptr))
+            if (path.IsEmpty() || IsLibraryOpen(path, nullptr) ||
+                std::find(failed.begin(), failed.end(), path) != failed.end())
                 continue;
             m_libraries.push_back(std::make_unique<TLib>(path, -1, 0));
             TLib& library = *m_libraries.back();
             if (!library.LoadFile(path))
             {
                 CloseLibrary(path);
+                failed.push_back(path);
                 Tell(m_texts.openFailedId, m_texts.openFailed, path, MB_OK | MB_ICONWARNING);
                 continue;
             }

@@ -7,6 +7,7 @@
 #include "objects/datacenter/EquipmentBuild.h"
 
 #include "model/ActiveDocument.h"
+#include "model/IModelDocument.h"
 #include "model/looks/CVisualProps.h"
 #include "model/parametric/CParametricObj.h"
 #include "model/parametric/CVisualPropsStorage.h"

@@ -14,6 +14,8 @@
 #include "model/materials/CMaterialSolid.h"
 #include "model/materials/CMaterialsContainer.h"
 
+#include "objects/datacenter/CDCManager.h"
+#include "objects/datacenter/CRack.h"
 #include "objects/packages/CChipObjLayout_RES.h"
 #include "objects/packages/CChipsManager.h"
 #include "objects/pcb/CPcbCompsContainer.h"
@@ -308,6 +310,42 @@ TEST_F(CAppObjLibrariesTest, IcPackagesLibrariesComeBackAtTheNextStart)
     m_host.AnswerMessageBox(IDNO);
     EXPECT_TRUE(m_app->CanCloseAll(TRUE));
     EXPECT_TRUE(m_app->GetProfile().m_icPackagesLibraries.empty());
+}
+
+TEST_F(CAppObjLibrariesTest, DataCentreLibrariesComeBackAtTheNextStartAndOnlyExitAsks)
+{
+    Start();
+    CDCManager* dc = m_app->GetDCManager();
+    ASSERT_NE(dc, nullptr);
+    EXPECT_EQ(dc->GetStandardLibrary()->LibraryName, "Standard Library");
+    const CString path(PathOf("units.dcl").c_str());
+    CDCLib* library = dc->NewLibrary("User Library 1");
+    library->AddEquipment(new CRack);
+    ASSERT_TRUE(library->SaveFile(&path));
+    EXPECT_TRUE(m_app->CanCloseAll(TRUE));
+    EXPECT_EQ(m_app->GetProfile().m_dcLibraries, std::vector<CString>{path});
+    Restart();
+    dc = m_app->GetDCManager();
+    ASSERT_EQ(dc->GetLibraryCount(), 2);
+    library = dc->GetLibrary(1);
+    EXPECT_EQ(library->LibraryName, path);
+    EXPECT_EQ(library->CountItemsOfType(2), 1);
+
+    // Before another project replaces this one the libraries stay open: nobody is asked and
+    // the list of libraries to reopen is left alone.
+    library->AddFolder("Racks");
+    library->Modified = 1;
+    m_host.ClearMessageBoxes();
+    EXPECT_TRUE(m_app->CanCloseAll(FALSE));
+    EXPECT_TRUE(m_host.GetMessageBoxes().empty());
+    EXPECT_EQ(m_app->GetProfile().m_dcLibraries, std::vector<CString>{path});
+    // At the end of the program: Cancel keeps it running, No forgets the library.
+    m_host.AnswerMessageBox(IDCANCEL);
+    EXPECT_FALSE(m_app->CanCloseAll(TRUE));
+    EXPECT_EQ(BoxTexts().size(), 1u);
+    m_host.AnswerMessageBox(IDNO);
+    EXPECT_TRUE(m_app->CanCloseAll(TRUE));
+    EXPECT_TRUE(m_app->GetProfile().m_dcLibraries.empty());
 }
 
 TEST_F(CAppObjLibrariesTest, MaterialNamesOverTheDatabaseAndTheMaterialsLibrary)

@@ -63,6 +63,7 @@
 #include "objects/packages/CChipObjLayout_Qfp.h"
 #include "objects/packages/CChipObjLayout_TO2.h"
 #include "objects/packages/CChipsLib.h"
+#include "objects/datacenter/CDCLib.h"
 #include "objects/parametric/CCompArrayLayout.h"
 #include "objects/parametric/CCompArrayObj.h"
 #include "objects/parametric/CHeatSinkPinsLayout.h"
@@ -479,6 +480,17 @@ void WritePackageSeeds()
         full.AddPackage(layout);
     }
     Put("chips_library", "each_type", Store([&](CArchive& ar) { full.Serialize(ar); }));
+    // Data-centre library files: an empty one, and one with a folder holding an item of each
+    // equipment type and a sub-folder.
+    CDCLib emptyDC("User Library 1", -1, 0);
+    Put("dc_library", "empty", Store([&](CArchive& ar) { emptyDC.Serialize(ar); }));
+    CDCLib fullDC("User Library 2", -1, 0);
+    CDCLibDir* units = fullDC.AddFolder("Units");
+    units->AddFolder("Racks")->AddEquipment(new CRack);
+    units->AddEquipment(new CCRAC);
+    units->AddEquipment(new CCoolDevice);
+    units->AddEquipment(new CTile);
+    Put("dc_library", "each_type", Store([&](CArchive& ar) { fullDC.Serialize(ar); }));
     PutText("rnetcalc_input", "two_boxes",
         "2\r\nSOLID\r\n0\r\n0\r\n0\r\n0\r\n0.01\r\n0.01\r\n0.001\r\n0.7\r\n0.7\r\n"
         "0.7\r\n0\r\nSOLID\r\n3\r\n0.002\r\n0.002\r\n0.001\r\n0.004\r\n0.004\r\n"

@@ -9,6 +9,7 @@
 #include "tests/objects/datacenter/RoomDocFixture.h"
 #include "tests/platform/ArchiveBytes.h"
 
+#include "model/looks/CVisualProps.h"
 #include "model/props/CProps_PPR.h"
 #include "model/tree/CGroupObj.h"
 
