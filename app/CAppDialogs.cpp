@@ -1,7 +1,12 @@
 // The table of the application's dialogs.
 #include "app/CAppDialogs.h"
 
+#include "app/CAppObj.h"
 #include "app/CPreferencesDlg.h"
+
+#include "dialogs/datacenter/CDCLibDlg.h"
+
+#include "document/CSorvikDoc.h"
 
 #include "dialogs/editing/CEditMaterialsDlg.h"
 #include "dialogs/editing/CFindObjectDlg.h"
@@ -16,6 +21,16 @@ int RunMaterialsLibrary(CSorvikDoc*, CWnd* parent)
     return static_cast<int>(dialog.DoModal());
 }
 
+int RunDataCentreLibrary(CSorvikDoc* document, CWnd* parent)
+{
+    CAppObj* app = GetAppObj();
+    CDCManager* manager = app ? app->GetDCManager() : nullptr;
+    if (!manager)
+        return IDCANCEL;
+    CDCLibDlg dialog(*manager, parent, false, document);
+    return static_cast<int>(dialog.DoModal());
+}
+
 int RunFindObject(CSorvikDoc* document, CWnd* parent)
 {
     CFindObjectDlg dialog(document, parent);
@@ -25,6 +40,7 @@ int RunFindObject(CSorvikDoc* document, CWnd* parent)
 constexpr CAppDialogs::TRow kRows[] = {
     {EAppDialog::FindObject, &RunFindObject},
     {EAppDialog::Materials, &RunMaterialsLibrary},
+    {EAppDialog::DataCentreLibrary, &RunDataCentreLibrary},
     {EAppDialog::Preferences, &RunPreferencesDialog},
 };
 } // namespace

@@ -221,6 +221,9 @@ std::span<const CStartupServices::TSeam> CStartupServices::GetSeams()
         {"IRoomDialog", "CDataCenterDialogs (dialogs/datacenter)", ERegistrar::Application,
          &Registered<IRoomDialog>,
          [](S& s, const I&) { s.Register<IRoomDialog>(s.m_dataCenterDialogs); }, {}},
+        {"IDataCenterLibraryPicker", "CDCLibraryPicker (dialogs/datacenter)",
+         ERegistrar::Application, &Registered<IDataCenterLibraryPicker>,
+         [](S& s, const I&) { s.Register<IDataCenterLibraryPicker>(s.m_dcLibraryPicker); }, {}},
         {"IEditingDialogs", "CEditingDialogs (dialogs/editing)", ERegistrar::Application,
          &Registered<IEditingDialogs>,
          [](S& s, const I&) { s.Register<IEditingDialogs>(s.m_editingDialogs); }, {}},
@@ -271,10 +274,6 @@ std::span<const CStartupServices::TSeam> CStartupServices::GetSeams()
         // The Model Check window: headless, a run stopped by conflicts opens nothing.
         {"IModelCheckWindow", nullptr, ERegistrar::Nobody, &Registered<IModelCheckWindow>,
          nullptr, {}},
-        // The data-centre library dialog: without it the equipment dialogs' "Library" stays
-        // disabled.
-        {"IDataCenterLibraryPicker", nullptr, ERegistrar::Nobody,
-         &Registered<IDataCenterLibraryPicker>, nullptr, {}},
         // The IC packages library browser: without it the package dialog's "Library..." stays
         // disabled.
         {"IChipsLibraryBrowser", nullptr, ERegistrar::Nobody, &Registered<IChipsLibraryBrowser>,
@@ -297,6 +296,12 @@ CStartupServices::CStartupServices(const TInputs& inputs)
           {
               CAppObj* app = GetAppObj();
               return app ? app->GetMruPainting() : nullptr;
+          }),
+      m_dcLibraryPicker(
+          []() -> CDCManager*
+          {
+              CAppObj* app = GetAppObj();
+              return app ? app->GetDCManager() : nullptr;
           })
 {
     for (const TSeam& seam : GetSeams())

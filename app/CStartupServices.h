@@ -30,6 +30,7 @@
 #include "dialogs/editing/CSolverSettingsDlg.h"
 #include "dialogs/properties/CConstructorDialogs.h"
 #include "dialogs/properties/CPropsDialogs.h"
+#include "dialogs/datacenter/CDCLibraryPicker.h"
 #include "dialogs/datacenter/CDataCenterDialogs.h"
 #include "dialogs/packages/CPackageDialogs.h"
 #include "dialogs/properties/CVisualPropsEditor.h"
@@ -172,6 +173,8 @@ private:
     CEquipmentPainter2D m_equipmentPainter;
     CGlobalSettingsOpener m_globalSettings;
     CEnclosureDialogs m_enclosureDialogs;
+    /// The equipment dialogs' library, over the application's data-centre library manager.
+    CDCLibraryPicker m_dcLibraryPicker;
     CEditToolDialogs m_editToolDialogs;
     CDocDialogs m_docDialogs;
     CGridSettingsSheets m_gridSettingsSheets;

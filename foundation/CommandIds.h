@@ -288,6 +288,16 @@ inline constexpr UINT ID_MATLIB_NEW = 33500;
 inline constexpr UINT ID_MATLIB_OPEN = 33501;
 inline constexpr UINT ID_MATLIB_SAVE = 33502;
 inline constexpr UINT ID_MATLIB_SAVE_AS = 33503;
+// The data-centre library dialog's library file menu and its New Item menu.
+inline constexpr UINT ID_DCLIB_NEW_LIBRARY = 33590;
+inline constexpr UINT ID_DCLIB_OPEN_LIBRARY = 33591;
+inline constexpr UINT ID_DCLIB_CLOSE_LIBRARY = 33592;
+inline constexpr UINT ID_DCLIB_SAVE_LIBRARY = 33593;
+inline constexpr UINT ID_DCLIB_SAVE_LIBRARY_AS = 33594;
+inline constexpr UINT ID_DCLIB_NEW_CRAC = 33595;
+inline constexpr UINT ID_DCLIB_NEW_COOLING_DEVICE = 33596;
+inline constexpr UINT ID_DCLIB_NEW_RACK = 33597;
+inline constexpr UINT ID_DCLIB_NEW_TILE = 33598;
 // The textures manager's library menu and its texture commands.
 inline constexpr UINT ID_NEW_LIBRARY = 33700;
 inline constexpr UINT ID_OPEN_LIBRARY = 33701;
