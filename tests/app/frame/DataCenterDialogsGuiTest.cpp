@@ -116,6 +116,17 @@ TEST(DataCenterDialogsGuiTest, RackServerAppliedAndUndoneThenARaisedFloor)
                     dynamic_cast<CWxHost&>(TRegistry<IWindowHost>::Get()).PeerOf(shown)->GetWnd());
                 ASSERT_NE(room, nullptr) << shown->GetTitle();
                 CPropPanelRoomGeom& page = room->GetGeometryPage();
+                // Without a raised floor its fields are greyed on the screen, as the drop
+                // ceiling's are.
+                for (const int id : {dc::IDC_FLOOR_HEIGHT, dc::IDC_TILE_SIZE, dc::IDC_FLOOR_LEAKAGE,
+                                     dc::IDC_CEILING_HEIGHT, dc::IDC_CEILING_LEAKAGE})
+                {
+                    const wxWindow* field = shown->FindWindow(id);
+                    ASSERT_NE(field, nullptr) << id;
+                    EXPECT_FALSE(field->IsThisEnabled()) << id;
+                }
+                Pump();
+                SaveScreenshot(*shown, ScreenshotPath(folder, "room-no-floor.png").c_str());
                 page.CheckDlgButton(dc::IDC_RAISED_FLOOR, BST_CHECKED);
                 page.SendMessage(WM_COMMAND, MAKEWPARAM(dc::IDC_RAISED_FLOOR, BN_CLICKED), 0);
                 page.SetDlgItemText(dc::IDC_FLOOR_HEIGHT, "600");
