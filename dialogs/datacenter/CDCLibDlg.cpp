@@ -40,7 +40,6 @@ constexpr const char* kNewItemMenuPath = "sorvik/menus/5364-dc-new-item.json";
 constexpr int kIconButtons[6] = {CDCLibDlg::IDC_NEW_FOLDER,  CDCLibDlg::IDC_NEW_ITEM,
                                  CDCLibDlg::IDC_REMOVE,      CDCLibDlg::IDC_REMOVE_ALL,
                                  CDCLibDlg::IDC_FIND_NEXT,   CDCLibDlg::IDC_ITEM_PROPERTIES};
-constexpr UINT kFirstIcon = 5358;
 
 /// The numbers of new libraries and new folders, for the program's run.
 int g_newLibraryCounter = 0;
@@ -195,7 +194,7 @@ BOOL CDCLibDlg::OnInitDialog()
         if (!button.SubclassDlgItem(kIconButtons[i], this))
             continue;
         button.SetType(FooButton::kPush);
-        button.SetBitmap(kFirstIcon + static_cast<UINT>(i));
+        button.SetBitmap(CDCLibDlg::kFirstIconBitmap + static_cast<UINT>(i));
         button.SetTextStyle(FooButton::kNoText);
     }
     (void)m_tree.SubclassDlgItem(IDC_TREE, this);
@@ -397,7 +396,7 @@ void CDCLibDlg::OnCloseLibrary()
     if (!library || library->ReadOnly)
         return;
     const bool chosenHere = m_pChosen && Holds(*library, m_pChosen);
-    if (!m_manager.QueryCloseLibrary(path))
+    if (!m_manager.CloseLibraryWithQuery(path))
         return;
     if (chosenHere)
         m_pChosen = nullptr;

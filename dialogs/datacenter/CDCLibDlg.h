@@ -43,6 +43,9 @@ public:
     static constexpr UINT kNewItemMenu = 5364;
     static constexpr UINT kImageStrip = 5356;
     static constexpr UINT kNewNameFormat = 5357;
+    /// The faces of the six icon buttons (New Folder, New Item, Remove, Remove All, Find Next,
+    /// Item Properties), one picture each from this id on.
+    static constexpr UINT kFirstIconBitmap = 5358;
     static constexpr int kImageWidth = 18;
     static constexpr int kTreeIndent = 15;
     static constexpr UINT kCopyCursor = 119;

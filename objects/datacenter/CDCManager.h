@@ -23,6 +23,9 @@ public:
     CDCManager();
 
     void ReopenLibraries() override { TLibManager::ReopenLibraries(); }
+    /// Closes the library, asking first to save its changes; false (the library stays open)
+    /// when the user cancels or a save asked for did not happen.
+    bool CloseLibraryWithQuery(const CString& path) { return QueryCloseLibrary(path); }
     bool SaveAllOnExit() override { return TLibManager::SaveAllOnExit(); }
 
     /// Makes every item of the Standard Library from its compiled-in table. Throws

@@ -10,6 +10,7 @@
 #include "app/frame/CObjectsManagerView.h"
 
 #include "dialogs/datacenter/DataCenterDialogIds.h"
+#include "dialogs/datacenter/CDCLibDlg.h"
 #include "dialogs/editing/CEditMaterialsDlg.h"
 #include "solver/CBatchProcDlg.h"
 
@@ -171,6 +172,14 @@ void LoadObjectsManagerBitmaps()
         {CBatchProcDlg::kStateBitmap, kMagenta},
         // The materials library's tree pictures.
         {CEditMaterialsDlg::kImageStrip, kMagenta},
+        // The data-centre library's tree pictures and its icon buttons' faces.
+        {CDCLibDlg::kImageStrip, kMagenta},
+        {CDCLibDlg::kFirstIconBitmap + 0, kMagenta},
+        {CDCLibDlg::kFirstIconBitmap + 1, kMagenta},
+        {CDCLibDlg::kFirstIconBitmap + 2, kMagenta},
+        {CDCLibDlg::kFirstIconBitmap + 3, kMagenta},
+        {CDCLibDlg::kFirstIconBitmap + 4, kMagenta},
+        {CDCLibDlg::kFirstIconBitmap + 5, kMagenta},
         // The pictures of the data-centre dialogs' pages.
         {dc::IDB_CRAC_ALPHA, kWhite},
         {dc::IDB_RACK_DUCT, kWhite},
