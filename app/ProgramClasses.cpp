@@ -30,7 +30,13 @@
 #include "objects/packages/CChipObjLayout_RES.h"
 #include "objects/packages/CCompactModel.h"
 #include "objects/parametric/CCompArrayLayout.h"
+#include "objects/parametric/CBlowerObj.h"
+#include "objects/parametric/CBlowerObjLayout.h"
 #include "objects/parametric/CCompArrayObj.h"
+#include "objects/parametric/CCrossflowFanLayout.h"
+#include "objects/parametric/CCrossflowFanObj.h"
+#include "objects/parametric/CFanHubShroudLayout.h"
+#include "objects/parametric/CFanHubShroudObj.h"
 #include "objects/parametric/CHeatSinkPinsLayout.h"
 #include "objects/parametric/CHeatSinkPinsObj.h"
 #include "objects/parametric/CObjArrayLayout.h"
@@ -95,6 +101,12 @@ std::span<const CRuntimeClass* const> GetProgramPartClasses()
             RUNTIME_CLASS(CCompArrayLayout),
             RUNTIME_CLASS(CObjArrayObj),
             RUNTIME_CLASS(CObjArrayLayout),
+            RUNTIME_CLASS(CBlowerObj),
+            RUNTIME_CLASS(CBlowerObjLayout),
+            RUNTIME_CLASS(CFanHubShroudObj),
+            RUNTIME_CLASS(CFanHubShroudLayout),
+            RUNTIME_CLASS(CCrossflowFanObj),
+            RUNTIME_CLASS(CCrossflowFanLayout),
         };
         const std::span<const CRuntimeClass* const> studies = GetStorableStudyClasses();
         all.insert(all.end(), studies.begin(), studies.end());

@@ -46,7 +46,7 @@ struct TComponentInsert
     int menuGroup;
 };
 
-// By ascending command. The fan group's Axial Fan (32828) is a parametric object.
+// By ascending command.
 constexpr TComponentInsert kComponentInserts[] = {
     {32822, PROPS_CLP, GEOM_BOX, 0},
     {32823, PROPS_CUT, GEOM_CUTOUT_BOX, 0},
@@ -97,11 +97,13 @@ struct TParametricInsert
 // By ascending command. The IC package commands make a two-resistor package, a DIP, a BGA or a
 // QFP.
 constexpr TParametricInsert kParametricInserts[] = {
+    {32828, "CFanHubShroudObj", -1, 3},
     {32836, "CCompArrayObj", -1, 0},
     {32949, "CHeatSinkPinsObj", 0, 1},
     {32950, "CHeatSinkPinsObj", 1, 1},
     {32951, "CRadialHeatSinkObj", -1, 1},
     {32965, "CChipObj", -1, 0, 0},
+    {32993, "CCrossflowFanObj", -1, 3},
     {33022, "CChipObj", -1, 7, 0},
     {33023, "CChipObj", -1, 7, 3},
     {33024, "CChipObj", -1, 7, 2},
@@ -110,6 +112,7 @@ constexpr TParametricInsert kParametricInserts[] = {
     {33038, "CCoolDevice", -1, 0},
     {33040, "CRack", -1, 0},
     {33042, "CTile", -1, 0},
+    {33065, "CBlowerObj", -1, 3},
 };
 
 constexpr int kGridZoneMenuGroup = 5;

@@ -187,16 +187,7 @@ int CImportObj::GetFacetCount() const
 bool CImportObj::GetFacet(int index, SurfaceFacet& facet) const
 {
     const CImportObjLayout* layout = GetImportLayout();
-    if (!layout || index < 0 || index >= static_cast<int>(layout->Triangles.size()))
-        return false;
-    const TImportTriangle& t = layout->Triangles[static_cast<std::size_t>(index)];
-    facet.kind = t.kind;
-    for (int c = 0; c < 4; ++c)
-        for (int k = 0; k < 3; ++k)
-            facet.vertices[c][k] = t.points[c][k];
-    for (int k = 0; k < 3; ++k)
-        facet.normal[k] = t.normal[k];
-    return true;
+    return layout && CopyMeshFacet(layout->Triangles, index, facet);
 }
 
 int CImportObj::GetEdgeCount() const
@@ -208,12 +199,5 @@ int CImportObj::GetEdgeCount() const
 bool CImportObj::GetEdge(int index, SurfaceEdge& edge) const
 {
     const CImportObjLayout* layout = GetImportLayout();
-    if (!layout || index < 0 || index >= static_cast<int>(layout->Edges.size()))
-        return false;
-    const TImportEdge& e = layout->Edges[static_cast<std::size_t>(index)];
-    for (int c = 0; c < 2; ++c)
-        for (int k = 0; k < 3; ++k)
-            edge.ends[c][k] = e.points[c][k];
-    edge.flag = e.hidden ? 1 : 0;
-    return true;
+    return layout && CopyMeshEdge(layout->Edges, index, edge);
 }

@@ -1,6 +1,8 @@
 // Triangle and edge drawing over IRender.
 #include "objects/parametric/RenderDrawing.h"
 
+#include "objects/parametric/ImportApproximation.h"
+
 #include "views/IRender.h"
 #include "views/model2d/C2DDrawItem.h"
 #include "views/model2d/CDrawContext2D.h"
@@ -82,4 +84,30 @@ void Paint2D(const IRender& body, CDrawContext2D& context, const C2DDrawItem& it
         context.MoveTo(item.toView.TransformPoint(TPoint3D(edge.ends[0][0], edge.ends[0][1], edge.ends[0][2])));
         context.LineTo(item.toView.TransformPoint(TPoint3D(edge.ends[1][0], edge.ends[1][1], edge.ends[1][2])));
     }
+}
+
+bool CopyMeshFacet(const std::vector<TImportTriangle>& triangles, int index, SurfaceFacet& facet)
+{
+    if (index < 0 || index >= static_cast<int>(triangles.size()))
+        return false;
+    const TImportTriangle& t = triangles[static_cast<std::size_t>(index)];
+    facet.kind = t.kind;
+    for (int c = 0; c < 4; ++c)
+        for (int k = 0; k < 3; ++k)
+            facet.vertices[c][k] = t.points[c][k];
+    for (int k = 0; k < 3; ++k)
+        facet.normal[k] = t.normal[k];
+    return true;
+}
+
+bool CopyMeshEdge(const std::vector<TImportEdge>& edges, int index, SurfaceEdge& edge)
+{
+    if (index < 0 || index >= static_cast<int>(edges.size()))
+        return false;
+    const TImportEdge& e = edges[static_cast<std::size_t>(index)];
+    for (int c = 0; c < 2; ++c)
+        for (int k = 0; k < 3; ++k)
+            edge.ends[c][k] = e.points[c][k];
+    edge.flag = e.hidden ? 1 : 0;
+    return true;
 }

@@ -2,10 +2,16 @@
 // edges (imported bodies, blowers): they reach the body only through its facets and edges.
 #pragma once
 
+#include <vector>
+
 class C2DDrawItem;
 class CDrawContext2D;
 class IBoxFacePainter;
 class IRender;
+struct SurfaceEdge;
+struct SurfaceFacet;
+struct TImportEdge;
+struct TImportTriangle;
 
 /// OpenGL: each facet as one triangle with its normal; the painter (when given) is called
 /// around each facet (face = facet index) and before each corner.
@@ -16,3 +22,8 @@ void DrawEdges(const IRender& body);
 /// whose hidden flag is clear as a line with the current pen; points mapped by the item's
 /// placement in the view.
 void Paint2D(const IRender& body, CDrawContext2D& context, const C2DDrawItem& item);
+
+/// The mesh's triangle `index` as a facet; false (facet untouched) outside the mesh.
+bool CopyMeshFacet(const std::vector<TImportTriangle>& triangles, int index, SurfaceFacet& facet);
+/// The mesh's edge `index`, its hidden flag as flag 1; false (edge untouched) outside the mesh.
+bool CopyMeshEdge(const std::vector<TImportEdge>& edges, int index, SurfaceEdge& edge);

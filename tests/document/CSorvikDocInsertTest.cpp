@@ -111,9 +111,8 @@ TEST(DocInsertTableTest, EveryAvailableComponentInsertIsInTheMap)
         if (row.rule != EDocRule::componentInsert || (row.flags & kDocCmdMenuButton))
             continue;
         SCOPED_TRACE(row.id);
-        // Axial Fan (32828) is a parametric object, which the model cannot build yet.
         EXPECT_EQ(row.IsAvailable(), mapped.count(row.id) == 1);
-        EXPECT_TRUE(row.IsAvailable() || row.id == 32828);
+        EXPECT_TRUE(row.IsAvailable());
     }
 }
 

@@ -71,6 +71,11 @@
 #include "objects/parametric/CObjArrayObj.h"
 #include "objects/parametric/CImportObj.h"
 #include "tests/objects/parametric/ImportTestMeshes.h"
+#include "objects/parametric/CBlowerObj.h"
+#include "objects/parametric/CBlowerObjLayout.h"
+#include "objects/parametric/CCrossflowFanObj.h"
+#include "objects/parametric/CFanHubShroudLayout.h"
+#include "objects/parametric/CFanHubShroudObj.h"
 #include "objects/parametric/CRadialHeatSinkObj.h"
 #include "objects/pcb/CNewPcbBoardGrp.h"
 #include "objects/pcb/CNewPcbLayer.h"
@@ -405,6 +410,22 @@ void WriteParametricKindSeeds()
     const ObjRefHolder<CObjArrayObj> sinks(new CObjArrayObj(radial.Get()));
     sinks->SetDefaults(nullptr);
     Put("parametric_kinds", "copies", Store([&](CArchive& ar) { ar.WriteObject(sinks.Get()); }));
+    // The fan kinds: a blower with both inlets, an axial fan with hub and shroud, a crossflow
+    // fan of the defaults.
+    const ObjRefHolder<CBlowerObj> blower(new CBlowerObj);
+    blower->GetBlowerLayout()->InletAtZMin = true;
+    blower->SetDefaults(nullptr);
+    Put("parametric_kinds", "blower", Store([&](CArchive& ar) { ar.WriteObject(blower.Get()); }));
+    const ObjRefHolder<CFanHubShroudObj> axial(new CFanHubShroudObj);
+    axial->SetDefaults(nullptr);
+    axial->GetFanLayout()->HubDiameter = 0.04;
+    axial->GetFanLayout()->ShroudDepth = 0.02;
+    axial->Regenerate();
+    Put("parametric_kinds", "axial", Store([&](CArchive& ar) { ar.WriteObject(axial.Get()); }));
+    const ObjRefHolder<CCrossflowFanObj> crossflow(new CCrossflowFanObj);
+    crossflow->SetDefaults(nullptr);
+    Put("parametric_kinds", "crossflow",
+        Store([&](CArchive& ar) { ar.WriteObject(crossflow.Get()); }));
 }
 
 void WritePcbSeeds()

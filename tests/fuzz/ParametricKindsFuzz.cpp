@@ -1,10 +1,13 @@
-// Fuzz target: the record of a radial heat sink, a components array or an objects array as a
-// project or a clipboard holds it (the parametric part with its generated parts, then the
+// Fuzz target: the record of a radial heat sink, a components array, an objects array or one
+// of the fan kinds (blower, axial, crossflow) as a project or a clipboard holds it (the parametric part with its generated parts, then the
 // layout with the forms of older files), rebuilt from what was read and resized.
 #include "tests/fuzz/FuzzSupport.h"
 
+#include "objects/parametric/CBlowerObj.h"
 #include "objects/parametric/CCompArrayLayout.h"
 #include "objects/parametric/CCompArrayObj.h"
+#include "objects/parametric/CCrossflowFanObj.h"
+#include "objects/parametric/CFanHubShroudObj.h"
 #include "objects/parametric/CObjArrayLayout.h"
 #include "objects/parametric/CObjArrayObj.h"
 #include "objects/parametric/CRadialHeatSinkLayout.h"
@@ -23,7 +26,8 @@ bool IsSmall(const CObjLayout* layout)
         return static_cast<long long>(comps->CountX) * comps->CountY * comps->CountZ <= 400;
     if (const auto* copies = dynamic_cast<const CObjArrayLayout*>(layout))
         return static_cast<long long>(copies->CountX) * copies->CountY * copies->CountZ <= 64;
-    return false;
+    // The fan kinds build a fixed number of parts whatever their lengths.
+    return layout != nullptr;
 }
 } // namespace
 
@@ -31,8 +35,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (fuzz::IsTooLarge(size))
         return 0;
-    // The classes of the three kinds, named so that the linker keeps them.
+    // The classes of the kinds, named so that the linker keeps them.
     (void)RUNTIME_CLASS(CRadialHeatSinkObj);
+    (void)RUNTIME_CLASS(CBlowerObj);
+    (void)RUNTIME_CLASS(CFanHubShroudObj);
+    (void)RUNTIME_CLASS(CCrossflowFanObj);
     (void)RUNTIME_CLASS(CCompArrayObj);
     (void)RUNTIME_CLASS(CObjArrayObj);
     fuzz::CInputFile file(data, size);

@@ -66,7 +66,11 @@ TEST_F(ParametricKindsDocumentTest, InsertsMakeTheKindWithItsDefaults)
         const char* className;
         int parts;
     };
-    for (const Case& c : {Case{32951, "CRadialHeatSinkObj", 12}, Case{32836, "CCompArrayObj", 4}})
+    // The fan group's three kinds: the axial fan's face alone, the crossflow fan's six
+    // panels and fan, the blower's body, gauge, nine boxes and fan.
+    for (const Case& c : {Case{32951, "CRadialHeatSinkObj", 12}, Case{32836, "CCompArrayObj", 4},
+                          Case{32828, "CFanHubShroudObj", 1}, Case{32993, "CCrossflowFanObj", 6},
+                          Case{33065, "CBlowerObj", 12}})
     {
         SCOPED_TRACE(c.className);
         const Bytes before = Trees();
