@@ -1,6 +1,7 @@
 // The table of the parametric kinds' dialogs.
 #include "dialogs/parametric/CParametricDialogs.h"
 
+#include "dialogs/parametric/CBlowerObjDlg.h"
 #include "dialogs/parametric/CCompArrayDlg.h"
 #include "dialogs/parametric/CImportObjDlg.h"
 #include "dialogs/parametric/CObjArrayDlg.h"
@@ -8,6 +9,7 @@
 #include "dialogs/parametric/CPlateFinHeatSinkDlg.h"
 #include "dialogs/parametric/CRadialHeatSinkDlg.h"
 
+#include "objects/parametric/CBlowerObj.h"
 #include "objects/parametric/CCompArrayObj.h"
 #include "objects/parametric/CHeatSinkPinsLayout.h"
 #include "objects/parametric/CImportObj.h"
@@ -22,6 +24,8 @@ CParametricDlgBase* CParametricDialogs::MakeDialog(CParametricObj& object,
 {
     if (auto* imported = dynamic_cast<CImportObj*>(&object))
         return new CImportObjDlg(imported, document, parent);
+    if (auto* blower = dynamic_cast<CBlowerObj*>(&object))
+        return new CBlowerObjDlg(blower, document, parent);
     if (auto* radial = dynamic_cast<CRadialHeatSinkObj*>(&object))
         return new CRadialHeatSinkDlg(radial, document, parent);
     if (auto* components = dynamic_cast<CCompArrayObj*>(&object))

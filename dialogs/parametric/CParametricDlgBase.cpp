@@ -5,6 +5,7 @@
 
 #include "foundation/dialogs/CUnitLabel.h"
 
+#include "model/IModelDocument.h"
 #include "model/parametric/CParametricObj.h"
 #include "model/tree/NodeFlags.h"
 #include "model/tree/NodeTree.h"
