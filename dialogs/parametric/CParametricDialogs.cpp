@@ -3,6 +3,7 @@
 
 #include "dialogs/parametric/CBlowerObjDlg.h"
 #include "dialogs/parametric/CCompArrayDlg.h"
+#include "dialogs/parametric/CFanHubShroudDlg.h"
 #include "dialogs/parametric/CImportObjDlg.h"
 #include "dialogs/parametric/CObjArrayDlg.h"
 #include "dialogs/parametric/CPinFinHeatSinkDlg.h"
@@ -11,6 +12,7 @@
 
 #include "objects/parametric/CBlowerObj.h"
 #include "objects/parametric/CCompArrayObj.h"
+#include "objects/parametric/CFanHubShroudObj.h"
 #include "objects/parametric/CHeatSinkPinsLayout.h"
 #include "objects/parametric/CImportObj.h"
 #include "objects/parametric/CHeatSinkPinsObj.h"
@@ -26,6 +28,8 @@ CParametricDlgBase* CParametricDialogs::MakeDialog(CParametricObj& object,
         return new CImportObjDlg(imported, document, parent);
     if (auto* blower = dynamic_cast<CBlowerObj*>(&object))
         return new CBlowerObjDlg(blower, document, parent);
+    if (auto* axial = dynamic_cast<CFanHubShroudObj*>(&object))
+        return new CFanHubShroudDlg(axial, document, parent);
     if (auto* radial = dynamic_cast<CRadialHeatSinkObj*>(&object))
         return new CRadialHeatSinkDlg(radial, document, parent);
     if (auto* components = dynamic_cast<CCompArrayObj*>(&object))

@@ -16,8 +16,6 @@
 
 #include <cmath>
 
-using namespace flow;
-
 namespace
 {
 constexpr int kFanCurveTitleId = 358;
@@ -36,11 +34,11 @@ void CFanOperatingBlock::Attach(CUtilDlgBase& host, IModelDocument* document,
                                 const CProps_FAN& fan, double area, int notifyOwner)
 {
     m_dFlowArea = area;
-    m_flowEdit.Attach(&host, IDC_FLOW_RATE, IDC_FLOW_CURVE, document, kUnitVolumetricFlowRate,
+    m_flowEdit.Attach(&host, IDC_FLOW_RATE, IDC_FLOW_CURVE, document, flow::kUnitVolumetricFlowRate,
                       notifyOwner);
     const double factor = std::fabs(area) > kSmallestArea ? 1.0 / area : 0.0;
-    m_flowEdit.EnableBuddy(IDC_VELOCITY_SHOWN, IDS_COLUMN_V, kUnitVelocity, factor, true);
-    m_flowEdit.EnableTable(kFanCurveTitleId, IDS_COLUMN_Q, IDS_COLUMN_DP, kUnitPressure, true);
+    m_flowEdit.EnableBuddy(IDC_VELOCITY_SHOWN, flow::IDS_COLUMN_V, flow::kUnitVelocity, factor, true);
+    m_flowEdit.EnableTable(kFanCurveTitleId, flow::IDS_COLUMN_Q, flow::IDS_COLUMN_DP, flow::kUnitPressure, true);
     (void)host.AddCmdTarget(&m_flowEdit);
     m_flowEdit.m_bAltitudeAvailable = 1;
     m_flowEdit.m_dAltitudeFactor = fan.GetAltitudeFactor(document);
@@ -48,10 +46,10 @@ void CFanOperatingBlock::Attach(CUtilDlgBase& host, IModelDocument* document,
     m_flowEdit.m_bEditHidden = 0;
     m_flowEdit.m_nLinkedId = -1;
 
-    m_powerEdit.Attach(&host, IDC_POWER, IDC_POWER_TABLE, document, kUnitPower, 0);
+    m_powerEdit.Attach(&host, IDC_POWER, IDC_POWER_TABLE, document, flow::kUnitPower, 0);
     (void)host.AddCmdTarget(&m_powerEdit);
     if (m_settings.thermal.transient)
-        m_powerEdit.EnableTable(IDS_TRANSIENT_POWER, IDS_COLUMN_POWER, IDS_COLUMN_TIME, kUnitTime,
+        m_powerEdit.EnableTable(flow::IDS_TRANSIENT_POWER, flow::IDS_COLUMN_POWER, flow::IDS_COLUMN_TIME, flow::kUnitTime,
                                 false);
 
     const CProps_FANx::TValues& values = fan.Values();
@@ -98,7 +96,7 @@ bool CFanOperatingBlock::Exchange(CDataExchange* pDX, const CUnitsTable* units)
         return false;
     }
     m_settings.ExchangeTurbulence(pDX, IDC_TURBULENCE, m_dTurbulence, units);
-    DDX_UnitDouble(pDX, IDC_VELOCITY, m_dVelocity, units, kUnitVelocity, false);
+    DDX_UnitDouble(pDX, IDC_VELOCITY, m_dVelocity, units, flow::kUnitVelocity, false);
     return true;
 }
 
@@ -126,7 +124,7 @@ bool CFanOperatingBlock::Validate(CWnd& host, const CUnitsTable* units) const
     if (m_settings.turbulence &&
         !m_settings.ValidateTurbulence(m_dTurbulence, units, &host, IDC_TURBULENCE))
         return false;
-    return ValidateGreaterOrEqual(m_powerEdit.GetSmallestValue(), 0.0, units, kUnitPower, &host,
+    return ValidateGreaterOrEqual(m_powerEdit.GetSmallestValue(), 0.0, units, flow::kUnitPower, &host,
                                   IDC_POWER, false) != FALSE;
 }
 
@@ -158,9 +156,9 @@ void CFanOperatingBlock::OnVelocityChange(CUtilDlgBase& host, double area,
     if (m_nFlowSpec != kSpecVelocity || !host.GetSafeHwnd())
         return;
     double velocity = 0.0;
-    if (GetDlgItemUnitDouble(&host, IDC_VELOCITY, velocity, units, kUnitVelocity, false))
+    if (GetDlgItemUnitDouble(&host, IDC_VELOCITY, velocity, units, flow::kUnitVelocity, false))
         SetDlgItemUnitDouble(&host, IDC_FLOW_RATE, velocity * area, units,
-                             kUnitVolumetricFlowRate);
+                             flow::kUnitVolumetricFlowRate);
 }
 
 bool CFanOperatingBlock::TakeFlowSpec(CUtilDlgBase& host)
