@@ -1,7 +1,6 @@
 // Flow rates of older fans take the share kept in their flow direction.
 #include "document/CFanUpdater.h"
 
-#include "model/parametric/CParametricObj.h"
 #include "model/props/CProps_FANx.h"
 #include "model/tree/CCompObj.h"
 
@@ -10,13 +9,10 @@
 
 int CFanUpdater::Process(const NodeTraversal& record)
 {
-    if (!record.node)
-        return 1;
-    // The fan kinds' layouts keep the set that their fan part shares: it is marked once.
-    if (CParametricObj* parametric = record.node->AsParametricObj())
-        if (const CObjLayout* layout = parametric->GetLayout())
-            UpdateProps(layout->GetFanModelProps());
-    if (CCompObj* component = record.node->AsCompObj())
+    // The fans of hub-and-shroud and cross-flow layouts join when those layouts are part of
+    // the program; today every fan set is a component's own.
+    CCompObj* component = record.node ? record.node->AsCompObj() : nullptr;
+    if (component)
         UpdateProps(component->GetProps());
     return 1;
 }

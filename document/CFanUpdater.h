@@ -2,8 +2,7 @@
 // stored flow direction. After such a load the flow rate of each fan set whose z component f
 // (in magnitude) lies between the smallest normal double and 1 is multiplied by |f|: the
 // constant and every flow value of the fan curve (its pressure drops stay). A changed set is
-// marked (bit 1 of its props flags), so a set shared by several components changes once. The
-// fan kinds' layouts hand in the set that their fan part shares.
+// marked (bit 1 of its props flags), so a set shared by several components changes once.
 #pragma once
 
 #include "model/tree/INodeProcessor.h"

@@ -1232,9 +1232,8 @@ void CSorvikDoc::AfterLoad()
     }
     if (v < V(14, 2, 0))
     {
-        // Groups too: the fan kinds keep their fan set in their layout.
         CFanUpdater fans;
-        RunOverTrees(fans, true);
+        RunOverTrees(fans, false);
     }
     if (v < V(15, 12, 0))
     {

@@ -99,10 +99,10 @@ void SetIsotropic(CModelProps* props, double conductivity)
 
 // ---- Pages ------------------------------------------------------------------------------
 
-IMPLEMENT_DYNAMIC(CFanHubShroudPanel, CDlgPanelBase)
+IMPLEMENT_DYNAMIC(CFanHubShroudPanel, CFanDialogPanel)
 
 CFanHubShroudPanel::CFanHubShroudPanel(UINT templateId, CFanHubShroudDlg& owner)
-    : m_owner(owner), m_nTemplate(templateId)
+    : CFanDialogPanel(templateId), m_owner(owner)
 {
 }
 
@@ -111,20 +111,6 @@ CFanHubShroudPanel::~CFanHubShroudPanel() = default;
 CFanHubShroudLayout* CFanHubShroudPanel::Working() const
 {
     return m_owner.Working();
-}
-
-void CFanHubShroudPanel::BindLabel(int id, int quantity)
-{
-    auto label = std::make_unique<CUnitLabel>();
-    if (label->Bind(this, id, quantity, GetUnitsTable(), GetHostListener()))
-        m_labels.push_back(std::move(label));
-}
-
-void CFanHubShroudPanel::UpdateUnitLabels()
-{
-    for (const auto& label : m_labels)
-        if (label->GetSafeHwnd())
-            label->UpdateUnit();
 }
 
 IMPLEMENT_DYNAMIC(CPropPanelFanHubLayout, CFanHubShroudPanel)

@@ -4,21 +4,19 @@
 // conductivities). "&Reverse" flips the direction; "&Library" takes a fan from "Fans.hdb".
 #pragma once
 
+#include "dialogs/parametric/CFanDialogPanel.h"
 #include "dialogs/parametric/CParametricDlgBase.h"
 #include "dialogs/parametric/FanOperatingBlock.h"
-#include "dialogs/properties/CDlgPanelBase.h"
 
 #include "ui/CMultiPageAdaptor.h"
 #include "ui/CTabPageSelector.h"
 #include "ui/FooButton.h"
 
 #include "foundation/IUpdateListener.h"
-#include "foundation/dialogs/CUnitLabel.h"
 
 #include "platform/window/CComboBox.h"
 
 #include <memory>
-#include <vector>
 
 class CFanHubShroudDlg;
 class CFanHubShroudLayout;
@@ -26,8 +24,8 @@ class CFanHubShroudObj;
 class CProps_FAN;
 class CSorvikDoc;
 
-/// A page of the axial fan's dialog: its unit labels and the working copy it edits.
-class CFanHubShroudPanel : public CDlgPanelBase
+/// A page of the axial fan's dialog: the working copy it edits.
+class CFanHubShroudPanel : public CFanDialogPanel
 {
     DECLARE_DYNAMIC(CFanHubShroudPanel)
 
@@ -35,20 +33,10 @@ public:
     CFanHubShroudPanel(UINT templateId, CFanHubShroudDlg& owner);
     ~CFanHubShroudPanel() override;
 
-    UINT GetTemplateId() const { return m_nTemplate; }
-    void UpdateUnitLabels() override;
-    /// The page's values into the working copy.
-    virtual void ApplyData() = 0;
-
 protected:
-    void BindLabel(int id, int quantity);
     CFanHubShroudLayout* Working() const;
 
     CFanHubShroudDlg& m_owner;
-
-private:
-    const UINT m_nTemplate;
-    std::vector<std::unique_ptr<CUnitLabel>> m_labels;
 };
 
 /// "Layout": the operating block, the flow type, the direction, swirl and solar absorptivity.

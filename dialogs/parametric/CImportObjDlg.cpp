@@ -4,6 +4,7 @@
 #include "objects/parametric/CImportObj.h"
 #include "objects/parametric/CImportObjLayout.h"
 
+#include "ui/IObjectEditDocument.h"
 #include "ui/NumericExchange.h"
 
 #include "foundation/dialogs/DialogUtils.h"

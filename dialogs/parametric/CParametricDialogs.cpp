@@ -3,6 +3,7 @@
 
 #include "dialogs/parametric/CBlowerObjDlg.h"
 #include "dialogs/parametric/CCompArrayDlg.h"
+#include "dialogs/parametric/CCrossflowFanDlg.h"
 #include "dialogs/parametric/CFanHubShroudDlg.h"
 #include "dialogs/parametric/CImportObjDlg.h"
 #include "dialogs/parametric/CObjArrayDlg.h"
@@ -12,6 +13,7 @@
 
 #include "objects/parametric/CBlowerObj.h"
 #include "objects/parametric/CCompArrayObj.h"
+#include "objects/parametric/CCrossflowFanObj.h"
 #include "objects/parametric/CFanHubShroudObj.h"
 #include "objects/parametric/CHeatSinkPinsLayout.h"
 #include "objects/parametric/CImportObj.h"
@@ -28,6 +30,8 @@ CParametricDlgBase* CParametricDialogs::MakeDialog(CParametricObj& object,
         return new CImportObjDlg(imported, document, parent);
     if (auto* blower = dynamic_cast<CBlowerObj*>(&object))
         return new CBlowerObjDlg(blower, document, parent);
+    if (auto* crossflow = dynamic_cast<CCrossflowFanObj*>(&object))
+        return new CCrossflowFanDlg(crossflow, document, parent);
     if (auto* axial = dynamic_cast<CFanHubShroudObj*>(&object))
         return new CFanHubShroudDlg(axial, document, parent);
     if (auto* radial = dynamic_cast<CRadialHeatSinkObj*>(&object))

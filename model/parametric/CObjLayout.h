@@ -92,8 +92,6 @@ public:
     /// The resistor-model set the layout keeps for its part (a two-resistor package's); null
     /// for the kinds that keep none.
     virtual CModelProps* GetResistorModelProps() const { return nullptr; }
-    /// The fan set of the fan kinds, which their fan part shares; null for the other kinds.
-    virtual CModelProps* GetFanModelProps() const { return nullptr; }
 
     bool IsDifferent(const CObjLayout& other) const { return !IsEqual(other); }
 

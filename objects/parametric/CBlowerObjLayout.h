@@ -43,7 +43,6 @@ public:
 
     /// The fan set; null when the set held is of another kind.
     CProps_FAN* GetFanProps() const;
-    CModelProps* GetFanModelProps() const override { return FanProps.Get(); }
     /// Whether the lengths can make a scroll: every length finite and above 0, the outlet
     /// height not above the width, the inlet narrower than the width.
     bool HasValidScroll() const;

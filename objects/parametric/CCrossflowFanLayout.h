@@ -40,7 +40,6 @@ public:
 
     /// The fan set; null when the set held is of another kind.
     CProps_FAN* GetFanProps() const;
-    CModelProps* GetFanModelProps() const override { return FanProps.Get(); }
     /// L1: the rotor length between the side panels.
     double GetL1() const { return Size.x - L3 - L4; }
 

@@ -45,7 +45,6 @@ public:
 
     /// The fan set; null when the set held is of another kind.
     CProps_FAN* GetFanProps() const;
-    CModelProps* GetFanModelProps() const override { return FanProps.Get(); }
     /// The fan face's area less the hub's disc: the area the flow rate passes through.
     double GetFlowArea() const;
 

@@ -587,6 +587,8 @@ TEST(CCrossflowFanObjTest, ArchiveFormAndPower)
 
 TEST(FanKindsTest, AfterLoadUpdateScalesEachLayoutFanOnce)
 {
+    // The update visits the components: the fan part of each kind holds its layout's set
+    // itself, so the layout's fan is scaled through it.
     ObjRefHolder<CBlowerObj> blower = MakeTestBlower(false, true);
     ObjRefHolder<CFanHubShroudObj> axial(new CFanHubShroudObj);
     axial->SetDefaults(nullptr);
@@ -601,7 +603,6 @@ TEST(FanKindsTest, AfterLoadUpdateScalesEachLayoutFanOnce)
     CFanUpdater updater;
     NodeTraversalSetup setup;
     setup.processor = &updater;
-    setup.visitGroups = true;
     TraverseNodeTree(setup, root.Get());
     // The blower's fan part shares the layout's set: halved once, not twice.
     EXPECT_DOUBLE_EQ(blower->GetFanProps()->Values().m_flowDp.GetIndependentValue(), 0.01);
