@@ -97,7 +97,8 @@ BOOL CBlowerObjDlg::OnInitDialog()
     std::error_code error;
     const CString library = GetLibraryPath();
     EnableDlgItem(GetSafeHwnd(), IDC_LIBRARY,
-                  !library.IsEmpty() && std::filesystem::is_regular_file(library.GetString(), error) &&
+                  !library.IsEmpty() &&
+                      std::filesystem::is_regular_file(library.GetString(), error) &&
                       TRegistry<IPropDialogHost>::Get().HasObjectPicker());
     UpdateControls();
     return TRUE;

@@ -246,7 +246,8 @@ BOOL CPropPanelCrossflowFanInlets::ValidateData()
     for (const auto& [value, id] : positives)
         if (!(value > 0.0))
             return Refuse(id, kCrossflowAboveZeroId);
-    const std::pair<double, int> notNegative[] = {{m_dL9, IDC_L9}, {m_dL8, IDC_L8}, {m_dL7, IDC_L7}};
+    const std::pair<double, int> notNegative[] = {
+        {m_dL9, IDC_L9}, {m_dL8, IDC_L8}, {m_dL7, IDC_L7}};
     for (const auto& [value, id] : notNegative)
         if (!(value >= 0.0))
             return Refuse(id, kCrossflowNotNegativeId);
@@ -283,8 +284,7 @@ void CPropPanelCrossflowFanInlets::ApplyData()
 
 IMPLEMENT_DYNAMIC(CCrossflowFanDlg, CParametricDlgBase)
 
-CCrossflowFanDlg::CCrossflowFanDlg(CCrossflowFanObj* object, IModelDocument* document,
-                                   CWnd* parent)
+CCrossflowFanDlg::CCrossflowFanDlg(CCrossflowFanObj* object, IModelDocument* document, CWnd* parent)
     : CParametricDlgBase(kTemplate, object, document, parent)
 {
 }
@@ -308,8 +308,8 @@ BOOL CCrossflowFanDlg::OnInitDialog()
         return FALSE;
     }
     IModelDocument* document = dynamic_cast<IModelDocument*>(GetDocument());
-    m_propsPage = std::make_unique<CPropPanelCrossflowFanProps>(*fan, layout->GetL1() * layout->L5,
-                                                                 document);
+    m_propsPage =
+        std::make_unique<CPropPanelCrossflowFanProps>(*fan, layout->GetL1() * layout->L5, document);
     m_inletsPage = std::make_unique<CPropPanelCrossflowFanInlets>(*layout, *m_propsPage);
     (void)m_inletsPage->CreatePanel(CPropPanelCrossflowFanInlets::kTemplate, this);
     (void)m_propsPage->CreatePanel(CPropPanelCrossflowFanProps::kTemplate, this);

@@ -59,14 +59,11 @@ constexpr TAxialFlowType kAxialFlowTypes[] = {
 };
 
 /// While the axial fan has failed: the flow inputs with their labels and the direction.
-constexpr int kAxialFailedIds[] = {CFanOperatingBlock::IDC_SPEC_FLOW_RATE,
-                                   CFanOperatingBlock::IDC_FLOW_RATE_LABEL,
-                                   CFanOperatingBlock::IDC_SPEC_VELOCITY,
-                                   CFanOperatingBlock::IDC_VELOCITY_LABEL,
-                                   CFanOperatingBlock::IDC_SPEC_RESTART,
-                                   CPropPanelFanHubLayout::IDC_DIRECTION_LABEL,
-                                   CPropPanelFanHubLayout::IDC_DIRECTION,
-                                   -1};
+constexpr int kAxialFailedIds[] = {
+    CFanOperatingBlock::IDC_SPEC_FLOW_RATE, CFanOperatingBlock::IDC_FLOW_RATE_LABEL,
+    CFanOperatingBlock::IDC_SPEC_VELOCITY,  CFanOperatingBlock::IDC_VELOCITY_LABEL,
+    CFanOperatingBlock::IDC_SPEC_RESTART,   CPropPanelFanHubLayout::IDC_DIRECTION_LABEL,
+    CPropPanelFanHubLayout::IDC_DIRECTION,  -1};
 constexpr int kSwirlIds[] = {CPropPanelFanHubLayout::IDC_ANGULAR_VELOCITY_LABEL,
                              CPropPanelFanHubLayout::IDC_ANGULAR_VELOCITY,
                              CPropPanelFanHubLayout::IDC_SLIP_FACTOR_LABEL,
@@ -75,13 +72,17 @@ constexpr int kAxialSolarIds[] = {CPropPanelFanHubLayout::IDC_SOLAR,
                                   CPropPanelFanHubLayout::IDC_SOLAR_LABEL, -1};
 constexpr int kInclinedIds[] = {CPropPanelFanHubShroud::IDC_ANGLE_LABEL,
                                 CPropPanelFanHubShroud::IDC_ANGLE, -1};
-constexpr int kHubShroudIds[] = {
-    CPropPanelFanHubShroud::IDC_SHROUD_DEPTH_LABEL, CPropPanelFanHubShroud::IDC_SHROUD_DEPTH,
-    CPropPanelFanHubShroud::IDC_SHROUD_CONDUCTIVITY_LABEL,
-    CPropPanelFanHubShroud::IDC_SHROUD_CONDUCTIVITY, CPropPanelFanHubShroud::IDC_SHROUD_MATERIAL,
-    CPropPanelFanHubShroud::IDC_HUB_DIAMETER_LABEL, CPropPanelFanHubShroud::IDC_HUB_DIAMETER,
-    CPropPanelFanHubShroud::IDC_HUB_CONDUCTIVITY_LABEL,
-    CPropPanelFanHubShroud::IDC_HUB_CONDUCTIVITY, CPropPanelFanHubShroud::IDC_HUB_MATERIAL, -1};
+constexpr int kHubShroudIds[] = {CPropPanelFanHubShroud::IDC_SHROUD_DEPTH_LABEL,
+                                 CPropPanelFanHubShroud::IDC_SHROUD_DEPTH,
+                                 CPropPanelFanHubShroud::IDC_SHROUD_CONDUCTIVITY_LABEL,
+                                 CPropPanelFanHubShroud::IDC_SHROUD_CONDUCTIVITY,
+                                 CPropPanelFanHubShroud::IDC_SHROUD_MATERIAL,
+                                 CPropPanelFanHubShroud::IDC_HUB_DIAMETER_LABEL,
+                                 CPropPanelFanHubShroud::IDC_HUB_DIAMETER,
+                                 CPropPanelFanHubShroud::IDC_HUB_CONDUCTIVITY_LABEL,
+                                 CPropPanelFanHubShroud::IDC_HUB_CONDUCTIVITY,
+                                 CPropPanelFanHubShroud::IDC_HUB_MATERIAL,
+                                 -1};
 
 /// A plate set's first in-plane conductivity; 0 for another kind.
 double PlateConductivity(const CModelProps* props)
@@ -273,11 +274,11 @@ BOOL CPropPanelFanHubLayout::ValidateData()
     const CUnitsTable* units = GetUnitsTable();
     if (!m_block.Validate(*this, units))
         return FALSE;
-    if (m_bSwirlApplies && !ValidateRangeWithUnits(m_dSlipFactor, 0.0, 100.0, nullptr, flow::kUnitNone,
-                                                   this, IDC_SLIP_FACTOR, false))
+    if (m_bSwirlApplies && !ValidateRangeWithUnits(m_dSlipFactor, 0.0, 100.0, nullptr,
+                                                   flow::kUnitNone, this, IDC_SLIP_FACTOR, false))
         return FALSE;
-    if (m_bSolar && !ValidateRangeWithUnits(m_dSolarAbsorptivity, 0.0, 1.0, nullptr, flow::kUnitNone,
-                                            this, IDC_SOLAR, false))
+    if (m_bSolar && !ValidateRangeWithUnits(m_dSolarAbsorptivity, 0.0, 1.0, nullptr,
+                                            flow::kUnitNone, this, IDC_SOLAR, false))
         return FALSE;
     return TRUE;
 }
@@ -420,7 +421,7 @@ LRESULT CPropPanelFanHubLayout::OnCurveChanged(WPARAM wParam, LPARAM /*lParam*/)
 IMPLEMENT_DYNAMIC(CPropPanelFanHubShroud, CFanHubShroudPanel)
 
 BEGIN_MESSAGE_MAP(CPropPanelFanHubShroud, CFanHubShroudPanel)
-    ON_BN_CLICKED(CPropPanelFanHubShroud::IDC_INCLINED, UpdateInclinedControls)
+    ON_BN_CLICKED(CPropPanelFanHubShroud::IDC_INCLINED, OnInclinedFan)
     ON_BN_CLICKED(CPropPanelFanHubShroud::IDC_HUB_MATERIAL, OnHubMaterial)
     ON_BN_CLICKED(CPropPanelFanHubShroud::IDC_SHROUD_MATERIAL, OnShroudMaterial)
 END_MESSAGE_MAP()
@@ -461,8 +462,7 @@ void CPropPanelFanHubShroud::DoDataExchange(CDataExchange* pDX)
     const CUnitsTable* units = GetUnitsTable();
     DDX_UnitDouble(pDX, IDC_HUB_DIAMETER, m_dHubDiameter, units, flow::kUnitLength, false);
     DDX_UnitDouble(pDX, IDC_SHROUD_DEPTH, m_dShroudDepth, units, flow::kUnitLength, false);
-    DDX_UnitDouble(pDX, IDC_HUB_CONDUCTIVITY, m_dHubConductivity, units, kUnitConductivity,
-                   false);
+    DDX_UnitDouble(pDX, IDC_HUB_CONDUCTIVITY, m_dHubConductivity, units, kUnitConductivity, false);
     DDX_UnitDouble(pDX, IDC_SHROUD_CONDUCTIVITY, m_dShroudConductivity, units, kUnitConductivity,
                    false);
     DDX_UnitDouble(pDX, IDC_ANGLE, m_dAngle, units, flow::kUnitAngle, false);
@@ -474,6 +474,11 @@ void CPropPanelFanHubShroud::UpdateInclinedControls()
     m_bInclined = IsDlgButtonChecked(IDC_INCLINED) == BST_CHECKED ? 1 : 0;
     EnableDlgItems(GetSafeHwnd(), kInclinedIds, m_bInclined != 0);
     EnableDlgItems(GetSafeHwnd(), kHubShroudIds, m_bInclined == 0);
+}
+
+void CPropPanelFanHubShroud::OnInclinedFan()
+{
+    UpdateInclinedControls();
 }
 
 BOOL CPropPanelFanHubShroud::ValidateData()
@@ -538,8 +543,7 @@ BEGIN_MESSAGE_MAP(CFanHubShroudDlg, CParametricDlgBase)
     ON_BN_CLICKED(CFanHubShroudDlg::IDC_LIBRARY, OnLibrary)
 END_MESSAGE_MAP()
 
-CFanHubShroudDlg::CFanHubShroudDlg(CFanHubShroudObj* object, IModelDocument* document,
-                                   CWnd* parent)
+CFanHubShroudDlg::CFanHubShroudDlg(CFanHubShroudObj* object, IModelDocument* document, CWnd* parent)
     : CParametricDlgBase(kTemplate, object, document, parent)
 {
 }

@@ -148,7 +148,9 @@ protected:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
 
+    /// The inclined flag from its box; the angle or the hub and shroud rows enabled.
     void UpdateInclinedControls();
+    void OnInclinedFan();
     void OnHubMaterial();
     void OnShroudMaterial();
 

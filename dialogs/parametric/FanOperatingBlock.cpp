@@ -30,15 +30,17 @@ CFanOperatingBlock::CFanOperatingBlock(const IModelDocument* document)
 {
 }
 
-void CFanOperatingBlock::Attach(CUtilDlgBase& host, IModelDocument* document,
-                                const CProps_FAN& fan, double area, int notifyOwner)
+void CFanOperatingBlock::Attach(CUtilDlgBase& host, IModelDocument* document, const CProps_FAN& fan,
+                                double area, int notifyOwner)
 {
     m_dFlowArea = area;
     m_flowEdit.Attach(&host, IDC_FLOW_RATE, IDC_FLOW_CURVE, document, flow::kUnitVolumetricFlowRate,
                       notifyOwner);
     const double factor = std::fabs(area) > kSmallestArea ? 1.0 / area : 0.0;
-    m_flowEdit.EnableBuddy(IDC_VELOCITY_SHOWN, flow::IDS_COLUMN_V, flow::kUnitVelocity, factor, true);
-    m_flowEdit.EnableTable(kFanCurveTitleId, flow::IDS_COLUMN_Q, flow::IDS_COLUMN_DP, flow::kUnitPressure, true);
+    m_flowEdit.EnableBuddy(IDC_VELOCITY_SHOWN, flow::IDS_COLUMN_V, flow::kUnitVelocity, factor,
+                           true);
+    m_flowEdit.EnableTable(kFanCurveTitleId, flow::IDS_COLUMN_Q, flow::IDS_COLUMN_DP,
+                           flow::kUnitPressure, true);
     (void)host.AddCmdTarget(&m_flowEdit);
     m_flowEdit.m_bAltitudeAvailable = 1;
     m_flowEdit.m_dAltitudeFactor = fan.GetAltitudeFactor(document);
@@ -49,8 +51,8 @@ void CFanOperatingBlock::Attach(CUtilDlgBase& host, IModelDocument* document,
     m_powerEdit.Attach(&host, IDC_POWER, IDC_POWER_TABLE, document, flow::kUnitPower, 0);
     (void)host.AddCmdTarget(&m_powerEdit);
     if (m_settings.thermal.transient)
-        m_powerEdit.EnableTable(flow::IDS_TRANSIENT_POWER, flow::IDS_COLUMN_POWER, flow::IDS_COLUMN_TIME, flow::kUnitTime,
-                                false);
+        m_powerEdit.EnableTable(flow::IDS_TRANSIENT_POWER, flow::IDS_COLUMN_POWER,
+                                flow::IDS_COLUMN_TIME, flow::kUnitTime, false);
 
     const CProps_FANx::TValues& values = fan.Values();
     m_bFailed = values.m_bFailed ? 1 : 0;
@@ -124,8 +126,8 @@ bool CFanOperatingBlock::Validate(CWnd& host, const CUnitsTable* units) const
     if (m_settings.turbulence &&
         !m_settings.ValidateTurbulence(m_dTurbulence, units, &host, IDC_TURBULENCE))
         return false;
-    return ValidateGreaterOrEqual(m_powerEdit.GetSmallestValue(), 0.0, units, flow::kUnitPower, &host,
-                                  IDC_POWER, false) != FALSE;
+    return ValidateGreaterOrEqual(m_powerEdit.GetSmallestValue(), 0.0, units, flow::kUnitPower,
+                                  &host, IDC_POWER, false) != FALSE;
 }
 
 void CFanOperatingBlock::Write(CProps_FAN& fan) const
@@ -133,7 +135,7 @@ void CFanOperatingBlock::Write(CProps_FAN& fan) const
     CProps_FANx::TValues& values = fan.Values();
     values.m_flowDp.Assign(m_flowEdit.m_value);
     values.m_nFlowType = m_flowEdit.m_value.IsDependent() ? CProps_FANx::FLOW_SPEC_CURVE
-                                                           : CProps_FANx::FLOW_SPEC_CONSTANT;
+                                                          : CProps_FANx::FLOW_SPEC_CONSTANT;
     if (m_settings.dimensionlessTurbulence)
         values.m_dTurbIntensity = m_dTurbulence;
     else
@@ -146,8 +148,7 @@ void CFanOperatingBlock::Write(CProps_FAN& fan) const
         m_flowEdit.m_bAltitudeAvailable && m_flowEdit.m_bAltitudeAdjusted ? 1 : 0;
 }
 
-void CFanOperatingBlock::OnVelocityChange(CUtilDlgBase& host, double area,
-                                          const CUnitsTable* units)
+void CFanOperatingBlock::OnVelocityChange(CUtilDlgBase& host, double area, const CUnitsTable* units)
 {
     m_dFlowArea = area;
     // A zero outlet would make the factor 1/0: the shown velocity keeps its old factor.

@@ -42,8 +42,8 @@ public:
     /// The binders wired to the host: flow rate with its fan curve and the velocity beside it
     /// (1 / `area`), power with its transient table in transient runs; the failed state,
     /// flow input, velocity and turbulence taken from the set.
-    void Attach(CUtilDlgBase& host, IModelDocument* document, const CProps_FAN& fan,
-                double area, int notifyOwner);
+    void Attach(CUtilDlgBase& host, IModelDocument* document, const CProps_FAN& fan, double area,
+                int notifyOwner);
     /// The host's initialisation: the set's flow rate and power into the binders, the
     /// velocity edit put where the shown velocity is, the rows that the settings rule out
     /// disabled. `enablePower`: the power binder follows the heat-transfer switch.

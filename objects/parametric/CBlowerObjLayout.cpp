@@ -213,7 +213,8 @@ void CBlowerObjLayout::GetOutline(std::vector<TPoint2D>& contour,
     for (int k = 0; k < kCirclePoints; ++k)
     {
         const double a = k * 6.0 * kDegree;
-        circle.push_back({c.x + InletDiameter / 2 * std::cos(a), c.y + InletDiameter / 2 * std::sin(a)});
+        circle.push_back(
+            {c.x + InletDiameter / 2 * std::cos(a), c.y + InletDiameter / 2 * std::sin(a)});
     }
     const double sweep = r > H ? 270.0 : 270.0 - std::asin(H / r - 1.0) / kDegree;
     for (int l = 0; l < kArcPoints; ++l)

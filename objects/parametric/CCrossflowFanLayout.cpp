@@ -23,8 +23,7 @@
 #include <cmath>
 #include <cstdint>
 
-IMPLEMENT_SERIAL(CCrossflowFanLayout, CObjLayout,
-                 VERSIONABLE_SCHEMA | CCrossflowFanLayout::kSchema)
+IMPLEMENT_SERIAL(CCrossflowFanLayout, CObjLayout, VERSIONABLE_SCHEMA | CCrossflowFanLayout::kSchema)
 
 namespace
 {
@@ -121,7 +120,8 @@ void CCrossflowFanLayout::Build(CParametricObj* owner)
     addClone(side, kLeftPanelNameId, {L6, L2, L3}, 1, 3, {L3, 0.0, 0.0});
     addClone(side, kRightPanelNameId, {L6, L2, L4}, 1, 3, {X, 0.0, 0.0});
 
-    const ObjRefHolder<CCompObj> plate = CreateComponentWithProps(PlateProps.Get(), GEOM_RECT, false);
+    const ObjRefHolder<CCompObj> plate =
+        CreateComponentWithProps(PlateProps.Get(), GEOM_RECT, false);
     FrontPanelMissing = L2 - L5 - L8 > m ? 0 : 1;
     if (!FrontPanelMissing)
         addClone(plate, kFrontPanelNameId, {L1, L2 - L5 - L8, 0.0}, 0, 0, {L3, L5, L6});
@@ -181,11 +181,11 @@ bool CCrossflowFanLayout::IsAxisResizable(int /*axis*/) const
 bool CCrossflowFanLayout::IsEqual(const CObjLayout& other) const
 {
     const auto* o = dynamic_cast<const CCrossflowFanLayout*>(&other);
-    return o && SameLayoutProps(FanProps, o->FanProps) && SameLayoutProps(SideProps, o->SideProps) &&
-           SameLayoutProps(PlateProps, o->PlateProps) && Size == o->Size && L3 == o->L3 &&
-           L4 == o->L4 && L5 == o->L5 && L9 == o->L9 && L8 == o->L8 && L7 == o->L7 &&
-           TopPanelMissing == o->TopPanelMissing && FrontPanelMissing == o->FrontPanelMissing &&
-           BackPanelMissing == o->BackPanelMissing;
+    return o && SameLayoutProps(FanProps, o->FanProps) &&
+           SameLayoutProps(SideProps, o->SideProps) && SameLayoutProps(PlateProps, o->PlateProps) &&
+           Size == o->Size && L3 == o->L3 && L4 == o->L4 && L5 == o->L5 && L9 == o->L9 &&
+           L8 == o->L8 && L7 == o->L7 && TopPanelMissing == o->TopPanelMissing &&
+           FrontPanelMissing == o->FrontPanelMissing && BackPanelMissing == o->BackPanelMissing;
 }
 
 void CCrossflowFanLayout::Serialize(CArchive& ar)

@@ -4,7 +4,6 @@
 
 #include "objects/parametric/CCrossflowFanLayout.h"
 #include "objects/parametric/FanParts.h"
-#include "objects/parametric/IParametricDialogs.h"
 #include "objects/parametric/LayoutParts.h"
 
 #include "model/props/CProps_FAN.h"
@@ -12,11 +11,11 @@
 #include "platform/CArchive.h"
 #include "platform/CStringTable.h"
 
-IMPLEMENT_SERIAL(CCrossflowFanObj, CParametricObj, VERSIONABLE_SCHEMA | CCrossflowFanObj::kSchema)
+IMPLEMENT_SERIAL(CCrossflowFanObj, CFanKindObj, VERSIONABLE_SCHEMA | CCrossflowFanObj::kSchema)
 
-CCrossflowFanObj::CCrossflowFanObj() : CParametricObj(new CCrossflowFanLayout)
+CCrossflowFanObj::CCrossflowFanObj()
+    : CFanKindObj(new CCrossflowFanLayout, kImageIndex, kFailedImageIndex)
 {
-    ModifyFlags(0, NODE_SIZE_LOCKED);
 }
 
 CNodeObj* CCrossflowFanObj::Clone() const
@@ -38,11 +37,6 @@ CProps_FAN* CCrossflowFanObj::GetFanProps() const
 {
     const CCrossflowFanLayout* layout = GetCrossflowLayout();
     return layout ? layout->GetFanProps() : nullptr;
-}
-
-TPoint3D CCrossflowFanObj::GetSize() const
-{
-    return GetBoxExtent(*this);
 }
 
 void CCrossflowFanObj::SetSize(const TPoint3D& size)
@@ -112,48 +106,4 @@ void CCrossflowFanObj::SetSize(const TPoint3D& size)
             layout->L9 += d;
         layout->Size.z = size.z;
     }
-}
-
-int CCrossflowFanObj::GetImageIndex() const
-{
-    const CProps_FAN* fan = GetFanProps();
-    return fan && fan->Values().m_bFailed ? kFailedImageIndex : kImageIndex;
-}
-
-int CCrossflowFanObj::EditProperties(IModelDocument* document, CWnd* parent)
-{
-    return TRegistry<IParametricDialogs>::Get().RunDialog(*this, document, parent);
-}
-
-CDialog* CCrossflowFanObj::CreatePropertiesDialog(IModelDocument* document, CWnd* parent)
-{
-    return TRegistry<IParametricDialogs>::Get().CreateDialog(*this, document, parent);
-}
-
-bool CCrossflowFanObj::IsParamSupported(int type) const
-{
-    return TFanPowerParam{const_cast<CCrossflowFanObj&>(*this), GetFanProps(), true}.IsSupported(
-        type);
-}
-
-bool CCrossflowFanObj::GetParamValue(int type, double& value) const
-{
-    return TFanPowerParam{const_cast<CCrossflowFanObj&>(*this), GetFanProps(), true}.GetValue(
-        type, value);
-}
-
-bool CCrossflowFanObj::GetParamDependent(int type, CDependentPropImpl& value) const
-{
-    return TFanPowerParam{const_cast<CCrossflowFanObj&>(*this), GetFanProps(), true}
-        .GetDependent(type, value);
-}
-
-bool CCrossflowFanObj::SetParamValue(int type, double value)
-{
-    return TFanPowerParam{*this, GetFanProps(), true}.SetValue(type, value);
-}
-
-bool CCrossflowFanObj::SetParamDependent(int type, const CDependentPropImpl& value)
-{
-    return TFanPowerParam{*this, GetFanProps(), true}.SetDependent(type, value);
 }

@@ -1,14 +1,12 @@
 // CCrossflowFanObj: a crossflow fan in the model tree. Resizing moves and stretches its named
-// parts in place; its design-study parameter beyond position and state is the power.
+// parts in place.
 #pragma once
 
-#include "model/parametric/CParametricObj.h"
-#include "model/tree/NodeFlags.h"
+#include "objects/parametric/CFanKindObj.h"
 
 class CCrossflowFanLayout;
-class CProps_FAN;
 
-class CCrossflowFanObj : public CParametricObj
+class CCrossflowFanObj : public CFanKindObj
 {
     DECLARE_SERIAL(CCrossflowFanObj)
 
@@ -26,24 +24,11 @@ public:
     void Serialize(CArchive& ar) override;
 
     CCrossflowFanLayout* GetCrossflowLayout() const;
-    CProps_FAN* GetFanProps() const;
+    CProps_FAN* GetFanProps() const override;
 
-    bool IsSizeValid(const TPoint3D& /*size*/) const override { return true; }
     /// Per axis whose size reaches the minimum: the far panels move, the panels across grow,
     /// and an inlet whose neighbouring panel is missing takes the growth.
     void SetSize(const TPoint3D& size) override;
-    TPoint3D GetSize() const override;
-    int GetImageIndex() const override;
     int GetKindNameId() const override { return kKindNameId; }
     unsigned int GetSelectedKindNameId() const override { return kKindNameId; }
-    bool HasPropertiesDialog() const override { return true; }
-    int EditProperties(IModelDocument* document, CWnd* parent) override;
-    CDialog* CreatePropertiesDialog(IModelDocument* document, CWnd* parent) override;
-    bool IsResizable() const override { return !HasFlags(NODE_SIZE_LOCKED); }
-
-    bool IsParamSupported(int type) const override;
-    bool GetParamValue(int type, double& value) const override;
-    bool GetParamDependent(int type, CDependentPropImpl& value) const override;
-    bool SetParamValue(int type, double value) override;
-    bool SetParamDependent(int type, const CDependentPropImpl& value) override;
 };

@@ -23,8 +23,7 @@
 #include <cstdint>
 #include <numbers>
 
-IMPLEMENT_SERIAL(CFanHubShroudLayout, CObjLayout,
-                 VERSIONABLE_SCHEMA | CFanHubShroudLayout::kSchema)
+IMPLEMENT_SERIAL(CFanHubShroudLayout, CObjLayout, VERSIONABLE_SCHEMA | CFanHubShroudLayout::kSchema)
 
 namespace
 {
@@ -114,8 +113,8 @@ void CFanHubShroudLayout::Build(CParametricObj* owner)
             CreateComponentWithProps(ShroudProps.Get(), GEOM_RECT, false);
         ObjRefHolder<CGroupObj> shroud(new CGroupObj);
         shroud->SetName(LoadResString(kShroudPartNameId));
-        auto wall = [&](unsigned int nameId, const TPoint3D& size, int axis, int turns,
-                        const TPoint3D& at)
+        auto wall =
+            [&](unsigned int nameId, const TPoint3D& size, int axis, int turns, const TPoint3D& at)
         {
             ObjRefHolder<CNodeObj> part(prototype->Clone());
             part->SetName(LoadResString(nameId));

@@ -4,7 +4,6 @@
 
 #include "objects/parametric/CFanHubShroudLayout.h"
 #include "objects/parametric/FanParts.h"
-#include "objects/parametric/IParametricDialogs.h"
 #include "objects/parametric/LayoutParts.h"
 
 #include "model/props/CProps_FAN.h"
@@ -13,7 +12,7 @@
 #include "platform/CArchive.h"
 #include "platform/CStringTable.h"
 
-IMPLEMENT_SERIAL(CFanHubShroudObj, CParametricObj, VERSIONABLE_SCHEMA | CFanHubShroudObj::kSchema)
+IMPLEMENT_SERIAL(CFanHubShroudObj, CFanKindObj, VERSIONABLE_SCHEMA | CFanHubShroudObj::kSchema)
 
 namespace
 {
@@ -24,9 +23,9 @@ CNodeObj* FindPart(const CGroupObj* group, unsigned int nameId)
 }
 } // namespace
 
-CFanHubShroudObj::CFanHubShroudObj() : CParametricObj(new CFanHubShroudLayout)
+CFanHubShroudObj::CFanHubShroudObj()
+    : CFanKindObj(new CFanHubShroudLayout, kImageIndex, kFailedImageIndex)
 {
-    ModifyFlags(0, NODE_SIZE_LOCKED);
 }
 
 CNodeObj* CFanHubShroudObj::Clone() const
@@ -48,11 +47,6 @@ CProps_FAN* CFanHubShroudObj::GetFanProps() const
 {
     const CFanHubShroudLayout* layout = GetFanLayout();
     return layout ? layout->GetFanProps() : nullptr;
-}
-
-TPoint3D CFanHubShroudObj::GetSize() const
-{
-    return GetBoxExtent(*this);
 }
 
 void CFanHubShroudObj::SetSize(const TPoint3D& size)
@@ -109,48 +103,4 @@ void CFanHubShroudObj::SetSize(const TPoint3D& size)
         GrowPart(fan, 1, d);
         layout->FanSizeY = size.y;
     }
-}
-
-int CFanHubShroudObj::GetImageIndex() const
-{
-    const CProps_FAN* fan = GetFanProps();
-    return fan && fan->Values().m_bFailed ? kFailedImageIndex : kImageIndex;
-}
-
-int CFanHubShroudObj::EditProperties(IModelDocument* document, CWnd* parent)
-{
-    return TRegistry<IParametricDialogs>::Get().RunDialog(*this, document, parent);
-}
-
-CDialog* CFanHubShroudObj::CreatePropertiesDialog(IModelDocument* document, CWnd* parent)
-{
-    return TRegistry<IParametricDialogs>::Get().CreateDialog(*this, document, parent);
-}
-
-bool CFanHubShroudObj::IsParamSupported(int type) const
-{
-    return TFanPowerParam{const_cast<CFanHubShroudObj&>(*this), GetFanProps(), true}.IsSupported(
-        type);
-}
-
-bool CFanHubShroudObj::GetParamValue(int type, double& value) const
-{
-    return TFanPowerParam{const_cast<CFanHubShroudObj&>(*this), GetFanProps(), true}.GetValue(
-        type, value);
-}
-
-bool CFanHubShroudObj::GetParamDependent(int type, CDependentPropImpl& value) const
-{
-    return TFanPowerParam{const_cast<CFanHubShroudObj&>(*this), GetFanProps(), true}
-        .GetDependent(type, value);
-}
-
-bool CFanHubShroudObj::SetParamValue(int type, double value)
-{
-    return TFanPowerParam{*this, GetFanProps(), true}.SetValue(type, value);
-}
-
-bool CFanHubShroudObj::SetParamDependent(int type, const CDependentPropImpl& value)
-{
-    return TFanPowerParam{*this, GetFanProps(), true}.SetDependent(type, value);
 }

@@ -64,15 +64,16 @@ TEST_F(CBlowerObjDlgTest, ChecksInTheirOrder)
     const Case cases[] = {
         {"length 0", BlowerDlg::IDC_LENGTH, "0", kBlowerPositive, BlowerDlg::IDC_LENGTH},
         {"width negative", BlowerDlg::IDC_WIDTH, "-0.2", kBlowerPositive, BlowerDlg::IDC_WIDTH},
-        {"inlet 0", BlowerDlg::IDC_INLET_DIAMETER, "0", kBlowerPositive, BlowerDlg::IDC_INLET_DIAMETER},
+        {"inlet 0", BlowerDlg::IDC_INLET_DIAMETER, "0", kBlowerPositive,
+         BlowerDlg::IDC_INLET_DIAMETER},
         // A zero outlet is refused as a length before it is compared with the width.
-        {"outlet height 0", BlowerDlg::IDC_OUTLET_HEIGHT, "0", kBlowerPositive, BlowerDlg::IDC_OUTLET_HEIGHT},
+        {"outlet height 0", BlowerDlg::IDC_OUTLET_HEIGHT, "0", kBlowerPositive,
+         BlowerDlg::IDC_OUTLET_HEIGHT},
         {"thickness 0", BlowerDlg::IDC_THICKNESS, "0", kBlowerPositive, BlowerDlg::IDC_THICKNESS},
         {"outlet as high as the width", BlowerDlg::IDC_OUTLET_HEIGHT, "0.2", "", 0},
         {"outlet above the width", BlowerDlg::IDC_OUTLET_HEIGHT, "0.21", kOutletAboveWidth,
          BlowerDlg::IDC_OUTLET_HEIGHT},
-        {"negative power", Block::IDC_POWER, "-1", Expected(kGreaterOrEqual, 0),
-         Block::IDC_POWER},
+        {"negative power", Block::IDC_POWER, "-1", Expected(kGreaterOrEqual, 0), Block::IDC_POWER},
     };
     for (const Case& c : cases)
     {

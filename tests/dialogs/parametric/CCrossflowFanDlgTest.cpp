@@ -56,13 +56,17 @@ TEST_F(CCrossflowFanDlgTest, LengthChecksInTheirOrder)
         {"negative inlet", {{Inlets::IDC_L8, "-0.01"}}, kCrossNotNegative, Inlets::IDC_L8},
         {"no rotor", {{Inlets::IDC_L1, "0"}}, kCrossPositive, Inlets::IDC_L1},
         {"outlet and inlet fill L2", {{Inlets::IDC_L5, "0.05"}, {Inlets::IDC_L8, "0.05"}}, "", 0},
-        {"outlet and inlet beyond L2", {{Inlets::IDC_L8, "0.06"}},
-         "(L5 + L8) should not exceed L2.", Inlets::IDC_L5},
+        {"outlet and inlet beyond L2",
+         {{Inlets::IDC_L8, "0.06"}},
+         "(L5 + L8) should not exceed L2.",
+         Inlets::IDC_L5},
         {"L7 beyond L2", {{Inlets::IDC_L7, "0.11"}}, "L7 should not exceed L2.", Inlets::IDC_L7},
         {"L9 as deep as the fan", {{Inlets::IDC_L9, "0.1"}}, "", 0},
         {"L9 beyond L6", {{Inlets::IDC_L9, "0.11"}}, "L9 should not exceed L6.", Inlets::IDC_L9},
-        {"no inlet", {{Inlets::IDC_L9, "0"}},
-         "At least one of the inlets (L7, L8 or L9) should be greater 0.", Inlets::IDC_L7},
+        {"no inlet",
+         {{Inlets::IDC_L9, "0"}},
+         "At least one of the inlets (L7, L8 or L9) should be greater 0.",
+         Inlets::IDC_L7},
     };
     for (const Case& c : cases)
     {
@@ -133,9 +137,9 @@ TEST_F(CCrossflowFanDlgTest, FailedFanRestoresTheEnablesItFound)
     EXPECT_TRUE(Shown(props, CrossBlock::IDC_VELOCITY));
     EXPECT_FALSE(Enabled(props, CrossBlock::IDC_VELOCITY));
     EXPECT_FALSE(Enabled(props, CrossBlock::IDC_FLOW_RATE));
-    const int ids[] = {CrossBlock::IDC_FLOW_RATE,  CrossBlock::IDC_FLOW_CURVE,
-                       CrossBlock::IDC_VELOCITY,   CrossBlock::IDC_POWER,
-                       CrossBlock::IDC_POWER_LABEL, CrossBlock::IDC_SPEC_FLOW_RATE,
+    const int ids[] = {CrossBlock::IDC_FLOW_RATE,    CrossBlock::IDC_FLOW_CURVE,
+                       CrossBlock::IDC_VELOCITY,     CrossBlock::IDC_POWER,
+                       CrossBlock::IDC_POWER_LABEL,  CrossBlock::IDC_SPEC_FLOW_RATE,
                        CrossBlock::IDC_SPEC_RESTART, CrossBlock::IDC_TURBULENCE};
     std::vector<bool> before;
     for (const int id : ids)

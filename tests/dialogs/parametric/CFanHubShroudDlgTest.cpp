@@ -183,8 +183,8 @@ TEST_F(CFanHubShroudDlgTest, ApplyBuildsHubAndShroudAndCancelRestores)
     ASSERT_NE(hub, nullptr);
     EXPECT_DOUBLE_EQ(hub->GetConductivity(2), 3.0);
     // After Apply the area is the one of the new hub.
-    EXPECT_NEAR(dialog->GetLayoutPage()->GetBlock().GetFlowArea(),
-                0.01 - std::numbers::pi * 0.0004, 1e-15);
+    EXPECT_NEAR(dialog->GetLayoutPage()->GetBlock().GetFlowArea(), 0.01 - std::numbers::pi * 0.0004,
+                1e-15);
     // Inclined: the hub and shroud rows are locked and the fan alone is built.
     ASSERT_TRUE(CHeadlessHost::Click(page, ShroudPage::IDC_INCLINED));
     EXPECT_FALSE(Enabled(page, ShroudPage::IDC_HUB_DIAMETER));

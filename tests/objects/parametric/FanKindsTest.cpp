@@ -93,8 +93,9 @@ TEST(CBlowerObjTest, PartsWithOneAndTwoInlets)
         std::vector<std::string> gauges;
         int boxes;
     };
-    for (const Case& c : {Case{false, true, {"pGaugeMax"}, 9}, Case{true, true, {"pGaugeMin", "pGaugeMax"}, 12},
-                          Case{true, false, {"pGaugeMin"}, 9}, Case{false, false, {}, 6}})
+    for (const Case& c :
+         {Case{false, true, {"pGaugeMax"}, 9}, Case{true, true, {"pGaugeMin", "pGaugeMax"}, 12},
+          Case{true, false, {"pGaugeMin"}, 9}, Case{false, false, {}, 6}})
     {
         SCOPED_TRACE(testing::Message() << c.zMin << c.zMax);
         ObjRefHolder<CBlowerObj> blower = MakeTestBlower(c.zMin, c.zMax);
@@ -217,8 +218,8 @@ TEST(CBlowerObjTest, ScrollMeshCoversTheScrollLessTheInlet)
     const double r = 0.1;
     const double chord = 270.0 / 59 * std::numbers::pi / 180;
     const double arc = 59 * 0.5 * r * r * std::sin(chord);
-    const double rest = FanRingArea({{r, r}, {0.2, 0.1}, {0.2, 0.13}, {0.24, 0.13}, {0.24, 0.2},
-                                  {0.1, 0.2}});
+    const double rest =
+        FanRingArea({{r, r}, {0.2, 0.1}, {0.2, 0.13}, {0.24, 0.13}, {0.24, 0.2}, {0.1, 0.2}});
     const double inlet = 0.5 * 60 * 0.05 * 0.05 * std::sin(std::numbers::pi / 30);
     CBlowerObjLayout defaults;
     double top = 0.0;
@@ -365,11 +366,23 @@ TEST(CFanHubShroudObjTest, FanWithAndWithoutHubAndShroud)
         TPoint3D fanMin, fanMax;
     };
     const double a = 0.5;
-    for (const Case& c :
-         {Case{"defaults", 0, 0, 0, 0, {"Fan"}, {0, 0, 0}, {0.1, 0.1, 0}},
-          Case{"hub and shroud", 0.04, 0.02, 0, 0, {"Fan", "Shroud", "Hub"}, {0, 0, 0.01}, {0.1, 0.1, 0.01}},
-          Case{"inclined ignores hub and shroud", 0.04, 0.02, a, 1, {"Fan"}, {0, 0, 0},
-               {0.1, 0.1 * std::cos(a), 0.1 * std::sin(a)}}})
+    for (const Case& c : {Case{"defaults", 0, 0, 0, 0, {"Fan"}, {0, 0, 0}, {0.1, 0.1, 0}},
+                          Case{"hub and shroud",
+                               0.04,
+                               0.02,
+                               0,
+                               0,
+                               {"Fan", "Shroud", "Hub"},
+                               {0, 0, 0.01},
+                               {0.1, 0.1, 0.01}},
+                          Case{"inclined ignores hub and shroud",
+                               0.04,
+                               0.02,
+                               a,
+                               1,
+                               {"Fan"},
+                               {0, 0, 0},
+                               {0.1, 0.1 * std::cos(a), 0.1 * std::sin(a)}}})
     {
         SCOPED_TRACE(c.what);
         ObjRefHolder<CFanHubShroudObj> fan(new CFanHubShroudObj);
@@ -458,8 +471,8 @@ TEST(CFanHubShroudObjTest, OlderSchemasAndTheArchiveForm)
         double expectedAngle;
         int inclined;
     };
-    for (const Case& c : {Case{0, 0.3, 0.0, 0}, Case{1, 0.3, 0.3, 1}, Case{1, 0.0, 0.0, 0},
-                          Case{2, 0.3, 0.3, 0}})
+    for (const Case& c :
+         {Case{0, 0.3, 0.0, 0}, Case{1, 0.3, 0.3, 1}, Case{1, 0.0, 0.0, 0}, Case{2, 0.3, 0.3, 0}})
     {
         SCOPED_TRACE(c.schema);
         CByteBuilder bytes;
@@ -487,8 +500,13 @@ TEST(CCrossflowFanObjTest, PanelsFromTheLengths)
         std::vector<std::string> names;
     };
     for (const Case& c :
-         {Case{"defaults", 0.0, {"Fan", "Sidepanel-Left", "Sidepanel-Right", "Frontpanel", "Backpanel", "Bottompanel"}},
-          Case{"inlet beside the fan takes the front", 0.05, {"Fan", "Sidepanel-Left", "Sidepanel-Right", "Backpanel", "Bottompanel"}}})
+         {Case{"defaults",
+               0.0,
+               {"Fan", "Sidepanel-Left", "Sidepanel-Right", "Frontpanel", "Backpanel",
+                "Bottompanel"}},
+          Case{"inlet beside the fan takes the front",
+               0.05,
+               {"Fan", "Sidepanel-Left", "Sidepanel-Right", "Backpanel", "Bottompanel"}}})
     {
         SCOPED_TRACE(c.what);
         ObjRefHolder<CCrossflowFanObj> fan(new CCrossflowFanObj);
