@@ -9,6 +9,13 @@ CFanDialogPanel::CFanDialogPanel(UINT templateId) : m_nTemplate(templateId)
 
 CFanDialogPanel::~CFanDialogPanel() = default;
 
+BOOL CFanDialogPanel::OnInitDialog()
+{
+    CDlgPanelBase::OnInitDialog();
+    UpdateUnitLabels();
+    return TRUE;
+}
+
 void CFanDialogPanel::BindLabel(int id, int quantity)
 {
     auto label = std::make_unique<CUnitLabel>();

@@ -23,6 +23,8 @@ public:
     virtual void ApplyData() = 0;
 
 protected:
+    /// The labels bound before it show the selected units.
+    BOOL OnInitDialog() override;
     void BindLabel(int id, int quantity);
 
 private:

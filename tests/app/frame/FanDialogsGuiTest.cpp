@@ -90,7 +90,8 @@ TEST(FanDialogsGuiTest, BlowerAndAxialFanInsertedDrawnAndEdited)
     auto* hub =
         wxDynamicCast(shroud->FindWindow(CPropPanelFanHubShroud::IDC_HUB_DIAMETER), wxTextCtrl);
     ASSERT_NE(hub, nullptr);
-    hub->SetValue("0.04");
+    // The program shows lengths in mm.
+    hub->SetValue("40");
     Pump();
     Press(*axialWindow, CPropDlgBase::kApplyCommand);
     Pump();
