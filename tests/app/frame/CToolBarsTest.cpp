@@ -360,8 +360,6 @@ TEST_F(CToolBarsChoiceTest, ForeignOrGreyedItemsAreNeitherRememberedNorPosted)
         {kToolBarComponentsId, 33006, 32829, 4},
         // The right item under a button of another toolbar.
         {kToolBarPcbId, 33007, 32829, 3},
-        // The blower fan, which this program cannot insert yet: greyed.
-        {kToolBarComponentsId, 33007, 33065, 3},
     };
     for (const TRefusal& c : cases)
     {
@@ -371,6 +369,10 @@ TEST_F(CToolBarsChoiceTest, ForeignOrGreyedItemsAreNeitherRememberedNorPosted)
         EXPECT_EQ(m_app->GetProfile().GetLastMenuChoice(c.group), before);
     }
     EXPECT_TRUE(Posted().empty());
+    // Every fan of the group inserts now, the blower too: it is remembered and posted.
+    ASSERT_TRUE(CToolBars::ChooseDropDownItem(*m_app, kToolBarComponentsId, 33007, 33065));
+    EXPECT_EQ(m_app->GetProfile().GetLastMenuChoice(3), 33065);
+    EXPECT_EQ(Posted(), std::vector<UINT>{33065});
 }
 
 TEST_F(CToolBarsChoiceTest, ThePaintingComboFollowsTheRecentPaintingsAndPaintsTheChoice)
