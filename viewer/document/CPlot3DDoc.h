@@ -18,11 +18,14 @@
 
 #include "viewer/componentdata/IZuvNodeView.h"
 
+#include "viewer/frame/IObjManSource.h"
+
 #include "viewer/xyplot/IXyPlotSource.h"
 
 #include "viewer/fields/IPlotSectionSource.h"
 
 #include "platform/window/CDocument.h"
+#include "platform/paint/GdiTypes.h"
 
 #include <array>
 #include <cstdint>
@@ -44,6 +47,8 @@ class CObjManGroupProbe;
 class CObjManGroupSection;
 class CObjManGroupStreamtrace;
 class CObjManGroupTable;
+class CObjManLabel;
+class CObjManTable;
 class CObjManNode;
 class CObjManProbe;
 class CObjManSection;
@@ -63,6 +68,7 @@ class IPlotUpdateReceiver;
 class CPlot3DDoc : public CDocument,
                    public IPlotSectionSource,
                    public IXyPlotSource,
+                   public IObjManSource,
                    private IPlotReadListener
 {
     DECLARE_DYNAMIC(CPlot3DDoc)
@@ -362,6 +368,22 @@ public:
     double GetSectionSweepDuration() const { return m_sweepDuration; }
     void SetSectionSweepDuration(double seconds) { m_sweepDuration = seconds; }
 
+    // Mark-ups and results tables
+
+    /// A new mark-up of `kind` (0 text, 1 line, 2 ellipse) at `point` (client pixels of the
+    /// 3-D view, or of the nominal client area without one), named "Text-%d", "Line-%d" or
+    /// "Ellipse-%d" with the smallest free number (empty past 999), appended to the "Mark Ups"
+    /// group and made current: one state change, hint 0x40000000.
+    CObjManLabel* AddMarkUpLabel(CPoint point, int kind);
+    void DeleteLabel(CObjManLabel* node);
+    /// Appends a table to the "Tables" group and makes it current: one state change, hint
+    /// 0x80000000.
+    CObjManTable* AddTable(std::unique_ptr<CObjManTable> table);
+    void DeleteTable(CObjManTable* node);
+    /// Empties the "Probes", "Mark Ups" or "Tables" group in one state change; false (nothing
+    /// recorded) for another group or an empty one.
+    bool ClearObjectGroup(CObjManGroup* group);
+
     // XY plots
 
     /// A new single graph named `name`, or "Plot-<n>" made unique in the container; its
@@ -444,6 +466,18 @@ public:
     CVerticeContainer& GetVertices() { return *m_vertices; }
     CDistanceMeasure& GetDistanceMeasure() { return *m_distanceMeasure; }
 
+    // What the objects-manager nodes read of the document
+
+    int GetObjManCurrentStep() const override { return GetCurrentTimeStep(); }
+    const CMonitorPoint* GetObjManMonitorPoint(int index) const override;
+    void GetObjManDomainBox(TPoint3D& min, TPoint3D& max) const override
+    {
+        GetXyDomainBox(min, max);
+    }
+    const CDeviceParamTable* GetObjManCatalogue() const override { return &m_data.m_catalogue; }
+    const CObjManGroup* GetObjManTables() const override;
+    bool GetObjManClientSize(int& width, int& height) const override;
+
     // Model parameters
 
     /// Appends the viewer's summary rows to the step's parameters and groups them anew.
@@ -484,6 +518,8 @@ private:
     void RefreshPlotObjects();
     /// Recomputes every probe from the current section's variables.
     void UpdateProbeValues();
+    /// Deletes a node of a result-object group as one state change of `part` with `hint`.
+    void DeleteObjectNode(CObjManNode* node, int part, std::uint32_t hint);
 
     CPlotFileData m_data;
     std::unique_ptr<CUnitsTable> m_builtInUnits;

@@ -13,6 +13,9 @@
 #include "viewer/frame/CObjManComp.h"
 #include "viewer/frame/CObjManNode.h"
 #include "viewer/frame/CObjManSection.h"
+#include "viewer/frame/ObjManRootGroups.h"
+
+#include "viewer/document/IPlotSceneView.h"
 
 #include "viewer/reader/EPltBinaryException.h"
 
@@ -34,8 +37,9 @@ void CopyData(const TComponentTreeNode& from, TComponentNodeData& to)
     to.numericId = from.numericId;
 }
 
-void Configure(CObjManNode& node, const TComponentTreeNode& from)
+void Configure(CObjManNode& node, const TComponentTreeNode& from, CDocument* document)
 {
+    node.SetDocument(document);
     node.SetName(CString(from.name.c_str()));
     node.SetAppearance(from.appearance);
     if (from.flags)
@@ -81,7 +85,7 @@ bool CPlot3DDoc::LoadComponentTree()
     };
     auto root = std::make_unique<CObjManGroupComp>(tree->board);
     root->SetKind(tree->kind);
-    Configure(*root, *tree);
+    Configure(*root, *tree, this);
     CopyData(*tree, root->GetData());
     std::vector<TPending> pending;
     // Children go on the stack last first, so that they are inserted in the library's order.
@@ -96,7 +100,7 @@ bool CPlot3DDoc::LoadComponentTree()
         {
             auto group = std::make_unique<CObjManGroupComp>(from.board);
             group->SetKind(from.kind);
-            Configure(*group, from);
+            Configure(*group, from, this);
             CopyData(from, group->GetData());
             auto* inserted =
                 static_cast<CObjManGroupComp*>(next.into->InsertChild(std::move(group)));
@@ -106,14 +110,21 @@ bool CPlot3DDoc::LoadComponentTree()
         }
         auto component = std::make_unique<CObjManComp>();
         component->SetKind(from.kind);
-        Configure(*component, from);
+        Configure(*component, from, this);
         CopyData(from, component->GetData());
         if (from.power)
             component->SetPower(*from.power);
+        // A probe component's number is the position of its monitor point.
+        if (from.numericId)
+            component->SetIndex(*from.numericId);
         for (CPlotComponent* part : from.parts)
-            component->AddPart(part);
+            component->AddPlotComponent(part);
         const CObjManComp* inserted =
             static_cast<const CObjManComp*>(next.into->InsertChild(std::move(component)));
+        if (inserted->GetKind() == CObjManComp::kProbeKind && inserted->GetIndex() >= 0 &&
+            inserted->GetIndex() < static_cast<int>(m_data.m_monitorPoints.size()))
+            m_data.m_monitorPoints[static_cast<std::size_t>(inserted->GetIndex())].m_node =
+                inserted;
         for (CPlotComponent* part : from.parts)
             partNodes[part] = inserted;
     }
@@ -151,19 +162,38 @@ void CPlot3DDoc::SetCurrentObject(CObjManNode* node)
 void CPlot3DDoc::BuildComponentsList()
 {
     auto root = std::make_unique<CObjManGroupComp>();
+    root->SetDocument(this);
     root->SetName("Components list");
     root->SetKind(CObjManGroupComp::kComponentsListKind);
     for (const std::unique_ptr<CPlotComponent>& part : m_data.m_components)
     {
         auto node = std::make_unique<CObjManComp>();
+        node->SetDocument(this);
         node->SetName(part->GetName());
         node->SetKind(ComponentNodeKind(part->GetType()));
         if (IsEnclosurePart(part->GetType()))
             node->ModifyFlags(0, CObjManNode::kHidden);
         node->SetAppearance(CObjManNode::kTypeColour);
-        node->AddPart(part.get());
+        node->AddPlotComponent(part.get());
         m_partNodes[part.get()] = node.get();
         root->InsertChild(std::move(node));
     }
     m_rootGroups.SetComponents(std::move(root));
+}
+
+const CMonitorPoint* CPlot3DDoc::GetObjManMonitorPoint(int index) const
+{
+    if (index < 0 || index >= static_cast<int>(m_data.m_monitorPoints.size()))
+        return nullptr;
+    return &m_data.m_monitorPoints[static_cast<std::size_t>(index)];
+}
+
+const CObjManGroup* CPlot3DDoc::GetObjManTables() const
+{
+    return GetTables();
+}
+
+bool CPlot3DDoc::GetObjManClientSize(int& width, int& height) const
+{
+    return m_sceneView && m_sceneView->GetSceneClientSize(width, height);
 }

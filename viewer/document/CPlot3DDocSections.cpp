@@ -484,19 +484,7 @@ void CPlot3DDoc::DeleteAllSections(CObjManGroup* group)
 
 void CPlot3DDoc::DeleteProbe(CObjManProbe* node)
 {
-    if (!node || !node->GetParent())
-        return;
-    BeginStateChange(partProbes);
-    BeginUpdate();
-    if (node == m_currentObject)
-        SelectNextSiblingOf(node);
-    if (m_currentObject == node)
-        m_currentObject = nullptr;
-    ForgetHidden(node);
-    (void)node->GetParent()->RemoveChild(node);
-    NotifyViews(nullptr, hintProbes);
-    EndUpdate(true);
-    EndStateChange();
+    DeleteObjectNode(node, partProbes, hintProbes);
 }
 
 void CPlot3DDoc::RefreshPlotObjects()

@@ -16,6 +16,8 @@ public:
     virtual CSVarDescriptor* GetCurrentScalarVar() const = 0;
     /// Turns the fog visualisation on or off.
     virtual void ToggleFogMode() = 0;
+    /// The client size of the view's window; false while it has none (or a minimised one).
+    virtual bool GetSceneClientSize(int& width, int& height) const = 0;
 
 protected:
     IPlotSceneView() = default;

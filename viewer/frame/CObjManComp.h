@@ -9,7 +9,10 @@
 #include <optional>
 #include <vector>
 
+class CDeviceParamValues;
 class CPlotComponent;
+class CSVarDescriptor;
+struct CMonitorPoint;
 
 /// What the component-data library tells of a group or component beyond its name and kind.
 struct TComponentNodeData
@@ -31,36 +34,51 @@ class CObjManComp : public CObjManNode
     DECLARE_DYNAMIC(CObjManComp)
 
 public:
+    /// What the power holds while none is known.
+    static constexpr double kUnknownPower = -1.7976931348623157e308;
+    /// The type code of a probe component: it stands for a monitor point of the solver.
+    static constexpr int kProbeKind = 50;
+
     CObjManComp() : CObjManNode(kHasAppearance, kVariableColour) {}
 
+    /// The component-data type code.
     int GetKind() const { return m_kind; }
     void SetKind(int kind) { m_kind = kind; }
     int GetImageIndex() const override { return GetComponentImageIndex(m_kind); }
 
     /// The plot components the node stands for, in file order; not owned.
     const std::vector<CPlotComponent*>& GetParts() const { return m_parts; }
-    void AddPart(CPlotComponent* part) { m_parts.push_back(part); }
+    /// The part at `index`; null outside the list.
+    CPlotComponent* GetPlotComponent(int index) const;
+    /// Appends a part; null is ignored.
+    void AddPlotComponent(CPlotComponent* part);
 
-    /// The power of the component in watts; false when none is known.
-    bool GetTotalPower(double& power) const override
-    {
-        if (m_hasPower)
-            power = m_power;
-        return m_hasPower;
-    }
-    void SetPower(double power)
-    {
-        m_power = power;
-        m_hasPower = true;
-    }
+    /// The power in watts, when known and the node has a part.
+    bool GetTotalPower(double& power) const override;
+    void SetPower(double power) { m_power = power; }
+    double GetPower() const { return m_power; }
+
+    /// Reads a decimal number from a non-empty id text into the index (a text that is not a
+    /// number leaves the index) and empties the text.
+    void ParseIdText();
+    /// The document's monitor point at the node's index; false when there is none.
+    bool GetMonitorPoint(CMonitorPoint& point) const;
+    /// The union of the parts' boxes; a probe component's box is its monitor point. False
+    /// without parts and monitor point.
+    bool GetBoundingBox(TPoint3D& min, TPoint3D& max, bool accumulate) const override;
+    /// The merged device-parameter values of the parts for time step `step` (-1 the current
+    /// one), the power under code 24, and for a probe component the monitor point's pressure,
+    /// temperature and velocity of that step (codes 56 to 58).
+    void GetResultValues(CDeviceParamValues& values, int step) const;
+    /// Widens [min, max] by the statistics every part keeps of `variable`.
+    void GetVariableRange(const CSVarDescriptor* variable, double& min, double& max) const;
 
     TComponentNodeData& GetData() { return m_data; }
     const TComponentNodeData& GetData() const { return m_data; }
 
 private:
     int m_kind = 0;
-    double m_power = 0.0;
-    bool m_hasPower = false;
+    double m_power = kUnknownPower;
     std::vector<CPlotComponent*> m_parts;
     TComponentNodeData m_data;
 };

@@ -6,6 +6,7 @@
 #include "platform/CArchiveException.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cstdio>
 #include <set>
 #include <string>
@@ -70,6 +71,21 @@ std::unique_ptr<CObjManNode> CObjManNode::Clone() const
     auto copy = std::make_unique<CObjManNode>();
     CopyTo(*copy);
     return copy;
+}
+
+void CObjManNode::ResetBox(TPoint3D& min, TPoint3D& max)
+{
+    min = {DBL_MAX, DBL_MAX, DBL_MAX};
+    max = {-DBL_MAX, -DBL_MAX, -DBL_MAX};
+}
+
+void CObjManNode::AddToBox(const TPoint3D& point, TPoint3D& min, TPoint3D& max)
+{
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        min[axis] = std::min(min[axis], point[axis]);
+        max[axis] = std::max(max[axis], point[axis]);
+    }
 }
 
 std::uint32_t CObjManNode::AdjustSetMask(std::uint32_t set) const
@@ -307,6 +323,16 @@ bool CObjManGroup::GetTotalPower(double& power) const
             power += childPower;
     }
     return true;
+}
+
+bool CObjManGroup::GetBoundingBox(TPoint3D& min, TPoint3D& max, bool accumulate) const
+{
+    if (!accumulate)
+        ResetBox(min, max);
+    bool any = false;
+    for (const std::unique_ptr<CObjManNode>& child : m_children)
+        any = child->GetBoundingBox(min, max, true) || any;
+    return any;
 }
 
 void CObjManGroup::CollectNodes(std::vector<CObjManNode*>& nodes)

@@ -108,6 +108,17 @@ public:
     }
     /// A power in watts; false when none is known.
     virtual bool GetTotalPower(double& /*power*/) const { return false; }
+    /// The node's box in world coordinates: without `accumulate` the box is first emptied
+    /// (see ResetBox), with it the node's extent is added to what `min` and `max` hold. False
+    /// when the node has no extent.
+    virtual bool GetBoundingBox(TPoint3D& /*min*/, TPoint3D& /*max*/, bool /*accumulate*/) const
+    {
+        return false;
+    }
+    /// The empty box: the minimum at the largest double, the maximum at the lowest.
+    static void ResetBox(TPoint3D& min, TPoint3D& max);
+    /// Lowers the minimum and raises the maximum per axis so that the box holds `point`.
+    static void AddToBox(const TPoint3D& point, TPoint3D& min, TPoint3D& max);
     /// Appends the node (a group: the leaves and whole-object groups below it).
     virtual void CollectNodes(std::vector<CObjManNode*>& nodes);
 
@@ -164,6 +175,8 @@ public:
     bool RestoreState(const CObjManNodeStateList& states, int& cursor) override;
     /// Zero plus the power of every child that knows one; always true.
     bool GetTotalPower(double& power) const override;
+    /// The union of the children's boxes; true when one child has a box.
+    bool GetBoundingBox(TPoint3D& min, TPoint3D& max, bool accumulate) const override;
     /// Component arrays, hollow boxes and heat sinks go whole; other groups give their children.
     void CollectNodes(std::vector<CObjManNode*>& nodes) override;
 

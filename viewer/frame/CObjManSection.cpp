@@ -1,10 +1,14 @@
 // The section and probe nodes of the objects-manager tree.
 #include "viewer/frame/CObjManSection.h"
 
+#include "viewer/frame/IObjManSource.h"
+
 #include "viewer/fields/CPlotSection.h"
 #include "viewer/fields/CProbe.h"
 
 #include "platform/CArchive.h"
+
+#include <algorithm>
 
 IMPLEMENT_SERIAL(CObjManSection, CObjManNode, CObjManSection::kSchema | VERSIONABLE_SCHEMA)
 IMPLEMENT_SERIAL(CObjManProbe, CObjManNode, CObjManProbe::kSchema | VERSIONABLE_SCHEMA)
@@ -68,4 +72,43 @@ void CObjManProbe::Serialize(CArchive& ar)
 int CObjManProbe::GetImageIndex() const
 {
     return m_probe ? m_probe->GetImageIndex() : 63;
+}
+
+bool CObjManSection::GetBoundingBox(TPoint3D& min, TPoint3D& max, bool accumulate) const
+{
+    const IObjManSource* source = GetObjManSource(this);
+    if (!m_section || !source)
+        return false;
+    TPoint3D low;
+    TPoint3D high;
+    source->GetObjManDomainBox(low, high);
+    // Normal codes 0, 1, 2 cut across z, y and x.
+    const int axis = 2 - std::clamp(m_section->GetNormal(), 0, 2);
+    low[axis] = m_section->GetPosition();
+    high[axis] = m_section->GetPosition();
+    if (accumulate)
+    {
+        AddToBox(low, min, max);
+        AddToBox(high, min, max);
+    }
+    else
+    {
+        min = low;
+        max = high;
+    }
+    return true;
+}
+
+bool CObjManProbe::GetBoundingBox(TPoint3D& min, TPoint3D& max, bool accumulate) const
+{
+    if (!m_probe)
+        return false;
+    if (accumulate)
+        AddToBox(m_probe->GetPosition(), min, max);
+    else
+    {
+        min = m_probe->GetPosition();
+        max = m_probe->GetPosition();
+    }
+    return true;
 }

@@ -29,6 +29,8 @@ public:
     std::unique_ptr<CObjManNode> Clone() const override;
     CPlotSection* GetSection() const { return m_section.get(); }
     int GetImageIndex() const override { return 28; }
+    /// The section plane inside the domain box; true (false only without a section).
+    bool GetBoundingBox(TPoint3D& min, TPoint3D& max, bool accumulate) const override;
 
 private:
     std::unique_ptr<CPlotSection> m_section;
@@ -51,6 +53,8 @@ public:
     std::unique_ptr<CObjManNode> Clone() const override;
     CProbe* GetProbe() const { return m_probe.get(); }
     int GetImageIndex() const override;
+    /// The probe's position; true (false only without a probe).
+    bool GetBoundingBox(TPoint3D& min, TPoint3D& max, bool accumulate) const override;
 
 private:
     std::unique_ptr<CProbe> m_probe;

@@ -2,6 +2,7 @@
 #include "viewer/frame/ObjManRootGroups.h"
 
 #include "viewer/frame/CObjManSection.h"
+#include "viewer/frame/CObjManStreamtrace.h"
 
 #include "platform/CArchive.h"
 #include "platform/CArchiveException.h"
@@ -38,17 +39,21 @@ std::unique_ptr<CObjManNode> CObjManGroupSection::Clone() const
 
 void CObjManGroupStreamtrace::Serialize(CArchive& ar)
 {
-    // Nothing but nested streamline groups can be told apart as streamlines here yet: any
-    // other child is refused, before writing as after reading.
+    // Streamlines and streamline groups only, before writing as after reading.
+    const auto isStreamline = [](const CObjManNode* node)
+    {
+        return node->IsKindOf(RUNTIME_CLASS(CObjManGroupStreamtrace)) ||
+               node->IsKindOf(RUNTIME_CLASS(CObjManStreamtrace));
+    };
     if (ar.IsStoring())
         for (int i = 0; i < GetChildCount(); ++i)
-            if (!GetChild(i)->IsKindOf(RUNTIME_CLASS(CObjManGroupStreamtrace)))
+            if (!isStreamline(GetChild(i)))
                 ar.ThrowException(CArchiveException::badClass);
     SerializeGroup(ar, RUNTIME_CLASS(CObjManNode));
     if (ar.IsLoading())
     {
         for (int i = 0; i < GetChildCount(); ++i)
-            if (!GetChild(i)->IsKindOf(RUNTIME_CLASS(CObjManGroupStreamtrace)))
+            if (!isStreamline(GetChild(i)))
             {
                 DeleteAllChildren();
                 ar.ThrowException(CArchiveException::badClass);

@@ -7,6 +7,8 @@
 #include "viewer/frame/CObjManComp.h"
 #include "viewer/frame/ObjManRootGroups.h"
 
+#include "viewer/fields/CPlotComponent.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -404,10 +406,19 @@ TEST(CObjManNodeTest, AGroupsPowerIsTheSumOfWhatItsChildrenKnow)
     double power = -1.0;
     EXPECT_TRUE(group.GetTotalPower(power));
     EXPECT_EQ(power, 0.0);
-    static_cast<CObjManComp*>(group.InsertChild(std::make_unique<CObjManComp>()))->SetPower(2.5);
+    // A component knows its power only while it stands for a part.
+    CPlotComponent part;
+    const auto powered = [&](CObjManGroup& into, double watts)
+    {
+        auto* node = static_cast<CObjManComp*>(into.InsertChild(std::make_unique<CObjManComp>()));
+        node->AddPlotComponent(&part);
+        node->SetPower(watts);
+    };
+    powered(group, 2.5);
     group.InsertChild(std::make_unique<CObjManComp>());
+    static_cast<CObjManComp*>(group.InsertChild(std::make_unique<CObjManComp>()))->SetPower(8.0);
     auto* sub = static_cast<CObjManGroup*>(group.InsertChild(std::make_unique<CObjManGroup>()));
-    static_cast<CObjManComp*>(sub->InsertChild(std::make_unique<CObjManComp>()))->SetPower(1.0);
+    powered(*sub, 1.0);
     EXPECT_TRUE(group.GetTotalPower(power));
     EXPECT_EQ(power, 3.5);
 }

@@ -192,6 +192,14 @@ public:
     CSVarDescriptor* GetPaletteVariable() const override;
     CSVarDescriptor* GetCurrentScalarVar() const override;
     void ToggleFogMode() override;
+    bool GetSceneClientSize(int& width, int& height) const override
+    {
+        if (m_clientWidth <= 0 || m_clientHeight <= 0)
+            return false;
+        width = m_clientWidth;
+        height = m_clientHeight;
+        return true;
+    }
 
     // The scene
     void BuildScene();
