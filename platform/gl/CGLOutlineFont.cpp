@@ -171,6 +171,35 @@ void SideWalls(const std::vector<TContour>& contours, double scale, double depth
 }
 } // namespace
 
+bool FindGLFontFile(const TGLFontSpec& font, CString& found, int& index)
+{
+    FcPattern* pattern = FcNameParse(
+        reinterpret_cast<const FcChar8*>(font.face.IsEmpty() ? "sans" : font.face.GetString()));
+    if (!pattern)
+        return false;
+    FcPatternDel(pattern, FC_WEIGHT);
+    FcPatternAddInteger(pattern, FC_WEIGHT,
+                        FcWeightFromOpenType(font.weight > 0 ? font.weight : 400));
+    if (font.italic)
+        FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ITALIC);
+    FcPatternAddBool(pattern, FC_OUTLINE, FcTrue);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    if (!match)
+        return false;
+    FcChar8* file = nullptr;
+    index = 0;
+    const bool ok = FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch;
+    FcPatternGetInteger(match, FC_INDEX, 0, &index);
+    if (ok)
+        found = reinterpret_cast<const char*>(file);
+    FcPatternDestroy(match);
+    return ok;
+}
+
 struct CGLOutlineFont::TImpl
 {
     FT_Face face = nullptr;
@@ -191,29 +220,8 @@ bool CGLOutlineFont::Load(const TGLFontSpec& font)
     FT_Library library = FreeType();
     if (!library)
         return false;
-    FcPattern* pattern = FcNameParse(
-        reinterpret_cast<const FcChar8*>(font.face.IsEmpty() ? "sans" : font.face.GetString()));
-    if (!pattern)
-        return false;
-    FcPatternDel(pattern, FC_WEIGHT);
-    FcPatternAddInteger(pattern, FC_WEIGHT,
-                        FcWeightFromOpenType(font.weight > 0 ? font.weight : 400));
-    FcPatternAddBool(pattern, FC_OUTLINE, FcTrue);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    FcPatternDestroy(pattern);
-    if (!match)
-        return false;
-    FcChar8* file = nullptr;
     int index = 0;
-    const bool found = FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch;
-    FcPatternGetInteger(match, FC_INDEX, 0, &index);
-    if (found)
-        m_file = reinterpret_cast<const char*>(file);
-    FcPatternDestroy(match);
-    if (!found)
+    if (!FindGLFontFile(font, m_file, index))
         return false;
     auto impl = std::make_unique<TImpl>();
     if (FT_New_Face(library, m_file.GetString(), index, &impl->face) != 0)

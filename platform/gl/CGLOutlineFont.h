@@ -16,7 +16,12 @@ struct TGLFontSpec
 {
     CString face;
     int weight = 400;
+    bool italic = false;
 };
+
+/// The font file fontconfig matches to `font` (outline faces only) and the face's index in
+/// it; false when there is none.
+bool FindGLFontFile(const TGLFontSpec& font, CString& file, int& index);
 
 /// One glyph's measures in em units, as the platform reports outline glyphs: the black box,
 /// the origin of its upper-left corner relative to the glyph's origin, the cell advance.

@@ -91,6 +91,11 @@ void CHeadlessHost::OnColorDialog(std::function<bool(CColorDialogRequest&)> answ
     m_colorAnswers.push_back(std::move(answer));
 }
 
+void CHeadlessHost::OnFontDialog(std::function<bool(CFontDialogRequest&)> answer)
+{
+    m_fontAnswers.push_back(std::move(answer));
+}
+
 void CHeadlessHost::OnFolderDialog(std::function<bool(CFolderDialogRequest&)> answer)
 {
     m_folderAnswers.push_back(std::move(answer));
@@ -292,6 +297,12 @@ bool CHeadlessHost::RunFileDialog(CFileDialogRequest& request)
 bool CHeadlessHost::RunColorDialog(CColorDialogRequest& request)
 {
     const auto answer = TakeFront(m_colorAnswers);
+    return answer && (*answer)(request);
+}
+
+bool CHeadlessHost::RunFontDialog(CFontDialogRequest& request)
+{
+    const auto answer = TakeFront(m_fontAnswers);
     return answer && (*answer)(request);
 }
 

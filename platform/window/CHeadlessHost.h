@@ -37,6 +37,7 @@ public:
     void OnModal(std::function<void(CDialog&)> script);
     void OnFileDialog(std::function<bool(CFileDialogRequest&)> answer);
     void OnColorDialog(std::function<bool(CColorDialogRequest&)> answer);
+    void OnFontDialog(std::function<bool(CFontDialogRequest&)> answer);
     void OnFolderDialog(std::function<bool(CFolderDialogRequest&)> answer);
     void OnPopupMenu(std::function<UINT(const std::vector<CMenuItemInfo>&)> answer);
     /// The answer of the next message box.
@@ -148,6 +149,7 @@ public:
     void CallAfter(std::function<void()> fn) override;
     bool RunFileDialog(CFileDialogRequest& request) override;
     bool RunColorDialog(CColorDialogRequest& request) override;
+    bool RunFontDialog(CFontDialogRequest& request) override;
     bool RunFolderDialog(CFolderDialogRequest& request) override;
     UINT TrackPopupMenu(const std::vector<CMenuItemInfo>& items, CPoint screen,
                         CWndPeer* owner) override;
@@ -211,6 +213,7 @@ private:
     std::deque<std::function<void(CDialog&)>> m_modalScripts;
     std::deque<std::function<bool(CFileDialogRequest&)>> m_fileAnswers;
     std::deque<std::function<bool(CColorDialogRequest&)>> m_colorAnswers;
+    std::deque<std::function<bool(CFontDialogRequest&)>> m_fontAnswers;
     std::deque<std::function<bool(CFolderDialogRequest&)>> m_folderAnswers;
     std::deque<std::function<UINT(const std::vector<CMenuItemInfo>&)>> m_menuAnswers;
     std::deque<int> m_boxAnswers;

@@ -5,6 +5,8 @@
 // serves, so dialog logic runs in tests and batch runs without a display.
 #pragma once
 
+#include "platform/paint/CFont.h"
+
 #include "platform/CString.h"
 #include "platform/TRegistry.h"
 #include "platform/window/CFileDialogControl.h"
@@ -62,6 +64,13 @@ struct CColorDialogRequest
     /// Sixteen custom colours, read and written back.
     COLORREF customColors[16] = {};
     bool fullOpen = false;
+    CWndPeer* owner = nullptr;
+};
+
+struct CFontDialogRequest
+{
+    /// The font shown at the start, and the chosen one.
+    LOGFONT font;
     CWndPeer* owner = nullptr;
 };
 
@@ -131,6 +140,7 @@ public:
     /// True and the answers filled when the user chose; false when cancelled.
     virtual bool RunFileDialog(CFileDialogRequest& request) = 0;
     virtual bool RunColorDialog(CColorDialogRequest& request) = 0;
+    virtual bool RunFontDialog(CFontDialogRequest& request) = 0;
     virtual bool RunFolderDialog(CFolderDialogRequest& request) = 0;
     /// Shows a pop-up menu at a screen point and returns the chosen id, 0 when dismissed.
     virtual UINT TrackPopupMenu(const std::vector<CMenuItemInfo>& items, CPoint screen,

@@ -16,6 +16,8 @@
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/filedlgcustomize.h>
+#include <wx/fontdata.h>
+#include <wx/fontdlg.h>
 #include <wx/gdicmn.h>
 #include <wx/image.h>
 #include <wx/grid.h>
@@ -25,6 +27,7 @@
 #include <wx/utils.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -422,6 +425,27 @@ bool CWxHost::RunFileDialog(CFileDialogRequest& request)
         request.paths.push_back(path);
     request.chosenFilter = dialog.GetFilterIndex();
     return !request.paths.empty();
+}
+
+bool CWxHost::RunFontDialog(CFontDialogRequest& request)
+{
+    wxFontData data;
+    data.SetInitialFont(CWxPeer::WxFontOf(request.font));
+    wxFontDialog dialog(OwnerOf(request.owner), data);
+    if (dialog.ShowModal() != wxID_OK)
+        return false;
+    const wxFont font = dialog.GetFontData().GetChosenFont();
+    if (!font.IsOk())
+        return false;
+    // Points back to pixels at 96 per inch; a negative height is the character height.
+    request.font.lfHeight = -static_cast<LONG>(font.GetFractionalPointSize() * 96.0 / 72.0 + 0.5);
+    request.font.lfWeight = font.GetNumericWeight();
+    request.font.lfItalic = font.GetStyle() == wxFONTSTYLE_NORMAL ? 0 : 1;
+    request.font.lfUnderline = font.GetUnderlined() ? 1 : 0;
+    request.font.lfStrikeOut = font.GetStrikethrough() ? 1 : 0;
+    const std::string face = font.GetFaceName().utf8_string();
+    std::snprintf(request.font.lfFaceName, sizeof request.font.lfFaceName, "%s", face.c_str());
+    return true;
 }
 
 bool CWxHost::RunColorDialog(CColorDialogRequest& request)

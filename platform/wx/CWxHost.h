@@ -41,6 +41,7 @@ public:
     void CallAfter(std::function<void()> fn) override;
     bool RunFileDialog(CFileDialogRequest& request) override;
     bool RunColorDialog(CColorDialogRequest& request) override;
+    bool RunFontDialog(CFontDialogRequest& request) override;
     bool RunFolderDialog(CFolderDialogRequest& request) override;
     /// A wxPrintout whose page is drawn through a context on the page's Cairo context; the
     /// preview shows it in the toolkit's preview frame.

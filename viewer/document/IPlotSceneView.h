@@ -18,6 +18,8 @@ public:
     virtual void ToggleFogMode() = 0;
     /// The client size of the view's window; false while it has none (or a minimised one).
     virtual bool GetSceneClientSize(int& width, int& height) const = 0;
+    /// Paints the picture again (a mark-up changed in place).
+    virtual void RedrawScene() = 0;
 
 protected:
     IPlotSceneView() = default;

@@ -15,6 +15,7 @@
 #include "viewer/document/CPlot3DDoc.h"
 
 #include "viewer/frame/CObjManComp.h"
+#include "viewer/frame/CObjManLabel.h"
 #include "viewer/frame/CObjManSection.h"
 #include "viewer/frame/ObjManRootGroups.h"
 
@@ -1004,6 +1005,15 @@ bool CPlot3DViewScene::RunCommand(UINT id)
     case kNextView:
         OnNextView();
         return true;
+    case kInsertText:
+        (void)InsertMarkUp(CObjManLabel::kText);
+        return true;
+    case kInsertLine:
+        (void)InsertMarkUp(CObjManLabel::kLine);
+        return true;
+    case kInsertEllipse:
+        (void)InsertMarkUp(CObjManLabel::kEllipse);
+        return true;
     default:
         break;
     }
@@ -1054,6 +1064,10 @@ TSceneCommandState CPlot3DViewScene::GetCommandState(UINT id) const
         return {CanPreviousView(), false};
     case kNextView:
         return {CanNextView(), false};
+    case kInsertText:
+    case kInsertLine:
+    case kInsertEllipse:
+        return {HasResults() && m_doc.GetMarkUps() != nullptr, false};
     default:
         break;
     }

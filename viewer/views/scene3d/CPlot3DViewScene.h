@@ -29,6 +29,7 @@
 
 class C3DViewState;
 class CModelViewSettings;
+class CObjManLabel;
 class CObjManNode;
 class CPaletteTable;
 class CPlot3DDoc;
@@ -103,6 +104,9 @@ public:
     enum ECommand : UINT
     {
         kFitObject = 33150,
+        kInsertText = 33193,
+        kInsertLine = 33196,
+        kInsertEllipse = 33197,
         kHideSelected = 33161,
         kUnhideAll = 33078,
         kAppearanceWireframe = 33162,
@@ -199,6 +203,11 @@ public:
         width = m_clientWidth;
         height = m_clientHeight;
         return true;
+    }
+    void RedrawScene() override
+    {
+        if (GetSafeHwnd())
+            Invalidate();
     }
 
     // The scene
@@ -299,6 +308,14 @@ public:
     void DrawMarker(const double p[3], double d) const;
     void DrawMeasureOverlay(double d);
     void DrawPointMarkers(double d);
+    /// The mark-ups over the picture, in the current viewport's pixels; glyphs scaled by
+    /// `fontScale`.
+    void DrawMarkUps(double fontScale);
+    /// The mark-up under a client point (the last drawn on top); null when none.
+    CObjManLabel* FindMarkUpAt(CPoint point) const;
+    /// A new mark-up of `kind` at the point of the last right click (the centre before any); a
+    /// text opens its dialog and goes again when that is not left with OK.
+    CObjManLabel* InsertMarkUp(int kind);
     void DrawMeasureVertices(double d);
     /// The sampling path of every single graph of the document, in the tree's order.
     static std::vector<TXyPlotPath> CollectXyPlotPaths(const CPlot3DDoc& doc);
@@ -440,6 +457,9 @@ private:
     double m_mmPerPixelY = 25.4 / 96;
     double m_pixelAspect = 1.0;
     int m_output = 0;
+    /// The mark-up whose handle a drag moves; null while none.
+    CObjManLabel* m_labelDrag = nullptr;
+
     double m_outputScale = 1.0;
     int m_clientWidth = 0;
     int m_clientHeight = 0;
@@ -485,7 +505,8 @@ private:
     int m_mode = kModeSelect;
     int m_savedMode = kModeSelect;
     TDragValue* m_activeTool = nullptr;
-    CPoint m_markupPoint;
+    /// Where the context menu was last asked for (client pixels); where new mark-ups go.
+    CPoint m_markupPoint{-1, -1};
     int m_highlightedVertex = -1;
     int m_animating = 0;
 

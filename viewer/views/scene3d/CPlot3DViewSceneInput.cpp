@@ -14,6 +14,7 @@
 
 #include "viewer/document/CPlot3DDoc.h"
 
+#include "viewer/frame/CObjManLabel.h"
 #include "viewer/frame/CObjManNode.h"
 #include "viewer/frame/CObjManSection.h"
 #include "viewer/frame/ObjManRootGroups.h"
@@ -231,6 +232,15 @@ void CPlot3DViewScene::OnLButtonDown(UINT /*flags*/, CPoint point)
         if (GetSafeHwnd())
             Invalidate();
     }
+    else if (m_mode == kModeSelect && (m_labelDrag = FindMarkUpAt(point)) != nullptr)
+    {
+        // A mark-up's handle (or the whole of it) follows the pointer as one change.
+        m_doc.SetCurrentObject(m_labelDrag);
+        if (m_labelDrag->BeginHandleDrag(point))
+            m_doc.BeginStateChange(CPlot3DDoc::partLabels);
+        else
+            m_labelDrag = nullptr;
+    }
     else if (m_mode == kModeSelect)
     {
         bool mayChange = true;
@@ -289,6 +299,13 @@ void CPlot3DViewScene::OnMouseMove(UINT flags, CPoint point)
 
 void CPlot3DViewScene::MoveWithButton(UINT flags, CPoint point)
 {
+    if (m_buttonCaptured && m_labelDrag)
+    {
+        m_labelDrag->DragHandle(m_pressPoint, point);
+        if (GetSafeHwnd())
+            Invalidate();
+        return;
+    }
     if (m_buttonCaptured)
     {
         if (m_mode == kModeScreenshot)
@@ -332,6 +349,18 @@ void CPlot3DViewScene::MoveWithButton(UINT flags, CPoint point)
 
 void CPlot3DViewScene::OnLButtonUp(UINT /*flags*/, CPoint point)
 {
+    if (m_labelDrag)
+    {
+        m_labelDrag->DragHandle(m_pressPoint, point);
+        m_labelDrag->EndHandleDrag();
+        m_labelDrag = nullptr;
+        m_doc.NotifyViews(nullptr, CPlot3DDoc::hintLabels);
+        m_doc.EndStateChange();
+        StopDrag(nullptr);
+        if (GetSafeHwnd())
+            Invalidate();
+        return;
+    }
     if (m_mode == kModeScreenshot)
     {
         if (m_buttonCaptured)

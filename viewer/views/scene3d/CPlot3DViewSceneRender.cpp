@@ -609,6 +609,8 @@ void CPlot3DViewScene::RenderScene(int pick)
         glGetIntegerv(GL_MATRIX_MODE, &mode);
         glMatrixMode(static_cast<GLenum>(mode));
     }
+    if (!pick && HasResults())
+        DrawMarkUps(m_output ? m_outputScale : 1.0);
     if (!pick && !m_output)
     {
         m_area.DrawGl(m_clientWidth, m_clientHeight);

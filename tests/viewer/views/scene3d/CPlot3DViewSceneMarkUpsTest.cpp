@@ -1,0 +1,95 @@
+// The 3-D view's mark-ups in drawn scenes: lines, ellipses and texts in their colours at their
+// places, the selection's outline, insertion from the menu commands and a handle dragged with
+// the mouse as one change that Undo takes back.
+#include "tests/viewer/views/scene3d/Scene3DTestSupport.h"
+
+#include "viewer/frame/CObjManLabel.h"
+#include "viewer/frame/ObjManRootGroups.h"
+
+#include <GL/gl.h>
+
+using namespace scene3d_test;
+
+namespace
+{
+
+class CSceneMarkUpsTest : public CScene3DTest
+{
+protected:
+    int CountIn(COLORREF colour, const CRect& r) const
+    {
+        int n = 0;
+        for (int y = std::max(0, r.top); y < std::min(kHeight, r.bottom); ++y)
+            for (int x = std::max(0, r.left); x < std::min(kWidth, r.right); ++x)
+                n += ColourDistance(Pixel(x, y), colour) < 0.05;
+        return n;
+    }
+    CObjManLabel* Add(TLabelPoint from, TLabelPoint to, int kind, COLORREF colour)
+    {
+        CObjManLabel* label = m_doc.AddMarkUpLabel({0, 0}, kind);
+        label->SetFirstPoint(from);
+        label->SetSecondPoint(to);
+        label->SetColor(colour);
+        label->SetLineWidth(3);
+        return label;
+    }
+};
+
+TEST_F(CSceneMarkUpsTest, MarkUpsAreDrawnWhereTheirFractionsSay)
+{
+    ASSERT_NO_FATAL_FAILURE(Open(BlockModel()));
+    // A red line across the top left quarter, a blue ellipse in the bottom right one.
+    Add({0.05, 0.1}, {0.45, 0.1}, CObjManLabel::kLine, RGB(255, 0, 0));
+    CObjManLabel* ellipse =
+        Add({0.55, 0.55}, {0.95, 0.95}, CObjManLabel::kEllipse, RGB(0, 0, 255));
+    CObjManLabel* text = Add({0.05, 0.6}, {0, 0}, CObjManLabel::kText, RGB(0, 160, 0));
+    text->SetText("Hot\r\nspot");
+    m_doc.SetCurrentObject(nullptr);
+    Frame();
+    const CRect topLeft{0, 0, kWidth / 2, kHeight / 2};
+    const CRect bottomRight{kWidth / 2, kHeight / 2, kWidth, kHeight};
+    const CRect bottomLeft{0, kHeight / 2, kWidth / 2, kHeight};
+    EXPECT_GT(CountIn(RGB(255, 0, 0), topLeft), 20);
+    EXPECT_EQ(CountIn(RGB(255, 0, 0), bottomRight), 0);
+    EXPECT_GT(CountIn(RGB(0, 0, 255), bottomRight), 40);
+    EXPECT_EQ(CountIn(RGB(0, 0, 255), topLeft), 0);
+    // The text's glyphs, and its rectangle measured in its font.
+    EXPECT_GT(CountIn(RGB(0, 160, 0), bottomLeft), 10);
+    EXPECT_GT(text->GetScreenRect().Width(), 0);
+    EXPECT_GT(text->GetScreenRect().Height(), 19);
+    // The ellipse's middle stays empty.
+    EXPECT_EQ(CountIn(RGB(0, 0, 255), {290, 215, 310, 235}), 0);
+
+    // Hidden mark-ups are not drawn.
+    ellipse->ModifyFlags(0, CObjManNode::kHidden);
+    Frame();
+    EXPECT_EQ(CountIn(RGB(0, 0, 255), bottomRight), 0);
+}
+
+TEST_F(CSceneMarkUpsTest, InsertAndDragAHandle)
+{
+    ASSERT_NO_FATAL_FAILURE(Open(BlockModel()));
+    Frame();
+    ASSERT_TRUE(m_view->GetCommandState(CPlot3DViewScene::kInsertLine).enabled);
+    ASSERT_TRUE(m_view->RunCommand(CPlot3DViewScene::kInsertLine));
+    auto* line = dynamic_cast<CObjManLabel*>(m_doc.GetCurrentObject());
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->GetName(), "Line-1");
+    // Before any right click a new mark-up starts at the centre.
+    EXPECT_EQ(line->GetFirstPoint(), (TLabelPoint{0.5, 0.5}));
+    Frame();
+    // Drag the second handle (at 0.6, 0.6) 40 pixels to the right.
+    const CPoint handle{static_cast<int>(kWidth * 0.6) - 2, static_cast<int>(kHeight * 0.6) - 2};
+    CHeadlessHost::MouseDown(*m_view, handle);
+    CHeadlessHost::MouseMove(*m_view, {handle.x + 40, handle.y}, MK_LBUTTON);
+    CHeadlessHost::MouseUp(*m_view, {handle.x + 40, handle.y});
+    EXPECT_NEAR(line->GetSecondPoint().x, 0.6 + 40.0 / kWidth, 1e-9);
+    EXPECT_NEAR(line->GetFirstPoint().x, 0.5, 1e-9);
+    // The drag is one change.
+    m_doc.Undo();
+    const auto* restored = dynamic_cast<const CObjManLabel*>(m_doc.GetMarkUps()->GetChild(0));
+    ASSERT_NE(restored, nullptr);
+    EXPECT_NEAR(restored->GetSecondPoint().x, 0.6, 1e-9);
+}
+
+} // namespace

@@ -1,0 +1,188 @@
+// CPlot3DViewScene: the mark-ups over the picture: drawn in the viewport's pixels after the
+// scene (texts through bitmap glyph lists), inserted from the menus, and their handles
+// dragged with the left button.
+#include "viewer/views/scene3d/CPlot3DViewScene.h"
+
+#include "viewer/dialogs/CLabelPropDlg.h"
+
+#include "viewer/document/CPlot3DDoc.h"
+
+#include "viewer/frame/CObjManLabel.h"
+#include "viewer/frame/ObjManRootGroups.h"
+
+#include "viewer/app/CModelViewSettings.h"
+
+#include "platform/gl/CGLBitmapFont.h"
+#include "platform/paint/CDC.h"
+#include "platform/Cp1252.h"
+
+#include <GL/gl.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <numbers>
+
+namespace
+{
+// The ellipse's points, one every ten degrees.
+constexpr int kEllipseSteps = 36;
+// The gap of a text from its rectangle's left edge and the line pitch, in font heights.
+constexpr double kTextIndent = 0.2;
+constexpr double kLinePitch = 1.05;
+
+void SetColor(COLORREF color)
+{
+    glColor3ub(GetRValue(color), GetGValue(color), GetBValue(color));
+}
+
+void DrawOutline(const CRect& r, int height)
+{
+    glBegin(GL_LINE_LOOP);
+    glVertex2i(r.left, height - r.top);
+    glVertex2i(r.right, height - r.top);
+    glVertex2i(r.right, height - r.bottom);
+    glVertex2i(r.left, height - r.bottom);
+    glEnd();
+}
+
+void FillRect(const CRect& r, int height)
+{
+    glRecti(r.left, height - r.bottom, r.right, height - r.top);
+}
+
+void DrawMarkUp(CObjManLabel& label, CDC& measure, int width, int height, double fontScale,
+                bool selected, COLORREF highlight)
+{
+    label.UpdateScreenRect(&measure, width, height);
+    const CRect& r = label.GetScreenRect();
+    if (selected)
+    {
+        SetColor(highlight);
+        DrawOutline(r, height);
+    }
+    SetColor(label.GetColor());
+    if (label.GetKind() == CObjManLabel::kLine || label.GetKind() == CObjManLabel::kEllipse)
+    {
+        glPushAttrib(GL_LINE_BIT | GL_ENABLE_BIT);
+        glEnable(GL_LINE_SMOOTH);
+        glLineWidth(static_cast<GLfloat>(std::max(1, label.GetLineWidth())));
+        if (label.GetKind() == CObjManLabel::kLine)
+        {
+            glBegin(GL_LINES);
+            glVertex2d(width * label.GetFirstPoint().x, (1 - label.GetFirstPoint().y) * height);
+            glVertex2d(width * label.GetSecondPoint().x, (1 - label.GetSecondPoint().y) * height);
+            glEnd();
+        }
+        else
+        {
+            glBegin(GL_LINE_LOOP);
+            for (int i = 0; i < kEllipseSteps; ++i)
+            {
+                const double a = i * 2 * std::numbers::pi / kEllipseSteps;
+                glVertex2d((r.right - r.left) * 0.5 * (std::sin(a) + 1) + r.left,
+                           (r.bottom - r.top) * 0.5 * (std::cos(a) + 1) + (height - r.bottom));
+            }
+            glEnd();
+        }
+        if (selected)
+        {
+            SetColor(highlight);
+            FillRect(label.GetHandleRect(CObjManLabel::kFirstHandle), height);
+            FillRect(label.GetHandleRect(CObjManLabel::kSecondHandle), height);
+        }
+        glPopAttrib();
+        return;
+    }
+    const std::vector<CString> lines = label.GetTextLines();
+    if (lines.empty())
+        return;
+    const LOGFONT& font = label.GetFont();
+    const int fontHeight = std::abs(font.lfHeight);
+    CGLBitmapFont glyphs;
+    TGLFontSpec spec{font.lfFaceName, font.lfWeight, font.lfItalic != 0};
+    const GLuint base = glGenLists(CGLBitmapFont::kGlyphCount);
+    if (base == 0)
+        return;
+    if (glyphs.Load(spec, static_cast<int>(fontHeight * fontScale)) && glyphs.BuildLists(base))
+    {
+        glPushAttrib(GL_LIST_BIT);
+        glListBase(base);
+        for (std::size_t j = 0; j < lines.size(); ++j)
+        {
+            glRasterPos2d(r.left + kTextIndent * fontHeight,
+                          height - r.top - (static_cast<double>(j) + 1) * kLinePitch * fontHeight);
+            // Lists by Windows-1252 code.
+            const std::string text = Cp1252FromUtf8(lines[j].str());
+            glCallLists(static_cast<GLsizei>(text.size()), GL_UNSIGNED_BYTE, text.data());
+        }
+        glPopAttrib();
+    }
+    glDeleteLists(base, CGLBitmapFont::kGlyphCount);
+}
+} // namespace
+
+void CPlot3DViewScene::DrawMarkUps(double fontScale)
+{
+    CObjManGroupLabel* group = m_doc.GetMarkUps();
+    if (!group || group->GetChildCount() == 0 || group->HasFlags(CObjManNode::kHidden))
+        return;
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const int width = viewport[2];
+    const int height = viewport[3];
+    if (width <= 0 || height <= 0)
+        return;
+    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LINE_BIT | GL_TRANSFORM_BIT |
+                 GL_COLOR_BUFFER_BIT);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    for (int plane = 0; plane < 6; ++plane)
+        glDisable(static_cast<GLenum>(GL_CLIP_PLANE0 + plane));
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(0, width, 0, height, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    CDC measure;
+    const COLORREF highlight = GetSettings().m_selectionColor;
+    for (int i = 0; i < group->GetChildCount(); ++i)
+        if (auto* label = dynamic_cast<CObjManLabel*>(group->GetChild(i)))
+            if (!label->HasFlags(CObjManNode::kHidden))
+                DrawMarkUp(*label, measure, width, height, fontScale,
+                           !m_output && label == m_doc.GetCurrentObject(), highlight);
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glPopAttrib();
+}
+
+CObjManLabel* CPlot3DViewScene::FindMarkUpAt(CPoint point) const
+{
+    const CObjManGroupLabel* group = m_doc.GetMarkUps();
+    for (int i = group ? group->GetChildCount() - 1 : -1; i >= 0; --i)
+        if (auto* label = dynamic_cast<CObjManLabel*>(group->GetChild(i)))
+            if (!label->HasFlags(CObjManNode::kHidden) && label->HitTest(point) >= 0)
+                return label;
+    return nullptr;
+}
+
+CObjManLabel* CPlot3DViewScene::InsertMarkUp(int kind)
+{
+    CPoint at = m_markupPoint;
+    if (at.x < 0 || at.y < 0)
+        at = {m_clientWidth / 2, m_clientHeight / 2};
+    CObjManLabel* label = m_doc.AddMarkUpLabel(at, kind);
+    if (!label)
+        return nullptr;
+    if (kind == CObjManLabel::kText && !EditProperties(*label, this))
+    {
+        m_doc.DeleteLabel(label);
+        return nullptr;
+    }
+    m_doc.NotifyViews(nullptr, CPlot3DDoc::hintLabels);
+    return label;
+}
