@@ -3,6 +3,7 @@
 // registers itself with the document while it exists.
 #pragma once
 
+class CObjManNode;
 class CSVarDescriptor;
 
 class IPlotSceneView
@@ -20,6 +21,8 @@ public:
     virtual bool GetSceneClientSize(int& width, int& height) const = 0;
     /// Paints the picture again (a mark-up changed in place).
     virtual void RedrawScene() = 0;
+    /// Fits the camera to a component or component group; false for other nodes.
+    virtual bool FitSceneToNode(const CObjManNode* node) = 0;
 
 protected:
     IPlotSceneView() = default;

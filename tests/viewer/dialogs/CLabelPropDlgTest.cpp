@@ -29,6 +29,7 @@ public:
     void ToggleFogMode() override {}
     bool GetSceneClientSize(int&, int&) const override { return false; }
     void RedrawScene() override { ++m_redraws; }
+    bool FitSceneToNode(const CObjManNode*) override { return false; }
     int m_redraws = 0;
 };
 

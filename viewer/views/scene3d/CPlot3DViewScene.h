@@ -204,6 +204,7 @@ public:
         height = m_clientHeight;
         return true;
     }
+    bool FitSceneToNode(const CObjManNode* node) override { return FitNode(node); }
     void RedrawScene() override
     {
         if (GetSafeHwnd())

@@ -1,0 +1,342 @@
+// Tests of the viewer's objects-manager tree on the headless window host over a plot file of
+// the shared writer with components, sections, streamlines, probes, mark-ups and a table:
+// selection both ways, ticks (a range ticks only what takes a tick), the icon's hide part,
+// renaming, Delete and Clear by kind, grouping streamlines, appearance, and which hints
+// rebuild the tree.
+#include "viewer/views/objman/CObjectsManagerView.h"
+
+#include "viewer/document/CPlot3DDoc.h"
+
+#include "tests/viewer/reader/PlotFileSamples.h"
+
+#include "viewer/frame/CObjManComp.h"
+#include "viewer/frame/CObjManLabel.h"
+#include "viewer/frame/CObjManStreamtrace.h"
+#include "viewer/frame/CObjManTable.h"
+#include "viewer/frame/ObjManRootGroups.h"
+
+#include "external/plotfile/CPlotFileWriter.h"
+
+#include "ui/ResourceBitmaps.h"
+
+#include "platform/CStringTable.h"
+#include "platform/paint/CBitmap.h"
+#include "platform/window/CDialog.h"
+#include "platform/window/CDialogTemplate.h"
+#include "platform/window/CHeadlessHost.h"
+#include "platform/window/WindowMessages.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+using namespace plotfile_test;
+
+namespace
+{
+constexpr int kTreeId = 100;
+
+class CObjectsManagerViewTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        SetCurrentStringTable("quenvale");
+        // Strips of the sizes the view composes from: 4 tick states, 7 markers, 76 kinds, 4
+        // active marks.
+        const struct
+        {
+            UINT id;
+            int frames;
+            int width;
+        } strips[] = {{CObjectsManagerView::kStateBitmap, 4, 18},
+                      {CObjectsManagerView::kMarkerBitmap, 7, 18},
+                      {CObjectsManagerView::kKindBitmap, 76, 17},
+                      {CObjectsManagerView::kActiveBitmap, 4, 13}};
+        for (const auto& s : strips)
+        {
+            CBitmap bitmap;
+            ASSERT_TRUE(bitmap.CreateCompatibleBitmap(nullptr, s.frames * s.width, 16));
+            AddResourceBitmap(s.id, bitmap);
+        }
+    }
+    void SetUp() override
+    {
+        m_host.Install();
+        m_folder = std::filesystem::temp_directory_path() /
+                   ("objman-view-" + std::to_string(::getpid()) + "-" +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(m_folder);
+        const std::string path = (m_folder / "case.plt").string();
+        std::string cause;
+        ASSERT_TRUE(CPlotFileWriter::Write(path, RichModel(1), cause)) << cause;
+        m_doc.SetComponentDataFactory([] { return nullptr; });
+        ASSERT_TRUE(m_doc.OpenDocumentFile(path.c_str()));
+        // Streamlines L1, L2 and L3 in the root group.
+        for (const char* name : {"L1", "L2", "L3"})
+        {
+            auto line = std::make_unique<CObjManStreamtrace>();
+            line->SetName(name);
+            m_doc.GetStreamlines()->InsertChild(std::move(line));
+        }
+        m_doc.AddMarkUpLabel({10, 10}, CObjManLabel::kText);
+        m_doc.AddTable(std::make_unique<CObjManTable>(m_doc.GetTables()));
+        m_doc.CreateProbe({0.5, 0.5, 0.5}, nullptr, false);
+        // Every root group open.
+        for (CObjManNode* root : Roots())
+            root->ModifyFlags(CObjManNode::kCollapsed, 0);
+        m_doc.SetCurrentObject(nullptr);
+
+        const CDialogTemplate tpl = CDialogTemplate::Parse(
+            R"({"id": 9411, "caption": "Objects", "grid": {"columns": 1}, "controls": [
+                  {"id": 100, "kind": "treeview", "size": [300, 600]}]})",
+            "inline");
+        ASSERT_TRUE(m_dlg.CreateIndirect(tpl));
+        m_view = std::make_unique<CObjectsManagerView>(m_doc);
+        ASSERT_TRUE(m_view->AttachTree(m_dlg.GetDlgItem(kTreeId)->GetSafeHwnd()));
+    }
+    void TearDown() override
+    {
+        m_view.reset();
+        m_dlg.DestroyWindow();
+        m_host.Uninstall();
+        std::filesystem::remove_all(m_folder);
+    }
+
+    std::vector<CObjManNode*> Roots() const
+    {
+        return {m_doc.GetComponentsRoot(), m_doc.GetSections(), m_doc.GetStreamlines(),
+                m_doc.GetProbes(),         m_doc.GetMarkUps(),  m_doc.GetTables()};
+    }
+    CObjManNode* Line(int i) const { return m_doc.GetStreamlines()->GetChild(i); }
+    CObjManNode* Component(int i) const { return m_doc.GetComponentsRoot()->GetChild(i); }
+    /// A point on the item's label, or on its icon `x` pixels from the icon's left edge.
+    CPoint LabelPoint(const CObjManNode* node) const
+    {
+        CRect rect;
+        EXPECT_TRUE(m_view->GetItemRect(m_view->FindItem(node), &rect, TRUE));
+        return rect.CenterPoint();
+    }
+    CPoint IconPoint(const CObjManNode* node, int x) const
+    {
+        CRect rect;
+        EXPECT_TRUE(m_view->GetItemRect(m_view->FindItem(node), &rect, TRUE));
+        return {rect.left - CObjectsManagerView::kImageSize.cx + x, rect.CenterPoint().y};
+    }
+    void ClickAt(CPoint point, UINT keys = 0)
+    {
+        CHeadlessHost::MouseDown(*m_view, point, keys);
+        CHeadlessHost::MouseUp(*m_view, point, keys);
+    }
+
+    CHeadlessHost m_host;
+    std::filesystem::path m_folder;
+    CPlot3DDoc m_doc;
+    CDialog m_dlg;
+    std::unique_ptr<CObjectsManagerView> m_view;
+};
+
+} // namespace
+
+TEST_F(CObjectsManagerViewTest, TheTreeShowsTheRootsAndFollowsTheCurrentObject)
+{
+    std::vector<std::string> top;
+    for (HTREEITEM item = m_view->GetRootItem(); item; item = m_view->GetNextSiblingItem(item))
+        top.push_back(m_view->GetItemText(item).str());
+    ASSERT_GE(top.size(), 6u);
+    EXPECT_EQ(top[2], "Streamlines");
+    EXPECT_EQ(top[5], "Tables");
+    const HTREEITEM lines = m_view->FindItem(m_doc.GetStreamlines());
+    int count = 0;
+    for (HTREEITEM item = m_view->GetChildItem(lines); item; item = m_view->GetNextSiblingItem(item))
+        ++count;
+    EXPECT_EQ(count, 3);
+
+    // The tree's selection makes the node current ...
+    ASSERT_TRUE(m_view->SelectItem(m_view->FindItem(Component(0))));
+    EXPECT_EQ(m_doc.GetCurrentObject(), Component(0));
+    // ... and the document's current object selects its item.
+    m_doc.SetCurrentObject(Line(1));
+    EXPECT_EQ(m_view->NodeOf(m_view->GetSelectedItem()), Line(1));
+    // State pictures: a streamline has a tick box (2 unticked), a component none (1).
+    EXPECT_EQ(m_view->GetItemStateImage(m_view->FindItem(Line(0))), 2);
+    EXPECT_EQ(m_view->GetItemStateImage(m_view->FindItem(Component(0))), 1);
+}
+
+TEST_F(CObjectsManagerViewTest, ClicksTickHideAndTickRanges)
+{
+    // Ctrl+click ticks; clicking the tick box again unticks.
+    ClickAt(LabelPoint(Line(0)), MK_CONTROL);
+    EXPECT_TRUE(Line(0)->HasFlags(CObjManNode::kChecked));
+    EXPECT_EQ(m_view->GetItemStateImage(m_view->FindItem(Line(0))), 3);
+    m_view->SetTargetItem(m_view->FindItem(Line(0)));
+    ASSERT_TRUE(m_view->RunCommand(CObjectsManagerView::kToggleTick));
+    EXPECT_FALSE(Line(0)->HasFlags(CObjManNode::kChecked));
+
+    // The icon's left part hides and shows; its middle only selects.
+    ClickAt(IconPoint(Component(0), 25));
+    EXPECT_FALSE(Component(0)->HasFlags(CObjManNode::kHidden));
+    ClickAt(IconPoint(Component(0), 5));
+    EXPECT_TRUE(Component(0)->HasFlags(CObjManNode::kHidden));
+    ClickAt(IconPoint(Component(0), 5));
+    EXPECT_FALSE(Component(0)->HasFlags(CObjManNode::kHidden));
+
+    // Shift+click from a component down to L2: only the streamlines take ticks.
+    m_doc.SetCurrentObject(Component(1));
+    ClickAt(LabelPoint(Line(1)), MK_SHIFT);
+    EXPECT_TRUE(Line(0)->HasFlags(CObjManNode::kChecked));
+    EXPECT_TRUE(Line(1)->HasFlags(CObjManNode::kChecked));
+    EXPECT_FALSE(Line(2)->HasFlags(CObjManNode::kChecked));
+    EXPECT_FALSE(Component(1)->HasFlags(CObjManNode::kChecked));
+    EXPECT_FALSE(m_doc.GetSections()->HasFlags(CObjManNode::kChecked));
+}
+
+TEST_F(CObjectsManagerViewTest, LabelEditing)
+{
+    CObjManNode* label = m_doc.GetMarkUps()->GetChild(0);
+    CWndPeer* peer = m_view->GetPeer();
+    struct TCase
+    {
+        const CString* typed;
+        const char* name;
+    };
+    const CString empty;
+    const CString typed = "Note";
+    // Escape keeps the name; an empty text empties it.
+    const TCase cases[] = {{nullptr, "Text-1"}, {&typed, "Note"}, {&empty, ""}};
+    for (const TCase& c : cases)
+    {
+        ASSERT_TRUE(m_view->EditLabel(m_view->FindItem(label)));
+        ASSERT_TRUE(peer->EndNodeLabelEdit(c.typed));
+        EXPECT_EQ(label->GetName(), c.name);
+    }
+    // Components cannot be renamed.
+    EXPECT_FALSE(m_view->EditLabel(m_view->FindItem(Component(0))));
+}
+
+TEST_F(CObjectsManagerViewTest, DeleteAndClearByKind)
+{
+    struct TCase
+    {
+        CObjManNode* node;
+        const char* text;
+        bool enabled;
+    };
+    const TCase cases[] = {
+        {m_doc.GetTables(), "Cl&ear\tDel", true},
+        {m_doc.GetTables()->GetChild(0), "&Delete\tDel", true},
+        {Component(0), "&Delete\tDel", false},
+        {m_doc.GetComponentsRoot(), "Cl&ear\tDel", false},
+    };
+    for (const TCase& c : cases)
+    {
+        m_view->SetTargetItem(m_view->FindItem(c.node));
+        const CObjectsManagerView::TCommandState state =
+            m_view->GetCommandState(CObjectsManagerView::kDelete);
+        EXPECT_EQ(state.text, c.text) << c.node->GetName().str();
+        EXPECT_EQ(state.enabled, c.enabled) << c.node->GetName().str();
+    }
+    // The Delete key asks first: on the "Tables" root whether to clear it.
+    m_doc.SetCurrentObject(m_doc.GetTables());
+    m_host.AnswerMessageBox(IDYES);
+    EXPECT_TRUE(m_view->OnKey(VK_DELETE));
+    ASSERT_FALSE(m_host.GetMessageBoxes().empty());
+    EXPECT_EQ(m_host.GetMessageBoxes().back().text, "Do you really want to clear this group item?");
+    EXPECT_EQ(m_doc.GetTables()->GetChildCount(), 0);
+    EXPECT_EQ(m_view->GetChildItem(m_view->FindItem(m_doc.GetTables())), nullptr);
+    // On a component nothing is asked.
+    const std::size_t asked = m_host.GetMessageBoxes().size();
+    m_doc.SetCurrentObject(Component(0));
+    m_view->OnKey(VK_DELETE);
+    EXPECT_EQ(m_host.GetMessageBoxes().size(), asked);
+    // The probe goes with its item, and a target on it is forgotten.
+    CObjManNode* probe = m_doc.GetProbes()->GetChild(0);
+    m_view->SetTargetItem(m_view->FindItem(probe));
+    ASSERT_TRUE(m_view->RunCommand(CObjectsManagerView::kDelete));
+    EXPECT_EQ(m_doc.GetProbes()->GetChildCount(), 0);
+    EXPECT_EQ(m_view->GetTargetItem(), nullptr);
+}
+
+TEST_F(CObjectsManagerViewTest, AssembleAndDisassembleStreamlines)
+{
+    CObjManGroup* root = m_doc.GetStreamlines();
+    auto group1 = std::make_unique<CObjManGroupStreamtrace>();
+    group1->SetName("Group1");
+    auto line4 = std::make_unique<CObjManStreamtrace>();
+    line4->SetName("L4");
+    group1->InsertChild(std::move(line4));
+    auto* g1 = static_cast<CObjManGroup*>(root->InsertChild(std::move(group1)));
+    m_doc.NotifyViews(nullptr, CPlot3DDoc::hintStreamlines);
+
+    // Ticks in two groups: refused with the message.
+    Line(0)->ModifyFlags(0, CObjManNode::kChecked);
+    g1->GetChild(0)->ModifyFlags(0, CObjManNode::kChecked);
+    m_view->SetTargetItem(m_view->FindItem(Line(0)));
+    EXPECT_FALSE(m_view->RunCommand(CObjectsManagerView::kAssemble));
+    ASSERT_FALSE(m_host.GetMessageBoxes().empty());
+    EXPECT_EQ(m_host.GetMessageBoxes().back().text.Left(38), "Unable to create a complex object.\nAll");
+    EXPECT_EQ(root->GetChildCount(), 4);
+
+    // L1 and L2 ticked in the root beside Group1: they go into Group2, unticked.
+    g1->GetChild(0)->ModifyFlags(CObjManNode::kChecked, 0);
+    Line(1)->ModifyFlags(0, CObjManNode::kChecked);
+    CObjManNode* l1 = Line(0);
+    ASSERT_TRUE(m_view->RunCommand(CObjectsManagerView::kAssemble));
+    auto* made = dynamic_cast<CObjManGroupStreamtrace*>(m_doc.GetCurrentObject());
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetName(), "Group2");
+    ASSERT_EQ(made->GetChildCount(), 2);
+    EXPECT_EQ(made->GetChild(0), l1);
+    EXPECT_FALSE(l1->HasFlags(CObjManNode::kChecked));
+    EXPECT_NE(m_view->FindItem(l1), nullptr);
+    EXPECT_EQ(m_view->GetParentItem(m_view->FindItem(l1)), m_view->FindItem(made));
+
+    // Disassemble: the lines back to the end of the root, the group gone, the root current.
+    m_view->SetTargetItem(m_view->FindItem(made));
+    ASSERT_TRUE(m_view->GetCommandState(CObjectsManagerView::kDisassemble).enabled);
+    ASSERT_TRUE(m_view->RunCommand(CObjectsManagerView::kDisassemble));
+    EXPECT_EQ(m_doc.GetCurrentObject(), root);
+    std::vector<std::string> names;
+    for (int i = 0; i < root->GetChildCount(); ++i)
+        names.push_back(root->GetChild(i)->GetName().str());
+    EXPECT_EQ(names, (std::vector<std::string>{"L3", "Group1", "L1", "L2"}));
+    EXPECT_EQ(m_view->GetTargetItem(), nullptr);
+    // The root itself is not disassembled.
+    m_view->SetTargetItem(m_view->FindItem(root));
+    EXPECT_FALSE(m_view->GetCommandState(CObjectsManagerView::kDisassemble).enabled);
+}
+
+TEST_F(CObjectsManagerViewTest, AppearanceOfTheRootAndTheHintsThatRebuild)
+{
+    CObjManNode* components = m_doc.GetComponentsRoot();
+    m_view->SetTargetItem(m_view->FindItem(components));
+    const UINT variable = CObjectsManagerView::kAppearanceFirst + CObjManNode::kVariableColour;
+    ASSERT_TRUE(m_view->RunCommand(CObjectsManagerView::kAppearanceFirst));
+    ASSERT_TRUE(m_view->RunCommand(variable));
+    EXPECT_TRUE(m_view->GetCommandState(variable).checked);
+    for (int i = 0; i < m_doc.GetComponentsRoot()->GetChildCount(); ++i)
+        EXPECT_EQ(Component(i)->GetAppearance(), CObjManNode::kVariableColour);
+
+    struct TCase
+    {
+        std::uint32_t hint;
+        int refills;
+    };
+    // Only the document and look hints rebuild everything; the others refresh one group.
+    const TCase cases[] = {{CPlot3DDoc::hintDocument, 1}, {CPlot3DDoc::hintObjectLook, 1},
+                           {CPlot3DDoc::hintTables, 0},   {CPlot3DDoc::hintLabels, 0},
+                           {CPlot3DDoc::hintProbes, 0},   {CPlot3DDoc::hintCurrentObject, 0}};
+    for (const TCase& c : cases)
+    {
+        const int before = m_view->GetRefillCount();
+        m_view->OnUpdate(nullptr, c.hint);
+        EXPECT_EQ(m_view->GetRefillCount() - before, c.refills) << std::hex << c.hint;
+    }
+    // A new mark-up appears through its hint.
+    CObjManLabel* added = m_doc.AddMarkUpLabel({0, 0}, CObjManLabel::kLine);
+    EXPECT_NE(m_view->FindItem(added), nullptr);
+}

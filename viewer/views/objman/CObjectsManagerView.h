@@ -1,0 +1,150 @@
+// CObjectsManagerView: the viewer's objects-manager tree. Every item carries its node; items
+// are rebuilt from the nodes' names, flags and appearance whenever the document announces a
+// change, and the document's current object and the tree's selection follow each other.
+// Clicks tick, hide and show; the keys delete, rename and walk; the commands delete or clear,
+// group streamlines, set the appearance, rename and fit the 3-D view. Every change of the
+// result goes through the document.
+#pragma once
+
+#include "viewer/document/IPlotUpdateReceiver.h"
+
+#include "ui/CLayeredImageList.h"
+
+#include "platform/window/CImageList.h"
+#include "platform/window/CTreeCtrl.h"
+
+#include <cstdint>
+#include <vector>
+
+class CObjManGroup;
+class CObjManNode;
+class CPlot3DDoc;
+
+class CObjectsManagerView : public CTreeCtrl, public IPlotUpdateReceiver
+{
+    DECLARE_DYNAMIC(CObjectsManagerView)
+
+public:
+    // Commands of the view.
+    static constexpr UINT kToggleTick = 33020;
+    static constexpr UINT kHide = 33029;
+    static constexpr UINT kDelete = 33027;
+    static constexpr UINT kDeleteCaret = 33023;
+    static constexpr UINT kAssemble = 33026;
+    static constexpr UINT kAssembleCaret = 33019;
+    static constexpr UINT kDisassemble = 33028;
+    static constexpr UINT kDisassembleCaret = 33024;
+    static constexpr UINT kRename = 33031;
+    static constexpr UINT kRenameCaret = 33033;
+    static constexpr UINT kAppearanceFirst = 33121;
+    static constexpr UINT kAppearanceLast = 33125;
+    static constexpr UINT kFitObject = 33153;
+    static constexpr UINT kFitObjectCaret = 1356;
+    // Pictures: the state strip (tick boxes) and the three layers of an item's picture.
+    static constexpr UINT kStateBitmap = 342;
+    static constexpr UINT kMarkerBitmap = 343;
+    static constexpr UINT kKindBitmap = 344;
+    static constexpr UINT kActiveBitmap = 345;
+    static constexpr CSize kImageSize{48, 16};
+    static constexpr int kStateImageWidth = 18;
+    static constexpr int kIndent = 45;
+    // Texts.
+    static constexpr UINT kAssembleRefused = 179;
+    static constexpr UINT kAskClear = 331;
+    static constexpr UINT kAskRemove = 334;
+    /// The update hint a rename sends: tables, mark-ups, XY plots and the names.
+    static constexpr std::uint32_t kRenameHint = 0xC0400010;
+
+    /// An item as a node makes it.
+    struct TItemRecord
+    {
+        CString text;
+        CObjManNode* node = nullptr;
+        int image = 0;
+        int selectedImage = 0;
+        int stateImage = 1;
+        bool expanded = false;
+        bool selected = false;
+    };
+    struct TCommandState
+    {
+        bool enabled = false;
+        bool checked = false;
+        /// The menu text where it depends on the node (the delete item's).
+        CString text;
+    };
+
+    explicit CObjectsManagerView(CPlot3DDoc& doc);
+    ~CObjectsManagerView() override;
+
+    /// Takes over a tree window: styles, image lists, indent, the first filling; the view
+    /// joins the document's views. FALSE when the window is not a tree.
+    [[nodiscard]] BOOL AttachTree(HWND tree);
+    /// Leaves the document's views (before the window goes).
+    void Detach();
+
+    /// The document's hints (see the reactions in the source).
+    void OnUpdate(IPlotUpdateReceiver* sender, std::uint32_t hint) override;
+
+    TItemRecord MakeItem(CObjManNode* node) const;
+    /// Writes what differs from the item's present text, pictures and state.
+    void ApplyItem(const TItemRecord& record, HTREEITEM item);
+    void UpdateItem(HTREEITEM item, CObjManNode* node, bool recurse);
+    /// Makes the children of `parent` match `nodes`: kept items updated, new ones inserted in
+    /// place, items of vanished nodes deleted.
+    void SyncChildren(HTREEITEM parent, const std::vector<CObjManNode*>& nodes, bool recurse);
+    /// The top level as the document's seven root groups, recursively.
+    void RefreshAll();
+    /// Refreshes the subtree of one root group (all items when it has none); false then.
+    bool RefreshGroup(CObjManGroup* group);
+    int GetRefillCount() const { return m_refills; }
+
+    HTREEITEM FindItem(const CObjManNode* node) const;
+    CObjManNode* NodeOf(HTREEITEM item) const;
+    HTREEITEM GetTargetItem() const { return m_target; }
+    void SetTargetItem(HTREEITEM item) { m_target = item; }
+    int GetUpdatingCount() const { return m_updating; }
+
+    /// A click at a client point with the keys held: the target, then the tick, hide or range
+    /// tick it asks for; the tree then selects as it does.
+    void OnClickAt(CPoint point, bool ctrl, bool shift);
+    void OnDoubleClickAt(CPoint point);
+    /// The key handling of the view; false for a key the tree handles itself.
+    bool OnKey(UINT key);
+
+    bool RunCommand(UINT id);
+    TCommandState GetCommandState(UINT id) const;
+
+protected:
+    BOOL OnSelChanged(NMHDR* header, LRESULT* result);
+    BOOL OnItemExpanded(NMHDR* header, LRESULT* result);
+    BOOL OnBeginLabelEdit(NMHDR* header, LRESULT* result);
+    BOOL OnEndLabelEdit(NMHDR* header, LRESULT* result);
+    BOOL OnDblClk(NMHDR* header, LRESULT* result);
+    void OnLButtonDown(UINT flags, CPoint point);
+    void OnKeyDown(UINT key, UINT repeat, UINT flags);
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    struct TUpdating;
+    void CreateImageLists();
+    /// The node of a target command (the target item's) or a caret command (the selection's).
+    CObjManNode* CommandNode(UINT id) const;
+    /// The children a group shows (none for a group shown as one item).
+    static std::vector<CObjManNode*> ShownChildren(CObjManNode* node);
+    void TickRange(HTREEITEM clicked);
+    bool DeleteNode(CObjManNode* node);
+    bool Assemble();
+    bool Disassemble(CObjManNode* node);
+    void ForgetTarget(HTREEITEM item);
+
+    CPlot3DDoc& m_doc;
+    CImageList m_images;
+    CImageList m_stateImages;
+    CLayeredImageList m_layers;
+    HTREEITEM m_target = nullptr;
+    int m_updating = 0;
+    int m_refills = 0;
+    bool m_listening = false;
+};
