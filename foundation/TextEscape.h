@@ -8,3 +8,7 @@
 CString EscapeHtml(const char* text);
 /// `text` with \, { and } escaped by a backslash for RTF; empty for null.
 CString EscapeRtf(const char* text);
+/// Rich text of UTF-8 `text` in 7 bits: a character of Windows-1252 beyond ASCII as \'hh, any
+/// other as \uN? (N the signed 16-bit code unit, two for a character beyond 16 bits);
+/// everything else unchanged.
+CString EncodeRtfNonAscii(const char* text);

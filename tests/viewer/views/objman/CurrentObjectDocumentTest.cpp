@@ -1,0 +1,196 @@
+// Tests of the current object's description and the results tables on plot files of the
+// shared writer: a component's RTF and what a standard RTF reader (unrtf) and our HTML make of
+// a name with RTF and HTML specials, an empty extent, the tables by object and by parameter
+// over one and three steps, a missing value, and the unit links and their markers.
+#include "viewer/views/objman/CurrentObjectDocument.h"
+
+#include "viewer/document/CPlot3DDoc.h"
+
+#include "tests/viewer/reader/PlotFileSamples.h"
+
+#include "viewer/frame/CObjManComp.h"
+#include "viewer/frame/CObjManTable.h"
+#include "viewer/frame/ObjManRootGroups.h"
+
+#include "external/plotfile/CPlotFileWriter.h"
+
+#include "platform/CScriptedUiService.h"
+#include "platform/CStringTable.h"
+#include "platform/TRegistry.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+using namespace plotfile_test;
+
+namespace
+{
+
+int Count(const std::string& text, const std::string& part)
+{
+    int n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+
+class CCurrentObjectDocumentTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { SetCurrentStringTable("quenvale"); }
+    void SetUp() override
+    {
+        m_folder = std::filesystem::temp_directory_path() /
+                   ("objman-text-" + std::to_string(::getpid()) + "-" +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(m_folder);
+    }
+    void TearDown() override { std::filesystem::remove_all(m_folder); }
+    void Open(int steps)
+    {
+        const std::string path = (m_folder / "case.plt").string();
+        std::string cause;
+        ASSERT_TRUE(CPlotFileWriter::Write(path, RichModel(steps), cause)) << cause;
+        m_doc.SetComponentDataFactory([] { return nullptr; });
+        ASSERT_TRUE(m_doc.OpenDocumentFile(path.c_str()));
+    }
+    CObjManComp* Component(int i) const
+    {
+        return dynamic_cast<CObjManComp*>(m_doc.GetComponentsRoot()->GetChild(i));
+    }
+    /// What unrtf reads as text from the RTF.
+    std::string Unrtf(const CString& rtf) const
+    {
+        const std::filesystem::path file = m_folder / "doc.rtf";
+        std::ofstream(file, std::ios::binary) << rtf.str();
+        const std::string command = "unrtf --nopict --text " + file.string() + " 2>/dev/null";
+        std::string out;
+        if (FILE* pipe = ::popen(command.c_str(), "r"))
+        {
+            std::array<char, 4096> buffer{};
+            std::size_t n = 0;
+            while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+                out.append(buffer.data(), n);
+            ::pclose(pipe);
+        }
+        return out;
+    }
+
+    std::filesystem::path m_folder;
+    CScriptedUiService m_ui;
+    TScopedRegistration<IUiService> m_uiRegistration{m_ui};
+    CPlot3DDoc m_doc;
+};
+
+} // namespace
+
+TEST_F(CCurrentObjectDocumentTest, AComponentsNameSurvivesRtfAndHtml)
+{
+    ASSERT_NO_FATAL_FAILURE(Open(1));
+    CObjManComp* block = Component(0);
+    ASSERT_NE(block, nullptr);
+    block->SetName("a\\b{c}\xC3\xA9<d>");
+    const CString rtf = BuildObjectDocument(m_doc, block, RGB(1, 2, 3));
+    ASSERT_FALSE(rtf.IsEmpty());
+    EXPECT_EQ(rtf.str().rfind("{\\rtf1\\ansi\\ansicpg1252", 0), 0u);
+    EXPECT_NE(rtf.str().find("{\\colortbl\\red1\\green2\\blue3;"), std::string::npos);
+    const std::string read = Unrtf(rtf);
+    // unrtf writes ISO 8859-1.
+    EXPECT_NE(read.find("a\\b{c}\xE9<d>"), std::string::npos) << read;
+    EXPECT_NE(read.find("Object position and size"), std::string::npos);
+    const std::string html = RtfToHtml(rtf).str();
+    EXPECT_NE(html.find("a\\b{c}\xC3\xA9&lt;d&gt;"), std::string::npos) << html;
+    // The length unit is a link, and nothing hidden shows.
+    EXPECT_NE(html.find("<a href=\"unit:"), std::string::npos);
+    EXPECT_EQ(html.find("www."), std::string::npos);
+    // Copies carry no link markers, in the rich text as in the plain one.
+    EXPECT_EQ(RemoveLinkMarkers(rtf).str().find("www."), std::string::npos);
+    EXPECT_EQ(RtfToPlainText(RemoveLinkMarkers(rtf)).str().find("www."), std::string::npos);
+    EXPECT_NE(RtfToPlainText(rtf).str().find("Name:"), std::string::npos);
+}
+
+TEST_F(CCurrentObjectDocumentTest, AComponentWithoutExtentIsDisabled)
+{
+    ASSERT_NO_FATAL_FAILURE(Open(1));
+    auto* bare = static_cast<CObjManComp*>(
+        m_doc.GetComponentsRoot()->InsertChild(std::make_unique<CObjManComp>()));
+    bare->SetName("bare");
+    bare->SetKind(1);
+    const std::string rtf = BuildObjectDocument(m_doc, bare, 0).str();
+    EXPECT_NE(rtf.find("bare (Disabled)"), std::string::npos);
+    EXPECT_EQ(Count(rtf, "N/A"), 9);
+    EXPECT_NE(rtf.find("Solid Block"), std::string::npos);
+    // A block inside the domain has no "N/A".
+    EXPECT_EQ(Count(BuildObjectDocument(m_doc, Component(0), 0).str(), "N/A"), 0);
+    EXPECT_TRUE(BuildObjectDocument(m_doc, nullptr, 0).IsEmpty());
+}
+
+TEST_F(CCurrentObjectDocumentTest, ResultsTables)
+{
+    ASSERT_NO_FATAL_FAILURE(Open(3));
+    const CString root = m_doc.GetComponentsRoot()->GetName();
+    CObjManTable table(m_doc.GetTables());
+    table.SetName("T<1>");
+    // Power (a code not in the catalogue is left out); only the block knows a power. Values
+    // the parts read with a step are there only for the loaded step: power is the node's own.
+    table.SetParamCodes({24, 9999});
+    table.AddObjectPath("/" + Component(0)->GetName());
+    table.AddObjectPath("/" + Component(2)->GetName());
+    table.AddObjectPath("/nothing");
+    Component(0)->SetPower(4.0);
+
+    struct TCase
+    {
+        int groupBy;
+        int tables;
+        int rows;
+    };
+    // Over three steps: a table per object or per parameter, a heading row and three steps.
+    const TCase cases[] = {{CObjManTable::kByObject, 2, 2 * 4},
+                           {CObjManTable::kByParameter, 1, 4}};
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.groupBy);
+        table.SetGroupBy(c.groupBy);
+        const std::string rtf = BuildTableDocument(m_doc, &table, 0).str();
+        EXPECT_EQ(Count(rtf, "\\par\\par \\trowd\\pard"), c.tables);
+        EXPECT_EQ(Count(rtf, "\\row"), c.rows);
+        // The block's power in its three rows, "N/A" for the other object only.
+        EXPECT_EQ(Count(rtf, "\\intbl\\tab N/A \\cell"), 3) << rtf;
+        EXPECT_EQ(Count(rtf, "\\intbl\\plain\\f2\\fs20\\cf1\\tab 4\\cell"), 3);
+        EXPECT_NE(rtf.find("T<1>"), std::string::npos);
+        EXPECT_NE(rtf.find("Power ("), std::string::npos);
+    }
+    // Nothing to show: no text.
+    CObjManTable empty(m_doc.GetTables());
+    empty.SetParamCodes({});
+    empty.AddObjectPath("/" + Component(0)->GetName());
+    EXPECT_TRUE(BuildTableDocument(m_doc, &empty, 0).IsEmpty());
+    CObjManTable noObjects(m_doc.GetTables());
+    EXPECT_TRUE(BuildTableDocument(m_doc, &noObjects, 0).IsEmpty());
+}
+
+TEST_F(CCurrentObjectDocumentTest, ASteadyTableHasOneRowPerObject)
+{
+    ASSERT_NO_FATAL_FAILURE(Open(1));
+    CObjManTable table(m_doc.GetTables());
+    table.SetParamCodes({2});
+    // A path to the group of every component lists them all.
+    table.AddObjectPath("");
+    const int components = m_doc.GetComponentsRoot()->GetChildCount();
+    const std::string rtf = BuildTableDocument(m_doc, &table, 0).str();
+    EXPECT_EQ(Count(rtf, "\\row"), 1 + components);
+    EXPECT_EQ(Count(rtf, "Object Name"), 1);
+    // Headings shorten "Temperature" to "T".
+    EXPECT_NE(rtf.find("Max T ("), std::string::npos);
+    EXPECT_EQ(rtf.find("Temperature"), std::string::npos);
+    const std::string html = RtfToHtml(CString(rtf.c_str())).str();
+    EXPECT_EQ(Count(html, "<tr>"), 1 + components);
+}

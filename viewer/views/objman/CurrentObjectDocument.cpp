@@ -1,0 +1,705 @@
+// The current object's description in RTF, the results tables, and the RTF-to-HTML converter
+// of the subset they use.
+#include "viewer/views/objman/CurrentObjectDocument.h"
+
+#include "viewer/document/CPlot3DDoc.h"
+
+#include "viewer/frame/CObjManComp.h"
+#include "viewer/frame/CObjManSection.h"
+#include "viewer/frame/CObjManTable.h"
+#include "viewer/frame/ObjManRootGroups.h"
+
+#include "viewer/fields/CDeviceParamTable.h"
+#include "viewer/fields/CDeviceParamValues.h"
+#include "viewer/fields/CPlotSection.h"
+#include "viewer/fields/CSVarDescriptor.h"
+#include "viewer/fields/RowTemplate.h"
+
+#include "foundation/CUnitsTable.h"
+#include "foundation/TextEscape.h"
+
+#include "platform/Cp1252.h"
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace
+{
+// Quantities of the units table the descriptions use.
+constexpr int kLengthQuantity = 9;
+constexpr int kPowerQuantity = 14;
+constexpr int kTimeQuantity = 23;
+// The templates of the string table: header, name lines, type, power, position and size, end.
+constexpr TRowTemplate kHeader{278, 278};
+constexpr TRowTemplate kName{279, 279};
+constexpr TRowTemplate kDisabledName{400, 400};
+constexpr TRowTemplate kNameplate{440, 440};
+constexpr TRowTemplate kType{280, 280};
+constexpr TRowTemplate kTotalPower{401, 401};
+constexpr TRowTemplate kPositionHeading{286, 286};
+constexpr TRowTemplate kSeparator{287, 287};
+constexpr TRowTemplate kColumns{288, 288};
+constexpr TRowTemplate kRows[3] = {{281, 281}, {282, 282}, {283, 283}};
+constexpr TRowTemplate kEnd{289, 289};
+constexpr TRowTemplate kSectionHeader{302, 302};
+constexpr TRowTemplate kSectionName{303, 303};
+constexpr TRowTemplate kSectionRule{300, 300};
+constexpr TRowTemplate kSectionScalar{305, 305};
+constexpr TRowTemplate kSectionVector{307, 307};
+constexpr TRowTemplate kSectionNormal{301, 301};
+constexpr TRowTemplate kSectionPosition{304, 304};
+constexpr TRowTemplate kSectionEnd{306, 306};
+// The width in twips of one character of a table column, and the narrowest column.
+constexpr int kTwipsPerCharacter = 120;
+constexpr int kMinColumnCharacters = 5;
+// The markup a parameter heading with a unit carries beyond its visible text.
+constexpr int kHeadingMarkup = 47;
+
+struct TTypeName
+{
+    int code;
+    const char* name;
+};
+constexpr TTypeName kTypeNames[] = {
+    {1, "Solid Block"}, {2, "Porous Volume Resistance"}, {3, "Heat Source 3D"}, {4, "Plate"},
+    {5, "Porous Planar Resistance"}, {6, "Fan"}, {7, "Heat Source 2D"},
+    {8, "Enclosure Wall Patch"}, {9, "Enclosure Vent"}, {10, "Enclosure Fan"},
+    {11, "Enclosure Open"}, {12, "Enclosure Symmetry Wall"}, {13, "Cutout (3D/2D)"},
+    {14, "Gauge (2D)"}, {15, "Cooling Pipe object"}, {16, "Inclined Plate"},
+    {17, "Cylinder with SBL properties"}, {18, "Complex object"}, {19, "Package object"},
+    {20, "Enclosure object"}, {21, "Enclosure side object"}, {22, "Interior object"},
+    {23, "Container object"}, {24, "Components array object"}, {25, "Hollow box object"},
+    {26, "Heat sink object"}, {27, "PCB object"}, {32, "Submodel"}, {33, "Flow Source"},
+    {35, "Contact Resistance"}, {36, "Enclosure Cyclic Condition"},
+    {37, "Thermo Electric Cooler"}, {38, "Resistor Model"}, {39, "Thermal Via"},
+    {40, "Disk with PLT properties"}, {41, "Axial Fan"}, {42, "Crossflow Fan"},
+    {43, "Fluid Region"}, {46, "CRAC"}, {47, "Cooling Device"}, {48, "Rack"}, {49, "Tile"},
+    {50, "Probe"}, {54, "Heat Pipe"}, {56, "Cold Plate"}, {57, "PCM Block"},
+    {59, "Inclined Fan"}};
+
+const char* TypeName(int code)
+{
+    for (const TTypeName& t : kTypeNames)
+        if (t.code == code)
+            return t.name;
+    return "Unknown";
+}
+
+CString Rtf(const CString& text)
+{
+    return EscapeRowText(true, text);
+}
+
+CString UnitName(const CUnitsTable& units, int quantity)
+{
+    const TQuantityDef* q = quantity >= 0 ? units.GetQuantity(quantity) : nullptr;
+    const TUnitDef* unit = q ? q->GetSelectedUnit() : nullptr;
+    return unit ? unit->GetName() : CString();
+}
+
+CString Header(const TRowTemplate& which, COLORREF colour)
+{
+    return FillRowTemplate(which, true,
+                           {int(GetRValue(colour)), int(GetGValue(colour)), int(GetBValue(colour))});
+}
+
+/// The position-and-size block: three rows of min, max and size, or "N/A" on an empty axis.
+CString PositionBlock(const CUnitsTable& units, TPoint3D min, TPoint3D max, bool& empty)
+{
+    min = units.ToDisplay(kLengthQuantity, min);
+    max = units.ToDisplay(kLengthQuantity, max);
+    CString out = FillRowTemplate(kPositionHeading, true, {Rtf(UnitName(units, kLengthQuantity))});
+    out += FillRowTemplate(kSeparator, true, {});
+    out += FillRowTemplate(kColumns, true, {});
+    out += FillRowTemplate(kSeparator, true, {});
+    empty = true;
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        const double size = max[axis] - min[axis];
+        CString cells[3] = {"N/A", "N/A", "N/A"};
+        if (size >= 0)
+        {
+            empty = false;
+            cells[0] = FormatString("%.5g", min[axis]);
+            cells[1] = FormatString("%.5g", max[axis]);
+            cells[2] = FormatString("%.5g", size);
+        }
+        out += FillRowTemplate(kRows[axis], true, {cells[0], cells[1], cells[2]});
+    }
+    return out;
+}
+
+/// The values a component or group shows: a component's own; a group's leaves merged.
+void CollectValues(const CObjManNode* node, CDeviceParamValues& values)
+{
+    if (const auto* comp = dynamic_cast<const CObjManComp*>(node))
+    {
+        comp->GetResultValues(values, -1);
+        return;
+    }
+    const auto* group = dynamic_cast<const CObjManGroupComp*>(node);
+    if (!group)
+        return;
+    bool first = true;
+    for (auto it = group->BeginLeaves(); !it.IsEqual(group->EndLeaves()); it.Next())
+    {
+        const auto* leaf = dynamic_cast<const CObjManComp*>(it.GetLeaf());
+        if (!leaf)
+            continue;
+        CDeviceParamValues leafValues;
+        leaf->GetResultValues(leafValues, -1);
+        if (first)
+        {
+            values.AppendCopy(leafValues);
+            values.SetWeights(leafValues.GetFirstWeight(), leafValues.GetSecondWeight());
+            first = false;
+        }
+        else
+            values.Merge(leafValues, true);
+    }
+}
+
+CString ComponentDocument(const CPlot3DDoc& doc, const CObjManNode* node, int typeCode,
+                          COLORREF colour)
+{
+    const CUnitsTable& units = doc.GetUnitsTable();
+    CDeviceParamValues values;
+    CollectValues(node, values);
+    // The box from the inverted domain box: an empty axis stays inverted.
+    const auto& domain = doc.GetDomainBox();
+    TPoint3D min = domain[1];
+    TPoint3D max = domain[0];
+    (void)node->GetBoundingBox(min, max, true);
+    bool empty = true;
+    const CString block = PositionBlock(units, min, max, empty);
+    CString out = Header(kHeader, colour);
+    out += FillRowTemplate(empty ? kDisabledName : kName, true, {Rtf(node->GetName())});
+    if (!node->GetIdText().IsEmpty())
+        out += FillRowTemplate(kNameplate, true, {Rtf(node->GetIdText())});
+    out += FillRowTemplate(kType, true, {CString(TypeName(typeCode))});
+    double power = 0.0;
+    if (dynamic_cast<const CObjManGroup*>(node) && node->GetTotalPower(power))
+        out += FillRowTemplate(kTotalPower, true,
+                               {Rtf(UnitName(units, kPowerQuantity)),
+                                units.ToDisplay(kPowerQuantity, power, false)});
+    out += block;
+    if (node == doc.GetComponentsRoot() && doc.GetModelParamGroups())
+        out += doc.GetModelParamGroups()->FormatAll(true, units);
+    else
+        out += values.Format(true, doc.GetData().m_catalogue, units);
+    out += FillRowTemplate(kEnd, true, {});
+    return out;
+}
+
+CString SectionDocument(const CPlot3DDoc& doc, const CObjManSection& node, COLORREF colour)
+{
+    const CPlotSection* section = node.GetSection();
+    if (!section)
+        return CString();
+    const CUnitsTable& units = doc.GetUnitsTable();
+    const CSVarDescriptor* scalar = section->GetScalarVariable();
+    const CVVarDescriptor* vector = section->GetVectorVariable();
+    static constexpr const char* kNormals[] = {"Z", "Y", "X"};
+    CString out = Header(kSectionHeader, colour);
+    out += FillRowTemplate(kSectionName, true, {Rtf(node.GetName())});
+    out += FillRowTemplate(kSectionRule, true, {});
+    out += FillRowTemplate(kSectionScalar, true, {scalar ? Rtf(scalar->m_title) : "Unknown"});
+    out += FillRowTemplate(kSectionVector, true, {vector ? Rtf(vector->m_title) : "Unknown"});
+    out += FillRowTemplate(kSectionRule, true, {});
+    out += FillRowTemplate(kSectionNormal, true,
+                           {CString(kNormals[std::clamp(section->GetNormal(), 0, 2)])});
+    out += FillRowTemplate(kSectionPosition, true,
+                           {Rtf(UnitName(units, kLengthQuantity)),
+                            units.ToDisplay(kLengthQuantity, section->GetPosition(), false)});
+    out += FillRowTemplate(kSectionEnd, true, {});
+    return out;
+}
+
+CString ProbeDocument(const CPlot3DDoc& doc, const CObjManProbe& node, COLORREF colour)
+{
+    if (!node.GetProbe())
+        return CString();
+    TPoint3D min;
+    TPoint3D max;
+    (void)node.GetBoundingBox(min, max, false);
+    bool empty = true;
+    const CString block = PositionBlock(doc.GetUnitsTable(), min, max, empty);
+    CString out = Header(kHeader, colour);
+    out += FillRowTemplate(empty ? kDisabledName : kName, true, {Rtf(node.GetName())});
+    out += FillRowTemplate(kType, true, {CString("Probe")});
+    out += block;
+    out += FillRowTemplate(kEnd, true, {});
+    return out;
+}
+
+// ---- Results tables ----
+
+struct TColumn
+{
+    const CDeviceParamDesc* desc;
+    CString heading;
+};
+
+void ReplaceAll(std::string& text, const std::string& from, const std::string& to)
+{
+    for (std::size_t at = text.find(from); at != std::string::npos;
+         at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+}
+
+CString UnitHeading(const CString& title, const CString& unit)
+{
+    if (unit.IsEmpty())
+        return title;
+    return title + " (\\plain\\f2\\fs20\\cf2 {\\v www.}" + unit + "\\plain\\f2\\fs20\\cf0 )";
+}
+
+void CollectComponents(CObjManNode* node, std::vector<const CObjManComp*>& out)
+{
+    if (const auto* comp = dynamic_cast<const CObjManComp*>(node))
+    {
+        out.push_back(comp);
+        return;
+    }
+    if (auto* group = dynamic_cast<CObjManGroup*>(node))
+        for (int i = 0; i < group->GetChildCount(); ++i)
+            CollectComponents(group->GetChild(i), out);
+}
+
+CString Cells(std::vector<int> characters)
+{
+    CString out;
+    int edge = 0;
+    for (int n : characters)
+    {
+        edge += std::max(kMinColumnCharacters, n) * kTwipsPerCharacter;
+        out += FormatString("\\cellx%d", edge);
+    }
+    return out;
+}
+
+CString TextCell(const CString& text)
+{
+    return "\\intbl\\plain\\f2\\fs20\\cf0\\tab " + text + "\\cell";
+}
+
+CString ValueCell(const CUnitsTable& units, const CDeviceParamValues& values, int code)
+{
+    const int index = values.IndexOf(code);
+    if (index < 0)
+        return "\\intbl\\tab N/A \\cell";
+    const TDeviceParamValue& item = values.GetAt(index);
+    const int quantity = item.m_desc ? item.m_desc->m_unitKind : -1;
+    return FormatString("\\intbl\\plain\\f2\\fs20\\cf1\\tab %g\\cell",
+                        units.ToDisplay(quantity, item.m_value, false));
+}
+
+int Length(const CString& text)
+{
+    return static_cast<int>(Utf16FromUtf8(text.str()).size());
+}
+} // namespace
+
+CString BuildTableDocument(const CPlot3DDoc& doc, const CObjManTable* table, COLORREF colour)
+{
+    if (!table || table->GetParamCodeCount() == 0 || table->GetObjectPathCount() == 0)
+        return CString();
+    const CUnitsTable& units = doc.GetUnitsTable();
+    std::vector<TColumn> columns;
+    for (int i = 0; i < table->GetParamCodeCount(); ++i)
+    {
+        const CDeviceParamDesc* desc = doc.GetData().m_catalogue.Find(table->GetParamCode(i));
+        if (!desc)
+            continue;
+        std::string heading =
+            UnitHeading(Rtf(desc->GetLabel()), Rtf(UnitName(units, desc->m_unitKind))).str();
+        ReplaceAll(heading, "Temperature", "T");
+        ReplaceAll(heading, "Junction", "Jct");
+        ReplaceAll(heading, "Volume", "Vol");
+        columns.push_back({desc, CString(heading.c_str())});
+    }
+    std::vector<const CObjManComp*> objects;
+    CObjManNode* root = doc.GetComponentsRoot();
+    for (int i = 0; root && i < table->GetObjectPathCount(); ++i)
+        if (CObjManNode* found =
+                CObjManNode::FindByPath(root, root->GetName() + table->GetObjectPath(i)))
+            CollectComponents(found, objects);
+    int longest = 0;
+    for (const CObjManComp* object : objects)
+        longest = std::max(longest, Length(object->GetName()));
+
+    CString part;
+    const int steps = doc.GetTimeStepCount();
+    const CString timeHeading =
+        UnitHeading("Time", Rtf(UnitName(units, kTimeQuantity)));
+    const auto timeCell = [&](int step)
+    {
+        return FormatString("\\intbl\\plain\\f2\\fs20\\cf0\\tab %g\\cell",
+                            units.ToDisplay(kTimeQuantity, doc.GetXyStepTime(step), false));
+    };
+    const auto valuesOf = [&](const CObjManComp* object, int step)
+    {
+        CDeviceParamValues values;
+        object->GetResultValues(values, step);
+        return values;
+    };
+    const int timeWidth = Length(UnitName(units, kTimeQuantity)) + 5;
+    if (steps < 2)
+    {
+        std::vector<int> widths{longest};
+        for (const TColumn& c : columns)
+            widths.push_back(Length(c.heading) - kHeadingMarkup);
+        part += "\\par\\par \\trowd" + Cells(widths);
+        part += "\\intbl\\plain\\f2\\fs20\\cf0\\tab Object Name\\cell";
+        for (const TColumn& c : columns)
+            part += TextCell(c.heading);
+        part += "\\row";
+        for (const CObjManComp* object : objects)
+        {
+            const CDeviceParamValues values = valuesOf(object, -1);
+            part += TextCell(Rtf(object->GetName()));
+            for (const TColumn& c : columns)
+                part += ValueCell(units, values, c.desc->m_code);
+            part += "\\row";
+        }
+    }
+    else if (table->GetGroupBy() == CObjManTable::kByParameter)
+    {
+        for (const TColumn& c : columns)
+        {
+            part += "\\par\\par \\trowd\\pard\\li300\\plain\\f2\\fs20\\par\\plain\\f2\\fs20\\cf0 "
+                    "Parameter : \\tab \\plain\\f2\\fs20\\cf1 " +
+                    c.heading + "\\par\\par \\trowd";
+            std::vector<int> widths{timeWidth};
+            for (const CObjManComp* object : objects)
+                widths.push_back(Length(object->GetName()));
+            part += Cells(widths) + TextCell(timeHeading);
+            for (const CObjManComp* object : objects)
+                part += TextCell(Rtf(object->GetName()));
+            part += "\\row";
+            for (int step = 0; step < steps; ++step)
+            {
+                part += timeCell(step);
+                for (const CObjManComp* object : objects)
+                    part += ValueCell(units, valuesOf(object, step), c.desc->m_code);
+                part += "\\row";
+            }
+        }
+    }
+    else
+    {
+        for (const CObjManComp* object : objects)
+        {
+            part += "\\par\\par \\trowd\\pard\\li300\\plain\\f2\\fs20\\par\\plain\\f2\\fs20\\cf0 "
+                    "Object : \\tab \\plain\\f2\\fs20\\cf1 " +
+                    Rtf(object->GetName()) + "\\par\\par \\trowd";
+            std::vector<int> widths{timeWidth};
+            for (const TColumn& c : columns)
+                widths.push_back(Length(c.heading) - kHeadingMarkup);
+            part += Cells(widths) + TextCell(timeHeading);
+            for (const TColumn& c : columns)
+                part += TextCell(c.heading);
+            part += "\\row";
+            for (int step = 0; step < steps; ++step)
+            {
+                const CDeviceParamValues values = valuesOf(object, step);
+                part += timeCell(step);
+                for (const TColumn& c : columns)
+                    part += ValueCell(units, values, c.desc->m_code);
+                part += "\\row";
+            }
+        }
+    }
+    return EncodeRtfNonAscii(Header(kHeader, colour) +
+                             FillRowTemplate(kName, true, {Rtf(table->GetName())}) + part +
+                             FillRowTemplate(kEnd, true, {}));
+}
+
+CString BuildObjectDocument(const CPlot3DDoc& doc, const CObjManNode* node, COLORREF colour)
+{
+    // Every text in 7 bits: the RTF reads the same whatever code page its reader assumes.
+    if (const auto* comp = dynamic_cast<const CObjManComp*>(node))
+        return EncodeRtfNonAscii(ComponentDocument(doc, comp, comp->GetKind(), colour));
+    if (const auto* group = dynamic_cast<const CObjManGroupComp*>(node))
+        return EncodeRtfNonAscii(ComponentDocument(doc, group, group->GetKind(), colour));
+    if (const auto* section = dynamic_cast<const CObjManSection*>(node))
+        return EncodeRtfNonAscii(SectionDocument(doc, *section, colour));
+    if (const auto* probe = dynamic_cast<const CObjManProbe*>(node))
+        return EncodeRtfNonAscii(ProbeDocument(doc, *probe, colour));
+    if (const auto* table = dynamic_cast<const CObjManTable*>(node))
+        return BuildTableDocument(doc, table, colour);
+    return CString();
+}
+
+CString RemoveLinkMarkers(const CString& text)
+{
+    std::string out = text.str();
+    if (out.find("\\v www.") != std::string::npos)
+        ReplaceAll(out, "\\v www.", "");
+    else
+        ReplaceAll(out, "www.", "");
+    return CString(out.c_str());
+}
+
+// ---- The RTF subset to HTML and plain text ----
+
+namespace
+{
+struct TRtfState
+{
+    bool bold = false;
+    bool underline = false;
+    bool hidden = false;
+    int colour = 0;
+    /// A destination whose text is not shown (font and colour tables, pictures, "\*").
+    bool skipped = false;
+    bool colourTable = false;
+};
+
+/// Walks the RTF: `text` gets each run of visible text (UTF-8) with the state it is in,
+/// `control` each control word with its parameter (or INT32_MIN without one).
+template <class TText, class TControl>
+void WalkRtf(const std::string& rtf, TText&& text, TControl&& control)
+{
+    std::vector<TRtfState> stack{TRtfState{}};
+    std::string run;
+    const auto flush = [&]
+    {
+        if (!run.empty())
+            text(run, stack.back());
+        run.clear();
+    };
+    for (std::size_t i = 0; i < rtf.size(); ++i)
+    {
+        const char c = rtf[i];
+        if (c == '{')
+        {
+            flush();
+            stack.push_back(stack.back());
+            continue;
+        }
+        if (c == '}')
+        {
+            flush();
+            if (stack.size() > 1)
+                stack.pop_back();
+            continue;
+        }
+        if (c == '\r' || c == '\n')
+            continue;
+        if (c != '\\')
+        {
+            run += c;
+            continue;
+        }
+        if (i + 1 >= rtf.size())
+            break;
+        const char next = rtf[i + 1];
+        if (next == '\\' || next == '{' || next == '}')
+        {
+            run += next;
+            ++i;
+            continue;
+        }
+        if (next == '\'' && i + 3 < rtf.size())
+        {
+            const int byte = static_cast<int>(std::strtol(rtf.substr(i + 2, 2).c_str(), nullptr, 16));
+            const char raw = static_cast<char>(byte);
+            run += Cp1252ToUtf8(std::string_view(&raw, 1));
+            i += 3;
+            continue;
+        }
+        if (next == '*')
+        {
+            stack.back().skipped = true;
+            ++i;
+            continue;
+        }
+        // A control word, its parameter, and the one blank that ends it.
+        std::size_t j = i + 1;
+        while (j < rtf.size() && std::isalpha(static_cast<unsigned char>(rtf[j])))
+            ++j;
+        std::string word = rtf.substr(i + 1, j - i - 1);
+        int parameter = INT32_MIN;
+        std::size_t k = j;
+        if (k < rtf.size() && (rtf[k] == '-' || std::isdigit(static_cast<unsigned char>(rtf[k]))))
+        {
+            ++k;
+            while (k < rtf.size() && std::isdigit(static_cast<unsigned char>(rtf[k])))
+                ++k;
+            parameter = std::atoi(rtf.substr(j, k - j).c_str());
+        }
+        if (k < rtf.size() && rtf[k] == ' ')
+            ++k;
+        i = k - 1;
+        if (word.empty())
+            continue;
+        flush();
+        TRtfState& state = stack.back();
+        if (word == "fonttbl" || word == "pict" || word == "colortbl")
+        {
+            state.skipped = true;
+            state.colourTable = word == "colortbl";
+        }
+        else if (word == "u" && parameter != INT32_MIN)
+        {
+            AppendUtf8(run, static_cast<char32_t>(parameter < 0 ? parameter + 65536 : parameter));
+            if (i + 1 < rtf.size() && rtf[i + 1] == '?')
+                ++i;
+            continue;
+        }
+        else if (word == "plain")
+        {
+            state.bold = state.underline = state.hidden = false;
+            state.colour = 0;
+        }
+        else if (word == "b")
+            state.bold = parameter != 0;
+        else if (word == "ul")
+            state.underline = parameter != 0;
+        else if (word == "ulnone")
+            state.underline = false;
+        else if (word == "v")
+            state.hidden = parameter != 0;
+        else if (word == "cf")
+            state.colour = parameter == INT32_MIN ? 0 : parameter;
+        control(word, parameter, state);
+    }
+    flush();
+}
+
+std::string Html(const std::string& text)
+{
+    return EscapeHtml(text.c_str()).str();
+}
+} // namespace
+
+CString RtfToHtml(const CString& rtf)
+{
+    std::vector<std::string> colours;
+    std::string colour;
+    int red = 0, green = 0, blue = 0;
+    std::string out = "<html><body><font face=\"Times New Roman\" size=\"2\">";
+    std::string row;
+    std::string cell;
+    bool inTable = false;
+    bool linkNext = false;
+    const auto sink = [&]() -> std::string& { return inTable ? cell : out; };
+    WalkRtf(
+        rtf.str(),
+        [&](const std::string& text, const TRtfState& state)
+        {
+            if (state.colourTable)
+            {
+                // A ";" closes a colour of the table.
+                for (char c : text)
+                    if (c == ';')
+                    {
+                        char hex[8];
+                        std::snprintf(hex, sizeof hex, "#%02X%02X%02X", red, green, blue);
+                        colours.emplace_back(hex);
+                        red = green = blue = 0;
+                    }
+                return;
+            }
+            if (state.skipped)
+                return;
+            if (state.hidden)
+            {
+                linkNext = text == "www.";
+                return;
+            }
+            std::string piece = Html(text);
+            if (linkNext)
+            {
+                std::string name = text;
+                const std::size_t end = name.find_last_not_of(' ');
+                name = end == std::string::npos ? "" : name.substr(0, end + 1);
+                piece = "<a href=\"unit:" + Html(name) + "\">" + Html(name) + "</a>";
+                linkNext = false;
+            }
+            if (state.colour > 0 && state.colour < static_cast<int>(colours.size()))
+                piece = "<font color=\"" + colours[static_cast<std::size_t>(state.colour)] +
+                        "\">" + piece + "</font>";
+            if (state.underline)
+                piece = "<u>" + piece + "</u>";
+            if (state.bold)
+                piece = "<b>" + piece + "</b>";
+            sink() += piece;
+        },
+        [&](const std::string& word, int parameter, const TRtfState& state)
+        {
+            if (state.colourTable)
+            {
+                if (word == "red")
+                    red = parameter;
+                else if (word == "green")
+                    green = parameter;
+                else if (word == "blue")
+                    blue = parameter;
+                return;
+            }
+            if (state.skipped)
+                return;
+            if (word == "par")
+            {
+                if (inTable && row.empty() && cell.empty())
+                {
+                    out += "</table>";
+                    inTable = false;
+                }
+                if (!inTable)
+                    out += "<br>\n";
+            }
+            else if (word == "tab")
+                sink() += "&nbsp;&nbsp;&nbsp;";
+            else if (word == "trowd" && !inTable)
+            {
+                out += "<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\">";
+                inTable = true;
+            }
+            else if (word == "cell")
+            {
+                row += "<td>" + cell + "</td>";
+                cell.clear();
+            }
+            else if (word == "row")
+            {
+                out += "<tr>" + row + "</tr>\n";
+                row.clear();
+            }
+        });
+    if (inTable)
+        out += "</table>";
+    (void)colour;
+    out += "</font></body></html>";
+    return CString(out.c_str());
+}
+
+CString RtfToPlainText(const CString& rtf)
+{
+    std::string out;
+    WalkRtf(
+        rtf.str(),
+        [&](const std::string& text, const TRtfState& state)
+        {
+            if (!state.skipped && !state.hidden)
+                out += text;
+        },
+        [&](const std::string& word, int, const TRtfState& state)
+        {
+            if (state.skipped)
+                return;
+            if (word == "par" || word == "row")
+                out += '\n';
+            else if (word == "tab" || word == "cell")
+                out += '\t';
+        });
+    return CString(out.c_str());
+}
