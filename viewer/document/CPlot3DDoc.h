@@ -242,6 +242,8 @@ public:
     /// document's own built-in table until the application hands it its own (not owned).
     void SetUnitsTable(const CUnitsTable* units);
     const CUnitsTable& GetUnitsTable() const { return *m_data.m_units; }
+    /// The document's own table, which the views switch units in while no other is handed.
+    CUnitsTable& GetBuiltInUnits() { return *m_builtInUnits; }
 
     // Objects-manager tree
 

@@ -3,6 +3,9 @@
 // a name with RTF and HTML specials, an empty extent, the tables by object and by parameter
 // over one and three steps, a missing value, and the unit links and their markers.
 #include "viewer/views/objman/CurrentObjectDocument.h"
+#include "viewer/views/objman/CCurrentObjectView.h"
+
+#include "foundation/CUnitsTable.h"
 
 #include "viewer/document/CPlot3DDoc.h"
 
@@ -22,6 +25,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -193,4 +197,74 @@ TEST_F(CCurrentObjectDocumentTest, ASteadyTableHasOneRowPerObject)
     EXPECT_EQ(rtf.find("Temperature"), std::string::npos);
     const std::string html = RtfToHtml(CString(rtf.c_str())).str();
     EXPECT_EQ(Count(html, "<tr>"), 1 + components);
+}
+
+namespace
+{
+class CFakePane : public ICurrentObjectPeer
+{
+public:
+    void SetPageText(const CString& html) override
+    {
+        m_html = html;
+        ++m_pages;
+    }
+    int TrackUnitMenu(const std::vector<CString>& names, int checked) override
+    {
+        m_names = names;
+        m_checked = checked;
+        return m_answer;
+    }
+    CPoint GetScrollPosition() const override { return {0, 120}; }
+    void SetScrollPosition(CPoint position) override { m_restored = position; }
+
+    CString m_html;
+    int m_pages = 0;
+    std::vector<CString> m_names;
+    int m_checked = -1;
+    int m_answer = -1;
+    CPoint m_restored{-1, -1};
+};
+
+class CHintLog : public IPlotUpdateReceiver
+{
+public:
+    void OnUpdate(IPlotUpdateReceiver*, std::uint32_t hint) override { m_hints.push_back(hint); }
+    std::vector<std::uint32_t> m_hints;
+};
+} // namespace
+
+TEST_F(CCurrentObjectDocumentTest, TheUnitLinkSwitchesTheUnitEverywhere)
+{
+    ASSERT_NO_FATAL_FAILURE(Open(1));
+    CUnitsTable& units = const_cast<CUnitsTable&>(m_doc.GetUnitsTable());
+    CCurrentObjectView view(m_doc, units);
+    CFakePane pane;
+    CHintLog log;
+    m_doc.AddView(&log);
+    view.Attach(&pane);
+    m_doc.SetCurrentObject(Component(0));
+    EXPECT_NE(pane.m_html.str().find("<a href=\"unit:mm\">mm</a>"), std::string::npos);
+    // The same node with an update outside its mask is not rebuilt.
+    const int rebuilds = view.GetRebuildCount();
+    m_doc.NotifyViews(nullptr, CPlot3DDoc::hintSectionView);
+    EXPECT_EQ(view.GetRebuildCount(), rebuilds);
+    // Choosing metres in the length link's menu switches the unit and tells every view.
+    const TQuantityDef* length = units.GetQuantity(9);
+    pane.m_answer = length->FindUnit("m");
+    ASSERT_GE(pane.m_answer, 0);
+    EXPECT_TRUE(view.OnLinkClicked("unit:mm"));
+    EXPECT_EQ(pane.m_names.size(), static_cast<std::size_t>(length->GetUnitCount()));
+    EXPECT_EQ(length->GetSelectedUnit()->GetName(), "m");
+    EXPECT_NE(std::find(log.m_hints.begin(), log.m_hints.end(), CCurrentObjectView::kUnitsHint),
+              log.m_hints.end());
+    EXPECT_NE(pane.m_html.str().find("<a href=\"unit:m\">m</a>"), std::string::npos);
+    // Rebuilt at the same scroll position.
+    EXPECT_EQ(pane.m_restored, (CPoint{0, 120}));
+    // Copies have no hidden markers.
+    EXPECT_EQ(view.GetCopyRtf().str().find("www."), std::string::npos);
+    EXPECT_EQ(view.GetCopyText().str().find("www."), std::string::npos);
+    EXPECT_FALSE(view.OnLinkClicked("http://example"));
+    view.Detach();
+    m_doc.RemoveView(&log);
 }
