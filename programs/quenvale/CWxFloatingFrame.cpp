@@ -1,14 +1,21 @@
 // CWxFloatingFrame: a floating tool frame on the toolkit.
 #include "CWxFloatingFrame.h"
 
+#include "CWxCurrentObjectPane.h"
 #include "CWxMainFrame.h"
 
 #include <algorithm>
 
+#include <wx/splitter.h>
+#include <wx/treectrl.h>
+
 #include "viewer/mainframe/CFloatingFrame.h"
 #include "viewer/mainframe/CMainFrame.h"
 
+#include "common/wx/SvgResourceBitmaps.h"
+
 #include "platform/TRegistry.h"
+#include "platform/window/WindowMessages.h"
 #include "platform/wx/CWxHost.h"
 #include "platform/wx/CWxPeer.h"
 #include "platform/wx/WxText.h"
@@ -17,6 +24,8 @@ namespace quenvale
 {
 namespace
 {
+/// The objects manager's tree control.
+constexpr int kObjectsTreeId = 1001;
 long FrameStyle(const CFloatingFrame& frame)
 {
     long style =
@@ -50,7 +59,14 @@ CWxFloatingFrame::CWxFloatingFrame(CWxMainFrame& main, CFloatingFrame& frame, co
 
 CWxFloatingFrame::~CWxFloatingFrame()
 {
-    // The views' windows go with their objects, while the frame's window is still there.
+    // The views' windows go with their objects, while the frame's window is still there; the
+    // objects manager's tree lets go of its window before the window goes, and its pane goes
+    // while what it shows is there.
+    m_objectsView.reset();
+    if (m_objectsSplitter)
+        m_objectsSplitter->Destroy();
+    m_currentView.reset();
+    m_treePeer.reset();
     m_sceneView.reset();
     m_sectionView.reset();
     if (m_xyPlotView && m_xyPlotView->GetSafeHwnd())
@@ -117,6 +133,47 @@ CXyPlotViewPlot* CWxFloatingFrame::ShowXyPlotView(CPlot3DDoc& doc,
     m_xyPlotView = std::move(view);
     m_xyPlotView->RefreshPlot();
     return m_xyPlotView.get();
+}
+
+CObjectsManagerView* CWxFloatingFrame::ShowObjectsManager(CPlot3DDoc& doc)
+{
+    if (m_objectsView)
+        return m_objectsView.get();
+    if (!MakeFrameWindow())
+        return nullptr;
+    // The pictures the tree composes its items from.
+    static const bool s_pictures = []
+    {
+        for (UINT id : {CObjectsManagerView::kStateBitmap, CObjectsManagerView::kMarkerBitmap})
+            (void)AddSvgResourceBitmap("quenvale", id, 0xFF00FF);
+        for (UINT id : {CObjectsManagerView::kKindBitmap, CObjectsManagerView::kActiveBitmap})
+            (void)AddSvgResourceBitmap("quenvale", id, 0xFFFFFF);
+        return true;
+    }();
+    (void)s_pictures;
+    auto* host = dynamic_cast<CWxHost*>(&TRegistry<IWindowHost>::Get());
+    auto* splitter = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, GetClientSize(),
+                                          wxSP_3D | wxSP_LIVE_UPDATE);
+    auto* tree = new wxTreeCtrl(splitter, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                wxTR_HIDE_ROOT | wxTR_SINGLE | wxTR_HAS_BUTTONS |
+                                    wxTR_LINES_AT_ROOT | wxTR_EDIT_LABELS | wxBORDER_THEME);
+    tree->AddRoot(wxEmptyString);
+    m_treePeer = CWxPeer::Create(*host, EWndKind::TreeView, kObjectsTreeId,
+                                 WS_VISIBLE | WS_CHILD | TVS_HASBUTTONS | TVS_HASLINES |
+                                     TVS_LINESATROOT | TVS_EDITLABELS,
+                                 m_framePeer.get(), tree);
+    m_objectsView = std::make_unique<CObjectsManagerView>(doc);
+    if (!m_treePeer || !m_objectsView->AttachTree(m_treePeer->GetHandle()))
+    {
+        m_objectsView.reset();
+        return nullptr;
+    }
+    m_currentView = std::make_unique<CCurrentObjectView>(doc, doc.GetBuiltInUnits());
+    auto* pane = new CWxCurrentObjectPane(splitter, *m_currentView);
+    splitter->SetMinimumPaneSize(40);
+    splitter->SplitVertically(tree, pane, GetClientSize().x / 2);
+    m_objectsSplitter = splitter;
+    return m_objectsView.get();
 }
 
 CString CWxFloatingFrame::GetWindowTitle() const
@@ -195,6 +252,8 @@ void CWxFloatingFrame::OnPlaced(wxEvent& event)
             m_sectionView->MoveWindow(0, 0, size.x, size.y);
         if (m_xyPlotView && m_xyPlotView->GetSafeHwnd())
             m_xyPlotView->MoveWindow(0, 0, size.x, size.y);
+        if (m_objectsSplitter)
+            m_objectsSplitter->SetSize(0, 0, size.x, size.y);
     }
     if (!m_detached && m_frame.GetWindow() == this)
         m_main.GetFrame().OnFloatingFramePlaced(&m_frame);

@@ -7,6 +7,8 @@
 #include "viewer/views/scene3d/CPlot3DViewScene.h"
 #include "viewer/views/section/CSectionViewWnd.h"
 #include "viewer/views/xyplot/CXyPlotViewPlot.h"
+#include "viewer/views/objman/CCurrentObjectView.h"
+#include "viewer/views/objman/CObjectsManagerView.h"
 
 #include "viewer/mainframe/IFloatingFrameWindow.h"
 
@@ -19,6 +21,7 @@
 class CFloatingFrame;
 class CPlot3DDoc;
 class CWndPeer;
+class CWxPeer;
 
 namespace quenvale
 {
@@ -41,6 +44,10 @@ public:
     /// Puts the XY graph view over `doc` into the frame, filling its client area.
     CXyPlotViewPlot* ShowXyPlotView(CPlot3DDoc& doc, const CXyPlotViewSettings* settings);
     CXyPlotViewPlot* GetXyPlotView() const { return m_xyPlotView.get(); }
+    /// Puts the objects manager over `doc` into the frame: the tree on the left, the current
+    /// object's description on the right.
+    CObjectsManagerView* ShowObjectsManager(CPlot3DDoc& doc);
+    CObjectsManagerView* GetObjectsManagerView() const { return m_objectsView.get(); }
 
     CString GetWindowTitle() const override;
     void SetWindowTitle(const CString& title) override;
@@ -78,5 +85,9 @@ private:
     std::unique_ptr<CPlot3DViewScene> m_sceneView;
     std::unique_ptr<CSectionViewWnd> m_sectionView;
     std::unique_ptr<CXyPlotViewPlot> m_xyPlotView;
+    std::unique_ptr<CWxPeer> m_treePeer;
+    std::unique_ptr<CObjectsManagerView> m_objectsView;
+    std::unique_ptr<CCurrentObjectView> m_currentView;
+    wxWindow* m_objectsSplitter = nullptr;
 };
 } // namespace quenvale

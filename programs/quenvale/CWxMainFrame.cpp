@@ -941,6 +941,8 @@ IFloatingFrameWindow* CWxMainFrame::CreateFloatingWindow(CFloatingFrame& frame,
         if (view)
             view->SetFocusListener([this] { m_frame.RefreshVariableBars(false, false); });
     }
+    else if (frame.GetKind() == EFloatingFrameKind::ObjectsManager && m_viewer.GetDocument())
+        (void)window->ShowObjectsManager(*m_viewer.GetDocument());
     return window;
 }
 

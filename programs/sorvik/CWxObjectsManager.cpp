@@ -14,6 +14,8 @@
 #include "dialogs/editing/CEditMaterialsDlg.h"
 #include "solver/CBatchProcDlg.h"
 
+#include "common/wx/SvgResourceBitmaps.h"
+
 #include "ui/ResourceBitmaps.h"
 
 #include "platform/CResourceStore.h"
@@ -191,47 +193,5 @@ void LoadObjectsManagerBitmaps()
         {dc::IDB_SIDE_FIRST + 5, kWhite},
     };
     for (const TStrip& strip : kStrips)
-    {
-        char path[64];
-        std::snprintf(path, sizeof path, "sorvik/bitmaps/%u.svg", strip.id);
-        const auto data = CResourceStore::Find(path);
-        if (!data)
-            continue;
-        const std::string text(*data);
-        // Our strips state their size on the root element.
-        int width = 0;
-        int height = 0;
-        const size_t w = text.find("width=\"");
-        const size_t h = text.find("height=\"");
-        if (w == std::string::npos || h == std::string::npos ||
-            std::sscanf(text.c_str() + w, "width=\"%d\"", &width) != 1 ||
-            std::sscanf(text.c_str() + h, "height=\"%d\"", &height) != 1 || width <= 0 ||
-            height <= 0)
-            continue;
-        const wxSize size(width, height);
-        wxBitmapBundle bundle = wxBitmapBundle::FromSVG(text.c_str(), size);
-        const wxImage image = bundle.GetBitmap(size).ConvertToImage();
-        if (!image.IsOk())
-            continue;
-        CBitmap bitmap;
-        if (!bitmap.CreateCompatibleBitmap(nullptr, image.GetWidth(), image.GetHeight()))
-            continue;
-        std::vector<std::uint32_t> row(static_cast<size_t>(image.GetWidth()));
-        for (int y = 0; y < image.GetHeight(); ++y)
-        {
-            for (int x = 0; x < image.GetWidth(); ++x)
-            {
-                // Half-covered edge pixels count as drawn, clear ones take the strip's key.
-                const bool clear = image.HasAlpha() && image.GetAlpha(x, y) < 128;
-                std::uint32_t rgb = (static_cast<std::uint32_t>(image.GetRed(x, y)) << 16) |
-                                    (static_cast<std::uint32_t>(image.GetGreen(x, y)) << 8) |
-                                    image.GetBlue(x, y);
-                if (!clear && rgb == strip.transparent)
-                    rgb ^= 0x010101;
-                row[static_cast<size_t>(x)] = clear ? strip.transparent : rgb;
-            }
-            bitmap.WriteRowRgb(y, row.data(), nullptr);
-        }
-        AddResourceBitmap(strip.id, bitmap);
-    }
+        (void)AddSvgResourceBitmap("sorvik", strip.id, strip.transparent);
 }

@@ -1,0 +1,142 @@
+// The objects manager of the real program on a result: B opens it with the component tree;
+// clicking the block's label makes it current (the 3-D frame highlights it and the right pane
+// describes it); a click on the left part of its icon hides it in the 3-D frame; a line mark-up
+// from the 3-D frame's menu command shows over the picture. The screen is saved for a look.
+#include "tests/platform/TempFolder.h"
+#include "tests/platform/wx/WxTestApp.h"
+#include "tests/programs/quenvale/ViewerGuiSupport.h"
+#include "tests/viewer/reader/PlotFileSamples.h"
+
+#include "CAppObj.h"
+#include "CWxFloatingFrame.h"
+#include "CWxMainFrame.h"
+
+#include "viewer/views/objman/CObjectsManagerView.h"
+#include "viewer/views/scene3d/CPlot3DViewScene.h"
+
+#include "viewer/mainframe/CFloatingFrame.h"
+
+#include "viewer/document/CPlot3DDoc.h"
+
+#include "viewer/frame/CObjManComp.h"
+#include "viewer/frame/CObjManLabel.h"
+#include "viewer/frame/CObjManNode.h"
+#include "viewer/frame/ObjManRootGroups.h"
+
+#include "platform/CStringTable.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/html/htmlwin.h>
+#include <wx/uiaction.h>
+
+#include <cstdlib>
+#include <string>
+
+using namespace plotfile_test;
+
+namespace objects_manager_gui
+{
+using namespace quenvale_gui;
+
+class CObjectsManagerGuiTest : public CViewerGuiTest
+{
+protected:
+    quenvale::CWxFloatingFrame* FrameOf(EFloatingFrameKind kind) const
+    {
+        for (CFloatingFrame* frame : m_frame->GetFrame().GetFrames().GetCreationOrder())
+            if (frame->GetKind() == kind)
+                return dynamic_cast<quenvale::CWxFloatingFrame*>(frame->GetWindow());
+        return nullptr;
+    }
+    static void Settle()
+    {
+        for (int i = 0; i < 20; ++i)
+        {
+            wxYield();
+            wxMilliSleep(10);
+        }
+    }
+    /// The screen point of a node's label in the tree.
+    static wxPoint LabelOnScreen(CObjectsManagerView& view, const CObjManNode* node, int dx = 0)
+    {
+        CRect rect;
+        if (!view.GetItemRect(view.FindItem(node), &rect, TRUE))
+            return wxPoint(-1, -1);
+        CPoint point(rect.left + dx, rect.CenterPoint().y);
+        view.ClientToScreen(&point);
+        return wxPoint(point.x, point.y);
+    }
+};
+
+TEST_F(CObjectsManagerGuiTest, TreeSelectionHidingAndAMarkUp)
+{
+    ASSERT_NO_FATAL_FAILURE(StartOn(BlockModel()));
+    CPlot3DDoc* doc = m_viewer->GetDocument();
+    ASSERT_TRUE(m_frame->GetFrame().CreateModelFrame());
+    quenvale::CWxFloatingFrame* model = FrameOf(EFloatingFrameKind::Model);
+    ASSERT_TRUE(model && model->GetSceneView());
+    Settle();
+
+    // B opens the objects manager.
+    wxUIActionSimulator input;
+    m_frame->Raise();
+    m_frame->SetFocus();
+    Settle();
+    ASSERT_TRUE(m_frame->RunCommand(33062));
+    Settle();
+    quenvale::CWxFloatingFrame* manager = FrameOf(EFloatingFrameKind::ObjectsManager);
+    ASSERT_TRUE(manager);
+    CObjectsManagerView* view = manager->GetObjectsManagerView();
+    ASSERT_TRUE(view);
+    manager->SetSize(500, 300, 640, 420);
+    manager->Raise();
+    Settle();
+    CObjManGroup* components = doc->GetComponentsRoot();
+    ASSERT_TRUE(components && components->GetChildCount() == 1);
+    CObjManNode* block = components->GetChild(0);
+    // The block's item is shown (its group open).
+    components->ModifyFlags(CObjManNode::kCollapsed, 0);
+    doc->NotifyViews(nullptr, CPlot3DDoc::hintObjectLook);
+    Settle();
+    ASSERT_NE(view->FindItem(block), nullptr);
+    view->EnsureVisible(view->FindItem(block));
+    Settle();
+
+    // A click on its label makes it current; the pane describes it.
+    input.MouseMove(LabelOnScreen(*view, block, 8));
+    input.MouseClick();
+    Settle();
+    EXPECT_EQ(doc->GetCurrentObject(), block);
+    wxHtmlWindow* pane = nullptr;
+    for (wxWindow* child : manager->GetChildren().front()->GetChildren())
+        if (auto* html = dynamic_cast<wxHtmlWindow*>(child))
+            pane = html;
+    ASSERT_TRUE(pane);
+    const std::string text = pane->ToText().utf8_string();
+    EXPECT_NE(text.find("block"), std::string::npos) << text;
+    EXPECT_NE(text.find("Object position and size"), std::string::npos) << text;
+    SaveWholeScreen((std::filesystem::temp_directory_path() / "objman-selected.ppm").string());
+
+    // The left part of its icon hides it; again shows it (the click as the view takes it:
+    // the toolkit's tree passes a pointer press on the icon on to the selection only).
+    CRect label;
+    ASSERT_TRUE(view->GetItemRect(view->FindItem(block), &label, TRUE));
+    const CPoint icon(label.left - CObjectsManagerView::kImageSize.cx + 5, label.CenterPoint().y);
+    view->OnClickAt(icon, false, false);
+    Settle();
+    EXPECT_TRUE(block->HasFlags(CObjManNode::kHidden));
+    SaveWholeScreen((std::filesystem::temp_directory_path() / "objman-hidden.ppm").string());
+    view->OnClickAt(icon, false, false);
+    Settle();
+    EXPECT_FALSE(block->HasFlags(CObjManNode::kHidden));
+
+    // A line mark-up from the 3-D frame's command appears in the tree and over the picture.
+    ASSERT_TRUE(model->GetSceneView()->RunCommand(CPlot3DViewScene::kInsertLine));
+    Settle();
+    ASSERT_EQ(doc->GetMarkUps()->GetChildCount(), 1);
+    EXPECT_NE(view->FindItem(doc->GetMarkUps()->GetChild(0)), nullptr);
+    SaveWholeScreen((std::filesystem::temp_directory_path() / "objman-markup.ppm").string());
+}
+} // namespace objects_manager_gui
