@@ -1,11 +1,9 @@
 // CWxCurrentObjectPane: the HTML window of the current object's description.
 #include "CWxCurrentObjectPane.h"
 
-#include "platform/wx/WxText.h"
+#include "common/wx/WxTextPane.h"
 
-#include <wx/clipbrd.h>
-#include <wx/dataobj.h>
-#include <wx/menu.h>
+#include "platform/wx/WxText.h"
 
 namespace quenvale
 {
@@ -29,16 +27,7 @@ void CWxCurrentObjectPane::SetPageText(const CString& html)
 
 int CWxCurrentObjectPane::TrackUnitMenu(const std::vector<CString>& names, int checked)
 {
-    wxMenu menu;
-    for (size_t i = 0; i < names.size(); ++i)
-    {
-        const int id = static_cast<int>(i) + 1;
-        menu.AppendCheckItem(id, ToWx(names[i]));
-        if (static_cast<int>(i) == checked)
-            menu.Check(id, true);
-    }
-    const int id = GetPopupMenuSelectionFromUser(menu);
-    return id == wxID_NONE || id < 1 ? -1 : id - 1;
+    return TrackCheckMenu(*this, names, checked);
 }
 
 CPoint CWxCurrentObjectPane::GetScrollPosition() const
@@ -56,16 +45,7 @@ void CWxCurrentObjectPane::SetScrollPosition(CPoint position)
 
 bool CWxCurrentObjectPane::CopyPage()
 {
-    wxClipboardLocker lock;
-    if (!lock)
-        return false;
-    const CString rtf = m_view.GetCopyRtf();
-    auto* rich = new wxCustomDataObject(wxDataFormat("text/rtf"));
-    rich->SetData(static_cast<size_t>(rtf.GetLength()), rtf.GetString());
-    auto* both = new wxDataObjectComposite;
-    both->Add(rich, true);
-    both->Add(new wxTextDataObject(ToWx(m_view.GetCopyText())));
-    return wxTheClipboard->SetData(both);
+    return CopyRtfAndText(m_view.GetCopyRtf(), m_view.GetCopyText());
 }
 
 void CWxCurrentObjectPane::OnCopy(wxClipboardTextEvent& event)

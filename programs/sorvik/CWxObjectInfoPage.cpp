@@ -5,11 +5,11 @@
 
 #include "reports/RtfText.h"
 
+#include "common/wx/WxTextPane.h"
+
 #include "platform/wx/WxText.h"
 
 #include <wx/clipbrd.h>
-#include <wx/dataobj.h>
-#include <wx/menu.h>
 
 CWxObjectInfoPage::CWxObjectInfoPage(wxWindow* parent, CObjectInfoPage& page)
     : wxHtmlWindow(parent, CObjectInfoPage::kTextWindowId, wxDefaultPosition, wxDefaultSize,
@@ -28,16 +28,7 @@ CWxObjectInfoPage::~CWxObjectInfoPage()
 
 bool CWxObjectInfoPage::CopyPage()
 {
-    wxClipboardLocker lock;
-    if (!lock)
-        return false;
-    const CString& rtf = m_page.GetText();
-    auto* rich = new wxCustomDataObject(wxDataFormat("text/rtf"));
-    rich->SetData(static_cast<size_t>(rtf.GetLength()), rtf.GetString());
-    auto* both = new wxDataObjectComposite;
-    both->Add(rich, true);
-    both->Add(new wxTextDataObject(ToWx(m_page.GetPlainText())));
-    return wxTheClipboard->SetData(both);
+    return CopyRtfAndText(m_page.GetText(), m_page.GetPlainText());
 }
 
 void CWxObjectInfoPage::OnCopy(wxClipboardTextEvent& event)
@@ -58,17 +49,7 @@ void CWxObjectInfoPage::SetPageText(const CString& html)
 
 int CWxObjectInfoPage::TrackUnitMenu(const std::vector<CString>& names, int checked)
 {
-    wxMenu menu;
-    for (size_t i = 0; i < names.size(); ++i)
-    {
-        // Command ids 1, 2, ... as the menu has always numbered its units.
-        const int id = static_cast<int>(i) + 1;
-        menu.AppendCheckItem(id, ToWx(names[i]));
-        if (static_cast<int>(i) == checked)
-            menu.Check(id, true);
-    }
-    const int id = GetPopupMenuSelectionFromUser(menu);
-    return id == wxID_NONE || id < 1 ? -1 : id - 1;
+    return TrackCheckMenu(*this, names, checked);
 }
 
 void CWxObjectInfoPage::OnLinkClicked(const wxHtmlLinkInfo& link)

@@ -2,6 +2,8 @@
 // editing and the commands of the viewer's objects-manager tree.
 #include "viewer/views/objman/CObjectsManagerView.h"
 
+#include "viewer/dialogs/CLabelPropDlg.h"
+
 #include "viewer/document/CPlot3DDoc.h"
 #include "viewer/document/IPlotSceneView.h"
 
@@ -22,6 +24,7 @@
 
 #include "platform/CStringTable.h"
 #include "platform/IUiService.h"
+#include "platform/window/CWinApp.h"
 #include "platform/window/WindowMessages.h"
 
 #include <algorithm>
@@ -401,6 +404,9 @@ BOOL CObjectsManagerView::OnEndLabelEdit(NMHDR* header, LRESULT* result)
 BOOL CObjectsManagerView::OnDblClk(NMHDR* /*header*/, LRESULT* result)
 {
     *result = 0;
+    CRect rect;
+    if (const HTREEITEM caret = GetSelectedItem(); caret && GetItemRect(caret, &rect, TRUE))
+        OnDoubleClickAt(rect.CenterPoint());
     return FALSE;
 }
 
@@ -469,8 +475,11 @@ void CObjectsManagerView::OnDoubleClickAt(CPoint point)
 {
     UINT flags = 0;
     const HTREEITEM item = HitTest(point, &flags);
-    if (item)
-        m_target = item;
+    if (!item)
+        return;
+    m_target = item;
+    if (flags & (TVHT_ONITEMICON | TVHT_ONITEMLABEL | TVHT_ONITEMSTATEICON))
+        (void)RunCommand(kProperties);
 }
 
 void CObjectsManagerView::OnKeyDown(UINT key, UINT /*repeat*/, UINT /*flags*/)
@@ -528,7 +537,7 @@ bool CObjectsManagerView::OnKey(UINT key)
 CObjManNode* CObjectsManagerView::CommandNode(UINT id) const
 {
     const bool caret = id == kDeleteCaret || id == kAssembleCaret || id == kDisassembleCaret ||
-                       id == kRenameCaret || id == kFitObjectCaret;
+                       id == kRenameCaret || id == kFitObjectCaret || id == kPropertiesCaret;
     return NodeOf(caret ? GetSelectedItem() : m_target);
 }
 
@@ -574,6 +583,10 @@ CObjectsManagerView::TCommandState CObjectsManagerView::GetCommandState(UINT id)
     case kRename:
     case kRenameCaret:
         state.enabled = node && node->HasFlags(CObjManNode::kRenamable);
+        return state;
+    case kProperties:
+    case kPropertiesCaret:
+        state.enabled = dynamic_cast<CObjManLabel*>(node) || dynamic_cast<CObjManSection*>(node);
         return state;
     case kFitObject:
     case kFitObjectCaret:
@@ -627,6 +640,18 @@ bool CObjectsManagerView::RunCommand(UINT id)
         if (HTREEITEM item = FindItem(node))
             return EditLabel(item) != FALSE;
         return false;
+    case kProperties:
+    case kPropertiesCaret:
+        if (auto* label = dynamic_cast<CObjManLabel*>(node))
+        {
+            // The hint goes whether the dialog ended with OK or not.
+            (void)EditProperties(*label, this);
+            m_doc.NotifyViews(this, CPlot3DDoc::hintLabels);
+            return true;
+        }
+        if (CWnd* main = AfxGetMainWnd())
+            main->SendMessage(WM_COMMAND, kSectionBar);
+        return true;
     case kFitObject:
     case kFitObjectCaret:
         return m_doc.GetSceneView()->FitSceneToNode(node);

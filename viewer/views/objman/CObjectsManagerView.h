@@ -34,6 +34,10 @@ public:
     static constexpr UINT kAssembleCaret = 33019;
     static constexpr UINT kDisassemble = 33028;
     static constexpr UINT kDisassembleCaret = 33024;
+    static constexpr UINT kProperties = 33030;
+    static constexpr UINT kPropertiesCaret = 33032;
+    /// The main window's section bar, which a section's properties open.
+    static constexpr UINT kSectionBar = 33168;
     static constexpr UINT kRename = 33031;
     static constexpr UINT kRenameCaret = 33033;
     static constexpr UINT kAppearanceFirst = 33121;

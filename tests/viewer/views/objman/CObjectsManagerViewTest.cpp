@@ -340,3 +340,17 @@ TEST_F(CObjectsManagerViewTest, AppearanceOfTheRootAndTheHintsThatRebuild)
     CObjManLabel* added = m_doc.AddMarkUpLabel({0, 0}, CObjManLabel::kLine);
     EXPECT_NE(m_view->FindItem(added), nullptr);
 }
+
+TEST_F(CObjectsManagerViewTest, PropertiesOfAMarkUpOpenItsDialog)
+{
+    CObjManNode* label = m_doc.GetMarkUps()->GetChild(0);
+    m_view->SetTargetItem(m_view->FindItem(label));
+    ASSERT_TRUE(m_view->GetCommandState(CObjectsManagerView::kProperties).enabled);
+    UINT opened = 0;
+    m_host.OnModal([&](CDialog& d) { opened = d.GetTemplateId(); });
+    ASSERT_TRUE(m_view->RunCommand(CObjectsManagerView::kProperties));
+    EXPECT_EQ(opened, 475u);
+    // Components have none.
+    m_view->SetTargetItem(m_view->FindItem(Component(0)));
+    EXPECT_FALSE(m_view->GetCommandState(CObjectsManagerView::kProperties).enabled);
+}
