@@ -226,10 +226,21 @@ void CObjectsManagerView::SyncChildren(HTREEITEM parent, const std::vector<CObjM
         }
         if (!item)
         {
+            // Past the last kept item the new ones go at the end, which needs no search.
             const TItemRecord record = MakeItem(node);
-            item = InsertItem(record.text, record.image, record.selectedImage, parent, previous);
+            item = InsertItem(record.text, record.image, record.selectedImage, parent,
+                              existing.empty() ? TVI_LAST : previous);
             SetItemData(item, reinterpret_cast<DWORD_PTR>(node));
             SetItemStateImage(item, record.stateImage);
+            if (recurse)
+                SyncChildren(item, ShownChildren(node), true);
+            // Text, pictures and data are in place: only the state remains.
+            if (record.selected)
+                SelectItem(item);
+            if (record.expanded && ItemHasChildren(item))
+                Expand(item, TVE_EXPAND);
+            previous = item;
+            continue;
         }
         if (recurse)
             SyncChildren(item, ShownChildren(node), true);
