@@ -13,12 +13,7 @@
 #include "ui/IObjectEditDocument.h"
 
 #include "objects/packages/CChipObj.h"
-#include "objects/packages/CChipObjLayout_Bga.h"
-#include "objects/packages/CChipObjLayout_DEL.h"
-#include "objects/packages/CChipObjLayout_Dip.h"
-#include "objects/packages/CChipObjLayout_Qfp.h"
-#include "objects/packages/CChipObjLayout_RES.h"
-#include "objects/packages/CChipObjLayout_TO2.h"
+#include "objects/packages/CChipObjLayout.h"
 #include "objects/packages/PackageParts.h"
 
 #include "model/ActiveDocument.h"
@@ -63,23 +58,7 @@ CChipObjPropsDlg::~CChipObjPropsDlg() = default;
 
 CChipObjLayout* CChipObjPropsDlg::MakeLayoutOfType(int type)
 {
-    switch (type)
-    {
-    case CChipObjLayout_RES::kType:
-        return new CChipObjLayout_RES;
-    case CChipObjLayout_DEL::kType:
-        return new CChipObjLayout_DEL;
-    case CChipObjLayout_Bga::kType:
-        return new CChipObjLayout_Bga;
-    case CChipObjLayout_Dip::kType:
-        return new CChipObjLayout_Dip;
-    case CChipObjLayout_Qfp::kType:
-        return new CChipObjLayout_Qfp;
-    case CChipObjLayout_TO2::kType:
-        return new CChipObjLayout_TO2;
-    default:
-        return nullptr;
-    }
+    return CChipObj::NewLayoutOfType(type);
 }
 
 CChipPropsTabs* CChipObjPropsDlg::GetPanel(int type) const

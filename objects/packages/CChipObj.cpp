@@ -2,9 +2,11 @@
 #include "objects/packages/CChipObj.h"
 
 #include "objects/packages/CChipObjLayout_Bga.h"
+#include "objects/packages/CChipObjLayout_DEL.h"
 #include "objects/packages/CChipObjLayout_Dip.h"
 #include "objects/packages/CChipObjLayout_Qfp.h"
 #include "objects/packages/CChipObjLayout_RES.h"
+#include "objects/packages/CChipObjLayout_TO2.h"
 #include "objects/packages/PackageParts.h"
 
 #include "objects/parametric/IParametricDialogs.h"
@@ -18,23 +20,43 @@ IMPLEMENT_SERIAL(CChipObj, CParametricObj, VERSIONABLE_SCHEMA | CChipObj::kSchem
 
 namespace
 {
-ObjRefHolder<CObjLayout> NewLayoutOfType(int type)
+/// The layout a new package starts with: the compact models (DELPHI, TO-220) come only from an
+/// existing package's change of type, so those and unknown types give the two-resistor one.
+ObjRefHolder<CObjLayout> FirstLayoutOfType(int type)
 {
-    if (type == CChipObjLayout_Bga::kType)
-        return ObjRefHolder<CObjLayout>(new CChipObjLayout_Bga);
-    if (type == CChipObjLayout_Dip::kType)
-        return ObjRefHolder<CObjLayout>(new CChipObjLayout_Dip);
-    if (type == CChipObjLayout_Qfp::kType)
-        return ObjRefHolder<CObjLayout>(new CChipObjLayout_Qfp);
-    return ObjRefHolder<CObjLayout>(new CChipObjLayout_RES);
+    if (type == CChipObjLayout_DEL::kType || type == CChipObjLayout_TO2::kType)
+        type = CChipObjLayout_RES::kType;
+    CChipObjLayout* layout = CChipObj::NewLayoutOfType(type);
+    return ObjRefHolder<CObjLayout>(layout ? layout : new CChipObjLayout_RES);
 }
 } // namespace
+
+CChipObjLayout* CChipObj::NewLayoutOfType(int type)
+{
+    switch (type)
+    {
+    case CChipObjLayout_RES::kType:
+        return new CChipObjLayout_RES;
+    case CChipObjLayout_DEL::kType:
+        return new CChipObjLayout_DEL;
+    case CChipObjLayout_Bga::kType:
+        return new CChipObjLayout_Bga;
+    case CChipObjLayout_Dip::kType:
+        return new CChipObjLayout_Dip;
+    case CChipObjLayout_Qfp::kType:
+        return new CChipObjLayout_Qfp;
+    case CChipObjLayout_TO2::kType:
+        return new CChipObjLayout_TO2;
+    default:
+        return nullptr;
+    }
+}
 
 CChipObj::CChipObj() : CChipObj(CChipObjLayout_RES::kType)
 {
 }
 
-CChipObj::CChipObj(int type) : CParametricObj(NewLayoutOfType(type).Get())
+CChipObj::CChipObj(int type) : CParametricObj(FirstLayoutOfType(type).Get())
 {
     ModifyFlags(0, NODE_SIZE_LOCKED);
 }
@@ -56,7 +78,9 @@ CChipObjLayout* CChipObj::GetChipLayout() const
 
 void CChipObj::SetLayoutKind(int kind)
 {
-    SetLayout(NewLayoutOfType(kind).Get());
+    const ObjRefHolder<CObjLayout> layout(NewLayoutOfType(kind));
+    if (layout)
+        SetLayout(layout.Get());
 }
 
 int CChipObj::EditProperties(IModelDocument* document, CWnd* parent)

@@ -23,7 +23,8 @@ public:
     /// A two-resistor package (its layout's defaults still to set): what a file's record
     /// starts from before its layout is read.
     CChipObj();
-    /// A package of the type: 0 two-resistor, 2 BGA (others make the two-resistor layout).
+    /// A package of the type: 0 two-resistor, 2 BGA, 3 DIP, 4 QFP (others make the
+    /// two-resistor layout).
     explicit CChipObj(int type);
     CChipObj(const CChipObj& other) = default;
 
@@ -33,7 +34,11 @@ public:
 
     /// The package layout; null when the object has none or another kind.
     CChipObjLayout* GetChipLayout() const;
-    /// Puts a new layout of the type on the object (its defaults still to set).
+    /// A new layout of the package type (0 two-resistor, 1 DELPHI, 2 BGA, 3 DIP, 4 QFP,
+    /// 5 TO-220) with its class defaults; null for any other type.
+    static CChipObjLayout* NewLayoutOfType(int type);
+    /// Puts a new layout of the type on the object (its defaults still to set); an unknown type
+    /// changes nothing.
     void SetLayoutKind(int kind) override;
 
     /// Whether the layout's current sizes pass its checks; the proposed size is not looked at.

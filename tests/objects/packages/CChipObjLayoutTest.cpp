@@ -248,6 +248,43 @@ TEST(CChipObjTest, DelphiPackageCarriesItsNetwork)
     EXPECT_TRUE(CChipObjLayout_DEL(layout).IsEqual(layout));
 }
 
+TEST(CChipObjTest, EachPackageTypeGetsItsLayoutAndANewPackageOnlyTheFourItMakes)
+{
+    // A change of type reaches every one of the six types (the compact models included); a new
+    // package makes the two-resistor layout in place of the two it never starts as.
+    const struct
+    {
+        int type;
+        int newPackageType;
+    } cases[] = {{0, 0}, {1, 0}, {2, 2}, {3, 3}, {4, 4}, {5, 0}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.type);
+        const ObjRefHolder<CChipObjLayout> made(CChipObj::NewLayoutOfType(c.type));
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->GetType(), c.type);
+
+        ObjRefHolder<CChipObj> package(new CChipObj(0));
+        package->SetLayoutKind(c.type);
+        package->SetDefaults(nullptr);
+        ASSERT_NE(package->GetChipLayout(), nullptr);
+        EXPECT_EQ(package->GetChipLayout()->GetType(), c.type);
+        package->Regenerate();
+        EXPECT_GT(package->GetSize().x, 0.0);
+
+        const ObjRefHolder<CChipObj> fresh(new CChipObj(c.type));
+        EXPECT_EQ(fresh->GetChipLayout()->GetType(), c.newPackageType);
+    }
+    for (int type : {-1, 6, 99})
+    {
+        SCOPED_TRACE(type);
+        EXPECT_EQ(CChipObj::NewLayoutOfType(type), nullptr);
+        ObjRefHolder<CChipObj> package(new CChipObj(2));
+        package->SetLayoutKind(type);
+        EXPECT_EQ(package->GetChipLayout()->GetType(), 2);
+    }
+}
+
 Bytes StorePackage(CChipObj& package)
 {
     return StoreBytes([&](CArchive& ar) { ar.WriteObject(&package); });
