@@ -254,6 +254,9 @@ public:
         // A hidden control keeps its room (a placeholder another window is laid over), unless
         // the template lets the dialog's code collapse it; a grid then drops the rows it
         // empties instead of keeping an empty cell's height.
+        if (c.kind == EWndKind::Static && c.text.Find("%s") >= 0)
+            if (auto* wxPeer = dynamic_cast<CWxPeer*>(made))
+                wxPeer->SetGrowsWithText(true);
         int flags = wxRESERVE_SPACE_EVEN_IF_HIDDEN;
         if (c.collapsible)
         {

@@ -29,8 +29,10 @@
 #include <wx/imaglist.h>
 #include <wx/panel.h>
 #include <wx/scrolbar.h>
+#include <wx/sizer.h>
 #include <wx/textentry.h>
 #include <wx/tooltip.h>
+#include <wx/toplevel.h>
 
 #include <algorithm>
 #include <cmath>
@@ -633,6 +635,52 @@ void CWxPeer::SetText(const CString& text)
     m_window->SetLabel(ToWx(text));
     if (GetKind() == EWndKind::Static || GetKind() == EWndKind::Button)
         m_window->InvalidateBestSize();
+    if (m_growsWithText)
+        GrowToText();
+}
+
+void CWxPeer::GrowToText()
+{
+    // The label took its least width from the template's text; a completed text that needs
+    // more would be cut off.
+    const wxSize least = m_window->GetMinSize();
+    const wxSize best = m_window->GetBestSize();
+    if (!m_window->GetContainingSizer() || least.x < 0 || best.x <= least.x)
+        return;
+    m_window->SetMinSize(wxSize(best.x, least.y));
+    // Each window around it makes room in turn; the top-level window grows to hold them (it
+    // never shrinks here) and each is laid out again, outermost first.
+    wxWindow* top = wxGetTopLevelParent(m_window);
+    std::vector<wxWindow*> chain;
+    for (wxWindow* w = m_window->GetParent(); w; w = w->GetParent())
+    {
+        chain.push_back(w);
+        if (w == top)
+            break;
+    }
+    for (wxWindow* w : chain)
+    {
+        w->InvalidateBestSize();
+        if (wxSizer* sizer = w->GetSizer(); sizer && w != top)
+        {
+            const wxSize need = sizer->GetMinSize();
+            const wxSize had = w->GetMinClientSize();
+            w->SetMinClientSize(wxSize(std::max(need.x, had.x), std::max(need.y, had.y)));
+        }
+    }
+    if (top && top->GetSizer())
+    {
+        const wxSize need = top->GetSizer()->ComputeFittingClientSize(top);
+        const wxSize now = top->GetClientSize();
+        if (need.x > now.x || need.y > now.y)
+        {
+            const wxSize least = top->GetMinClientSize();
+            top->SetMinClientSize(wxSize(std::max(need.x, least.x), std::max(need.y, least.y)));
+            top->SetClientSize(wxSize(std::max(need.x, now.x), std::max(need.y, now.y)));
+        }
+    }
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        (*it)->Layout();
 }
 
 void CWxPeer::Enable(bool enable)

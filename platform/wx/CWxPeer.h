@@ -105,6 +105,9 @@ public:
     int GetPos() const override;
     /// The builder marks the controls that take no room while hidden.
     void SetCollapsible(bool collapsible) { m_collapsible = collapsible; }
+    /// The builder marks the labels whose text the dialog's code completes (a caption with a
+    /// unit in place of "%s"): a longer text widens the label and the windows around it.
+    void SetGrowsWithText(bool grows) { m_growsWithText = grows; }
 
 protected:
     /// Counts the back end's own changes of the widget while it lives.
@@ -173,6 +176,8 @@ private:
     void OnScrollBarEvent(int bar, wxScrollEvent& event);
     /// The thickness the shown bar takes from the client area (0 when hidden).
     int ScrollBarThickness(int bar) const;
+    /// A label marked to grow: widens to its text and makes the windows around it room.
+    void GrowToText();
     void Forget(wxWindowDestroyEvent& event);
 
     int m_frozen = 0;
@@ -180,6 +185,7 @@ private:
     /// Visibility of a page inside a book, which the book itself does not change.
     bool m_pageShown = true;
     bool m_collapsible = false;
+    bool m_growsWithText = false;
     /// The toolkit's Cairo context while the window's WM_PAINT runs.
     cairo_t* m_paintContext = nullptr;
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);

@@ -386,3 +386,56 @@ TEST_F(CWxDialogLayoutGuiTest, PanelsOverOnePlaceholderShareItsWholeSlot)
         panel->DestroyWindow();
     sheet.DestroyWindow();
 }
+
+TEST_F(CWxDialogLayoutGuiTest, ACaptionCompletedWithItsUnitIsNotCutOff)
+{
+    // A caption whose "%s" the dialog's code fills in (a unit) takes the room its whole text
+    // needs, in a dialog of its own and in a panel over a sheet's page; the field beside it
+    // moves to make room. Any other label keeps the room its template text gave it.
+    const CDialogTemplate tpl = CDialogTemplate::Parse(
+        R"json({"id": 9104, "caption": "Units", "style": ["caption", "sysmenu", "modalframe"],
+            "grid": {"columns": 2, "growColumns": [1]}, "controls": [
+              {"id": 60, "kind": "static", "text": "dx (%s)"},
+              {"id": 61, "kind": "edit", "size": [40, 12]},
+              {"id": 62, "kind": "static", "text": "Status", "span": [1, 2]}]})json",
+        "inline");
+    const CString completed = "dx (W/(m K) per mm)";
+    const auto textWidth = [](wxWindow* label)
+    { return label->GetTextExtent(label->GetLabel()).x; };
+
+    CDialog dlg;
+    ASSERT_TRUE(dlg.CreateIndirect(tpl));
+    const wxSize before = CWxHost::WindowOf(dlg.GetPeer())->GetClientSize();
+    const wxRect status = Widget(dlg, 62)->GetRect();
+    dlg.SetDlgItemText(60, completed);
+    wxWindow* caption = Widget(dlg, 60);
+    EXPECT_GE(caption->GetSize().x, textWidth(caption));
+    EXPECT_GT(Widget(dlg, 61)->GetPosition().x, caption->GetRect().GetRight());
+    EXPECT_GE(CWxHost::WindowOf(dlg.GetPeer())->GetClientSize().x, before.x);
+    const wxSize grown = CWxHost::WindowOf(dlg.GetPeer())->GetClientSize();
+    dlg.SetDlgItemText(62, "A status line far longer than the dialog is wide, which is cut");
+    EXPECT_EQ(CWxHost::WindowOf(dlg.GetPeer())->GetClientSize(), grown);
+    EXPECT_EQ(Widget(dlg, 62)->GetRect().height, status.height);
+    dlg.DestroyWindow();
+
+    CPropertySheet sheet("Units");
+    CPlacePage page;
+    sheet.AddPage(&page);
+    ASSERT_TRUE(sheet.CreateSheet(nullptr, TRUE));
+    ASSERT_NO_FATAL_FAILURE(ShowOnScreen(sheet));
+    CDialogTemplate child = tpl;
+    child.m_style = WS_CHILD;
+    CDialog panel;
+    ASSERT_NO_FATAL_FAILURE(PlacePanel(panel, child, page));
+    panel.ShowWindow(SW_SHOW);
+    panel.SetDlgItemText(60, completed);
+    (void)WaitFor([] { return false; }, 0);
+    caption = Widget(panel, 60);
+    EXPECT_GE(caption->GetSize().x, textWidth(caption));
+    EXPECT_GT(Widget(panel, 61)->GetPosition().x, caption->GetRect().GetRight());
+    wxWindow* panelWindow = CWxHost::WindowOf(panel.GetPeer());
+    EXPECT_GE(panelWindow->GetSize().x, panelWindow->GetEffectiveMinSize().x) << "not cut";
+    EXPECT_LE(Widget(panel, 61)->GetRect().GetRight(), panelWindow->GetClientSize().x - 1);
+    panel.DestroyWindow();
+    sheet.DestroyWindow();
+}
