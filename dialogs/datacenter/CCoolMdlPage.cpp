@@ -1,9 +1,8 @@
 // The equipment pages' base: layout, object, unit labels, colour button and name fields.
 #include "dialogs/datacenter/CCoolMdlPage.h"
 
-#include "dialogs/datacenter/CPictureCtrl.h"
-
 #include "ui/CColorButton.h"
+#include "ui/CPictureCtrl.h"
 
 #include "objects/datacenter/CCoolMdl.h"
 #include "objects/datacenter/CRoomSettings.h"

@@ -59,6 +59,26 @@ void CChipEditPage::SetReadOnly(bool readOnly)
             item->EnableWindow(readOnly ? FALSE : TRUE);
 }
 
+TThermalSettings CChipEditPage::GetPhysicsSettings() const
+{
+    if (IsInLibraryHost())
+    {
+        TThermalSettings all;
+        all.heatTransfer = all.radiation = all.solar = all.transient = true;
+        return all;
+    }
+    return TThermalSettings::Read(m_pDocument);
+}
+
+void CChipEditPage::EnableItems(std::initializer_list<int> ids, bool enable)
+{
+    if (!GetSafeHwnd())
+        return;
+    for (const int id : ids)
+        if (CWnd* item = GetDlgItem(id))
+            item->EnableWindow(enable ? TRUE : FALSE);
+}
+
 void CChipEditPage::EditSet(CModelProps* props)
 {
     if (!props || IsReadOnly())

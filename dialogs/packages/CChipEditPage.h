@@ -4,7 +4,9 @@
 #pragma once
 
 #include "dialogs/properties/CDlgPanelBase.h"
+#include "dialogs/properties/ThermalSettings.h"
 
+#include <initializer_list>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -38,6 +40,9 @@ public:
     IModelDocument* GetPageDocument() const { return m_pDocument; }
     bool IsInLibraryHost() const { return m_bInLibraryHost != 0; }
     bool IsReadOnly() const { return m_bReadOnly != 0; }
+    /// The physics settings the page's fields follow: the document's heat transfer, radiation,
+    /// solar heating and transient run; inside the library browser everything is on.
+    TThermalSettings GetPhysicsSettings() const;
 
     /// Creates the page from its template as a child of the host.
     virtual BOOL Create(CWnd* host, bool inLibraryHost);
@@ -66,6 +71,8 @@ protected:
     void AddLabel(int id, int quantity) { m_labelIds.push_back({id, quantity}); }
     /// The controls that read-only mode disables; ids the template lacks are skipped.
     void SetReadOnlyItems(std::vector<int> ids) { m_readOnlyItems = std::move(ids); }
+    /// Enables the controls (ids the template lacks are skipped).
+    void EnableItems(std::initializer_list<int> ids, bool enable);
     /// Runs the solid-block dialog on the set; what it changes it changes in the set.
     void EditSet(CModelProps* props);
 

@@ -3,6 +3,7 @@
 
 #include "dialogs/properties/IPropDialogHost.h"
 #include "dialogs/properties/RangeValidation.h"
+#include "ui/CPictureCtrl.h"
 #include "ui/NumericExchange.h"
 
 #include "model/props/CModelProps.h"
@@ -96,6 +97,14 @@ CModelProps* CChipFieldsPage::GetSet(int buttonId) const
 
 BOOL CChipFieldsPage::OnInitDialog()
 {
+    if (m_nPicture && GetDlgItem(kPictureId))
+    {
+        m_picture = std::make_unique<CPictureCtrl>();
+        if (m_picture->SubclassDlgItem(kPictureId, this))
+            m_picture->SetPicture(m_nPicture);
+        else
+            m_picture.reset();
+    }
     for (const TChipFieldDef& field : m_fields)
     {
         if (field.kind != EChipFieldKind::LeadCount || !m_leadCombo.SubclassDlgItem(field.id, this))
@@ -149,7 +158,7 @@ void CChipFieldsPage::ExchangeField(CDataExchange* pDX, const TChipFieldDef& fie
     switch (field.kind)
     {
     case EChipFieldKind::Plain:
-        DDX_Double(pDX, field.id, value, false);
+        DDX_Double(pDX, field.id, value, field.expressions);
         break;
     case EChipFieldKind::Integer:
     {
@@ -163,14 +172,19 @@ void CChipFieldsPage::ExchangeField(CDataExchange* pDX, const TChipFieldDef& fie
         break;
     default:
         DDX_UnitDouble(pDX, field.id, value, GetUnitsTable(), ChipFieldQuantity(field.kind),
-                       false);
+                       field.expressions);
         break;
     }
 }
 
 BOOL CChipFieldsPage::ValidateData()
 {
-    for (std::size_t i = 0; i < m_fields.size(); ++i)
+    return ValidateFields(0, m_fields.size());
+}
+
+BOOL CChipFieldsPage::ValidateFields(std::size_t first, std::size_t last)
+{
+    for (std::size_t i = first; i < last && i < m_fields.size(); ++i)
     {
         const TChipFieldDef& field = m_fields[i];
         const double value = m_values[i];

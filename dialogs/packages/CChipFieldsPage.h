@@ -12,9 +12,12 @@
 
 #include "platform/window/CComboBox.h"
 
+#include <cstddef>
+#include <memory>
 #include <vector>
 
 class CModelProps;
+class CPictureCtrl;
 
 /// A field's own check, run in table order.
 enum class EChipCheck
@@ -51,6 +54,8 @@ struct TChipFieldDef
     int id;
     EChipFieldKind kind;
     EChipCheck check;
+    /// The field takes an arithmetic expression as well as a number.
+    bool expressions = false;
 };
 
 class CChipFieldsPage : public CChipEditPage
@@ -60,6 +65,8 @@ class CChipFieldsPage : public CChipEditPage
 public:
     /// The unit label of a field is the static whose id is the field's plus this.
     static constexpr int kLabelOffset = 1000;
+    /// The static that shows the page's picture, where the template has one.
+    static constexpr int kPictureId = 13098;
 
     /// `leadCounts`: the list of a LeadCount field. `materialButton` edits the conductivity
     /// field `materialField` through the picker (0: none).
@@ -73,9 +80,13 @@ public:
     void SetValue(int id, double value);
     /// The page's set behind the "Edit..." button.
     CModelProps* GetSet(int buttonId) const;
+    /// The stored picture the page shows (0: none).
+    UINT GetPicture() const { return m_nPicture; }
 
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL ValidateData() override;
+    /// The own checks of the fields from `first` up to (not including) `last`, in table order.
+    BOOL ValidateFields(std::size_t first, std::size_t last);
     /// The "Material" button also needs a material picker.
     void SetReadOnly(bool readOnly) override;
 
@@ -84,10 +95,11 @@ protected:
     void OnButton(UINT id);
     DECLARE_MESSAGE_MAP()
 
-public:
-protected:
+
     BOOL OnInitDialog() override;
     int FieldIndex(int id) const;
+    /// The stored picture shown in the template's picture static.
+    void SetPicture(UINT picture) { m_nPicture = picture; }
 
     std::vector<TChipFieldDef> m_fields;
     std::vector<double> m_values;
@@ -105,6 +117,8 @@ private:
     int m_nMaterialButton;
     int m_nMaterialField;
     CComboBox m_leadCombo;
+    UINT m_nPicture = 0;
+    std::unique_ptr<CPictureCtrl> m_picture;
 };
 
 /// A field's place in the layout: a double or an int member.

@@ -4,6 +4,7 @@
 #include "dialogs/packages/CChipEditPage_Bga_Compact.h"
 #include "dialogs/packages/ChipPageSets.h"
 #include "dialogs/packages/PackageChecks.h"
+#include "dialogs/packages/PackagePictures.h"
 
 #include "ui/NumericExchange.h"
 
@@ -29,6 +30,7 @@ CChipEditPage_Bga_Package::CChipEditPage_Bga_Package()
     : TChipFieldsPage(kTemplate, {{12935, K::Length, C::Positive}, {12937, K::Length, C::Positive}},
                       {{&BgaL::Width}, {&BgaL::Length}}, {}, {}, {})
 {
+    SetPicture(kBgaPackagePicture);
 }
 
 CChipEditPage_Bga_Mold::CChipEditPage_Bga_Mold()

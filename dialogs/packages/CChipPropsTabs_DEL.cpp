@@ -1,6 +1,7 @@
 // The DELPHI panel: the package page and the grid of the resistor network.
 #include "dialogs/packages/CChipPropsTabs_DEL.h"
 
+#include "dialogs/properties/ThermalDialogIds.h"
 #include "ui/NumericExchange.h"
 
 #include "objects/packages/CChipObjLayout_DEL.h"
@@ -40,26 +41,45 @@ bool IsEmpty(const TResistorRecord& record)
 
 IMPLEMENT_DYNAMIC(CChipEditPage_DEL_Package, CChipFieldsPage)
 
+namespace
+{
+/// The fields before the power in the order of the checks: the three sizes.
+constexpr std::size_t kSizeFields = 3;
+} // namespace
+
 CChipEditPage_DEL_Package::CChipEditPage_DEL_Package()
     : CChipFieldsPage(kTemplate,
                       {{IDC_WIDTH, K::Length, C::Positive},
                        {IDC_LENGTH, K::Length, C::Positive},
-                       {IDC_THICKNESS, K::Length, C::Positive},
-                       {IDC_POWER, K::Power, C::NotNegative},
+                       {IDC_THICKNESS, K::Length, C::Positive, true},
                        {IDC_TEMPERATURE, K::Temperature, C::NotNegative},
                        {IDC_DENSITY, K::Density, C::Positive},
                        {IDC_HEAT_CAPACITY, K::HeatCapacity, C::Positive}},
                       {})
 {
+    AddLabel(IDC_POWER + kLabelOffset, kQuantityPower);
     const ObjRefHolder<CModelProps> body(CreateModelProps(0));
     const auto* solid = dynamic_cast<const CProps_SBL*>(body.Get());
     m_values = {0.027,
                 0.027,
                 0.003,
-                0.0,
                 293.15,
                 solid ? solid->GetDensity().GetIndependentValue() : 1.0,
                 solid ? solid->GetHeatCapacity().GetIndependentValue() : 1.0};
+    m_power.Attach(this, IDC_POWER, IDC_POWER_TABLE, nullptr, kQuantityPower, 0);
+    m_power.BuildMessageMap();
+    (void)AddCmdTarget(&m_power);
+}
+
+CChipEditPage_DEL_Package::~CChipEditPage_DEL_Package() = default;
+
+BOOL CChipEditPage_DEL_Package::OnInitDialog()
+{
+    // The power may become a table in transient runs (and always in the library browser).
+    if (GetPhysicsSettings().transient)
+        m_power.EnableTable(thermal::IDS_TRANSIENT_POWER, thermal::IDS_COLUMN_POWER,
+                            thermal::IDS_COLUMN_TIME, thermal::kUnitTime, false);
+    return CChipFieldsPage::OnInitDialog();
 }
 
 void CChipEditPage_DEL_Package::LoadFromLayout(const CChipObjLayout& layout)
@@ -70,7 +90,7 @@ void CChipEditPage_DEL_Package::LoadFromLayout(const CChipObjLayout& layout)
     SetValue(IDC_WIDTH, layout.Width);
     SetValue(IDC_LENGTH, layout.Length);
     SetValue(IDC_THICKNESS, layout.Thickness);
-    SetValue(IDC_POWER, network->Power.GetIndependentValue());
+    m_power.m_value.Assign(network->Power);
     SetValue(IDC_TEMPERATURE, network->InitialTemperature);
     if (const auto* body = dynamic_cast<const CProps_SBL*>(network->BodyProps.Get()))
     {
@@ -93,7 +113,7 @@ bool CChipEditPage_DEL_Package::SaveToLayout(CChipObjLayout& layout)
     layout.Length = GetValue(IDC_LENGTH);
     layout.Thickness = GetValue(IDC_THICKNESS);
     network->InitialTemperature = GetValue(IDC_TEMPERATURE);
-    network->Power.SetIndependentValue(GetValue(IDC_POWER));
+    network->Power.Assign(m_power.m_value);
     if (!network->BodyProps)
         network->BodyProps = ObjRefHolder<CModelProps>(CreateModelProps(0));
     auto* body = dynamic_cast<CProps_SBL*>(network->BodyProps.Get());
@@ -103,6 +123,38 @@ bool CChipEditPage_DEL_Package::SaveToLayout(CChipObjLayout& layout)
     body->GetHeatCapacity().SetIndependentValue(GetValue(IDC_HEAT_CAPACITY));
     body->SetInitialTemperature(GetValue(IDC_TEMPERATURE));
     return true;
+}
+
+void CChipEditPage_DEL_Package::DoDataExchange(CDataExchange* pDX)
+{
+    CChipFieldsPage::DoDataExchange(pDX);
+    if (!m_power.Exchange(pDX->m_bSaveAndValidate))
+        pDX->Fail();
+}
+
+BOOL CChipEditPage_DEL_Package::ValidateData()
+{
+    if (!ValidateFields(0, kSizeFields))
+        return FALSE;
+    if (!ValidateGreaterOrEqual(m_power.GetSmallestValue(), 0.0, GetUnitsTable(),
+                                kQuantityPower, this, IDC_POWER, false))
+        return FALSE;
+    return ValidateFields(kSizeFields, m_fields.size());
+}
+
+void CChipEditPage_DEL_Package::SetReadOnly(bool readOnly)
+{
+    CChipFieldsPage::SetReadOnly(readOnly);
+    if (!GetSafeHwnd())
+        return;
+    const TThermalSettings settings = GetPhysicsSettings();
+    const bool power = !readOnly && settings.heatTransfer;
+    m_power.Enable(power ? TRUE : FALSE, TRUE);
+    EnableItems({IDC_POWER + kLabelOffset}, power);
+    const bool body = !readOnly && settings.transient;
+    EnableItems({IDC_TEMPERATURE, IDC_TEMPERATURE + kLabelOffset, IDC_DENSITY,
+                 IDC_DENSITY + kLabelOffset, IDC_HEAT_CAPACITY, IDC_HEAT_CAPACITY + kLabelOffset},
+                body);
 }
 
 // ---- Resistors -----------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 
 #include "dialogs/packages/CChipFieldsPage.h"
 #include "dialogs/packages/CChipPropsTabs.h"
+#include "dialogs/properties/CDependentPropEdit.h"
 
 #include "ui/CInPlaceEditors.h"
 #include "ui/CMyUG.h"
@@ -24,13 +25,31 @@ public:
     static constexpr int IDC_LENGTH = 13293;
     static constexpr int IDC_THICKNESS = 13290;
     static constexpr int IDC_POWER = 13296;
+    /// "Transient": the power becomes a table over time.
+    static constexpr int IDC_POWER_TABLE = 13297;
     static constexpr int IDC_TEMPERATURE = 13294;
     static constexpr int IDC_DENSITY = 13287;
     static constexpr int IDC_HEAT_CAPACITY = 13288;
 
     CChipEditPage_DEL_Package();
+    ~CChipEditPage_DEL_Package() override;
     bool SaveToLayout(CChipObjLayout& layout) override;
     void LoadFromLayout(const CChipObjLayout& layout) override;
+    /// The sizes, then the power (a table's smallest value), then the body's values.
+    BOOL ValidateData() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+    /// Editable, the power follows heat transfer, its table a transient run, and the body's
+    /// values a transient run.
+    void SetReadOnly(bool readOnly) override;
+
+    /// The power as the page holds it: a constant, or a table over time.
+    const CDependentPropImpl& GetPower() const { return m_power.m_value; }
+
+protected:
+    BOOL OnInitDialog() override;
+
+private:
+    CDependentPropEdit m_power;
 };
 
 class CChipEditPage_DEL_Resistors : public CChipEditPage,

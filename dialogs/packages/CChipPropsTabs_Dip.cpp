@@ -4,6 +4,7 @@
 #include "dialogs/packages/CChipEditPage_Bga_Compact.h"
 #include "dialogs/packages/ChipPageSets.h"
 #include "dialogs/packages/PackageChecks.h"
+#include "dialogs/packages/PackagePictures.h"
 
 namespace
 {
@@ -21,6 +22,7 @@ CChipEditPage_Dip_Package::CChipEditPage_Dip_Package()
     : TChipFieldsPage(kTemplate, {{13039, K::Length, C::Positive}, {13140, K::Length, C::Positive}},
                       {{&DipL::Width}, {&DipL::DipLength}}, {}, {}, {})
 {
+    SetPicture(kDipPackagePicture);
 }
 
 CChipEditPage_Dip_Mold::CChipEditPage_Dip_Mold()

@@ -4,6 +4,7 @@
 #include "dialogs/packages/CChipEditPage_Bga_Compact.h"
 #include "dialogs/packages/ChipPageSets.h"
 #include "dialogs/packages/PackageChecks.h"
+#include "dialogs/packages/PackagePictures.h"
 
 namespace
 {
@@ -21,6 +22,7 @@ CChipEditPage_Qfp_Package::CChipEditPage_Qfp_Package()
     : TChipFieldsPage(kTemplate, {{13047, K::Length, C::Positive}, {13015, K::Length, C::Positive}},
                       {{&QfpL::Width}, {&QfpL::Length}}, {}, {}, {})
 {
+    SetPicture(kQfpPackagePicture);
 }
 
 CChipEditPage_Qfp_Mold::CChipEditPage_Qfp_Mold()

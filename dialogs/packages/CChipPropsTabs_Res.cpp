@@ -231,9 +231,18 @@ void CChipEditPage_RES_Properties::SetReadOnly(bool readOnly)
     CChipFieldsPage::SetReadOnly(readOnly);
     if (!GetSafeHwnd())
         return;
-    // Editable, the power row follows its type and the run's settings again.
+    // Editable, the fields follow the run's physics and the power row its type again.
     if (!readOnly)
     {
+        const TThermalSettings settings = GetPhysicsSettings();
+        const bool transient = settings.heatTransfer && settings.transient;
+        EnableItems({IDC_INITIAL_TEMPERATURE, IDC_INITIAL_TEMPERATURE + kLabelOffset, IDC_DENSITY,
+                     IDC_DENSITY + kLabelOffset, IDC_HEAT_CAPACITY,
+                     IDC_HEAT_CAPACITY + kLabelOffset},
+                    transient);
+        const bool radiation = settings.heatTransfer && settings.radiation;
+        EnableItems({IDC_EMISSIVITY, IDC_EMISSIVITY + kLabelOffset}, radiation);
+        EnableItems({IDC_SOLAR, IDC_SOLAR + kLabelOffset}, settings.solar);
         ShowPowerType(true);
         return;
     }
@@ -241,6 +250,15 @@ void CChipEditPage_RES_Properties::SetReadOnly(bool readOnly)
                          thermal::IDC_JOULE_EDIT, thermal::IDC_JOULE_CHECK})
         if (CWnd* item = GetDlgItem(id))
             item->EnableWindow(FALSE);
+}
+
+BOOL CChipEditPage_RES_Properties::ValidateData()
+{
+    // The solar absorptivity counts only while the sun shines on the model.
+    const std::size_t solar = static_cast<std::size_t>(FieldIndex(IDC_SOLAR));
+    if (!ValidateFields(0, solar))
+        return FALSE;
+    return GetPhysicsSettings().solar ? ValidateFields(solar, m_fields.size()) : TRUE;
 }
 
 void CChipEditPage_RES_Properties::EditMaterial()

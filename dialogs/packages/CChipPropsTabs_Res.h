@@ -56,7 +56,11 @@ public:
     BOOL Create(CWnd* host, bool inLibraryHost) override;
     bool SaveToLayout(CChipObjLayout& layout) override;
     void LoadFromLayout(const CChipObjLayout& layout) override;
+    /// Editable, the temperatures and mass follow a transient run, the emissivity radiation
+    /// and the solar absorptivity solar heating.
     void SetReadOnly(bool readOnly) override;
+    /// The solar absorptivity is checked only with solar heating on.
+    BOOL ValidateData() override;
     /// A material's density and heat capacity, a surface's emissivity and absorptivity.
     void EditMaterial() override;
     void DoDataExchange(CDataExchange* pDX) override;

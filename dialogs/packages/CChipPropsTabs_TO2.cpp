@@ -4,6 +4,7 @@
 #include "dialogs/packages/CChipEditPage_Bga_Compact.h"
 #include "dialogs/packages/ChipPageSets.h"
 #include "dialogs/packages/PackageChecks.h"
+#include "dialogs/packages/PackagePictures.h"
 
 namespace
 {
@@ -20,6 +21,7 @@ CChipEditPage_TO2_Package::CChipEditPage_TO2_Package()
     : TChipFieldsPage(kTemplate, {{13245, K::Length, C::Positive}, {13257, K::Length, C::Positive}},
                       {{&TO2L::PackageWidth}, {&TO2L::Length}}, {}, {}, {})
 {
+    SetPicture(kTO220PackagePicture);
 }
 
 CChipEditPage_TO2_Mold::CChipEditPage_TO2_Mold()

@@ -12,6 +12,7 @@
 #include "dialogs/datacenter/DataCenterDialogIds.h"
 #include "dialogs/datacenter/CDCLibDlg.h"
 #include "dialogs/editing/CEditMaterialsDlg.h"
+#include "dialogs/packages/PackagePictures.h"
 #include "solver/CBatchProcDlg.h"
 
 #include "common/wx/SvgResourceBitmaps.h"
@@ -191,6 +192,11 @@ void LoadObjectsManagerBitmaps()
         {dc::IDB_SIDE_FIRST + 3, kWhite},
         {dc::IDB_SIDE_FIRST + 4, kWhite},
         {dc::IDB_SIDE_FIRST + 5, kWhite},
+        // The package pages' pictures.
+        {kBgaPackagePicture, kWhite},
+        {kDipPackagePicture, kWhite},
+        {kQfpPackagePicture, kWhite},
+        {kTO220PackagePicture, kWhite},
     };
     for (const TStrip& strip : kStrips)
         (void)AddSvgResourceBitmap("sorvik", strip.id, strip.transparent);

@@ -8,6 +8,7 @@
 #include "dialogs/packages/CChipPropsTabs_DEL.h"
 #include "dialogs/packages/CRjbCalculator.h"
 #include "dialogs/packages/IChipsLibraryBrowser.h"
+#include "dialogs/properties/CLinearFuncDlg.h"
 #include "dialogs/properties/ThermalDialogIds.h"
 
 #include "tests/dialogs/packages/ChipDialogTestSupport.h"
@@ -21,6 +22,8 @@
 #include "objects/packages/CCompactModel.h"
 #include "objects/packages/PackageParts.h"
 
+#include "document/CGlobalSettings.h"
+#include "document/CSolverSettings.h"
 #include "document/IUndoHost.h"
 
 #include "model/materials/BuiltInMaterialRows.h"
@@ -247,8 +250,8 @@ TEST_F(ChipPanelChecksTest, TwoResistorPages)
         {"junction-case 0", 0, {{0, 13101, "0"}}, "", 0, 0},
         {"emissivity 1", 0, {{1, 13091, "1"}}, Expected(kLess, 1), 1, 13091},
         {"emissivity 0.99", 0, {{1, 13091, "0.99"}}, "", 0, 0},
-        {"solar absorptivity above 1", 0, {{1, 13110, "1.1"}}, Expected(kLessOrEqual, 1), 1,
-         13110},
+        // The sun is off in this document: the absorptivity is not looked at.
+        {"solar absorptivity above 1 without the sun", 0, {{1, 13110, "1.1"}}, "", 0, 0},
     });
 }
 
@@ -317,6 +320,158 @@ TEST_F(ChipPanelChecksTest, TO220Pages)
 }
 
 // The lead counts a page offers, and the count a layout from elsewhere holds outside them.
+class ChipPhysicsTest : public ChipObjPropsDlgTest
+{
+protected:
+    void SetPhysics(int heat, int radiation, int solar, int transient)
+    {
+        CGlobalSettings* settings = doc.GetGlobalSettingsObject();
+        ASSERT_NE(settings, nullptr);
+        settings->bEnableHeatTransfer = heat;
+        settings->bEnableRadiation = radiation;
+        settings->bSolarEnabled = solar;
+        doc.GetSolverSettings()->nTemporalMode = transient;
+    }
+    static bool Enabled(CChipObjPropsDlg& dialog, int page, int id)
+    {
+        CWnd* item = dialog.GetCurrentPanel()->GetPage(page)->GetDlgItem(id);
+        EXPECT_NE(item, nullptr) << id;
+        return item && item->IsWindowEnabled();
+    }
+};
+
+TEST_F(ChipPhysicsTest, FieldsFollowTheDocumentsPhysics)
+{
+    using Del = CChipEditPage_DEL_Package;
+    using Res = CChipEditPage_RES_Properties;
+    const struct
+    {
+        const char* what;
+        int heat, radiation, solar, transient;
+        // DELPHI "Package": power, its "Transient" box, the body's temperature and mass.
+        bool power, table, body;
+        // Two-resistor "Properties": temperature and mass, emissivity, absorptivity, type.
+        bool resBody, emissivity, absorptivity, type;
+    } cases[] = {
+        {"all off", 0, 0, 0, 0, false, false, false, false, false, false, false},
+        {"heat transfer", 1, 0, 0, 0, true, false, false, false, false, false, true},
+        {"radiation and sun", 1, 1, 1, 0, true, false, false, false, true, true, true},
+        {"transient", 1, 0, 0, 1, true, true, true, true, false, false, true},
+        {"transient without heat transfer", 0, 1, 1, 1, false, false, true, false, false, false,
+         false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        SetPhysics(c.heat, c.radiation, c.solar, c.transient);
+        ASSERT_NE(InsertOfType(1), nullptr);
+        CChipObjPropsDlg* dialog = OpenChip();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(Enabled(*dialog, 0, Del::IDC_POWER), c.power);
+        EXPECT_EQ(Enabled(*dialog, 0, Del::IDC_POWER + CChipFieldsPage::kLabelOffset), c.power);
+        EXPECT_EQ(Enabled(*dialog, 0, Del::IDC_POWER_TABLE), c.table);
+        for (const int id : {Del::IDC_TEMPERATURE, Del::IDC_DENSITY, Del::IDC_HEAT_CAPACITY})
+            EXPECT_EQ(Enabled(*dialog, 0, id), c.body) << id;
+        EXPECT_TRUE(Enabled(*dialog, 0, Del::IDC_THICKNESS));
+        ASSERT_TRUE(CHeadlessHost::Click(*dialog, IDCANCEL));
+
+        ASSERT_NE(InsertPackage(), nullptr);
+        dialog = OpenChip();
+        ASSERT_NE(dialog, nullptr);
+        for (const int id : {Res::IDC_INITIAL_TEMPERATURE, Res::IDC_DENSITY, Res::IDC_HEAT_CAPACITY})
+            EXPECT_EQ(Enabled(*dialog, 1, id), c.resBody) << id;
+        EXPECT_EQ(Enabled(*dialog, 1, Res::IDC_EMISSIVITY), c.emissivity);
+        EXPECT_EQ(Enabled(*dialog, 1, Res::IDC_SOLAR), c.absorptivity);
+        EXPECT_EQ(Enabled(*dialog, 1, thermal::IDC_POWER_TYPE), c.type);
+        EXPECT_TRUE(Enabled(*dialog, 1, Res::IDC_MAX_TEMPERATURE));
+        ASSERT_TRUE(CHeadlessHost::Click(*dialog, IDCANCEL));
+    }
+}
+
+TEST_F(ChipPhysicsTest, SolarAbsorptivityIsCheckedOnlyUnderTheSun)
+{
+    for (const int solar : {1, 0})
+    {
+        SCOPED_TRACE(solar);
+        m_host.ClearMessageBoxes();
+        SetPhysics(1, 1, solar, 0);
+        ASSERT_NE(InsertPackage(), nullptr);
+        CChipObjPropsDlg* dialog = OpenChip();
+        ASSERT_NE(dialog, nullptr);
+        Edit(*dialog, {1, CChipEditPage_RES_Properties::IDC_SOLAR, "1.1"});
+        dialog->GetCurrentPanel()->GetAdaptor().SelectPage(0);
+        ASSERT_TRUE(CHeadlessHost::Click(*dialog, IDOK));
+        if (solar)
+        {
+            EXPECT_EQ(LastMessage(), Expected(kLessOrEqual, 1));
+            ASSERT_EQ(doc.GetEditDialog(), dialog);
+            EXPECT_EQ(dialog->GetCurrentPanel()->GetCurrentPage(), 1);
+            EXPECT_TRUE(HasFocus(*dialog, 1, CChipEditPage_RES_Properties::IDC_SOLAR));
+            ASSERT_TRUE(CHeadlessHost::Click(*dialog, IDCANCEL));
+            continue;
+        }
+        EXPECT_EQ(Messages(), std::vector<std::string>());
+        EXPECT_EQ(doc.GetEditDialog(), nullptr);
+        const auto& resistor = dynamic_cast<const CChipObjLayout_RES&>(*Chip().GetLayout());
+        EXPECT_EQ(resistor.GetResistorProps()->GetSolarAbsorptivity(), 1.1);
+    }
+}
+
+TEST_F(ChipPhysicsTest, DelphiPowerTableAndThicknessByExpression)
+{
+    SetPhysics(1, 0, 0, 1);
+    ASSERT_NE(InsertOfType(1), nullptr);
+    const auto network = [&]() -> const CChipObjLayout_DEL&
+    { return dynamic_cast<const CChipObjLayout_DEL&>(*Chip().GetLayout()); };
+    CChipObjPropsDlg* dialog = OpenChip();
+    ASSERT_NE(dialog, nullptr);
+    using Del = CChipEditPage_DEL_Package;
+
+    // The thickness takes an expression; a text that is neither number nor expression is
+    // refused on the page.
+    Edit(*dialog, {0, Del::IDC_THICKNESS, "0.002 * 2 + 0.001"});
+    ASSERT_TRUE(CHeadlessHost::Click(*dialog, CChipObjPropsDlg::IDC_CHIP_APPLY));
+    EXPECT_NEAR(network().Thickness, 0.005, 1e-15);
+    m_host.ClearMessageBoxes();
+    Edit(*dialog, {0, Del::IDC_THICKNESS, "0.002 *"});
+    ASSERT_TRUE(CHeadlessHost::Click(*dialog, CChipObjPropsDlg::IDC_CHIP_APPLY));
+    EXPECT_EQ(Messages().size(), 1u);
+    EXPECT_TRUE(HasFocus(*dialog, 0, Del::IDC_THICKNESS));
+    EXPECT_NEAR(network().Thickness, 0.005, 1e-15);
+    Edit(*dialog, {0, Del::IDC_THICKNESS, "0.004"});
+
+    // In a transient run the power becomes a table over time.
+    int editors = 0;
+    m_host.OnModal(
+        [&](CDialog& d)
+        {
+            ++editors;
+            auto& editor = dynamic_cast<CLinearFuncDlg&>(d);
+            editor.GetGrid().QuickSetText(0, 0, "10");
+            editor.GetGrid().QuickSetText(1, 0, "2.5");
+            CHeadlessHost::Click(d, CLinearFuncDlg::IDC_ADD);
+            CHeadlessHost::Click(d, IDOK);
+        });
+    Edit(*dialog, {0, Del::IDC_POWER_TABLE, nullptr});
+    EXPECT_EQ(editors, 1);
+    ASSERT_TRUE(CHeadlessHost::Click(*dialog, IDOK));
+    ASSERT_EQ(doc.GetEditDialog(), nullptr);
+    EXPECT_NEAR(network().Thickness, 0.004, 1e-15);
+    EXPECT_TRUE(network().Power.IsDependent());
+    const CPieceLinearFunc* table = network().Power.GetTableInForce();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->GetCount(), 1);
+
+    // Opened again, the table is still in force and the page keeps it.
+    dialog = OpenChip();
+    ASSERT_NE(dialog, nullptr);
+    auto* page = dynamic_cast<Del*>(dialog->GetCurrentPanel()->GetPage(0));
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->GetPower().IsDependent());
+    EXPECT_EQ(page->IsDlgButtonChecked(Del::IDC_POWER_TABLE), BST_CHECKED);
+    ASSERT_TRUE(CHeadlessHost::Click(*dialog, IDCANCEL));
+}
+
 TEST_F(ChipObjPropsDlgTest, LeadCountOutsideTheListIsRefused)
 {
     ASSERT_NE(InsertOfType(5), nullptr);

@@ -1,5 +1,5 @@
-// A page's picture.
-#include "dialogs/datacenter/CPictureCtrl.h"
+// A picture shown in a static control of a dialog page.
+#include "ui/CPictureCtrl.h"
 
 #include "ui/ResourceBitmaps.h"
 
