@@ -95,7 +95,6 @@ protected:
     void OnButton(UINT id);
     DECLARE_MESSAGE_MAP()
 
-
     BOOL OnInitDialog() override;
     int FieldIndex(int id) const;
     /// The stored picture shown in the template's picture static.

@@ -136,8 +136,8 @@ BOOL CChipEditPage_DEL_Package::ValidateData()
 {
     if (!ValidateFields(0, kSizeFields))
         return FALSE;
-    if (!ValidateGreaterOrEqual(m_power.GetSmallestValue(), 0.0, GetUnitsTable(),
-                                kQuantityPower, this, IDC_POWER, false))
+    if (!ValidateGreaterOrEqual(m_power.GetSmallestValue(), 0.0, GetUnitsTable(), kQuantityPower,
+                                this, IDC_POWER, false))
         return FALSE;
     return ValidateFields(kSizeFields, m_fields.size());
 }

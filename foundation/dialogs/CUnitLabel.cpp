@@ -36,6 +36,20 @@ template <typename Call> void NotifyEach(Call call)
 }
 
 constexpr COLORREF kUnitColor = RGB(0, 0, 255);
+/// A label narrower than the text it paints is widened to it, keeping its left edge; the
+/// layout of a dialog built from a template makes room for it.
+void WidenTo(CWnd& label, int width)
+{
+    CWnd* parent = label.GetParent();
+    if (!parent || !label.GetSafeHwnd())
+        return;
+    CRect rect;
+    label.GetWindowRect(&rect);
+    parent->ScreenToClient(&rect);
+    if (rect.Width() >= width)
+        return;
+    label.MoveWindow(rect.left, rect.top, width, rect.Height(), TRUE);
+}
 } // namespace
 
 void NotifyUnitsChanging()
@@ -140,6 +154,7 @@ void CUnitLabel::SetFormat(const CString& format)
     m_prefixWidth = prefix.cx;
     m_textHeight = prefix.cy;
     m_suffixWidth = Measure(m_suffix, font).cx;
+    WidenTo(*this, GetTotalWidth());
     Invalidate();
 }
 
@@ -155,6 +170,7 @@ void CUnitLabel::UpdateUnit()
     const TUnitDef* unit = quantity ? quantity->GetSelectedUnit() : nullptr;
     m_unitName = unit ? unit->GetName() : CString();
     m_unitWidth = Measure(m_unitName, &m_underlinedFont).cx;
+    WidenTo(*this, GetTotalWidth());
     Invalidate();
 }
 

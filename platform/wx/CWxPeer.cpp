@@ -636,18 +636,17 @@ void CWxPeer::SetText(const CString& text)
     if (GetKind() == EWndKind::Static || GetKind() == EWndKind::Button)
         m_window->InvalidateBestSize();
     if (m_growsWithText)
-        GrowToText();
+        GrowToWidth(m_window->GetBestSize().x);
 }
 
-void CWxPeer::GrowToText()
+void CWxPeer::GrowToWidth(int width)
 {
     // The label took its least width from the template's text; a completed text that needs
     // more would be cut off.
     const wxSize least = m_window->GetMinSize();
-    const wxSize best = m_window->GetBestSize();
-    if (!m_window->GetContainingSizer() || least.x < 0 || best.x <= least.x)
+    if (!m_window->GetContainingSizer() || least.x < 0 || width <= least.x)
         return;
-    m_window->SetMinSize(wxSize(best.x, least.y));
+    m_window->SetMinSize(wxSize(width, least.y));
     // Each window around it makes room in turn; the top-level window grows to hold them (it
     // never shrinks here) and each is laid out again, outermost first.
     wxWindow* top = wxGetTopLevelParent(m_window);
@@ -753,8 +752,12 @@ CRect CWxPeer::GetRect() const
 
 void CWxPeer::SetRect(const CRect& rect)
 {
-    if (m_window)
-        m_window->SetSize(rect.left, rect.top, rect.Width(), rect.Height());
+    if (!m_window)
+        return;
+    m_window->SetSize(rect.left, rect.top, rect.Width(), rect.Height());
+    // A caption that its code widened for the text it paints keeps that width in the layout.
+    if (m_growsWithText)
+        GrowToWidth(rect.Width());
 }
 
 CSize CWxPeer::GetClientSize() const

@@ -106,7 +106,8 @@ public:
     /// The builder marks the controls that take no room while hidden.
     void SetCollapsible(bool collapsible) { m_collapsible = collapsible; }
     /// The builder marks the labels whose text the dialog's code completes (a caption with a
-    /// unit in place of "%s"): a longer text widens the label and the windows around it.
+    /// unit in place of "%s"): a longer text, or a width its code gives it, widens the label
+    /// and the windows around it.
     void SetGrowsWithText(bool grows) { m_growsWithText = grows; }
 
 protected:
@@ -176,8 +177,8 @@ private:
     void OnScrollBarEvent(int bar, wxScrollEvent& event);
     /// The thickness the shown bar takes from the client area (0 when hidden).
     int ScrollBarThickness(int bar) const;
-    /// A label marked to grow: widens to its text and makes the windows around it room.
-    void GrowToText();
+    /// A label marked to grow: takes at least the width and makes the windows around it room.
+    void GrowToWidth(int width);
     void Forget(wxWindowDestroyEvent& event);
 
     int m_frozen = 0;

@@ -1,14 +1,18 @@
 // The "IC Package" dialog in the running program: a package inserted through Components,
 // Interior Components, IC Package; the Properties button opens the dialog; the type switched to
 // BGA and the ball count typed on the "Balls" page, Apply builds the balls, which the 3-D panel
-// draws; Undo gives the two-resistor block back. The BGA and DELPHI pages are kept as pictures
-// (in the folder SORVIK_SCREENSHOT names, when set).
+// draws; Undo gives the two-resistor block back. The BGA "Package" page shows its picture and
+// whole unit captions. The BGA and DELPHI pages are kept as pictures (in the folder
+// SORVIK_SCREENSHOT names, when set).
 #include "tests/app/frame/MainFrameGuiSession.h"
 #include "tests/app/frame/View3DPicture.h"
 #include "tests/platform/TempFolder.h"
 
+#include "dialogs/packages/CChipFieldsPage.h"
 #include "dialogs/packages/CChipObjPropsDlg.h"
 #include "dialogs/packages/CChipPropsTabs.h"
+#include "dialogs/packages/PackagePictures.h"
+#include "ui/ResourceBitmaps.h"
 
 #include "document/CSorvikDoc.h"
 
@@ -107,6 +111,26 @@ TEST(PackageDialogGuiTest, BgaBallsAppliedFromTheDialogAndUndone)
 
     ChooseEntry(*window, CChipObjPropsDlg::IDC_TYPE, CChipObjLayout_Bga::kType);
     ASSERT_EQ(dialog->GetCurrentType(), CChipObjLayout_Bga::kType);
+    // The "Package" page: the package's picture, and the captions whole with their units.
+    ShowPage(*dialog, *window, 0, ScreenshotPath(folder, "ic-package-bga-package.png"));
+    CChipEditPage* package = dialog->GetCurrentPanel()->GetPage(0);
+    ASSERT_NE(package, nullptr);
+    wxWindow* pageWindow = CWxHost::WindowOf(package->GetPeer());
+    wxWindow* picture = pageWindow->FindWindow(CChipFieldsPage::kPictureId);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_TRUE(picture->IsShownOnScreen());
+    for (const unsigned int id :
+         {kBgaPackagePicture, kDipPackagePicture, kQfpPackagePicture, kTO220PackagePicture})
+    {
+        CBitmap stored;
+        EXPECT_TRUE(LoadResourceBitmap(id, stored)) << id;
+    }
+    // The caption paints "Width (mm)" in place of its template text "Width (%s)".
+    wxWindow* caption = pageWindow->FindWindow(12935 + CChipFieldsPage::kLabelOffset);
+    ASSERT_NE(caption, nullptr);
+    wxString whole = caption->GetLabel();
+    ASSERT_NE(whole.Replace("%s", "mm"), 0);
+    EXPECT_GE(caption->GetSize().x, caption->GetTextExtent(whole).x);
     ShowPage(*dialog, *window, 3, ScreenshotPath(folder, "ic-package-bga-balls.png"));
     CChipEditPage* balls = dialog->GetCurrentPanel()->GetPage(3);
     ASSERT_NE(balls, nullptr);

@@ -1,7 +1,8 @@
 // A unit label on the wxWidgets back end under a real (virtual) display: the dialog shows the
 // unit in blue on the screen, a click on it reaches the label through the widget's mouse event,
 // the chosen unit is announced and shown after the repaint. The menu's answer is scripted
-// (a toolkit pop-up menu can only be driven by timed key presses).
+// (a toolkit pop-up menu can only be driven by timed key presses). A caption whose unit is
+// wider than its template text takes the room of its whole text.
 #include "foundation/dialogs/CUnitLabel.h"
 
 #include "foundation/CUnitsTable.h"
@@ -227,5 +228,37 @@ TEST_F(CUnitLabelGuiTest, ShowsTheUnitAndSwitchesItThroughTheMenu)
     EXPECT_EQ(dlg.m_label.GetUnitName(), "in");
     EXPECT_EQ(after.first, before.first) << "the unit still starts after the same prefix";
     EXPECT_LT(after.second - after.first, before.second - before.first) << "\"in\" is narrower";
+}
+
+TEST_F(CUnitLabelGuiTest, TheLabelTakesTheRoomOfItsWholeText)
+{
+    // A caption laid out for its template text "Pitch (%s)" paints a unit that is wider than
+    // "%s": the label grows to the whole text, the field beside it moves over, and the
+    // dialog makes room, so that nothing of the text is cut off.
+    const CDialogTemplate tpl = CDialogTemplate::Parse(
+        R"json({"id": 9301, "caption": "Pitch", "grid": {"columns": 2, "growColumns": [1]},
+                "controls": [
+                  {"id": 310, "kind": "static", "text": "Pitch (%s)"},
+                  {"id": 311, "kind": "edit", "size": [40, 12]}]})json",
+        "unit caption");
+    for (const int quantity : {kLength, 20, 4})
+    {
+        SCOPED_TRACE(quantity);
+        CDialog dlg;
+        ASSERT_TRUE(dlg.CreateIndirect(tpl));
+        CUnitLabel label;
+        ASSERT_TRUE(label.Bind(&dlg, 310, quantity, &m_table, nullptr));
+        label.UpdateUnit();
+        wxWindow* widget = CWxHost::WindowOf(label.GetPeer());
+        ASSERT_NE(widget, nullptr);
+        const int needed =
+            label.GetUnitRect().right + widget->GetTextExtent(label.GetSuffix().GetString()).x;
+        EXPECT_GE(widget->GetSize().x, needed) << label.GetUnitName().GetString();
+        wxWindow* field = CWxHost::WindowOf(dlg.GetDlgItem(311)->GetPeer());
+        EXPECT_GT(field->GetPosition().x, widget->GetRect().GetRight());
+        wxWindow* top = CWxHost::WindowOf(dlg.GetPeer());
+        EXPECT_LE(field->GetRect().GetRight(), top->GetClientSize().x - 1) << "inside the dialog";
+        dlg.DestroyWindow();
+    }
 }
 } // namespace
