@@ -53,6 +53,7 @@ BOOL CImportedData::OnInitDialog()
         {-1, 0},
     };
     (void)m_layout.AttachTable(this, kAnchors);
+    SetMinTrackSize(CSize(kMinWidth, kMinHeight));
     SetUpGrid();
     return CDialog::OnInitDialog();
 }
@@ -62,6 +63,8 @@ void CImportedData::SetUpGrid()
     m_grid.SetHelper(this);
     if (!m_grid.SubclassDlgItem(IDC_GRID, this))
         return;
+    // Names and values only: no column titles, no row numbers.
+    m_grid.SetHeadingSizes(0, 0);
     m_grid.SetNumberCols(2);
     m_grid.SetNumberRows(1);
     CRect window;

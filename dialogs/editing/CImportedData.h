@@ -24,6 +24,9 @@ public:
     static constexpr COLORREF kUnmatchedColor = RGB(255, 0, 0);
     static constexpr COLORREF kAmbiguousColor = RGB(255, 128, 0);
     static constexpr COLORREF kDependentColor = RGB(0, 0, 255);
+    /// The least size of the window (pixels).
+    static constexpr int kMinWidth = 400;
+    static constexpr int kMinHeight = 250;
 
     /// The rows are the import's; the dialog writes only the matched object of each.
     CImportedData(CSorvikDoc& document, std::vector<TPowerEntry>& rows, CWnd* parent);

@@ -69,6 +69,12 @@ int CGridCtrl::GetNumberRows() const
     return peer ? peer->GetRowCount() : 0;
 }
 
+void CGridCtrl::SetHeadingSizes(int topHeight, int sideWidth)
+{
+    if (CWndPeer* peer = GetPeer())
+        peer->SetGridHeadings(topHeight, sideWidth);
+}
+
 BOOL CGridCtrl::SetColHeading(int col, const CString& text, int width)
 {
     CWndPeer* peer = GetPeer();

@@ -52,6 +52,9 @@ public:
     int GetNumberRows() const;
     /// The heading text and width (pixels, 0: the default) of a column.
     BOOL SetColHeading(int col, const CString& text, int width = 0);
+    /// The height of the top heading (the column titles) and the width of the side heading
+    /// (the row numbers), in pixels; 0 shows none, -1 the control's own.
+    void SetHeadingSizes(int topHeight, int sideWidth);
     /// FALSE (and nothing changes) for a cell that does not exist.
     BOOL QuickSetText(int col, int row, const CString& text);
     /// The cell's text; empty for a cell that does not exist.

@@ -143,24 +143,29 @@ int CHeadlessPeer::ListHeaderHeight() const
     return (GetStyle() & LVS_NOCOLUMNHEADER) ? 0 : kListHeaderHeight;
 }
 
+int CHeadlessPeer::GridTopHeading() const
+{
+    return GetGridTopHeading() >= 0 ? GetGridTopHeading() : kGridHeadingHeight;
+}
+
 bool CHeadlessPeer::GetCellRect(int col, int row, CRect& rect) const
 {
     if (GetKind() != EWndKind::Grid || !IsRow(row) || col < 0 || col >= GetColumnCount())
         return false;
-    int left = kGridSideWidth;
+    int left = GetGridSideHeading() >= 0 ? GetGridSideHeading() : kGridSideWidth;
     for (int c = 0; c < col; ++c)
         left += GetColumn(c).width > 0 ? GetColumn(c).width : kGridColumnWidth;
     const int width = GetColumn(col).width > 0 ? GetColumn(col).width : kGridColumnWidth;
-    const int top = kGridHeadingHeight + row * kGridRowHeight;
+    const int top = GridTopHeading() + row * kGridRowHeight;
     rect = CRect(left, top, left + width, top + kGridRowHeight);
     return true;
 }
 
 bool CHeadlessPeer::HitTestCell(CPoint point, int& col, int& row) const
 {
-    if (GetKind() != EWndKind::Grid || point.y < kGridHeadingHeight)
+    if (GetKind() != EWndKind::Grid || point.y < GridTopHeading())
         return false;
-    const int r = (point.y - kGridHeadingHeight) / kGridRowHeight;
+    const int r = (point.y - GridTopHeading()) / kGridRowHeight;
     for (int c = 0; c < GetColumnCount(); ++c)
     {
         CRect cell;

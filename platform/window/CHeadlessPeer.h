@@ -56,8 +56,9 @@ public:
     void ScrollTree(int bar, int lines) override;
     int GetTreeScrollPos(int bar) const override { return bar == SB_VERT ? m_treeTop : m_treeLeft; }
     /// Grid cells: a heading row kGridHeadingHeight high on top and a side heading
-    /// kGridSideWidth wide at the left, then rows kGridRowHeight high and columns as wide as
-    /// their width (kGridColumnWidth when none was given). Nothing scrolls.
+    /// kGridSideWidth wide at the left (or the sizes the grid was given), then rows
+    /// kGridRowHeight high and columns as wide as their width (kGridColumnWidth when none was
+    /// given). Nothing scrolls.
     bool GetCellRect(int col, int row, CRect& rect) const override;
     bool HitTestCell(CPoint point, int& col, int& row) const override;
     void CaptureMouse() override;
@@ -101,6 +102,7 @@ private:
     int TreeRowHeight() const;
     int ListRowHeight() const;
     int ListHeaderHeight() const;
+    int GridTopHeading() const;
 
     CHeadlessHost& m_host;
     CString m_text;

@@ -552,6 +552,12 @@ void CWnd::MoveWindow(int x, int y, int width, int height, BOOL bRepaint)
     MoveWindow(CRect(x, y, x + width, y + height), bRepaint);
 }
 
+void CWnd::SetMinTrackSize(CSize size)
+{
+    if (CWndPeer* peer = GetPeer())
+        peer->SetMinTrackSize(size);
+}
+
 BOOL CWnd::SetWindowPos(const CWnd* pInsertAfter, int x, int y, int cx, int cy, UINT nFlags)
 {
     (void)pInsertAfter;

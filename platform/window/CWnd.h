@@ -101,6 +101,9 @@ public:
     void MoveWindow(const CRect& rect, BOOL bRepaint = TRUE);
     void MoveWindow(int x, int y, int width, int height, BOOL bRepaint = TRUE);
     BOOL SetWindowPos(const CWnd* pInsertAfter, int x, int y, int cx, int cy, UINT nFlags);
+    /// The least size (pixels, frame included) to which the user may make this top-level
+    /// window, as its minimum tracking size; a smaller window grows to it.
+    void SetMinTrackSize(CSize size);
     /// Asks for the whole client area to be painted again (WM_PAINT comes later).
     void Invalidate(BOOL bErase = TRUE);
     /// Paints what was invalidated now.

@@ -371,6 +371,22 @@ public:
         (void)col;
         (void)row;
     }
+    /// The height of a grid's top heading and the width of its side heading, in pixels; -1
+    /// (the start) leaves the back end's own. 0 shows no heading.
+    void SetGridHeadings(int topHeight, int sideWidth)
+    {
+        m_gridTopHeading = topHeight;
+        m_gridSideHeading = sideWidth;
+        OnGridHeadingsChanged();
+    }
+    int GetGridTopHeading() const { return m_gridTopHeading; }
+    int GetGridSideHeading() const { return m_gridSideHeading; }
+
+    // ---- Size of top-level windows -------------------------------------------------------
+    /// The least size (window, pixels) to which the user may make a top-level window; a
+    /// smaller window grows to it. (0, 0): no limit of the window's own.
+    virtual void SetMinTrackSize(CSize size) { m_minTrackSize = size; }
+    CSize GetMinTrackSize() const { return m_minTrackSize; }
 
     // ---- Nodes of tree views -------------------------------------------------------------
     CTreeNode& GetTreeRoot() { return m_treeRoot; }
@@ -489,6 +505,7 @@ protected:
     virtual void OnRowChanged(int index) { (void)index; }
     virtual void OnSelectionChanged() {}
     virtual void OnColumnsChanged() {}
+    virtual void OnGridHeadingsChanged() {}
     virtual void OnImageListChanged(int which) { (void)which; }
     virtual void OnNodeInserted(CTreeNode* node) { (void)node; }
     virtual void OnNodeDeleting(CTreeNode* node) { (void)node; }
@@ -545,6 +562,9 @@ private:
     HWND m_buddy = nullptr;
     std::vector<CListRow> m_rows;
     std::vector<CListColumn> m_columns;
+    int m_gridTopHeading = -1;
+    int m_gridSideHeading = -1;
+    CSize m_minTrackSize{0, 0};
     int m_topIndex = 0;
     CImageList* m_imageLists[3] = {nullptr, nullptr, nullptr};
     CTreeNode m_treeRoot;

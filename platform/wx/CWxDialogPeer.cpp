@@ -50,10 +50,30 @@ void CWxDialogPeer::FitToLayout()
     const wxSize floor = resizable ? now : m_templateClientSize;
     m_window->SetMinClientSize(needed);
     m_window->SetClientSize(std::max(needed.x, floor.x), std::max(needed.y, floor.y));
+    ApplyMinTrackSize();
     m_window->Layout();
     // Groups hidden before the dialog appears (by its OnInitDialog) leave it centred still.
     if (!m_window->IsShown() && (GetStyle() & DS_CENTER))
         m_window->CentreOnParent();
+}
+
+void CWxDialogPeer::SetMinTrackSize(CSize size)
+{
+    CWxPeer::SetMinTrackSize(size);
+    ApplyMinTrackSize();
+}
+
+void CWxDialogPeer::ApplyMinTrackSize()
+{
+    const CSize track = GetMinTrackSize();
+    if (!m_window || !m_window->IsTopLevel() || (track.cx <= 0 && track.cy <= 0))
+        return;
+    const wxSize least = m_window->GetMinSize();
+    const wxSize wanted(std::max(least.x, track.cx), std::max(least.y, track.cy));
+    m_window->SetMinSize(wanted);
+    const wxSize now = m_window->GetSize();
+    if (now.x < wanted.x || now.y < wanted.y)
+        m_window->SetSize(std::max(now.x, wanted.x), std::max(now.y, wanted.y));
 }
 
 CWndPeer* CWxDialogPeer::KeyTarget() const

@@ -21,6 +21,8 @@ public:
     /// dialog takes the size its controls need, at least the template's; one the user may
     /// resize only grows to it.
     void FitToLayout();
+    /// A top-level dialog keeps at least this size (its layout may ask for more).
+    void SetMinTrackSize(CSize size) override;
 
 protected:
     void BindKindEvents() override;
@@ -29,6 +31,8 @@ private:
     /// The layer's window that a key in this dialog goes to: the focus window's, or the
     /// dialog's own when the focus is elsewhere.
     CWndPeer* KeyTarget() const;
+    /// Raises the window's least size to the tracking size and grows a smaller window to it.
+    void ApplyMinTrackSize();
 
     wxSize m_templateClientSize{-1, -1};
 };

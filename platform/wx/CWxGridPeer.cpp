@@ -127,6 +127,17 @@ void CWxGridPeer::BindKindEvents()
     grid->CreateGrid(0, 0);
     OnColumnsChanged();
     OnRowsReset();
+    OnGridHeadingsChanged();
+}
+
+void CWxGridPeer::OnGridHeadingsChanged()
+{
+    if (!m_window)
+        return;
+    if (GetGridTopHeading() >= 0)
+        Grid()->SetColLabelSize(GetGridTopHeading());
+    if (GetGridSideHeading() >= 0)
+        Grid()->SetRowLabelSize(GetGridSideHeading());
 }
 
 void CWxGridPeer::ShowRow(int index)

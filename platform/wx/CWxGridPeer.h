@@ -26,6 +26,8 @@ protected:
     void OnRowDeleted(int index) override;
     void OnRowChanged(int index) override;
     void OnColumnsChanged() override;
+    /// The widget's label row and column take the heading sizes the grid was given.
+    void OnGridHeadingsChanged() override;
 
 private:
     wxGrid* Grid() const;

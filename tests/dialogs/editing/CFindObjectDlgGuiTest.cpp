@@ -1,7 +1,8 @@
 // Find Object and the Imported Data list on the display, on a real document: a search by part
 // of a name fills the list on screen with the paths of what it found, and the import's list
-// shows a name that matches no object in red. With SORVIK_SCREENSHOT set, both dialogs are kept
-// as pictures in that folder.
+// shows a name that matches no object in red, without headings, and keeps its least size of
+// 400 x 250 pixels while its grid follows its size. With SORVIK_SCREENSHOT set, both dialogs
+// are kept as pictures in that folder.
 #include "dialogs/editing/CFindObjectDlg.h"
 #include "dialogs/editing/CImportedData.h"
 
@@ -82,6 +83,22 @@ TEST_F(CFindObjectDlgGuiTest, AnUnmatchedNameIsRedInTheImportList)
     EXPECT_EQ(grid->GetCellValue(1, 0), "Nothing like it");
     EXPECT_EQ(grid->GetCellTextColour(1, 0), *wxRED);
     EXPECT_NE(grid->GetCellTextColour(0, 0), *wxRED);
+    // Names and values only: neither column titles nor row numbers.
+    EXPECT_EQ(grid->GetColLabelSize(), 0);
+    EXPECT_EQ(grid->GetRowLabelSize(), 0);
+    EXPECT_EQ(grid->GetGridWindow()->GetPosition(), wxPoint(0, 0));
+    // The window cannot be made smaller than 400 x 250 pixels; the grid follows its size.
+    wxWindow* window = CWxHost::WindowOf(dialog.GetPeer());
+    EXPECT_GE(window->GetSize().x, CImportedData::kMinWidth);
+    EXPECT_GE(window->GetSize().y, CImportedData::kMinHeight);
+    window->SetSize(150, 100);
+    wxYield();
+    EXPECT_GE(window->GetSize().x, CImportedData::kMinWidth);
+    EXPECT_GE(window->GetSize().y, CImportedData::kMinHeight);
+    const wxSize gridBefore = grid->GetSize();
+    window->SetSize(window->GetSize() + wxSize(80, 60));
+    wxYield();
+    EXPECT_EQ(grid->GetSize(), gridBefore + wxSize(80, 60));
     Keep(dialog, "imported-data.png");
     dialog.DestroyWindow();
 }
