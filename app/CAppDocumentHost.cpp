@@ -103,6 +103,11 @@ int CAppDocumentHost::ShowMessageBox(const CString& text, UINT type)
     return m_app.DoMessageBox(text, type);
 }
 
+CWnd* CAppDocumentHost::GetFocusFrameWnd() const
+{
+    return m_app.GetFocusFrameWnd();
+}
+
 bool CAppDocumentHost::IsSolverRunning() const
 {
     return m_app.IsSolverRunning() != FALSE;

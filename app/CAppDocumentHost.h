@@ -26,6 +26,7 @@ public:
     bool ShowStlImportWnd(CSorvikDoc& document, bool stl) override;
     bool ChooseReportFile(CString& path, int& kind) override;
     int ShowMessageBox(const CString& text, UINT type) override;
+    CWnd* GetFocusFrameWnd() const override;
     bool IsSolverRunning() const override;
     bool HasSolverPrograms() const override;
     bool HasViewerProgram() const override;

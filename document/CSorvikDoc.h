@@ -737,6 +737,9 @@ protected:
     virtual bool ChooseSavePath(CString& path);
     /// The window the document's dialogs belong to.
     virtual CWnd* GetDialogParent() const;
+    /// The parent of Transform Local Triad: the frame that holds the focus, else the
+    /// dialogs' window.
+    CWnd* GetLocalAxesParent() const;
 
     /// A component of the command's property kind and shape, placed by the history.
     void OnInsertComponent(UINT id);

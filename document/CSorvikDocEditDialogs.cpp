@@ -5,9 +5,13 @@
 
 #include "document/CDocProperties.h"
 #include "document/CDocSelection.h"
+#include "document/DocumentParts.h"
 #include "document/IDocDialogs.h"
+#include "document/IDocumentHost.h"
 #include "document/SelectedEdit.h"
 
+#include "model/props/CProps_MPO.h"
+#include "model/tree/CCompObj.h"
 #include "model/tree/CPackageObj.h"
 
 #include "foundation/UpdateHints.h"
@@ -31,6 +35,17 @@ IDocDialogs& Dialogs()
 {
     return TRegistry<IDocDialogs>::Get();
 }
+
+bool HoldsMonitorProbe(const std::vector<CNodeObj*>& nodes)
+{
+    for (const CNodeObj* node : nodes)
+    {
+        const CCompObj* component = node ? node->AsCompObj() : nullptr;
+        if (component && dynamic_cast<const CProps_MPO*>(component->GetProps()))
+            return true;
+    }
+    return false;
+}
 } // namespace
 
 void CSorvikDoc::OnSelectedProperties(UINT /*id*/)
@@ -50,6 +65,9 @@ void CSorvikDoc::OnSelectedProperties(UINT /*id*/)
         SetModifiedFlag(TRUE);
         EndUndoableEdit(1);
         NotifyUpdate(nullptr, kHintSelectionProps, nullptr);
+        // The convergence monitor lists the probes by their settings.
+        if (IMonitorDataPart* monitor = GetMonitorPart(); monitor && HoldsMonitorProbe(nodes))
+            monitor->RefreshProbeViews();
         return;
     }
     // A kind's own dialog may have changed objects before the editor was cancelled: those
@@ -97,12 +115,19 @@ void CSorvikDoc::OnProjectProperties(UINT /*id*/)
         SetModifiedFlag(TRUE);
 }
 
+CWnd* CSorvikDoc::GetLocalAxesParent() const
+{
+    // The triad is turned from the frame the user works in (the second frame too).
+    CWnd* frame = TRegistry<IDocumentHost>::Get().GetFocusFrameWnd();
+    return frame ? frame : GetDialogParent();
+}
+
 void CSorvikDoc::OnTransformLocalTriad(UINT /*id*/)
 {
     if (!GetCurrentObject())
         return;
     BeginUndoableEdit(0);
-    const bool ok = Dialogs().RunLocalAxes(*this, nullptr, GetDialogParent()) == IDOK;
+    const bool ok = Dialogs().RunLocalAxes(*this, nullptr, GetLocalAxesParent()) == IDOK;
     if (ok)
         SetModifiedFlag(TRUE);
     EndUndoableEdit(ok ? 1 : 0);
@@ -117,7 +142,7 @@ void CSorvikDoc::OnTransformSelectedTriads(UINT /*id*/)
         return;
     }
     BeginUndoableEdit(0);
-    const bool ok = Dialogs().RunLocalAxes(*this, &nodes, GetDialogParent()) == IDOK;
+    const bool ok = Dialogs().RunLocalAxes(*this, &nodes, GetLocalAxesParent()) == IDOK;
     if (ok)
         SetModifiedFlag(TRUE);
     EndUndoableEdit(ok ? 1 : 0);

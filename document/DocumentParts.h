@@ -70,6 +70,8 @@ public:
     /// Sets or clears the run marks of the monitored objects (cleared while a project is
     /// written during a run, so the file does not keep them).
     virtual void SetProbeMarks(bool on) = 0;
+    /// The monitor's window shows the probes again (after a probe's properties changed).
+    virtual void RefreshProbeViews() = 0;
 
 protected:
     IMonitorDataPart() = default;

@@ -20,6 +20,7 @@
 inline constexpr const char* kObjectClipboardFormat = "Sorvik-Object-or-Component";
 /// The questions a command asks before it acts, each switched off by its profile option.
 class CSorvikDoc;
+class CWnd;
 
 enum class EDocConfirm
 {
@@ -90,6 +91,9 @@ public:
         (void)type;
         return 0;
     }
+    /// The program's frame that holds the keyboard focus (the second frame when the focus is
+    /// in it, else the main window); null without frames.
+    virtual CWnd* GetFocusFrameWnd() const { return nullptr; }
 
     // ---- Solver runs ------------------------------------------------------------------------
     /// Whether a local solver run is in progress.

@@ -105,7 +105,7 @@ public:
     /// Sets or clears the run marks of every monitored object and tells the document.
     void SetProbeMarks(bool on) override;
     /// The attached window rebuilds the lists of its probe plot and redraws.
-    void RefreshProbeViews();
+    void RefreshProbeViews() override;
     /// Hint 0x400: entries re-linked to the objects of their paths, or nulled when lost.
     void OnUpdate(const void* sender, std::uint64_t hints, CObject* object) override;
 

@@ -60,11 +60,14 @@ public:
         return confirm;
     }
 
+    CWnd* GetFocusFrameWnd() const override { return focusFrame; }
+
     std::map<UINT, int> counts;
     std::map<int, int> choices;
     std::vector<UINT> posted;
     std::vector<EDocConfirm> asked;
     bool confirm = true;
+    CWnd* focusFrame = nullptr;
     bool optCenterOpen = false;
     bool confirmDelete = true;
     int deleteQuestions = 0;

@@ -16,6 +16,8 @@
 #include "foundation/CommandIds.h"
 #include "foundation/UpdateHints.h"
 
+#include "platform/window/CDialogTemplate.h"
+
 #include <string>
 #include <vector>
 
@@ -179,4 +181,38 @@ TEST_F(CLocalAxesDlgTest, ProjectPropertiesAndInternalSettings)
     EXPECT_TRUE(Command(ID_INTERNAL_SETTINGS));
     EXPECT_EQ(caption, "Internal Settings");
     EXPECT_FALSE(doc.IsModified());
+}
+
+/// The document's dialogs, noting the parent each Transform Local Triad is given.
+class CParentWatchDialogs : public CDocDialogs
+{
+public:
+    int RunLocalAxes(CSorvikDoc& document, const std::vector<CNodeObj*>* nodes,
+                     CWnd* parent) override
+    {
+        parents.push_back(parent);
+        return CDocDialogs::RunLocalAxes(document, nodes, parent);
+    }
+    std::vector<CWnd*> parents;
+};
+
+TEST_F(CLocalAxesDlgTest, BothCommandsOpenOverTheFrameThatHasTheFocus)
+{
+    // The frame the user works in (a second frame too) owns the dialog.
+    CParentWatchDialogs watch;
+    const TScopedRegistration<IDocDialogs> watchRegistration{watch};
+    CDialog frame;
+    ASSERT_TRUE(frame.CreateIndirect(CDialogTemplate::Parse(
+        R"({"id": 9201, "caption": "Frame", "style": ["caption"], "controls": []})", "inline")));
+    host.focusFrame = &frame;
+    ASSERT_EQ(doc.SetCurrentObject(block, true, true, true), 1);
+    block->ModifyFlags(NODE_SELECTED, 0);
+    for (const UINT command : {ID_EDIT_LOCAL_AXES, ID_SELECTED_LOCAL_AXES})
+    {
+        m_host.OnModal([](CDialog& d) { ASSERT_TRUE(CHeadlessHost::Click(d, IDCANCEL)); });
+        EXPECT_TRUE(Command(command));
+    }
+    EXPECT_EQ(watch.parents, (std::vector<CWnd*>{&frame, &frame}));
+    host.focusFrame = nullptr;
+    frame.DestroyWindow();
 }

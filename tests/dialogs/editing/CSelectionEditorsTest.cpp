@@ -14,6 +14,7 @@
 #include "tests/model/FakeDocumentSource.h"
 
 #include "document/CDocUndo.h"
+#include "document/DocumentParts.h"
 #include "document/IDocDialogs.h"
 #include "document/SelectedEdit.h"
 
@@ -40,6 +41,29 @@ namespace
 {
 constexpr int kPlateKind = 3;
 constexpr int kFanKind = 5;
+constexpr int kMonitorProbeKind = 17;
+
+/// Convergence-monitor data that counts how often its window is asked to show the probes
+/// again. A document made while `s_make` is set gets one in place of the solver's.
+class CCountingMonitor : public CObject, public IMonitorDataPart
+{
+public:
+    void Reset() override {}
+    void SetProbeMarks(bool) override {}
+    void RefreshProbeViews() override { ++refreshes; }
+
+    int refreshes = 0;
+    static inline bool s_make = false;
+};
+
+CObject* MakeCountingMonitor()
+{
+    return CCountingMonitor::s_make ? new CCountingMonitor : nullptr;
+}
+
+const CRuntimeClass kCountingMonitorClass{"CMonitorData", sizeof(CCountingMonitor),
+                                          NON_SERIAL_SCHEMA, &MakeCountingMonitor, nullptr};
+const CClassInit kCountingMonitorInit(&kCountingMonitorClass);
 constexpr int kBaffleShape = 2;
 
 class CSelectionEditorsTest : public CParametricDialogTest
@@ -251,6 +275,40 @@ TEST_F(CSelectionEditorsTest, AnEditedKindIsAppliedOnOkOnlyAndCancelKeepsAParame
     EXPECT_EQ(second->GetLayout(), sink->GetLayout());
     EXPECT_EQ(Records(), before + 1);
     EXPECT_TRUE(doc.IsModified());
+}
+
+TEST_F(CSelectionEditorsTest, ConfirmedEditOfAProbeRefreshesTheConvergenceMonitor)
+{
+    CSorvikDoc source;
+    CCountingMonitor::s_make = true;
+    source.CreateDefaults();
+    CCountingMonitor::s_make = false;
+    doc.SwapMonitorData(source);
+    auto* monitor = dynamic_cast<CCountingMonitor*>(doc.GetMonitorData());
+    ASSERT_NE(monitor, nullptr);
+    CCompObj* probe = AddComponent(kMonitorProbeKind, 1, "Probe");
+
+    const struct
+    {
+        const char* what;
+        std::vector<CNodeObj*> selected;
+        int button;
+        int refreshes;
+    } cases[] = {
+        {"a probe among the selection, OK", {block, probe}, IDOK, 1},
+        {"a probe, Cancel", {probe}, IDCANCEL, 0},
+        {"no probe, OK", {block}, IDOK, 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        monitor->refreshes = 0;
+        Select(c.selected);
+        m_host.OnModal([&](CDialog& d) { ASSERT_TRUE(CHeadlessHost::Click(d, c.button)); });
+        EXPECT_TRUE(Command(ID_EDIT_SEL_PROPERTIES));
+        EXPECT_EQ(monitor->refreshes, c.refreshes);
+    }
+    doc.SwapMonitorData(source);
 }
 
 TEST_F(CSelectionEditorsTest, RefusalsWithoutSelectionOrEditableProperties)
