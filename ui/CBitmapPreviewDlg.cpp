@@ -4,7 +4,6 @@
 #include "platform/paint/CBitmap.h"
 #include "platform/paint/CDC.h"
 #include "platform/window/CPaintDC.h"
-#include "platform/window/DDX.h"
 
 #include <algorithm>
 
@@ -61,24 +60,24 @@ CWnd* CBitmapPreviewDlg::GetPictureWnd() const
     return m_pPicture->GetSafeHwnd() ? m_pPicture.get() : nullptr;
 }
 
-void CBitmapPreviewDlg::DoDataExchange(CDataExchange* pDX)
-{
-    CDialog::DoDataExchange(pDX);
-    DDX_Control(pDX, IDC_PICTURE, *m_pPicture);
-}
-
 BOOL CBitmapPreviewDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    if (m_pBitmap && m_pBitmap->GetWidth() > 0)
-    {
-        // The picture's window takes the picture's size, and the dialog grows round it.
-        CRect rect;
-        m_pPicture->GetWindowRect(&rect);
-        ScreenToClient(&rect);
-        m_pPicture->MoveWindow(rect.left, rect.top, m_pBitmap->GetWidth(),
-                               m_pBitmap->GetHeight());
-        Relayout();
-    }
+    const bool shown = m_pBitmap && m_pBitmap->GetWidth() > 0 && m_pBitmap->GetHeight() > 0;
+    // The picture's window lies at the corner of the client area, outside the dialog's layout.
+    const CRect place =
+        shown ? CRect(0, 0, m_pBitmap->GetWidth(), m_pBitmap->GetHeight()) : CRect(0, 0, 0, 0);
+    if (!m_pPicture->Create(nullptr, "", WS_CHILD | WS_VISIBLE, place, this, IDC_PICTURE) || !shown)
+        return TRUE;
+    CRect window;
+    GetWindowRect(&window);
+    CRect client;
+    GetClientRect(&client);
+    CRect picture;
+    m_pPicture->GetWindowRect(&picture);
+    const int dx = picture.Width() - client.Width();
+    const int dy = picture.Height() - client.Height();
+    MoveWindow(window.left - dx / 2, window.top - dy / 2, window.Width() + dx, window.Height() + dy,
+               FALSE);
     return TRUE;
 }

@@ -1,5 +1,6 @@
-// CBitmapPreviewDlg: the modal "Preview" dialog that shows one picture at its own size. The
-// dialog owns the picture it is handed and lets it go with the dialog.
+// CBitmapPreviewDlg: the modal "Preview" dialog that shows one picture at its own size: the
+// picture's window fills the client area, and the dialog is resized round it about its centre.
+// The dialog owns the picture it is handed and lets it go with the dialog.
 #pragma once
 
 #include "platform/window/CDialog.h"
@@ -13,7 +14,7 @@ class CBitmapPreviewDlg : public CDialog
 public:
     /// The template of the dialog and the id of the window that shows the picture.
     static constexpr UINT IDD = 319;
-    static constexpr int IDC_PICTURE = 10890;
+    static constexpr int IDC_PICTURE = 10889;
 
     explicit CBitmapPreviewDlg(CWnd* pParentWnd = nullptr);
     ~CBitmapPreviewDlg() override;
@@ -24,10 +25,10 @@ public:
     /// The window that shows the picture; null until the dialog is made.
     CWnd* GetPictureWnd() const;
 
+    /// With a picture: the picture's window takes the picture's size at the client area's
+    /// corner, and the window grows or shrinks by the difference, half on each side, so that
+    /// its client area is the picture's.
     BOOL OnInitDialog() override;
-
-protected:
-    void DoDataExchange(CDataExchange* pDX) override;
 
 private:
     class CPictureWnd;

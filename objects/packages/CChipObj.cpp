@@ -20,8 +20,8 @@ IMPLEMENT_SERIAL(CChipObj, CParametricObj, VERSIONABLE_SCHEMA | CChipObj::kSchem
 
 namespace
 {
-/// The layout a new package starts with: the compact models (DELPHI, TO-220) come only from an
-/// existing package's change of type, so those and unknown types give the two-resistor one.
+/// The layout a new package starts with: DELPHI and TO-220 layouts come only from an existing
+/// package's change of type, so those and unknown types give the two-resistor one.
 ObjRefHolder<CObjLayout> FirstLayoutOfType(int type)
 {
     if (type == CChipObjLayout_DEL::kType || type == CChipObjLayout_TO2::kType)
