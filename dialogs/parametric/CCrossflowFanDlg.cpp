@@ -110,16 +110,16 @@ void CPropPanelCrossflowFanProps::RememberControlStates()
 void CPropPanelCrossflowFanProps::UpdateFlowSpecControls()
 {
     const HWND page = GetSafeHwnd();
-    const int spec = m_block.m_nFlowSpec;
-    ShowDlgItem(page, CFanOperatingBlock::IDC_VELOCITY_SHOWN, spec == 0);
-    ShowDlgItem(page, CFanOperatingBlock::IDC_VELOCITY, spec != 0);
-    EnableDlgItem(page, CFanOperatingBlock::IDC_VELOCITY, spec == 1);
-    EnableDlgItem(page, CFanOperatingBlock::IDC_FLOW_RATE, spec == 0);
-    EnableDlgItem(page, CFanOperatingBlock::IDC_FLOW_CURVE, spec == 0);
-    m_block.m_flowEdit.Enable(spec == 0 ? TRUE : FALSE, TRUE);
-    Record(CFanOperatingBlock::IDC_VELOCITY, spec == 1);
-    Record(CFanOperatingBlock::IDC_FLOW_RATE, spec == 0);
-    Record(CFanOperatingBlock::IDC_FLOW_CURVE, spec == 0);
+    const int flowMode = m_block.m_nFlowSpec;
+    ShowDlgItem(page, CFanOperatingBlock::IDC_VELOCITY_SHOWN, flowMode == 0);
+    ShowDlgItem(page, CFanOperatingBlock::IDC_VELOCITY, flowMode != 0);
+    EnableDlgItem(page, CFanOperatingBlock::IDC_VELOCITY, flowMode == 1);
+    EnableDlgItem(page, CFanOperatingBlock::IDC_FLOW_RATE, flowMode == 0);
+    EnableDlgItem(page, CFanOperatingBlock::IDC_FLOW_CURVE, flowMode == 0);
+    m_block.m_flowEdit.Enable(flowMode == 0 ? TRUE : FALSE, TRUE);
+    Record(CFanOperatingBlock::IDC_VELOCITY, flowMode == 1);
+    Record(CFanOperatingBlock::IDC_FLOW_RATE, flowMode == 0);
+    Record(CFanOperatingBlock::IDC_FLOW_CURVE, flowMode == 0);
 }
 
 void CPropPanelCrossflowFanProps::ApplyFailedState()
