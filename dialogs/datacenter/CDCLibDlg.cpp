@@ -32,8 +32,6 @@ constexpr int kFolderImage = 1;
 constexpr int kOpenFolderImage = 2;
 constexpr std::uint32_t kMagenta = 0xFF00FF;
 constexpr UINT kBadNameText = 5394;
-/// The virtual key of F3 (Find Next from the find text).
-constexpr UINT kKeyF3 = 0x72;
 constexpr const char* kLibraryMenuPath = "sorvik/menus/5355-dc-library-file.json";
 constexpr const char* kNewItemMenuPath = "sorvik/menus/5364-dc-new-item.json";
 /// The icon buttons and their pictures.
@@ -600,7 +598,7 @@ BOOL CDCLibDlg::PreTranslateMessage(MSG* pMsg)
         }
         CWnd* find = GetDlgItem(IDC_FIND_TEXT);
         if (find && pMsg->hwnd == find->GetSafeHwnd() &&
-            (pMsg->wParam == VK_RETURN || pMsg->wParam == kKeyF3))
+            (pMsg->wParam == VK_RETURN || pMsg->wParam == VK_F3))
         {
             OnFindNext();
             return TRUE;

@@ -457,8 +457,7 @@ UINT CWxPeer::VirtualKeyOf(const wxKeyEvent& event)
         {WXK_PAGEDOWN, VK_NEXT}, {WXK_END, VK_END},         {WXK_HOME, VK_HOME},
         {WXK_LEFT, VK_LEFT},     {WXK_UP, VK_UP},           {WXK_RIGHT, VK_RIGHT},
         {WXK_DOWN, VK_DOWN},     {WXK_INSERT, VK_INSERT},   {WXK_DELETE, VK_DELETE},
-        {WXK_F2, VK_F2},         {WXK_NUMPAD_ENTER, VK_RETURN},
-        {WXK_F10, VK_F10},       {WXK_CLEAR, VK_CLEAR},
+        {WXK_NUMPAD_ENTER, VK_RETURN}, {WXK_CLEAR, VK_CLEAR},
         // The keypad's 5 without Num Lock.
         {WXK_NUMPAD_BEGIN, VK_CLEAR},
     };
@@ -468,6 +467,9 @@ UINT CWxPeer::VirtualKeyOf(const wxKeyEvent& event)
         if (k.wx == code)
             return k.vk;
     }
+    // The function keys are consecutive in both tables.
+    if (code >= WXK_F1 && code <= WXK_F12)
+        return VK_F1 + static_cast<UINT>(code - WXK_F1);
     // Letters and digits are their own virtual keys.
     if ((code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9'))
         return static_cast<UINT>(code);

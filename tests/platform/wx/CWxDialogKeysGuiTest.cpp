@@ -176,3 +176,22 @@ TEST_F(CWxDialogKeysGuiTest, AKeyDownTellsWhetherItsKeyWasDownAlready)
     }
     dlg.DestroyWindow();
 }
+
+// The function keys reach the window layer as their own virtual keys (find next on F3, rename
+// on F2, help on F1), not as keys the layer does not know.
+TEST_F(CWxDialogKeysGuiTest, FunctionKeysArriveAsTheirVirtualKeys)
+{
+    CKeyFilterDlg dlg;
+    ASSERT_NO_FATAL_FAILURE(ShowWithTheEditFocused(dlg));
+    const std::pair<int, UINT> keys[] = {
+        {WXK_F2, VK_F2}, {WXK_F3, VK_F3}, {WXK_F5, VK_F1 + 4}, {WXK_F12, VK_F12}};
+    wxUIActionSimulator input;
+    for (const auto& [wxKey, virtualKey] : keys)
+    {
+        input.Char(wxKey);
+        EXPECT_TRUE(WaitFor([&dlg, vk = virtualKey] { return Saw(dlg, WM_KEYUP, vk); }))
+            << "key " << wxKey;
+        EXPECT_TRUE(Saw(dlg, WM_KEYDOWN, virtualKey)) << "key " << wxKey;
+    }
+    dlg.DestroyWindow();
+}
