@@ -180,6 +180,7 @@ public:
     BOOL IsOptimizerRunning() const override { return m_bStudyRunning ? TRUE : FALSE; }
     CSharedLibrary* GetConverterLibrary() const override { return m_pConverterLibrary.get(); }
     CString GetPrivateTempFolder() const override { return GetTempFolder(); }
+    CString& GetLastStlImportFile() override { return m_profile.m_strLastStlImportFile; }
     /// Set by a study's Start and cleared by its end: a solver start then writes the
     /// objective request, and a run's end goes to the study instead of the user.
     void SetStudyRunning(BOOL running) { m_bStudyRunning = running != FALSE; }

@@ -16,7 +16,6 @@ namespace
 /// Archive buffer of the object blobs and growth step of the memory file they are written to.
 constexpr int kArchiveBuffer = 4096;
 constexpr unsigned int kBlobGrowBytes = 256;
-constexpr unsigned int kPlacementLength = 44;
 
 /// The next integer of a placement text, after blanks; the text may go on after it.
 bool ParseNextInt(const char*& cursor, const char* end, int& value)
@@ -175,7 +174,7 @@ bool WriteProfileWindowPlacement(CProfileStore& profile, const char* section, co
 {
     const CString text = FormatString(
         "%d %d %d %d %d %d %d %d %d %d %d",
-        placement.length == kPlacementLength ? static_cast<int>(kPlacementLength) : 0,
+        placement.length == kWindowPlacementLength ? static_cast<int>(kWindowPlacementLength) : 0,
         static_cast<int>(placement.flags), static_cast<int>(placement.showCmd),
         placement.ptMaxPosition.x, placement.ptMaxPosition.y, placement.ptMinPosition.x,
         placement.ptMinPosition.y, placement.rcNormalPosition.left, placement.rcNormalPosition.top,

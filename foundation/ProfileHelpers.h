@@ -25,6 +25,9 @@ struct TProfileBlob
     std::size_t GetSize() const { return bytes.size(); }
 };
 
+/// The length field of a filled-in placement (the platform structure's size).
+inline constexpr unsigned int kWindowPlacementLength = 44;
+
 /// A window's placement, with the fields of the platform's structure.
 struct WINDOWPLACEMENT
 {

@@ -331,6 +331,17 @@ void CMainFrameWnd::StoreLayout()
     m_layout.m_framePlacement = m_pHost->GetPlacement();
     if (m_bSecondWindow)
         return;
+    if (m_pStlImportWnd && m_pStlImportWnd->GetSafeHwnd())
+        m_pStlImportWnd->GetWindowRect(&m_stlImportPlacement);
+    if (!m_stlImportPlacement.IsRectEmpty())
+    {
+        WINDOWPLACEMENT& placement = m_layout.m_importWindowPlacement;
+        placement = WINDOWPLACEMENT();
+        placement.length = kWindowPlacementLength;
+        placement.showCmd = SW_SHOWNORMAL;
+        placement.rcNormalPosition = {m_stlImportPlacement.left, m_stlImportPlacement.top,
+                                      m_stlImportPlacement.right, m_stlImportPlacement.bottom};
+    }
     m_layout.m_bControlBar = m_pHost->IsPaneVisible(kParametersBarId) ? 1 : 0;
     m_client.StoreLayout(m_layout);
 }
@@ -424,7 +435,15 @@ void CMainFrameWnd::ShowStlImportWnd(CSorvikDoc* document, BOOL bStl)
         m_pStlImportWnd->SetConverter(m_pStepConverter.get());
         if (const CString temp = m_app.GetPrivateTempFolder(); !temp.IsEmpty())
             m_pStlImportWnd->SetTempFolder(temp);
-        m_pStlImportWnd->SetSettingsStores(&m_stlImportPath, &m_stlImportPlacement);
+        // The window opens where it was last closed, in this session or an earlier one, and
+        // on the file last imported.
+        const WINDOWPLACEMENT& stored = m_layout.m_importWindowPlacement;
+        if (m_stlImportPlacement.IsRectEmpty() && CMainFrameLayout::IsValid(stored))
+            m_stlImportPlacement.SetRect(stored.rcNormalPosition.left, stored.rcNormalPosition.top,
+                                         stored.rcNormalPosition.right,
+                                         stored.rcNormalPosition.bottom);
+        m_pStlImportWnd->SetSettingsStores(&m_app.GetLastStlImportFile(),
+                                           &m_stlImportPlacement);
         m_app.AddUpdateListener(m_pStlImportWnd.get());
     }
     const int mode = bStl ? CStlImportWnd::kModeStl : CStlImportWnd::kModeStep;

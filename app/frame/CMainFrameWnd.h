@@ -187,7 +187,6 @@ private:
     std::unique_ptr<CTarrowConverter> m_pStepConverter;
     std::unique_ptr<CStlImportWnd> m_pStlImportWnd;
     /// The import window's last path and place between its showings.
-    CString m_stlImportPath;
     CRect m_stlImportPlacement;
     class CMonitorOwner;
     std::unique_ptr<CMonitorOwner> m_pMonitorOwner;

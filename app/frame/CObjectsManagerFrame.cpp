@@ -33,7 +33,7 @@ WINDOWPLACEMENT CObjectsManagerFrame::InitialPlacement(const WINDOWPLACEMENT& st
                                                        int storedSplitter, int& splitterPos)
 {
     WINDOWPLACEMENT placement;
-    placement.length = 44;
+    placement.length = kWindowPlacementLength;
     placement.flags = 1;
     placement.showCmd = static_cast<unsigned int>(SW_SHOWNORMAL);
     placement.rcNormalPosition = {0, 0, kDefaultWidth, kDefaultHeight};

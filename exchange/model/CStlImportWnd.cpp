@@ -35,6 +35,9 @@
 
 namespace
 {
+/// The least size the user can make the window.
+constexpr int kMinWidth = 500;
+constexpr int kMinHeight = 400;
 constexpr unsigned int kAssemblyNameId = 742;
 constexpr const char* kAssemblyName = "Assembly Object";
 constexpr unsigned int kUnitsLabelId = 1351;
@@ -332,6 +335,7 @@ BOOL CStlImportWnd::OnInitDialog()
         UpdateExtents();
     }
 
+    SetMinTrackSize(CSize(kMinWidth, kMinHeight));
     if (m_placementStore && !m_placementStore->IsRectEmpty())
         MoveWindow(*m_placementStore);
     m_stlLegend.ShowWindow(SW_HIDE);

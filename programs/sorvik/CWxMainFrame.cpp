@@ -534,7 +534,7 @@ WINDOWPLACEMENT CWxMainFrame::GetPlacement() const
         const wxRect r = GetRect();
         placement.rcNormalPosition = {r.x, r.y, r.x + r.width, r.y + r.height};
     }
-    placement.length = 44;
+    placement.length = kWindowPlacementLength;
     placement.flags = 0;
     placement.showCmd = maximised ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
     placement.ptMaxPosition = {-1, -1};

@@ -92,7 +92,7 @@ WINDOWPLACEMENT CWxObjectsManager::GetPlacement() const
 {
     WINDOWPLACEMENT placement;
     const wxRect r = GetRect();
-    placement.length = 44;
+    placement.length = kWindowPlacementLength;
     placement.showCmd = IsMaximized() ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
     placement.ptMaxPosition = {-1, -1};
     placement.ptMinPosition = {-1, -1};

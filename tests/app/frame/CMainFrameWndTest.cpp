@@ -15,6 +15,7 @@
 #include "views/model2d/C2DView.h"
 
 #include "document/CSorvikDoc.h"
+#include "exchange/model/CStlImportWnd.h"
 
 #include "model/props/PropsKindTable.h"
 #include "model/shapes/CCompGeom.h"
@@ -556,6 +557,34 @@ TEST_F(CMainFrameWndTest, TheLayoutRecordGoesOutAndComesBack)
     frame.RestoreLayout();
     EXPECT_EQ(host.m_placed, 1);
     EXPECT_EQ(host.m_maximised, 1);
+}
+
+// The import window opens where the stored layout placed it, on the file last imported, and
+// where it was left goes back into the layout when the frame stores its own.
+TEST_F(CMainFrameWndTest, TheImportWindowKeepsItsPlaceInTheLayout)
+{
+    CFakeFrameHost host;
+    CMainFrameWnd& frame = Make(host);
+    CMainFrameLayout& layout = m_app->GetMainFrameLayout();
+    layout.m_importWindowPlacement = WINDOWPLACEMENT();
+    layout.m_importWindowPlacement.length = kWindowPlacementLength;
+    layout.m_importWindowPlacement.rcNormalPosition = {30, 40, 730, 540};
+    m_app->GetProfile().m_strLastStlImportFile = "/models/last.stl";
+
+    frame.ShowStlImportWnd(m_app->GetCurrentDocument(), TRUE);
+    CStlImportWnd* window = frame.GetStlImportWnd();
+    ASSERT_TRUE(window && window->GetSafeHwnd());
+    CRect shown;
+    window->GetWindowRect(&shown);
+    EXPECT_EQ(shown, CRect(30, 40, 730, 540));
+
+    window->MoveWindow(CRect(100, 50, 700, 500));
+    frame.StoreLayout();
+    const WINDOWPLACEMENT& stored = layout.m_importWindowPlacement;
+    EXPECT_TRUE(CMainFrameLayout::IsValid(stored));
+    EXPECT_EQ(stored.rcNormalPosition, (WINDOWPLACEMENT::TRect{100, 50, 700, 500}));
+    window->SendMessage(WM_CLOSE, 0, 0);
+    EXPECT_EQ(m_app->GetProfile().m_strLastStlImportFile, "/models/last.stl");
 }
 
 TEST_F(CMainFrameWndTest, KeysBeforeTheAccelerators)

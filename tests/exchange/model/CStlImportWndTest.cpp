@@ -269,3 +269,26 @@ TEST_F(CStlImportWndTest, BodiesOutliveTheWindow)
     EXPECT_NE(std::string(m_window.GetStatusText().GetString()).find("Max{10; 20; 40}"),
               std::string::npos);
 }
+
+// The window cannot be made smaller than 500 x 400, and it opens again where it was closed, on
+// the file last opened: both are kept in the stores the application gives it.
+TEST_F(CStlImportWndTest, ReopensWhereItWasClosedOnTheLastFile)
+{
+    CString lastPath;
+    CRect placement;
+    m_window.SetSettingsStores(&lastPath, &placement);
+    Show();
+    ASSERT_NE(m_window.GetPeer(), nullptr);
+    EXPECT_EQ(m_window.GetPeer()->GetMinTrackSize(), CSize(500, 400));
+    Open({"box.stl"});
+    const CRect moved(40, 30, 740, 630);
+    m_window.MoveWindow(moved);
+    m_window.SendMessage(WM_CLOSE, 0, 0);
+    EXPECT_EQ(placement, moved);
+    EXPECT_NE(std::string(lastPath.GetString()).find("box.stl"), std::string::npos) << lastPath;
+
+    Show();
+    CRect shown;
+    m_window.GetWindowRect(&shown);
+    EXPECT_EQ(shown, moved);
+}
