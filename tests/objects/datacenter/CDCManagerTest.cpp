@@ -22,8 +22,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <cerrno>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -411,6 +413,36 @@ TEST_F(CDCManagerTest, StandardLibraryFoldersAndCountsPerType)
     EXPECT_EQ(cpi.GetFolder(0)->GetItemCount(), 24);
     EXPECT_EQ(cpi.GetFolder(1)->GetName(), "Standard Cabinets");
     EXPECT_EQ(cpi.GetFolder(1)->GetItemCount(), 49);
+}
+
+/// Every unit below the folder, in library order.
+void CollectCracs(const CDCLibDir& dir, std::vector<const CCRACLayout*>& out)
+{
+    for (int i = 0; i < dir.GetItemCount(); ++i)
+        out.push_back(dynamic_cast<CCRAC&>(*dir.GetEquipment(i)->GetObject()).GetCRACLayout());
+    for (int i = 0; i < dir.GetFolderCount(); ++i)
+        CollectCracs(*dir.GetFolder(i), out);
+}
+
+// The values that recur across the CRAC units come in the numbers the catalogue has them.
+TEST_F(CDCManagerTest, StandardCracValuesRecurAsOften)
+{
+    std::vector<const CCRACLayout*> units;
+    CollectCracs(*manager->GetStandardLibrary()->GetFolder(0), units);
+    ASSERT_EQ(units.size(), 345u);
+    std::map<std::string, int> alpha, returnTemp, openings;
+    for (const CCRACLayout* unit : units)
+    {
+        ++alpha[std::to_string(std::lround(unit->Alpha * 100))];
+        ++returnTemp[unit->ReturnTemp < 297.1 ? "23.89" : "24"];
+        ++openings[std::to_string(unit->Inlets.GetSize())];
+        EXPECT_EQ(unit->Inlets.GetSize(), unit->Outlets.GetSize());
+        EXPECT_GE(unit->SupplyTemp, 273.15 + 9.1 - 1e-9);
+        EXPECT_LE(unit->SupplyTemp, 273.15 + 15.7 + 1e-9);
+    }
+    EXPECT_EQ(alpha, (std::map<std::string, int>{{"0", 180}, {"5", 165}}));
+    EXPECT_EQ(returnTemp, (std::map<std::string, int>{{"23.89", 203}, {"24", 142}}));
+    EXPECT_EQ(openings, (std::map<std::string, int>{{"1", 243}, {"2", 78}, {"3", 21}, {"4", 3}}));
 }
 
 /// The item of the name anywhere below the folder; null when none.
