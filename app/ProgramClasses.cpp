@@ -39,6 +39,12 @@
 #include "objects/parametric/CFanHubShroudObj.h"
 #include "objects/parametric/CHeatSinkPinsLayout.h"
 #include "objects/parametric/CHeatSinkPinsObj.h"
+#include "objects/parametric/CHollowBoxLayout.h"
+#include "objects/parametric/CHollowBoxObj.h"
+#include "objects/parametric/CInclinedObj.h"
+#include "objects/parametric/CInclinedObjLayout.h"
+#include "objects/parametric/CLedLayout.h"
+#include "objects/parametric/CLedObj.h"
 #include "objects/parametric/CObjArrayLayout.h"
 #include "objects/parametric/CObjArrayObj.h"
 #include "objects/parametric/CRadialHeatSinkLayout.h"
@@ -107,6 +113,12 @@ std::span<const CRuntimeClass* const> GetProgramPartClasses()
             RUNTIME_CLASS(CFanHubShroudLayout),
             RUNTIME_CLASS(CCrossflowFanObj),
             RUNTIME_CLASS(CCrossflowFanLayout),
+            RUNTIME_CLASS(CHollowBoxObj),
+            RUNTIME_CLASS(CHollowBoxLayout),
+            RUNTIME_CLASS(CInclinedObj),
+            RUNTIME_CLASS(CInclinedObjLayout),
+            RUNTIME_CLASS(CLedObj),
+            RUNTIME_CLASS(CLedLayout),
         };
         const std::span<const CRuntimeClass* const> studies = GetStorableStudyClasses();
         all.insert(all.end(), studies.begin(), studies.end());

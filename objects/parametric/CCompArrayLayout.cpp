@@ -107,37 +107,22 @@ void CCompArrayLayout::Build(CParametricObj* owner)
 
 bool CCompArrayLayout::GetTemperatureProp(TObjRef<IScalarProp>& prop)
 {
-    if (!Props)
-    {
-        prop.Clear();
-        return false;
-    }
-    return Props->GetTemperatureProp(prop);
+    return GetMaterialTemperatureProp(Props, prop);
 }
 
 bool CCompArrayLayout::GetInitialTemperatureProp(TObjRef<IScalarProp>& prop)
 {
-    if (!Props)
-    {
-        prop.Clear();
-        return false;
-    }
-    return Props->GetTemperatureProp(prop);
+    return GetMaterialTemperatureProp(Props, prop);
 }
 
 bool CCompArrayLayout::IsSmallRadiatingBody(const double* threshold) const
 {
-    if (!threshold || !Props)
-        return false;
-    const double largest =
-        std::max({std::abs(ElementSize.x), std::abs(ElementSize.y), std::abs(ElementSize.z)});
-    return *threshold > largest && RadiatesWhileConducting(Props);
+    return IsSmallMaterialBody(Props, ElementSize, threshold);
 }
 
 void CCompArrayLayout::SwitchOffSmallBodyRadiation(const double* /*threshold*/)
 {
-    if (Props)
-        Props->SwitchRadiationOff();
+    SwitchOffMaterialRadiation(Props);
 }
 
 bool CCompArrayLayout::GetMinSize(double& x, double& y, double& z) const

@@ -5,12 +5,14 @@
 #include "model/props/CModelProps.h"
 #include "model/props/CProps_SBL.h"
 #include "model/props/IDependentProp.h"
+#include "model/props/IScalarProp.h"
 #include "model/tree/CCompObj.h"
 
 #include "foundation/TBox3D.h"
 
 #include "platform/CStringTable.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -59,6 +61,32 @@ bool SameLayoutProps(const ObjRefHolder<CModelProps>& a, const ObjRefHolder<CMod
 bool RadiatesWhileConducting(const ObjRefHolder<CModelProps>& props)
 {
     return props && HasEmissivityProp(*props) && props->IsConducting();
+}
+
+bool GetMaterialTemperatureProp(const ObjRefHolder<CModelProps>& props,
+                                TObjRef<IScalarProp>& prop)
+{
+    if (!props)
+    {
+        prop.Clear();
+        return false;
+    }
+    return props->GetTemperatureProp(prop);
+}
+
+bool IsSmallMaterialBody(const ObjRefHolder<CModelProps>& props, const TPoint3D& size,
+                         const double* threshold)
+{
+    if (!threshold || !props)
+        return false;
+    const double largest = std::max({std::abs(size.x), std::abs(size.y), std::abs(size.z)});
+    return *threshold > largest && RadiatesWhileConducting(props);
+}
+
+void SwitchOffMaterialRadiation(const ObjRefHolder<CModelProps>& props)
+{
+    if (props)
+        props->SwitchRadiationOff();
 }
 
 bool IsNodeParamType(int type)

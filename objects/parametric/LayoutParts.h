@@ -4,6 +4,7 @@
 #pragma once
 
 #include "foundation/ObjRefHolder.h"
+#include "foundation/TObjRef.h"
 #include "foundation/TPoint3D.h"
 
 #include "platform/CString.h"
@@ -13,6 +14,7 @@ class CModelProps;
 class CNodeObj;
 class CParametricObj;
 class IModelDocument;
+class IScalarProp;
 
 /// A new set of the kind with the document's settings (when a document is given).
 ObjRefHolder<CModelProps> NewLayoutProps(int code, IModelDocument* document);
@@ -24,6 +26,15 @@ ObjRefHolder<CModelProps> CloneLayoutProps(const ObjRefHolder<CModelProps>& prop
 bool SameLayoutProps(const ObjRefHolder<CModelProps>& a, const ObjRefHolder<CModelProps>& b);
 /// The set has an emissivity and conducts.
 bool RadiatesWhileConducting(const ObjRefHolder<CModelProps>& props);
+/// The material's temperature accessor; false and a null reference without a material.
+bool GetMaterialTemperatureProp(const ObjRefHolder<CModelProps>& props,
+                                TObjRef<IScalarProp>& prop);
+/// A material that radiates while conducting, on a body whose largest extent is below the
+/// threshold.
+bool IsSmallMaterialBody(const ObjRefHolder<CModelProps>& props, const TPoint3D& size,
+                         const double* threshold);
+/// Switches the material's radiation off; nothing without a material.
+void SwitchOffMaterialRadiation(const ObjRefHolder<CModelProps>& props);
 /// Node parameters (position and enabled state) that the parametric object itself answers.
 bool IsNodeParamType(int type);
 

@@ -77,6 +77,11 @@
 #include "objects/parametric/CFanHubShroudLayout.h"
 #include "objects/parametric/CFanHubShroudObj.h"
 #include "objects/parametric/CRadialHeatSinkObj.h"
+#include "objects/parametric/CHollowBoxLayout.h"
+#include "objects/parametric/CHollowBoxObj.h"
+#include "objects/parametric/CInclinedObj.h"
+#include "objects/parametric/CLedLayout.h"
+#include "objects/parametric/CLedObj.h"
 #include "objects/pcb/CNewPcbBoardGrp.h"
 #include "objects/pcb/CNewPcbLayer.h"
 #include "objects/pcb/CNewPcbLayerEntity.h"
@@ -87,6 +92,7 @@
 
 #include "external/plotfile/CPlotFileWriter.h"
 
+#include "foundation/CPieceLinearFunc.h"
 #include "foundation/CUnitsTable.h"
 #include "foundation/DibFiles.h"
 #include "foundation/FileHeader.h"
@@ -426,6 +432,29 @@ void WriteParametricKindSeeds()
     crossflow->SetDefaults(nullptr);
     Put("parametric_kinds", "crossflow",
         Store([&](CArchive& ar) { ar.WriteObject(crossflow.Get()); }));
+    // A hollow box with custom walls (one a plate, one missing), an inclined block ending on a
+    // partial step, and an LED with a voltage table.
+    const ObjRefHolder<CHollowBoxObj> hollow(new CHollowBoxObj);
+    hollow->SetDefaults(nullptr);
+    hollow->GetHollowBoxLayout()->SameWalls = 0;
+    hollow->GetHollowBoxLayout()->Walls = 0x3f & ~0x2;
+    hollow->GetHollowBoxLayout()->WallProps[0].Assign(CreateModelProps(3));
+    hollow->Regenerate();
+    Put("parametric_kinds", "hollow", Store([&](CArchive& ar) { ar.WriteObject(hollow.Get()); }));
+    const ObjRefHolder<CInclinedObj> inclined(new CInclinedObj);
+    inclined->SetDefaults(nullptr);
+    inclined->SetSize({0.1, 0.1, 0.105});
+    Put("parametric_kinds", "inclined",
+        Store([&](CArchive& ar) { ar.WriteObject(inclined.Get()); }));
+    const ObjRefHolder<CLedObj> led(new CLedObj);
+    Array<CPieceLinearFunc::TPoint> points;
+    points.Add({273.15, 3.0});
+    points.Add({373.15, 2.0});
+    const ObjRefHolder<CPieceLinearFunc> table(new CPieceLinearFunc(std::move(points)));
+    led->GetLedLayout()->ForwardVoltage.SetDependenceFunc(table.Get());
+    led->GetLedLayout()->ForwardVoltage.SetDependent(true);
+    led->Regenerate();
+    Put("parametric_kinds", "led", Store([&](CArchive& ar) { ar.WriteObject(led.Get()); }));
 }
 
 void WritePcbSeeds()

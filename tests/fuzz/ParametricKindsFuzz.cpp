@@ -1,5 +1,6 @@
-// Fuzz target: the record of a radial heat sink, a components array, an objects array or one
-// of the fan kinds (blower, axial, crossflow) as a project or a clipboard holds it (the parametric part with its generated parts, then the
+// Fuzz target: the record of a radial heat sink, a components array, an objects array, one
+// of the fan kinds (blower, axial, crossflow), a hollow box, an inclined block or an LED as a
+// project or a clipboard holds it (the parametric part with its generated parts, then the
 // layout with the forms of older files), rebuilt from what was read and resized.
 #include "tests/fuzz/FuzzSupport.h"
 
@@ -8,6 +9,9 @@
 #include "objects/parametric/CCompArrayObj.h"
 #include "objects/parametric/CCrossflowFanObj.h"
 #include "objects/parametric/CFanHubShroudObj.h"
+#include "objects/parametric/CHollowBoxObj.h"
+#include "objects/parametric/CInclinedObj.h"
+#include "objects/parametric/CLedObj.h"
 #include "objects/parametric/CObjArrayLayout.h"
 #include "objects/parametric/CObjArrayObj.h"
 #include "objects/parametric/CRadialHeatSinkLayout.h"
@@ -26,7 +30,8 @@ bool IsSmall(const CObjLayout* layout)
         return static_cast<long long>(comps->CountX) * comps->CountY * comps->CountZ <= 400;
     if (const auto* copies = dynamic_cast<const CObjArrayLayout*>(layout))
         return static_cast<long long>(copies->CountX) * copies->CountY * copies->CountZ <= 64;
-    // The fan kinds build a fixed number of parts whatever their lengths.
+    // The fan kinds, the hollow box and the LED build a fixed number of parts whatever their
+    // lengths; the inclined block bounds its steps itself.
     return layout != nullptr;
 }
 } // namespace
@@ -42,6 +47,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)RUNTIME_CLASS(CCrossflowFanObj);
     (void)RUNTIME_CLASS(CCompArrayObj);
     (void)RUNTIME_CLASS(CObjArrayObj);
+    (void)RUNTIME_CLASS(CHollowBoxObj);
+    (void)RUNTIME_CLASS(CInclinedObj);
+    (void)RUNTIME_CLASS(CLedObj);
     fuzz::CInputFile file(data, size);
     ObjRefHolder<CParametricObj> object;
     try
