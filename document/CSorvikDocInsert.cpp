@@ -92,6 +92,8 @@ struct TParametricInsert
     int pinFins;
     int menuGroup;
     int layoutKind = -1;
+    /// Whether a generated part carries the object's own name (rebuilt once it is placed).
+    bool partTakesName = false;
 };
 
 // By ascending command. The IC package commands make a two-resistor package, a DIP, a BGA or a
@@ -99,11 +101,13 @@ struct TParametricInsert
 constexpr TParametricInsert kParametricInserts[] = {
     {32828, "CFanHubShroudObj", -1, 3},
     {32836, "CCompArrayObj", -1, 0},
+    {32837, "CHollowBoxObj", -1, 0},
     {32949, "CHeatSinkPinsObj", 0, 1},
     {32950, "CHeatSinkPinsObj", 1, 1},
     {32951, "CRadialHeatSinkObj", -1, 1},
     {32965, "CChipObj", -1, 0, 0},
     {32993, "CCrossflowFanObj", -1, 3},
+    {33011, "CInclinedObj", -1, 6},
     {33022, "CChipObj", -1, 7, 0},
     {33023, "CChipObj", -1, 7, 3},
     {33024, "CChipObj", -1, 7, 2},
@@ -112,6 +116,7 @@ constexpr TParametricInsert kParametricInserts[] = {
     {33038, "CCoolDevice", -1, 0},
     {33040, "CRack", -1, 0},
     {33042, "CTile", -1, 0},
+    {33046, "CLedObj", -1, 0, -1, true},
     {33065, "CBlowerObj", -1, 3},
 };
 
@@ -266,8 +271,9 @@ void CSorvikDoc::OnInsertParametric(UINT id)
         object->SetLayoutKind(insert->layoutKind);
     CObjLib* const library = BeginInsertEdit(*this);
     const bool placed = m_pHistory->PlaceNewParametricObject(object.Get()) != 0;
-    // A package's block takes the package's name, which the placing gave after the first build.
-    if (placed && insert->layoutKind >= 0)
+    // A package's block (and an LED's) takes the object's name, which the placing gave after
+    // the first build.
+    if (placed && (insert->layoutKind >= 0 || insert->partTakesName))
         object->Regenerate();
     EndInsertEdit(*this, library, object.Get(), placed);
 }

@@ -212,7 +212,7 @@ const std::map<UINT, std::string> kRecorded = {
     {33008, "OOoOOOOOOOOOOOOoOOooOO"}, // Grid Zone
     {33009, "OOoOOOOOOOOOOOOoOOooXO"}, // HTC Grid Zone
     {33010, ".....E.......EEE......"}, // Selected Size
-    {33011, "oooooooooooooooooooooo"}, // Prisms Baffle
+    {33011, "OOoOOOOOOOOOOOOoOOooOO"}, // Prisms Baffle
     {33012, "EE.EEEEEEEEEEEE.EE..EE"}, // baffle button
     {33013, ".....E.......EEE......"}, // Selected Move
     {33014, "EE.EEEEEEEEEEEE.EEEEEE"}, // Export STEP

@@ -197,7 +197,7 @@ TEST_F(CSorvikDocCommandsTest, RulesEnableAndCheckByTheDocumentsState)
         {32788, {true, false, false, true, false}, -1},   // Delete
         {32842, {true, true, false, false, true}, -1},    // Solid Block insert
         {32941, {false, false, false, true, false}, 0},   // Show Solver Grid Cells
-        {33011, {false, false, false, false, false}, 0},  // Prisms Baffle
+        {33011, {true, true, false, false, true}, 0},     // Prisms Baffle: an insert
         {32800, {true, false, false, true, true}, -1},    // Rename
         {33051, {true, false, false, true, true}, -1},    // Transform Local Triad: a box
         {33083, {true, false, true, true, true}, -1},     // Object Rotate: a solid block

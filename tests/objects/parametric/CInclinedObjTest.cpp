@@ -139,25 +139,45 @@ TEST(CInclinedObjTest, UnbuildableSlabsMakeNoSegments)
     }
 }
 
-TEST(CInclinedObjTest, HeightBelowTheThicknessIsTakenAsTheThickness)
+TEST(CInclinedObjTest, LayoutsFromFilesThatCouldNeverEndTheirSteps)
 {
     // Built directly: a level slab, not an endless staircase.
     ObjRefHolder<CInclinedObj> block = MakeInclined({0.1, 0.1, 0.004}, 0.01);
     EXPECT_EQ(Shapes(*block), std::vector<int>{GEOM_BOX});
 
-    // Read from a file: the height is clamped, said in the session log, and the block builds.
-    CSessionLogRecorder log;
-    CByteBuilder bytes;
-    bytes.NewClass("CInclinedObjLayout", 0).NewClass("CObjLayout", 0).Word(0);
-    bytes.Double(0.01).Doubles({0.1, 0.1, 0.002});
-    const ObjRefHolder<CInclinedObjLayout> read = LoadObject<CInclinedObjLayout>(bytes.Get());
-    ASSERT_TRUE(read);
-    EXPECT_DOUBLE_EQ(read->Size.z, 0.01);
-    EXPECT_EQ(log.lines.size(), 1u);
-    ObjRefHolder<CInclinedObj> owner(new CInclinedObj);
-    owner->SetLayout(read.Get());
-    owner->Regenerate();
-    EXPECT_EQ(owner->GetGeneratedCount(), 1);
+    // Read back from a stored block: a height below the thickness is clamped (and said in the
+    // session log); a run of 0 or below loads and builds nothing.
+    struct Case
+    {
+        const char* what;
+        TPoint3D size;
+        double height;
+        int segments;
+        std::size_t logged;
+    };
+    const Case cases[] = {
+        {"height below the thickness", {0.1, 0.1, 0.002}, 0.01, 1, 1},
+        {"no run", {0.1, 0.0, 0.1}, 0.1, 0, 0},
+        {"negative run", {0.1, -0.2, 0.1}, 0.1, 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        CSessionLogRecorder log;
+        ObjRefHolder<CInclinedObj> stored(new CInclinedObj);
+        stored->SetName("Slab");
+        CInclinedObjLayout& layout = *stored->GetInclinedLayout();
+        layout.SetDefaults(nullptr);
+        layout.Size = c.size;
+        const ObjRefHolder<CInclinedObj> read = LoadObject<CInclinedObj>(StoreObject(stored.Get()));
+        ASSERT_TRUE(read);
+        EXPECT_DOUBLE_EQ(read->GetInclinedLayout()->Size.z, c.height);
+        EXPECT_EQ(log.lines.size(), c.logged);
+        read->Regenerate();
+        EXPECT_EQ(read->GetGeneratedCount(), c.segments);
+        read->SetSize({0.2, -1.0, 0.0});
+        EXPECT_EQ(read->GetGeneratedCount(), c.segments);
+    }
 }
 
 TEST(CInclinedObjTest, ResizingRebuildsAndKeepsLooksOnlyWhenNothingIsTaken)

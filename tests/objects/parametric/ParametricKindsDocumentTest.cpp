@@ -1,4 +1,4 @@
-// The new kinds in a project: the inserts of the radial heat sink and the components array,
+// The new kinds in a project: the inserts of the parametric kinds,
 // the Objects Array command wrapping the current object in place with undo, and a cancelled
 // first edit of the new array putting the object back.
 #include "objects/parametric/CCompArrayObj.h"
@@ -70,7 +70,8 @@ TEST_F(ParametricKindsDocumentTest, InsertsMakeTheKindWithItsDefaults)
     // panels and fan, the blower's body, gauge, nine boxes and fan.
     for (const Case& c : {Case{32951, "CRadialHeatSinkObj", 12}, Case{32836, "CCompArrayObj", 4},
                           Case{32828, "CFanHubShroudObj", 1}, Case{32993, "CCrossflowFanObj", 6},
-                          Case{33065, "CBlowerObj", 12}})
+                          Case{33065, "CBlowerObj", 12}, Case{32837, "CHollowBoxObj", 6},
+                          Case{33011, "CInclinedObj", 18}, Case{33046, "CLedObj", 1}})
     {
         SCOPED_TRACE(c.className);
         const Bytes before = Trees();
@@ -80,6 +81,9 @@ TEST_F(ParametricKindsDocumentTest, InsertsMakeTheKindWithItsDefaults)
         EXPECT_STREQ(object->GetRuntimeClass()->m_lpszClassName, c.className);
         EXPECT_EQ(object->GetGeneratedCount(), c.parts);
         EXPECT_FALSE(object->GetName().IsEmpty());
+        // The LED's block carries the name the placing gave the LED.
+        if (c.command == 33046)
+            EXPECT_EQ(object->GetChild(0)->GetName(), object->GetName());
         doc.GetUndo().OnEditUndo();
         EXPECT_EQ(Trees(), before);
     }
