@@ -5,7 +5,9 @@
 #include "dialogs/parametric/CCompArrayDlg.h"
 #include "dialogs/parametric/CCrossflowFanDlg.h"
 #include "dialogs/parametric/CFanHubShroudDlg.h"
+#include "dialogs/parametric/CHollowBoxDlg.h"
 #include "dialogs/parametric/CImportObjDlg.h"
+#include "dialogs/parametric/CLedDlg.h"
 #include "dialogs/parametric/CObjArrayDlg.h"
 #include "dialogs/parametric/CPinFinHeatSinkDlg.h"
 #include "dialogs/parametric/CPlateFinHeatSinkDlg.h"
@@ -16,7 +18,9 @@
 #include "objects/parametric/CCrossflowFanObj.h"
 #include "objects/parametric/CFanHubShroudObj.h"
 #include "objects/parametric/CHeatSinkPinsLayout.h"
+#include "objects/parametric/CHollowBoxObj.h"
 #include "objects/parametric/CImportObj.h"
+#include "objects/parametric/CLedObj.h"
 #include "objects/parametric/CHeatSinkPinsObj.h"
 #include "objects/parametric/CObjArrayObj.h"
 #include "objects/parametric/CRadialHeatSinkObj.h"
@@ -36,6 +40,10 @@ CParametricDlgBase* CParametricDialogs::MakeDialog(CParametricObj& object,
         return new CFanHubShroudDlg(axial, document, parent);
     if (auto* radial = dynamic_cast<CRadialHeatSinkObj*>(&object))
         return new CRadialHeatSinkDlg(radial, document, parent);
+    if (auto* led = dynamic_cast<CLedObj*>(&object))
+        return new CLedDlg(led, document, parent);
+    if (auto* hollow = dynamic_cast<CHollowBoxObj*>(&object))
+        return new CHollowBoxDlg(hollow, document, parent);
     if (auto* components = dynamic_cast<CCompArrayObj*>(&object))
         return new CCompArrayDlg(components, document, parent);
     if (auto* copies = dynamic_cast<CObjArrayObj*>(&object))
