@@ -66,6 +66,9 @@ BOOL CHollowBoxPanel::OnInitDialog()
 
 void CHollowBoxPanel::BindLabel(int id)
 {
+    // The size's caption is a group box.
+    if (m_groups.Bind(*this, id, kQuantityLength, GetUnitsTable()))
+        return;
     auto label = std::make_unique<CUnitLabel>();
     if (label->Bind(this, id, kQuantityLength, GetUnitsTable(), GetHostListener()))
         m_labels.push_back(std::move(label));
@@ -73,6 +76,7 @@ void CHollowBoxPanel::BindLabel(int id)
 
 void CHollowBoxPanel::UpdateUnitLabels()
 {
+    m_groups.Update();
     for (const auto& label : m_labels)
         if (label->GetSafeHwnd())
             label->UpdateUnit();

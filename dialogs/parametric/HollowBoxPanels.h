@@ -6,6 +6,8 @@
 
 #include "dialogs/properties/CDlgPanelBase.h"
 
+#include "dialogs/parametric/CGroupUnitCaptions.h"
+
 #include "foundation/ObjRefHolder.h"
 #include "foundation/TPoint3D.h"
 
@@ -83,6 +85,7 @@ protected:
 private:
     const UINT m_nTemplate;
     std::vector<std::unique_ptr<CUnitLabel>> m_labels;
+    CGroupUnitCaptions m_groups;
 };
 
 class CPropPanelHollowBoxBase : public CHollowBoxPanel
