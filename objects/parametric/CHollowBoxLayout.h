@@ -8,6 +8,8 @@
 #include "foundation/ObjRefHolder.h"
 #include "foundation/TPoint3D.h"
 
+#include "platform/CString.h"
+
 class CModelProps;
 
 class CHollowBoxLayout : public CObjLayout
