@@ -50,6 +50,8 @@
 #include "objects/parametric/CRadialHeatSinkLayout.h"
 #include "objects/parametric/CRadialHeatSinkObj.h"
 #include "objects/pcb/CPcbCompsContainer.h"
+#include "objects/pcb/CPcbLayout.h"
+#include "objects/pcb/CPcbObj.h"
 #include "solver/CIterationLogBase.h"
 #include "solver/CMonitorData.h"
 #include "studies/StudyClasses.h"
@@ -83,6 +85,17 @@ std::span<const CRuntimeClass* const> GetProgramPartClasses()
             RUNTIME_CLASS(CIterationLogTransient),
             RUNTIME_CLASS(CViewUndoState),
             RUNTIME_CLASS(CPcbCompsContainer),
+            RUNTIME_CLASS(CPcbComp_Box),
+            RUNTIME_CLASS(CPcbObj),
+            RUNTIME_CLASS(CPcbLayout),
+            RUNTIME_CLASS(CPcbBoard),
+            RUNTIME_CLASS(CPcbBoardGeom),
+            RUNTIME_CLASS(CPcbBoardOutline_Rect),
+            RUNTIME_CLASS(CPcbBoardCutout_Rect),
+            RUNTIME_CLASS(CPcbBoardProps),
+            RUNTIME_CLASS(CPcbBoardLayer),
+            RUNTIME_CLASS(CPcbCompInstance),
+            RUNTIME_CLASS(CPcbCompInterface),
             RUNTIME_CLASS(CObjectGrid),
             RUNTIME_CLASS(CObjectGridAxis),
             RUNTIME_CLASS(CObjectGridNode),

@@ -7,6 +7,7 @@
 #include "document/IDocumentHost.h"
 #include "document/IUndoHost.h"
 
+#include "model/IPcbBoardAccess.h"
 #include "model/library/CObjLib.h"
 #include "model/tree/CESideObj.h"
 #include "model/tree/CGroupObj.h"
@@ -191,6 +192,8 @@ void CDocClipboard::Paste()
         return;
     }
 
+    // An older parametric PCB shares the project's component types from now on.
+    TRegistry<IPcbBoardAccess>::Get().BindPastedTypes(node.Get(), doc.GetPcbComps());
     doc.SetTreeModified(library);
     doc.BeginUpdateBatch();
     doc.SetCurrentObject(node.Get(), true, true, true);

@@ -6,6 +6,7 @@
 #include "document/CCutoutUpdater.h"
 #include "document/CHeatsinkUpdater.h"
 #include "document/CInvalidParametricObjCollector.h"
+#include "document/COldPcbObjCollector.h"
 #include "document/CDocHistory.h"
 #include "document/CDocProperties.h"
 #include "document/CFSRTransformer.h"
@@ -1260,6 +1261,18 @@ void CSorvikDoc::AfterLoad()
     BeginUpdateBatch();
     if (v < V(5, 65, 200))
         ConvertInvalidParametricObjects();
+    if (v < V(5, 70, 3))
+    {
+        // The older parametric PCB objects become plain groups of their parts, as above.
+        COldPcbObjCollector oldPcbs;
+        RunOverTrees(oldPcbs, true);
+        for (const ObjRefHolder<CNodeObj>& object : oldPcbs.GetObjects())
+        {
+            if (!object->GetParent() || SetCurrentObject(object.Get(), false, false, false) != 1)
+                continue;
+            OnConvertToComplex(ID_EDIT_PARAMTOASSEMBLY);
+        }
+    }
     // Every load, whatever the version: group origins sit on their contents.
     CGrpObjUpdater groups;
     RunOverTrees(groups, true);

@@ -102,6 +102,7 @@ constexpr TParametricInsert kParametricInserts[] = {
     {32828, "CFanHubShroudObj", -1, 3},
     {32836, "CCompArrayObj", -1, 0},
     {32837, "CHollowBoxObj", -1, 0},
+    {32839, "CPcbObj", -1, 0},
     {32949, "CHeatSinkPinsObj", 0, 1},
     {32950, "CHeatSinkPinsObj", 1, 1},
     {32951, "CRadialHeatSinkObj", -1, 1},

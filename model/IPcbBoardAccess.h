@@ -1,6 +1,7 @@
 // IPcbBoardAccess: what the model and the document need of a PCB object, whose class lives
 // with the PCB boards: the board group that shares the PCB object's identifier, and the old
-// board of an old file that loading turns into a board group. The PCB library registers it; a
+// board of an old file that loading turns into a board group, and the binding of a pasted
+// older parametric PCB object to the project's component types. The PCB library registers it; a
 // PCB object exists only where that library is linked.
 #pragma once
 
@@ -8,6 +9,7 @@
 
 class CNewPcbObj;
 class CNodeObj;
+class CObject;
 
 class IPcbBoardAccess
 {
@@ -18,6 +20,10 @@ public:
     virtual CNodeObj* GetPendingOldBoard(CNewPcbObj* /*pcbObject*/) const { return nullptr; }
     /// Moves a pending old board's values into a new board group (child 0).
     virtual void ConvertOldBoard(CNewPcbObj* /*pcbObject*/) const {}
+    /// A pasted node that is an older parametric PCB object shares the project's component
+    /// types (`projectTypes`, the document's list) or adds its own to them; other nodes are
+    /// left alone.
+    virtual void BindPastedTypes(CNodeObj* /*node*/, CObject* /*projectTypes*/) const {}
 
 protected:
     IPcbBoardAccess() = default;

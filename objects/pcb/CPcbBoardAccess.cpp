@@ -5,6 +5,9 @@
 #include "objects/pcb/CNewPcbLayer.h"
 #include "objects/pcb/CNewPcbLayerEntity.h"
 #include "objects/pcb/CNewPcbObj.h"
+#include "objects/pcb/CPcbCompsContainer.h"
+#include "objects/pcb/CPcbLayout.h"
+#include "objects/pcb/CPcbObj.h"
 
 namespace
 {
@@ -14,7 +17,8 @@ namespace
 [[gnu::used]] const CRuntimeClass* const g_keepPcbClasses[] = {
     RUNTIME_CLASS(CNewPcbObj), RUNTIME_CLASS(CNewPcbBoardGrp), RUNTIME_CLASS(CNewPcbBoard),
     RUNTIME_CLASS(CNewPcbLayer), RUNTIME_CLASS(CNewPcbLayerEntity_Line),
-    RUNTIME_CLASS(CNewPcbLayerEntity_Polygon)};
+    RUNTIME_CLASS(CNewPcbLayerEntity_Polygon), RUNTIME_CLASS(CPcbObj), RUNTIME_CLASS(CPcbLayout),
+    RUNTIME_CLASS(CPcbComp_Box), RUNTIME_CLASS(CPcbCompsContainer)};
 } // namespace
 
 CNodeObj* CPcbBoardAccess::GetBoardGroup(CNewPcbObj* pcbObject) const
@@ -31,4 +35,13 @@ void CPcbBoardAccess::ConvertOldBoard(CNewPcbObj* pcbObject) const
 {
     if (pcbObject)
         pcbObject->ConvertOldBoard();
+}
+
+void CPcbBoardAccess::BindPastedTypes(CNodeObj* node, CObject* projectTypes) const
+{
+    auto* pcb = DynamicDowncast<CPcbObj>(node);
+    auto* types = DynamicDowncast<CPcbCompsContainer>(projectTypes);
+    CPcbLayout* layout = pcb ? pcb->GetPcbLayout() : nullptr;
+    if (layout && types)
+        layout->MergeCompTypes(*types);
 }

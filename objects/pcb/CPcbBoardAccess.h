@@ -10,4 +10,5 @@ public:
     CNodeObj* GetBoardGroup(CNewPcbObj* pcbObject) const override;
     CNodeObj* GetPendingOldBoard(CNewPcbObj* pcbObject) const override;
     void ConvertOldBoard(CNewPcbObj* pcbObject) const override;
+    void BindPastedTypes(CNodeObj* node, CObject* projectTypes) const override;
 };

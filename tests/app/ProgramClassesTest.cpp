@@ -27,6 +27,8 @@ TEST(ProgramClassesTest, TheProjectFilesPartsCanBeCreatedByName)
                                  "CIterationLogTransient",
                                  "CViewUndoState",
                                  "CPcbCompsContainer",
+                                 "CPcbObj",
+                                 "CPcbLayout",
                                  "CObjectGrid",
                                  "CCmdParametersLib",
                                  "COptCenter",

@@ -83,6 +83,8 @@
 #include "objects/parametric/CLedLayout.h"
 #include "objects/parametric/CLedObj.h"
 #include "objects/pcb/CNewPcbBoardGrp.h"
+#include "objects/pcb/CPcbLayout.h"
+#include "objects/pcb/CPcbObj.h"
 #include "objects/pcb/CNewPcbLayer.h"
 #include "objects/pcb/CNewPcbLayerEntity.h"
 #include "objects/pcb/CNewPcbObj.h"
@@ -476,6 +478,45 @@ void WritePcbSeeds()
             pcb->GetBoardGroup()->GetImportedVias().push_back({0.03, 0.04, 3e-4});
         }
         Put("pcb_board", artwork ? "artwork" : "new",
+            Store([&](CArchive& ar) { ar.WriteObject(pcb.Get()); }));
+    }
+}
+
+void WriteOldPcbSeeds()
+{
+    // The default board, and one with a cut-out, two layers and two placements of one type.
+    for (const bool filled : {false, true})
+    {
+        const ObjRefHolder<CPcbObj> pcb(new CPcbObj);
+        pcb->SetDefaults(nullptr);
+        if (filled)
+        {
+            CPcbLayout& layout = *pcb->GetPcbLayout();
+            auto cutout = std::make_unique<CPcbBoardCutout_Rect>();
+            cutout->Name = "Hole";
+            cutout->MaxX = cutout->MaxY = 0.01;
+            layout.Board->Geom->Cutouts.push_back(std::move(cutout));
+            for (int i = 0; i < 2; ++i)
+            {
+                auto layer = std::make_unique<CPcbBoardLayer>();
+                layer->Thickness = 0.001;
+                layer->K = i ? 390.0 : 0.3;
+                layout.Board->Props->Layers.push_back(std::move(layer));
+            }
+            const ObjRefHolder<CPcbComp_Box> type(new CPcbComp_Box);
+            type->Name = "SO-8";
+            for (int i = 0; i < 2; ++i)
+            {
+                auto placement = std::make_unique<CPcbCompInstance>();
+                placement->SetCompType(type.Get());
+                placement->Name = i ? "U2" : "U1";
+                placement->Side = i;
+                placement->Gap->Kind = 2;
+                layout.Placements.push_back(std::move(placement));
+            }
+            pcb->Regenerate();
+        }
+        Put("old_pcb", filled ? "filled" : "default",
             Store([&](CArchive& ar) { ar.WriteObject(pcb.Get()); }));
     }
 }
@@ -983,6 +1024,7 @@ int main(int argc, char** argv)
     WriteCoolingEquipmentSeeds();
     WriteParametricKindSeeds();
     WritePcbSeeds();
+    WriteOldPcbSeeds();
     WritePackageSeeds();
     WriteUnitsSeeds();
     WriteExpressionSeeds();

@@ -17,6 +17,7 @@
 #include "objects/pcb/CPcbCompsContainer.h"
 
 #include "foundation/CommandIds.h"
+#include "foundation/ObjRefHolder.h"
 
 #include "platform/CStringTable.h"
 #include "platform/window/CCmdUI.h"
@@ -183,8 +184,13 @@ TEST_F(CSorvikLibUiTest, PcbComponentsLibraryRoundTrip)
     EXPECT_FALSE(IsEnabled(manager, ID_PCBLIB_CLOSE));
     ASSERT_TRUE(Command(manager, ID_PCBLIB_NEW));
     auto* content = static_cast<CPcbCompsContainer*>(manager.GetPcbLib()->GetContent());
-    content->Add(MakeNode<CTestBoxNode>("QFP-44"));
-    content->Add(MakeNode<CTestBoxNode>("SO-8"));
+    for (const char* name : {"QFP-44", "SO-8"})
+    {
+        const ObjRefHolder<CPcbComp_Box> type(new CPcbComp_Box);
+        type->Name = name;
+        type->Power = 0.5;
+        content->Add(type.Get());
+    }
     manager.GetLibrary()->SetModified();
     ChooseFile(m_host.PathOf("parts.pcblib"));
     ASSERT_TRUE(Command(manager, ID_PCBLIB_SAVE_AS));
@@ -194,8 +200,7 @@ TEST_F(CSorvikLibUiTest, PcbComponentsLibraryRoundTrip)
     auto* read = static_cast<CPcbCompsContainer*>(reopened.GetContent());
     ASSERT_EQ(read->GetCount(), 2);
     for (int i = 0; i < 2; ++i)
-        ExpectSameTree(static_cast<CNodeObj*>(content->GetAt(i)),
-                       static_cast<CNodeObj*>(read->GetAt(i)));
+        EXPECT_TRUE(content->GetAt(i)->IsEqual(*read->GetAt(i)));
 
     // A materials library is not a PCB components library.
     CMaterialsLib materials(&m_host);

@@ -2,8 +2,6 @@
 // and the references it holds.
 #include "objects/pcb/CPcbCompsContainer.h"
 
-#include "model/tree/CNodeObj.h"
-
 #include "foundation/ObjRefHolder.h"
 
 #include "platform/CArchive.h"
@@ -42,15 +40,15 @@ TEST(CPcbCompsContainerTest, EmptyContainerBytes)
 TEST(CPcbCompsContainerTest, TypeStoredTwiceIsOneObjectAgain)
 {
     CPcbCompsContainer container;
-    CNodeObj* type = new CNodeObj;
-    type->SetName("SO-8");
+    auto* type = new CPcbComp_Box;
+    type->Name = "SO-8";
     container.Add(type);
     container.Add(type);
     const Bytes bytes = StoreBytes([&](CArchive& ar) { ar.WriteObject(&container); });
     const auto read = Load(bytes);
     ASSERT_EQ(read->GetCount(), 2);
     EXPECT_EQ(read->GetAt(0), read->GetAt(1));
-    EXPECT_EQ(static_cast<CNodeObj*>(read->GetAt(0))->GetName(), CString("SO-8"));
+    EXPECT_EQ(read->GetAt(0)->Name, CString("SO-8"));
     EXPECT_EQ(read->GetAt(0)->GetRefCount(), 2);
 
     EXPECT_TRUE(container.Remove(type));
@@ -68,7 +66,7 @@ TEST(CPcbCompsContainerTest, DamagedInputIsRefused)
     const Case cases[] = {
         {"negative count", Cat({NewClass("CPcbCompsContainer", 1), Int(-1)})},
         {"count beyond the data", Cat({NewClass("CPcbCompsContainer", 1), Int(1000000)})},
-        {"element that is not a counted object", Cat({NewClass("CPcbCompsContainer", 1), Int(1),
+        {"element that is not a component type", Cat({NewClass("CPcbCompsContainer", 1), Int(1),
                                                       NewClass("CPcbCompsContainer", 1), Int(0)})},
     };
     for (const Case& c : cases)
