@@ -51,6 +51,7 @@
 #include "model/IPcbBoardPropsQuery.h"
 #include "model/IPropsDialogs.h"
 #include "objects/parametric/IParametricDialogs.h"
+#include "objects/pcb/IPcbLayoutDialogs.h"
 #include "objects/datacenter/IDataCenterDialogs.h"
 #include "dialogs/packages/IChipsLibraryBrowser.h"
 #include "document/IRoomDialog.h"
@@ -179,6 +180,9 @@ std::span<const CStartupServices::TSeam> CStartupServices::GetSeams()
         {"IParametricDialogs", "CPackageDialogs (dialogs/packages)",
          ERegistrar::Application, &Registered<IParametricDialogs>,
          [](S& s, const I&) { s.Register<IParametricDialogs>(s.m_parametricDialogs); }, {}},
+        {"IPcbLayoutDialogs", "CPcbLayoutDialogs (dialogs/pcb)", ERegistrar::Application,
+         &Registered<IPcbLayoutDialogs>,
+         [](S& s, const I&) { s.Register<IPcbLayoutDialogs>(s.m_pcbLayoutDialogs); }, {}},
         {"IConstructorDialogs", "CConstructorDialogs (dialogs/properties)",
          ERegistrar::Application, &Registered<IConstructorDialogs>,
          [](S& s, const I&) { s.Register<IConstructorDialogs>(s.m_constructorDialogs); }, {}},

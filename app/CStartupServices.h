@@ -33,6 +33,7 @@
 #include "dialogs/datacenter/CDCLibraryPicker.h"
 #include "dialogs/datacenter/CDataCenterDialogs.h"
 #include "dialogs/packages/CPackageDialogs.h"
+#include "dialogs/pcb/CPcbLayoutDialogs.h"
 #include "dialogs/properties/CVisualPropsEditor.h"
 #include "grid/CObjectGridFactory.h"
 #include "exchange/model/CModelExport.h"
@@ -157,6 +158,7 @@ private:
     CLocaleNumberFormat m_numberFormat;
     CPropsDialogs m_propsDialogs;
     CPackageDialogs m_parametricDialogs;
+    CPcbLayoutDialogs m_pcbLayoutDialogs;
     CDataCenterDialogs m_dataCenterDialogs;
     CConstructorDialogs m_constructorDialogs;
     CAppPropDialogHost m_propDialogHost;
