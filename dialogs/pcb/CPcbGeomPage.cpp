@@ -48,13 +48,6 @@ constexpr int kNameColumnWidth = 70;
 constexpr int kValueColumnWidth = 90;
 /// The extent of a new cut-out along x and y, m.
 constexpr double kNewCutoutSize = 0.01;
-
-CString FormatG(double value)
-{
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%g", value);
-    return buffer;
-}
 } // namespace
 
 CPcbGeomPage::CPcbGeomPage(CPcbLayoutDlg& sheet)
@@ -105,7 +98,7 @@ void CPcbGeomPage::WriteRow(int row, const CPcbBoardCutout_Rect& cutout)
     if (row < 0 || !m_list.GetSafeHwnd())
         return;
     auto shown = [&](double value)
-    { return FormatG(m_pUnits ? m_pUnits->ToDisplay(kPcbUnitLength, value, false) : value); };
+    { return FormatPlainNumber(m_pUnits ? m_pUnits->ToDisplay(kPcbUnitLength, value, false) : value); };
     m_list.SetItemText(row, 0, cutout.Name);
     m_list.SetItemText(row, 1, shown(cutout.MinX));
     m_list.SetItemText(row, 2, shown(cutout.MaxX));

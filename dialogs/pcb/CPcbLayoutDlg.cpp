@@ -3,6 +3,7 @@
 #include "dialogs/pcb/CPcbLayoutDlg.h"
 
 #include "dialogs/pcb/CPcbGeomPage.h"
+#include "dialogs/pcb/CPcbPropsPage.h"
 
 #include "objects/pcb/CPcbLayout.h"
 #include "objects/pcb/CPcbObj.h"
@@ -46,6 +47,7 @@ CPcbLayoutDlg::CPcbLayoutDlg(CPcbObj* object, IModelDocument* document, CWnd* pa
         m_pObject->SetLayout(m_pWorkingLayout.Get());
     }
     m_pages.push_back(std::make_unique<CPcbGeomPage>(*this));
+    m_pages.push_back(std::make_unique<CPcbPropsPage>(*this));
     for (const auto& page : m_pages)
         AddPage(page.get());
 }

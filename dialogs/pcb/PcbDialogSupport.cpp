@@ -1,11 +1,19 @@
 // Unit captions of the board editor.
 #include "dialogs/pcb/PcbDialogSupport.h"
 
+#include "dialogs/properties/IPropDialogHost.h"
+
+#include "ui/NumericExchange.h"
+
+#include "model/materials/CMaterialSolid.h"
+
 #include "foundation/CUnitsTable.h"
 
 #include "platform/CString.h"
+#include "platform/Variant.h"
 #include "platform/window/CWnd.h"
 
+#include <cstdio>
 #include <string>
 
 void FormatUnitCaption(CWnd& dialog, int id, const CUnitsTable* units, int quantity)
@@ -23,4 +31,26 @@ void FormatUnitCaption(CWnd& dialog, int id, const CUnitsTable* units, int quant
         return;
     text.replace(at, 2, unit ? unit->GetName().GetString() : "");
     control->SetWindowText(CString(text));
+}
+
+bool PickSolidConductivity(CWnd& dialog, int id, const CUnitsTable* units, double value)
+{
+    /// The material property of the z conductivity; the category of solids not sorted in.
+    constexpr int kConductivityZ = 4;
+    constexpr int kCategoryOthers = 8;
+    CMaterialSolid material;
+    material.Init(CString(), 0.0, 0.0, value, 0.0, 0.0, kCategoryOthers);
+    if (!TRegistry<IPropDialogHost>::Get().PickMaterial(material, &dialog))
+        return false;
+    VARIANT picked;
+    if (material.GetProperty(kConductivityZ, &picked) && picked.vt == VT_R8)
+        SetDlgItemUnitDouble(&dialog, id, picked.dblVal, units, kPcbUnitConductivity);
+    return true;
+}
+
+CString FormatPlainNumber(double value)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%g", value);
+    return buffer;
 }

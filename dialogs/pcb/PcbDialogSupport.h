@@ -3,14 +3,26 @@
 #pragma once
 
 inline constexpr int kPcbUnitLength = 9;
+inline constexpr int kPcbUnitPower = 14;
+inline constexpr int kPcbUnitConductivity = 20;
+inline constexpr unsigned int kPcbConductivityId = 4322;
 inline constexpr unsigned int kPcbValidNameId = 4316;
 inline constexpr unsigned int kPcbThicknessId = 4323;
 inline constexpr unsigned int kPcbXMaxId = 4324;
 inline constexpr unsigned int kPcbYMaxId = 4325;
 
+class CString;
 class CWnd;
 class CUnitsTable;
+
+/// A number as the editor's lists show it ("%g").
+CString FormatPlainNumber(double value);
 
 /// Formats the control's caption (holding one "%s") once with the name of the selected unit of
 /// `quantity`; a dialog without the control is left alone.
 void FormatUnitCaption(CWnd& dialog, int id, const CUnitsTable* units, int quantity);
+
+/// The action of the editor's "Materials..." buttons: the material picker opened on a solid
+/// whose z conductivity is `value` (SI); when a material is picked, its z conductivity goes
+/// into the field in the display unit and the result is true.
+bool PickSolidConductivity(CWnd& dialog, int id, const CUnitsTable* units, double value);

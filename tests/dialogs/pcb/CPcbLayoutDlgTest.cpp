@@ -5,6 +5,8 @@
 
 #include "dialogs/pcb/CPcbCutoutDlg.h"
 #include "dialogs/pcb/CPcbGeomPage.h"
+#include "dialogs/pcb/CPcbLayerDlg.h"
+#include "dialogs/pcb/CPcbPropsPage.h"
 
 #include "objects/pcb/CPcbLayout.h"
 #include "objects/pcb/CPcbObj.h"
@@ -17,6 +19,8 @@
 #include "platform/window/CHeadlessHost.h"
 #include "platform/window/CListCtrl.h"
 #include "platform/window/CPropertyPage.h"
+
+#include "ui/NumericExchange.h"
 
 #include <gtest/gtest.h>
 
@@ -189,5 +193,130 @@ TEST_F(CPcbLayoutDlgTest, CutoutCommands)
         });
     EXPECT_EQ(result, IDOK);
     ASSERT_NE(m_object->GetChild(0)->AsGroupObj()->FindChildByName("Cutout-1"), nullptr);
+}
+
+using Props = CPcbPropsPage;
+using Layer = CPcbLayerDlg;
+
+double FieldValue(CWnd& dialog, int id)
+{
+    double value = -1.0;
+    EXPECT_TRUE(GetDlgItemDouble(&dialog, id, value, false));
+    return value;
+}
+
+TEST_F(CPcbLayoutDlgTest, LayeredBoardConductivities)
+{
+    m_object->GetPcbLayout()->Board->Geom->Thickness = 0.0016;
+    const int result = RunSheet(
+        [&](CPcbLayoutDlg& sheet, CPropertyPage&)
+        {
+            ASSERT_TRUE(sheet.SetActivePage(1));
+            CPropertyPage& page = *sheet.GetPage(1);
+            ASSERT_TRUE(CHeadlessHost::Click(page, Props::IDC_LAYERS_METHOD));
+            // No layer yet: empty computed fields, and the page refuses to be left.
+            EXPECT_EQ(page.GetDlgItem(Props::IDC_K_IN_PLANE)->GetWindowText(), CString());
+            windows.ClearMessageBoxes();
+            EXPECT_FALSE(sheet.SetActivePage(0));
+            EXPECT_EQ(LastMessage(), std::string(LoadResString(4317).GetString()));
+
+            // Two layers (mm, W/(m K)) through the layer dialog.
+            const char* const layers[][2] = {{"1.5", "0.3"}, {"0.07", "390"}};
+            for (const auto& layer : layers)
+            {
+                windows.OnModal(
+                    [&](CDialog& dialog)
+                    {
+                        CHeadlessHost::Type(dialog, Layer::IDC_THICKNESS, layer[0]);
+                        CHeadlessHost::Type(dialog, Layer::IDC_K_LAYER, layer[1]);
+                        CHeadlessHost::Click(dialog, IDOK);
+                    });
+                CHeadlessHost::Click(page, Props::IDC_ADD);
+            }
+            EXPECT_NEAR(FieldValue(page, Props::IDC_K_IN_PLANE), 17.675, 1e-3);
+            EXPECT_NEAR(FieldValue(page, Props::IDC_K_THROUGH), 0.31399, 1e-5);
+            EXPECT_NEAR(FieldValue(page, Props::IDC_REMAINDER), 0.03, 1e-9);
+
+            // The sum differs from the board: a warning, and the values are stored.
+            windows.ClearMessageBoxes();
+            EXPECT_TRUE(sheet.SetActivePage(0));
+            EXPECT_EQ(LastMessage(), std::string(LoadResString(4314).GetString()));
+            EXPECT_NEAR(sheet.GetBoard()->Props->KInPlane, 17.675, 1e-3);
+            EXPECT_EQ(sheet.GetBoard()->Props->Method, 1);
+            sheet.PressButton(PSBTN_OK);
+        });
+    EXPECT_EQ(result, IDOK);
+}
+
+TEST_F(CPcbLayoutDlgTest, LayerDialogMixesAndRefusesZero)
+{
+    CPcbBoardLayer layer;
+    layer.Method = 0;
+    layer.Thickness = 0.001;
+    layer.K = 5.0;
+    layer.MetalFraction = 0.9;
+    layer.KMetal = 100.0;
+    layer.KNonMetal = 1.0;
+    windows.OnModal(
+        [&](CDialog& dialog)
+        {
+            // Entered by hand: its own k stays, whatever the mix would give.
+            EXPECT_DOUBLE_EQ(FieldValue(dialog, Layer::IDC_K_LAYER), 5.0);
+            CHeadlessHost::Click(dialog, Layer::IDC_FROM_METAL);
+            struct Case
+            {
+                const char* percent;
+                const char* metal;
+                double expected;
+            };
+            const Case cases[] = {
+                {"20", "390", 78.24},
+                {"120", "390", 78.24}, // outside 0..100: unchanged
+                {"20", "0", 78.24},    // a non-positive k: unchanged
+                {"50", "390", 195.15},
+            };
+            CHeadlessHost::Type(dialog, Layer::IDC_K_NON_METAL, "0.3");
+            for (const Case& c : cases)
+            {
+                SCOPED_TRACE(c.percent);
+                CHeadlessHost::Type(dialog, Layer::IDC_METAL_PERCENT, c.percent);
+                CHeadlessHost::Type(dialog, Layer::IDC_K_METAL, c.metal);
+                EXPECT_NEAR(FieldValue(dialog, Layer::IDC_K_LAYER), c.expected, 1e-9);
+            }
+            // Zero conductivity is refused here.
+            CHeadlessHost::Type(dialog, Layer::IDC_K_METAL, "0");
+            windows.ClearMessageBoxes();
+            CHeadlessHost::Click(dialog, IDOK);
+            EXPECT_EQ(windows.GetModalDepth(), 1);
+            EXPECT_EQ(LastMessage(), std::string(LoadResString(4322).GetString()));
+            CHeadlessHost::Type(dialog, Layer::IDC_K_METAL, "390");
+            CHeadlessHost::Click(dialog, IDOK);
+        });
+    CPcbLayerDlg dialog(&layer, nullptr);
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(layer.Method, 1);
+    EXPECT_DOUBLE_EQ(layer.MetalFraction, 0.5);
+    EXPECT_NEAR(layer.K, 195.15, 1e-9);
+}
+
+TEST_F(CPcbLayoutDlgTest, EnteredConductivityOfZeroIsAccepted)
+{
+    const int result = RunSheet(
+        [&](CPcbLayoutDlg& sheet, CPropertyPage&)
+        {
+            ASSERT_TRUE(sheet.SetActivePage(1));
+            CPropertyPage& page = *sheet.GetPage(1);
+            EXPECT_EQ(page.GetDlgItem(Props::IDC_REMAINDER)->GetWindowText(), CString("0"));
+            CHeadlessHost::Type(page, Props::IDC_K_THROUGH, "0");
+            CHeadlessHost::Type(page, Props::IDC_K_IN_PLANE, "-1");
+            windows.ClearMessageBoxes();
+            sheet.PressButton(PSBTN_OK);
+            EXPECT_EQ(windows.GetModalDepth(), 1);
+            EXPECT_EQ(LastMessage(), std::string(LoadResString(4322).GetString()));
+            CHeadlessHost::Type(page, Props::IDC_K_IN_PLANE, "0");
+            sheet.PressButton(PSBTN_OK);
+        });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_DOUBLE_EQ(m_object->GetPcbLayout()->Board->Props->KThroughPlane, 0.0);
 }
 } // namespace
