@@ -37,17 +37,13 @@ BOOL CPcbCutoutDlg::OnInitDialog()
 void CPcbCutoutDlg::DoDataExchange(CDataExchange* pDX)
 {
     CDialog::DoDataExchange(pDX);
+    const TPcbRectFields extent{IDC_XMIN, IDC_XMAX, IDC_YMIN, IDC_YMAX,
+                                m_xMin,   m_xMax,   m_yMin,   m_yMax};
     DDX_Text(pDX, IDC_NAME, m_strName);
-    DDX_UnitDouble(pDX, IDC_XMIN, m_xMin, m_pUnits, kPcbUnitLength, false);
-    DDX_UnitDouble(pDX, IDC_XMAX, m_xMax, m_pUnits, kPcbUnitLength, false);
-    DDX_UnitDouble(pDX, IDC_YMIN, m_yMin, m_pUnits, kPcbUnitLength, false);
-    DDX_UnitDouble(pDX, IDC_YMAX, m_yMax, m_pUnits, kPcbUnitLength, false);
+    ExchangeRect(pDX, extent, m_pUnits);
     if (!pDX->m_bSaveAndValidate)
         return;
-    if (m_xMin >= m_xMax)
-        DDX_FailCtrl(pDX, IDC_XMAX, kPcbXMaxId);
-    if (m_yMin >= m_yMax)
-        DDX_FailCtrl(pDX, IDC_YMAX, kPcbYMaxId);
+    CheckRect(pDX, extent);
     if (m_strName.IsEmpty())
         DDX_FailCtrl(pDX, IDC_NAME, kPcbValidNameId);
 }

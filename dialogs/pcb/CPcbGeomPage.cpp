@@ -109,18 +109,14 @@ void CPcbGeomPage::WriteRow(int row, const CPcbBoardCutout_Rect& cutout)
 void CPcbGeomPage::DoDataExchange(CDataExchange* pDX)
 {
     CPropertyPage::DoDataExchange(pDX);
+    const TPcbRectFields outline{IDC_XMIN, IDC_XMAX, IDC_YMIN, IDC_YMAX,
+                                 m_xMin,   m_xMax,   m_yMin,   m_yMax};
     DDX_Text(pDX, IDC_NAME, m_strName);
-    DDX_UnitDouble(pDX, IDC_XMIN, m_xMin, m_pUnits, kPcbUnitLength, false);
-    DDX_UnitDouble(pDX, IDC_XMAX, m_xMax, m_pUnits, kPcbUnitLength, false);
-    DDX_UnitDouble(pDX, IDC_YMIN, m_yMin, m_pUnits, kPcbUnitLength, false);
-    DDX_UnitDouble(pDX, IDC_YMAX, m_yMax, m_pUnits, kPcbUnitLength, false);
+    ExchangeRect(pDX, outline, m_pUnits);
     DDX_UnitDouble(pDX, IDC_THICKNESS, m_thickness, m_pUnits, kPcbUnitLength, false);
     if (!pDX->m_bSaveAndValidate)
         return;
-    if (m_xMin >= m_xMax)
-        DDX_FailCtrl(pDX, IDC_XMAX, kPcbXMaxId);
-    if (m_yMin >= m_yMax)
-        DDX_FailCtrl(pDX, IDC_YMAX, kPcbYMaxId);
+    CheckRect(pDX, outline);
     if (m_thickness <= 0.0)
         DDX_FailCtrl(pDX, IDC_THICKNESS, kPcbThicknessId);
     if (m_strName.IsEmpty())

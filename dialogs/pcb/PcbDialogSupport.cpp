@@ -11,6 +11,7 @@
 
 #include "platform/CString.h"
 #include "platform/Variant.h"
+#include "platform/window/CDataExchange.h"
 #include "platform/window/CWnd.h"
 
 #include <cstdio>
@@ -53,4 +54,22 @@ CString FormatPlainNumber(double value)
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%g", value);
     return buffer;
+}
+
+void ExchangeRect(CDataExchange* pDX, const TPcbRectFields& rect, const CUnitsTable* units)
+{
+    DDX_UnitDouble(pDX, rect.xMinId, rect.xMin, units, kPcbUnitLength, false);
+    DDX_UnitDouble(pDX, rect.xMaxId, rect.xMax, units, kPcbUnitLength, false);
+    DDX_UnitDouble(pDX, rect.yMinId, rect.yMin, units, kPcbUnitLength, false);
+    DDX_UnitDouble(pDX, rect.yMaxId, rect.yMax, units, kPcbUnitLength, false);
+}
+
+void CheckRect(CDataExchange* pDX, const TPcbRectFields& rect)
+{
+    if (!pDX->m_bSaveAndValidate)
+        return;
+    if (rect.xMin >= rect.xMax)
+        DDX_FailCtrl(pDX, rect.xMaxId, kPcbXMaxId);
+    if (rect.yMin >= rect.yMax)
+        DDX_FailCtrl(pDX, rect.yMaxId, kPcbYMaxId);
 }

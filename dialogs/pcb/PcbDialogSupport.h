@@ -11,9 +11,28 @@ inline constexpr unsigned int kPcbThicknessId = 4323;
 inline constexpr unsigned int kPcbXMaxId = 4324;
 inline constexpr unsigned int kPcbYMaxId = 4325;
 
+class CDataExchange;
 class CString;
 class CWnd;
 class CUnitsTable;
+
+/// The four fields of a rectangle in the board's plane and their values, m.
+struct TPcbRectFields
+{
+    int xMinId;
+    int xMaxId;
+    int yMinId;
+    int yMaxId;
+    double& xMin;
+    double& xMax;
+    double& yMin;
+    double& yMax;
+};
+
+/// Exchanges the four fields in the Length display unit.
+void ExchangeRect(CDataExchange* pDX, const TPcbRectFields& rect, const CUnitsTable* units);
+/// Saving: refuses x max <= x min, then y max <= y min, on the max field.
+void CheckRect(CDataExchange* pDX, const TPcbRectFields& rect);
 
 /// A number as the editor's lists show it ("%g").
 CString FormatPlainNumber(double value);
