@@ -1,0 +1,87 @@
+// The board editor on the display: its geometry page shows the object's name, outline and
+// cut-outs and its material page the layer list with the computed conductivities; Cancel
+// closes the modeless sheet and gives the object its saved layout back. With
+// SORVIK_SCREENSHOT set, both pages are kept as pictures in that folder.
+#include "dialogs/pcb/CPcbLayoutDlg.h"
+
+#include "dialogs/pcb/CPcbGeomPage.h"
+#include "dialogs/pcb/CPcbPropsPage.h"
+
+#include "objects/pcb/CPcbLayout.h"
+#include "objects/pcb/CPcbObj.h"
+
+#include "tests/platform/wx/WxTestApp.h"
+#include "tests/ui/DialogGuiTestSupport.h"
+
+#include "platform/CStringTable.h"
+#include "platform/wx/CWxHost.h"
+#include "platform/window/CListCtrl.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/wx.h>
+
+#include <memory>
+
+namespace
+{
+void Keep(CWnd& window, const char* name)
+{
+    wxWindow* shown = CWxHost::WindowOf(window.GetPeer());
+    shown->Refresh();
+    shown->Update();
+    for (int i = 0; i < 10; ++i)
+        wxYield();
+    if (const auto shot = KeptPicturePath(name))
+        CaptureWindow(*shown, shot->c_str());
+}
+
+TEST(CPcbLayoutDlgGuiTest, PagesShowTheBoardOnScreen)
+{
+    ASSERT_TRUE(StartWxForTests());
+    SetCurrentStringTable("sorvik");
+    ObjRefHolder<CPcbObj> object(new CPcbObj);
+    object->SetDefaults(nullptr);
+    object->SetName("PCB-1");
+    CPcbLayout& layout = *object->GetPcbLayout();
+    auto cutout = std::make_unique<CPcbBoardCutout_Rect>();
+    cutout->Name = "Slot";
+    cutout->MinX = cutout->MinY = 0.01;
+    cutout->MaxX = 0.02;
+    cutout->MaxY = 0.03;
+    layout.Board->Geom->Cutouts.push_back(std::move(cutout));
+    layout.Board->Props->Method = 1;
+    for (const double k : {0.3, 390.0})
+    {
+        auto layer = std::make_unique<CPcbBoardLayer>();
+        layer->Thickness = 0.001;
+        layer->K = k;
+        layout.Board->Props->Layers.push_back(std::move(layer));
+    }
+    object->Regenerate();
+    const CObjLayout* saved = object->GetLayout();
+
+    auto* sheet = new CPcbLayoutDlg(object.Get(), nullptr, nullptr);
+    ASSERT_TRUE(sheet->CreateSheet(nullptr, TRUE));
+    ASSERT_NO_FATAL_FAILURE(ShowOnScreen(*sheet));
+    CWnd& geometry = *sheet->GetPage(0);
+    EXPECT_EQ(geometry.GetDlgItem(CPcbGeomPage::IDC_NAME)->GetWindowText(), CString("PCB-1"));
+    EXPECT_EQ(geometry.GetDlgItem(CPcbGeomPage::IDC_XMAX)->GetWindowText(), CString("100"));
+    auto& cutouts = static_cast<CPcbGeomPage&>(geometry).GetList();
+    ASSERT_EQ(cutouts.GetItemCount(), 1);
+    EXPECT_EQ(cutouts.GetItemText(0, 2), CString("20"));
+    EXPECT_EQ(cutouts.GetItemText(0, 4), CString("30"));
+    Keep(*sheet, "pcb-layout-geometry.png");
+
+    ASSERT_TRUE(sheet->SetActivePage(1));
+    CWnd& material = *sheet->GetPage(1);
+    EXPECT_EQ(static_cast<CPcbPropsPage&>(material).GetList().GetItemCount(), 2);
+    EXPECT_FALSE(material.GetDlgItem(CPcbPropsPage::IDC_K_IN_PLANE)->GetWindowText().IsEmpty());
+    Keep(*sheet, "pcb-layout-material.png");
+
+    sheet->SendMessage(WM_COMMAND, IDCANCEL, 0);
+    for (int i = 0; i < 5; ++i)
+        wxYield();
+    EXPECT_EQ(object->GetLayout(), saved);
+}
+} // namespace
