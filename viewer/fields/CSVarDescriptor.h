@@ -12,7 +12,46 @@
 #include <cfloat>
 #include <cstdint>
 
+class CDC;
+class CFont;
 class CUnitsTable;
+struct CRect;
+struct RGBQUAD;
+
+/// How a colour legend is laid out; lengths in logical units at scale 1000.
+struct TLegendLayout
+{
+    /// Character height of the legend's own fonts; 0 with the shared fonts.
+    int fontHeight = 0;
+    int minTickSpacing = 0;
+    int scaleOffset = 0;
+    /// Gap between the bar's bottom and the caption's top.
+    int labelGap = 0;
+    int barWidth = 0;
+    /// Ticks between major ticks, handed to the scale.
+    int majorInterval = 0;
+    /// Scale line width, minor length, minor width, major length, major width.
+    int styleLengths[5] = {};
+    /// Draw with the program's label and vertical fonts instead of fonts of its own.
+    bool sharedFonts = false;
+};
+
+/// The legend of pictures at the window's own size, with the program's fonts.
+inline constexpr TLegendLayout kFixedLegendLayout{0, 5, 16, 3, 10, 10, {1, 5, 1, 10, 1}, true};
+/// The legend of pictures and pages drawn at a scale.
+inline constexpr TLegendLayout kScaledLegendLayout{14, 10, 22, 3, 24, 10, {1, 8, 1, 16, 1}, false};
+
+/// What a legend draws with besides the variable: the units of its values and caption, the
+/// palettes (256 colour-table entries each) and the program's shared fonts of the fixed
+/// layout (upright labels and labels turned by 90 degrees; either may be null).
+struct TLegendContext
+{
+    const CUnitsTable* units = nullptr;
+    const RGBQUAD* currentPalette = nullptr;
+    const RGBQUAD* greyPalette = nullptr;
+    CFont* labelFont = nullptr;
+    CFont* verticalFont = nullptr;
+};
 
 /// What scalar and vector variables share.
 class CVarBase
@@ -70,6 +109,29 @@ public:
     /// first time, while its points are unset).
     void SetStepRange(double minimum, const TPoint3D& minPoint, double maximum,
                       const TPoint3D& maxPoint);
+    /// The colour legend into `rect`: a value scale, the colour bar at the right edge (the
+    /// current palette, or the grey one when `currentPalette` is false) with its frame, and
+    /// the caption "name  unit" centred under the bar. The range is the domain range when
+    /// `useDomainRange` is set, else the palette range, in display units. `scale` is in per
+    /// mille. The context's fonts, pens, brushes, alignment and text colour are restored.
+    void DrawLegend(CDC& dc, const CRect& rect, const TLegendContext& context, bool currentPalette,
+                    bool useDomainRange, int scale, const TLegendLayout& layout) const;
+    void DrawFixedLegend(CDC& dc, const CRect& rect, const TLegendContext& context,
+                         bool currentPalette, bool useDomainRange) const
+    {
+        DrawLegend(dc, rect, context, currentPalette, useDomainRange, 1000, kFixedLegendLayout);
+    }
+    void DrawScaledLegend(CDC& dc, const CRect& rect, const TLegendContext& context,
+                          bool currentPalette, bool useDomainRange, int scale) const
+    {
+        DrawLegend(dc, rect, context, currentPalette, useDomainRange, scale, kScaledLegendLayout);
+    }
+    /// Width in pixels of the legend beside a window picture, whatever the context.
+    static int GetLegendWidth(const CDC& /*dc*/) { return kLegendWidth; }
+    /// Width of the scaled legend at `scale` per mille, truncated toward zero.
+    static int GetScaledLegendWidth(int scale) { return 68 * scale / 1000; }
+    static constexpr int kLegendWidth = 42;
+
     void SetRawRange(double minimum, double maximum)
     {
         m_rawMin = minimum;

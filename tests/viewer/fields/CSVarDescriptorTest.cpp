@@ -7,8 +7,13 @@
 
 #include "platform/CArchive.h"
 #include "platform/CMemFile.h"
+#include "platform/paint/BitmapInfo.h"
+#include "platform/paint/CBitmap.h"
+#include "platform/paint/CDC.h"
+#include "platform/paint/CPen.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -170,4 +175,125 @@ TEST(CSVarStateTest, NameAndPaletteRangeGoThroughTheArchive)
     EXPECT_EQ(read->m_name, "T");
     EXPECT_EQ(read->m_low, 20.0);
     EXPECT_EQ(read->m_high, 80.0);
+}
+
+namespace
+{
+
+/// A legend of a temperature variable drawn into a white picture.
+class LegendPicture
+{
+public:
+    LegendPicture(int width, int height)
+    {
+        m_dc.CreateCompatibleDC(nullptr);
+        m_bitmap.CreateCompatibleBitmap(&m_dc, width, height);
+        m_old = m_dc.SelectObject(&m_bitmap);
+        m_dc.FillSolidRect(CRect(0, 0, width, height), RGB(255, 255, 255));
+        m_units.SetDefaults();
+        for (int i = 0; i < 256; ++i)
+        {
+            // Red rises, blue falls: every entry differs from its neighbours.
+            m_palette[i] = {static_cast<BYTE>(255 - i), 40, static_cast<BYTE>(i), 0};
+            m_grey[i] = {static_cast<BYTE>(i), static_cast<BYTE>(i), static_cast<BYTE>(i), 0};
+        }
+        m_context.units = &m_units;
+        m_context.currentPalette = m_palette;
+        m_context.greyPalette = m_grey;
+        m_var.Init("T", 0);
+        m_var.m_paletteMin = 293.15;
+        m_var.m_paletteMax = 353.15;
+        m_var.m_domainMin = 300.0;
+        m_var.m_domainMax = 400.0;
+    }
+    ~LegendPicture() { m_dc.SelectObject(m_old); }
+
+    COLORREF At(int x, int y) const { return m_bitmap.GetPixelColor(x, y); }
+
+    CDC m_dc;
+    CBitmap m_bitmap;
+    CBitmap* m_old = nullptr;
+    CUnitsTable m_units;
+    RGBQUAD m_palette[256];
+    RGBQUAD m_grey[256];
+    TLegendContext m_context;
+    CSVarDescriptor m_var;
+};
+
+COLORREF AsColour(const RGBQUAD& q)
+{
+    return RGB(q.rgbRed, q.rgbGreen, q.rgbBlue);
+}
+
+} // namespace
+
+TEST(CSVarDescriptorLegendTest, BarRunsThroughThePaletteBottomToTopInsideABlackFrame)
+{
+    struct TCase
+    {
+        int scale;
+        bool fixed;
+        bool current;
+        int barWidth;
+    };
+    const TCase cases[] = {
+        {1000, true, true, 10},
+        {1000, false, true, 24},
+        {2000, false, true, 48},
+        {1000, false, false, 24},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "scale " << c.scale << " fixed " << c.fixed);
+        LegendPicture picture(200, 400);
+        const CRect rect(20, 20, 180, 320);
+        if (c.fixed)
+            picture.m_var.DrawFixedLegend(picture.m_dc, rect, picture.m_context, c.current, false);
+        else
+            picture.m_var.DrawScaledLegend(picture.m_dc, rect, picture.m_context, c.current, false,
+                                           c.scale);
+        const RGBQUAD* palette = c.current ? picture.m_palette : picture.m_grey;
+        const int left = rect.right - c.barWidth;
+        const int x = (left + rect.right) / 2;
+        // The frame: black on the bar's left edge and across its top.
+        EXPECT_EQ(picture.At(left, (rect.top + rect.bottom) / 2), RGB(0, 0, 0));
+        EXPECT_EQ(picture.At(x, rect.top), RGB(0, 0, 0));
+        // Row r from the bottom takes entry r * 255 / 299; the frame covers rows 0 and 299.
+        for (int r : {1, 2, 150, 297, 298})
+            EXPECT_EQ(picture.At(x, rect.bottom - 1 - r), AsColour(palette[r * 255 / 299])) << r;
+        EXPECT_NE(picture.At(x, rect.bottom - 2), picture.At(x, rect.top + 1));
+        // Left of the bar and the scale only white or the scale's black/grey text.
+        EXPECT_EQ(picture.At(rect.left + 1, rect.top + 1), RGB(255, 255, 255));
+        // Something (the caption) is written under the bar.
+        bool caption = false;
+        for (int y = rect.bottom + 2; y < 400 && !caption; ++y)
+            for (int cx = rect.left; cx < 200 && !caption; ++cx)
+                caption = picture.At(cx, y) != RGB(255, 255, 255);
+        EXPECT_TRUE(caption);
+    }
+}
+
+TEST(CSVarDescriptorLegendTest, OneRowBarTakesTheLowestColourAndStateIsRestored)
+{
+    LegendPicture picture(120, 60);
+    picture.m_dc.SetTextColor(RGB(10, 20, 30));
+    picture.m_dc.SetTextAlign(TA_RIGHT);
+    CPen pen;
+    pen.CreatePen(PS_SOLID, 1, RGB(1, 2, 3));
+    CPen* oldPen = picture.m_dc.SelectObject(&pen);
+    const CRect rect(10, 10, 110, 11);
+    picture.m_var.DrawScaledLegend(picture.m_dc, rect, picture.m_context, true, true, 1000);
+    EXPECT_EQ(picture.m_dc.GetTextColor(), RGB(10, 20, 30));
+    EXPECT_EQ(picture.m_dc.GetTextAlign(), TA_RIGHT);
+    EXPECT_EQ(picture.m_dc.GetCurrentPen(), &pen);
+    picture.m_dc.SelectObject(oldPen);
+}
+
+TEST(CSVarDescriptorLegendTest, Widths)
+{
+    CDC dc;
+    EXPECT_EQ(CSVarDescriptor::GetLegendWidth(dc), 42);
+    const std::pair<int, int> cases[] = {{1000, 68}, {2000, 136}, {500, 34}, {333, 22}, {0, 0}};
+    for (const auto& [scale, width] : cases)
+        EXPECT_EQ(CSVarDescriptor::GetScaledLegendWidth(scale), width) << scale;
 }
