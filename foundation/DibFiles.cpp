@@ -1,6 +1,7 @@
 // DibFiles: reading bitmaps into TWinDIBs, and writing them as bitmap, PNG and JPEG files.
 #include "foundation/DibFiles.h"
 
+#include "foundation/TDIBMem.h"
 #include "foundation/TWinDIB.h"
 
 #include "platform/CFile.h"
@@ -9,6 +10,7 @@
 #include "platform/CResourceStore.h"
 #include "platform/image/BmpFile.h"
 #include "platform/image/ImageExport.h"
+#include "platform/paint/CBitmap.h"
 
 #include <sys/mman.h>
 
@@ -374,4 +376,28 @@ bool SaveDibImageFile(const char* path, const TWinDIB& dib)
             : EncodeJpegTo(rgb.get(), info.width, info.height, kJpegQuality, &CEncodedFile::Take,
                            &sink);
     return encoded && sink.Finish() && file.Commit();
+}
+
+bool CopyBitmapToDib(const CBitmap& bitmap, TDIBMem& dib)
+{
+    const int width = bitmap.GetWidth();
+    const int height = bitmap.GetHeight();
+    if (width <= 0 || height <= 0 || !dib.Create(width, height, 24, 0))
+        return false;
+    const TWinDIBInfo& info = dib.GetInfo();
+    std::vector<std::uint32_t> row(static_cast<std::size_t>(width));
+    for (int y = 0; y < height; ++y)
+    {
+        bitmap.ReadRowRgb(y, row.data());
+        auto* out = static_cast<std::uint8_t*>(info.bits) +
+                    static_cast<std::size_t>(info.stride) * static_cast<std::size_t>(height - 1 - y);
+        for (int x = 0; x < width; ++x)
+        {
+            const std::uint32_t rgb = row[static_cast<std::size_t>(x)];
+            out[3 * x] = static_cast<std::uint8_t>(rgb & 0xFF);
+            out[3 * x + 1] = static_cast<std::uint8_t>((rgb >> 8) & 0xFF);
+            out[3 * x + 2] = static_cast<std::uint8_t>((rgb >> 16) & 0xFF);
+        }
+    }
+    return true;
 }

@@ -7,6 +7,8 @@
 #include <string_view>
 
 class CFile;
+class CBitmap;
+class TDIBMem;
 class TWinDIB;
 
 /// Reads the bitmap file at `path` into `dib` (ReadDibFromFile). False when the file cannot be
@@ -41,6 +43,10 @@ std::string DibFileBytes(const TWinDIB& dib);
 /// renamed over the path only when whole, so a failed encode or write keeps an older file of
 /// that name. False on any failure.
 [[nodiscard]] bool SaveDibImageFile(const char* path, const TWinDIB& dib);
+
+/// A 24-bit copy of the pixels of a painted bitmap in `dib` (made anew). False when the bitmap
+/// is empty or the copy cannot be made.
+[[nodiscard]] bool CopyBitmapToDib(const CBitmap& bitmap, TDIBMem& dib);
 
 /// The rows of `dib` as red, green and blue bytes, top row first and unpadded (what the PNG
 /// and JPEG encoders take). False for an empty bitmap or a depth other than 1, 4, 8, 16, 24

@@ -28,6 +28,8 @@
 #include <vector>
 
 class C3DViewState;
+class CDC;
+class CFont;
 class CModelViewSettings;
 class CObjManLabel;
 class CObjManNode;
@@ -53,6 +55,8 @@ class TGLlabels;
 struct TCursorDragLine;
 struct TGLFontSpec;
 struct TGLMatrices;
+struct TDibImage;
+struct TLegendContext;
 struct TPaletteEntry;
 
 /// What a pick found: the pick-list object of the nearest hit and the names below it.
@@ -385,6 +389,28 @@ public:
     int GetClientHeight() const { return m_clientHeight; }
     /// For pictures drawn elsewhere: the projection is then set by the caller.
     void SetOutput(bool output, double scale);
+    double GetOutputScale() const { return m_outputScale; }
+
+    // Pictures
+    /// A picture of `size` pixels written to `path` (".bmp", ".png", else JPEG): white, a
+    /// margin of a fiftieth of the width, and the composition inside. False, with message 185
+    /// shown, when the picture cannot be made or written.
+    bool SaveImage(const char* path, CSize size);
+    /// Title, scene, legend, information lines and frame into `width` x `height` logical units
+    /// of the context; the scene is rendered at the device size of its rectangle with
+    /// `pixelAspect`. A view without a client area composes nothing.
+    void ComposeOutput(CDC& dc, int width, int height, double pixelAspect);
+    /// The current section's position and variables under the scene's rectangle `r`, one
+    /// line each `step` units.
+    void DrawInfoLines(CDC& dc, CFont& font, const CRect& r, int step);
+    /// The scene rendered into `image` (its size) through a framebuffer object of the view's
+    /// context; false when none can be made.
+    bool RenderToImageFbo(TDibImage& image, double pixelAspect);
+    /// The variable the legend of a picture shows: the current section's scalar variable, else
+    /// the current scalar variable.
+    CSVarDescriptor* GetOutputLegendVariable() const;
+    /// What legends of the view draw with: units, palettes.
+    TLegendContext GetLegendContext() const;
 
     // Commands
     bool RunCommand(UINT id);

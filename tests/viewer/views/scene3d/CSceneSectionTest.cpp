@@ -14,6 +14,8 @@
 
 #include "viewer/fields/CPlotSection.h"
 
+#include "platform/image/TDibImage.h"
+
 #include <GL/gl.h>
 
 #include <algorithm>
@@ -445,4 +447,41 @@ TEST_F(CSceneSectionTest, InformationAreaOutlineFollowsTheArea)
     EXPECT_NEAR(maxX, 0, 1e-4);
     EXPECT_NEAR(minY, 0, 1e-4);
     EXPECT_NEAR(maxY, 1, 1e-4);
+}
+
+TEST_F(CSceneSectionTest, OffScreenPictureOfCrossingTranslucentSectionsEqualsTheScreen)
+{
+    // The cut halves of crossing sections are masked with the stencil: a picture rendered
+    // off-screen needs one as the window has it, or the masks come out black.
+    m_settings.m_sectionOpacity = 128;
+    ASSERT_NO_FATAL_FAILURE(OpenAlone(FieldModel([](int i, int, int k) {
+        return 300.0f + 30.0f * static_cast<float>(i) + 3.0f * static_cast<float>(k);
+    })));
+    ASSERT_TRUE(AddSection(0, 1.5));
+    ASSERT_TRUE(AddSection(2, 1.5));
+    ASSERT_EQ(m_view->GetScalarRects().size(), 4u);
+    const double axis[3] = {0, 1, 0};
+    m_view->RotateBy(axis, 3.14159265358979 / 4);
+    Frame();
+    TDibImage image;
+    image.Allocate(kWidth, kHeight);
+    ASSERT_TRUE(m_view->RenderToImageFbo(image, 1.0));
+    int compared = 0, far = 0, coloured = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+        {
+            const std::uint8_t* p = image.PixelFromTop(x, y);
+            const COLORREF screen = Pixel(x, y);
+            const int d = std::abs(p[2] - GetRValue(screen)) + std::abs(p[1] - GetGValue(screen)) +
+                          std::abs(p[0] - GetBValue(screen));
+            ++compared;
+            far += d > 6;
+            coloured += screen != static_cast<COLORREF>(m_settings.m_backgroundColor);
+        }
+    EXPECT_GT(coloured, compared / 10);
+    EXPECT_LT(far, compared / 500) << far << " of " << compared << " pixels differ";
+    // The window's own projection is back: the next frame is the same as before.
+    const std::vector<std::uint32_t> before = m_pixels;
+    Frame();
+    EXPECT_EQ(m_pixels, before);
 }

@@ -1,0 +1,287 @@
+// CPlot3DViewScene: pictures of the view for files and pages: title, the scene rendered
+// off-screen into a framebuffer object, the colour legend, information lines and a frame.
+#include "viewer/views/scene3d/CPlot3DViewScene.h"
+
+#include "viewer/views/scene3d/CSceneSection.h"
+
+#include "viewer/document/CPlot3DDoc.h"
+
+#include "viewer/app/CModelViewSettings.h"
+#include "viewer/app/CPaletteTable.h"
+
+#include "viewer/fields/CPlotSection.h"
+#include "viewer/fields/CSVarDescriptor.h"
+
+#include "foundation/CUnitsTable.h"
+#include "foundation/DibFiles.h"
+#include "foundation/TDIBMem.h"
+#include "foundation/TQuantityDef.h"
+#include "foundation/TUnitDef.h"
+
+#include "platform/CStringTable.h"
+#include "platform/IUiService.h"
+#include "platform/gl/CGLFramebuffer.h"
+#include "platform/image/TDibImage.h"
+#include "platform/paint/BitmapInfo.h"
+#include "platform/paint/CBitmap.h"
+#include "platform/paint/CDC.h"
+#include "platform/paint/CFont.h"
+#include "platform/paint/CGdiObject.h"
+
+#include <GL/gl.h>
+
+#include <cstring>
+#include <new>
+
+namespace
+{
+
+constexpr unsigned int kIdsSaveImageFailed = 185;
+constexpr unsigned int kIdsSectionPosition = 250;
+constexpr unsigned int kIdsScalarField = 251;
+constexpr unsigned int kIdsScalarAndVector = 252;
+constexpr unsigned int kIdsVectorField = 253;
+constexpr unsigned int kIdsScalarAndPaintedVectors = 394;
+constexpr unsigned int kIdsPaintedVectors = 395;
+/// The units table's length quantity.
+constexpr int kOutputLengthQuantity = 9;
+constexpr COLORREF kOutputWhite = RGB(255, 255, 255);
+
+static_assert(sizeof(TPaletteEntry) == sizeof(RGBQUAD));
+
+CString OutputUnitName(const CUnitsTable& units, int quantity)
+{
+    const TQuantityDef* q = quantity >= 0 ? units.GetQuantity(quantity) : nullptr;
+    const TUnitDef* unit = q ? q->GetSelectedUnit() : nullptr;
+    return unit ? unit->GetName() : CString();
+}
+
+/// A format of the string table with its arguments; each format is cut at 250 characters
+/// and the result at 511.
+template <class... Args> CString FormatLine(unsigned int id, Args... args)
+{
+    CString format = LoadResString(id);
+    if (format.GetLength() > 250)
+        format = format.Left(250);
+    char buffer[512];
+    std::snprintf(buffer, sizeof(buffer), format.GetString(), args...);
+    return CString(buffer);
+}
+
+const char* Text(const CVarBase* variable)
+{
+    return variable ? variable->m_name.GetString() : "";
+}
+
+} // namespace
+
+CSVarDescriptor* CPlot3DViewScene::GetOutputLegendVariable() const
+{
+    if (m_currentSection)
+        if (CPlotSection* section = m_currentSection->GetSection())
+            if (CSVarDescriptor* scalar = section->GetScalarVariable())
+                return scalar;
+    return GetCurrentScalarVar();
+}
+
+TLegendContext CPlot3DViewScene::GetLegendContext() const
+{
+    TLegendContext context;
+    context.units = &m_doc.GetUnitsTable();
+    if (m_env.palettes)
+    {
+        context.currentPalette =
+            reinterpret_cast<const RGBQUAD*>(m_env.palettes->GetCurrentPalette());
+        context.greyPalette = reinterpret_cast<const RGBQUAD*>(m_env.palettes->GetGreyPalette());
+    }
+    if (!context.currentPalette)
+    {
+        static RGBQUAD grey[256];
+        for (int i = 0; i < 256; ++i)
+            grey[i] = {static_cast<BYTE>(i), static_cast<BYTE>(i), static_cast<BYTE>(i), 0};
+        context.currentPalette = grey;
+        context.greyPalette = grey;
+    }
+    return context;
+}
+
+bool CPlot3DViewScene::SaveImage(const char* path, CSize size)
+{
+    CDC dc;
+    CBitmap bitmap;
+    if (size.cx < 1 || size.cy < 1 || !dc.CreateCompatibleDC(nullptr) ||
+        !bitmap.CreateCompatibleBitmap(&dc, size.cx, size.cy))
+    {
+        AfxMessageBox(kIdsSaveImageFailed, MB_OK);
+        return false;
+    }
+    CBitmap* old = dc.SelectObject(&bitmap);
+    dc.FillSolidRect(CRect(0, 0, size.cx, size.cy), kOutputWhite);
+    const int margin = size.cx / 50;
+    const CRect layout(margin, margin, size.cx - margin, size.cy - margin);
+    dc.SetMapMode(MM_ANISOTROPIC);
+    dc.SetViewportOrg(layout.left, layout.top);
+    dc.SetViewportExt(layout.Width(), layout.Height());
+    dc.SetWindowOrg(0, 0);
+    dc.SetWindowExt(layout.Width(), layout.Height());
+    ComposeOutput(dc, layout.Width(), layout.Height(), 1.0);
+    dc.SetMapMode(MM_TEXT);
+    dc.SetViewportOrg(0, 0);
+    dc.SelectObject(old);
+    TDIBMem dib;
+    if (!CopyBitmapToDib(bitmap, dib) || !SaveDibImageFile(path, dib))
+    {
+        AfxMessageBox(kIdsSaveImageFailed, MB_OK);
+        return false;
+    }
+    return true;
+}
+
+void CPlot3DViewScene::ComposeOutput(CDC& dc, int width, int height, double pixelAspect)
+{
+    // A minimised view has no picture to scale from.
+    if (width <= 0 || height <= 0 || m_clientWidth <= 0 || m_clientHeight <= 0)
+        return;
+    const int c = static_cast<int>(0.015 * height);
+    const int d = static_cast<int>(0.02 * height);
+    const int f = static_cast<int>(0.05 * height);
+    const int g = static_cast<int>(0.017 * height);
+    const int savedLevel = dc.SaveDC();
+    dc.SetBkMode(TRANSPARENT);
+    CRect r(0, f, width, height - 6 * d);
+
+    CSVarDescriptor* legend = GetOutputLegendVariable();
+    int legendWidth = 0;
+    if (legend)
+    {
+        legendWidth = CSVarDescriptor::GetScaledLegendWidth(height);
+        r.right -= g + legendWidth;
+    }
+
+    CFont titleFont;
+    titleFont.CreateFont(-2 * c, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
+    dc.SelectObject(&titleFont);
+    dc.SetTextAlign(TA_CENTER | TA_TOP);
+    dc.SetTextColor(0);
+    dc.TextOut((r.left + r.right) / 2, r.top - f, m_doc.GetTitle());
+
+    CFont lineFont;
+    lineFont.CreateFont(-c, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
+    dc.SelectObject(&lineFont);
+    DrawInfoLines(dc, lineFont, r, d);
+
+    if (legend)
+        legend->DrawScaledLegend(dc, CRect(r.right + g, r.top, r.right + g + legendWidth, r.bottom),
+                                 GetLegendContext(), true, false, height);
+
+    // The scene at the device size of its rectangle.
+    CPoint topLeft = r.TopLeft();
+    CPoint bottomRight = r.BottomRight();
+    dc.LPtoDP(&topLeft);
+    dc.LPtoDP(&bottomRight);
+    const int wp = std::abs(bottomRight.x - topLeft.x);
+    const int hp = std::abs(bottomRight.y - topLeft.y);
+    TDibImage image;
+    bool drawn = false;
+    if (wp > 0 && hp > 0)
+    {
+        try
+        {
+            image.Allocate(wp, hp);
+            m_outputScale = static_cast<double>(wp) / m_clientWidth;
+            drawn = RenderToImageFbo(image, pixelAspect);
+            m_outputScale = 1.0;
+        }
+        catch (const std::bad_alloc&)
+        {
+            drawn = false;
+        }
+    }
+    if (drawn)
+    {
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        info.bmiHeader.biWidth = wp;
+        info.bmiHeader.biHeight = hp;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 24;
+        info.bmiHeader.biCompression = BI_RGB;
+        dc.StretchDIBits(r.left, r.top, r.Width(), r.Height(), 0, 0, wp, hp, image.bits.data(),
+                         &info, DIB_RGB_COLORS, SRCCOPY);
+        dc.SelectStockObject(HOLLOW_BRUSH);
+        dc.SelectStockObject(BLACK_PEN);
+        dc.Rectangle(r);
+    }
+    else
+        AfxMessageBox(CString("Impossible to allocate memory for image"), MB_OK);
+    dc.RestoreDC(savedLevel);
+}
+
+void CPlot3DViewScene::DrawInfoLines(CDC& dc, CFont& font, const CRect& r, int step)
+{
+    dc.SelectObject(&font);
+    dc.SetTextAlign(TA_LEFT | TA_TOP);
+    dc.SetBkMode(TRANSPARENT);
+    int y = r.bottom + step;
+    const auto line = [&](const CString& text) {
+        dc.TextOut(r.left, y, text);
+        y += step;
+    };
+    CPlotSection* section = m_currentSection ? m_currentSection->GetSection() : nullptr;
+    if (!section)
+        return;
+    const CUnitsTable& units = m_doc.GetUnitsTable();
+    static const char kAxes[] = "XYZ";
+    const int axis = section->GetAxis(2);
+    const char letter[2] = {axis >= 0 && axis < 3 ? kAxes[axis] : '?', 0};
+    line(FormatLine(kIdsSectionPosition, letter,
+                    units.ToDisplay(kOutputLengthQuantity, section->GetPosition(), false),
+                    OutputUnitName(units, kOutputLengthQuantity).GetString()));
+    const CSVarDescriptor* s = section->GetScalarVariable();
+    const CVVarDescriptor* v = section->GetVectorVariable();
+    const CSVarDescriptor* c = section->GetVectorColorVariable();
+    if (s && v && c)
+        line(FormatLine(kIdsScalarAndPaintedVectors, Text(s), Text(v), Text(c)));
+    else if (s && v)
+        line(FormatLine(kIdsScalarAndVector, Text(s), Text(v)));
+    else if (s)
+        line(FormatLine(kIdsScalarField, Text(s)));
+    else if (v && c)
+        line(FormatLine(kIdsPaintedVectors, Text(v), Text(c)));
+    else if (v)
+        line(FormatLine(kIdsVectorField, Text(v)));
+}
+
+bool CPlot3DViewScene::RenderToImageFbo(TDibImage& image, double pixelAspect)
+{
+    if (image.IsEmpty() || !HasContext() || !m_drawable.MakeCurrent())
+        return false;
+    CGLFramebuffer framebuffer;
+    if (!framebuffer.Create(image.width, image.height))
+        return false;
+    framebuffer.Bind();
+    const double scale = m_outputScale;
+    SetOutput(true, scale);
+    SetProjection(image.width, image.height, pixelAspect, GetSettings().m_projection);
+    RenderScene(0);
+    glFinish();
+    SetOutput(false, 1.0);
+    m_outputScale = scale;
+    const std::vector<std::uint32_t> pixels = framebuffer.ReadPixels();
+    framebuffer.Unbind();
+    framebuffer.Destroy();
+    SetProjection(m_clientWidth, m_clientHeight, m_pixelAspect, GetSettings().m_projection);
+    // Rows from the top, bytes R, G, B, A, into the image's blue-green-red pixels.
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+        {
+            const std::uint32_t p =
+                pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) +
+                       static_cast<std::size_t>(x)];
+            std::uint8_t* out = image.PixelFromTop(x, y);
+            out[0] = static_cast<std::uint8_t>((p >> 16) & 0xFF);
+            out[1] = static_cast<std::uint8_t>((p >> 8) & 0xFF);
+            out[2] = static_cast<std::uint8_t>(p & 0xFF);
+        }
+    return true;
+}
