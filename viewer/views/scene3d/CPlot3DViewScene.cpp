@@ -321,7 +321,10 @@ void CPlot3DViewScene::Repaint()
 {
     if (!HasContext() || !m_drawable.MakeCurrent())
         return;
-    RenderScene(0);
+    if (m_frozen)
+        DrawFrozenImage();
+    else
+        RenderScene(0);
     m_drawable.SwapBuffers();
 }
 
@@ -967,6 +970,12 @@ bool CPlot3DViewScene::RunCommand(UINT id)
     {
     case kFitObject:
         return FitNode(current);
+    case kAviParticles:
+        return ExportAvi(IAnimationFrameCreator::kParticles) != FALSE;
+    case kAviTimeSteps:
+        return ExportAvi(IAnimationFrameCreator::kTimeSteps) != FALSE;
+    case kAviSectionPositions:
+        return ExportAvi(IAnimationFrameCreator::kSectionPositions) != FALSE;
     case kHideSelected:
         return m_doc.ToggleObjectHidden(current);
     case kUnhideAll:
@@ -1042,6 +1051,13 @@ TSceneCommandState CPlot3DViewScene::GetCommandState(UINT id) const
                 false};
     case kHideSelected:
         return {current != nullptr, current && current->HasFlags(CObjManNode::kHidden)};
+    case kAviParticles:
+        return {scene && m_doc.GetStreamlines() && m_doc.GetStreamlines()->CountLeaves() > 0,
+                false};
+    case kAviTimeSteps:
+        return {scene && m_doc.GetTimeStepCount() > 1, false};
+    case kAviSectionPositions:
+        return {scene, false};
     case kUnhideAll:
         return {scene, false};
     case kShowOverheated:

@@ -6,6 +6,8 @@
 // bounding cube onto [-1, 1] on every axis.
 #pragma once
 
+#include "viewer/views/scene3d/ExportAviAnimation.h"
+#include "viewer/views/scene3d/IAnimationFrameCreator.h"
 #include "viewer/views/scene3d/TAreaSelection.h"
 
 #include "viewer/document/IPlotSceneView.h"
@@ -27,6 +29,7 @@
 #include <memory>
 #include <vector>
 
+struct AviExportSettings;
 class C3DViewState;
 class CDC;
 class CFont;
@@ -101,7 +104,8 @@ struct TSceneStatusTexts
 class CPlot3DViewScene : public CWnd,
                          public IPlotUpdateReceiver,
                          public IPlotSceneView,
-                         public IPlotViewHistory
+                         public IPlotViewHistory,
+                         public IAnimationFrameCreator
 {
 public:
     /// The commands that need only the view.
@@ -136,6 +140,9 @@ public:
         kPrint = 57607,
         kSaveImage = 33015,
         kLoadImageIntoPaint = 33013,
+        kAviParticles = 33009,
+        kAviTimeSteps = 33010,
+        kAviSectionPositions = 33171,
     };
     /// Selection-buffer size of a pick.
     static constexpr int kSelectBufferSize = 4096;
@@ -173,6 +180,10 @@ public:
         const CPaletteTable* palettes = nullptr;
         const TGLFontSpec* labelFont = nullptr;
         std::function<void(const CString&)> log;
+        /// The AVI export's settings (null: defaults) and how the user chooses a film's file
+        /// and settings (null: no film is made).
+        AviExportSettings* avi = nullptr;
+        TAviFilmChooser chooseFilm;
     };
 
     explicit CPlot3DViewScene(CPlot3DDoc& doc);
@@ -411,6 +422,19 @@ public:
     CSVarDescriptor* GetOutputLegendVariable() const;
     /// What legends of the view draw with: units, palettes.
     TLegendContext GetLegendContext() const;
+    /// Freezes the window on its present picture (rendered once, shown until thawed) or thaws
+    /// it; nothing when the state is already the one asked for.
+    void SetFrozen(bool frozen);
+    bool IsFrozen() const { return m_frozen; }
+
+    // Films
+    /// A film of `mode` (IAnimationFrameCreator::EMode) of the client's size, widened by the
+    /// legend when there is one. TRUE when the film was written.
+    BOOL ExportAvi(int mode);
+    bool BeginFrames(int mode, CDC& frameDC, double frameRate, int totalFrames, CSize frameSize,
+                     CObject*& context) override;
+    bool RenderFrame(int index, CObject* context) override;
+    bool EndFrames(CObject* context) override;
 
     // Commands
     bool RunCommand(UINT id);
@@ -467,6 +491,8 @@ private:
     void DrawSectionClipPlanes(int& planeCount);
     void DrawExtremumMarkers(const CSVarDescriptor* variable, double d);
     void DrawFog();
+    /// The frozen picture over the whole window.
+    void DrawFrozenImage();
     void DrawSelectedBox(double d);
     /// The sections' colour surfaces, translucent ones from back to front.
     void DrawScalarRects();
@@ -536,6 +562,8 @@ private:
     CPoint m_markupPoint{-1, -1};
     int m_highlightedVertex = -1;
     int m_animating = 0;
+    bool m_frozen = false;
+    std::unique_ptr<TDibImage> m_frozenImage;
 
     std::vector<const void*> m_pickItems;
     std::vector<std::uint8_t> m_pickKinds;

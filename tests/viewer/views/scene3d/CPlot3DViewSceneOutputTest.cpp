@@ -2,6 +2,15 @@
 // frame), the scene as the window shows it, and the window left as it was.
 #include "tests/viewer/views/scene3d/Scene3DTestSupport.h"
 
+#include "tests/platform/image/AviProbe.h"
+
+#include "viewer/views/scene3d/CSceneSection.h"
+#include "viewer/views/scene3d/ExportAviAnimation.h"
+
+#include "viewer/app/CMiscSettings.h"
+
+#include "viewer/fields/CPlotSection.h"
+
 #include "platform/image/TDibImage.h"
 #include "platform/paint/CBitmap.h"
 #include "platform/paint/CDC.h"
@@ -9,6 +18,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <utility>
 
 using namespace scene3d_test;
 
@@ -173,4 +184,254 @@ TEST_F(CSceneOutputTest, ViewWithoutAClientAreaComposesNothing)
     for (int y = 0; y < 150; y += 3)
         for (int x = 0; x < 200; x += 3)
             ASSERT_EQ(bitmap.GetPixelColor(x, y), RGB(255, 255, 255)) << x << "," << y;
+}
+
+// ---- Films ----------------------------------------------------------------------------------
+
+namespace
+{
+
+/// The block with its top at 310, 350 and 390 in steps 0, 1 and 2 (times 0, 10 and 20 s); the
+/// field rises along z in step 0, along x in step 1 and along y in step 2, so that each step
+/// looks different whatever range the palette takes.
+TPlotFileModel ThreeStepModel()
+{
+    TPlotFileModel model = BlockModel(390, 310);
+    for (int k = 1; k < 3; ++k)
+    {
+        TPlotStep step = model.steps[0];
+        step.time = 10.0f * static_cast<float>(k);
+        std::vector<float>& values = step.surfaceValues[0][0].values;
+        std::fill(values.end() - 4, values.end(), 310.0f + 40.0f * static_cast<float>(k));
+        std::vector<float>& t = step.fields[0].blocks[0].values;
+        std::size_t n = 0;
+        for (int z = 0; z < 4; ++z)
+            for (int y = 0; y < 4; ++y)
+                for (int x = 0; x < 4; ++x)
+                    t[n++] = 300.0f + 100.0f * static_cast<float>(k == 1 ? x : y) / 3.0f;
+        model.steps.push_back(step);
+    }
+    return model;
+}
+
+class CSceneFilmTest : public CSceneOutputTest
+{
+protected:
+    void SetUp() override
+    {
+        CSceneOutputTest::SetUp();
+        m_avi.timeStepFps = 2.0;
+        m_choice.frameRate = 0;
+    }
+    void OpenFilm(const TPlotFileModel& model)
+    {
+        ASSERT_TRUE(m_doc.OpenDocumentFile(Write(model).c_str()));
+        if (CSVarDescriptor* t = m_doc.FindScalarVariable("T"))
+            m_doc.SetVariablePaletteRange(t, 300, 400);
+        m_doc.SetCurrentObject(nullptr);
+        CPlot3DViewScene::TEnvironment environment;
+        environment.settings = &m_settings;
+        environment.palettes = &m_palettes;
+        environment.avi = &m_avi;
+        environment.chooseFilm = [this](int mode, TAviFilmChoices& choices) {
+            m_defaultName = choices.path;
+            m_modes.push_back(mode);
+            if (m_choice.path.IsEmpty())
+                return false;
+            choices.path = m_choice.path;
+            choices.compression = m_choice.compression;
+            if (m_choice.frameRate > 0)
+                choices.frameRate = m_choice.frameRate;
+            return true;
+        };
+        m_view = std::make_unique<CPlot3DViewScene>(m_doc, environment);
+        ASSERT_TRUE(m_view->CreateView(&m_parent, CRect(0, 0, kWidth, kHeight), 1000));
+        LookDown();
+    }
+    /// The view's own picture of the current state, as ffmpeg gives frames.
+    std::vector<std::uint8_t> ViewPicture()
+    {
+        TDibImage image;
+        image.Allocate(kWidth, kHeight);
+        EXPECT_TRUE(m_view->RenderToImageFbo(image, 1.0));
+        std::vector<std::uint8_t> rgb;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+            {
+                const std::uint8_t* p = image.PixelFromTop(x, y);
+                rgb.insert(rgb.end(), {p[2], p[1], p[0]});
+            }
+        return rgb;
+    }
+    /// The scene part (without the legend strip) of a decoded frame `width` wide.
+    static std::vector<std::uint8_t> ScenePart(const std::vector<std::uint8_t>& frame, int width)
+    {
+        std::vector<std::uint8_t> rgb;
+        for (int y = 0; y < kHeight; ++y)
+            rgb.insert(rgb.end(), frame.begin() + (y * width) * 3,
+                       frame.begin() + (y * width + kWidth) * 3);
+        return rgb;
+    }
+
+    AviExportSettings m_avi;
+    TAviFilmChoices m_choice;
+    CString m_defaultName;
+    std::vector<int> m_modes;
+};
+
+} // namespace
+
+TEST(AviFilmCountsTest, NamesAndCounts)
+{
+    const std::pair<const char*, const char*> names[] = {
+        {"/data/run.1/board.plt", "/data/run.1/board.avi"},
+        {"/data/board", "/data/board.avi"},
+        {"C:\\runs.v2\\case.a.plt", "C:\\runs.v2\\case.a.avi"},
+        {"/data/board.", "/data/board.avi"},
+    };
+    for (const auto& [plot, film] : names)
+        EXPECT_STREQ(DefaultAviFileName(plot).GetString(), film) << plot;
+    const std::pair<const char*, const char*> projects[] = {
+        {"/data/run.1/board.plt", "board"},
+        {"C:\\runs.v2\\case.a.plt", "case"},
+        {"board", "board"},
+    };
+    for (const auto& [plot, project] : projects)
+        EXPECT_STREQ(AviProjectName(plot).GetString(), project) << plot;
+    const std::pair<double, int> credits[] = {{10.0, 21}, {0.5, 2}, {1.0, 3}, {0.1, 2}, {2.4, 5}};
+    for (const auto& [rate, frames] : credits)
+        EXPECT_EQ(AviCreditsFrameCount(rate), frames) << rate;
+    TAviFilmSource source;
+    source.particleRate = 10;
+    source.timeStepCount = 7;
+    source.sweepCount = 4;
+    TAviFilmChoices choices;
+    choices.duration = 5;
+    EXPECT_EQ(AviPictureFrameCount(IAnimationFrameCreator::kParticles, source, choices), 51);
+    EXPECT_EQ(AviPictureFrameCount(IAnimationFrameCreator::kTimeSteps, source, choices), 7);
+    EXPECT_EQ(AviPictureFrameCount(IAnimationFrameCreator::kSectionPositions, source, choices), 4);
+}
+
+TEST_F(CSceneFilmTest, TimeStepFilmShowsEachStepThenTheCreditsAndPutsTheStepBack)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenFilm(ThreeStepModel()));
+    ASSERT_EQ(m_doc.GetTimeStepCount(), 3);
+    // The section faces the camera: the field shows around the block.
+    ASSERT_TRUE(m_doc.GetCurrentSection());
+    m_doc.SetSectionPlane(0, 1.5, m_doc.GetCurrentSection());
+    ASSERT_TRUE(m_doc.LoadTimeStep(1));
+    m_view->OnUpdate(nullptr, CPlot3DDoc::hintTimeStep);
+    ASSERT_TRUE(m_view->GetCommandState(CPlot3DViewScene::kAviTimeSteps).enabled);
+    ASSERT_TRUE(m_view->GetLegendVariable() == nullptr);
+    // What the view shows at each step.
+    std::vector<std::vector<std::uint8_t>> expected;
+    for (int k = 0; k < 3; ++k)
+    {
+        ASSERT_TRUE(m_doc.LoadTimeStep(k));
+        m_view->OnUpdate(nullptr, CPlot3DDoc::hintTimeStep);
+        expected.push_back(ViewPicture());
+    }
+    ASSERT_TRUE(m_doc.LoadTimeStep(1));
+    m_view->OnUpdate(nullptr, CPlot3DDoc::hintTimeStep);
+    struct TCase
+    {
+        TAviCompression::Kind kind;
+        const char* codec;
+        double minPsnr;
+    };
+    const TCase cases[] = {{TAviCompression::Kind::FullFrames, "rawvideo", 99.0},
+                           {TAviCompression::Kind::MotionJpeg, "mjpeg", 30.0}};
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.codec);
+        m_choice.path = (m_folder / "steps").c_str();
+        m_choice.compression.kind = c.kind;
+        m_choice.compression.quality = 90;
+        ASSERT_TRUE(m_view->RunCommand(CPlot3DViewScene::kAviTimeSteps));
+        EXPECT_EQ(m_defaultName, DefaultAviFileName(m_doc.GetPathName()));
+        // The step, the window and the settings' rate are as before.
+        EXPECT_EQ(m_doc.GetCurrentTimeStep(), 1);
+        EXPECT_FALSE(m_view->IsFrozen());
+        const std::string film = m_folder / "steps.avi";
+        const TAviProbe probe = ProbeAvi(film);
+        ASSERT_TRUE(probe.ok);
+        EXPECT_EQ(probe.codec, c.codec);
+        EXPECT_EQ(probe.width, kWidth);
+        EXPECT_EQ(probe.height, kHeight);
+        EXPECT_EQ(probe.rate, "2/1");
+        // Three steps and max(1, 2 x 2) + 1 closing frames.
+        EXPECT_EQ(probe.frames, 3 + 5);
+        const auto frames = DecodeAvi(film, kWidth, kHeight);
+        ASSERT_EQ(frames.size(), 8u);
+        for (int k = 0; k < 3; ++k)
+        {
+            EXPECT_GE(AviPsnr(ScenePart(frames[k], kWidth), expected[k]), c.minPsnr) << k;
+            EXPECT_GT(AviPsnr(frames[k], expected[k]), AviPsnr(frames[k], expected[(k + 1) % 3]));
+        }
+        // The closing frames are all alike and unlike the pictures.
+        EXPECT_EQ(frames[3], frames[7]);
+        EXPECT_LT(AviPsnr(frames[3], expected[2]), 15.0);
+    }
+}
+
+TEST_F(CSceneFilmTest, SectionFilmMovesTheSectionAtTheSweepsRateAndPutsItBack)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenFilm(ThreeStepModel()));
+    CPlotSection* section = m_doc.GetCurrentSection();
+    ASSERT_TRUE(section);
+    m_doc.SetSectionPlane(0, 1.5, section);
+    m_doc.ResetSectionSweep();
+    for (double position : {0.5, 1.0, 2.0, 2.5})
+        m_doc.AddSectionSweepPosition(position);
+    m_doc.SetSectionSweepDuration(0.25);
+    // With the section current its variable's legend goes beside the picture.
+    ASSERT_TRUE(m_view->GetCurrentSectionObject());
+    m_doc.SetCurrentObject(m_view->GetCurrentSectionObject()->GetNode());
+    ASSERT_TRUE(m_view->GetLegendVariable());
+    m_choice.path = (m_folder / "sweep.avi").c_str();
+    m_choice.compression.kind = TAviCompression::Kind::FullFrames;
+    // A rate chosen in the dialog does not change a sweep's.
+    m_choice.frameRate = 7;
+    ASSERT_TRUE(m_view->RunCommand(CPlot3DViewScene::kAviSectionPositions));
+    EXPECT_DOUBLE_EQ(m_doc.GetCurrentSection()->GetPosition(), 1.5);
+    const TAviProbe probe = ProbeAvi(m_folder / "sweep.avi");
+    EXPECT_EQ(probe.rate, "4/1");
+    // The legend strip widens the frame.
+    EXPECT_EQ(probe.width, kWidth + CSVarDescriptor::kLegendWidth);
+    EXPECT_EQ(probe.frames, 4 + 9);
+    const auto frames = DecodeAvi(m_folder / "sweep.avi", probe.width, kHeight);
+    ASSERT_EQ(frames.size(), 13u);
+    // The section moves: the pictures differ from one another.
+    for (int k = 1; k < 4; ++k)
+        EXPECT_NE(frames[k - 1], frames[k]) << k;
+}
+
+TEST_F(CSceneFilmTest, FilmNotChosenOrOfAnotherTypeIsNotWritten)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenFilm(ThreeStepModel()));
+    const std::string old = m_folder / "kept.avi";
+    std::ofstream(old) << "an older film";
+    struct TCase
+    {
+        const char* path;
+        std::size_t messages;
+    };
+    const TCase cases[] = {{"", 0}, {"film.mp4", 1}};
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.path);
+        m_host.ClearMessageBoxes();
+        m_choice.path = c.path[0] ? CString((m_folder / c.path).c_str()) : CString();
+        EXPECT_FALSE(m_view->RunCommand(CPlot3DViewScene::kAviTimeSteps));
+        EXPECT_EQ(m_host.GetMessageBoxes().size(), c.messages);
+        EXPECT_EQ(m_doc.GetCurrentTimeStep(), 0);
+        EXPECT_FALSE(m_view->IsFrozen());
+    }
+    if (!m_host.GetMessageBoxes().empty())
+        EXPECT_NE(m_host.GetMessageBoxes()[0].text.Find("avi"), -1);
+    std::ifstream in(old);
+    std::string text;
+    std::getline(in, text);
+    EXPECT_EQ(text, "an older film");
+    EXPECT_FALSE(std::filesystem::exists(m_folder / "film.mp4"));
 }

@@ -1,0 +1,261 @@
+// CPlot3DViewScene: the frozen window and the frames of the view's films.
+#include "viewer/views/scene3d/CPlot3DViewScene.h"
+
+#include "viewer/views/scene3d/CSceneSection.h"
+
+#include "viewer/document/CPlot3DDoc.h"
+
+#include "viewer/app/CMiscSettings.h"
+
+#include "viewer/fields/CPlotSection.h"
+#include "viewer/fields/CSVarDescriptor.h"
+
+#include "viewer/reader/CPlotFileHeader.h"
+
+#include "foundation/CUnitsTable.h"
+#include "foundation/TQuantityDef.h"
+#include "foundation/TUnitDef.h"
+
+#include "platform/CObject.h"
+#include "platform/CStringTable.h"
+#include "platform/IUiService.h"
+#include "platform/image/TDibImage.h"
+#include "platform/paint/BitmapInfo.h"
+#include "platform/paint/CDC.h"
+#include "platform/paint/CFont.h"
+
+#include <GL/gl.h>
+
+namespace
+{
+
+constexpr unsigned int kIdsCannotCreateFilm = 180;
+constexpr unsigned int kIdsTimeStamp = 461;
+/// The units table's time quantity.
+constexpr int kTimeQuantity = 23;
+
+} // namespace
+
+/// What a film changes in the view, kept to be put back when it ends.
+class CPlot3DViewSceneState : public CObject
+{
+    DECLARE_DYNAMIC(CPlot3DViewSceneState)
+
+public:
+    int m_savedAnimating = 0;
+    int m_savedTimeStep = 0;
+    double m_savedSectionPosition = 0.0;
+    double m_frameRate = 0.0;
+    CDC* m_frameDC = nullptr;
+    int m_mode = 0;
+};
+
+IMPLEMENT_DYNAMIC(CPlot3DViewSceneState, CObject)
+
+void CPlot3DViewScene::SetFrozen(bool frozen)
+{
+    if (frozen == m_frozen)
+        return;
+    if (frozen)
+    {
+        auto image = std::make_unique<TDibImage>();
+        if (m_clientWidth > 0 && m_clientHeight > 0)
+        {
+            image->Allocate(m_clientWidth, m_clientHeight);
+            if (!RenderToImageFbo(*image, m_pixelAspect))
+                image.reset();
+        }
+        else
+            image.reset();
+        m_frozenImage = std::move(image);
+        m_frozen = true;
+        return;
+    }
+    m_frozen = false;
+    m_frozenImage.reset();
+    if (GetSafeHwnd())
+        Invalidate();
+}
+
+void CPlot3DViewScene::DrawFrozenImage()
+{
+    glClearColor(1, 1, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!m_frozenImage || m_frozenImage->IsEmpty())
+        return;
+    glPushAttrib(GL_ENABLE_BIT | GL_PIXEL_MODE_BIT);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glViewport(0, 0, m_clientWidth, m_clientHeight);
+    glRasterPos2f(-1.0f, -1.0f);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glDrawPixels(m_frozenImage->width, m_frozenImage->height, GL_BGR, GL_UNSIGNED_BYTE,
+                 m_frozenImage->bits.data());
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopAttrib();
+}
+
+BOOL CPlot3DViewScene::ExportAvi(int mode)
+{
+    CSize size(m_clientWidth, m_clientHeight);
+    if (GetLegendVariable())
+        size.cx += CSVarDescriptor::kLegendWidth;
+    AviExportSettings defaults;
+    const AviExportSettings& avi = m_env.avi ? *m_env.avi : defaults;
+    TAviFilmSource source;
+    source.plotPath = m_doc.GetPathName();
+    source.timeStepCount = m_doc.GetTimeStepCount();
+    source.sweepCount = m_doc.GetSectionSweepCount();
+    source.sweepDuration = m_doc.GetSectionSweepDuration();
+    source.particleRate = avi.particleFps;
+    source.timeStepRate = avi.timeStepFps;
+    const TAviFilmChooser choose = [this](int filmMode, TAviFilmChoices& choices) {
+        if (!m_env.chooseFilm || !m_env.chooseFilm(filmMode, choices))
+            return false;
+        // The rates of particle and time-step films are the settings' from now on.
+        if (m_env.avi && filmMode == kParticles)
+            m_env.avi->particleFps = choices.frameRate;
+        else if (m_env.avi && filmMode == kTimeSteps)
+            m_env.avi->timeStepFps = choices.frameRate;
+        return true;
+    };
+    return ExportAviAnimation(mode, size, this, *this, source, choose);
+}
+
+bool CPlot3DViewScene::BeginFrames(int mode, CDC& frameDC, double frameRate, int /*totalFrames*/,
+                                   CSize /*frameSize*/, CObject*& context)
+{
+    auto state = std::make_unique<CPlot3DViewSceneState>();
+    context = nullptr;
+    SetFrozen(true);
+    // The frames are rendered off-screen in the window's context.
+    if (!HasContext() || !m_drawable.MakeCurrent() || m_clientWidth <= 0 ||
+        m_clientHeight <= 0)
+    {
+        AfxMessageBox(kIdsCannotCreateFilm, MB_OK | MB_ICONWARNING);
+        SetFrozen(false);
+        return false;
+    }
+    state->m_mode = mode;
+    state->m_frameRate = frameRate;
+    state->m_frameDC = &frameDC;
+    switch (mode)
+    {
+    case kParticles:
+        state->m_savedAnimating = m_animating;
+        break;
+    case kTimeSteps:
+        state->m_savedTimeStep = m_doc.GetCurrentTimeStep();
+        break;
+    default:
+        if (CPlotSection* section = m_doc.GetCurrentSection())
+            state->m_savedSectionPosition = section->GetPosition();
+        break;
+    }
+    context = state.release();
+    return true;
+}
+
+bool CPlot3DViewScene::RenderFrame(int index, CObject* context)
+{
+    auto* state = dynamic_cast<CPlot3DViewSceneState*>(context);
+    if (!state || !state->m_frameDC)
+        return false;
+    switch (state->m_mode)
+    {
+    case kTimeSteps:
+        if (!m_doc.LoadTimeStep(index))
+            return false;
+        OnUpdate(nullptr, CPlot3DDoc::hintTimeStep);
+        break;
+    case kSectionPositions:
+        if (CPlotSection* section = m_doc.GetCurrentSection())
+            m_doc.SetSectionPlane(section->GetNormal(), m_doc.GetSectionSweepPosition(index),
+                                  section);
+        break;
+    default:
+        break;
+    }
+    CDC& dc = *state->m_frameDC;
+    TDibImage image;
+    image.Allocate(m_clientWidth, m_clientHeight);
+    if (!RenderToImageFbo(image, m_pixelAspect))
+        return false;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = image.width;
+    info.bmiHeader.biHeight = image.height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    info.bmiHeader.biCompression = BI_RGB;
+    dc.StretchDIBits(0, 0, image.width, image.height, 0, 0, image.width, image.height,
+                     image.bits.data(), &info, DIB_RGB_COLORS, SRCCOPY);
+    AviExportSettings defaults;
+    const AviExportSettings& avi = m_env.avi ? *m_env.avi : defaults;
+    if (CSVarDescriptor* legend = GetLegendVariable())
+    {
+        dc.FillSolidRect(CRect(m_clientWidth, 0, m_clientWidth + CSVarDescriptor::kLegendWidth,
+                               m_clientHeight),
+                         RGB(255, 255, 255));
+        if (avi.bDisplayScale)
+            legend->DrawFixedLegend(dc,
+                                    CRect(m_clientWidth, 5,
+                                          m_clientWidth + CSVarDescriptor::kLegendWidth,
+                                          m_clientHeight - 20),
+                                    GetLegendContext(), true, false);
+    }
+    if (state->m_mode == kTimeSteps && avi.bTimeStamp == 1)
+        if (const CTimeStep* step = m_doc.GetData().GetTimeStep(m_doc.GetCurrentTimeStep()))
+        {
+            const CUnitsTable& units = m_doc.GetUnitsTable();
+            const TQuantityDef* quantity = units.GetQuantity(kTimeQuantity);
+            const TUnitDef* unit = quantity ? quantity->GetSelectedUnit() : nullptr;
+            CString text;
+            text.Format(LoadResString(kIdsTimeStamp).GetString(),
+                        units.ToDisplay(kTimeQuantity, step->m_time, false),
+                        unit ? unit->GetName().GetString() : "");
+            const int saved = dc.SaveDC();
+            CFont font;
+            font.CreateFont(20, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
+            dc.SelectObject(&font);
+            dc.SetTextAlign(TA_LEFT | TA_TOP);
+            dc.SetBkMode(TRANSPARENT);
+            dc.SetTextColor(RGB(128, 128, 128));
+            dc.TextOut(m_clientWidth / 20, m_clientHeight / 20, text);
+            dc.RestoreDC(saved);
+        }
+    return true;
+}
+
+bool CPlot3DViewScene::EndFrames(CObject* context)
+{
+    std::unique_ptr<CPlot3DViewSceneState> state(dynamic_cast<CPlot3DViewSceneState*>(context));
+    if (state)
+        switch (state->m_mode)
+        {
+        case kParticles:
+            m_animating = state->m_savedAnimating;
+            break;
+        case kTimeSteps:
+            (void)m_doc.LoadTimeStep(state->m_savedTimeStep);
+            OnUpdate(nullptr, CPlot3DDoc::hintTimeStep);
+            break;
+        default:
+            if (CPlotSection* section = m_doc.GetCurrentSection())
+                m_doc.SetSectionPlane(section->GetNormal(), state->m_savedSectionPosition,
+                                      section);
+            break;
+        }
+    SetFrozen(false);
+    return true;
+}

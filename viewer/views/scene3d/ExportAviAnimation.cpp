@@ -1,0 +1,254 @@
+// ExportAviAnimation: the film's steps: choices, counts, frames, closing frames.
+#include "viewer/views/scene3d/ExportAviAnimation.h"
+
+#include "viewer/views/scene3d/IAnimationFrameCreator.h"
+
+#include "viewer/dialogs/CProgressDlg.h"
+
+#include "platform/CObject.h"
+#include "platform/CStringTable.h"
+#include "platform/IUiService.h"
+#include "platform/image/TDibImage.h"
+#include "platform/paint/CBitmap.h"
+#include "platform/paint/CBrush.h"
+#include "platform/paint/CDC.h"
+#include "platform/paint/CFont.h"
+#include "platform/paint/CPen.h"
+#include "platform/window/CWnd.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace
+{
+
+constexpr unsigned int kIdsCannotCreateAvi = 180;
+constexpr unsigned int kIdsWrongExtension = 197;
+constexpr unsigned int kIdsGeneratingAvi = 327;
+
+/// Where the last path element starts: after the last '/' or '\'.
+int NameStart(const CString& path)
+{
+    const int slash = std::max(path.ReverseFind('/'), path.ReverseFind('\\'));
+    return slash + 1;
+}
+
+/// The frame bitmap's pixels as a DIB's rows: blue, green, red, padded, the bottom row first.
+void ReadFrameBits(const CBitmap& bitmap, std::vector<std::uint32_t>& row,
+                   std::vector<std::uint8_t>& bits)
+{
+    const int width = bitmap.GetWidth();
+    const int height = bitmap.GetHeight();
+    const std::size_t stride = TDibImage::StrideOf(width);
+    bits.assign(stride * static_cast<std::size_t>(height), 0);
+    row.resize(static_cast<std::size_t>(width));
+    for (int y = 0; y < height; ++y)
+    {
+        bitmap.ReadRowRgb(y, row.data());
+        std::uint8_t* out = bits.data() + stride * static_cast<std::size_t>(height - 1 - y);
+        for (int x = 0; x < width; ++x, out += 3)
+        {
+            const std::uint32_t rgb = row[static_cast<std::size_t>(x)];
+            out[0] = static_cast<std::uint8_t>(rgb & 0xFF);
+            out[1] = static_cast<std::uint8_t>((rgb >> 8) & 0xFF);
+            out[2] = static_cast<std::uint8_t>((rgb >> 16) & 0xFF);
+        }
+    }
+}
+
+/// The closing picture over the last frame: a black field in a white border, the project's
+/// name and the program's.
+void DrawCredits(CDC& dc, CSize size, const CString& project)
+{
+    const int saved = dc.SaveDC();
+    CPen border;
+    border.CreatePen(PS_SOLID, 5, RGB(255, 255, 255));
+    CBrush black;
+    black.CreateSolidBrush(RGB(0, 0, 0));
+    dc.SelectObject(&border);
+    dc.SelectObject(&black);
+    dc.Rectangle(0, 0, size.cx, size.cy);
+    const int h = size.cx / 20;
+    CFont nameFont, textFont, smallFont;
+    nameFont.CreateFont(h, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, "Times");
+    textFont.CreateFont(h, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
+    smallFont.CreateFont(h / 2, 0, 0, 0, 400, 1, 0, 0, 0, 0, 0, 0, 0, "Times");
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextAlign(TA_CENTER | TA_TOP);
+    dc.SetTextColor(RGB(255, 255, 255));
+    const int x = size.cx / 2;
+    dc.SelectObject(&nameFont);
+    dc.TextOut(x, size.cy / 2 - 2 * h, project);
+    dc.SelectObject(&smallFont);
+    dc.TextOut(x, size.cy / 2 - h / 2, CString("results shown with"));
+    dc.SelectObject(&textFont);
+    dc.TextOut(x, size.cy / 2 + h / 4, CString("Quenvale"));
+    dc.RestoreDC(saved);
+}
+
+/// Message 180 with the writer's reason under it when it has one.
+void ShowWriteFailure(const CAviWriter& writer)
+{
+    CString text = LoadResString(kIdsCannotCreateAvi);
+    if (!writer.GetError().empty())
+        text += CString("\n") + CString(writer.GetError().c_str());
+    AfxMessageBox(text, MB_OK | MB_ICONWARNING);
+}
+
+} // namespace
+
+CString DefaultAviFileName(const CString& plotPath)
+{
+    const int start = NameStart(plotPath);
+    const int dot = plotPath.ReverseFind('.');
+    CString name = dot >= start ? plotPath.Left(dot) : plotPath;
+    if (name.IsEmpty() || name[name.GetLength() - 1] != '.')
+        name += ".";
+    return name + "avi";
+}
+
+CString AviProjectName(const CString& plotPath)
+{
+    CString name = plotPath.Mid(NameStart(plotPath));
+    const int dot = name.Find('.');
+    return dot >= 0 ? name.Left(dot) : name;
+}
+
+int AviCreditsFrameCount(double frameRate)
+{
+    const double twice = 2.0 * frameRate;
+    const int frames = twice >= 1.0 && std::isfinite(twice)
+                           ? static_cast<int>(std::min(twice, 1.0e6))
+                           : 1;
+    return frames + 1;
+}
+
+int AviPictureFrameCount(int mode, const TAviFilmSource& source, const TAviFilmChoices& choices)
+{
+    switch (mode)
+    {
+    case IAnimationFrameCreator::kParticles:
+        return static_cast<int>(std::max(0.0, std::min(choices.duration * source.particleRate,
+                                                       1.0e6))) +
+               1;
+    case IAnimationFrameCreator::kTimeSteps:
+        return source.timeStepCount;
+    default:
+        return source.sweepCount;
+    }
+}
+
+BOOL ExportAviAnimation(int mode, CSize frameSize, CWnd* window, IAnimationFrameCreator& creator,
+                        const TAviFilmSource& source, const TAviFilmChooser& choose)
+{
+    const double sweepRate = source.sweepDuration > 0 ? 1.0 / source.sweepDuration : 1.0;
+    TAviFilmChoices choices;
+    choices.path = DefaultAviFileName(source.plotPath);
+    choices.frameRate = mode == IAnimationFrameCreator::kParticles   ? source.particleRate
+                        : mode == IAnimationFrameCreator::kTimeSteps ? source.timeStepRate
+                                                                      : sweepRate;
+    if (!choose || !choose(mode, choices) || choices.path.IsEmpty())
+        return FALSE;
+    // A name without an extension takes ".avi"; another extension is refused.
+    const int start = NameStart(choices.path);
+    const int dot = choices.path.ReverseFind('.');
+    if (dot < start)
+        choices.path += ".avi";
+    else if (choices.path.Mid(dot + 1).CompareNoCase("avi") != 0)
+    {
+        CString text;
+        text.Format(LoadResString(kIdsWrongExtension).GetString(), "avi");
+        AfxMessageBox(text, MB_OK | MB_ICONWARNING);
+        return FALSE;
+    }
+    const double frameRate = mode == IAnimationFrameCreator::kSectionPositions
+                                 ? sweepRate
+                                 : choices.frameRate;
+    TAviFilmSource counted = source;
+    if (mode == IAnimationFrameCreator::kParticles)
+        counted.particleRate = choices.frameRate;
+    const int pictures = AviPictureFrameCount(mode, counted, choices);
+    const int credits = AviCreditsFrameCount(frameRate);
+
+    CDC frameDC;
+    CBitmap frame;
+    CAviWriter writer;
+    if (frameSize.cx < 1 || frameSize.cy < 1 || !frameDC.CreateCompatibleDC(nullptr) ||
+        !frame.CreateCompatibleBitmap(&frameDC, frameSize.cx, frameSize.cy) ||
+        !writer.Open(choices.path.GetString(), frameSize.cx, frameSize.cy, frameRate,
+                     choices.compression))
+    {
+        ShowWriteFailure(writer);
+        return FALSE;
+    }
+    CBitmap* oldBitmap = frameDC.SelectObject(&frame);
+    frameDC.FillSolidRect(CRect(0, 0, frameSize.cx, frameSize.cy), RGB(255, 255, 255));
+
+    CObject* context = nullptr;
+    if (!creator.BeginFrames(mode, frameDC, frameRate, pictures + credits, frameSize, context))
+    {
+        frameDC.SelectObject(oldBitmap);
+        writer.Abandon();
+        return FALSE;
+    }
+
+    CProgressDlg progress;
+    const bool showProgress = progress.Create(window) != FALSE;
+    if (showProgress)
+    {
+        progress.ShowWindow(SW_SHOW);
+        progress.SetMessage(kIdsGeneratingAvi);
+        progress.SetProgress(0, 100);
+        progress.PumpMessages();
+    }
+
+    std::vector<std::uint32_t> row;
+    std::vector<std::uint8_t> bits;
+    bool failed = false;
+    for (int i = 0; i < pictures; ++i)
+    {
+        creator.RenderFrame(i, context);
+        ReadFrameBits(frame, row, bits);
+        if (writer.WriteFrame(bits.data()) != CAviWriter::Result::Ok)
+        {
+            ShowWriteFailure(writer);
+            failed = true;
+            break;
+        }
+        if (showProgress)
+        {
+            progress.SetProgress(i + 1, pictures);
+            if (progress.PumpMessages() == 0)
+                break;
+        }
+    }
+
+    if (writer.IsOpen())
+    {
+        DrawCredits(frameDC, frameSize, AviProjectName(source.plotPath));
+        ReadFrameBits(frame, row, bits);
+        for (int i = 0; i < credits; ++i)
+            if (writer.WriteFrame(bits.data()) != CAviWriter::Result::Ok)
+            {
+                if (!failed)
+                    ShowWriteFailure(writer);
+                failed = true;
+                break;
+            }
+    }
+
+    creator.EndFrames(context);
+    if (showProgress)
+        progress.DestroyWindow();
+    frameDC.SelectObject(oldBitmap);
+    // A film cut short stays readable; one whose file went is reported once.
+    if (!writer.IsOpen() || !writer.Close())
+    {
+        if (!failed)
+            ShowWriteFailure(writer);
+        return FALSE;
+    }
+    return TRUE;
+}
