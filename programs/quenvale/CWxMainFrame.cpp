@@ -21,6 +21,8 @@
 
 #include "viewer/app/CAppProfile.h"
 #include "viewer/app/CFrameLayout.h"
+#include "viewer/app/CImageSize.h"
+#include "viewer/app/CMiscSettings.h"
 
 #include "common/wx/CWxStatusBar.h"
 
@@ -30,6 +32,7 @@
 #include "platform/CStringTable.h"
 #include "platform/IUiService.h"
 #include "platform/gl/CGLOutlineFont.h"
+#include "platform/window/CFileDialog.h"
 #include "platform/wx/WxFileChooser.h"
 #include "platform/wx/WxText.h"
 
@@ -59,6 +62,7 @@ namespace
 constexpr unsigned int kPlotFileFilterId = 207;
 constexpr unsigned int kOpenTitleId = 61441;
 constexpr unsigned int kVariablesTextId = 178;
+constexpr unsigned int kAviFilterId = 205;
 // Commands of the File and View menus handled here.
 constexpr UINT kOpen = 57601;
 constexpr UINT kRecentFile = 57616;
@@ -598,6 +602,12 @@ bool CWxMainFrame::RunCommand(UINT command)
         if (CPlot3DDoc* doc = m_viewer.GetDocument(); doc && doc->IsDataLoaded())
             doc->OnReload();
         return true;
+    case CPlot3DViewScene::kSaveImage:
+        OnSaveImageAs();
+        return true;
+    case CPlot3DViewScene::kLoadImageIntoPaint:
+        OnLoadImageIntoPaint();
+        return true;
     case kSectionVariables:
         if (CPlot3DDoc* doc = m_viewer.GetDocument(); doc && doc->IsDataLoaded())
         {
@@ -884,6 +894,40 @@ void CWxMainFrame::FilterKey(wxKeyEvent& event)
     event.Skip();
 }
 
+bool CWxMainFrame::SaveActiveViewImage(const CString& path)
+{
+    if (!m_pSceneView)
+        return false;
+    CImageSize& size = *m_viewer.GetSettings().imageSize;
+    if (size.m_sizeMode == CImageSize::kFromView)
+        size.UpdateFromView(m_pSceneView->GetClientWidth(), m_pSceneView->GetClientHeight(), 96);
+    return m_pSceneView->SaveImage(path.GetString(), CSize(size.m_width, size.m_height));
+}
+
+void CWxMainFrame::OnSaveImageAs()
+{
+    CString path;
+    if (m_pSceneView && m_viewer.PromptImageFileName(path))
+        (void)SaveActiveViewImage(path);
+}
+
+void CWxMainFrame::OnLoadImageIntoPaint()
+{
+    if (!m_pSceneView)
+        return;
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "quenvale";
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    const std::string picture = (folder / "picture.png").string();
+    if (!SaveActiveViewImage(picture.c_str()))
+        return;
+    if (!wxLaunchDefaultApplication(ToWx(picture.c_str())))
+        AfxMessageBox(CString("No program is set to open pictures on this desktop.\nThe picture "
+                              "was saved as ") +
+                          CString(picture.c_str()),
+                      MB_OK | MB_ICONINFORMATION);
+}
+
 IFloatingFrameWindow* CWxMainFrame::CreateFloatingWindow(CFloatingFrame& frame,
                                                          const CString& title)
 {
@@ -900,6 +944,17 @@ IFloatingFrameWindow* CWxMainFrame::CreateFloatingWindow(CFloatingFrame& frame,
         environment.sectionSettings = m_viewer.GetSettings().profile->m_pSectionView.get();
         environment.palettes = &m_viewer.GetPalettes();
         environment.labelFont = &labelFont;
+        environment.avi = &m_viewer.GetSettings().profile->m_pMisc->m_avi;
+        environment.chooseFilm = [this](int /*mode*/, TAviFilmChoices& choices) {
+            CFileDialog dialog(FALSE, "avi", choices.path.GetString(),
+                               OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST,
+                               LoadResString(kAviFilterId).GetString(), nullptr);
+            if (dialog.DoModal() != IDOK)
+                return false;
+            choices.path = dialog.GetPathName();
+            choices.compression.kind = TAviCompression::Kind::MotionJpeg;
+            return true;
+        };
         m_viewer.GetDocument()->SetModelViewSettings(environment.settings);
         m_pSceneView = window->ShowSceneView(*m_viewer.GetDocument(), environment);
         if (m_pSceneView)

@@ -124,6 +124,12 @@ private:
     /// Opens the help in the desktop's browser, or says that there is none.
     void WinHelp();
     void OnOpen();
+    /// Save Image As: a picture of the 3-D view at the image size, to a file the user names.
+    void OnSaveImageAs();
+    /// A picture of the 3-D view opened with the desktop's program for pictures.
+    void OnLoadImageIntoPaint();
+    /// Writes the 3-D view's picture at the image-size setting; false when it was not written.
+    bool SaveActiveViewImage(const CString& path);
     void OnMenu(wxCommandEvent& event);
     void OnUpdateMenu(wxUpdateUIEvent& event);
     void OnMenuOpen(wxMenuEvent& event);
