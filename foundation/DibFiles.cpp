@@ -388,9 +388,21 @@ bool CopyBitmapToDib(const CBitmap& bitmap, TDIBMem& dib)
     std::vector<std::uint32_t> row(static_cast<std::size_t>(width));
     for (int y = 0; y < height; ++y)
     {
-        bitmap.ReadRowRgb(y, row.data());
         auto* out = static_cast<std::uint8_t*>(info.bits) +
                     static_cast<std::size_t>(info.stride) * static_cast<std::size_t>(height - 1 - y);
+        if (bitmap.GetBitCount() == 32)
+        {
+            // Blue, green, red, alpha: the first three as they lie.
+            const BYTE* in = bitmap.GetRow(y);
+            for (int x = 0; x < width; ++x, in += 4)
+            {
+                out[3 * x] = in[0];
+                out[3 * x + 1] = in[1];
+                out[3 * x + 2] = in[2];
+            }
+            continue;
+        }
+        bitmap.ReadRowRgb(y, row.data());
         for (int x = 0; x < width; ++x)
         {
             const std::uint32_t rgb = row[static_cast<std::size_t>(x)];

@@ -21,6 +21,7 @@
 #include "platform/IUiService.h"
 #include "platform/image/TDibImage.h"
 #include "platform/paint/BitmapInfo.h"
+#include "platform/paint/CBitmap.h"
 #include "platform/paint/CDC.h"
 #include "platform/paint/CFont.h"
 
@@ -48,6 +49,8 @@ public:
     double m_frameRate = 0.0;
     CDC* m_frameDC = nullptr;
     int m_mode = 0;
+    /// The picture of each frame, made once.
+    TDibImage m_image;
 };
 
 IMPLEMENT_DYNAMIC(CPlot3DViewSceneState, CObject)
@@ -187,19 +190,41 @@ bool CPlot3DViewScene::RenderFrame(int index, CObject* context)
         break;
     }
     CDC& dc = *state->m_frameDC;
-    TDibImage image;
-    image.Allocate(m_clientWidth, m_clientHeight);
+    TDibImage& image = state->m_image;
+    if (image.width != m_clientWidth || image.height != m_clientHeight)
+        image.Allocate(m_clientWidth, m_clientHeight);
     if (!RenderToImageFbo(image, m_pixelAspect))
         return false;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = image.width;
-    info.bmiHeader.biHeight = image.height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 24;
-    info.bmiHeader.biCompression = BI_RGB;
-    dc.StretchDIBits(0, 0, image.width, image.height, 0, 0, image.width, image.height,
-                     image.bits.data(), &info, DIB_RGB_COLORS, SRCCOPY);
+    CBitmap* target = dc.GetCurrentBitmap();
+    if (target && target->GetBitCount() == 32 && target->GetWidth() >= image.width &&
+        target->GetHeight() >= image.height)
+    {
+        // Straight into the frame bitmap's rows (blue, green, red, alpha).
+        for (int y = 0; y < image.height; ++y)
+        {
+            BYTE* out = target->GetRow(y);
+            const std::uint8_t* in = image.PixelFromTop(0, y);
+            for (int x = 0; x < image.width; ++x, out += 4, in += 3)
+            {
+                out[0] = in[0];
+                out[1] = in[1];
+                out[2] = in[2];
+                out[3] = 0xFF;
+            }
+        }
+    }
+    else
+    {
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        info.bmiHeader.biWidth = image.width;
+        info.bmiHeader.biHeight = image.height;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 24;
+        info.bmiHeader.biCompression = BI_RGB;
+        dc.StretchDIBits(0, 0, image.width, image.height, 0, 0, image.width, image.height,
+                         image.bits.data(), &info, DIB_RGB_COLORS, SRCCOPY);
+    }
     AviExportSettings defaults;
     const AviExportSettings& avi = m_env.avi ? *m_env.avi : defaults;
     if (CSVarDescriptor* legend = GetLegendVariable())

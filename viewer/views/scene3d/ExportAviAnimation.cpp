@@ -42,12 +42,25 @@ void ReadFrameBits(const CBitmap& bitmap, std::vector<std::uint32_t>& row,
     const int width = bitmap.GetWidth();
     const int height = bitmap.GetHeight();
     const std::size_t stride = TDibImage::StrideOf(width);
-    bits.assign(stride * static_cast<std::size_t>(height), 0);
-    row.resize(static_cast<std::size_t>(width));
+    bits.resize(stride * static_cast<std::size_t>(height));
     for (int y = 0; y < height; ++y)
     {
-        bitmap.ReadRowRgb(y, row.data());
         std::uint8_t* out = bits.data() + stride * static_cast<std::size_t>(height - 1 - y);
+        std::fill(out + 3 * static_cast<std::size_t>(width), out + stride, std::uint8_t(0));
+        if (bitmap.GetBitCount() == 32)
+        {
+            // Blue, green, red, alpha: the first three as they lie.
+            const BYTE* in = bitmap.GetRow(y);
+            for (int x = 0; x < width; ++x, out += 3, in += 4)
+            {
+                out[0] = in[0];
+                out[1] = in[1];
+                out[2] = in[2];
+            }
+            continue;
+        }
+        row.resize(static_cast<std::size_t>(width));
+        bitmap.ReadRowRgb(y, row.data());
         for (int x = 0; x < width; ++x, out += 3)
         {
             const std::uint32_t rgb = row[static_cast<std::size_t>(x)];
