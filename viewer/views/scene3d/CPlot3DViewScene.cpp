@@ -41,6 +41,7 @@
 #include "platform/TRegistry.h"
 #include "platform/gl/IGLSurfaceFactory.h"
 #include "platform/window/CPaintDC.h"
+#include "platform/window/IWindowHost.h"
 
 #include <GL/gl.h>
 
@@ -970,6 +971,12 @@ bool CPlot3DViewScene::RunCommand(UINT id)
     {
     case kFitObject:
         return FitNode(current);
+    case kPrint:
+    case kPrintDirect:
+    case kPrintPreview:
+        return TRegistry<IWindowHost>::Get().PrintPage(
+            m_doc.GetTitle(), [this](CDC& dc, const TPrintPage& page) { OnPrint(dc, page); },
+            id == kPrintPreview, GetPeer());
     case kAviParticles:
         return ExportAvi(IAnimationFrameCreator::kParticles) != FALSE;
     case kAviTimeSteps:
@@ -1057,6 +1064,10 @@ TSceneCommandState CPlot3DViewScene::GetCommandState(UINT id) const
     case kAviTimeSteps:
         return {scene && m_doc.GetTimeStepCount() > 1, false};
     case kAviSectionPositions:
+        return {scene, false};
+    case kPrint:
+    case kPrintDirect:
+    case kPrintPreview:
         return {scene, false};
     case kUnhideAll:
         return {scene, false};

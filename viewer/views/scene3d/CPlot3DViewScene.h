@@ -33,6 +33,7 @@ struct AviExportSettings;
 class C3DViewState;
 class CDC;
 class CFont;
+struct TPrintPage;
 class CModelViewSettings;
 class CObjManLabel;
 class CObjManNode;
@@ -138,6 +139,8 @@ public:
         kUnhideRecentFirst = 33200,
         kUnhideRecentLast = 33209,
         kPrint = 57607,
+        kPrintDirect = 57608,
+        kPrintPreview = 57609,
         kSaveImage = 33015,
         kLoadImageIntoPaint = 33013,
         kAviParticles = 33009,
@@ -414,6 +417,9 @@ public:
     /// The current section's position and variables under the scene's rectangle `r`, one
     /// line each `step` units.
     void DrawInfoLines(CDC& dc, CFont& font, const CRect& r, int step);
+    /// One page: the composition over the whole printable area, the scene at the printer's
+    /// resolution with its pixel aspect.
+    void OnPrint(CDC& dc, const TPrintPage& page);
     /// The scene rendered into `image` (its size) through a framebuffer object of the view's
     /// context; false when none can be made.
     bool RenderToImageFbo(TDibImage& image, double pixelAspect);

@@ -27,6 +27,7 @@
 #include "platform/paint/CDC.h"
 #include "platform/paint/CFont.h"
 #include "platform/paint/CGdiObject.h"
+#include "platform/window/IWindowHost.h"
 
 #include <GL/gl.h>
 
@@ -135,6 +136,21 @@ bool CPlot3DViewScene::SaveImage(const char* path, CSize size)
         return false;
     }
     return true;
+}
+
+void CPlot3DViewScene::OnPrint(CDC& dc, const TPrintPage& page)
+{
+    if (page.width <= 0 || page.height <= 0 || page.dpiX <= 0 || page.dpiY <= 0)
+        return;
+    const int saved = dc.SaveDC();
+    dc.SetMapMode(MM_ANISOTROPIC);
+    dc.SetViewportOrg(0, 0);
+    dc.SetViewportExt(page.width, page.height);
+    dc.SetWindowOrg(0, 0);
+    dc.SetWindowExt(page.width, page.height);
+    ComposeOutput(dc, page.width, page.height,
+                  static_cast<double>(page.dpiY) / static_cast<double>(page.dpiX));
+    dc.RestoreDC(saved);
 }
 
 void CPlot3DViewScene::ComposeOutput(CDC& dc, int width, int height, double pixelAspect)

@@ -12,8 +12,12 @@
 #include "viewer/fields/CPlotSection.h"
 
 #include "platform/image/TDibImage.h"
+#include "platform/window/IWindowHost.h"
 #include "platform/paint/CBitmap.h"
 #include "platform/paint/CDC.h"
+
+#include <cairo-pdf.h>
+#include <cairo.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -434,4 +438,62 @@ TEST_F(CSceneFilmTest, FilmNotChosenOrOfAnotherTypeIsNotWritten)
     std::getline(in, text);
     EXPECT_EQ(text, "an older film");
     EXPECT_FALSE(std::filesystem::exists(m_folder / "film.mp4"));
+}
+
+TEST_F(CSceneOutputTest, PrintedPageHoldsTheComposedPictureAtThePrintersResolution)
+{
+    ASSERT_NO_FATAL_FAILURE(Open(BlockModel()));
+    Frame();
+    const COLORREF block = Pixel(kWidth / 2, kHeight / 2);
+    for (const int dpi : {300, 600})
+    {
+        SCOPED_TRACE(dpi);
+        // An A6 page in points (small, for the software rasteriser's sake); the context counts
+        // the printer's dots.
+        const int pw = 298, ph = 420;
+        const TPrintPage page{pw * dpi / 72, ph * dpi / 72, dpi, dpi};
+        const std::string pdf = m_folder / "page.pdf";
+        cairo_surface_t* surface = cairo_pdf_surface_create(pdf.c_str(), pw, ph);
+        cairo_t* cr = cairo_create(surface);
+        cairo_scale(cr, 72.0 / dpi, 72.0 / dpi);
+        {
+            CDC dc;
+            ASSERT_TRUE(dc.AttachContext(cr, CRect(0, 0, page.width, page.height)));
+            m_view->OnPrint(dc, page);
+            dc.DetachContext();
+        }
+        cairo_destroy(cr);
+        cairo_surface_finish(surface);
+        ASSERT_EQ(cairo_surface_status(surface), CAIRO_STATUS_SUCCESS);
+        cairo_surface_destroy(surface);
+        const std::string ppm = m_folder / "page";
+        ASSERT_EQ(std::system(("pdftoppm -r 72 -singlefile " + pdf + " " + ppm).c_str()), 0);
+        std::ifstream in(ppm + ".ppm", std::ios::binary);
+        std::string magic;
+        int w = 0, h = 0, maxValue = 0;
+        in >> magic >> w >> h >> maxValue;
+        in.get();
+        ASSERT_EQ(w, pw);
+        ASSERT_EQ(h, ph);
+        std::vector<unsigned char> rgb(static_cast<std::size_t>(w) * h * 3);
+        in.read(reinterpret_cast<char*>(rgb.data()), static_cast<std::streamsize>(rgb.size()));
+        const auto at = [&](int x, int y) {
+            const unsigned char* p = &rgb[(static_cast<std::size_t>(y) * w + x) * 3];
+            return RGB(p[0], p[1], p[2]);
+        };
+        // The scene's rectangle in points: below the title band, left of the legend.
+        const int f = static_cast<int>(0.05 * page.height) * 72 / dpi;
+        const int d = static_cast<int>(0.02 * page.height) * 72 / dpi;
+        const int right = (page.width - static_cast<int>(0.017 * page.height) -
+                           CSVarDescriptor::GetScaledLegendWidth(page.height)) *
+                          72 / dpi;
+        const int bottom = ph - 6 * d;
+        EXPECT_LE(ColourDistance(at(right / 2, (f + bottom) / 2), block), 0.002);
+        // The frame's top side crosses the middle column at the band's foot.
+        int dark = -1;
+        for (int y = f - 3; y <= f + 3 && dark < 0; ++y)
+            if (GetRValue(at(right / 2, y)) < 100)
+                dark = y;
+        EXPECT_NE(dark, -1);
+    }
 }
