@@ -499,6 +499,8 @@ private:
     void DrawFog();
     /// The frozen picture over the whole window.
     void DrawFrozenImage();
+    /// A rendered picture stretched onto `target` of the context.
+    static void DrawPicture(CDC& dc, const TDibImage& image, const CRect& target);
     void DrawSelectedBox(double d);
     /// The sections' colour surfaces, translucent ones from back to front.
     void DrawScalarRects();

@@ -20,7 +20,6 @@
 #include "platform/CStringTable.h"
 #include "platform/IUiService.h"
 #include "platform/image/TDibImage.h"
-#include "platform/paint/BitmapInfo.h"
 #include "platform/paint/CBitmap.h"
 #include "platform/paint/CDC.h"
 #include "platform/paint/CFont.h"
@@ -214,17 +213,7 @@ bool CPlot3DViewScene::RenderFrame(int index, CObject* context)
         }
     }
     else
-    {
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        info.bmiHeader.biWidth = image.width;
-        info.bmiHeader.biHeight = image.height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 24;
-        info.bmiHeader.biCompression = BI_RGB;
-        dc.StretchDIBits(0, 0, image.width, image.height, 0, 0, image.width, image.height,
-                         image.bits.data(), &info, DIB_RGB_COLORS, SRCCOPY);
-    }
+        DrawPicture(dc, image, CRect(0, 0, image.width, image.height));
     AviExportSettings defaults;
     const AviExportSettings& avi = m_env.avi ? *m_env.avi : defaults;
     if (CSVarDescriptor* legend = GetLegendVariable())

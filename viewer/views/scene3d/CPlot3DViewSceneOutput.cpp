@@ -215,15 +215,7 @@ void CPlot3DViewScene::ComposeOutput(CDC& dc, int width, int height, double pixe
     }
     if (drawn)
     {
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        info.bmiHeader.biWidth = wp;
-        info.bmiHeader.biHeight = hp;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 24;
-        info.bmiHeader.biCompression = BI_RGB;
-        dc.StretchDIBits(r.left, r.top, r.Width(), r.Height(), 0, 0, wp, hp, image.bits.data(),
-                         &info, DIB_RGB_COLORS, SRCCOPY);
+        DrawPicture(dc, image, r);
         dc.SelectStockObject(HOLLOW_BRUSH);
         dc.SelectStockObject(BLACK_PEN);
         dc.Rectangle(r);
@@ -266,6 +258,19 @@ void CPlot3DViewScene::DrawInfoLines(CDC& dc, CFont& font, const CRect& r, int s
         line(FormatLine(kIdsPaintedVectors, Text(v), Text(c)));
     else if (v)
         line(FormatLine(kIdsVectorField, Text(v)));
+}
+
+void CPlot3DViewScene::DrawPicture(CDC& dc, const TDibImage& image, const CRect& target)
+{
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = image.width;
+    info.bmiHeader.biHeight = image.height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    info.bmiHeader.biCompression = BI_RGB;
+    dc.StretchDIBits(target.left, target.top, target.Width(), target.Height(), 0, 0, image.width,
+                     image.height, image.bits.data(), &info, DIB_RGB_COLORS, SRCCOPY);
 }
 
 bool CPlot3DViewScene::RenderToImageFbo(TDibImage& image, double pixelAspect)
