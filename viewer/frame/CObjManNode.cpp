@@ -407,12 +407,25 @@ int CObjManGroup::CountLeaves() const
     return leaves;
 }
 
-CString CObjManGroup::MakeUniqueChildName(const CString& base, bool keepIfFree) const
+std::set<std::string> CObjManGroup::GetChildNames() const
 {
     std::set<std::string> taken;
     for (const std::unique_ptr<CObjManNode>& child : m_children)
         taken.insert(child->m_name.str());
+    return taken;
+}
 
+CString CObjManGroup::MakeUniqueChildName(const CString& base, bool keepIfFree) const
+{
+    std::set<std::string> taken = GetChildNames();
+    std::map<std::string, long long> next;
+    return MakeUniqueName(base, keepIfFree, taken, next);
+}
+
+CString CObjManGroup::MakeUniqueName(const CString& base, bool keepIfFree,
+                                     std::set<std::string>& taken,
+                                     std::map<std::string, long long>& next)
+{
     const std::string& text = base.str();
     std::size_t prefixLength = text.size();
     long long number = 0;
@@ -428,18 +441,26 @@ CString CObjManGroup::MakeUniqueChildName(const CString& base, bool keepIfFree) 
     }
     const bool hasDigits = prefixLength < text.size();
     if (keepIfFree && !hasDigits && !taken.contains(text))
+    {
+        taken.insert(text);
         return base;
+    }
 
     const std::string prefix = text.substr(0, prefixLength);
+    // Numbers below the remembered one were taken, and names are never given back.
+    const std::string key = prefix + '\n' + std::to_string(number);
+    long long n = std::max(next[key], 1LL);
     // One more candidate than there are names: one of them is free.
-    const std::size_t tries = taken.size() + 1;
+    const long long last = n + static_cast<long long>(taken.size());
     std::string candidate;
-    for (std::size_t n = 1; n <= tries; ++n)
+    for (; n <= last; ++n)
     {
-        candidate = prefix + std::to_string(number + static_cast<long long>(n));
+        candidate = prefix + std::to_string(number + n);
         if (!taken.contains(candidate))
             break;
     }
+    next[key] = n + 1;
+    taken.insert(candidate);
     return CString(candidate.c_str());
 }
 

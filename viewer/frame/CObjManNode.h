@@ -11,7 +11,10 @@
 #include "platform/CString.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 class CDocument;
@@ -197,6 +200,14 @@ public:
     /// `base` itself when `keepIfFree`, it ends in no digit and no child carries it; otherwise
     /// the base's prefix followed by the first free number after its trailing one.
     CString MakeUniqueChildName(const CString& base, bool keepIfFree) const;
+    /// The same among `taken`, which gets the result. `next` remembers per prefix and number
+    /// where the search for a free number stopped: while names are only added to `taken`,
+    /// a series of names gets each one in a single step.
+    static CString MakeUniqueName(const CString& base, bool keepIfFree,
+                                  std::set<std::string>& taken,
+                                  std::map<std::string, long long>& next);
+    /// The names of the children.
+    std::set<std::string> GetChildNames() const;
     CObjManLeafIterator BeginLeaves() const;
     CObjManLeafIterator EndLeaves() const;
 

@@ -13,6 +13,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <set>
+#include <string>
 
 IMPLEMENT_SERIAL(CXyPlotSingleGraph, CXyPlot, CXyPlotSingleGraph::kSchema | VERSIONABLE_SCHEMA)
 
@@ -224,6 +227,14 @@ void CXyPlotSingleGraph::GetTolerances(TPoint3D& tolerance, double& timeToleranc
 CXyPlotPoint* CXyPlotSingleGraph::AddPoint(int index, const CString& name,
                                            const TPoint3D& position, double time, bool& clamped)
 {
+    const CString unique = name.IsEmpty() ? name : MakeUniqueChildName(name, false);
+    return InsertPoint(index, unique, position, time, clamped);
+}
+
+CXyPlotPoint* CXyPlotSingleGraph::InsertPoint(int index, const CString& unique,
+                                              const TPoint3D& position, double time,
+                                              bool& clamped)
+{
     IXyPlotSource* source = GetSource();
     TPoint3D p = position;
     if (source)
@@ -247,7 +258,6 @@ CXyPlotPoint* CXyPlotSingleGraph::AddPoint(int index, const CString& name,
         t = std::max(first, std::min(t, last));
     }
     clamped = !(p == position) || (time != kCurrentTime && t != time);
-    const CString unique = name.IsEmpty() ? name : MakeUniqueChildName(name, false);
     auto point = std::make_unique<CXyPlotPoint>(GetDocument(), unique, p, t);
     auto* added = static_cast<CXyPlotPoint*>(InsertChild(std::move(point), index));
     m_valid = false;
@@ -299,10 +309,16 @@ bool CXyPlotSingleGraph::SetPoints(const std::vector<TPointData>& points, bool& 
             source->SetXyCurrentObject(this);
     }
     DeleteAllChildren();
+    // The names are made unique in one pass: asking the children for every point would take
+    // time growing with the square of the count.
+    std::set<std::string> taken;
+    std::map<std::string, long long> next;
     for (const TPointData& data : points)
     {
         bool one = false;
-        (void)AddPoint(-1, data.m_name, data.m_position, data.m_time, one);
+        const CString name =
+            data.m_name.IsEmpty() ? data.m_name : MakeUniqueName(data.m_name, false, taken, next);
+        (void)InsertPoint(-1, name, data.m_position, data.m_time, one);
         clamped = clamped || one;
     }
     m_valid = false;

@@ -95,6 +95,9 @@ public:
     void Invalidate() { m_valid = false; }
 
 private:
+    /// AddPoint with a name that is unique already.
+    CXyPlotPoint* InsertPoint(int index, const CString& unique, const TPoint3D& position,
+                              double time, bool& clamped);
     void DropSamples();
     /// Per axis 1e-4 of the domain's extent, and 1e-4 of the steps' time span.
     void GetTolerances(TPoint3D& tolerance, double& timeTolerance) const;
