@@ -1,0 +1,336 @@
+// MyCug: the table grid's selection, its notifications to the table view and its geometry for
+// the row dragger.
+#include "viewer/views/xyplot/MyCug.h"
+
+#include "viewer/views/xyplot/CXyPlotViewTable.h"
+
+#include <algorithm>
+
+BEGIN_MESSAGE_MAP(MyCug, CGridCtrl)
+    ON_WM_GETDLGCODE()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONUP()
+    ON_WM_MOUSEMOVE()
+    ON_WM_TIMER()
+    ON_WM_SIZE()
+    ON_WM_CANCELMODE()
+    ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+namespace
+{
+constexpr int kHeadingHeight = 50;
+} // namespace
+
+MyCug::MyCug(CXyPlotViewTable& view) : m_view(view)
+{
+}
+
+MyCug::~MyCug() = default;
+
+BOOL MyCug::CreateTable(const CRect& rect, CWnd* parent, UINT id)
+{
+    if (!CreateGrid(WS_CHILD | WS_VISIBLE | WS_TABSTOP, rect, parent, id))
+        return FALSE;
+    SetNumberCols(CXyPlotViewTable::kColumnCount + kHeadingColumns);
+    // The row headings are the grid's first two columns.
+    SetHeadingSizes(kHeadingHeight, 0);
+    m_dragger.Attach(this);
+    (void)m_marker.CreateMarker(this);
+    return TRUE;
+}
+
+void MyCug::SetColumnWidth(int column, int width)
+{
+    if (CWndPeer* peer = GetPeer(); peer && column + kHeadingColumns < GetNumberCols())
+        (void)peer->SetColumnWidth(column + kHeadingColumns, std::max(width, 1));
+}
+
+int MyCug::GetColumnWidth(int column) const
+{
+    CRect cell;
+    return GetNumberRows() > 0 && GetCellRect(column + kHeadingColumns, 0, &cell) ? cell.Width()
+                                                                                  : 0;
+}
+
+// ---- Selection -----------------------------------------------------------------------------
+
+void MyCug::SelectRange(int col1, int row1, int col2, int row2)
+{
+    m_selection[0] = std::min(col1, col2);
+    m_selection[1] = std::min(row1, row2);
+    m_selection[2] = std::max(col1, col2);
+    m_selection[3] = std::max(row1, row2);
+    m_hasSelection = true;
+    if (GetSafeHwnd())
+        Invalidate(FALSE);
+}
+
+void MyCug::ClearSelections()
+{
+    m_hasSelection = false;
+    if (GetSafeHwnd())
+        Invalidate(FALSE);
+}
+
+bool MyCug::GetSelection(int& col1, int& row1, int& col2, int& row2) const
+{
+    if (m_hasSelection)
+    {
+        col1 = m_selection[0];
+        row1 = m_selection[1];
+        col2 = m_selection[2];
+        row2 = m_selection[3];
+        return true;
+    }
+    // Without a range the current cell is the selection.
+    if (GetCurrentRow() < 0 || GetCurrentCol() < 0)
+        return false;
+    col1 = col2 = GetCurrentColumn();
+    row1 = row2 = GetCurrentRow();
+    return true;
+}
+
+BOOL MyCug::StartEdit(UINT key)
+{
+    if (key >= 0x20 && key != 0x7F)
+    {
+        const CString typed(static_cast<char>(key), 1);
+        return m_view.BeginCellEdit(&typed) ? TRUE : FALSE;
+    }
+    return m_view.BeginCellEdit() ? TRUE : FALSE;
+}
+
+// ---- Notifications -------------------------------------------------------------------------
+
+void MyCug::OnClick(const CGridClick& click)
+{
+    if (!click.down)
+        return;
+    const int column = click.col - kHeadingColumns;
+    if (click.button == MK_RBUTTON)
+    {
+        if (CWnd* frame = GetParent() ? GetParent()->GetParent() : nullptr)
+        {
+            CPoint screen = click.point;
+            ClientToScreen(&screen);
+            frame->SendMessage(
+                WM_CONTEXTMENU, reinterpret_cast<WPARAM>(GetSafeHwnd()),
+                static_cast<LPARAM>((screen.x & 0xFFFF) | ((screen.y & 0xFFFF) << 16)));
+        }
+        return;
+    }
+    if (column < 0)
+        return; // the row headings are the dragger's
+    ClearSelections();
+    m_view.SyncSelectionFromGrid();
+}
+
+void MyCug::OnDoubleClick(const CGridClick& click)
+{
+    if (click.col >= kHeadingColumns)
+        (void)StartEdit();
+}
+
+void MyCug::OnGridKeyDown(UINT* vcKey)
+{
+    m_view.OnGridKey(vcKey);
+}
+
+void MyCug::OnCharDown(UINT* vcKey)
+{
+    m_view.OnGridChar(vcKey);
+}
+
+UINT MyCug::OnGetDlgCode()
+{
+    // Tab and every other key.
+    return DLGC_WANTTAB | DLGC_WANTALLKEYS;
+}
+
+void MyCug::OnLButtonDown(UINT flags, CPoint point)
+{
+    int col = -1;
+    int row = -1;
+    if (GetCellFromPoint(point, &col, &row) && col < kHeadingColumns)
+    {
+        SetFocus();
+        SetCapture();
+        m_dragger.SetPressedRow(row);
+        m_dragger.Arm(point);
+        return;
+    }
+    CGridCtrl::OnLButtonDown(flags, point);
+}
+
+void MyCug::OnLButtonUp(UINT flags, CPoint point)
+{
+    const bool armed = m_dragger.IsArmed() || m_dragger.IsDragging();
+    m_dragger.OnLButtonUp(point);
+    if (armed)
+    {
+        ::ReleaseCapture();
+        return;
+    }
+    CGridCtrl::OnLButtonUp(flags, point);
+}
+
+void MyCug::OnMouseMove(UINT flags, CPoint point)
+{
+    (void)flags;
+    m_dragger.OnMouseMove(point);
+}
+
+void MyCug::OnTimer(UINT_PTR id)
+{
+    m_dragger.OnTimer(id);
+}
+
+void MyCug::OnSize(UINT type, int cx, int cy)
+{
+    (void)type;
+    (void)cx;
+    (void)cy;
+    m_dragger.OnSize();
+}
+
+void MyCug::OnCancelMode()
+{
+    m_dragger.CancelDrag();
+}
+
+void MyCug::OnDestroy()
+{
+    m_dragger.StopTimer();
+}
+
+// ---- Geometry for the dragger --------------------------------------------------------------
+
+CRect MyCug::GetDataArea() const
+{
+    CRect client;
+    GetClientRect(&client);
+    CRect first;
+    int left = 0;
+    if (GetNumberRows() > 0 && GetCellRect(kHeadingColumns, 0, &first))
+        left = first.left;
+    return CRect(left, kHeadingHeight, client.right, client.bottom);
+}
+
+int MyCug::GetClientWidth() const
+{
+    CRect client;
+    GetClientRect(&client);
+    return client.Width();
+}
+
+int MyCug::GetTopVisibleRow() const
+{
+    const int rows = GetNumberRows();
+    if (rows == 0)
+        return -1;
+    // The rows lie one under the other: the first whose bottom is below the heading.
+    int low = 0;
+    int high = rows - 1;
+    while (low < high)
+    {
+        const int mid = (low + high) / 2;
+        int top = 0;
+        int bottom = 0;
+        if (GetRowEdges(mid, top, bottom) && bottom > kHeadingHeight)
+            high = mid;
+        else
+            low = mid + 1;
+    }
+    return low;
+}
+
+int MyCug::GetLastVisibleRow() const
+{
+    const int rows = GetNumberRows();
+    if (rows == 0)
+        return -1;
+    const CRect area = GetDataArea();
+    int low = std::max(GetTopVisibleRow(), 0);
+    int high = rows - 1;
+    while (low < high)
+    {
+        const int mid = (low + high + 1) / 2;
+        int top = 0;
+        int bottom = 0;
+        if (GetRowEdges(mid, top, bottom) && top < area.bottom)
+            low = mid;
+        else
+            high = mid - 1;
+    }
+    return low;
+}
+
+bool MyCug::GetRowEdges(int row, int& top, int& bottom) const
+{
+    CRect cell;
+    if (!GetCellRect(0, row, &cell))
+        return false;
+    top = cell.top;
+    bottom = cell.bottom;
+    return true;
+}
+
+void MyCug::SetTopRow(int row)
+{
+    m_topRow = row;
+    if (CWndPeer* peer = GetPeer())
+        peer->EnsureVisible(row);
+}
+
+void MyCug::SelectWholeRow(int row)
+{
+    ClearSelections();
+    (void)GotoTableCell(0, row);
+    SelectRange(0, row, CXyPlotViewTable::kColumnCount - 1, row);
+    m_view.SyncSelectionFromGrid();
+}
+
+CPoint MyCug::GetPointerPosition() const
+{
+    CPoint point;
+    (void)GetCursorPos(&point);
+    ScreenToClient(&point);
+    return point;
+}
+
+void MyCug::SetScrollTimer(UINT id, UINT milliseconds)
+{
+    (void)SetTimer(id, milliseconds);
+}
+
+void MyCug::KillScrollTimer(UINT id)
+{
+    (void)KillTimer(id);
+}
+
+void MyCug::ReleaseMouse()
+{
+    ::ReleaseCapture();
+}
+
+void MyCug::ShowDropMarker(const CRect& rect)
+{
+    if (!m_marker.GetSafeHwnd())
+        return;
+    m_marker.MoveWindow(rect, FALSE);
+    m_marker.ShowWindow(SW_SHOWNA);
+    m_marker.Invalidate(TRUE);
+    m_marker.UpdateWindow();
+}
+
+void MyCug::HideDropMarker()
+{
+    if (m_marker.GetSafeHwnd())
+        m_marker.ShowWindow(SW_HIDE);
+}
+
+bool MyCug::IsDropMarkerVisible() const
+{
+    return m_marker.GetSafeHwnd() && m_marker.IsWindowVisible();
+}
