@@ -99,6 +99,9 @@ public:
     /// A cell's text (columns -1 to 5).
     CString GetCellText(int column, int row) const;
 
+    /// Puts the rows back in sample order, and sorts them by the sort column and order.
+    void ResetOrder();
+    void SortRows();
     /// Sorts by a column as a double click on its heading does (0 to 4; others do nothing).
     void OnHeadingDoubleClick(int column);
     /// Takes the grid's selection as the selected sample and tells the frame.
@@ -151,8 +154,6 @@ private:
     void FillGrid();
     void WriteHeadings();
     void WriteRow(int row);
-    void SortRows();
-    void ResetOrder();
     /// Reads the document's current graph as a refresh does; the sample to select.
     int ReadGraph(bool& rebuild);
     void UpdateMarkers(int oldSample, int newSample);
