@@ -96,6 +96,15 @@ void CWxGridPeer::BindKindEvents()
     mouse(WM_LBUTTONDBLCLK, MK_LBUTTON, 0);
     mouse(WM_RBUTTONDOWN, MK_RBUTTON, 0);
     mouse(WM_RBUTTONUP, 0, MK_RBUTTON);
+    // Moves too: a grid may follow the mouse (dragging rows by their headings).
+    cells->Bind(wxEVT_MOTION,
+                [this, alive, cells](wxMouseEvent& e)
+                {
+                    e.Skip();
+                    if (!alive.expired())
+                        SendMouseMessage(WM_MOUSEMOVE, e, e.GetPosition() + cells->GetPosition(),
+                                         0, 0);
+                });
     // The cell area hands its key events to the grid; a key the layer left to the widget
     // comes back as a character.
     On(wxEVT_CHAR,

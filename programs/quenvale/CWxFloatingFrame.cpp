@@ -69,6 +69,9 @@ CWxFloatingFrame::~CWxFloatingFrame()
     m_treePeer.reset();
     m_sceneView.reset();
     m_sectionView.reset();
+    if (m_xyTableView && m_xyTableView->GetSafeHwnd())
+        m_xyTableView->DestroyWindow();
+    m_xyTableView.reset();
     if (m_xyPlotView && m_xyPlotView->GetSafeHwnd())
         m_xyPlotView->DestroyWindow();
     m_xyPlotView.reset();
@@ -120,7 +123,8 @@ CSectionViewWnd* CWxFloatingFrame::ShowSectionView(CPlot3DDoc& doc, CSectionView
 }
 
 CXyPlotViewPlot* CWxFloatingFrame::ShowXyPlotView(CPlot3DDoc& doc,
-                                                  const CXyPlotViewSettings* settings)
+                                                  const CXyPlotViewSettings* settings,
+                                                  CXyPlotViewTableLayout* layout)
 {
     if (m_xyPlotView)
         return m_xyPlotView.get();
@@ -131,8 +135,33 @@ CXyPlotViewPlot* CWxFloatingFrame::ShowXyPlotView(CPlot3DDoc& doc,
     if (!view->CreateView(&m_frameWnd, CRect(0, 0, std::max(size.x, 1), std::max(size.y, 1)), 1))
         return nullptr;
     m_xyPlotView = std::move(view);
+    auto table = std::make_unique<CXyPlotViewTable>(doc);
+    if (table->CreateView(&m_frameWnd, CRect(0, 0, std::max(size.x, 1), 1), 2))
+    {
+        m_xyTableView = std::move(table);
+        m_xyTableView->ApplyColumnLayout(layout);
+        m_xyTableView->OnUpdate(nullptr, CPlot3DDoc::hintDocument);
+        // Each pane shows the sample selected in the other.
+        m_xyPlotView->SetSelectionListener([this](int sample)
+                                           { m_xyTableView->SelectRow(sample, false); });
+        m_xyTableView->SetSelectionListener([this](int sample)
+                                            { m_xyPlotView->SelectPoint(sample); });
+    }
+    PlaceXyPanes();
     m_xyPlotView->RefreshPlot();
+    if (m_xyTableView)
+        m_xyTableView->RefreshTable();
     return m_xyPlotView.get();
+}
+
+void CWxFloatingFrame::PlaceXyPanes()
+{
+    const wxSize size = GetClientSize();
+    const int graph = m_xyTableView ? size.y * 3 / 5 : size.y;
+    if (m_xyPlotView && m_xyPlotView->GetSafeHwnd())
+        m_xyPlotView->MoveWindow(0, 0, size.x, std::max(graph, 1));
+    if (m_xyTableView && m_xyTableView->GetSafeHwnd())
+        m_xyTableView->MoveWindow(0, graph, size.x, std::max(size.y - graph, 1));
 }
 
 CObjectsManagerView* CWxFloatingFrame::ShowObjectsManager(CPlot3DDoc& doc)
@@ -250,8 +279,7 @@ void CWxFloatingFrame::OnPlaced(wxEvent& event)
             m_sceneView->MoveWindow(0, 0, size.x, size.y);
         if (m_sectionView && m_sectionView->GetSafeHwnd())
             m_sectionView->MoveWindow(0, 0, size.x, size.y);
-        if (m_xyPlotView && m_xyPlotView->GetSafeHwnd())
-            m_xyPlotView->MoveWindow(0, 0, size.x, size.y);
+        PlaceXyPanes();
         if (m_objectsSplitter)
             m_objectsSplitter->SetSize(0, 0, size.x, size.y);
     }

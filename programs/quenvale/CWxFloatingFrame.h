@@ -7,6 +7,7 @@
 #include "viewer/views/scene3d/CPlot3DViewScene.h"
 #include "viewer/views/section/CSectionViewWnd.h"
 #include "viewer/views/xyplot/CXyPlotViewPlot.h"
+#include "viewer/views/xyplot/CXyPlotViewTable.h"
 #include "viewer/views/objman/CCurrentObjectView.h"
 #include "viewer/views/objman/CObjectsManagerView.h"
 
@@ -41,9 +42,14 @@ public:
     CSectionViewWnd* ShowSectionView(CPlot3DDoc& doc, CSectionViewSettings* settings,
                                      const CUnitsTable* units, const TPaletteEntry* palette);
     CSectionViewWnd* GetSectionView() const { return m_sectionView.get(); }
-    /// Puts the XY graph view over `doc` into the frame, filling its client area.
-    CXyPlotViewPlot* ShowXyPlotView(CPlot3DDoc& doc, const CXyPlotViewSettings* settings);
+    /// Puts the XY graph view over `doc` into the frame's upper part and the table of its
+    /// samples (column widths from `layout`) into the lower part; each keeps the other's
+    /// selection.
+    CXyPlotViewPlot* ShowXyPlotView(CPlot3DDoc& doc, const CXyPlotViewSettings* settings,
+                                    CXyPlotViewTableLayout* layout = nullptr);
     CXyPlotViewPlot* GetXyPlotView() const { return m_xyPlotView.get(); }
+    /// The samples' table under the XY graph; null before ShowXyPlotView.
+    CXyPlotViewTable* GetXyTableView() const { return m_xyTableView.get(); }
     /// Puts the objects manager over `doc` into the frame: the tree on the left, the current
     /// object's description on the right.
     CObjectsManagerView* ShowObjectsManager(CPlot3DDoc& doc);
@@ -71,6 +77,8 @@ public:
 private:
     /// The frame's own window, in which the layer's views live; false when it cannot be made.
     bool MakeFrameWindow();
+    /// Places the XY graph over the table.
+    void PlaceXyPanes();
     void OnActivate(wxActivateEvent& event);
     void OnPlaced(wxEvent& event);
     void OnIconize(wxIconizeEvent& event);
@@ -85,6 +93,7 @@ private:
     std::unique_ptr<CPlot3DViewScene> m_sceneView;
     std::unique_ptr<CSectionViewWnd> m_sectionView;
     std::unique_ptr<CXyPlotViewPlot> m_xyPlotView;
+    std::unique_ptr<CXyPlotViewTable> m_xyTableView;
     std::unique_ptr<CWxPeer> m_treePeer;
     std::unique_ptr<CObjectsManagerView> m_objectsView;
     std::unique_ptr<CCurrentObjectView> m_currentView;

@@ -992,7 +992,8 @@ IFloatingFrameWindow* CWxMainFrame::CreateFloatingWindow(CFloatingFrame& frame,
     else if (frame.GetKind() == EFloatingFrameKind::XyPlot && m_viewer.GetDocument())
     {
         CXyPlotViewPlot* view = window->ShowXyPlotView(
-            *m_viewer.GetDocument(), m_viewer.GetSettings().profile->m_pXyPlotView.get());
+            *m_viewer.GetDocument(), m_viewer.GetSettings().profile->m_pXyPlotView.get(),
+            &m_viewer.GetSettings().viewLayout->GetXyTableLayout());
         if (view)
             view->SetFocusListener([this] { m_frame.RefreshVariableBars(false, false); });
     }

@@ -2,8 +2,8 @@
 // along the default line, the XY bar's variable list switches it to pressure, Add Point
 // extends it, the plot's path shows in the 3-D frame, and Ctrl+Z takes the point back.
 #include "tests/platform/TempFolder.h"
-#include "tests/programs/quenvale/ViewerGuiSupport.h"
 #include "tests/platform/wx/WxTestApp.h"
+#include "tests/programs/quenvale/ViewerGuiSupport.h"
 #include "tests/viewer/xyplot/XyPlotTestSupport.h"
 
 #include "CAppObj.h"
@@ -12,6 +12,8 @@
 
 #include "viewer/views/scene3d/CPlot3DViewScene.h"
 #include "viewer/views/xyplot/CXyPlotViewPlot.h"
+#include "viewer/views/xyplot/CXyPlotViewTable.h"
+#include "viewer/views/xyplot/MyCug.h"
 
 #include "viewer/mainframe/CFloatingFrame.h"
 #include "viewer/mainframe/CPlotDocXyPlotBarSource.h"
@@ -20,9 +22,12 @@
 #include "viewer/document/CPlot3DDoc.h"
 
 #include <wx/app.h>
+#include <wx/uiaction.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <string>
 
 namespace
@@ -120,8 +125,8 @@ TEST_F(CXyPlotGuiTest, CreateSwitchExtendShowInThreeDAndUndo)
                 xyFrame->Refresh();
                 wxYield();
                 return viewWindow->IsShownOnScreen() &&
-                       CountRedOnScreen(wxRect(viewWindow->GetScreenPosition(),
-                                               viewWindow->GetSize())) > 20;
+                       CountRedOnScreen(
+                           wxRect(viewWindow->GetScreenPosition(), viewWindow->GetSize())) > 20;
             },
             10);
     };
@@ -173,6 +178,117 @@ TEST_F(CXyPlotGuiTest, CreateSwitchExtendShowInThreeDAndUndo)
     EXPECT_EQ(restored->GetPointCount(), 2);
     view->RefreshPlot();
     EXPECT_EQ(view->GetShownGraph(), restored);
+}
+
+/// What `xclip -o` reads from the clipboard, while this program serves it.
+std::string ReadClipboardWithXclip()
+{
+    std::future<std::string> reading =
+        std::async(std::launch::async,
+                   []
+                   {
+                       std::string text;
+                       if (FILE* pipe = ::popen("xclip -o -selection clipboard 2>/dev/null", "r"))
+                       {
+                           char buffer[256];
+                           std::size_t got = 0;
+                           while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+                               text.append(buffer, got);
+                           (void)::pclose(pipe);
+                       }
+                       return text;
+                   });
+    (void)WaitFor(
+        [&reading]
+        {
+            wxYield();
+            return reading.wait_for(std::chrono::milliseconds(10)) == std::future_status::ready;
+        },
+        10);
+    return reading.get();
+}
+
+TEST_F(CXyPlotGuiTest, TheTableShowsTheSamplesCopiesRowsAndMovesAPointByItsHeading)
+{
+    Start();
+    ASSERT_TRUE(m_viewer->OpenDocumentFile(Write(xyplot_test::LinearModel({1.0f, 2.0f})).c_str()));
+    CPlot3DDoc* doc = m_viewer->GetDocument();
+    ASSERT_TRUE(doc && doc->IsDataLoaded());
+    Run(kCreateXyPlot);
+    quenvale::CWxFloatingFrame* xyFrame = FindFrame(EFloatingFrameKind::XyPlot);
+    ASSERT_TRUE(xyFrame);
+    xyFrame->SetSize(100, 100, 700, 560);
+    CXyPlotViewTable* table = xyFrame->GetXyTableView();
+    ASSERT_TRUE(table && table->IsGridCreated());
+    auto* graph = dynamic_cast<CXyPlotSingleGraph*>(doc->GetCurrentXyPlot());
+    ASSERT_TRUE(graph);
+    // Four points along x.
+    std::vector<CXyPlotSingleGraph::TPointData> points;
+    for (double x : {0.0, 0.25, 0.5, 0.75})
+        points.push_back({{x, 1.0, 1.5}, 1.0, "P"});
+    bool clamped = false;
+    ASSERT_TRUE(graph->SetPoints(points, clamped));
+    doc->NotifyViews(nullptr, CPlot3DDoc::hintXyPlotData);
+    table->RefreshTable();
+    wxYield();
+    ASSERT_EQ(table->GetRowCount(), 4);
+    EXPECT_EQ(table->GetCellText(0, 1), "250");
+
+    // Ctrl+C of two rows reaches the system clipboard.
+    MyCug& grid = *table->GetGrid();
+    grid.SelectRange(0, 0, CXyPlotViewTable::kColumnCount - 1, 1);
+    UINT key = 'C';
+    wxUIActionSimulator input;
+    grid.SetFocus();
+    {
+        // The key handler reads Ctrl from the keyboard state.
+        input.KeyDown(WXK_CONTROL);
+        wxYield();
+        table->OnGridKey(&key);
+        input.KeyUp(WXK_CONTROL);
+        wxYield();
+    }
+    const std::string copied = ReadClipboardWithXclip();
+    EXPECT_EQ(copied, static_cast<const char*>(table->GetSelectionText()));
+    EXPECT_EQ(std::count(copied.begin(), copied.end(), '\n'), 2);
+
+    // Drag the first point's row heading below the third row with the real pointer.
+    CRect heading;
+    CRect target;
+    ASSERT_TRUE(grid.GetCellRect(1, 0, &heading));
+    ASSERT_TRUE(grid.GetCellRect(1, 3, &target));
+    CPoint from = heading.CenterPoint();
+    CPoint to(target.CenterPoint().x, target.top + 3);
+    grid.ClientToScreen(&from);
+    grid.ClientToScreen(&to);
+    input.MouseMove(from.x, from.y);
+    wxYield();
+    input.MouseDown();
+    wxYield();
+    for (int step = 1; step <= 6; ++step)
+    {
+        input.MouseMove(from.x, from.y + (to.y - from.y) * step / 6);
+        wxYield();
+    }
+    input.MouseUp();
+    (void)WaitFor(
+        [&]
+        {
+            wxYield();
+            return graph->GetPoint(0)->GetPosition()[0] != 0.0;
+        },
+        5);
+    std::vector<double> xs;
+    for (int p = 0; p < graph->GetPointCount(); ++p)
+        xs.push_back(graph->GetPoint(p)->GetPosition()[0]);
+    EXPECT_EQ(xs, (std::vector<double>{0.25, 0.5, 0.0, 0.75}));
+    table->RefreshTable();
+    xyFrame->GetXyPlotView()->RefreshPlot();
+    EXPECT_EQ(xyFrame->GetXyPlotView()->GetShownGraph()->GetSamples().size(), 4u);
+    xyFrame->Refresh();
+    wxYield();
+    if (const char* shot = std::getenv("QUENVALE_XY_TABLE_SHOT"))
+        quenvale_gui::SaveWholeScreen(shot);
 }
 
 } // namespace
