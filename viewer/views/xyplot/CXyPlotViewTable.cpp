@@ -4,6 +4,8 @@
 
 #include "viewer/views/xyplot/MyCug.h"
 
+#include "viewer/dialogs/CXyPlotIntermediateDlg.h"
+
 #include "viewer/document/CPlot3DDoc.h"
 
 #include "viewer/xyplot/CXyPlotPoint.h"
@@ -970,6 +972,19 @@ bool CXyPlotViewTable::RunCommand(unsigned int id, unsigned int high)
     case kPaste:
         Paste();
         return true;
+    case kIntermediatePoints:
+    {
+        RefreshTable();
+        if (!m_graph)
+            return true;
+        CXyPlotIntermediateDlg dialog(m_graph->GetSubdivisions(), GetParent());
+        if (dialog.DoModal() == IDOK && dialog.GetCount() != m_graph->GetSubdivisions())
+        {
+            m_graph->SetSubdivisions(dialog.GetCount());
+            m_doc.NotifyViews(nullptr, CPlot3DDoc::hintXyPlotData);
+        }
+        return true;
+    }
     case kPointSelected:
         SelectRow(static_cast<int>(static_cast<std::int16_t>(high & 0xFFFF)), true);
         return true;
@@ -991,6 +1006,7 @@ bool CXyPlotViewTable::GetCommandState(unsigned int id, bool& enabled, bool& che
     {
     case kAddPoint:
     case kDefaultColumns:
+    case kIntermediatePoints:
         enabled = m_graph != nullptr;
         return true;
     case kCopy:

@@ -35,6 +35,7 @@ public:
     static constexpr unsigned int kAddPoint = 33099;
     static constexpr unsigned int kCopy = 33101;
     static constexpr unsigned int kDeletePoint = 33103;
+    static constexpr unsigned int kIntermediatePoints = 33105;
     static constexpr unsigned int kPaste = 33107;
     static constexpr unsigned int kPointSelected = 33110;
     static constexpr unsigned int kDefaultColumns = 33112;

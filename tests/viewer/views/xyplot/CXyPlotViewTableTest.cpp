@@ -7,6 +7,8 @@
 
 #include "viewer/views/xyplot/MyCug.h"
 
+#include "viewer/dialogs/CXyPlotIntermediateDlg.h"
+
 #include "tests/viewer/xyplot/XyPlotTestSupport.h"
 
 #include "viewer/app/CViewLayout.h"
@@ -454,4 +456,37 @@ TEST_F(CXyPlotViewTableTest, ClickedRowsSelectTheSampleAndLayoutsKeepWidthsInTwi
     EXPECT_EQ(Grid().GetColumnWidth(4), 192);
     m_view->DestroyWindow();
     EXPECT_EQ(layout.m_values, (std::vector<int>{1500, 1500, 1440, 720, 1440, 1440, 2880, 1440}));
+}
+
+TEST_F(CXyPlotViewTableTest, TheIntermediateCountChangesTheSamplesAndIsRangeChecked)
+{
+    Make({1.0f, 2.0f}, {0.0, 1.0}, 0);
+    struct TCase
+    {
+        const char* typed;
+        bool accepted;
+        int count;
+    };
+    const TCase cases[] = {{"3", true, 3}, {"10001", false, 3}, {"-1", false, 3}, {"0", true, 0}};
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.typed);
+        bool stayedOpen = false;
+        m_host.OnModal(
+            [&](CDialog& d)
+            {
+                EXPECT_TRUE(CHeadlessHost::Type(d, CXyPlotIntermediateDlg::kCountEdit, c.typed));
+                EXPECT_TRUE(CHeadlessHost::Click(d, IDOK));
+                // A refused count shows the range check's message and keeps the dialog.
+                stayedOpen = !m_host.GetMessageBoxes().empty();
+                if (stayedOpen)
+                    EXPECT_TRUE(CHeadlessHost::Click(d, IDCANCEL));
+            });
+        ASSERT_TRUE(m_view->RunCommand(CXyPlotViewTable::kIntermediatePoints));
+        EXPECT_EQ(stayedOpen, !c.accepted);
+        m_host.ClearMessageBoxes();
+        EXPECT_EQ(m_graph->GetSubdivisions(), c.count);
+        m_view->RefreshTable();
+        EXPECT_EQ(m_view->GetRowCount(), c.count + 2);
+    }
 }
