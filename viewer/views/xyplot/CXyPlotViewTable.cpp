@@ -2,6 +2,7 @@
 // shown XY graph, and moving its user points by their row headings.
 #include "viewer/views/xyplot/CXyPlotViewTable.h"
 
+#include "viewer/views/xyplot/CXyPlotViewPlot.h"
 #include "viewer/views/xyplot/MyCug.h"
 
 #include "viewer/dialogs/CXyPlotIntermediateDlg.h"
@@ -146,9 +147,9 @@ void CXyPlotViewTable::OnUpdate(IPlotUpdateReceiver* /*sender*/, std::uint32_t h
     if (hint & (CPlot3DDoc::hintDocument | CPlot3DDoc::hintXyPlots))
         m_forceReload = m_refresh = true;
     else if (hint & (CPlot3DDoc::hintXyPlotData | CPlot3DDoc::hintCurrentXyPlot |
-                     CPlot3DDoc::hintCurrentObject | 0x10000u))
+                     CPlot3DDoc::hintCurrentObject))
         m_refresh = true;
-    else if (hint & 0x1000u)
+    else if (hint & CPlot3DDoc::hintUnits)
         m_redisplay = true;
     if (GetSafeHwnd())
         Invalidate(FALSE);
@@ -307,7 +308,8 @@ void CXyPlotViewTable::WriteHeadings()
                       static_cast<const char*>(headings[m_sortColumn]));
         headings[m_sortColumn] = sorted;
     }
-    (void)m_grid->SetColHeading(0, "", std::max(m_widths[0], 1));
+    // The corner's keyboard mark tells which pane the keys go to.
+    (void)m_grid->SetColHeading(0, m_active ? "[k]" : "", std::max(m_widths[0], 1));
     (void)m_grid->SetColHeading(1, "#", std::max(m_widths[1], 1));
     for (int c = 0; c < kColumnCount; ++c)
         (void)m_grid->SetColHeading(c + MyCug::kHeadingColumns, headings[c],
@@ -985,7 +987,7 @@ bool CXyPlotViewTable::RunCommand(unsigned int id, unsigned int high)
         }
         return true;
     }
-    case kPointSelected:
+    case CXyPlotViewPlot::kPointSelected:
         SelectRow(static_cast<int>(static_cast<std::int16_t>(high & 0xFFFF)), true);
         return true;
     case kDefaultColumns:
@@ -1020,7 +1022,7 @@ bool CXyPlotViewTable::GetCommandState(unsigned int id, bool& enabled, bool& che
         enabled = m_graph && Subdivisions() == 0 &&
                   TRegistry<IWindowHost>::Get().IsClipboardTextAvailable();
         return true;
-    case kPointSelected:
+    case CXyPlotViewPlot::kPointSelected:
     case kEditCell:
         enabled = true;
         return true;
@@ -1050,9 +1052,20 @@ void CXyPlotViewTable::OnSize(UINT type, int cx, int cy)
         m_grid->MoveWindow(0, 0, cx, cy);
 }
 
+void CXyPlotViewTable::OnActivateView(bool active)
+{
+    if (active == m_active)
+        return;
+    m_active = active;
+    WriteHeadings();
+    if (IsGridCreated())
+        m_grid->Invalidate(FALSE);
+}
+
 void CXyPlotViewTable::OnSetFocus(CWnd* old)
 {
     (void)old;
+    OnActivateView(true);
     if (IsGridCreated())
         m_grid->SetFocus();
 }

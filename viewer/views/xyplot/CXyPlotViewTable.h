@@ -37,7 +37,6 @@ public:
     static constexpr unsigned int kDeletePoint = 33103;
     static constexpr unsigned int kIntermediatePoints = 33105;
     static constexpr unsigned int kPaste = 33107;
-    static constexpr unsigned int kPointSelected = 33110;
     static constexpr unsigned int kDefaultColumns = 33112;
     static constexpr unsigned int kEditCell = 33113;
     /// Messages of the paste.
@@ -76,6 +75,9 @@ public:
     /// hold eight values. The layout is remembered and gets the widths back when the view goes.
     void ApplyColumnLayout(CXyPlotViewTableLayout* layout);
     void SetDefaultColumnWidths();
+    /// The corner shows the keyboard mark while the table is the frame's active pane.
+    void OnActivateView(bool active);
+    bool IsActive() const { return m_active; }
     /// Makes the selected sample's row current; false without a graph or a selection.
     bool ScrollToSelection();
 
@@ -176,6 +178,7 @@ private:
     bool m_redisplay = false;
     int m_sortOrder = kUnsorted;
     int m_sortColumn = -1;
+    bool m_active = false;
     std::vector<int> m_rowSample;
     std::vector<int> m_sampleRow;
     /// The column widths in pixels (row headings first).

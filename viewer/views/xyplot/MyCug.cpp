@@ -15,6 +15,8 @@ BEGIN_MESSAGE_MAP(MyCug, CGridCtrl)
     ON_WM_SIZE()
     ON_WM_CANCELMODE()
     ON_WM_DESTROY()
+    ON_WM_SETFOCUS()
+    ON_WM_KILLFOCUS()
 END_MESSAGE_MAP()
 
 namespace
@@ -202,6 +204,19 @@ void MyCug::OnCancelMode()
 void MyCug::OnDestroy()
 {
     m_dragger.StopTimer();
+}
+
+void MyCug::OnSetFocus(CWnd* old)
+{
+    (void)old;
+    m_view.OnActivateView(true);
+}
+
+void MyCug::OnKillFocus(CWnd* next)
+{
+    // A cell's edit box is part of the table.
+    if (!next || !IsChild(next))
+        m_view.OnActivateView(false);
 }
 
 // ---- Geometry for the dragger --------------------------------------------------------------

@@ -78,6 +78,8 @@ protected:
     void OnSize(UINT type, int cx, int cy);
     void OnCancelMode();
     void OnDestroy();
+    void OnSetFocus(CWnd* old);
+    void OnKillFocus(CWnd* next);
 
 private:
     CXyPlotViewTable& m_view;

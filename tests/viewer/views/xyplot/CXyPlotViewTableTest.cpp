@@ -5,6 +5,7 @@
 // headings.
 #include "viewer/views/xyplot/CXyPlotViewTable.h"
 
+#include "viewer/views/xyplot/CXyPlotViewPlot.h"
 #include "viewer/views/xyplot/MyCug.h"
 
 #include "viewer/dialogs/CXyPlotIntermediateDlg.h"
@@ -444,9 +445,17 @@ TEST_F(CXyPlotViewTableTest, ClickedRowsSelectTheSampleAndLayoutsKeepWidthsInTwi
     Grid().SelectRange(0, 1, 0, 2);
     m_view->SyncSelectionFromGrid();
     EXPECT_EQ(m_view->GetSelectedSample(), -1);
-    ASSERT_TRUE(m_view->RunCommand(CXyPlotViewTable::kPointSelected, 0xFFFF));
+    ASSERT_TRUE(m_view->RunCommand(CXyPlotViewPlot::kPointSelected, 0xFFFF));
     EXPECT_EQ(m_view->GetSelectedSample(), -1);
     EXPECT_EQ(m_doc.GetCurrentObject(), m_graph);
+
+    // The focus marks the table's corner while it holds the keys.
+    Grid().SetFocus();
+    EXPECT_TRUE(m_view->IsActive());
+    EXPECT_EQ(Grid().GetPeer()->GetColumn(0).text, "[k]");
+    m_parent.SetFocus();
+    EXPECT_FALSE(m_view->IsActive());
+    EXPECT_EQ(Grid().GetPeer()->GetColumn(0).text, "");
 
     CXyPlotViewTableLayout layout;
     layout.m_values = {1500, 1500, 1440, 720, 1440, 1440, 2880, 1440};
