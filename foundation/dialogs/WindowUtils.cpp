@@ -246,3 +246,16 @@ HTREEITEM TreeHitTestIcon(HWND tree, CPoint point, UINT& flags, CPoint& offset)
     offset = CPoint(point.x - left, point.y - top);
     return item;
 }
+
+void ForwardMouseToParent(CWnd* window, UINT message, UINT flags, int x, int y)
+{
+    CWnd* parent = window ? window->GetParent() : nullptr;
+    if (!parent)
+        return;
+    CPoint point(x, y);
+    window->ClientToScreen(&point);
+    parent->ScreenToClient(&point);
+    parent->SendMessage(message, flags,
+                        MAKELPARAM(static_cast<unsigned>(point.x) & 0xFFFF,
+                                   static_cast<unsigned>(point.y) & 0xFFFF));
+}

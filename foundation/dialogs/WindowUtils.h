@@ -61,3 +61,9 @@ HTREEITEM TreeFindItemByData(HWND tree, DWORD_PTR data);
 /// it also finds that icon's left and top edges and sets offset to the point's place within
 /// the icon; elsewhere the offset is left as it was. Returns the item hit, or null.
 HTREEITEM TreeHitTestIcon(HWND tree, CPoint point, UINT& flags, CPoint& offset);
+
+// ---- Mouse -----------------------------------------------------------------------------------
+class CWnd;
+/// Sends the same mouse message to the window's parent with the point (x, y) of the window's
+/// client area turned into the parent's client coordinates; nothing without a parent.
+void ForwardMouseToParent(CWnd* window, UINT message, UINT flags, int x, int y);
