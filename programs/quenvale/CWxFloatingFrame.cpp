@@ -72,6 +72,7 @@ CWxFloatingFrame::~CWxFloatingFrame()
     if (m_xyTableView && m_xyTableView->GetSafeHwnd())
         m_xyTableView->DestroyWindow();
     m_xyTableView.reset();
+    m_rangeView.reset();
     if (m_xyPlotView && m_xyPlotView->GetSafeHwnd())
         m_xyPlotView->DestroyWindow();
     m_xyPlotView.reset();
@@ -162,6 +163,24 @@ void CWxFloatingFrame::PlaceXyPanes()
         m_xyPlotView->MoveWindow(0, 0, size.x, std::max(graph, 1));
     if (m_xyTableView && m_xyTableView->GetSafeHwnd())
         m_xyTableView->MoveWindow(0, graph, size.x, std::max(size.y - graph, 1));
+}
+
+CRangeView* CWxFloatingFrame::ShowRangeView(CPlot3DDoc& doc, CUnitsTable& units,
+                                            const CPaletteTable* palettes)
+{
+    if (m_rangeView)
+        return m_rangeView.get();
+    if (!MakeFrameWindow())
+        return nullptr;
+    if (!m_rangeLabelFont.GetSafeHandle())
+        (void)m_rangeLabelFont.CreateFont(-10, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0,
+                                          0, "Arial");
+    const wxSize size = GetClientSize();
+    auto view = std::make_unique<CRangeView>(doc, units, palettes, &m_rangeLabelFont);
+    if (!view->CreateView(&m_frameWnd, CRect(0, 0, std::max(size.x, 1), std::max(size.y, 1)), 1))
+        return nullptr;
+    m_rangeView = std::move(view);
+    return m_rangeView.get();
 }
 
 CObjectsManagerView* CWxFloatingFrame::ShowObjectsManager(CPlot3DDoc& doc)

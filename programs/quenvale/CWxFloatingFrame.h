@@ -10,6 +10,7 @@
 #include "viewer/views/xyplot/CXyPlotViewTable.h"
 #include "viewer/views/objman/CCurrentObjectView.h"
 #include "viewer/views/objman/CObjectsManagerView.h"
+#include "viewer/views/palette/CRangeView.h"
 
 #include "viewer/mainframe/IFloatingFrameWindow.h"
 
@@ -50,6 +51,9 @@ public:
     CXyPlotViewPlot* GetXyPlotView() const { return m_xyPlotView.get(); }
     /// The samples' table under the XY graph; null before ShowXyPlotView.
     CXyPlotViewTable* GetXyTableView() const { return m_xyTableView.get(); }
+    /// Puts the palette window's view over `doc` into the frame, filling its client area.
+    CRangeView* ShowRangeView(CPlot3DDoc& doc, CUnitsTable& units, const CPaletteTable* palettes);
+    CRangeView* GetRangeView() const { return m_rangeView.get(); }
     /// Puts the objects manager over `doc` into the frame: the tree on the left, the current
     /// object's description on the right.
     CObjectsManagerView* ShowObjectsManager(CPlot3DDoc& doc);
@@ -94,6 +98,9 @@ private:
     std::unique_ptr<CSectionViewWnd> m_sectionView;
     std::unique_ptr<CXyPlotViewPlot> m_xyPlotView;
     std::unique_ptr<CXyPlotViewTable> m_xyTableView;
+    std::unique_ptr<CRangeView> m_rangeView;
+    /// The legend's and the slider's scale labels.
+    CFont m_rangeLabelFont;
     std::unique_ptr<CWxPeer> m_treePeer;
     std::unique_ptr<CObjectsManagerView> m_objectsView;
     std::unique_ptr<CCurrentObjectView> m_currentView;

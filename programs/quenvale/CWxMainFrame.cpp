@@ -997,6 +997,10 @@ IFloatingFrameWindow* CWxMainFrame::CreateFloatingWindow(CFloatingFrame& frame,
         if (view)
             view->SetFocusListener([this] { m_frame.RefreshVariableBars(false, false); });
     }
+    else if (frame.GetKind() == EFloatingFrameKind::Palette && m_viewer.GetDocument() &&
+             m_viewer.GetUnitsTable())
+        (void)window->ShowRangeView(*m_viewer.GetDocument(), *m_viewer.GetUnitsTable(),
+                                    &m_viewer.GetPalettes());
     else if (frame.GetKind() == EFloatingFrameKind::ObjectsManager && m_viewer.GetDocument())
         (void)window->ShowObjectsManager(*m_viewer.GetDocument());
     return window;

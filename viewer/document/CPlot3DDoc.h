@@ -184,6 +184,13 @@ public:
 
     void SetRangeView(IPlotUpdateReceiver* view) { m_updates.SetRangeView(view); }
     IPlotUpdateReceiver* GetRangeView() const { return m_updates.GetRangeView(); }
+    /// The variable the palette window shows; null without the window or a variable.
+    CSVarDescriptor* GetRangeViewVariable() const;
+    /// The palette window shows the variable: told of its range again (hint 0x400) when it
+    /// shows it already, else switched to it. Nothing without the window.
+    void ShowVariableInRangeView(CSVarDescriptor* variable);
+    /// The palette window's legend marks the SI value. Nothing without the window.
+    void ShowValueInRangeView(double value);
     void AddView(IPlotUpdateReceiver* view) { m_updates.AddView(view); }
     void RemoveView(IPlotUpdateReceiver* view) { m_updates.RemoveView(view); }
     void SetMainFrame(IPlotUpdateReceiver* frame) { m_updates.SetMainFrame(frame); }

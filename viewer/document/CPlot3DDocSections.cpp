@@ -346,6 +346,7 @@ void CPlot3DDoc::SetSectionScalarVariable(CSVarDescriptor* variable, CPlotSectio
     section->SetScalarVariable(variable, true);
     if (section == GetCurrentSection())
         UpdateProbeValues();
+    ShowVariableInRangeView(variable);
     NotifyViews(nullptr, hintColouring | hintSectionVariables);
     EndStateChange();
 }

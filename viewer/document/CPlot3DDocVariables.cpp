@@ -3,6 +3,8 @@
 // ranges the user sets, and the model parameters the viewer adds to a step's.
 #include "viewer/document/CPlot3DDoc.h"
 
+#include "viewer/document/IRangeView.h"
+
 #include "viewer/frame/CObjManComp.h"
 
 #include "viewer/reader/CModelParam.h"
@@ -399,4 +401,27 @@ void CPlot3DDoc::OnStepRead(bool resetRanges)
     SumGroupPowers(GetComponentsRoot());
     for (const std::unique_ptr<CSVarDescriptor>& variable : m_data.m_scalars)
         ComputeVariableRange(variable.get(), resetRanges);
+}
+
+CSVarDescriptor* CPlot3DDoc::GetRangeViewVariable() const
+{
+    const auto* view = dynamic_cast<const IRangeView*>(GetRangeView());
+    return view ? view->GetCurrentVariable() : nullptr;
+}
+
+void CPlot3DDoc::ShowVariableInRangeView(CSVarDescriptor* variable)
+{
+    auto* view = dynamic_cast<IRangeView*>(GetRangeView());
+    if (!view)
+        return;
+    if (view->GetCurrentVariable() == variable)
+        view->OnUpdate(nullptr, hintShownVariableRange);
+    else
+        view->SetVariable(variable);
+}
+
+void CPlot3DDoc::ShowValueInRangeView(double value)
+{
+    if (auto* view = dynamic_cast<IRangeView*>(GetRangeView()))
+        view->SetMarkerValue(value);
 }

@@ -20,7 +20,7 @@
 
 namespace
 {
-constexpr UINT kParentTemplate = 64131;
+constexpr UINT kControlsParentTemplate = 64131;
 constexpr UINT kSliderId = 101;
 constexpr UINT kBarId = 102;
 /// Where the controls sit in their parent.
@@ -71,13 +71,13 @@ protected:
     static void SetUpTestSuite()
     {
         CDialogTemplate::Register(CDialogTemplate::Parse(
-            R"({"id": )" + std::to_string(kParentTemplate) + R"(, "controls": []})",
+            R"({"id": )" + std::to_string(kControlsParentTemplate) + R"(, "controls": []})",
             "palette-controls-parent"));
     }
     void SetUp() override
     {
         m_host.Install();
-        ASSERT_TRUE(m_parent.Create(kParentTemplate));
+        ASSERT_TRUE(m_parent.Create(kControlsParentTemplate));
         m_parent.m_slider = &m_slider;
         ASSERT_TRUE(m_slider.Create(&m_parent, CRect(kLeft, kTop, kLeft + 60, kTop + 200),
                                     kSliderId));
