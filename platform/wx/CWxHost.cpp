@@ -19,7 +19,9 @@
 #include <wx/fontdata.h>
 #include <wx/fontdlg.h>
 #include <wx/gdicmn.h>
+#include <wx/generic/stattextg.h>
 #include <wx/image.h>
+#include <wx/panel.h>
 #include <wx/grid.h>
 #include <wx/popupwin.h>
 #include <wx/settings.h>
@@ -204,6 +206,20 @@ CWndPeer* CWxHost::CreateControl(CWndPeer& parent, EWndKind kind, int id, DWORD 
         break;
     case EWndKind::Grid:
         window = new wxGrid(container, wxID_ANY, pos, size, wxWANTS_CHARS | wxBORDER_THEME);
+        break;
+    case EWndKind::Static:
+    {
+        // As the dialog builder makes them: the generic static gets mouse clicks.
+        long align = wxST_NO_AUTORESIZE;
+        if ((style & SS_TYPEMASK) == SS_RIGHT)
+            align |= wxALIGN_RIGHT;
+        else if ((style & SS_TYPEMASK) == SS_CENTER)
+            align |= wxALIGN_CENTRE_HORIZONTAL;
+        window = new wxGenericStaticText(container, wxID_ANY, ToWx(text), pos, size, align);
+        break;
+    }
+    case EWndKind::Frame:
+        window = new wxPanel(container, wxID_ANY, pos, size, wxBORDER_THEME);
         break;
     default:
         return nullptr;

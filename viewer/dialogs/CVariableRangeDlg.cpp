@@ -36,8 +36,6 @@ constexpr UINT kDomainNotIncreasing = 193;
 constexpr UINT kPaletteAboveDomain = 194;
 constexpr UINT kPaletteBelowDomain = 195;
 constexpr UINT kPaletteNotIncreasing = 196;
-/// The framework's prompt for a field that does not read as a number.
-constexpr const char* kEnterNumber = "Please enter a number.";
 
 double Near(double x)
 {
@@ -80,8 +78,8 @@ BEGIN_MESSAGE_MAP(CVariableRangeDlg, CDialog)
     ON_BN_CLICKED(CVariableRangeDlg::kPaletteMaxReset, OnPaletteMaxReset)
 END_MESSAGE_MAP()
 
-CVariableRangeDlg::CVariableRangeDlg(CPlot3DDoc& doc, CSVarDescriptor& variable,
-                                     CUnitsTable& units, CWnd* parent)
+CVariableRangeDlg::CVariableRangeDlg(CPlot3DDoc& doc, CSVarDescriptor& variable, CUnitsTable& units,
+                                     CWnd* parent)
     : CDialog(kTemplateId, parent), m_doc(doc), m_variable(variable), m_units(units)
 {
 }
@@ -106,8 +104,8 @@ BOOL CVariableRangeDlg::OnInitDialog()
     // The name before the parentheses, the unit label's %s inside them.
     CString format = GetDlgItemText(kCaption);
     CString caption;
-    caption.Format(format.IsEmpty() ? "%s (%s)" : format.GetString(),
-                   m_variable.m_name.GetString(), "%s");
+    caption.Format(format.IsEmpty() ? "%s (%s)" : format.GetString(), m_variable.m_name.GetString(),
+                   "%s");
     SetDlgItemText(kCaption, caption);
     (void)m_caption.Bind(this, kCaption, m_variable.m_unitKind, &m_units, this);
 
@@ -186,7 +184,7 @@ bool CVariableRangeDlg::CopyNumberText(int from, int to)
     const CString text = GetDlgItemText(from);
     if (!IsNumberText(text.GetString()))
     {
-        AfxMessageBox(CString(kEnterNumber), MB_OK);
+        AfxMessageBox(IDS_ENTER_NUMBER, MB_OK);
         if (CWnd* edit = GetDlgItem(from))
         {
             GotoDlgCtrl(edit);

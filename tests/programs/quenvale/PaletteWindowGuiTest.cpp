@@ -117,7 +117,8 @@ TEST_F(CPaletteWindowGuiTest, LegendOfTAndADragRecolourTheBlock)
                                                 colour(palette[0])) < 0.02;
         },
         10))
-        << std::hex << PixelAt(wxPoint(top.x, top.y)) << " " << PixelAt(wxPoint(bottom.x, bottom.y));
+        << std::hex << PixelAt(wxPoint(top.x, top.y)) << " "
+        << PixelAt(wxPoint(bottom.x, bottom.y));
 
     const wxPoint origin = canvas->GetScreenPosition();
     const wxPoint block(origin.x + canvas->GetSize().x / 2 - 40,

@@ -42,9 +42,9 @@ TEST(IsNumberTextTest, OneNumberAndBlanksOnly)
         bool number;
     };
     const TCase cases[] = {
-        {"0", true},     {" 2.5\t ", true}, {"1e-3", true},  {"-7", true},   {"0.0", true},
-        {"", false},     {"  ", false},     {"abc", false},  {"-0", false},  {".5x", false},
-        {"1 2", false},  {"1,5", false},    {"+0", false},   {"3 x", false},
+        {"0", true},    {" 2.5\t ", true}, {"1e-3", true}, {"-7", true},   {"0.0", true},
+        {"", false},    {"  ", false},     {"abc", false}, {"-0", false},  {".5x", false},
+        {"1 2", false}, {"1,5", false},    {"+0", false},  {"3 x", false},
     };
     for (const TCase& c : cases)
     {
@@ -148,8 +148,8 @@ TEST_F(CVariableRangeDlgTest, RulesRefuseWithTheirMessageAndApplyNothing)
     const double fileMin = m_t->m_fullMin;
     const double fileMax = m_t->m_fullMax;
     const TCase cases[] = {
-        {"domain min just above the file minimum", CVariableRangeDlg::kDomainMin,
-         fileMin + 0.001, 192},
+        {"domain min just above the file minimum", CVariableRangeDlg::kDomainMin, fileMin + 0.001,
+         192},
         {"domain max below the file maximum", CVariableRangeDlg::kDomainMax, fileMax - 0.001, 191},
         {"domain max not above domain min", CVariableRangeDlg::kDomainMax, fileMin - 1000, 193},
         {"palette max not above palette min", CVariableRangeDlg::kPaletteMax, fileMin - 500, 196},
@@ -199,7 +199,8 @@ TEST_F(CVariableRangeDlgTest, NonNumbersGetThePromptAndStopTheCopy)
             d.EndDialog(IDABORT);
         });
     ASSERT_EQ(m_ui.GetBoxes().size(), 2u);
-    EXPECT_EQ(m_ui.GetBoxes()[0].text, "Please enter a number.");
+    EXPECT_EQ(m_ui.GetBoxes()[0].text, LoadResString(515));
+    EXPECT_FALSE(m_ui.GetBoxes()[0].text.IsEmpty());
     EXPECT_DOUBLE_EQ(m_t->m_paletteMin, paletteMin);
 }
 
@@ -221,8 +222,8 @@ TEST_F(CVariableRangeDlgTest, ResetTakesTheFileRangeOutwardForBothRanges)
     const int k = m_t->m_unitKind;
     const double low = RoundDownToSignificant(
         RoundDownToSignificant(units.ToDisplay(k, m_t->m_fullMin, false), 6), 6);
-    const double high = RoundUpToSignificant(
-        units.ToDisplay(k, RoundUpToSignificant(m_t->m_fullMax, 6), false), 6);
+    const double high =
+        RoundUpToSignificant(units.ToDisplay(k, RoundUpToSignificant(m_t->m_fullMax, 6), false), 6);
     EXPECT_NEAR(units.ToDisplay(k, m_t->m_domainMin, false), low, 1e-9);
     EXPECT_NEAR(units.ToDisplay(k, m_t->m_domainMax, false), high, 1e-9);
     EXPECT_DOUBLE_EQ(m_t->m_paletteMin, m_t->m_domainMin);

@@ -20,8 +20,8 @@ TEST(SliderScalesTest, LinearScaleAndItsInverse)
         double value;
     };
     const TCase cases[] = {
-        {0, 2.5, 0, 0},         {0, 2.5, kRange, 2.5},     {0, 2.5, 20000, 0.5},
-        {10, -10, 25000, 5},    {-1, 1, 50000, 0},
+        {0, 2.5, 0, 0},      {0, 2.5, kRange, 2.5}, {0, 2.5, 20000, 0.5},
+        {10, -10, 25000, 5}, {-1, 1, 50000, 0},
     };
     for (const TCase& c : cases)
     {

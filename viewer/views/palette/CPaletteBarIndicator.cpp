@@ -111,7 +111,8 @@ void CPaletteBarIndicator::FillDib()
     m_dib.Destroy();
     if (!m_colors || m_barInterior.Width() <= 0 || m_barInterior.Height() <= 0)
         return;
-    if (!m_dib.Create(m_barInterior.Width(), m_barInterior.Height(), 8, CPaletteTable::kPaletteSize))
+    if (!m_dib.Create(m_barInterior.Width(), m_barInterior.Height(), 8,
+                      CPaletteTable::kPaletteSize))
         return;
     const TWinDIBInfo& info = m_dib.GetInfo();
     info.SetColors(0, CPaletteTable::kPaletteSize, m_colors);
@@ -170,9 +171,9 @@ void CPaletteBarIndicator::Paint(CDC& dc)
     if (m_colors && info.bits)
     {
         (void)DrawFrame3D(&dc, m_barFrame, kBarFrameStyle, kBarFrameWidth, nullptr);
-        (void)dc.StretchDIBits(m_barInterior.left, m_barInterior.top, info.width, info.height, 0,
-                               0, info.width, info.height, info.bits, info.header,
-                               DIB_RGB_COLORS, SRCCOPY);
+        (void)dc.StretchDIBits(m_barInterior.left, m_barInterior.top, info.width, info.height, 0, 0,
+                               info.width, info.height, info.bits, info.header, DIB_RGB_COLORS,
+                               SRCCOPY);
     }
     else
         (void)DrawFrame3D(&dc, m_barFrame, kBarFrameStyle | FRAME3D_FILL, kBarFrameWidth, nullptr);

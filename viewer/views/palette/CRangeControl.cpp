@@ -88,9 +88,8 @@ void CRangeControl::UpdateScale()
     m_step = NiceScaleStep(m_limitLow, m_limitHigh, length, 5);
     // Equal limits (or a track of less than two rows) have no scale: every value is the low
     // limit, on the bottom row.
-    m_scale = m_limitHigh != m_limitLow && length >= 2
-                  ? (length - 1) / (m_limitHigh - m_limitLow)
-                  : 0.0;
+    m_scale =
+        m_limitHigh != m_limitLow && length >= 2 ? (length - 1) / (m_limitHigh - m_limitLow) : 0.0;
 }
 
 double CRangeControl::ValueOfRow(int row) const
@@ -431,8 +430,7 @@ void CRangeControl::Paint(CDC& dc)
     // The thumbs: a sunken line across the band at each end's row.
     (void)DrawFrame3D(&dc, CRect(m_bandInterior.left, m_highY, m_bandInterior.right, m_highY + 2),
                       FRAME3D_SUNKEN, 1, nullptr);
-    (void)DrawFrame3D(&dc,
-                      CRect(m_bandInterior.left, m_lowY - 1, m_bandInterior.right, m_lowY + 1),
+    (void)DrawFrame3D(&dc, CRect(m_bandInterior.left, m_lowY - 1, m_bandInterior.right, m_lowY + 1),
                       FRAME3D_SUNKEN, 1, nullptr);
 
     // The arrows at the band's ends, pointing outwards.

@@ -58,9 +58,9 @@ BOOL CRangeView::CreateView(CWnd* parent, const CRect& rect, UINT id)
     (void)m_listFont.CreateStockObject(ANSI_VAR_FONT);
     m_variables.SetFont(&m_listFont);
     m_variable = nullptr;
-    if (!m_separator.CreateControl(EWndKind::Static, CString(), WS_CHILD | WS_VISIBLE |
-                                                                   SS_ETCHEDFRAME,
-                                   none, this, kSeparatorId))
+    if (!m_separator.CreateControl(EWndKind::Frame, CString(),
+                                   WS_CHILD | WS_VISIBLE | SS_ETCHEDFRAME, none, this,
+                                   kSeparatorId))
         return FALSE;
     if (!m_unitLabel.CreateControl(EWndKind::Static, CString(), WS_CHILD | WS_VISIBLE | SS_CENTER,
                                    none, this, kUnitLabelId))

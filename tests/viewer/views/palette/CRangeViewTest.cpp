@@ -136,8 +136,8 @@ TEST_F(CRangeViewTest, ChoosingAVariableTellsTheViewsOnlyWhenItChanges)
     CSVarDescriptor* current = m_view->GetCurrentVariable();
     ASSERT_NE(current, nullptr);
     m_recorder.m_hints.clear();
-    ASSERT_TRUE(CHeadlessHost::Select(*m_view, CRangeView::kVariableListId,
-                                      IndexOf(current->m_name)));
+    ASSERT_TRUE(
+        CHeadlessHost::Select(*m_view, CRangeView::kVariableListId, IndexOf(current->m_name)));
     EXPECT_EQ(m_recorder.Count(CPlot3DDoc::hintRangeViewVariable), 0);
 
     const CString other = current->m_name == "p" ? "T" : "p";

@@ -79,8 +79,8 @@ protected:
         m_host.Install();
         ASSERT_TRUE(m_parent.Create(kControlsParentTemplate));
         m_parent.m_slider = &m_slider;
-        ASSERT_TRUE(m_slider.Create(&m_parent, CRect(kLeft, kTop, kLeft + 60, kTop + 200),
-                                    kSliderId));
+        ASSERT_TRUE(
+            m_slider.Create(&m_parent, CRect(kLeft, kTop, kLeft + 60, kTop + 200), kSliderId));
         // Column 0..20, its interior 2..18 by 2..198, the band's interior 4..196: the track
         // runs from row 15 (top) to row 184, 169 rows a unit for limits 0..1.
         ASSERT_EQ(m_slider.GetTrackTop(), 15);
@@ -154,16 +154,16 @@ TEST_F(PaletteControlsTest, DragsClampToTheLimitsAndToEachOther)
     // Range 0.25..0.75: low row 142, high row 57; the band's frame spans rows 44..155.
     const TCase cases[] = {
         {"high thumb up to the top", CPoint(10, 50), -100, CRangeControl::kHitHighThumb, 142, 15},
-        {"high thumb down onto the low one", CPoint(10, 50), 200, CRangeControl::kHitHighThumb,
-         142, 141},
+        {"high thumb down onto the low one", CPoint(10, 50), 200, CRangeControl::kHitHighThumb, 142,
+         141},
         {"low thumb up onto the high one", CPoint(10, 150), -200, CRangeControl::kHitLowThumb, 58,
          57},
         {"low thumb down to the bottom", CPoint(10, 150), 100, CRangeControl::kHitLowThumb, 184,
          57},
         {"band against the top keeps its width", CPoint(10, 100), -100, CRangeControl::kHitBand,
          100, 15},
-        {"band against the bottom keeps its width", CPoint(10, 100), 200,
-         CRangeControl::kHitBand, 184, 99},
+        {"band against the bottom keeps its width", CPoint(10, 100), 200, CRangeControl::kHitBand,
+         184, 99},
         {"band by a few rows", CPoint(10, 100), 7, CRangeControl::kHitBand, 149, 64},
     };
     for (const TCase& c : cases)
@@ -215,9 +215,9 @@ TEST_F(PaletteControlsTest, DoubleClicksAndKeysMoveTheRange)
     struct TCase
     {
         const char* what;
-        CPoint click;  // a double click, or (0, 0) for the key
+        CPoint click; // a double click, or (0, 0) for the key
         UINT key;
-        UINT keys;     // MK_SHIFT or MK_CONTROL held
+        UINT keys; // MK_SHIFT or MK_CONTROL held
         int lowY, highY;
     };
     // From 0.25..0.75 (rows 142 and 57), the band 85 rows tall.
@@ -244,9 +244,9 @@ TEST_F(PaletteControlsTest, DoubleClicksAndKeysMoveTheRange)
         if (c.key)
             m_slider.SendMessage(WM_KEYDOWN, c.key);
         else
-            m_slider.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON,
-                                 MAKELPARAM(static_cast<unsigned>(c.click.x),
-                                            static_cast<unsigned>(c.click.y)));
+            m_slider.SendMessage(
+                WM_LBUTTONDBLCLK, MK_LBUTTON,
+                MAKELPARAM(static_cast<unsigned>(c.click.x), static_cast<unsigned>(c.click.y)));
         m_host.SetMouseKeyFlags(0);
         EXPECT_EQ(m_slider.GetLowY(), c.lowY);
         EXPECT_EQ(m_slider.GetHighY(), c.highY);
