@@ -135,11 +135,6 @@ inline constexpr UINT TBM_SETPOS = WM_USER + 5;
 inline constexpr UINT CB_SETITEMHEIGHT = 0x0153;
 /// A page asks its siblings in a property sheet (CPropertySheet::QuerySiblings).
 inline constexpr UINT PSM_QUERYSIBLINGS = WM_USER + 108;
-/// A two-thumb range slider tells its parent that its range changed: wParam the slider's
-/// id, lParam RANGECHANGED_FINAL or RANGECHANGED_DRAGGING; the parent reads the range back.
-inline constexpr UINT WM_RANGECHANGED = WM_USER + 101;
-inline constexpr LPARAM RANGECHANGED_FINAL = 1;
-inline constexpr LPARAM RANGECHANGED_DRAGGING = 2;
 
 // Command routing codes passed to OnCmdMsg besides the control notification codes.
 inline constexpr int CN_COMMAND = 0;

@@ -10,6 +10,7 @@
 #include "viewer/dialogs/CNoticeDlg.h"
 #include "viewer/views/xyplot/CXyPlotViewPlot.h"
 #include "viewer/dialogs/CSelectVariableDialog.h"
+#include "viewer/dialogs/CVariableRangeDlg.h"
 
 #include "viewer/mainframe/CFloatingFrame.h"
 #include "viewer/mainframe/CToolBar_Main.h"
@@ -646,6 +647,18 @@ bool CWxMainFrame::RunCommand(UINT command)
                     ShowFrame(EFloatingFrameKind::XyPlot);
                 return true;
             }
+            if (command == CPlot3DDoc::kVariableRangeCommand)
+            {
+                CSVarDescriptor* variable = doc->GetRangeViewVariable();
+                if (variable && m_viewer.GetUnitsTable())
+                {
+                    CVariableRangeDlg dialog(*doc, *variable, *m_viewer.GetUnitsTable(), nullptr);
+                    (void)dialog.DoModal();
+                }
+                return true;
+            }
+            if (doc->RunPaletteRangeCommand(command))
+                return true;
         }
         return m_frame.OnCommand(command);
     }
@@ -794,6 +807,11 @@ void CWxMainFrame::OnUpdateMenu(wxUpdateUIEvent& event)
             event.Enable(enabled);
             if (event.IsCheckable())
                 event.Check(checked);
+            return;
+        }
+        if (doc->GetPaletteRangeCommandState(command, enabled))
+        {
+            event.Enable(enabled);
             return;
         }
     }

@@ -191,6 +191,18 @@ public:
     void ShowVariableInRangeView(CSVarDescriptor* variable);
     /// The palette window's legend marks the SI value. Nothing without the window.
     void ShowValueInRangeView(double value);
+    /// The palette-range commands: the palette window's variable back to its domain range,
+    /// the current component's range of the 3-D view's variable, the variable range dialog
+    /// (run by the main frame), the current step's range, the current section's range.
+    static constexpr unsigned int kDefaultRangeCommand = 33049;
+    static constexpr unsigned int kComponentRangeCommand = 33050;
+    static constexpr unsigned int kVariableRangeCommand = 33051;
+    static constexpr unsigned int kFrameRangeCommand = 33052;
+    static constexpr unsigned int kSectionRangeCommand = 33053;
+    /// Whether the command is a palette-range command, and whether it can run now.
+    bool GetPaletteRangeCommandState(unsigned int id, bool& enabled) const;
+    /// Runs a palette-range command (not the dialog's); false when it is none of them.
+    bool RunPaletteRangeCommand(unsigned int id);
     void AddView(IPlotUpdateReceiver* view) { m_updates.AddView(view); }
     void RemoveView(IPlotUpdateReceiver* view) { m_updates.RemoveView(view); }
     void SetMainFrame(IPlotUpdateReceiver* frame) { m_updates.SetMainFrame(frame); }

@@ -3,15 +3,18 @@
 // ranges the user sets, and the model parameters the viewer adds to a step's.
 #include "viewer/document/CPlot3DDoc.h"
 
+#include "viewer/document/IPlotSceneView.h"
 #include "viewer/document/IRangeView.h"
 
 #include "viewer/frame/CObjManComp.h"
+#include "viewer/frame/CObjManNode.h"
 
 #include "viewer/reader/CModelParam.h"
 
 #include "viewer/fields/CDeviceParamTable.h"
 #include "viewer/fields/CDeviceParamValues.h"
 #include "viewer/fields/CPlotComponent.h"
+#include "viewer/fields/CPlotSection.h"
 #include "viewer/fields/CScalarField.h"
 #include "viewer/fields/CScalarFieldContainer.h"
 
@@ -424,4 +427,87 @@ void CPlot3DDoc::ShowValueInRangeView(double value)
 {
     if (auto* view = dynamic_cast<IRangeView*>(GetRangeView()))
         view->SetMarkerValue(value);
+}
+
+bool CPlot3DDoc::GetPaletteRangeCommandState(unsigned int id, bool& enabled) const
+{
+    switch (id)
+    {
+    case kDefaultRangeCommand:
+    case kFrameRangeCommand:
+    case kVariableRangeCommand:
+        enabled = GetRangeViewVariable() != nullptr;
+        return true;
+    case kComponentRangeCommand:
+    {
+        const CObjManNode* node = GetCurrentObject();
+        enabled = m_sceneView && node &&
+                  (dynamic_cast<const CObjManComp*>(node) ||
+                   dynamic_cast<const CObjManGroup*>(node));
+        return true;
+    }
+    case kSectionRangeCommand:
+    {
+        const CPlotSection* section = GetCurrentSection();
+        enabled = section && section->GetScalarVariable() && section->GetMinValue() != DBL_MAX &&
+                  section->GetMaxValue() != -DBL_MAX;
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool CPlot3DDoc::RunPaletteRangeCommand(unsigned int id)
+{
+    bool enabled = false;
+    if (id == kVariableRangeCommand || !GetPaletteRangeCommandState(id, enabled))
+        return false;
+    if (!enabled)
+        return true;
+    switch (id)
+    {
+    case kDefaultRangeCommand:
+    case kFrameRangeCommand:
+    {
+        CSVarDescriptor* variable = GetRangeViewVariable();
+        if (id == kDefaultRangeCommand)
+            SetVariablePaletteRange(variable, variable->m_domainMin, variable->m_domainMax);
+        else
+            SetVariablePaletteRange(variable, variable->m_stepMin, variable->m_stepMax);
+        if (IPlotUpdateReceiver* view = GetRangeView())
+            view->OnUpdate(nullptr, hintShownVariableRange);
+        break;
+    }
+    case kComponentRangeCommand:
+    {
+        CSVarDescriptor* variable = m_sceneView->GetCurrentScalarVar();
+        if (!variable)
+            break;
+        double low = DBL_MAX;
+        double high = -DBL_MAX;
+        CObjManNode* node = GetCurrentObject();
+        if (const auto* component = dynamic_cast<const CObjManComp*>(node))
+            component->GetVariableRange(variable, low, high);
+        else if (const auto* group = dynamic_cast<const CObjManGroup*>(node))
+            for (int i = 0; i < group->GetChildCount(); ++i)
+                if (const auto* child = dynamic_cast<const CObjManComp*>(group->GetChild(i)))
+                    child->GetVariableRange(variable, low, high);
+        if (low == DBL_MAX || high == -DBL_MAX)
+            break;
+        SetVariablePaletteRange(variable, low, high);
+        ShowVariableInRangeView(variable);
+        break;
+    }
+    case kSectionRangeCommand:
+    {
+        const CPlotSection* section = GetCurrentSection();
+        SetVariablePaletteRange(section->GetScalarVariable(), section->GetMinValue(),
+                                section->GetMaxValue());
+        break;
+    }
+    default:
+        break;
+    }
+    return true;
 }

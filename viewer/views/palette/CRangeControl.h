@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/window/CWnd.h"
+#include "platform/window/RangeChangedMessage.h"
 
 class CDC;
 class CFont;

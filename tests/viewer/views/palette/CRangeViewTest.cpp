@@ -217,3 +217,49 @@ TEST_F(CRangeViewTest, MarkerShowsSiValuesInDisplayUnits)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(CRangeViewTest, PaletteRangeCommandsActOnTheShownVariable)
+{
+    CSVarDescriptor* variable = m_view->GetCurrentVariable();
+    ASSERT_NE(variable, nullptr);
+    m_doc.SetVariableDomainRange(variable, variable->m_stepMin - 10, variable->m_stepMax + 10);
+    m_doc.SetVariablePaletteRange(variable, variable->m_stepMin - 5, variable->m_stepMin - 4);
+    struct TCase
+    {
+        unsigned int command;
+        double low, high;
+    };
+    const TCase cases[] = {
+        {CPlot3DDoc::kDefaultRangeCommand, variable->m_domainMin, variable->m_domainMax},
+        {CPlot3DDoc::kFrameRangeCommand, variable->m_stepMin, variable->m_stepMax},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.command);
+        m_doc.SetVariablePaletteRange(variable, variable->m_stepMin - 5, variable->m_stepMin - 4);
+        bool enabled = false;
+        ASSERT_TRUE(m_doc.GetPaletteRangeCommandState(c.command, enabled));
+        EXPECT_TRUE(enabled);
+        ASSERT_TRUE(m_doc.RunPaletteRangeCommand(c.command));
+        EXPECT_DOUBLE_EQ(variable->m_paletteMin, c.low);
+        EXPECT_DOUBLE_EQ(variable->m_paletteMax, c.high);
+        // The window shows it at once.
+        EXPECT_NEAR(m_view->GetBar().GetLow(), c.low, 1e-9);
+        EXPECT_NEAR(m_view->GetBar().GetHigh(), c.high, 1e-9);
+    }
+    // The dialog's command is the main frame's to run.
+    EXPECT_FALSE(m_doc.RunPaletteRangeCommand(CPlot3DDoc::kVariableRangeCommand));
+    EXPECT_FALSE(m_doc.RunPaletteRangeCommand(57643));
+
+    // Without the palette window the commands are off.
+    m_view.reset();
+    bool enabled = true;
+    ASSERT_TRUE(m_doc.GetPaletteRangeCommandState(CPlot3DDoc::kDefaultRangeCommand, enabled));
+    EXPECT_FALSE(enabled);
+    EXPECT_TRUE(m_doc.RunPaletteRangeCommand(CPlot3DDoc::kDefaultRangeCommand));
+}
+
+} // namespace
