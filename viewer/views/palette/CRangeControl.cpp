@@ -404,6 +404,12 @@ void CRangeControl::Paint(CDC& dc)
         DrawVertScale(dc, m_trackBottom - 1, m_trackTop, m_scaleLeft, m_limitLow, m_limitHigh,
                       m_step, 10, style);
 
+    DrawSlider(dc);
+}
+
+void CRangeControl::DrawSlider(CDC& dc)
+{
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
     (void)DrawFrame3D(&dc, m_sliderColumn, kColumnStyle, kFrameWidth, nullptr);
     // The free track above and below the band: a checkerboard of highlight and face.
     LOGBRUSH pattern;

@@ -76,6 +76,9 @@ private:
     void OnCancelMode();
     BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
 
+    /// The slider column, the band with its thumbs, arrows and side markers, and the
+    /// checkerboard of the free track.
+    void DrawSlider(CDC& dc);
     void UpdateScale();
     void DragTo(int mode, int dy);
     /// Ends a drag: the capture goes, and with `restore` the range of the press comes back;

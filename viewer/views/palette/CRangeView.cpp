@@ -16,6 +16,7 @@
 #include "platform/window/CClientDC.h"
 #include "platform/window/CPaintDC.h"
 
+#include <algorithm>
 #include <cmath>
 
 BEGIN_MESSAGE_MAP(CRangeView, CWnd)
@@ -122,9 +123,14 @@ void CRangeView::OnSize(UINT /*type*/, int width, int height)
 void CRangeView::OnPaint()
 {
     CPaintDC dc(this);
+    OnDraw(&dc);
+}
+
+void CRangeView::OnDraw(CDC* dc)
+{
     CRect client;
     GetClientRect(&client);
-    dc.FillSolidRect(client, GetSysColor(COLOR_BTNFACE));
+    dc->FillSolidRect(client, GetSysColor(COLOR_BTNFACE));
 }
 
 BOOL CRangeView::OnEraseBkgnd(CDC* /*dc*/)

@@ -68,6 +68,8 @@ public:
 private:
     void OnSize(UINT type, int width, int height);
     void OnPaint();
+    /// The background between the children: the button face.
+    void OnDraw(CDC* dc);
     BOOL OnEraseBkgnd(CDC* dc);
     void OnLButtonDown(UINT flags, CPoint point);
     LRESULT OnRangeChanged(WPARAM wParam, LPARAM lParam);
