@@ -717,6 +717,8 @@ protected:
     /// asks for; the files that could not be written are named.
     void OnExportStl(UINT id);
     void OnExportStep(UINT id);
+    /// Export, IDF File (33015): the PCB objects written as IDF files into a chosen folder.
+    void OnExportIdf(UINT id);
     /// File/Import/STL File and STEP File: the main frame's import window in that mode.
     void OnImportStl(UINT id);
     void OnImportStep(UINT id);
@@ -814,6 +816,8 @@ private:
 
     CString m_strFolder;
     CString m_strTempFolder;
+    /// The folder the IDF export's folder browser opens in: the one chosen last.
+    CString m_idfExportFolder;
     CUpdateListenerList<IUpdateListener> m_listeners;
     int m_nHintTop = 0;
     std::array<std::uint32_t, kMaxHintLevels> m_hintStack = {};

@@ -13,6 +13,7 @@
 #include "foundation/CommandIds.h"
 
 #include "platform/CStringTable.h"
+#include "platform/window/CFolderPickerDialog.h"
 #include "platform/IUiService.h"
 
 #include <filesystem>
@@ -31,6 +32,12 @@ constexpr const char* kStepTitle = "Export Model in STEP Format";
 constexpr const char* kStepFilter =
     "STEP Format Files (*.step, *.stp)|*.step;*stp|All files (*.*)|*.*|";
 constexpr const char* kStepProjectExtension = ".hcc";
+constexpr UINT kIdfFolderTitleId = 1520;
+constexpr UINT kIdfRenamedId = 1540;
+constexpr const char* kIdfFolderTitle =
+    "Please select a directory where IDF board and components files will be placed.";
+constexpr const char* kIdfRenamed =
+    "Some PCB objects share a name; they were written under these file names:\n%s";
 
 /// The project's path without its extension; only the file name's own extension goes, a dot
 /// in a folder name stays.
@@ -102,4 +109,25 @@ void CSorvikDoc::OnExportStep(UINT)
     texts.projectExtension = kStepProjectExtension;
     TRegistry<IStepConverter>::Get().ExportStep(*model, dialog.GetPathName(), GetUnitsTable(),
                                                 dialog.m_nLengthUnitIndex, texts);
+}
+
+void CSorvikDoc::OnExportIdf(UINT)
+{
+    CFolderPickerDialog picker(m_idfExportFolder.GetString(), 0, GetDialogParent());
+    picker.SetTitle(LoadResStringOr(kIdfFolderTitleId, kIdfFolderTitle));
+    if (picker.DoModal() != IDOK)
+        return;
+    m_idfExportFolder = picker.GetFolderPath();
+    IPreprocModelData* model = GetPreprocModelData();
+    if (!model)
+        return;
+    CString failed;
+    CString renamed;
+    if (!TRegistry<IModelExport>::Get().ExportIdf(*model, picker.GetFolderPath(),
+                                                  GetUnitsTable(), failed, renamed))
+        ShowError(FormatString(LoadResStringOr(kNotWrittenId, kNotWritten).GetString(),
+                               failed.GetString()));
+    if (!renamed.IsEmpty())
+        ShowMessage(FormatString(LoadResStringOr(kIdfRenamedId, kIdfRenamed).GetString(),
+                               renamed.GetString()));
 }

@@ -217,7 +217,7 @@ std::span<const TDocCommand> GetDocCommands()
          &CSorvikDoc::OnMenuGroupButton},
         {33013, "Selected Move", EDocRule::selection, kDocCmdNoCount, 0, &CSorvikDoc::OnSelectedMove},
         {33014, "Export STEP", EDocRule::free, 0, 0, &CSorvikDoc::OnExportStep},
-        {33015, "Export IDF", EDocRule::free, 0, 0, nullptr},
+        {33015, "Export IDF", EDocRule::free, 0, 0, &CSorvikDoc::OnExportIdf},
         {33016, "Inclined Block", EDocRule::componentInsert, 0, 4, &CSorvikDoc::OnInsertComponent},
         {33017, "Selected Delete", EDocRule::selection, kDocCmdNoCount, 0,
          &CSorvikDoc::OnSelectedDelete},

@@ -12,6 +12,12 @@ public:
         failedPaths = path;
         return false;
     }
+    bool ExportIdf(IPreprocModelData&, const CString& folder, const CUnitsTable&,
+                   CString& failedPaths, CString&) override
+    {
+        failedPaths = folder;
+        return false;
+    }
 };
 } // namespace
 

@@ -18,6 +18,11 @@ public:
     virtual bool ExportStl(IPreprocModelData& model, const CString& path, bool binary,
                            const CUnitsTable& units, int unitIndex, bool singleFile,
                            CString& failedPaths) = 0;
+    /// Writes the IDF board and library files of every PCB object into `folder`, lengths in
+    /// the display unit of lengths. False with the files that could not be written in
+    /// `failedPaths`; `renamed` names the PCB objects written under another file name.
+    virtual bool ExportIdf(IPreprocModelData& model, const CString& folder,
+                           const CUnitsTable& units, CString& failedPaths, CString& renamed) = 0;
 
 protected:
     IModelExport() = default;

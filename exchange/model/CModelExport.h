@@ -9,4 +9,6 @@ public:
     bool ExportStl(IPreprocModelData& model, const CString& path, bool binary,
                    const CUnitsTable& units, int unitIndex, bool singleFile,
                    CString& failedPaths) override;
+    bool ExportIdf(IPreprocModelData& model, const CString& folder, const CUnitsTable& units,
+                   CString& failedPaths, CString& renamed) override;
 };
