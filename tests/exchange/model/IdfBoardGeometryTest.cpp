@@ -11,6 +11,8 @@
 
 #include <string>
 
+namespace idfgeometry
+{
 namespace
 {
 constexpr double kTolerance = 1e-12;
@@ -254,3 +256,4 @@ TEST(IdfGeometry, RoundingMaterialsAndNames)
     EXPECT_EQ(IdfComponentName("U1", "AB/12\\3", "SO-8"), "U1 - AB-12-3 (SO-8)");
 }
 } // namespace
+} // namespace idfgeometry

@@ -34,6 +34,8 @@
 
 #include <filesystem>
 
+namespace idfexport
+{
 namespace
 {
 constexpr int kLengthQuantity = 9;
@@ -280,3 +282,4 @@ TEST_F(IdfExportTest, EachPcbOnceWithDistinctCleanNames)
     EXPECT_TRUE(ExportIdf(empty, m_folder / "none", m_units, m_when).written.empty());
 }
 } // namespace
+} // namespace idfexport
