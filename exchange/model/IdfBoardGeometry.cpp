@@ -3,12 +3,12 @@
 
 #include "foundation/CTransform.h"
 
+#include "platform/CFileReplacement.h"
+
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 
 namespace
 {
@@ -249,26 +249,6 @@ TBoardDatText FormatBoardDat(const TIdfBoard& board, const TIdfOutline& outline,
 
 bool WriteBoardDat(const std::string& path, const std::string& text)
 {
-    const std::string temporary = path + ".new";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out)
-            return false;
-        out << text;
-        out.flush();
-        if (!out)
-        {
-            out.close();
-            std::remove(temporary.c_str());
-            return false;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, path, error);
-    if (error)
-    {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
+    CFileReplacement file(path);
+    return file.IsOpen() && file.Write(text) && file.Commit();
 }

@@ -80,6 +80,6 @@ struct TBoardDatText
 };
 TBoardDatText FormatBoardDat(const TIdfBoard& board, const TIdfOutline& outline,
                              double thickness, const TBoardDatOptions& options);
-/// Writes the text to a temporary name beside `path` and renames it over `path`; false with
+/// Writes the text to a new file beside `path` that replaces it only when complete; false with
 /// nothing replaced when that fails.
 [[nodiscard]] bool WriteBoardDat(const std::string& path, const std::string& text);

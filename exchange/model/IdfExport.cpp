@@ -18,10 +18,11 @@
 #include "foundation/CUnitsTable.h"
 #include "foundation/TObjRef.h"
 
+#include "platform/CFileReplacement.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <sstream>
 
@@ -119,23 +120,8 @@ int IdfRotation(const TAxesOrientation& part, const TAxesOrientation& board, boo
 
 bool WriteReplacing(const std::string& path, const std::string& text)
 {
-    const std::string temporary = path + ".new";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.flush();
-        if (!out)
-        {
-            out.close();
-            std::remove(temporary.c_str());
-            return false;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, path, error);
-    if (error)
-        std::remove(temporary.c_str());
-    return !error;
+    CFileReplacement file(path);
+    return file.IsOpen() && file.Write(text) && file.Commit();
 }
 } // namespace
 
@@ -157,7 +143,7 @@ TIdfExportUnit GetIdfExportUnit(const CUnitsTable& units)
     return unit;
 }
 
-bool WriteIdfFile(const CNewPcbObj& pcb, const std::string& boardPath,
+bool WriteIdfFile(CNewPcbObj& pcb, const std::string& boardPath,
                   const std::string& libraryPath, const CUnitsTable& units, const std::tm& when)
 {
     const TIdfExportUnit unit = GetIdfExportUnit(units);
@@ -194,7 +180,7 @@ bool WriteIdfFile(const CNewPcbObj& pcb, const std::string& boardPath,
     CResistorModelCollector collector;
     NodeTraversalSetup setup;
     setup.processor = &collector;
-    (void)TraverseNodeTree(setup, const_cast<CNewPcbObj*>(&pcb));
+    (void)TraverseNodeTree(setup, &pcb);
 
     board << ".PLACEMENT\n";
     int zAxis = 2, boardZSign = 1;
@@ -258,17 +244,16 @@ TIdfExportResult ExportIdf(const CPreprocModelData& model, const std::string& fo
                            const CUnitsTable& units, const std::tm& when)
 {
     TIdfExportResult result;
-    std::vector<const CNewPcbObj*> pcbs;
+    std::vector<CNewPcbObj*> pcbs;
     for (const auto& object : model.GetObjects())
     {
-        const auto* pcb = object ? dynamic_cast<const CNewPcbObj*>(object->GetPcbObject())
-                                 : nullptr;
+        auto* pcb = object ? dynamic_cast<CNewPcbObj*>(object->GetPcbObject()) : nullptr;
         if (pcb && std::find(pcbs.begin(), pcbs.end(), pcb) == pcbs.end())
             pcbs.push_back(pcb);
     }
     std::map<std::string, int> used;
     const std::filesystem::path base(folder);
-    for (const CNewPcbObj* pcb : pcbs)
+    for (CNewPcbObj* pcb : pcbs)
     {
         const std::string name = pcb->GetName().GetString();
         std::string stem = IdfExportFileStem(name);

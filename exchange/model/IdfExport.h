@@ -22,7 +22,7 @@ TIdfExportUnit GetIdfExportUnit(const CUnitsTable& units);
 
 /// Writes the two files of one PCB object; each goes to a temporary name first and replaces
 /// the old file only when complete. False when either could not be written.
-[[nodiscard]] bool WriteIdfFile(const CNewPcbObj& pcb, const std::string& boardPath,
+[[nodiscard]] bool WriteIdfFile(CNewPcbObj& pcb, const std::string& boardPath,
                                 const std::string& libraryPath, const CUnitsTable& units,
                                 const std::tm& when);
 

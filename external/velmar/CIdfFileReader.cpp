@@ -18,6 +18,12 @@ constexpr double kThou = 0.0000254;
 /// Files beyond this are refused before they are read into memory.
 constexpr std::uintmax_t kLargestFile = 512u * 1024u * 1024u;
 
+/// A section line: ".NAME" (a quoted field may be empty).
+bool IsKeyword(const std::string& field)
+{
+    return !field.empty() && field.front() == '.';
+}
+
 std::string Upper(std::string text)
 {
     std::transform(text.begin(), text.end(), text.begin(),
@@ -189,7 +195,7 @@ std::vector<std::string> CIdfFileReader::ReadHeader(const char* firstKeyword,
             FailAtEnd("HEADER");
         if (m_fields[0] == ".END_HEADER")
             break;
-        if (!second.empty() || m_fields[0].front() == '.')
+        if (!second.empty() || IsKeyword(m_fields[0]))
             Fail("'" + m_fields[0] + "' where .END_HEADER is expected");
         second = m_fields;
         m_nameLine = m_line;
@@ -209,7 +215,7 @@ CIdfFileReader::ReadPoints(const std::string& section, double factor,
             FailAtEnd(section);
         if (m_fields[0] == end)
             return points;
-        if (m_fields[0].front() == '.')
+        if (IsKeyword(m_fields[0]))
             Fail("'" + m_fields[0] + "' inside the section ." + section);
         if (props && m_fields[0] == "PROP")
         {
@@ -296,7 +302,7 @@ void CIdfFileReader::SkipSection(const std::string& section)
             FailAtEnd(section);
         if (m_fields[0] == end)
             return;
-        if (m_fields[0].front() == '.')
+        if (IsKeyword(m_fields[0]))
             Fail("'" + m_fields[0] + "' inside the section ." + section);
     }
 }
@@ -308,7 +314,7 @@ void CIdfFileReader::ReadBoardOutline(TIdfBoard& board, double factor)
         Fail("a second board outline");
     if (!NextRecord())
         FailAtEnd(section);
-    if (m_fields[0].front() == '.')
+    if (IsKeyword(m_fields[0]))
         Fail("the board outline has no thickness");
     const double thickness = Number(0) * factor;
     if (!(thickness > 0.0))
@@ -334,7 +340,7 @@ void CIdfFileReader::ReadHoles(TIdfBoard& board, double factor)
             FailAtEnd("DRILLED_HOLES");
         if (m_fields[0] == ".END_DRILLED_HOLES")
             return;
-        if (m_fields[0].front() == '.')
+        if (IsKeyword(m_fields[0]))
             Fail("'" + m_fields[0] + "' inside the section .DRILLED_HOLES");
         Expect(6);
         TIdfHole hole;
@@ -360,7 +366,7 @@ void CIdfFileReader::ReadPlacement(TIdfBoard& board, double factor)
             FailAtEnd("PLACEMENT");
         if (m_fields[0] == ".END_PLACEMENT")
             return;
-        if (m_fields[0].front() == '.')
+        if (IsKeyword(m_fields[0]))
             Fail("'" + m_fields[0] + "' inside the section .PLACEMENT");
         Expect(3);
         TIdfComponent component;
@@ -369,7 +375,7 @@ void CIdfFileReader::ReadPlacement(TIdfBoard& board, double factor)
         component.refDes = m_fields[2];
         if (!NextRecord())
             FailAtEnd("PLACEMENT");
-        if (m_fields[0].front() == '.')
+        if (IsKeyword(m_fields[0]))
             Fail("the placement of " + component.refDes + " has no position line");
         Expect(6);
         component.position = {Number(0) * factor, Number(1) * factor};
@@ -395,7 +401,7 @@ void CIdfFileReader::ReadPart(TIdfLibrary& library)
     const std::string section = m_fields[0].substr(1);
     if (!NextRecord())
         FailAtEnd(section);
-    if (m_fields[0].front() == '.')
+    if (IsKeyword(m_fields[0]))
         Fail("the part has no name line");
     Expect(4);
     TIdfLibraryPart part;
@@ -459,7 +465,7 @@ TIdfBoard CIdfFileReader::ReadBoard()
     while (NextRecord())
     {
         const std::string& keyword = m_fields[0];
-        if (keyword.front() != '.' || keyword.rfind(".END_", 0) == 0)
+        if (!IsKeyword(keyword) || keyword.rfind(".END_", 0) == 0)
             Fail("'" + keyword + "' outside a section");
         if (keyword == ".BOARD_OUTLINE" || keyword == ".PANEL_OUTLINE")
             ReadBoardOutline(board, factor);
@@ -490,7 +496,7 @@ TIdfLibrary CIdfFileReader::ReadLibrary()
     while (NextRecord())
     {
         const std::string& keyword = m_fields[0];
-        if (keyword.front() != '.' || keyword.rfind(".END_", 0) == 0)
+        if (!IsKeyword(keyword) || keyword.rfind(".END_", 0) == 0)
             Fail("'" + keyword + "' outside a section");
         if (keyword == ".ELECTRICAL" || keyword == ".MECHANICAL")
             ReadPart(library);

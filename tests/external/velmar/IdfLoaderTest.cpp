@@ -284,6 +284,7 @@ const TBadCase kBadBoards[] = {
     {"zero hole", "0.8 10 12 PTH", "0 10 12 PTH", 25, "diameter"},
     {"section inside a section", ".END_NOTES", ".PLACEMENT", 23, "inside the section"},
     {"record outside sections", ".NOTES\n", "junk\n.NOTES\n", 21, "outside a section"},
+    {"empty quoted field", ".NOTES\n", "\"\" 1\n.NOTES\n", 21, "outside a section"},
 };
 
 class IdfLoaderBadBoard : public testing::TestWithParam<TBadCase>
