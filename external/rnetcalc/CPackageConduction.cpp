@@ -1,8 +1,9 @@
-// The box list on a rectilinear grid and its two steady conduction solves.
+// The box list on a rectilinear grid and its steady conduction solves.
 #include "external/rnetcalc/CPackageConduction.h"
 
 #include "external/solver/SolverThreads.h"
 #include "external/solver/TEnergyEquation.h"
+#include "external/solver/TFlowSources.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,30 +42,84 @@ std::pair<int, int> CellRangeFast(const std::vector<double>& lines, double lo, d
     }
     return first < a ? std::make_pair(first, a) : std::make_pair(0, 0);
 }
+
+/// The axis a layer's normal runs along; -1 for a volume box.
+int NormalAxis(const TPackageBox& box) { return box.kind >= 1 && box.kind <= 3 ? box.kind - 1 : -1; }
+
+/// The index of the grid line nearest `x`.
+int NearestLine(const std::vector<double>& lines, double x)
+{
+    const auto above = std::lower_bound(lines.begin(), lines.end(), x);
+    if (above == lines.begin())
+        return 0;
+    if (above == lines.end())
+        return static_cast<int>(lines.size()) - 1;
+    const int i = static_cast<int>(above - lines.begin());
+    return x - lines[i - 1] <= lines[i] - x ? i - 1 : i;
+}
+
+/// Faces closer than this share of the extent are one line: the sums of "%g" values do not
+/// meet exactly.
+constexpr double kMergeShare = 1e-9;
 } // namespace
 
-std::vector<double> CPackageConduction::GridLines(const std::vector<TPackageBox>& boxes, int axis)
+std::vector<TPackageBox> CPackageConduction::PlaceOuterLayers(const std::vector<TPackageBox>& boxes)
+{
+    std::array<double, 3> lo, hi;
+    lo.fill(std::numeric_limits<double>::infinity());
+    hi.fill(-std::numeric_limits<double>::infinity());
+    for (const TPackageBox& box : boxes)
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            lo[axis] = std::min(lo[axis], box.corner[axis]);
+            // A layer's thickness stands beside its plane, not in the package's extent.
+            hi[axis] = std::max(hi[axis], box.corner[axis] +
+                                              (NormalAxis(box) == axis ? 0.0 : box.size[axis]));
+        }
+    std::vector<TPackageBox> placed = boxes;
+    for (TPackageBox& box : placed)
+    {
+        const int axis = NormalAxis(box);
+        if (axis < 0)
+            continue;
+        const double merge = (hi[axis] - lo[axis]) * kMergeShare;
+        const double plane = box.corner[axis];
+        if (plane <= lo[axis] + merge)
+        {
+            box.kind = 0;
+            box.corner[axis] = plane - box.size[axis];
+        }
+        else if (plane >= hi[axis] - merge)
+        {
+            box.kind = 0;
+        }
+    }
+    return placed;
+}
+
+std::vector<double> CPackageConduction::GridLines(const std::vector<TPackageBox>& boxes, int axis,
+                                                  int cellsAcross)
 {
     std::vector<double> faces;
     faces.reserve(boxes.size() * 2);
     for (const TPackageBox& box : boxes)
     {
         faces.push_back(box.corner[axis]);
-        faces.push_back(box.corner[axis] + box.size[axis]);
+        if (NormalAxis(box) != axis)
+            faces.push_back(box.corner[axis] + box.size[axis]);
     }
     std::sort(faces.begin(), faces.end());
     if (faces.empty())
         return faces;
     const double extent = faces.back() - faces.front();
-    // Faces closer than this are one line: the sums of "%g" values do not meet exactly.
-    const double merge = extent * 1e-9;
+    const double merge = extent * kMergeShare;
     std::vector<double> unique;
     for (double f : faces)
         if (unique.empty() || f - unique.back() > merge)
             unique.push_back(f);
     if (unique.size() > 1)
         unique.back() = faces.back();
-    const double widest = extent / kCellsAcross;
+    const double widest = extent / std::max(1, cellsAcross);
     std::vector<double> lines;
     lines.push_back(unique.front());
     for (std::size_t i = 1; i < unique.size(); ++i)
@@ -79,18 +134,20 @@ std::vector<double> CPackageConduction::GridLines(const std::vector<TPackageBox>
     return lines;
 }
 
-bool CPackageConduction::Build(const std::vector<TPackageBox>& boxes, std::string& error)
+bool CPackageConduction::Build(const std::vector<TPackageBox>& listed, std::string& error,
+                               int cellsAcross)
 {
     m_model = solver::TBlockModel();
     m_power = 0.0;
-    if (boxes.empty())
+    if (listed.empty())
     {
         error = "the box list holds no box";
         return false;
     }
+    const std::vector<TPackageBox> boxes = PlaceOuterLayers(listed);
     for (int axis = 0; axis < 3; ++axis)
     {
-        m_model.lines[axis] = GridLines(boxes, axis);
+        m_model.lines[axis] = GridLines(boxes, axis, cellsAcross);
         if (m_model.lines[axis].size() < 2)
         {
             static const char* const names[] = {"x", "y", "z"};
@@ -103,7 +160,47 @@ bool CPackageConduction::Build(const std::vector<TPackageBox>& boxes, std::strin
     std::map<std::array<double, 3>, std::uint16_t> materialOf;
     for (const TPackageBox& box : boxes)
     {
+        const int normal = NormalAxis(box);
         solver::TCellBox cells;
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            if (axis == normal)
+                continue;
+            const auto [first, last] = CellRangeFast(m_model.lines[axis], box.corner[axis],
+                                                     box.corner[axis] + box.size[axis]);
+            cells.lo[axis] = first;
+            cells.hi[axis] = last;
+        }
+        if (normal >= 0)
+        {
+            // A thin layer on an inner plane: a conductance across the faces there, and its
+            // heat given off on the plane.
+            const int line = NearestLine(m_model.lines[normal], box.corner[normal]);
+            cells.lo[normal] = cells.hi[normal] = line;
+            const int a1 = (normal + 1) % 3, a2 = (normal + 2) % 3;
+            const bool covers = cells.hi[a1] > cells.lo[a1] && cells.hi[a2] > cells.lo[a2];
+            if (covers && box.size[normal] > 0.0)
+            {
+                solver::TPlate plate;
+                plate.axis = normal;
+                plate.line = line;
+                plate.cells = cells;
+                plate.thickness = box.size[normal];
+                plate.conductivity = box.conductivity[normal];
+                m_model.plates.push_back(plate);
+            }
+            if (covers && box.powerShare > 0.0)
+            {
+                solver::TSurfaceSource source;
+                source.axis = normal;
+                source.line = line;
+                source.cells = cells;
+                source.power = box.powerShare;
+                m_model.surfaceSources.push_back(source);
+                m_power += box.powerShare;
+            }
+            continue;
+        }
         for (int axis = 0; axis < 3; ++axis)
         {
             const auto [first, last] = CellRangeFast(m_model.lines[axis], box.corner[axis],
@@ -160,44 +257,78 @@ solver::TBlockModel CPackageConduction::ModelWithHeldFace(solver::EFace face) co
     return model;
 }
 
-bool CPackageConduction::SolveResistance(solver::EFace face, double& resistance,
-                                         std::string& error) const
+bool CPackageConduction::SolveTemperatures(const solver::TBlockModel& model,
+                                           std::vector<double>& t, std::string& error) const
 {
     // One thread: the sums of a parallel loop meet in no fixed order, and the answer must be
     // the same to the last digit from run to run. A package's grid solves in a fraction of a
     // second on one.
     solver::SetSolverThreadCount(1);
-    const solver::TBlockModel model = ModelWithHeldFace(face);
     solver::TEnergyEquation<double> equation(model);
-    std::vector<double> t = equation.Start();
+    t = equation.Start();
     const solver::TSolveStats stats = equation.Solve(t, kTolerance);
     if (!stats.converged)
     {
         error = "the conduction solve did not converge";
         return false;
     }
-    // The heat-weighted mean of the heated cells: each source spreads its power by volume.
+    return true;
+}
+
+double CPackageConduction::JunctionTemperature(const solver::TBlockModel& model,
+                                               const std::vector<double>& t) const
+{
+    // Each source spreads its power over its cells as the energy equation does.
     const solver::TBlockGeometry geometry(model);
     double heat = 0.0;
     double weighted = 0.0;
-    for (const solver::TVolumeSource& source : model.volumeSources)
+    auto add = [&](const solver::TCellShares& shares, double power)
     {
-        const solver::TCellBox& c = source.cells;
-        double volume = 0.0;
-        for (int k = c.lo[2]; k < c.hi[2]; ++k)
-            for (int j = c.lo[1]; j < c.hi[1]; ++j)
-                for (int i = c.lo[0]; i < c.hi[0]; ++i)
-                    volume += geometry.Volume(i, j, k);
-        for (int k = c.lo[2]; k < c.hi[2]; ++k)
-            for (int j = c.lo[1]; j < c.hi[1]; ++j)
-                for (int i = c.lo[0]; i < c.hi[0]; ++i)
-                {
-                    const double q = source.power * geometry.Volume(i, j, k) / volume;
-                    heat += q;
-                    weighted += q * (t[model.Index(i, j, k)] - model.ambient);
-                }
-    }
-    resistance = weighted / (heat * m_power);
+        for (const auto& [cell, share] : shares)
+        {
+            heat += power * share;
+            weighted += power * share * t[cell];
+        }
+    };
+    for (const solver::TVolumeSource& source : m_model.volumeSources)
+        add(solver::VolumeSourceCells(model, geometry, source.cells), source.power);
+    for (const solver::TSurfaceSource& source : m_model.surfaceSources)
+        add(solver::SurfaceSourceCells(model, geometry, source), source.power);
+    return heat > 0.0 ? weighted / heat : 0.0;
+}
+
+double CPackageConduction::HeatThroughFace(const solver::TBlockModel& model,
+                                           const std::vector<double>& t, solver::EFace face,
+                                           double faceTemperature)
+{
+    const solver::TBlockGeometry geometry(model);
+    const int axis = solver::FaceAxis(face);
+    const int a1 = (axis + 1) % 3, a2 = (axis + 2) % 3;
+    const int layer = solver::FaceIsHigh(face) ? model.Cells(axis) - 1 : 0;
+    double heat = 0.0;
+    for (int v = 0; v < model.Cells(a2); ++v)
+        for (int u = 0; u < model.Cells(a1); ++u)
+        {
+            std::array<int, 3> ijk{};
+            ijk[axis] = layer;
+            ijk[a1] = u;
+            ijk[a2] = v;
+            const std::size_t cell = model.Index(ijk[0], ijk[1], ijk[2]);
+            const double k = model.MaterialOf(cell).conductivity[axis].At(t[cell]);
+            const double area = geometry.width[a1][u] * geometry.width[a2][v];
+            heat += k * area * (t[cell] - faceTemperature) / (0.5 * geometry.width[axis][layer]);
+        }
+    return heat;
+}
+
+bool CPackageConduction::SolveResistance(solver::EFace face, double& resistance,
+                                         std::string& error) const
+{
+    const solver::TBlockModel model = ModelWithHeldFace(face);
+    std::vector<double> t;
+    if (!SolveTemperatures(model, t, error))
+        return false;
+    resistance = (JunctionTemperature(model, t) - model.ambient) / m_power;
     if (!std::isfinite(resistance) || !(resistance > 0.0))
     {
         error = "the conduction solve gave no resistance";
@@ -206,8 +337,51 @@ bool CPackageConduction::SolveResistance(solver::EFace face, double& resistance,
     return true;
 }
 
-bool CPackageConduction::Solve(TJunctionResistances& result, std::string& error) const
+bool CPackageConduction::SolveWithTopHeat(int topHeat, TJunctionResistances& result,
+                                          std::string& error) const
 {
+    using solver::EFace;
+    // Heated, both faces at 0; then unheated, the top at 1 and the bottom at 0. Their sum with
+    // the second scaled by s holds the top at s; s is chosen for the top's share of the heat.
+    solver::TBlockModel heated = ModelWithHeldFace(EFace::ZLow);
+    heated.patches.push_back(ModelWithHeldFace(EFace::ZHigh).patches.back());
+    solver::TBlockModel lifted = heated;
+    lifted.volumeSources.clear();
+    lifted.surfaceSources.clear();
+    lifted.patches.back().value = heated.ambient + 1.0;
+    std::vector<double> tHeated, tLifted;
+    if (!SolveTemperatures(heated, tHeated, error) || !SolveTemperatures(lifted, tLifted, error))
+        return false;
+    const double topHeated = HeatThroughFace(heated, tHeated, EFace::ZHigh, heated.ambient);
+    const double topLifted = HeatThroughFace(lifted, tLifted, EFace::ZHigh, heated.ambient + 1.0);
+    const double share = topHeat / 100.0;
+    const double scale = (share * m_power - topHeated) / topLifted;
+    const double junction = JunctionTemperature(heated, tHeated) - heated.ambient +
+                            scale * (JunctionTemperature(lifted, tLifted) - heated.ambient);
+    result.junctionCase = (junction - scale) / (share * m_power);
+    result.junctionBoard = junction / ((1.0 - share) * m_power);
+    if (!std::isfinite(result.junctionCase) || !(result.junctionCase > 0.0) ||
+        !std::isfinite(result.junctionBoard) || !(result.junctionBoard > 0.0))
+    {
+        error = "no positive resistances give the top " + std::to_string(topHeat) +
+                " percent of the heat";
+        return false;
+    }
+    return true;
+}
+
+bool CPackageConduction::Solve(TJunctionResistances& result, std::string& error,
+                               int topHeat) const
+{
+    if (topHeat != kNoTopHeat)
+    {
+        if (topHeat < 1 || topHeat > 99)
+        {
+            error = "a top-heat share is 1 to 99 percent";
+            return false;
+        }
+        return SolveWithTopHeat(topHeat, result, error);
+    }
     return SolveResistance(solver::EFace::ZLow, result.junctionBoard, error) &&
            SolveResistance(solver::EFace::ZHigh, result.junctionCase, error);
 }

@@ -82,9 +82,10 @@ bool CRnetcalcRun::ParseArguments(const std::vector<std::string>& arguments,
         {
             int value = 0;
             const auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), value);
-            if (haveTop || ec != std::errc() || end != rest.data() + rest.size() || value < 0)
+            if (haveTop || ec != std::errc() || end != rest.data() + rest.size() || value < 1 ||
+                value > 99)
             {
-                error = "\"" + argument + "\" is no top-heat value";
+                error = "\"" + argument + "\" is no top-heat share (1 to 99 percent)";
                 return false;
             }
             options.topHeat = value;
@@ -102,7 +103,7 @@ bool CRnetcalcRun::ParseArguments(const std::vector<std::string>& arguments,
     }
     if (!haveInput || !haveOutput)
     {
-        error = "usage: rnetcalc -inp:<box list> -out:<result> [-qtop:<top heat>] [-sr]";
+        error = "the input and the output are needed\n" + std::string(kUsage);
         return false;
     }
     return true;
@@ -117,6 +118,11 @@ std::string CRnetcalcRun::FormatResult(double junctionBoard, double junctionCase
 
 int CRnetcalcRun::Run(const std::vector<std::string>& arguments, std::ostream& log)
 {
+    if (arguments.size() == 1 && arguments[0] == "--help")
+    {
+        log << kUsage;
+        return kSuccess;
+    }
     TRnetcalcOptions options;
     std::string error;
     if (!ParseArguments(arguments, options, error))
@@ -129,9 +135,10 @@ int CRnetcalcRun::Run(const std::vector<std::string>& arguments, std::ostream& l
     std::filesystem::remove(options.output, ec);
     log << "rnetcalc: input \"" << options.input << "\", output \"" << options.output << "\"\n";
     if (options.topHeat >= 0)
-        log << "rnetcalc: top-heat value " << options.topHeat << '\n';
+        log << "rnetcalc: top-heat value " << options.topHeat
+            << " (both faces held, that percentage of the heat through the top)\n";
     else
-        log << "rnetcalc: no top-heat value\n";
+        log << "rnetcalc: no top-heat value (one face held at a time)\n";
     log << "rnetcalc: side resistance " << (options.sideResistance ? "asked for" : "not asked for")
         << '\n';
 
@@ -151,7 +158,7 @@ int CRnetcalcRun::Run(const std::vector<std::string>& arguments, std::ostream& l
     log << "rnetcalc: " << boxes.size() << " boxes on a grid of " << model.Cells(0) << " x "
         << model.Cells(1) << " x " << model.Cells(2) << " cells\n";
     TJunctionResistances result;
-    if (!conduction.Solve(result, error))
+    if (!conduction.Solve(result, error, options.topHeat))
     {
         log << "rnetcalc: " << error << '\n';
         return kNoSolution;

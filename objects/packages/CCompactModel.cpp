@@ -2,6 +2,7 @@
 // of its answer.
 #include "objects/packages/CCompactModel.h"
 
+#include "document/IProgressRunner.h"
 #include "document/IUndoHost.h"
 
 #include "platform/CArchive.h"
@@ -30,6 +31,10 @@ constexpr unsigned int kFailedId = 5094;
 constexpr unsigned int kNoResultId = 5095;
 constexpr unsigned int kUnreadableId = 5096;
 constexpr unsigned int kUnusableId = 5097;
+constexpr unsigned int kStoppedId = 5066;
+constexpr unsigned int kRunningId = 5067;
+/// How often the wait looks at the user's stop and moves the bar.
+constexpr int kPollMs = 100;
 
 /// The text of the id with its one "%s" (if any) filled with `argument`.
 CString Message(unsigned int id, const char* fallback, const CString& argument = CString())
@@ -225,22 +230,56 @@ bool CCompactModel::RunSolver(const TCompactRunSetup& setup, int variant, int he
         message = Message(kNotWrittenId, "The compact model's box list cannot be written.");
         return false;
     }
+    // The run waits behind the progress dialog: the window stays live and the user can stop.
     CProcess process;
-    if (!process.Start(MakeStart(setup, variant, heatSink, convection)))
+    enum class EOutcome
     {
+        NotStarted,
+        Ended,
+        TimedOut,
+        Stopped
+    } outcome = EOutcome::NotStarted;
+    const int limit = setup.timeLimitMs > 0 ? setup.timeLimitMs : kDefaultTimeLimitMs;
+    const CString running = LoadResStringOr(kRunningId, "Computing the compact model...");
+    RunWithProgress(running,
+                    [&](IProgressReporter& progress)
+                    {
+                        if (!process.Start(MakeStart(setup, variant, heatSink, convection)))
+                            return;
+                        int waited = 0;
+                        while (!process.Wait(kPollMs))
+                        {
+                            waited += kPollMs;
+                            const bool stop = progress.IsStopRequested();
+                            if (stop || waited >= limit)
+                            {
+                                (void)process.Terminate();
+                                (void)process.Wait(INFINITE);
+                                outcome = stop ? EOutcome::Stopped : EOutcome::TimedOut;
+                                return;
+                            }
+                            // The bar creeps towards its end over the time limit.
+                            progress.ReportProgress(running,
+                                                    static_cast<int>(100.0 * waited / limit));
+                        }
+                        outcome = EOutcome::Ended;
+                    });
+    switch (outcome)
+    {
+    case EOutcome::NotStarted:
         message = Message(kNotStartedId, "The resistor-network solver cannot be started: %s",
                           process.GetError());
         return false;
-    }
-    const int limit = setup.timeLimitMs > 0 ? setup.timeLimitMs : kDefaultTimeLimitMs;
-    if (!process.Wait(limit))
-    {
-        (void)process.Terminate();
-        (void)process.Wait(INFINITE);
+    case EOutcome::TimedOut:
+    case EOutcome::Stopped:
         std::filesystem::remove(output, ec);
-        message = Message(kTimedOutId,
-                          "The resistor-network solver did not end in time and was stopped.");
+        message = outcome == EOutcome::Stopped
+                      ? Message(kStoppedId, "The resistor-network solver was stopped.")
+                      : Message(kTimedOutId,
+                                "The resistor-network solver did not end in time and was stopped.");
         return false;
+    case EOutcome::Ended:
+        break;
     }
     if (process.GetState() != CProcess::EState::Exited || process.GetExitCode() != 0)
     {

@@ -69,12 +69,13 @@ public:
                    double powerShare);
     const std::vector<TCompactBox>& GetBoxes() const { return m_boxes; }
 
-    /// Writes the box list, runs the solver on it and reads its answer: R junction-board and
+    /// Writes the box list, runs the solver on it (waiting behind the registered progress
+    /// dialog, which the user may stop) and reads its answer: R junction-board and
     /// R junction-case then hold the answer and the flag is set. Any failure (no private folder,
     /// the list not written, the program not started, a non-zero exit, no or a damaged answer,
-    /// a value that is not finite and positive, the time limit passed) answers false with
-    /// `message` telling why: the earlier resistances stay and the flag is clear. The box list
-    /// is emptied either way.
+    /// a value that is not finite and positive, the time limit passed, the user's stop) answers
+    /// false with `message` telling why: the earlier resistances stay and the flag is clear.
+    /// The box list is emptied either way.
     [[nodiscard]] bool RunSolver(int variant, int heatSink, int convection, CString& message);
     /// RunSolver with an explicit setup (the program, the folder, the time limit).
     [[nodiscard]] bool RunSolver(const TCompactRunSetup& setup, int variant, int heatSink,

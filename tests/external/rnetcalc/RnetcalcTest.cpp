@@ -67,8 +67,18 @@ std::string BoxListText(const std::vector<TPackageBox>& boxes)
 
 constexpr double kSide = 0.01;  // the slab's width and length, m
 constexpr double kArea = kSide * kSide;
-constexpr double kDie = 1e-5;   // a full-area heated layer, thin and a good conductor
-constexpr double kDieK = 1e4;
+// A full-area heated layer so thin and so good a conductor that its own resistance is below a
+// millionth of the slabs'.
+constexpr double kDie = 1e-7;
+constexpr double kDieK = 1e6;
+/// The agreement asked of a one-dimensional answer.
+constexpr double kExact = 1e-6;
+
+/// A layer (a plate's box): normal along z, `thickness` across at height z.
+TPackageBox Layer(double z, double thickness, double k, double share = 0.0)
+{
+    return Box({0, 0, z}, {kSide, kSide, thickness}, {k, k, k}, share, 3);
+}
 
 /// A full-area heated layer at height z.
 TPackageBox FullDie(double z) { return Iso({0, 0, z}, {kSide, kSide, kDie}, kDieK, 1.0); }
@@ -107,6 +117,19 @@ TEST(CPackageConductionTest, ResistancesMatchOneDimensionalConduction)
          {FullDie(0), Iso({0, 0, kDie}, {kSide, kSide, 0.001}, 10.0),
           Iso({0, 0, kDie}, {kSide, kSide, 0.0005}, 2.0)},
          nan, 0.0005 / (10.0 * kArea) + 0.0005 / (2.0 * kArea)},
+        // A layer between two blocks is a thin conductance: it adds its thickness over its
+        // conductivity; the blocks meet at its plane.
+        {"layer between blocks",
+         {FullDie(0), Iso({0, 0, kDie}, {kSide, kSide, 0.001}, 10.0), Layer(kDie + 0.001, 1e-4, 0.5),
+          Iso({0, 0, kDie + 0.001}, {kSide, kSide, 0.0005}, 2.0)},
+         nan, 0.001 / (10.0 * kArea) + 1e-4 / (0.5 * kArea) + 0.0005 / (2.0 * kArea)},
+        // A layer on the outer faces still lies in the heat's path.
+        {"layer on the top face",
+         {FullDie(0), Iso({0, 0, kDie}, {kSide, kSide, 0.001}, 10.0), Layer(kDie + 0.001, 1e-4, 0.5)},
+         nan, 0.001 / (10.0 * kArea) + 1e-4 / (0.5 * kArea)},
+        {"layer on the bottom face",
+         {Layer(0, 1e-4, 0.5), Iso({0, 0, 0}, {kSide, kSide, 0.001}, 10.0), FullDie(0.001)},
+         0.001 / (10.0 * kArea) + 1e-4 / (0.5 * kArea), nan},
     };
     for (const TAnalyticCase& c : cases)
     {
@@ -118,15 +141,83 @@ TEST(CPackageConductionTest, ResistancesMatchOneDimensionalConduction)
         ASSERT_TRUE(conduction.Solve(r, error)) << error;
         if (!std::isnan(c.junctionBoard))
         {
-            EXPECT_NEAR(r.junctionBoard, c.junctionBoard, 0.01 * c.junctionBoard);
+            EXPECT_NEAR(r.junctionBoard, c.junctionBoard, kExact * c.junctionBoard);
         }
         if (!std::isnan(c.junctionCase))
         {
-            EXPECT_NEAR(r.junctionCase, c.junctionCase, 0.01 * c.junctionCase);
+            EXPECT_NEAR(r.junctionCase, c.junctionCase, kExact * c.junctionCase);
         }
         EXPECT_GT(r.junctionBoard, 0.0);
         EXPECT_GT(r.junctionCase, 0.0);
     }
+}
+
+TEST(CPackageConductionTest, TopHeatShareKeepsTheResistancesOfASheetBetweenSlabs)
+{
+    // The junction a sheet between two slabs: whatever share of the heat leaves through the
+    // top, the two resistors are the slabs' own, as they are with one face held at a time.
+    const double below = 0.0008 / (4.0 * kArea), above = 0.0012 / (20.0 * kArea);
+    const std::vector<TPackageBox> boxes = {Iso({0, 0, 0}, {kSide, kSide, 0.0008}, 4.0),
+                                            FullDie(0.0008),
+                                            Iso({0, 0, 0.0008 + kDie}, {kSide, kSide, 0.0012}, 20.0)};
+    CPackageConduction conduction;
+    std::string error;
+    ASSERT_TRUE(conduction.Build(boxes, error)) << error;
+    for (int topHeat : {CPackageConduction::kNoTopHeat, 10, 15, 50, 80})
+    {
+        SCOPED_TRACE(topHeat);
+        TJunctionResistances r;
+        ASSERT_TRUE(conduction.Solve(r, error, topHeat)) << error;
+        EXPECT_NEAR(r.junctionBoard, below, kExact * below);
+        EXPECT_NEAR(r.junctionCase, above, kExact * above);
+    }
+    TJunctionResistances r;
+    for (int outside : {0, 100, -5})
+        EXPECT_FALSE(conduction.Solve(r, error, outside)) << outside;
+}
+
+TEST(CPackageConductionTest, TopHeatShareMovesTheResistancesOfASpreadingSource)
+{
+    // A small source spreads differently towards a face that takes more of its heat: the
+    // resistances depend on the share, stay positive, and a larger share through the top
+    // leaves the case side with more of the spreading.
+    const std::vector<TPackageBox> boxes = {
+        Iso({0, 0, 0}, {kSide, kSide, 0.002}, 1.0),
+        Iso({0.004, 0.004, 0.0008}, {0.002, 0.002, 0.0004}, 100.0, 1.0)};
+    CPackageConduction conduction;
+    std::string error;
+    ASSERT_TRUE(conduction.Build(boxes, error)) << error;
+    TJunctionResistances low, high;
+    ASSERT_TRUE(conduction.Solve(low, error, 10)) << error;
+    ASSERT_TRUE(conduction.Solve(high, error, 80)) << error;
+    EXPECT_GT(low.junctionBoard, 0.0);
+    EXPECT_GT(high.junctionCase, 0.0);
+    EXPECT_NE(low.junctionCase, high.junctionCase);
+}
+
+TEST(CPackageConductionTest, DiscretisationErrorFallsFourfoldWhenTheGridIsRefined)
+{
+    // A heated box inside a larger block, every face on a line of the coarsest grid so that
+    // each refinement halves every cell.
+    const std::vector<TPackageBox> boxes = {
+        Iso({0, 0, 0}, {0.008, 0.008, 0.004}, 2.0),
+        Iso({0.002, 0.004, 0.001}, {0.002, 0.002, 0.001}, 2.0, 1.0)};
+    std::vector<double> r;
+    for (int cells : {4, 8, 16, 32})
+    {
+        CPackageConduction conduction;
+        std::string error;
+        ASSERT_TRUE(conduction.Build(boxes, error, cells)) << error;
+        ASSERT_EQ(conduction.GetModel().Cells(0), cells);
+        TJunctionResistances result;
+        ASSERT_TRUE(conduction.Solve(result, error)) << error;
+        r.push_back(result.junctionCase);
+    }
+    // Second order: each step's change is a quarter of the one before.
+    const double coarse = (r[1] - r[0]) / (r[2] - r[1]);
+    const double fine = (r[2] - r[1]) / (r[3] - r[2]);
+    EXPECT_NEAR(fine, 4.0, 0.6) << r[0] << " " << r[1] << " " << r[2] << " " << r[3];
+    EXPECT_NEAR(coarse, 4.0, 1.0);
 }
 
 TEST(CPackageConductionTest, SmallerDieSpreadsAndResistsMore)
@@ -147,7 +238,7 @@ TEST(CPackageConductionTest, SmallerDieSpreadsAndResistsMore)
     };
     const double full = resistanceCase(kSide);
     const double half = resistanceCase(kSide / 2);
-    EXPECT_NEAR(full, 0.001 / (10.0 * kArea), 0.01 * full);
+    EXPECT_NEAR(full, 0.001 / (10.0 * kArea), kExact * full);
     EXPECT_GT(half, 1.05 * full);
 }
 
@@ -290,6 +381,8 @@ TEST(CRnetcalcRunTest, ParsesItsArguments)
                                                {"-out:o"},
                                                {"-inp:i", "-out:o", "-qtop:x"},
                                                {"-inp:i", "-out:o", "-qtop:-3"},
+                                               {"-inp:i", "-out:o", "-qtop:0"},
+                                               {"-inp:i", "-out:o", "-qtop:100"},
                                                {"-inp:i", "-inp:j", "-out:o"},
                                                {"-inp:i", "-out:o", "-fast"}})
         EXPECT_FALSE(CRnetcalcRun::ParseArguments(bad, o, error)) << bad.back();
@@ -342,8 +435,11 @@ TEST(RnetcalcProgramTest, WritesBothResistancesTheSameEveryRun)
     EXPECT_NE(log.find("top-heat value 80"), std::string::npos) << log;
     EXPECT_NE(log.find("side resistance asked for"), std::string::npos) << log;
 
-    ASSERT_EQ(RunProgram({"-inp:" + input, "-out:" + output}, folder), 0);
+    ASSERT_EQ(RunProgram({"-inp:" + input, "-out:" + output, "-qtop:80", "-sr"}, folder), 0);
     EXPECT_EQ(ReadTextFile(output), first);
+    // Without a top-heat share each face is held in turn: other resistances.
+    ASSERT_EQ(RunProgram({"-inp:" + input, "-out:" + output}, folder), 0);
+    EXPECT_NE(ReadTextFile(output), first);
     EXPECT_NE(ReadTextFile(folder / "rnetcalc.log").find("no top-heat value"), std::string::npos);
 }
 
@@ -357,12 +453,21 @@ TEST(RnetcalcProgramTest, BadInputEndsWithoutAResult)
         const char* name;
         std::string text;
         std::vector<std::string> arguments;
+        const char* logged; ///< what the log must name
     } cases[] = {
-        {"damaged list", "3\r\nSOLID\r\n", {"-inp:" + input, "-out:" + output}},
+        {"count beyond the lines", "3\r\nSOLID\r\n", {"-inp:" + input, "-out:" + output},
+         "line 1"},
+        {"huge count", "99999999999999999999\r\n", {"-inp:" + input, "-out:" + output},
+         "line 1"},
+        {"missing number", "1\r\nSOLID\r\n0\r\n0\r\n\r\n0\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n",
+         {"-inp:" + input, "-out:" + output}, "line 5"},
+        {"nan", "1\r\nSOLID\r\n0\r\n0\r\n0\r\nnan\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n",
+         {"-inp:" + input, "-out:" + output}, "line 6"},
         {"no power", BoxListText({Iso({0, 0, 0}, {1, 1, 1}, 1.0)}),
-         {"-inp:" + input, "-out:" + output}},
-        {"missing input", "", {"-inp:" + folder / "none.sb", "-out:" + output}},
-        {"bad argument", BoxListText(SmallPackage()), {"-inp:" + input, "-out:" + output, "-x"}},
+         {"-inp:" + input, "-out:" + output}, "power"},
+        {"missing input", "", {"-inp:" + folder / "none.sb", "-out:" + output}, "none.sb"},
+        {"bad argument", BoxListText(SmallPackage()), {"-inp:" + input, "-out:" + output, "-x"},
+         "-x"},
     };
     for (const auto& c : cases)
     {
@@ -373,6 +478,8 @@ TEST(RnetcalcProgramTest, BadInputEndsWithoutAResult)
         const int code = RunProgram(c.arguments, folder);
         EXPECT_NE(code, 0);
         EXPECT_NE(code, -1);
+        const std::string log = ReadTextFile(folder / "rnetcalc.log");
+        EXPECT_NE(log.find(c.logged), std::string::npos) << log;
         if (c.arguments.size() == 2)
         {
             EXPECT_FALSE(std::filesystem::exists(output));

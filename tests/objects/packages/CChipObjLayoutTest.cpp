@@ -12,6 +12,7 @@
 
 #include "tests/objects/packages/PackageTestHost.h"
 
+#include "document/IProgressRunner.h"
 #include "document/IUndoHost.h"
 
 #include "model/ActiveDocument.h"
@@ -597,6 +598,61 @@ TEST(CCompactModelTest, FailedRunsKeepTheResistancesAndTellWhy)
     CCompactModel model;
     CString message;
     EXPECT_FALSE(model.RunSolver(1, 0, 0, message));
+}
+
+/// Runs the work at once and asks it to stop after `stopAfter` reports (never for -1).
+class CStoppingRunner : public IProgressRunner, public IProgressReporter
+{
+public:
+    void Run(const CString& title,
+             const std::function<void(IProgressReporter& progress)>& worker) override
+    {
+        ++runs;
+        this->title = title.GetString();
+        worker(*this);
+    }
+    void ReportProgress(const CString&, int position) override
+    {
+        ++reports;
+        lastPosition = position;
+    }
+    bool IsStopRequested() const override { return stopAfter >= 0 && reports >= stopAfter; }
+
+    int runs = 0;
+    int reports = 0;
+    int stopAfter = -1;
+    int lastPosition = -1;
+    std::string title;
+};
+
+TEST(CCompactModelTest, RunWaitsBehindTheProgressDialogAndStopsWhenAsked)
+{
+    CPackageTestHost host;
+    CStoppingRunner runner;
+    const TScopedRegistration<IProgressRunner> registration(runner);
+    // A run that takes a while reports while it waits and ends with its answer.
+    host.UseProgram("sleep 0.5; echo 2.5 7 > \"$PWD/resistance.dat\"");
+    CCompactModel model;
+    model.AddBoxIso({0, 0, 0}, {1, 1, 1}, 1.0, 0, 1.0);
+    CString message;
+    ASSERT_TRUE(model.RunSolver(1, 0, 0, message)) << message.GetString();
+    EXPECT_EQ(runner.runs, 1);
+    EXPECT_FALSE(runner.title.empty());
+    EXPECT_GT(runner.reports, 0);
+    EXPECT_GE(runner.lastPosition, 0);
+    EXPECT_LE(runner.lastPosition, 100);
+    EXPECT_DOUBLE_EQ(model.GetJunctionCase(), 7.0);
+
+    // The user's stop ends the program: no answer, the earlier values kept, the reason told.
+    host.UseProgram("exec sleep 30");
+    runner.stopAfter = 1;
+    model.SetResults(3.0, 4.0);
+    model.AddBoxIso({0, 0, 0}, {1, 1, 1}, 1.0, 0, 1.0);
+    EXPECT_FALSE(model.RunSolver(1, 0, 0, message));
+    EXPECT_NE(std::string(message.GetString()).find("stopped"), std::string::npos)
+        << message.GetString();
+    EXPECT_FALSE(model.IsValid());
+    EXPECT_DOUBLE_EQ(model.GetJunctionBoard(), 3.0);
 }
 
 TEST(CCompactModelTest, CompactBgaTakesTheRealSolversAnswer)
