@@ -52,7 +52,8 @@ std::map<std::string, VS_FIXEDFILEINFO>& Modules()
     static std::map<std::string, VS_FIXEDFILEINFO> modules = []
     {
         std::map<std::string, VS_FIXEDFILEINFO> known;
-        for (const char* name : {"sorvik", "quenvale", "solver", "solver8", "rnetcalc", "torvane"})
+        for (const char* name :
+             {"sorvik", "quenvale", "solver", "solver8", "rnetcalc", "torvane", "kessel", "mardune"})
             known[name] = ProgramInfo();
         return known;
     }();

@@ -38,9 +38,9 @@ std::uint32_t PackFileVersion(const VS_FIXEDFILEINFO& info);
 
 /// Makes the file named `moduleName` (compared without letter case and without an extension
 /// ".exe", ".dll" or ".so") a module with the given four-field version. The modeller, the
-/// viewer and the stand-ins of the solvers ("sorvik", "quenvale", "Solver", "Solver8",
-/// "rnetcalc") are known from the start with the program version; other stand-ins add
-/// themselves here.
+/// viewer, the stand-ins of the solvers ("sorvik", "quenvale", "Solver", "Solver8",
+/// "rnetcalc", "Torvane"), the Kessel library and the Mardune calculator are known from the
+/// start with the program version; other stand-ins add themselves here.
 void RegisterModuleVersion(const char* moduleName, unsigned int major, unsigned int minor,
                            unsigned int third, unsigned int build);
 

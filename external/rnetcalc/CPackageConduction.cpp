@@ -344,7 +344,9 @@ bool CPackageConduction::SolveWithTopHeat(int topHeat, TJunctionResistances& res
     // Heated, both faces at 0; then unheated, the top at 1 and the bottom at 0. Their sum with
     // the second scaled by s holds the top at s; s is chosen for the top's share of the heat.
     solver::TBlockModel heated = ModelWithHeldFace(EFace::ZLow);
-    heated.patches.push_back(ModelWithHeldFace(EFace::ZHigh).patches.back());
+    solver::TPatch top = heated.patches.back();
+    top.face = EFace::ZHigh;
+    heated.patches.push_back(top);
     solver::TBlockModel lifted = heated;
     lifted.volumeSources.clear();
     lifted.surfaceSources.clear();

@@ -33,6 +33,8 @@ TEST(ProgramUsageTest, EveryProgramSaysHowToUseItAndNamesWhatIsWrong)
         {"solver-starter", "Usage: solver-starter", "run", 2, "unknown command \"run\""},
         {"solver-starter", "Usage: solver-starter", "busy now", 2,
          "\"busy\" takes no arguments"},
+        {"rnetcalc", "Usage: rnetcalc", "--frobnicate", 2, "unknown argument \"--frobnicate\""},
+        {"mardune", "Usage: mardune", "--frobnicate", 2, "unknown option '--frobnicate'"},
     };
     for (const auto& c : cases)
     {

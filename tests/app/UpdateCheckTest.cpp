@@ -7,9 +7,11 @@
 #include "ui/CUPDialog.h"
 
 #include "foundation/CommandIds.h"
+#include "foundation/FileHeader.h"
 #include "foundation/ModuleVersion.h"
 
 #include "platform/CStringTable.h"
+#include "platform/Version.h"
 #include "platform/window/CDialog.h"
 #include "platform/window/CHeadlessHost.h"
 
@@ -81,6 +83,21 @@ TEST(UpdateCheckRulesTest, InstalledVersionFromKesselElseOwn)
     EXPECT_STREQ(GetUpdateProductName(kUpdateProductPcb), "SorvikPCB");
     EXPECT_EQ(GetUpdateProductName(2), nullptr);
     EXPECT_EQ(std::string(kSetupAuthorizationHeader).size(), 43u);
+}
+
+TEST(UpdateCheckRulesTest, BuildsProgramFolderCarriesEveryCompanionVersion)
+{
+    // The Kessel library beside the programs gives the installed version, and a project file's
+    // header written there names the Kessel, viewer and solver versions: no field is left empty.
+    const std::string folder = SORVIK_PROGRAM_FOLDER;
+    EXPECT_EQ(GetFileVersion((folder + "/" + kKesselLibraryFile).c_str()), kProgramVersion);
+    EXPECT_EQ(GetInstalledUpdateVersion(GetFileVersion((folder + "/" + kKesselLibraryFile).c_str()),
+                                        MakePackedVersion(1, 1, 1)),
+              static_cast<int>(kProgramVersion >> 16));
+    SetCurrentStringTable("sorvik");
+    const std::string text = MakeCompanionVersionsText(folder.c_str()).GetString();
+    const std::string version = FormatVersion(kProgramVersion).GetString();
+    EXPECT_EQ(text, "(Kesl " + version + ", Quenvale " + version + ", Solver " + version + ")");
 }
 
 /// A server per test with the trusted certificate, and the authorities' file that trusts it.
