@@ -488,6 +488,10 @@ TEST_F(UpdateCheckAppTest, StartUpChecksWhenDueAndStoresTheTime)
     Start(true);
     EXPECT_EQ(m_server->GetRequests().size(), 1u);
     EXPECT_GE(m_app->GetProfile().m_misc.tLastUpdateCheck, before);
-    EXPECT_EQ(BoxTexts(), std::vector<CString>{"Software is up to date."});
+    // The Kessel library beside the program makes the installed version the one a new profile
+    // has already announced: an answer that names it is no news at start-up.
+    EXPECT_EQ(m_app->GetProfile().m_misc.nLastAnnouncedVersion,
+              GetInstalledUpdateVersion(kProgramVersion, kProgramVersion));
+    EXPECT_EQ(BoxTexts(), std::vector<CString>{});
 }
 } // namespace
