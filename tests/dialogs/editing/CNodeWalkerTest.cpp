@@ -12,6 +12,8 @@
 #include "model/tree/NodeTree.h"
 #include "objects/packages/CCompactModel.h"
 
+#include "tests/platform/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -98,6 +100,34 @@ TEST_F(CNodeWalkerTest, ConversionHandsTheBoxesToTheCompactModel)
               "SOLID\r\n3\r\n0\r\n0\r\n0\r\n0.02\r\n0.02\r\n0.001\r\n10\r\n10\r\n2\r\n0\r\n"
               "SOLID\r\n0\r\n0.005\r\n0.005\r\n0\r\n0.01\r\n0.01\r\n0.002\r\n100\r\n100\r\n100\r\n1\r\n"
               "SOLID\r\n3\r\n0\r\n0\r\n0.002\r\n0.02\r\n0.02\r\n0.001\r\n10\r\n10\r\n2\r\n0\r\n");
+}
+
+TEST_F(CNodeWalkerTest, ResistorNetworkSolverTakesTheScannedBoxes)
+{
+    // The plates reach the solver as thin layers on the block's faces: it answers both
+    // resistances, and the plates' resistance across lies in the case side's path.
+    const TempFolder folder("walker rnetcalc");
+    TCompactRunSetup setup;
+    setup.program = RNETCALC_PROGRAM;
+    setup.workFolder = (folder.Path().string() + "/").c_str();
+    setup.timeLimitMs = 60000;
+    double junctionCase[2] = {0.0, 0.0};
+    for (int withTopPlate = 0; withTopPlate < 2; ++withTopPlate)
+    {
+        SCOPED_TRACE(withTopPlate);
+        if (!withTopPlate)
+            m_group->RemoveChild(m_group->GetChild(2));
+        else
+            m_group->AddChild(Plate(0.002).Get());
+        CCompactModel model;
+        CNodeWalker walker(&model, 5.0);
+        Scan(*m_group, walker);
+        CString message;
+        ASSERT_TRUE(model.RunSolver(setup, 1, 1, 0, message)) << message.GetString();
+        EXPECT_GT(model.GetJunctionBoard(), 0.0);
+        junctionCase[withTopPlate] = model.GetJunctionCase();
+    }
+    EXPECT_GT(junctionCase[1], junctionCase[0]);
 }
 
 TEST_F(CNodeWalkerTest, ProhibitedContentIsNamedInFlagOrder)
