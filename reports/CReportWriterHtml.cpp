@@ -1,6 +1,7 @@
 // CReportWriterHtml: the bytes of the HTML report.
 #include "reports/CReportWriterHtml.h"
 
+#include "reports/HtmlPageHead.h"
 #include "reports/IReportElementInfoProvider.h"
 
 #include "foundation/TUnitDef.h"
@@ -11,56 +12,48 @@
 #include <algorithm>
 #include <cinttypes>
 #include <cstdio>
+#include <string>
 
 namespace
 {
 constexpr unsigned int kYes = 1032;
 constexpr unsigned int kNo = 1033;
 
-constexpr const char* kStyleBlock =
-    "\n"
-    "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-1\">\n"
-    "<style type=\"text/css\"><!--\n"
-    "body { font-family: \"Courier New\", Courier, mono; font-size: 10pt; font-style: normal }\n"
-    "h1 { font-size: 16pt; text-align: center }\n"
-    ".h2 { background-color: #EEEEDD; font-size: 12pt; font-weight: bold; }\n"
-    "h3 { font-size: 10pt; font-weight: bold; margin-top: 5pt; margin-bottom: 5pt}\n"
-    "p { margin-top: 0pt; margin-bottom: 0pt }\n"
-    ".pcb { font-size: 11px; font-family: \"Verdana\" }\n"
-    ".indent { margin-left: 26px; margin-top: 5pt; margin-bottom: 5pt }\n"
-    ".value { color: #990000 }\n"
-    ".unit { color: #0033CC }\n"
-    ".plus\n"
-    "{\n"
-    "\tborder: #000000 1px solid;\n"
-    "\tcolor: #000000;\n"
-    "\tbackground-color: #EEEEDD;\n"
-    "\tfont-size: 12px;\n"
-    "\tfont-family: Courier;\n"
-    "\ttext-align: center;\n"
-    "\tmargin-right: 5px;\n"
-    "\tpadding: 3px;\n"
-    "}\n"
-    "--></style>\n"
-    "<script language=\"javascript\">\n"
-    "function Switch(plus)\n"
-    "{\n"
-    "\tvar block = document.getElementById(plus.id.substring(5));\n"
-    "\tif (block.style.display == \"none\")\n"
-    "\t{\n"
-    "\t\tblock.style.display = \"\";\n"
-    "\t\tplus.innerHTML = \"-\";\n"
-    "\t}\n"
-    "\telse\n"
-    "\t{\n"
-    "\t\tblock.style.display = \"none\";\n"
-    "\t\tplus.innerHTML = \"+\";\n"
-    "\t}\n"
-    "}\n"
-    "</script>\n"
-    "</head>\n"
-    "<body bgcolor=\"#FFFFFF\">\n"
-    "<h1>";
+// The report's own rules and its section-folding script, after the shared ones.
+constexpr const char* kReportRules = ".unit { color: #0033CC }\n"
+                                     ".plus\n"
+                                     "{\n"
+                                     "\tborder: #000000 1px solid;\n"
+                                     "\tcolor: #000000;\n"
+                                     "\tbackground-color: #EEEEDD;\n"
+                                     "\tfont-size: 12px;\n"
+                                     "\tfont-family: Courier;\n"
+                                     "\ttext-align: center;\n"
+                                     "\tmargin-right: 5px;\n"
+                                     "\tpadding: 3px;\n"
+                                     "}\n";
+constexpr const char* kFoldingScript = "<script language=\"javascript\">\n"
+                                       "function Switch(plus)\n"
+                                       "{\n"
+                                       "\tvar block = document.getElementById(plus.id.substring(5));\n"
+                                       "\tif (block.style.display == \"none\")\n"
+                                       "\t{\n"
+                                       "\t\tblock.style.display = \"\";\n"
+                                       "\t\tplus.innerHTML = \"-\";\n"
+                                       "\t}\n"
+                                       "\telse\n"
+                                       "\t{\n"
+                                       "\t\tblock.style.display = \"none\";\n"
+                                       "\t\tplus.innerHTML = \"+\";\n"
+                                       "\t}\n"
+                                       "}\n"
+                                       "</script>\n";
+
+const std::string& StyleBlock()
+{
+    static const std::string block = "\n" + MakeHtmlPageHead(kReportRules, kFoldingScript);
+    return block;
+}
 
 // The header row of a table: the width of the "#" cell, the widths of the column cells.
 struct THeaderRow
@@ -96,7 +89,7 @@ CReportWriterHtml::~CReportWriterHtml()
 
 const char* CReportWriterHtml::GetStyleBlock()
 {
-    return kStyleBlock;
+    return StyleBlock().c_str();
 }
 
 void CReportWriterHtml::Text(const CString& text)
@@ -132,7 +125,7 @@ void CReportWriterHtml::WriteHeader()
     Out("<html>\n<head>\n<title>");
     Text(title);
     Out("</title>\n<!--SORVIK REPORT VERSION 1-->");
-    Out(kStyleBlock);
+    Out(StyleBlock().c_str());
     Text(title);
     Out("</h1>\n");
 }

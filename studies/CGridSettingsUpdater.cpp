@@ -1,10 +1,14 @@
 // Recording and restoring the tolerances of object grids around a study case.
 #include "studies/CGridSettingsUpdater.h"
 
+#include "studies/COptCenterCase.h"
+
 #include "grid/lines/CGridGenSettings.h"
 #include "grid/lines/CObjectGrid.h"
 
 #include "model/tree/CGroupObj.h"
+#include "model/tree/CNodeObj.h"
+#include "model/tree/NodeTree.h"
 
 namespace
 {
@@ -60,4 +64,37 @@ int CGridSettingsUpdater::Process(const NodeTraversal& record)
         m_records.push_back(saved);
     }
     return 1;
+}
+
+void SaveCaseValues(const COptCenterCase& item, std::vector<TSavedParamValue>& saved)
+{
+    saved.clear();
+    for (const auto& part : item.parts)
+    {
+        double value = 0.0;
+        if (part->object && part->object->GetParamValue(part->property, value))
+            saved.push_back({part->object, part->property, value});
+    }
+}
+
+void SaveGridTolerances(CNodeObj* root, std::vector<TSavedGrid>& saved)
+{
+    saved.clear();
+    if (!root)
+        return;
+    CGridSettingsUpdater updater(saved);
+    NodeTraversalSetup setup;
+    setup.processor = &updater;
+    setup.visitGroups = true;
+    TraverseNodeTree(setup, root);
+}
+
+void RestoreCaseModel(const std::vector<TSavedParamValue>& values,
+                      const std::vector<TSavedGrid>& grids)
+{
+    for (auto saved = values.rbegin(); saved != values.rend(); ++saved)
+        (void)saved->object->SetParamValue(saved->property, saved->value);
+    for (const TSavedGrid& saved : grids)
+        if (CGridGenSettings* settings = GetGroupGridSettings(saved.group))
+            RestoreTolerances(saved, *settings);
 }

@@ -1,5 +1,6 @@
 // CGridSettingsUpdater: the walk that records the tolerances of every object grid in a model
-// tree before a study case changes the model, so that they can be put back after the case.
+// tree before a study case changes the model, so that they can be put back after the case;
+// with it, the recording and putting back of the property values a case changes.
 #pragma once
 
 #include "model/tree/INodeProcessor.h"
@@ -8,6 +9,8 @@
 
 class CGridGenSettings;
 class CGroupObj;
+class CNodeObj;
+class COptCenterCase;
 
 /// One tolerance record of grid settings: a value per axis and the isotropic flag.
 struct TToleranceCopy
@@ -50,3 +53,22 @@ public:
 private:
     std::vector<TSavedGrid>& m_records;
 };
+
+/// A model value taken before a case is applied.
+struct TSavedParamValue
+{
+    CNodeObj* object = nullptr;
+    int property = -1;
+    double value = 0.0;
+};
+
+/// Records, for every part of `item`, its object's current value of the property; a value the
+/// object cannot give is not recorded, since putting back a made-up value would change the
+/// model.
+void SaveCaseValues(const COptCenterCase& item, std::vector<TSavedParamValue>& saved);
+/// Records the tolerances of every object grid in the tree under `root` (none for null).
+void SaveGridTolerances(CNodeObj* root, std::vector<TSavedGrid>& saved);
+/// Puts the values back, last first, then the tolerances into the grids that still have
+/// settings.
+void RestoreCaseModel(const std::vector<TSavedParamValue>& values,
+                      const std::vector<TSavedGrid>& grids);

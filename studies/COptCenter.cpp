@@ -375,32 +375,15 @@ void COptCenter::OnUpdate(const void* /*sender*/, std::uint64_t hints, CObject* 
 
 void COptCenter::SaveModelState(const COptCenterCase& item)
 {
-    m_savedValues.clear();
-    for (const auto& part : item.parts)
-    {
-        // A value the object cannot give is not recorded: putting back a made-up value
-        // would change the model.
-        double value = 0.0;
-        if (part->object && part->object->GetParamValue(part->property, value))
-            m_savedValues.push_back({part->object, part->property, value});
-    }
+    SaveCaseValues(item, m_savedValues);
     if (!m_pDocument)
         return;
-    m_savedGrids.clear();
-    CGridSettingsUpdater updater(m_savedGrids);
-    NodeTraversalSetup setup;
-    setup.processor = &updater;
-    setup.visitGroups = true;
-    TraverseNodeTree(setup, m_pDocument->GetModelRoot());
+    SaveGridTolerances(m_pDocument->GetModelRoot(), m_savedGrids);
 }
 
 void COptCenter::RestoreModelState()
 {
-    for (auto saved = m_savedValues.rbegin(); saved != m_savedValues.rend(); ++saved)
-        (void)saved->object->SetParamValue(saved->property, saved->value);
-    for (const TSavedGrid& saved : m_savedGrids)
-        if (CGridGenSettings* settings = GetGroupGridSettings(saved.group))
-            RestoreTolerances(saved, *settings);
+    RestoreCaseModel(m_savedValues, m_savedGrids);
     if (!m_pDocument)
         return;
     m_pDocument->RebuildPreprocData();

@@ -86,12 +86,7 @@ public:
     };
 
     /// A model value taken before a case is applied.
-    struct SavedValue
-    {
-        CNodeObj* object = nullptr;
-        int property = -1;
-        double value = 0.0;
-    };
+    using SavedValue = TSavedParamValue;
     /// One finished case of an optimisation study (16 bytes in the run's records).
     struct ResultRecord
     {

@@ -1,31 +1,87 @@
 // The parametric study's rows, case map, history and stored form.
 #include "studies/CParametrizationCenter.h"
 
+#include "studies/COptCenter.h"
 #include "studies/StudyArchive.h"
+#include "studies/StudyTables.h"
 
+#include "reports/HtmlPageHead.h"
+
+#include "solver/CBatchList.h"
+
+#include "document/CSorvikDoc.h"
+
+#include "model/ActiveDocument.h"
 #include "model/IModelDocument.h"
 #include "model/tree/CNodeObj.h"
 
 #include "foundation/ArchiveValues.h"
+#include "foundation/CUnitsTable.h"
+#include "foundation/FileUtils.h"
+#include "foundation/PathUtils.h"
+#include "foundation/TQuantityDef.h"
+#include "foundation/TUnitDef.h"
+#include "foundation/TextEscape.h"
+#include "foundation/UpdateHints.h"
 
 #include "platform/CArchive.h"
+#include "platform/CFileReplacement.h"
+#include "platform/CLocaleScope.h"
+#include "platform/Cp1252.h"
+#include "platform/CStringTable.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 IMPLEMENT_SERIAL(CParametrizationCenter, CObject, 0)
 
 namespace
 {
 constexpr const char* kProjectExtension = ".hcc";
+constexpr unsigned int kUntitledId = 357;
+constexpr const char* kUntitled = "Untitled";
+/// What the model is told after a case was put back: tree, geometry and appearance changed.
+constexpr std::uint64_t kCaseRestoredHints = kHintTreeChanged | kHintGeometryChanged |
+                                             kHintAppearance;
 
 std::vector<double> ValuesOf(const COptCaseInstance& row)
 {
     const CCmdParameter* parameter = row.GetParameter();
     return parameter ? parameter->values : std::vector<double>();
 }
+
+/// The file's name without folder and extension.
+CString FileTitleOf(const CString& path)
+{
+    const char* name = FindFileName(path.GetString());
+    const char* extension = FindFileExtension(name);
+    return CString(std::string(name, static_cast<std::size_t>(extension - name)).c_str());
+}
+
+/// The part of `path` up to and including its last separator; empty without one.
+CString FolderOf(const CString& path)
+{
+    const std::string& text = path.str();
+    const std::size_t last = text.find_last_of("/\\");
+    return last == std::string::npos ? CString() : CString(text.substr(0, last + 1).c_str());
+}
+
+/// The selected unit's name of a quantity; empty when none.
+CString UnitNameOf(const CUnitsTable* units, int quantity)
+{
+    const TQuantityDef* definition = units ? units->GetQuantity(quantity) : nullptr;
+    const TUnitDef* unit = definition ? definition->GetSelectedUnit() : nullptr;
+    return unit ? unit->GetName() : CString();
+}
 } // namespace
 
-CParametrizationCenter::CParametrizationCenter() = default;
+CParametrizationCenter::CParametrizationCenter()
+    : m_pDocument(dynamic_cast<CSorvikDoc*>(GetActiveSorvikDoc()))
+{
+}
 
 CParametrizationCenter::~CParametrizationCenter()
 {
@@ -172,6 +228,158 @@ int CParametrizationCenter::CountCasesToWrite() const
                                           { return item->status == COptCenterCase::kWaiting; }));
 }
 
+// ---- Files ----------------------------------------------------------------------------------
+
+CString CParametrizationCenter::GetProjectFileTitle() const
+{
+    if (!m_pDocument || m_pDocument->IsUntitled())
+        return CString();
+    return FileTitleOf(m_pDocument->GetPathName());
+}
+
+CString CParametrizationCenter::GetProjectName() const
+{
+    if (m_pDocument && m_pDocument->IsUntitled())
+        return m_pDocument->GetTitle();
+    const CString title = GetProjectFileTitle();
+    return title.IsEmpty() && !m_pDocument ? LoadResStringOr(kUntitledId, kUntitled) : title;
+}
+
+CString CParametrizationCenter::GetBatchFileName() const
+{
+    return GetProjectFileTitle() + "-batch.sbf";
+}
+
+CString CParametrizationCenter::GetMapFilePath(const CString& folder) const
+{
+    return folder + GetProjectFileTitle() + "-map.htm";
+}
+
+CString CParametrizationCenter::WriteCaseProject(const COptCenterCase& item,
+                                                 const CString& folder)
+{
+    SaveCaseValues(item, m_savedValues);
+    SaveGridTolerances(m_pDocument->GetModelRoot(), m_savedGrids);
+    const bool applied = std::all_of(item.parts.begin(), item.parts.end(), [](const auto& part)
+                                     { return part->object &&
+                                              part->object->SetParamValue(part->property,
+                                                                          part->value); });
+    CString path;
+    if (applied)
+    {
+        m_pDocument->RebuildPreprocData();
+        (void)m_pDocument->GetPreprocModelData();
+        path = folder + COptCenter::MakeCaseFileName(item.name);
+        std::error_code error;
+        std::filesystem::remove(path.str(), error);
+        // A copy of the project: it keeps its own path, title and modified flag.
+        if (!m_pDocument->WriteToFile(path.GetString()))
+            path.Empty();
+    }
+    RestoreCaseModel(m_savedValues, m_savedGrids);
+    m_savedValues.clear();
+    m_savedGrids.clear();
+    m_pDocument->RebuildPreprocData();
+    m_pDocument->NotifyUpdate(this, kCaseRestoredHints, nullptr);
+    return path;
+}
+
+int CParametrizationCenter::WriteBatchFile(const CString& batchPath, bool* batchStored)
+{
+    if (batchStored)
+        *batchStored = false;
+    if (!m_pDocument || CountCasesToWrite() == 0)
+        return 0;
+    const CString folder = FolderOf(batchPath);
+    CBatchList list;
+    int written = 0;
+    // The restore notice may drop rows and with them the case map: walk by index and stop
+    // when the map is gone.
+    for (int i = 0; i < GetCaseCount(); ++i)
+    {
+        COptCenterCase& item = *m_cases[static_cast<std::size_t>(i)];
+        if (item.status != COptCenterCase::kWaiting)
+            continue;
+        const CString path = WriteCaseProject(item, folder);
+        if (i >= GetCaseCount() || m_cases[static_cast<std::size_t>(i)].get() != &item)
+            break;
+        if (path.IsEmpty())
+        {
+            item.status = 0;
+            continue;
+        }
+        list.InsertItem(list.GetCount(), new BatchItem(path));
+        ++written;
+    }
+    if (written > 0 && list.Store(batchPath))
+    {
+        const bool mapped = WriteMapHtml(GetMapFilePath(folder));
+        if (batchStored)
+            *batchStored = mapped;
+    }
+    return written;
+}
+
+bool CParametrizationCenter::WriteMapHtml(const CString& path) const
+{
+    CLocaleScope cLocale;
+    const CUnitsTable* units = m_pDocument ? &m_pDocument->GetUnitsTable() : nullptr;
+    const char* const title = "List of Files";
+    std::string page = "<html>\n<head>\n<title>";
+    page += title;
+    page += "</title>\n";
+    page += MakeHtmlPageHead();
+    page += title;
+    page += "</h1>\n<table class=\"pcb\" bgcolor=\"#000000\" border=\"0\" cellspacing=\"1\" "
+            "cellpadding=\"4\">\n";
+
+    page += "<tr bgcolor=\"#EEEEDD\" align=center>";
+    page += "<td width=\"200\">File Name</td>";
+    const COptCenterCase* first = m_cases.empty() ? nullptr : m_cases.front().get();
+    const std::size_t columns = first ? first->parts.size() : 0;
+    for (std::size_t c = 0; c < columns; ++c)
+    {
+        const COptCenterCasePart& part = *first->parts[c];
+        const int quantity = GetParamTypeQuantity(part.property);
+        CString heading = EscapeHtml(part.object ? part.object->GetName().GetString() : "") +
+                          "<br>" + EscapeHtml(GetParamTypeName(part.property).GetString()) +
+                          "(" + EscapeHtml(UnitNameOf(units, quantity).GetString()) + ")";
+        // A property without a unit kind has no unit to name.
+        if (quantity == -1)
+            heading = heading.Left(heading.GetLength() - 2);
+        page += "<td width=\"120\">";
+        page += heading.str();
+        page += "</td>";
+    }
+    page += "</tr>\n";
+
+    for (const auto& item : m_cases)
+    {
+        if (item->status != COptCenterCase::kWaiting)
+            continue;
+        page += "<tr bgcolor=\"#FFFFFF\"><td>";
+        page += EscapeHtml(item->name.GetString()).str();
+        page += "</td>";
+        for (std::size_t c = 0; c < columns && c < item->parts.size(); ++c)
+        {
+            const COptCenterCasePart& part = *item->parts[c];
+            const int quantity = GetParamTypeQuantity(part.property);
+            const double shown = units ? units->ToDisplay(quantity, part.value, false) : part.value;
+            char value[64];
+            std::snprintf(value, sizeof value, "%g", shown);
+            page += "<td align=center> <span class=\"value\">";
+            page += value;
+            page += "</span></td>";
+        }
+        page += "</tr>\n";
+    }
+    page += "</table>\n</body>\n</html>\n";
+
+    // The page declares iso-8859-1: names go out in that code page.
+    CFileReplacement file(path.str());
+    return file.IsOpen() && file.Write(Cp1252FromUtf8(page)) && file.Commit();
+}
+
 // ---- History --------------------------------------------------------------------------------
 
 void CParametrizationCenter::PushHistory()
@@ -282,7 +490,11 @@ void CParametrizationCenter::Serialize(CArchive& ar)
     RemoveAllRows();
     ClearHistory();
     m_savedValues.clear();
+    m_savedGrids.clear();
     m_columnWidths.clear();
+    // A study read with its project belongs to that project, whichever document is active.
+    if (auto* document = dynamic_cast<CSorvikDoc*>(ar.m_pDocument))
+        m_pDocument = document;
     ReadList(ar, m_rows);
     ReadList(ar, m_cases);
     const std::int32_t count = ReadStoredCount(ar, sizeof(std::int32_t));

@@ -1,11 +1,14 @@
 // CParametrizationCenter: a project's parametric study: rows that each vary one property of a
 // model object over a list of values, the case map of every combination of the values, the
 // widths of the editing grid's columns, and the undo history of the rows while the editor is
-// open. The document owns it and stores it in the project.
+// open. The document owns it and stores it in the project. For the cases that are switched on
+// it writes one project per case, the batch queue file that runs them and the page that lists
+// them with their values.
 #pragma once
 
 #include "studies/COptCaseInstance.h"
 #include "studies/COptCenterCase.h"
+#include "studies/CGridSettingsUpdater.h"
 
 #include "foundation/IUpdateListener.h"
 
@@ -18,6 +21,7 @@
 
 class CArchive;
 class CNodeObj;
+class CSorvikDoc;
 
 class CParametrizationCenter : public CObject, public IUpdateListener
 {
@@ -61,6 +65,30 @@ public:
     /// Cases that are to be written (status 1).
     int CountCasesToWrite() const;
 
+    // ---- Files ---------------------------------------------------------------------------
+    /// The project the study belongs to: the active one when made, the one it is read with.
+    CSorvikDoc* GetDocument() const { return m_pDocument; }
+    void SetDocument(CSorvikDoc* document) { m_pDocument = document; }
+    /// The project's name for its case names: the file's name without folder and extension,
+    /// or the new project's title while it has never been saved.
+    CString GetProjectName() const;
+    /// The batch queue file offered when saving: the project file's name without folder and
+    /// extension (empty for a project never saved) and "-batch.sbf".
+    CString GetBatchFileName() const;
+    /// `folder` (ending with its separator), the project file's name without extension and
+    /// "-map.htm".
+    CString GetMapFilePath(const CString& folder) const;
+    /// Writes, into the folder of `batchPath`, one project per case that is switched on, with
+    /// the case's values applied and the model restored after each; a case whose values the
+    /// model refuses is switched off and not written. When any was written, the batch queue
+    /// file that runs them goes to `batchPath` and the list of the written cases beside it.
+    /// The number of case projects written; `batchStored`, when given, tells whether the
+    /// batch queue file and the list were written (false also when no case was).
+    int WriteBatchFile(const CString& batchPath, bool* batchStored = nullptr);
+    /// The page listing the cases that are switched on with their values in display units.
+    /// False when it could not be written; an older page then stays as it was.
+    bool WriteMapHtml(const CString& path) const;
+
     std::vector<int>& GetColumnWidths() { return m_columnWidths; }
     const std::vector<int>& GetColumnWidths() const { return m_columnWidths; }
 
@@ -85,22 +113,25 @@ private:
         std::vector<std::unique_ptr<COptCaseInstance>> rows;
         std::vector<int> columnWidths;
     };
-    struct SavedValue
-    {
-        CNodeObj* object = nullptr;
-        int property = -1;
-        double value = 0.0;
-    };
 
     /// A row with its own new parameter holding a copy of the row's values.
     static std::unique_ptr<COptCaseInstance> CopyRow(const COptCaseInstance& row);
     void RestoreSnapshot(const Snapshot& snapshot);
 
+    /// The project file's name without folder and extension; empty while never saved.
+    CString GetProjectFileTitle() const;
+    /// Applies a case, writes its project into `folder` and restores the model; the path
+    /// written, or empty when the model refused a value or the file could not be written.
+    CString WriteCaseProject(const COptCenterCase& item, const CString& folder);
+
+    CSorvikDoc* m_pDocument = nullptr;
     std::vector<int> m_columnWidths;
     std::vector<std::unique_ptr<COptCaseInstance>> m_rows;
     std::vector<std::unique_ptr<COptCenterCase>> m_cases;
     /// Model values taken before a case was applied; never stored.
-    std::vector<SavedValue> m_savedValues;
+    std::vector<TSavedParamValue> m_savedValues;
+    /// Object-grid tolerances taken before a case was applied; never stored.
+    std::vector<TSavedGrid> m_savedGrids;
     std::vector<Snapshot> m_history;
     int m_nHistoryPos = -1;
 };
