@@ -10,6 +10,7 @@
 
 #include "dialogs/editing/CEditMaterialsDlg.h"
 #include "dialogs/editing/CFindObjectDlg.h"
+#include "studies/dialogs/CParametrizationDlg.h"
 
 #include "platform/IUiService.h"
 
@@ -37,11 +38,20 @@ int RunFindObject(CSorvikDoc* document, CWnd* parent)
     return static_cast<int>(dialog.DoModal());
 }
 
+int RunParametrization(CSorvikDoc* document, CWnd* parent)
+{
+    if (!document)
+        return IDCANCEL;
+    CParametrizationDlg dialog(*document, parent);
+    return static_cast<int>(dialog.DoModal());
+}
+
 constexpr CAppDialogs::TRow kRows[] = {
     {EAppDialog::FindObject, &RunFindObject},
     {EAppDialog::Materials, &RunMaterialsLibrary},
     {EAppDialog::DataCentreLibrary, &RunDataCentreLibrary},
     {EAppDialog::Preferences, &RunPreferencesDialog},
+    {EAppDialog::Parametrization, &RunParametrization},
 };
 } // namespace
 

@@ -7,9 +7,12 @@
 #include "dialogs/editing/CProbeCollectDlg.h"
 #include "dialogs/editing/CSelectMaterialDlg.h"
 
+#include "studies/dialogs/CSelectObjectDlg.h"
+
 #include "ui/CColorButton.h"
 
 #include "model/materials/CMaterialLiquid.h"
+#include "model/tree/CContainerObj.h"
 #include "model/materials/MaterialProperties.h"
 
 #include <filesystem>
@@ -156,4 +159,15 @@ bool CAppPropDialogHost::PickProbe(CString& path, CWnd*)
         return false;
     path = dialog.GetPath();
     return true;
+}
+
+bool CAppPropDialogHost::PickLibraryObjects(CContainerObj& content, std::vector<CNodeObj*>& chosen,
+                                            CWnd* parent)
+{
+    chosen.clear();
+    CSelectObjectDlg dialog(&content, parent, false, nullptr);
+    if (dialog.DoModal() != IDOK)
+        return false;
+    chosen = dialog.GetChosenObjects();
+    return !chosen.empty();
 }

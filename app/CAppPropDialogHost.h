@@ -1,8 +1,7 @@
 // CAppPropDialogHost: the application's side of the property dialogs: the type menus of the
 // application object, its custom colours, solver state and notices, and the folder of the open
-// objects library, and the material and probe pickers (the material picker remembers the
-// names chosen last between calls). No library object picker exists yet: the dialogs keep
-// those buttons disabled. It finds the running application object when asked, so it can be
+// objects library, and the material, probe and library object pickers (the material picker
+// remembers the names chosen last between calls). It finds the running application object when asked, so it can be
 // registered before that is complete.
 #pragma once
 
@@ -25,11 +24,11 @@ public:
     /// Runs the probe picker on the current document; false without one, on Cancel or without
     /// a chosen probe.
     bool PickProbe(CString& path, CWnd* parent) override;
-    bool HasObjectPicker() const override { return false; }
-    bool PickLibraryObjects(CContainerObj&, std::vector<CNodeObj*>&, CWnd*) override
-    {
-        return false;
-    }
+    bool HasObjectPicker() const override { return true; }
+    /// Runs Select Object on the library's content, one object to be chosen; false on Cancel
+    /// or without a chosen object.
+    bool PickLibraryObjects(CContainerObj& content, std::vector<CNodeObj*>& chosen,
+                            CWnd* parent) override;
     CString GetLibraryFolder() const override;
     COLORREF* GetCustomColors() override;
     bool IsSolverRunning() const override;

@@ -9,6 +9,8 @@
 #include "check/CPreprocModelData.h"
 #include "dialogs/parametric/CParametricDialogs.h"
 #include "dialogs/properties/CPropsDialogs.h"
+#include "studies/dialogs/CParametrizationDlg.h"
+#include "studies/dialogs/CSelectObjectDlg.h"
 
 #include "grid/edit/IGridSettingsSheet.h"
 #include "grid/elements/IStatusText.h"
@@ -16,6 +18,7 @@
 #include "document/CSorvikDoc.h"
 
 #include "model/props/PropsKindTable.h"
+#include "model/tree/CContainerObj.h"
 #include "model/tree/CPackageObj.h"
 
 #include "foundation/CommandIds.h"
@@ -183,6 +186,19 @@ TEST_F(CStartupServicesTest, CommandsOfMissingSeamsAreDisabledAlongTheRoute)
     EXPECT_TRUE(CStartupServices::IsCommandServed(ID_FILE_NEW));
 }
 
+TEST_F(CStartupServicesTest, ParameterizationOpensOnTheCurrentProject)
+{
+    Start();
+    CSorvikDoc* const document = m_app->GetCurrentDocument();
+    ASSERT_NE(document, nullptr);
+    EXPECT_TRUE(ProbeCommand(m_app->GetCommandRoute(), ID_VIEW_PARAMETRIZATION).m_enabled);
+    CParametrizationDlg* opened = nullptr;
+    m_host.OnModal([&](CDialog& d) { opened = dynamic_cast<CParametrizationDlg*>(&d); });
+    EXPECT_TRUE(m_app->GetCommandRoute().OnCmdMsg(ID_VIEW_PARAMETRIZATION, CN_COMMAND, nullptr,
+                                                  nullptr));
+    ASSERT_NE(opened, nullptr);
+}
+
 TEST_F(CStartupServicesTest, DocumentsGetPreprocessedDataOfTheirModel)
 {
     Start();
@@ -209,6 +225,31 @@ TEST_F(CStartupServicesTest, ThePropertyDialogsAreTheProgramsWhileItRuns)
     EXPECT_EQ(host.GetCustomColors(), m_app->GetProfile().m_customColors.data());
     EXPECT_TRUE(host.HasProbePicker());
     EXPECT_TRUE(host.HasMaterialPicker());
+
+    // A library's content offers its objects through Select Object; the chosen one comes back.
+    ASSERT_TRUE(host.HasObjectPicker());
+    ObjRefHolder<CContainerObj> content(new CContainerObj);
+    CGroupObj* picked[2] = {};
+    for (CGroupObj*& group : picked)
+    {
+        ObjRefHolder<CGroupObj> held(new CGroupObj);
+        content->AddChild(held.Get());
+        group = held.Get();
+    }
+    std::vector<CNodeObj*> chosen;
+    m_host.OnModal(
+        [&](CDialog& d)
+        {
+            auto& select = dynamic_cast<CSelectObjectDlg&>(d);
+            ASSERT_TRUE(CHeadlessHost::SelectNode(d, CSelectObjectDlg::IDC_TREE,
+                                                  select.FindItem(picked[1])));
+            CHeadlessHost::Click(d, IDOK);
+        });
+    EXPECT_TRUE(host.PickLibraryObjects(*content, chosen, nullptr));
+    EXPECT_EQ(chosen, std::vector<CNodeObj*>{picked[1]});
+    m_host.OnModal([](CDialog& d) { CHeadlessHost::Click(d, IDCANCEL); });
+    EXPECT_FALSE(host.PickLibraryObjects(*content, chosen, nullptr));
+    EXPECT_TRUE(chosen.empty());
 
     // The thermal kinds open their dialogs; the solid names and the command counts are the
     // application's.
