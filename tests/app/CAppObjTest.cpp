@@ -487,9 +487,9 @@ TEST_F(CAppObjTest, UpdateRulesWithoutDocumentDisableAndUncheck)
 TEST_F(CAppObjTest, DialogCommandsNeedTheirDialog)
 {
     Start();
-    // The program's table has Find Object, the materials and data-centre libraries and the
-    // options only: every other subsystem's dialog command is disabled, not faked, although the
-    // seam is registered.
+    // The program's table has Find Object, the materials and data-centre libraries, the options
+    // and the parametric study only: every other subsystem's dialog command is disabled, not
+    // faked, although the seam is registered.
     // There is no tip file beside the test program, so Tip of the Day is disabled too.
     // (Mardune's command is enabled: it tells when its program is missing.)
     EXPECT_TRUE(ProbeCommand(*m_app, ID_APP_ABOUT).m_enabled);
@@ -497,10 +497,9 @@ TEST_F(CAppObjTest, DialogCommandsNeedTheirDialog)
     EXPECT_TRUE(ProbeCommand(*m_app, ID_TOOLS_MATERIALS).m_enabled);
     EXPECT_TRUE(ProbeCommand(*m_app, ID_APP_PREFERENCES).m_enabled);
     EXPECT_TRUE(ProbeCommand(*m_app, ID_TOOLS_DCLIB).m_enabled);
-    for (UINT id :
-         {ID_HELP_TIP, ID_TOOLS_CHIPS,
-          ID_TOOLS_PCBCOMPLIB, ID_VIEW_PARAMETRIZATION, ID_VIEW_OPTCENTER,
-          ID_FILE_PRINT_SETUP})
+    EXPECT_TRUE(ProbeCommand(*m_app, ID_VIEW_PARAMETRIZATION).m_enabled);
+    for (UINT id : {ID_HELP_TIP, ID_TOOLS_CHIPS, ID_TOOLS_PCBCOMPLIB, ID_VIEW_OPTCENTER,
+                    ID_FILE_PRINT_SETUP})
     {
         SCOPED_TRACE(id);
         EXPECT_FALSE(ProbeCommand(*m_app, id).m_enabled);

@@ -1,0 +1,108 @@
+// The Parameterization dialog on the toolkit: Solver > Parameterization opens it on the
+// project, the "..." button of an object cell opens Select Object, and the object chosen there
+// fills the row. Both windows are saved as pictures (kept in the folder SORVIK_SCREENSHOT
+// names, when set).
+#include "tests/app/frame/MainFrameGuiSession.h"
+#include "tests/app/frame/ModalSteps.h"
+#include "tests/platform/TempFolder.h"
+
+#include "app/CAppObj.h"
+
+#include "studies/dialogs/CParametrizationDlg.h"
+#include "studies/dialogs/CSelectObjectDlg.h"
+
+#include "studies/CParametrizationCenter.h"
+
+#include "document/CSorvikDoc.h"
+
+#include "model/props/PropsKindTable.h"
+#include "model/shapes/CCompGeom.h"
+#include "model/tree/CCompObj.h"
+#include "model/tree/CInteriorObj.h"
+#include "model/tree/CPackageObj.h"
+
+#include "platform/window/CWndPeer.h"
+#include "platform/wx/CWxHost.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/button.h>
+#include <wx/event.h>
+
+#include <filesystem>
+
+namespace
+{
+template <class T> T* DialogOf(wxDialog& shown)
+{
+    auto& host = dynamic_cast<CWxHost&>(TRegistry<IWindowHost>::Get());
+    CWndPeer* peer = host.PeerOf(&shown);
+    return peer ? dynamic_cast<T*>(peer->GetWnd()) : nullptr;
+}
+} // namespace
+
+TEST(ParameterizationGuiTest, ObjectChosenThroughTheCallButtonFillsTheRow)
+{
+    ASSERT_TRUE(StartWxForTests());
+    const TempFolder testFolder("parameterization-gui");
+    const std::filesystem::path folder = testFolder.Path();
+    RunSession(
+        folder,
+        [&](CAppObj& app, CWxMainFrame& frame)
+        {
+            CSorvikDoc& doc = *app.GetCurrentDocument();
+            ObjRefHolder<CCompObj> block = CreateComponent(PROPS_SBL, GEOM_BOX);
+            block->SetName("Heater Block");
+            block->GetGeometry()->SetSize({0.1, 0.1, 0.1});
+            doc.GetPackageRoot()->GetInterior()->AddChild(block.Get());
+            auto* study = dynamic_cast<CParametrizationCenter*>(doc.GetParametrizationCenter());
+            ASSERT_NE(study, nullptr);
+            study->InsertRow(-1, nullptr);
+
+            bool picked = false;
+            CModalSteps steps({
+                [&](wxDialog& shown)
+                {
+                    CParametrizationDlg* dialog = DialogOf<CParametrizationDlg>(shown);
+                    ASSERT_NE(dialog, nullptr) << shown.GetTitle();
+                    Pump();
+                    SaveScreenshot(shown, ScreenshotPath(folder, "parameterization.png").c_str());
+                    ASSERT_TRUE(dialog->GetGrid().GotoCell(0, 0));
+                    dialog->StartCellEdit(0);
+                    Pump();
+                    CWnd* button = dialog->GetDlgItem(CDialogCallButton::kControlId);
+                    ASSERT_NE(button, nullptr);
+                    // The click runs Select Object modally: the next step answers it.
+                    wxWindow* face = CWxHost::WindowOf(button->GetPeer());
+                    ASSERT_NE(face, nullptr);
+                    wxCommandEvent click(wxEVT_BUTTON, face->GetId());
+                    click.SetEventObject(face);
+                    face->GetEventHandler()->ProcessEvent(click);
+                    Pump();
+                    EXPECT_EQ(dialog->GetGrid().QuickGetText(0, 0), "Heater Block");
+                    EXPECT_EQ(dialog->GetGrid().QuickGetText(1, 0), "X Position (mm)");
+                    SaveScreenshot(shown,
+                                   ScreenshotPath(folder, "parameterization-row.png").c_str());
+                    dialog->SendMessage(WM_COMMAND, IDCANCEL);
+                },
+                [&](wxDialog& shown)
+                {
+                    CSelectObjectDlg* select = DialogOf<CSelectObjectDlg>(shown);
+                    ASSERT_NE(select, nullptr) << shown.GetTitle();
+                    const HTREEITEM item = select->FindItem(block.Get());
+                    ASSERT_NE(item, nullptr);
+                    select->GetTree().SelectItem(item);
+                    Pump();
+                    SaveScreenshot(shown, ScreenshotPath(folder, "select-object.png").c_str());
+                    picked = true;
+                    select->SendMessage(WM_COMMAND, IDOK);
+                },
+            });
+            ASSERT_TRUE(ChooseMenu(frame, "Solver", "Parameterization..."));
+            Pump();
+            EXPECT_EQ(steps.Taken(), 2u);
+            EXPECT_TRUE(picked);
+            ASSERT_EQ(study->GetRowCount(), 1);
+            EXPECT_EQ(study->GetRow(0)->GetObject(), block.Get());
+        });
+}
