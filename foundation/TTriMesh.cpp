@@ -112,9 +112,14 @@ void TTriMesh::AddTriangles(std::vector<TMeshVertex*>& corners)
     for (std::size_t i = corners.size() - corners.size() % 3; i < corners.size(); ++i)
         skipped.push_back(corners[i]);
     std::unordered_set<TMeshVertex*> freed;
+    // A corner may stand in the list more than once: look at each vertex only while it lives.
     for (TMeshVertex* vertex : skipped)
-        if (vertex && vertex->GetEdges().empty() && freed.insert(vertex).second)
-            delete vertex;
+    {
+        if (!vertex || freed.count(vertex) != 0 || !vertex->GetEdges().empty())
+            continue;
+        freed.insert(vertex);
+        delete vertex;
+    }
     corners.clear();
 }
 
