@@ -885,8 +885,10 @@ void CWxMainFrame::FilterKey(wxKeyEvent& event)
     // Undo (Ctrl+Z), Redo (Ctrl+A), the section's variables (Ctrl+I) and the measure panel (M)
     // from every window of the program, unless a text field has the keyboard: it keeps its own
     // keys.
-    const bool inText = wxDynamicCast(wxWindow::FindFocus(), wxTextCtrl) != nullptr ||
-                        wxDynamicCast(event.GetEventObject(), wxTextCtrl) != nullptr;
+    // (wxDynamicCast casts its argument to the class before it checks it: undefined for any
+    // other window.)
+    const bool inText = dynamic_cast<wxTextCtrl*>(wxWindow::FindFocus()) != nullptr ||
+                        dynamic_cast<wxTextCtrl*>(event.GetEventObject()) != nullptr;
     if (!inText && event.ControlDown() && !event.AltDown() && (key == 'Z' || key == 'A'))
     {
         (void)RunCommand(key == 'Z' ? kUndo : kRedo);
