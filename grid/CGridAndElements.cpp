@@ -732,8 +732,7 @@ bool CGridAndElements::GetZoneGridLines(const IObjectGrid* zone, int axis, std::
     CSolverGrid* grid = nullptr;
     for (const auto& candidate : m_grids)
     {
-        const CPreprocGrid* record = candidate->m_pZone ? candidate->m_pZone->GetRecord() : nullptr;
-        if (record && record->m_pGrid == zone)
+        if (candidate->m_pZone && candidate->m_pZone->GetObjectGrid() == zone)
         {
             grid = candidate.get();
             break;

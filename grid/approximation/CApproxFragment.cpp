@@ -147,7 +147,7 @@ int CApproxFragmentObj::GetPlanarNormalAxis() const
 }
 
 CApproxFragmentZone::CApproxFragmentZone(CPreprocGrid* record, CApproxFragmentZone* parent)
-    : m_pRecord(record), m_pParent(parent)
+    : m_pRecord(record), m_pObjectGrid(record->m_pGrid), m_pParent(parent)
 {
     SetFaces(m_edges, this, record->m_box, nullptr);
 }

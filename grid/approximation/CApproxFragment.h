@@ -15,6 +15,7 @@ class CApproxFragmentObj;
 class CPreprocGrid;
 class CPreprocObj;
 class CSolverGrid;
+class IObjectGrid;
 class TBox3D;
 
 class CApproxFragment
@@ -119,6 +120,9 @@ public:
     CPreprocObj* GetObject() const override { return nullptr; }
 
     CPreprocGrid* GetRecord() const { return m_pRecord; }
+    /// The model's grid settings the zone was made from, to compare with only: the record
+    /// goes when the model's preprocessed data is rebuilt, the grid made from it stays.
+    const IObjectGrid* GetObjectGrid() const { return m_pObjectGrid; }
     CApproxFragmentZone* GetParent() const { return m_pParent; }
     CSolverGrid* GetGrid() const { return m_pGrid; }
 
@@ -140,6 +144,7 @@ public:
 
 private:
     CPreprocGrid* m_pRecord;
+    const IObjectGrid* m_pObjectGrid;
     CApproxEdgeZone m_edges[6];
     CApproxFragmentZone* m_pParent;
     CSolverGrid* m_pGrid = nullptr;
