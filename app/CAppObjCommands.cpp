@@ -221,6 +221,11 @@ void CAppObj::OnStartMardune()
         return;
     TProcessStart start;
     start.program = m_programs.GetMardunePath();
+    // The calculator lives on its own: it keeps none of the modeller's input or output, so it
+    // holds no pipe of whoever started the modeller after the modeller has gone.
+    start.inputFile = "/dev/null";
+    start.outputFile = "/dev/null";
+    start.errorToOutput = true;
     m_pMardune = std::make_unique<CProcess>();
     if (!m_pMardune->Start(start))
     {
