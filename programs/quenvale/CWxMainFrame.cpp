@@ -1,6 +1,7 @@
 // CWxMainFrame: the viewer's main strip and the host of its floating frames on the toolkit.
 #include "CWxMainFrame.h"
 
+#include "CAboutDlg.h"
 #include "CAppObj.h"
 #include "CWxFloatingFrame.h"
 
@@ -10,6 +11,7 @@
 #include "viewer/dialogs/CNoticeDlg.h"
 #include "viewer/views/xyplot/CXyPlotViewPlot.h"
 #include "viewer/dialogs/CSelectVariableDialog.h"
+#include "viewer/dialogs/CTexLibsDlg.h"
 #include "viewer/dialogs/CVariableRangeDlg.h"
 
 #include "viewer/mainframe/CFloatingFrame.h"
@@ -19,6 +21,8 @@
 #include "viewer/mainframe/ViewerMenus.h"
 
 #include "viewer/document/CPlot3DDoc.h"
+
+#include "common/textures/CTexturesLibsContainer.h"
 
 #include "viewer/app/CAppProfile.h"
 #include "viewer/app/CFrameLayout.h"
@@ -82,6 +86,8 @@ constexpr UINT kCreateSection = 33035;
 constexpr UINT kXyPlotWindow = 33081;
 constexpr UINT kReload = 33016;
 constexpr UINT kSectionVariables = 33034;
+constexpr UINT kAbout = 57664;
+constexpr UINT kTextureLibraries = 33126;
 
 /// The rows the 3-D view decides about while it exists.
 bool IsSceneViewCommand(UINT command)
@@ -594,6 +600,22 @@ bool CWxMainFrame::RunCommand(UINT command)
     case CFloatingFrameList::kMoreWindows:
         ShowMoreWindows();
         return true;
+    case kAbout:
+    {
+        quenvale::CAboutDlg dialog(m_viewer.GetVersionText(), nullptr);
+        (void)dialog.DoModal();
+        return true;
+    }
+    case kTextureLibraries:
+        if (CTexturesLibsContainer* textures = m_viewer.GetTexturesContainer())
+        {
+            // The main window and the view frames stay disabled while it runs: closing a
+            // library changes what the views draw.
+            const wxWindowDisabler disabled;
+            CTexLibsDlg dialog(*textures, nullptr);
+            (void)dialog.DoModal();
+        }
+        return true;
     case kHelpTopics:
     case kHelp:
     case kDefaultHelp:
@@ -975,6 +997,7 @@ IFloatingFrameWindow* CWxMainFrame::CreateFloatingWindow(CFloatingFrame& frame,
             choices.compression.kind = TAviCompression::Kind::MotionJpeg;
             return true;
         };
+        environment.units = m_viewer.GetUnitsTable();
         m_viewer.GetDocument()->SetModelViewSettings(environment.settings);
         m_pSceneView = window->ShowSceneView(*m_viewer.GetDocument(), environment);
         if (m_pSceneView)

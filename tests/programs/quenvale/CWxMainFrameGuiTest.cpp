@@ -340,6 +340,63 @@ TEST_F(CWxMainFrameGuiTest, HelpWithoutAHelpFileSaysSo)
     Stop();
 }
 
+TEST_F(CWxMainFrameGuiTest, AboutAndTextureLibrariesOpenModallyFromTheirMenuRows)
+{
+    Start();
+    struct TSeen
+    {
+        wxString title;
+        wxString product;
+        bool hasList = false;
+        bool mainEnabled = true;
+    };
+    // Looks at the modal dialog once it is up, then closes it as the user would.
+    const auto look = [this](TSeen& seen, int closeId)
+    {
+        std::function<void()> answer = [&seen, &answer, closeId, this]
+        {
+            wxDialog* open = nullptr;
+            for (wxWindow* window : wxTopLevelWindows)
+                if (auto* dialog = dynamic_cast<wxDialog*>(window); dialog && dialog->IsModal())
+                    open = dialog;
+            if (!open)
+            {
+                wxTheApp->CallAfter(answer);
+                return;
+            }
+            seen.title = open->GetTitle();
+            if (wxWindow* product = open->FindWindow(1028))
+                seen.product = product->GetLabel();
+            seen.hasList = open->FindWindow(1317) != nullptr;
+            seen.mainEnabled = m_frame->IsEnabled();
+            if (closeId == wxID_NONE)
+            {
+                open->Close();
+                return;
+            }
+            wxCommandEvent press(wxEVT_BUTTON, closeId);
+            press.SetEventObject(open->FindWindow(closeId));
+            open->FindWindow(closeId)->GetEventHandler()->ProcessEvent(press);
+        };
+        wxTheApp->CallAfter(answer);
+    };
+    TSeen about;
+    look(about, IDOK);
+    Run(57664);
+    EXPECT_TRUE(about.product.StartsWith("Quenvale " + ToWx(m_viewer->GetVersionText())))
+        << about.product;
+
+    // The texture libraries have no button to end them: the window's close box does.
+    TSeen libraries;
+    look(libraries, wxID_NONE);
+    Run(33126);
+    EXPECT_EQ(libraries.title, "Texture Libraries");
+    EXPECT_TRUE(libraries.hasList);
+    EXPECT_FALSE(libraries.mainEnabled) << "the views wait while libraries may close";
+    EXPECT_TRUE(m_frame->IsEnabled());
+    Stop();
+}
+
 TEST_F(CWxMainFrameGuiTest, ADroppedFolderOrOtherFileGetsTheDocumentsMessage)
 {
     CScriptedUiService boxes;

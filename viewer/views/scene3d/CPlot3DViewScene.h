@@ -39,6 +39,7 @@ class CObjManLabel;
 class CObjManNode;
 class CPaletteTable;
 class CPlot3DDoc;
+class CUnitsTable;
 class CPlotComponent;
 class CScenePackage;
 class CSceneComponent;
@@ -187,6 +188,8 @@ public:
         /// and settings (null: no film is made).
         AviExportSettings* avi = nullptr;
         TAviFilmChooser chooseFilm;
+        /// The units the extremum dialog shows and switches (null: the document's own).
+        CUnitsTable* units = nullptr;
     };
 
     explicit CPlot3DViewScene(CPlot3DDoc& doc);

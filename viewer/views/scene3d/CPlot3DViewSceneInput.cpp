@@ -12,6 +12,8 @@
 #include "viewer/views/scene3d/TDragSectionPos.h"
 #include "viewer/views/scene3d/TDragZoom.h"
 
+#include "viewer/dialogs/CExtremumInfoDlg.h"
+
 #include "viewer/document/CPlot3DDoc.h"
 
 #include "viewer/frame/CObjManLabel.h"
@@ -462,8 +464,16 @@ void CPlot3DViewScene::OnLButtonDblClk(UINT flags, CPoint point)
         return;
     }
     const void* object = m_clickedPicks.object;
-    if (!object || GetExtremumMarkerIndex(object) >= 0)
-        return; // the extremum dialog opens here once it exists
+    if (!object)
+        return;
+    if (const int marker = GetExtremumMarkerIndex(object); marker >= 0)
+    {
+        // Marker 0 stands at the minimum, 1 at the maximum.
+        CUnitsTable& units = m_env.units ? *m_env.units : m_doc.GetBuiltInUnits();
+        CExtremumInfoDlg dialog(&m_doc, units, this);
+        (void)dialog.ShowFor(GetPaletteVariable(), marker == 1);
+        return;
+    }
     CObjManNode* node = NodeOfPick(object, *this);
     if (!node)
         return;
