@@ -8,6 +8,7 @@
 #include "viewer/views/section/CSectionViewWnd.h"
 
 #include "viewer/dialogs/CDistanceMeasureDlg.h"
+#include "viewer/dialogs/CImageSizeDlg.h"
 #include "viewer/dialogs/CNoticeDlg.h"
 #include "viewer/views/xyplot/CXyPlotViewPlot.h"
 #include "viewer/dialogs/CSelectVariableDialog.h"
@@ -49,6 +50,7 @@
 #include <wx/settings.h>
 #include <wx/display.h>
 #include <wx/filedlg.h>
+#include <wx/gdicmn.h>
 #include <wx/image.h>
 #include <wx/menu.h>
 #include <wx/mstream.h>
@@ -941,8 +943,10 @@ bool CWxMainFrame::SaveActiveViewImage(const CString& path)
     if (!m_pSceneView)
         return false;
     CImageSize& size = *m_viewer.GetSettings().imageSize;
-    if (size.m_sizeMode == CImageSize::kFromView)
-        size.UpdateFromView(m_pSceneView->GetClientWidth(), m_pSceneView->GetClientHeight(), 96);
+    CImageSizeDlg dialog(size, m_pSceneView->GetClientWidth(), m_pSceneView->GetClientHeight(),
+                         wxGetDisplayPPI().GetWidth(), nullptr);
+    if (dialog.DoModal() != IDOK)
+        return false;
     return m_pSceneView->SaveImage(path.GetString(), CSize(size.m_width, size.m_height));
 }
 

@@ -5,6 +5,8 @@
 
 #include "platform/CArchive.h"
 
+#include <algorithm>
+
 IMPLEMENT_SERIAL(CImageSize, CObject, VERSIONABLE_SCHEMA | CImageSize::kSchema)
 
 bool CImageSize::IsValid() const
@@ -32,7 +34,8 @@ void CImageSize::UpdateFromView(int w, int h, int screenDpi)
     m_height = static_cast<int>(h * k);
     if (m_sizeMode == kPrint300Dpi)
     {
-        const double g = screenDpi > 0 ? double(300 / screenDpi) : 1.0;
+        // A screen finer than the print (above 300 dots per inch) keeps its own size.
+        const double g = screenDpi > 0 ? double(std::max(1, 300 / screenDpi)) : 1.0;
         m_width = static_cast<int>(m_width * g);
         m_height = static_cast<int>(m_height * g);
     }

@@ -16,7 +16,9 @@
 
 #include "viewer/app/CImageSize.h"
 
+#include <wx/dialog.h>
 #include <wx/image.h>
+#include <wx/timer.h>
 
 #include <chrono>
 #include <functional>
@@ -55,14 +57,16 @@ protected:
             10));
     }
     /// Runs `command` while the save chooser that it opens is answered with `name` in the
-    /// test's folder; false when no chooser showed.
-    bool RunWithChooser(UINT command, const char* name)
+    /// test's folder, and then the "Image Size" dialog, when `sizeDialog` says one follows,
+    /// with OK; false when no chooser (or no such dialog) showed.
+    bool RunWithChooser(UINT command, const char* name, bool sizeDialog = false)
     {
         const TChooserDriver driver;
         if (!driver.setName)
             return false;
         CFileDialogHook hook;
         bool answered = false;
+        std::function<void()> pressOk;
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         std::function<void()> answer = [&]
         {
@@ -76,10 +80,41 @@ protected:
             driver.setName(hook.dialog->GetHandle(), name);
             driver.respond(hook.dialog->GetHandle(), TChooserDriver::kAccept);
             answered = true;
+            if (sizeDialog)
+                wxTheApp->CallAfter(pressOk);
         };
+        // The size dialog is looked for on a timer: a chain of idle calls would keep the
+        // chooser from handling its own answer.
+        bool sized = false;
+        wxTimer sizeTimer;
+        sizeTimer.Bind(wxEVT_TIMER,
+                       [&](wxTimerEvent&)
+                       {
+                           wxDialog* open = nullptr;
+                           for (wxWindow* window : wxTopLevelWindows)
+                               if (auto* dialog = dynamic_cast<wxDialog*>(window);
+                                   dialog && dialog->IsModal() &&
+                                   dialog->GetTitle() == "Image Size")
+                                   open = dialog;
+                           if (!open)
+                           {
+                               if (std::chrono::steady_clock::now() > deadline)
+                                   sizeTimer.Stop();
+                               return;
+                           }
+                           sizeTimer.Stop();
+                           wxWindow* ok = open->FindWindow(IDOK);
+                           if (!ok)
+                               return;
+                           wxCommandEvent press(wxEVT_BUTTON, IDOK);
+                           press.SetEventObject(ok);
+                           ok->GetEventHandler()->ProcessEvent(press);
+                           sized = true;
+                       });
+        pressOk = [&] { sizeTimer.Start(50); };
         wxTheApp->CallAfter(answer);
         (void)m_frame->RunCommand(command);
-        return answered;
+        return answered && (!sizeDialog || sized);
     }
 
     CPlot3DViewScene* m_view = nullptr;
@@ -92,7 +127,8 @@ TEST_F(CPicturesGuiTest, SaveImageAsWritesAPictureAndTheFilmCommandAFilm)
     size.m_sizeMode = CImageSize::kCustom;
     size.m_width = 800;
     size.m_height = 600;
-    ASSERT_TRUE(RunWithChooser(CPlot3DViewScene::kSaveImage, "picture.png"));
+    size.m_bKeepAspect = 0;
+    ASSERT_TRUE(RunWithChooser(CPlot3DViewScene::kSaveImage, "picture.png", true));
     const std::string picture = m_folder / "picture.png";
     const std::string described = RunAviTool(
         "/usr/bin/python3 -c \"from PIL import Image; i = Image.open('" + picture +

@@ -458,6 +458,9 @@ TEST(ViewerSettingsRecordsTest, ImageSizeFollowsTheView)
         // 300 / 96 = 3 as whole numbers
         {CImageSize::kPrint300Dpi, 1, 1000, 500, 96, 3588, 1794},
         {CImageSize::kPrint300Dpi, 1, 1000, 500, 0, 1196, 598},
+        // 300 / 120 = 2; a screen finer than 300 dpi keeps the screen's size, never 0 × 0
+        {CImageSize::kPrint300Dpi, 1, 1000, 500, 120, 2392, 1196},
+        {CImageSize::kPrint300Dpi, 1, 1000, 500, 400, 1196, 598},
         {CImageSize::kCustom, 1, 1000, 500, 96, 1024, 512},
         {CImageSize::kCustom, 0, 1000, 500, 96, 1024, 1280},
         {CImageSize::kCustom, 1, 1000, 0, 96, 1024, 1024},
