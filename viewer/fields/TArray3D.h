@@ -50,7 +50,9 @@ public:
         const std::int64_t n = static_cast<std::int64_t>(countA) * countB * countC;
         if (countA < 0 || countB < 0 || countC < 0 || n > std::numeric_limits<int>::max())
             throw std::length_error("TArray3D: more elements than 32-bit strides reach");
-        TRefBuffer* buffer = sizeof(T) == 1 ? TRefBuffer::CreateBytes(n) : TRefBuffer::Create(n);
+        TRefBuffer* buffer = sizeof(T) == sizeof(double)
+                                 ? TRefBuffer::Create(n)
+                                 : TRefBuffer::CreateBytes(n * static_cast<std::int64_t>(sizeof(T)));
         Release();
         m_buffer = buffer;
         m_data = buffer->GetData<T>();
@@ -195,7 +197,9 @@ public:
         const std::int64_t n = static_cast<std::int64_t>(rows) * columns;
         if (rows < 0 || columns < 0 || n > std::numeric_limits<int>::max())
             throw std::length_error("TArray2D: more elements than 32-bit strides reach");
-        TRefBuffer* buffer = sizeof(T) == 1 ? TRefBuffer::CreateBytes(n) : TRefBuffer::Create(n);
+        TRefBuffer* buffer = sizeof(T) == sizeof(double)
+                                 ? TRefBuffer::Create(n)
+                                 : TRefBuffer::CreateBytes(n * static_cast<std::int64_t>(sizeof(T)));
         Release();
         m_buffer = buffer;
         m_data = buffer->GetData<T>();

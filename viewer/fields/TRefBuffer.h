@@ -28,7 +28,8 @@ public:
     /// source); answers how many bytes went back to the system.
     static std::size_t ReleaseKeptBlocks();
 
-    /// The elements, as doubles or as bytes.
+    /// The elements, as doubles, as bytes or as 32-bit words (a word buffer is created as
+    /// bytes, four per word).
     template <class T> T* GetData();
 
 private:
@@ -52,4 +53,9 @@ template <> inline double* TRefBuffer::GetData<double>()
 template <> inline std::uint8_t* TRefBuffer::GetData<std::uint8_t>()
 {
     return reinterpret_cast<std::uint8_t*>(m_words);
+}
+
+template <> inline std::uint32_t* TRefBuffer::GetData<std::uint32_t>()
+{
+    return reinterpret_cast<std::uint32_t*>(m_words);
 }

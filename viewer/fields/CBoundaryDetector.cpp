@@ -1,0 +1,712 @@
+#include "viewer/fields/CBoundaryDetector.h"
+
+#include "viewer/fields/CGrid.h"
+#include "viewer/fields/CPlotComponent.h"
+#include "viewer/fields/GridLineSearch.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+namespace
+{
+
+// Component type codes that the detector marks.
+constexpr int kTypeSolidBlock = 6;
+constexpr int kTypePlate = 8;
+constexpr int kTypeSolidPrism = 11;
+constexpr int kTypeSolidTetrahedron = 12;
+constexpr int kTypeSolidPyramid = 13;
+constexpr int kTypeSolidHeptahedron = 14;
+constexpr int kTypeFlowSource = 16;
+constexpr int kTypeCooler = 19;
+constexpr int kTypeSolidCylinder = 20;
+
+constexpr std::uint32_t kAllFaceBits = 0xF;
+
+// Canonical cut surfaces: corner index c0 + 2 c1 + 4 c2 of the canonical corner (c0, c1, c2).
+constexpr int Corner(int c0, int c1, int c2)
+{
+    return c0 + 2 * c1 + 4 * c2;
+}
+constexpr int kPrismQuad[4] = {Corner(0, 0, 1), Corner(1, 0, 1), Corner(1, 1, 0), Corner(0, 1, 0)};
+constexpr int kTetraTriangle[3] = {Corner(0, 0, 1), Corner(1, 0, 0), Corner(0, 1, 0)};
+constexpr int kPyramidTriangles[2][3] = {{Corner(0, 0, 1), Corner(1, 0, 1), Corner(0, 1, 0)},
+                                         {Corner(1, 0, 1), Corner(0, 1, 0), Corner(1, 0, 0)}};
+constexpr int kHeptaTriangle[3] = {Corner(0, 1, 1), Corner(1, 0, 1), Corner(1, 1, 0)};
+
+void Cross(const double a[3], const double b[3], double out[3])
+{
+    out[0] = a[1] * b[2] - a[2] * b[1];
+    out[1] = a[2] * b[0] - a[0] * b[2];
+    out[2] = a[0] * b[1] - a[1] * b[0];
+}
+
+double Dot(const double a[3], const double b[3])
+{
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+
+// The cell of x on a grid's axis for a walk in direction bit s, kept inside the cells when x
+// sits on (or rounds past) an end line.
+int LocateWalkCell(const CGrid& grid, int axis, double x, int s)
+{
+    const TArray1D& lines = grid.GetAxis(axis);
+    int cell = 0;
+    if (FindLineCell(x, lines, s == 1, cell))
+        return cell;
+    return x <= lines[0] ? 0 : lines.GetCount() - 2;
+}
+
+bool IsWallMask(std::uint32_t mask)
+{
+    // A face is closed when its set halves cover it: a complementary pair (0/3 or 1/2) or
+    // any three halves. The pairs 0/2 and 1/3 leave a quarter of the face open.
+    return (mask & 0x9) == 0x9 || (mask & 0x6) == 0x6 || std::popcount(mask) >= 3;
+}
+
+} // namespace
+
+CBoundaryDetector::~CBoundaryDetector() = default;
+
+bool CBoundaryDetector::IsBlockingType(int type)
+{
+    switch (type)
+    {
+    case kTypeSolidBlock:
+    case kTypePlate:
+    case kTypeSolidPrism:
+    case kTypeSolidTetrahedron:
+    case kTypeSolidPyramid:
+    case kTypeSolidHeptahedron:
+    case kTypeFlowSource:
+    case kTypeCooler:
+    case kTypeSolidCylinder:
+        return true;
+    default:
+        return false;
+    }
+}
+
+CBoundaryDetector::BlockFlags* CBoundaryDetector::CreateBlockFlags(const CGrid& grid)
+{
+    auto* record = new BlockFlags;
+    record->grid = &grid;
+    const int nx = grid.GetLineCount(0);
+    const int ny = grid.GetLineCount(1);
+    const int nz = grid.GetLineCount(2);
+    try
+    {
+        record->flags.Allocate(nz, ny, nx);
+        record->flags.Fill(0);
+        for (const CGrid* child : grid.GetChildren())
+            record->children.Add(CreateBlockFlags(*child));
+    }
+    catch (...)
+    {
+        DestroyBlockFlags(record);
+        throw;
+    }
+    m_byGrid[&grid] = record;
+    return record;
+}
+
+void CBoundaryDetector::DestroyBlockFlags(BlockFlags* record)
+{
+    if (!record)
+        return;
+    for (BlockFlags* child : record->children)
+        DestroyBlockFlags(child);
+    delete record;
+}
+
+void CBoundaryDetector::Rebuild(const CGrid& root)
+{
+    m_root.reset();
+    m_byGrid.clear();
+    m_root.reset(CreateBlockFlags(root));
+    const int box[6] = {0, root.GetLineCount(0) - 1, 0, root.GetLineCount(1) - 1,
+                        0, root.GetLineCount(2) - 1};
+    MarkBoxFaces(*m_root, box);
+}
+
+CBoundaryDetector::BlockFlags* CBoundaryDetector::FindFlags(const CGrid* grid) const
+{
+    const auto found = m_byGrid.find(grid);
+    return found == m_byGrid.end() ? nullptr : found->second;
+}
+
+void CBoundaryDetector::MarkBoxFaces(const BlockFlags& record, const int box[6])
+{
+    for (int a = 0; a < 3; ++a)
+    {
+        const int b = (a + 1) % 3;
+        const int c = (a + 2) % 3;
+        for (const int line : {box[2 * a], box[2 * a + 1]})
+            for (int jb = box[2 * b]; jb < box[2 * b + 1]; ++jb)
+                for (int jc = box[2 * c]; jc < box[2 * c + 1]; ++jc)
+                {
+                    int node[3];
+                    node[a] = line;
+                    node[b] = jb;
+                    node[c] = jc;
+                    record.Word(node[0], node[1], node[2]) |= kAllFaceBits << (4 * a);
+                }
+    }
+}
+
+std::uint32_t CBoundaryDetector::CutFaceTriangleBit(int role, const TShapeOrientation& entry)
+{
+    const int p = (role + 1) % 3;
+    const int q = (role + 2) % 3;
+    int index = entry.mirror[p] + 2 * entry.mirror[q];
+    if (entry.axes[q] != (entry.axes[p] + 1) % 3)
+        index = ((index & 1) << 1) | (index >> 1);
+    return 1u << index;
+}
+
+bool CBoundaryDetector::GetShapeOrientation(int type, int axis, int orientation,
+                                            TShapeOrientation& entry)
+{
+    auto setAxes = [&entry](int a0, int a1, int a2) {
+        entry.axes[0] = a0;
+        entry.axes[1] = a1;
+        entry.axes[2] = a2;
+    };
+    auto setMirrors = [&entry](int m0, int m1, int m2) {
+        entry.mirror[0] = m0;
+        entry.mirror[1] = m1;
+        entry.mirror[2] = m2;
+    };
+    const int o = orientation;
+    switch (type)
+    {
+    case kTypeSolidPrism:
+        if (axis < 0 || axis > 2 || o < 0 || o > 3)
+            return false;
+        if (axis == 0)
+            setAxes(0, 1, 2);
+        else if (axis == 1)
+            setAxes(1, 2, 0);
+        else
+            setAxes(2, 0, 1);
+        setMirrors(0, o & 1, (o >> 1) & 1);
+        return true;
+    case kTypeSolidTetrahedron:
+        if (o < 0 || o > 7)
+            return false;
+        setAxes(0, 1, 2);
+        setMirrors(o & 1, (o >> 1) & 1, (o >> 2) & 1);
+        return true;
+    case kTypeSolidPyramid:
+        if (axis < 0 || axis > 2 || o < 0 || o > 7)
+            return false;
+        if (axis == 0)
+            setAxes(2, 0, 1);
+        else if (axis == 1)
+            setAxes(0, 1, 2);
+        else
+            setAxes(1, 2, 0);
+        setMirrors((o >> 1) & 1, (o >> 2) & 1, o & 1);
+        return true;
+    case kTypeSolidHeptahedron:
+        if (o < 0 || o > 7)
+            return false;
+        setAxes(0, 1, 2);
+        setMirrors(1 - (o & 1), 1 - ((o >> 1) & 1), 1 - ((o >> 2) & 1));
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::uint32_t CBoundaryDetector::EncodeOrientation(const TShapeOrientation& entry)
+{
+    std::uint32_t code = 0;
+    for (int r = 0; r < 3; ++r)
+        code |= static_cast<std::uint32_t>((entry.axes[r] & 3) | (entry.mirror[r] ? 4 : 0))
+                << (3 * r);
+    return code;
+}
+
+TShapeOrientation CBoundaryDetector::DecodeOrientation(std::uint32_t code)
+{
+    TShapeOrientation entry;
+    for (int r = 0; r < 3; ++r)
+    {
+        const std::uint32_t part = (code >> (3 * r)) & 7;
+        entry.axes[r] = static_cast<int>(part & 3);
+        entry.mirror[r] = (part & 4) ? 1 : 0;
+    }
+    return entry;
+}
+
+void CBoundaryDetector::AddComponent(const CPlotComponent& component)
+{
+    const int type = component.GetType();
+    if (!IsBlockingType(type) || !component.GetGrid())
+        return;
+    BlockFlags* record = FindFlags(component.GetGrid());
+    if (!record)
+        return;
+    const int* box = component.GetIndexBox(); // i0, i1, j0, j1, k0, k1
+    const int lines[3] = {record->grid->GetLineCount(0), record->grid->GetLineCount(1),
+                          record->grid->GetLineCount(2)};
+    for (int a = 0; a < 3; ++a)
+        if (box[2 * a] < 0 || box[2 * a + 1] < box[2 * a] || box[2 * a + 1] >= lines[a])
+            return;
+
+    auto orFace = [record](int i, int j, int k, int axis, std::uint32_t bits) {
+        record->Word(i, j, k) |= bits << (4 * axis);
+    };
+    auto setKind = [record](int i, int j, int k, std::uint32_t kind, std::uint32_t code) {
+        std::uint32_t& word = record->Word(i, j, k);
+        word = (word & ~kKindCodeMask) | (kind << kKindShift) | (code << kCodeShift);
+    };
+
+    if (type == kTypeSolidBlock || type == kTypeCooler || type == kTypeSolidCylinder)
+    {
+        for (int i = box[0]; i < box[1]; ++i)
+            for (int j = box[2]; j < box[3]; ++j)
+                for (int k = box[4]; k < box[5]; ++k)
+                    setKind(i, j, k, kSolid, 0);
+        MarkBoxFaces(*record, box);
+        return;
+    }
+    if (type == kTypePlate || type == kTypeFlowSource)
+    {
+        const int a = component.GetAxis();
+        if (a < 0 || a > 2)
+            return;
+        const int b = (a + 1) % 3;
+        const int c = (a + 2) % 3;
+        for (int jb = box[2 * b]; jb < box[2 * b + 1]; ++jb)
+            for (int jc = box[2 * c]; jc < box[2 * c + 1]; ++jc)
+            {
+                int node[3];
+                node[a] = box[2 * a];
+                node[b] = jb;
+                node[c] = jc;
+                orFace(node[0], node[1], node[2], a, kAllFaceBits);
+            }
+        return;
+    }
+
+    TShapeOrientation entry;
+    if (!GetShapeOrientation(type, component.GetAxis(), component.GetOrientation(), entry))
+        return;
+    const std::uint32_t code = EncodeOrientation(entry);
+    // The node with the given indices on some actual axes and the box's lower lines elsewhere.
+    struct TNode
+    {
+        int n[3];
+    };
+    auto lowerNode = [box]() { return TNode{{box[0], box[2], box[4]}}; };
+    auto solidLine = [box, &entry](int role) {
+        const int axis = entry.axes[role];
+        return entry.mirror[role] ? box[2 * axis + 1] : box[2 * axis];
+    };
+    auto otherLine = [box, &entry](int role) {
+        const int axis = entry.axes[role];
+        return entry.mirror[role] ? box[2 * axis] : box[2 * axis + 1];
+    };
+    auto faceAt = [&](int role, int line, std::uint32_t bits, TNode node) {
+        node.n[entry.axes[role]] = line;
+        orFace(node.n[0], node.n[1], node.n[2], entry.axes[role], bits);
+    };
+    const TNode base = lowerNode();
+
+    switch (type)
+    {
+    case kTypeSolidPrism: {
+        const int a0 = entry.axes[0];
+        const std::uint32_t bit = CutFaceTriangleBit(0, entry);
+        faceAt(0, box[2 * a0], bit, base);
+        faceAt(0, box[2 * a0 + 1], bit, base);
+        for (int x = box[2 * a0]; x < box[2 * a0 + 1]; ++x)
+        {
+            TNode node = base;
+            node.n[a0] = x;
+            setKind(node.n[0], node.n[1], node.n[2], kCutPrism, code);
+            faceAt(1, solidLine(1), kAllFaceBits, node);
+            faceAt(2, solidLine(2), kAllFaceBits, node);
+        }
+        break;
+    }
+    case kTypeSolidTetrahedron:
+        setKind(base.n[0], base.n[1], base.n[2], kCutTetrahedron, code);
+        for (int role = 0; role < 3; ++role)
+            faceAt(role, solidLine(role), CutFaceTriangleBit(role, entry), base);
+        break;
+    case kTypeSolidPyramid:
+        setKind(base.n[0], base.n[1], base.n[2], kCutPyramid, code);
+        faceAt(1, solidLine(1), kAllFaceBits, base);
+        faceAt(0, solidLine(0), CutFaceTriangleBit(0, entry), base);
+        faceAt(2, solidLine(2), CutFaceTriangleBit(2, entry), base);
+        break;
+    case kTypeSolidHeptahedron:
+        setKind(base.n[0], base.n[1], base.n[2], kCutHeptahedron, code);
+        for (int role = 0; role < 3; ++role)
+            faceAt(role, solidLine(role), kAllFaceBits, base);
+        for (int role = 0; role < 3; ++role)
+            faceAt(role, otherLine(role), CutFaceTriangleBit(role, entry), base);
+        break;
+    default:
+        break;
+    }
+}
+
+bool CBoundaryDetector::IntersectPolygon(const double d[3], const double corners[8][3],
+                                         const int* vertices, int count, double& t)
+{
+    if (count < 3)
+        return false;
+    const double* v0 = corners[vertices[0]];
+    const double* v1 = corners[vertices[1]];
+    const double* v2 = corners[vertices[2]];
+    const double e1[3] = {v1[0] - v0[0], v1[1] - v0[1], v1[2] - v0[2]};
+    const double e2[3] = {v2[0] - v0[0], v2[1] - v0[1], v2[2] - v0[2]};
+    double n[3];
+    Cross(e1, e2, n);
+    const double e = Dot(n, v0);
+    const double l = Dot(n, d);
+    if (e * l < 0 || std::fabs(e) >= std::fabs(l))
+        return false;
+    bool havePrevious = false;
+    bool previousPositive = false;
+    for (int i = 0; i < count; ++i)
+    {
+        const double* previous = corners[vertices[(i + count - 1) % count]];
+        const double* current = corners[vertices[i]];
+        double c[3];
+        Cross(previous, current, c);
+        const bool positive = Dot(d, c) > 0;
+        if (havePrevious && positive != previousPositive)
+            return false;
+        havePrevious = true;
+        previousPositive = positive;
+    }
+    t = e / l;
+    return true;
+}
+
+bool CBoundaryDetector::IntersectCutCell(std::uint32_t word, const double lower[3],
+                                         const double upper[3], const double from[3],
+                                         const double d[3], double& t)
+{
+    const std::uint32_t kind = (word >> kKindShift) & 7;
+    const TShapeOrientation entry = DecodeOrientation((word >> kCodeShift) & 0x1FF);
+    double corners[8][3];
+    for (int c = 0; c < 8; ++c)
+    {
+        const int canonical[3] = {c & 1, (c >> 1) & 1, (c >> 2) & 1};
+        for (int role = 0; role < 3; ++role)
+        {
+            const int axis = entry.axes[role] % 3;
+            const bool high = (canonical[role] ^ entry.mirror[role]) != 0;
+            corners[c][axis] = (high ? upper[axis] : lower[axis]) - from[axis];
+        }
+    }
+    switch (kind)
+    {
+    case kCutPrism:
+        return IntersectPolygon(d, corners, kPrismQuad, 4, t);
+    case kCutTetrahedron:
+        return IntersectPolygon(d, corners, kTetraTriangle, 3, t);
+    case kCutPyramid:
+        return IntersectPolygon(d, corners, kPyramidTriangles[0], 3, t) ||
+               IntersectPolygon(d, corners, kPyramidTriangles[1], 3, t);
+    case kCutHeptahedron:
+        return IntersectPolygon(d, corners, kHeptaTriangle, 3, t);
+    default:
+        return false;
+    }
+}
+
+bool CBoundaryDetector::DetectBoundary(const double from[3], const double to[3],
+                                       double& fraction) const
+{
+    return TraceSegment(from, to, fraction);
+}
+
+bool CBoundaryDetector::TraceSegment(const double from[3], const double to[3],
+                                     double& fraction) const
+{
+    if (!m_root)
+        return false;
+    CGridLocation location;
+    location.Reset();
+    if (!m_root->grid->LocatePoint(from, location, false))
+    {
+        // A start outside the domain is already beyond its walls.
+        fraction = 0.0;
+        return true;
+    }
+    const CGrid* grid = location.GetGrid();
+    const BlockFlags* record = FindFlags(grid);
+    if (!record)
+        return false;
+    int cell[3] = {location.GetCell(0), location.GetCell(1), location.GetCell(2)};
+    const double d[3] = {to[0] - from[0], to[1] - from[1], to[2] - from[2]};
+    int s[3];
+    int step[3];
+    for (int a = 0; a < 3; ++a)
+    {
+        s[a] = d[a] >= 0 ? 1 : 0;
+        step[a] = s[a] ? 1 : -1;
+    }
+    double lastT = 0.0;
+
+    for (;;)
+    {
+        for (int a = 0; a < 3; ++a)
+            if (cell[a] < 0 || cell[a] >= grid->GetLineCount(a) - 1)
+            {
+                fraction = lastT;
+                return true;
+            }
+        double lower[3];
+        double upper[3];
+        for (int a = 0; a < 3; ++a)
+        {
+            lower[a] = grid->GetAxis(a)[cell[a]];
+            upper[a] = grid->GetAxis(a)[cell[a] + 1];
+        }
+        const std::uint32_t word = record->Word(cell[0], cell[1], cell[2]);
+        if ((word >> (kKindShift + 1)) & 3)
+        {
+            double t = 0.0;
+            if (IntersectCutCell(word, lower, upper, from, d, t))
+            {
+                fraction = t;
+                return true;
+            }
+        }
+
+        double exit[3];
+        double r[3];
+        bool ends = true;
+        for (int a = 0; a < 3; ++a)
+        {
+            exit[a] = s[a] ? upper[a] : lower[a];
+            r[a] = exit[a] - from[a];
+            if ((to[a] - exit[a]) * d[a] > 0)
+                ends = false;
+        }
+        if (ends)
+            return false;
+
+        // The faces the segment leaves by: the axes whose exit parameter is smallest.
+        bool exits[3] = {false, false, false};
+        int first = 0;
+        const double dxy = std::fabs(r[1] * d[0]) - std::fabs(r[0] * d[1]);
+        if (dxy < 0)
+        {
+            exits[1] = true;
+            first = 1;
+        }
+        else
+        {
+            exits[0] = true;
+            exits[1] = dxy == 0;
+        }
+        const double dz = std::fabs(r[2] * d[first]) - std::fabs(d[2] * r[first]);
+        if (dz < 0)
+        {
+            exits[0] = exits[1] = false;
+            exits[2] = true;
+        }
+        else if (dz == 0)
+            exits[2] = true;
+        // An axis the segment does not move along is never left.
+        bool any = false;
+        for (int a = 0; a < 3; ++a)
+        {
+            exits[a] = exits[a] && d[a] != 0;
+            any = any || exits[a];
+        }
+        if (!any)
+            return false;
+
+        for (int a = 0; a < 3; ++a)
+        {
+            if (!exits[a])
+                continue;
+            int node[3] = {cell[0], cell[1], cell[2]};
+            node[a] += s[a];
+            const std::uint32_t mask =
+                (record->Word(node[0], node[1], node[2]) >> (4 * a)) & kAllFaceBits;
+            if (mask == 0)
+                break;
+            const double t = r[a] / d[a];
+            if (IsWallMask(mask))
+            {
+                fraction = t;
+                return true;
+            }
+            const int b = (a + 1) % 3;
+            const int c = (a + 2) % 3;
+            for (int bit = 0; bit < 4; ++bit)
+            {
+                if (!(mask & (1u << bit)))
+                    continue;
+                const int t0 = bit & 1;
+                const int t1 = bit >> 1;
+                double v1[3];
+                double v2[3];
+                v1[a] = v2[a] = exit[a] - from[a];
+                v1[b] = (t1 ? lower[b] : upper[b]) - from[b];
+                v1[c] = (t0 ? upper[c] : lower[c]) - from[c];
+                v2[b] = (t1 ? upper[b] : lower[b]) - from[b];
+                v2[c] = (t0 ? lower[c] : upper[c]) - from[c];
+                double n[3];
+                Cross(v1, v2, n);
+                if (Dot(d, n) * d[a] > 0)
+                {
+                    fraction = t;
+                    return true;
+                }
+            }
+        }
+
+        // Step into the next cell, changing grid where the walk leaves this one or enters a
+        // child.
+        int firstExit = -1;
+        for (int a = 0; a < 3; ++a)
+            if (exits[a])
+            {
+                cell[a] += step[a];
+                if (firstExit < 0)
+                    firstExit = a;
+            }
+        lastT = r[firstExit] / d[firstExit];
+
+        bool left[3] = {false, false, false};
+        bool anyLeft = false;
+        for (int a = 0; a < 3; ++a)
+        {
+            left[a] = cell[a] < 0 || cell[a] >= grid->GetLineCount(a) - 1;
+            anyLeft = anyLeft || left[a];
+        }
+        if (anyLeft)
+        {
+            const CGrid* parent = grid->GetParent();
+            if (!parent)
+            {
+                fraction = lastT;
+                return true;
+            }
+            const int* box = grid->GetIndexBox(); // i0, j0, k0, i1, j1, k1
+            double t0 = lastT;
+            bool haveT = false;
+            int parentCell[3];
+            for (int a = 0; a < 3; ++a)
+                if (left[a])
+                {
+                    parentCell[a] = s[a] ? box[3 + a] : box[a] - 1;
+                    if (!haveT)
+                    {
+                        const double face = s[a] ? grid->GetBoxMax()[a] : grid->GetBoxMin()[a];
+                        t0 = (face - from[a]) / d[a];
+                        haveT = true;
+                    }
+                }
+            for (int a = 0; a < 3; ++a)
+                if (!left[a])
+                    parentCell[a] = LocateWalkCell(*parent, a, from[a] + t0 * d[a], s[a]);
+            grid = parent;
+            for (int a = 0; a < 3; ++a)
+                cell[a] = parentCell[a];
+            record = FindFlags(grid);
+            if (!record)
+                return false;
+            lastT = t0;
+        }
+        // Descend into the children that hold the new cell.
+        for (int guard = 0; guard < 64; ++guard)
+        {
+            bool inside = true;
+            for (int a = 0; a < 3; ++a)
+                inside = inside && cell[a] >= 0 && cell[a] < grid->GetLineCount(a) - 1;
+            if (!inside)
+                break;
+            const CGrid* child = grid->FindChildByCell(cell[0], cell[1], cell[2]);
+            if (!child)
+                break;
+            const int* box = child->GetIndexBox();
+            double t0 = lastT;
+            bool haveT = false;
+            bool entered[3] = {false, false, false};
+            for (int a = 0; a < 3; ++a)
+            {
+                if (!exits[a])
+                    continue;
+                const bool firstCell = s[a] ? cell[a] == box[a] : cell[a] == box[3 + a] - 1;
+                if (!firstCell)
+                    continue;
+                entered[a] = true;
+                if (!haveT)
+                {
+                    const double face = s[a] ? child->GetBoxMin()[a] : child->GetBoxMax()[a];
+                    t0 = (face - from[a]) / d[a];
+                    haveT = true;
+                }
+            }
+            for (int a = 0; a < 3; ++a)
+            {
+                if (entered[a])
+                    cell[a] = s[a] ? 0 : child->GetLineCount(a) - 2;
+                else
+                    cell[a] = LocateWalkCell(*child, a, from[a] + t0 * d[a], s[a]);
+            }
+            grid = child;
+            record = FindFlags(grid);
+            if (!record)
+                return false;
+            lastT = t0;
+        }
+    }
+}
+
+bool CBoundaryDetector::IsInsideComponent(const double point[3]) const
+{
+    if (!m_root)
+        return false;
+    CGridLocation location;
+    location.Reset();
+    if (!m_root->grid->LocatePoint(point, location, false))
+        return false;
+    const BlockFlags* record = FindFlags(location.GetGrid());
+    if (!record)
+        return false;
+    const int i = location.GetCell(0);
+    const int j = location.GetCell(1);
+    const int k = location.GetCell(2);
+    const std::uint32_t word = record->Word(i, j, k);
+    const std::uint32_t kind = (word >> kKindShift) & 7;
+    if (kind == kFluid)
+        return false;
+    if (kind == kSolid)
+        return true;
+    const CGrid& grid = *location.GetGrid();
+    double lower[3];
+    double upper[3];
+    const int cell[3] = {i, j, k};
+    for (int a = 0; a < 3; ++a)
+    {
+        lower[a] = grid.GetAxis(a)[cell[a]];
+        upper[a] = grid.GetAxis(a)[cell[a] + 1];
+    }
+    // From the solid corner (canonical (0, 0, 0)) to the point: solid unless the cut surface
+    // lies between them.
+    const TShapeOrientation entry = DecodeOrientation((word >> kCodeShift) & 0x1FF);
+    double start[3];
+    for (int role = 0; role < 3; ++role)
+    {
+        const int axis = entry.axes[role] % 3;
+        start[axis] = entry.mirror[role] ? upper[axis] : lower[axis];
+    }
+    const double d[3] = {point[0] - start[0], point[1] - start[1], point[2] - start[2]};
+    double t = 0.0;
+    return !IntersectCutCell(word, lower, upper, start, d, t);
+}

@@ -1,0 +1,125 @@
+// CBoundaryDetector: where the flow domain ends and where solid material lies, for the
+// streamline integrator. One 32-bit flag word per node of every grid of the tree marks the
+// blocked halves of the node's three cell faces, and the kind (fluid, solid, cut by an
+// inclined shape) and orientation of the cell whose lowest corner the node is. It answers
+// whether a straight segment is cut (IBoundaryDetector) and whether a point lies in solid
+// material (IComponentDetector).
+#pragma once
+
+#include "viewer/fields/TArray3D.h"
+
+#include "foundation/Array.h"
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+
+class CGrid;
+class CPlotComponent;
+
+class IBoundaryDetector
+{
+public:
+    virtual ~IBoundaryDetector() = default;
+    /// True when the segment from `from` (inside the root grid) to `to` crosses a blocked face
+    /// half or the cut surface of a cut cell; `fraction` then gets the segment parameter of the
+    /// first crossing found (0 at `from`, 1 at `to`). False when the segment runs free.
+    virtual bool DetectBoundary(const double from[3], const double to[3],
+                                double& fraction) const = 0;
+};
+
+class IComponentDetector
+{
+public:
+    virtual ~IComponentDetector() = default;
+    /// True in a solid cell or the solid part of a cut cell; false in fluid and outside.
+    virtual bool IsInsideComponent(const double point[3]) const = 0;
+};
+
+/// Actual axes (0 X, 1 Y, 2 Z) playing canonical axes 0, 1, 2, and their mirror flags.
+struct TShapeOrientation
+{
+    int axes[3] = {0, 1, 2};
+    int mirror[3] = {0, 0, 0};
+};
+
+class CBoundaryDetector : public IBoundaryDetector, public IComponentDetector
+{
+public:
+    // Flag word layout.
+    static constexpr std::uint32_t kFaceBits = 0xF;      ///< << 4 x axis
+    static constexpr int kCodeShift = 12;                ///< 9-bit orientation code
+    static constexpr int kKindShift = 21;                ///< 3-bit cell kind
+    static constexpr std::uint32_t kKindCodeMask = 0x00FFF000;
+
+    enum ECellKind
+    {
+        kFluid = 0,
+        kSolid = 1,
+        kCutPrism = 2,
+        kCutTetrahedron = 3,
+        kCutPyramid = 5,
+        kCutHeptahedron = 6,
+    };
+
+    /// The flags of one grid: words at (k, j, i), Z the first dimension; one record per child
+    /// grid in the grid's child order.
+    struct BlockFlags
+    {
+        const CGrid* grid = nullptr;
+        TArray3D<std::uint32_t> flags;
+        Array<BlockFlags*> children; // owned
+
+        std::uint32_t& Word(int i, int j, int k) const { return flags.At(k, j, i); }
+    };
+
+    CBoundaryDetector() = default;
+    CBoundaryDetector(const CBoundaryDetector&) = delete;
+    CBoundaryDetector& operator=(const CBoundaryDetector&) = delete;
+    ~CBoundaryDetector() override;
+
+    /// Fresh records for every grid of the tree, the root's six outer faces walls.
+    void Rebuild(const CGrid& root);
+    /// Marks a solid or wall component into its grid's record (other types: nothing).
+    void AddComponent(const CPlotComponent& component);
+    /// Whether a component of this type code is marked by AddComponent.
+    static bool IsBlockingType(int type);
+
+    bool DetectBoundary(const double from[3], const double to[3],
+                        double& fraction) const override;
+    bool IsInsideComponent(const double point[3]) const override;
+
+    /// The record of a grid of the tree; null before Rebuild or for another tree's grid.
+    BlockFlags* FindFlags(const CGrid* grid) const;
+
+    /// Sets all four bits of each axis on the box's two lines of that axis; `box` is
+    /// i0, i1, j0, j1, k0, k1 (cells [i0, i1) and so on).
+    static void MarkBoxFaces(const BlockFlags& record, const int box[6]);
+    /// The one-bit mask of the face half that a shape's face of canonical role `role` covers.
+    static std::uint32_t CutFaceTriangleBit(int role, const TShapeOrientation& entry);
+    /// The orientation entry of an inclined solid's type, axis and orientation; false for
+    /// other types or codes out of range.
+    static bool GetShapeOrientation(int type, int axis, int orientation,
+                                    TShapeOrientation& entry);
+    /// The 9-bit orientation code of an entry, and back.
+    static std::uint32_t EncodeOrientation(const TShapeOrientation& entry);
+    static TShapeOrientation DecodeOrientation(std::uint32_t code);
+    /// Whether the segment from the origin to `d` crosses the polygon of `count` corners
+    /// (indices into `corners`, coordinates relative to the segment start) for a parameter
+    /// in [0, 1); `t` then gets it.
+    static bool IntersectPolygon(const double d[3], const double corners[8][3],
+                                 const int* vertices, int count, double& t);
+    /// The segment from `from` along `d` against the cut surface of a cell of the given flag
+    /// word and lower and upper coordinates.
+    static bool IntersectCutCell(std::uint32_t word, const double lower[3],
+                                 const double upper[3], const double from[3], const double d[3],
+                                 double& t);
+
+private:
+    BlockFlags* CreateBlockFlags(const CGrid& grid);
+    static void DestroyBlockFlags(BlockFlags* record);
+    bool TraceSegment(const double from[3], const double to[3], double& fraction) const;
+
+    std::unique_ptr<BlockFlags, void (*)(BlockFlags*)> m_root{nullptr, &DestroyBlockFlags};
+    std::unordered_map<const CGrid*, BlockFlags*> m_byGrid;
+};

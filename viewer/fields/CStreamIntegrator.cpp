@@ -1,0 +1,485 @@
+#include "viewer/fields/CStreamIntegrator.h"
+
+#include "viewer/fields/CBoundaryDetector.h"
+#include "viewer/fields/CGrid.h"
+#include "viewer/fields/CScalarField.h"
+#include "viewer/fields/CScalarFieldBlock.h"
+#include "viewer/fields/GridLineSearch.h"
+#include "viewer/fields/TMatrix4x4.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <limits>
+
+namespace
+{
+
+constexpr double kUnitThreshold = 1.1920928955078125e-7; // 2^-23
+constexpr double kTinyWidth = 2.220446049250313e-16;     // 2^-52
+
+const TMatrix3x3 kIdentity3 = {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
+
+double Length3(const double v[3])
+{
+    return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+}
+
+} // namespace
+
+void TraceCursor::ResetCell()
+{
+    cell.grid = nullptr;
+    for (int a = 0; a < 3; ++a)
+    {
+        cell.cell[a] = -1;
+        cell.weightsPoint[a] = -1.7976931348623157e308;
+    }
+    cell.hasValues = false;
+}
+
+void TraceCursor::ResetColourCache()
+{
+    colourGrid = nullptr;
+    for (int a = 0; a < 3; ++a)
+        colourCell[a] = -1;
+}
+
+void CStreamIntegrator::Init()
+{
+    m_minimumSpeed = 1e-10;
+    m_root = nullptr;
+    m_boundary = nullptr;
+    m_components = nullptr;
+    for (int a = 0; a < 3; ++a)
+    {
+        m_velocity[a] = nullptr;
+        m_velocityBlock[a] = nullptr;
+    }
+    m_colourVariable = nullptr;
+    m_colourField = nullptr;
+    m_colourBlock = nullptr;
+}
+
+void CStreamIntegrator::SetDomain(const CGrid* root)
+{
+    m_root = root;
+    if (!root)
+        return;
+    for (int a = 0; a < 3; ++a)
+    {
+        m_domainMin[a] = root->GetBoxMin()[a];
+        m_domainMax[a] = root->GetBoxMax()[a];
+        m_tolerance[a] = 1e-8 * (m_domainMax[a] - m_domainMin[a]);
+    }
+}
+
+void CStreamIntegrator::SetDetectors(const IBoundaryDetector* boundary,
+                                     const IComponentDetector* components)
+{
+    m_boundary = boundary;
+    m_components = components;
+}
+
+void CStreamIntegrator::SetVelocityFields(const CScalarField* x, const CScalarField* y,
+                                          const CScalarField* z)
+{
+    m_velocity[0] = x;
+    m_velocity[1] = y;
+    m_velocity[2] = z;
+    for (auto& block : m_velocityBlock)
+        block = nullptr;
+}
+
+void CStreamIntegrator::SetColourVariable(const CSVarDescriptor* variable,
+                                          const CScalarField* field)
+{
+    if (variable == m_colourVariable)
+        return;
+    m_colourVariable = variable;
+    m_colourField = variable ? field : nullptr;
+    m_colourBlock = nullptr;
+}
+
+double CStreamIntegrator::GetTenthExtent() const
+{
+    double extent = 0.0;
+    for (int a = 0; a < 3; ++a)
+        extent = std::max(extent, m_domainMax[a] - m_domainMin[a]);
+    return 0.1 * extent;
+}
+
+double CStreamIntegrator::GetTwentiethExtent() const
+{
+    return 0.5 * GetTenthExtent();
+}
+
+bool CStreamIntegrator::LocateCell(const double point[3], TraceCursor::TCell& cell) const
+{
+    if (!m_root)
+        return false;
+    bool relocate = cell.grid == nullptr;
+    if (!relocate)
+    {
+        bool inside = true;
+        for (int a = 0; a < 3; ++a)
+            inside = inside && point[a] >= cell.lower[a] && point[a] <= cell.upper[a];
+        if (inside)
+            return cell.hasValues;
+        int next[3];
+        for (int a = 0; a < 3; ++a)
+        {
+            next[a] = FindCellFromHint(point[a], cell.cell[a], cell.grid->GetAxis(a));
+            if (next[a] < 0 || next[a] >= cell.grid->GetCellCount(a))
+                relocate = true;
+        }
+        if (!relocate && cell.grid->FindChildByCell(next[0], next[1], next[2]))
+            relocate = true;
+        if (!relocate)
+            for (int a = 0; a < 3; ++a)
+                cell.cell[a] = next[a];
+    }
+    if (relocate)
+    {
+        // The root finds the finest grid holding the point, whichever grid left it.
+        CGridLocation location;
+        location.Reset();
+        if (!m_root->LocatePoint(point, location, false))
+        {
+            cell.grid = nullptr;
+            cell.hasValues = false;
+            return false;
+        }
+        cell.grid = location.GetGrid();
+        for (int a = 0; a < 3; ++a)
+            cell.cell[a] = location.GetCell(a);
+    }
+    const CGrid& grid = *cell.grid;
+    for (int a = 0; a < 3; ++a)
+    {
+        cell.lower[a] = grid.GetAxis(a)[cell.cell[a]];
+        cell.upper[a] = grid.GetAxis(a)[cell.cell[a] + 1];
+        cell.weightsPoint[a] = -1.7976931348623157e308;
+    }
+    cell.hasValues = true;
+    for (int c = 0; c < 3; ++c)
+    {
+        if (!m_velocity[c])
+        {
+            cell.hasValues = false;
+            continue;
+        }
+        if (!m_velocityBlock[c] || &m_velocityBlock[c]->GetGrid() != &grid)
+            m_velocityBlock[c] = m_velocity[c]->FindBlock(&grid);
+        const CScalarFieldBlock* block = m_velocityBlock[c];
+        if (!block)
+        {
+            cell.hasValues = false;
+            continue;
+        }
+        for (int corner = 0; corner < 8; ++corner)
+            cell.corners[c][corner] = block->At(cell.cell[0] + (corner & 1),
+                                                cell.cell[1] + ((corner >> 1) & 1),
+                                                cell.cell[2] + ((corner >> 2) & 1));
+    }
+    return cell.hasValues;
+}
+
+void CStreamIntegrator::ComputeCellWeights(const double point[3], TraceCursor::TCell& cell)
+{
+    if (point[0] == cell.weightsPoint[0] && point[1] == cell.weightsPoint[1] &&
+        point[2] == cell.weightsPoint[2])
+        return;
+    for (int a = 0; a < 3; ++a)
+    {
+        const double width = cell.upper[a] - cell.lower[a];
+        if (std::fabs(width) < kTinyWidth)
+        {
+            cell.weights[2 * a] = 0.5;
+            cell.weights[2 * a + 1] = 0.5;
+        }
+        else
+        {
+            cell.weights[2 * a] = (cell.upper[a] - point[a]) / width;
+            cell.weights[2 * a + 1] = 1.0 - cell.weights[2 * a];
+        }
+        cell.weightsPoint[a] = point[a];
+    }
+}
+
+bool CStreamIntegrator::DirectionAt(const double point[3], TraceCursor::TCell& cell,
+                                    bool backward, double out[3]) const
+{
+    double p[3];
+    for (int a = 0; a < 3; ++a)
+        p[a] = std::clamp(point[a], m_domainMin[a], m_domainMax[a]);
+    if (!LocateCell(p, cell))
+        return false;
+    ComputeCellWeights(p, cell);
+    for (int c = 0; c < 3; ++c)
+    {
+        out[c] = TrilinearBlend(cell.corners[c], cell.weights);
+        if (std::isnan(out[c]))
+            return false;
+    }
+    const double length = Length3(out);
+    if (!std::isfinite(length))
+        return false;
+    if (length > kUnitThreshold)
+        for (int c = 0; c < 3; ++c)
+            out[c] /= length;
+    if (backward)
+        for (int c = 0; c < 3; ++c)
+            out[c] = -out[c];
+    return true;
+}
+
+bool CStreamIntegrator::RungeKutta(const double p[3], const double k1[3], double h,
+                                   TraceCursor::TCell& cell, bool backward, double out[3]) const
+{
+    double k2[3];
+    double k3[3];
+    double k4[3];
+    double q[3];
+    for (int a = 0; a < 3; ++a)
+        q[a] = p[a] + 0.5 * h * k1[a];
+    if (!DirectionAt(q, cell, backward, k2))
+        return false;
+    for (int a = 0; a < 3; ++a)
+        q[a] = p[a] + 0.5 * h * k2[a];
+    if (!DirectionAt(q, cell, backward, k3))
+        return false;
+    for (int a = 0; a < 3; ++a)
+        q[a] = p[a] + h * k3[a];
+    if (!DirectionAt(q, cell, backward, k4))
+        return false;
+    for (int a = 0; a < 3; ++a)
+        out[a] = p[a] + h / 6.0 * (k1[a] + k4[a]) + h / 3.0 * (k2[a] + k3[a]);
+    return true;
+}
+
+bool CStreamIntegrator::Step(const double position[3], TraceCursor::TCell& cell, double& h,
+                             double newPosition[3], double& distance, bool backward) const
+{
+    double d0[3];
+    if (!DirectionAt(position, cell, backward, d0))
+        return false;
+    const double largest = std::max({std::fabs(d0[0]), std::fabs(d0[1]), std::fabs(d0[2])});
+    if (!(largest > 0))
+        return false;
+    const double hmin = (backward ? 1e-7 : 1e-11) / largest;
+    for (;;)
+    {
+        double y1[3];
+        if (!RungeKutta(position, d0, h, cell, backward, y1))
+        {
+            // The velocity has no value somewhere along the step: shorten it, so that the
+            // trace ends close to where the values end.
+            h *= 0.1;
+            if (h < hmin)
+                return false;
+            continue;
+        }
+        double t = 0.0;
+        if (m_boundary && m_boundary->DetectBoundary(position, y1, t))
+        {
+            h *= std::clamp(0.35 * t, 0.01, 100.0);
+        }
+        else
+        {
+            double d1[3];
+            double y2[3];
+            double big[3];
+            if (!DirectionAt(y1, cell, backward, d1) ||
+                !RungeKutta(y1, d1, h, cell, backward, y2) ||
+                !RungeKutta(position, d0, 2.0 * h, cell, backward, big))
+            {
+                h *= 0.1;
+                if (h < hmin)
+                    return false;
+                continue;
+            }
+            double a = DBL_MAX;
+            double b = DBL_MAX;
+            if (m_boundary && m_boundary->DetectBoundary(position, y2, t))
+                a = 0.35 * (t + 1.0);
+            if (m_boundary && m_boundary->DetectBoundary(position, big, t))
+                b = 0.7 * t;
+            double ratio = 0.0;
+            for (int axis = 0; axis < 3; ++axis)
+                ratio = std::max(ratio, std::fabs(big[axis] - y2[axis]) / m_tolerance[axis]);
+            const double e = ratio == 0 ? std::numeric_limits<double>::infinity()
+                                        : std::pow(ratio, -0.2);
+            double factor = std::min({a, b, e});
+            if (std::isnan(factor) || factor < 0.01)
+                h *= 0.01;
+            else
+            {
+                factor = std::min(factor, 100.0);
+                const double hOld = h;
+                h *= factor;
+                if (factor >= 1.0)
+                {
+                    for (int axis = 0; axis < 3; ++axis)
+                        newPosition[axis] = y2[axis];
+                    distance = 2.0 * hOld;
+                    return true;
+                }
+            }
+        }
+        if (h < hmin)
+            return false;
+    }
+}
+
+void CStreamIntegrator::ComputeVorticity(const TraceCursor::TCell& cell, double out[3])
+{
+    // dV[c][a]: the change of component c across the cell along axis a, per unit length, on
+    // the two faces bilinearly interpolated at the weights of the other axes.
+    double dv[3][3];
+    for (int c = 0; c < 3; ++c)
+        for (int a = 0; a < 3; ++a)
+        {
+            const int b = (a + 1) % 3;
+            const int e = (a + 2) % 3;
+            double face[2] = {0.0, 0.0};
+            for (int side = 0; side < 2; ++side)
+                for (int corner = 0; corner < 8; ++corner)
+                {
+                    if (((corner >> a) & 1) != side)
+                        continue;
+                    const double wb = cell.weights[2 * b + ((corner >> b) & 1)];
+                    const double we = cell.weights[2 * e + ((corner >> e) & 1)];
+                    face[side] += wb * we * cell.corners[c][corner];
+                }
+            const double width = cell.upper[a] - cell.lower[a];
+            dv[c][a] = width > 0 ? (face[1] - face[0]) / width : 0.0;
+        }
+    out[0] = dv[2][1] - dv[1][2];
+    out[1] = dv[0][2] - dv[2][0];
+    out[2] = dv[1][0] - dv[0][1];
+}
+
+void CStreamIntegrator::UpdateFrame(const double vorticity[3], const double previous[3],
+                                    const double next[3], double distance, TMatrix3x3& frame)
+{
+    const double n[3] = {previous[1] * next[2] - previous[2] * next[1],
+                         previous[2] * next[0] - previous[0] * next[2],
+                         previous[0] * next[1] - previous[1] * next[0]};
+    const double sine = Length3(n);
+    TMatrix3x3 r1 = kIdentity3;
+    if (sine >= 1e-12)
+    {
+        const double cosine =
+            previous[0] * next[0] + previous[1] * next[1] + previous[2] * next[2];
+        RotationMatrixAxisAngle(r1, std::atan2(sine, cosine), n);
+    }
+    const double spin = vorticity[0] * previous[0] + vorticity[1] * previous[1] +
+                        vorticity[2] * previous[2];
+    TMatrix3x3 r2;
+    RotationMatrixAxisAngle(r2, 0.5 * spin * distance, previous);
+    TMatrix3x3 turn;
+    MultiplyMatrix3(turn, r1, r2);
+    TMatrix3x3 result;
+    MultiplyMatrix3(result, turn, frame);
+    frame = result;
+}
+
+double CStreamIntegrator::ColourValueAt(const double point[3], TraceCursor& cursor) const
+{
+    if (!m_colourField || !cursor.cell.grid)
+        return 0.0;
+    const TraceCursor::TCell& cell = cursor.cell;
+    if (cursor.colourGrid != cell.grid || cursor.colourCell[0] != cell.cell[0] ||
+        cursor.colourCell[1] != cell.cell[1] || cursor.colourCell[2] != cell.cell[2])
+    {
+        if (!m_colourBlock || &m_colourBlock->GetGrid() != cell.grid)
+            m_colourBlock = m_colourField->FindBlock(cell.grid);
+        if (!m_colourBlock)
+            return 0.0;
+        for (int corner = 0; corner < 8; ++corner)
+            cursor.colourCorners[corner] =
+                m_colourBlock->At(cell.cell[0] + (corner & 1), cell.cell[1] + ((corner >> 1) & 1),
+                                  cell.cell[2] + ((corner >> 2) & 1));
+        cursor.colourGrid = cell.grid;
+        for (int a = 0; a < 3; ++a)
+            cursor.colourCell[a] = cell.cell[a];
+    }
+    ComputeCellWeights(point, cursor.cell);
+    return TrilinearBlend(cursor.colourCorners, cursor.cell.weights);
+}
+
+bool CStreamIntegrator::UpdateDirection(TraceCursor& cursor) const
+{
+    double direction[3];
+    if (!DirectionAt(cursor.position, cursor.cell, false, direction))
+    {
+        cursor.alive = false;
+        return false;
+    }
+    cursor.speed = Length3(direction);
+    if (cursor.speed < m_minimumSpeed)
+    {
+        cursor.alive = false;
+        return false;
+    }
+    for (int a = 0; a < 3; ++a)
+        cursor.direction[a] = direction[a] / cursor.speed;
+    cursor.alive = true;
+    double p[3];
+    for (int a = 0; a < 3; ++a)
+        p[a] = std::clamp(cursor.position[a], m_domainMin[a], m_domainMax[a]);
+    cursor.colourValue = ColourValueAt(p, cursor);
+    return true;
+}
+
+bool CStreamIntegrator::BeginTrace(TraceCursor& cursor, const double seed[3]) const
+{
+    for (int a = 0; a < 3; ++a)
+        cursor.position[a] = seed[a];
+    cursor.distance = 0.0;
+    cursor.alive = false;
+    for (int a = 0; a < 3; ++a)
+        if (!(seed[a] >= m_domainMin[a] && seed[a] <= m_domainMax[a]))
+            return false;
+    if (m_components && m_components->IsInsideComponent(seed))
+        return false;
+    cursor.ResetCell();
+    cursor.h = 1.0;
+    cursor.frame = kIdentity3;
+    for (double& w : cursor.vorticity)
+        w = 0.0;
+    return UpdateDirection(cursor);
+}
+
+bool CStreamIntegrator::Advance(TraceCursor& cursor, bool backward) const
+{
+    if (!cursor.alive)
+        return false;
+    double vorticity[3];
+    ComputeVorticity(cursor.cell, vorticity);
+    double next[3];
+    double distance = 0.0;
+    if (!Step(cursor.position, cursor.cell, cursor.h, next, distance, backward))
+    {
+        cursor.alive = false;
+        return false;
+    }
+    bool moved = false;
+    for (int a = 0; a < 3; ++a)
+        moved = moved || std::fabs(next[a] - cursor.position[a]) >= m_tolerance[a];
+    if (!moved)
+    {
+        cursor.alive = false;
+        return false;
+    }
+    for (int a = 0; a < 3; ++a)
+        cursor.position[a] = next[a];
+    cursor.distance += distance;
+    const double previous[3] = {cursor.direction[0], cursor.direction[1], cursor.direction[2]};
+    if (!UpdateDirection(cursor))
+        return false;
+    UpdateFrame(vorticity, previous, cursor.direction, distance, cursor.frame);
+    ComputeVorticity(cursor.cell, cursor.vorticity);
+    return true;
+}
