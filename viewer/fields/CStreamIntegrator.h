@@ -72,6 +72,7 @@ public:
     void SetColourVariable(const CSVarDescriptor* variable, const CScalarField* field);
     const CSVarDescriptor* GetColourVariable() const { return m_colourVariable; }
 
+    const CGrid* GetRoot() const { return m_root; }
     const double* GetDomainMin() const { return m_domainMin; }
     const double* GetDomainMax() const { return m_domainMax; }
     const double* GetTolerance() const { return m_tolerance; }
