@@ -94,6 +94,7 @@ public:
     double GetValueMax() const { return m_valueMax; }
     const CSVarDescriptor* GetTracedVariable() const { return m_tracedVariable; }
     void SetShortTrace(bool shortTrace) { m_shortTrace = shortTrace ? 1 : 0; }
+    bool IsShortTrace() const { return m_shortTrace != 0; }
     bool IsGenerated() const { return m_generated; }
     void SetGenerated(bool generated) { m_generated = generated; }
     /// The node that shows the streamline (not owned).

@@ -18,6 +18,7 @@
 #include "viewer/fields/CPlotComponent.h"
 #include "viewer/fields/CPlotDocContext.h"
 #include "viewer/fields/CPlotSection.h"
+#include "viewer/fields/CPlotStreamtrace.h"
 #include "viewer/fields/CProbe.h"
 
 #include "platform/window/CDocument.h"
@@ -415,6 +416,44 @@ TEST(CObjManStreamtraceTest, StoredForms)
                                       Null()}));
               }),
               CArchiveException::badSchema);
+}
+
+TEST(CObjManStreamtraceTest, TheNodeStoresItsStreamline)
+{
+    auto seeded = std::make_unique<CPlotStreamtrace>();
+    const double seed[3] = {1.5, -2.0, 0.25};
+    seeded->SetSeedPoint(seed);
+    seeded->SetGenerated(true);
+    CObjManStreamtrace line(std::move(seeded));
+    line.SetName("L2");
+    ASSERT_NE(line.GetStreamtrace(), nullptr);
+    EXPECT_EQ(line.GetStreamtrace()->GetNode(), &line);
+    const Bytes bytes = StoreBytes([&](CArchive& ar) { ar.WriteObject(&line); });
+    const std::unique_ptr<CObjManNode> read = ReadResultNode(bytes);
+    auto* readLine = dynamic_cast<CObjManStreamtrace*>(read.get());
+    ASSERT_NE(readLine, nullptr);
+    ASSERT_NE(readLine->GetStreamtrace(), nullptr);
+    EXPECT_EQ(readLine->GetStreamtrace()->GetSeedPoint()[1], -2.0);
+    EXPECT_TRUE(readLine->GetStreamtrace()->IsGenerated());
+    EXPECT_EQ(readLine->GetStreamtrace()->GetNode(), readLine);
+    // A copy starts at the same seed with a streamline of its own.
+    const std::unique_ptr<CObjManNode> copy = line.Clone();
+    auto* copyLine = dynamic_cast<CObjManStreamtrace*>(copy.get());
+    ASSERT_NE(copyLine, nullptr);
+    ASSERT_NE(copyLine->GetStreamtrace(), nullptr);
+    EXPECT_NE(copyLine->GetStreamtrace(), line.GetStreamtrace());
+    EXPECT_EQ(copyLine->GetStreamtrace()->GetSeedPoint()[0], 1.5);
+    // Another class where the streamline belongs is refused.
+    CObjManStreamtrace other;
+    const Bytes probe = StoreBytes([&](CArchive& ar) {
+        other.CObjManNode::Serialize(ar);
+        CProbe stray;
+        ar.WriteObject(&stray);
+    });
+    EXPECT_NE(ArchiveFailure([&] {
+                  (void)ReadResultNode(Cat({NewClass("CObjManStreamtrace", 0), probe}));
+              }),
+              CArchiveException::none);
 }
 
 } // namespace
