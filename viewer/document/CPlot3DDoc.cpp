@@ -4,6 +4,10 @@
 // the CPlot3DDoc*.cpp files beside this one.
 #include "viewer/document/CPlot3DDoc.h"
 
+#include "viewer/app/CStreamtraceSettings.h"
+#include "viewer/fields/CBoundaryDetector.h"
+#include "viewer/fields/CStreamIntegrator.h"
+
 #include "viewer/document/IPlotProgressHost.h"
 #include "viewer/document/IPlotUpdateReceiver.h"
 
@@ -63,8 +67,12 @@ CPlot3DDoc::CPlot3DDoc() : m_builtInUnits(std::make_unique<CUnitsTable>())
     m_vertices = std::make_unique<CVerticeContainer>();
     m_distanceMeasure = std::make_unique<CDistanceMeasure>(this);
     s_document = this;
-    // Sections and probes read from a configuration bind to the document of the process.
+    // Sections, probes and streamlines read from a configuration bind to the document of the
+    // process.
     IPlotSectionSource::SetProcessSource(this);
+    IStreamtraceSource::SetProcessSource(this);
+    m_ownStreamtraceSettings = std::make_unique<CStreamtraceSettings>();
+    m_streamtraceSettings = m_ownStreamtraceSettings.get();
 }
 
 CPlot3DDoc::~CPlot3DDoc()
@@ -75,6 +83,8 @@ CPlot3DDoc::~CPlot3DDoc()
         s_document = nullptr;
     if (IPlotSectionSource::GetProcessSource() == this)
         IPlotSectionSource::SetProcessSource(nullptr);
+    if (IStreamtraceSource::GetProcessSource() == this)
+        IStreamtraceSource::SetProcessSource(nullptr);
 }
 
 CPlot3DDoc* CPlot3DDoc::GetDoc()
@@ -108,6 +118,9 @@ void CPlot3DDoc::ClearData()
     m_hasBoards = false;
     m_vertices->Clear();
     m_rootGroups.Clear();
+    // The streamlines are gone; their context and walls refer to the grids.
+    m_tracingContext.reset();
+    m_boundaryDetector.reset();
     // The fields, components, variables and grids go together, in the reader's order.
     m_data.Clear();
     m_domainBox.Clear();
@@ -192,6 +205,8 @@ void CPlot3DDoc::SetUpLoadedFile()
     SumGroupPowers(GetComponentsRoot());
     BuildModelParams();
     SelectDefaultVariables();
+    BuildBoundaryDetector();
+    BuildTracingContext();
     m_rootGroups.CreateObjectGroups();
     m_dataLoaded = 1;
     // The first section, with the default variables, is the one the section view shows.
@@ -276,6 +291,8 @@ bool CPlot3DDoc::LoadTimeStep(int step)
     DeriveDeviceParams(step);
     BuildModelParams();
     m_dataLoaded = 1;
+    BuildTracingContext();
+    InvalidateStreamlines();
     RefreshPlotObjects();
     EndUpdate(false);
     return true;

@@ -23,6 +23,7 @@
 #include "viewer/xyplot/IXyPlotSource.h"
 
 #include "viewer/fields/IPlotSectionSource.h"
+#include "viewer/fields/IStreamtraceSource.h"
 
 #include "platform/window/CDocument.h"
 #include "platform/paint/GdiTypes.h"
@@ -34,7 +35,12 @@
 #include <memory>
 #include <vector>
 
+class CBoundaryDetector;
 class CDistanceMeasure;
+class CObjManStreamtrace;
+class CPlotStreamtrace;
+class CStreamIntegrator;
+class CStreamtraceSettings;
 class CPlot3DState;
 class CModelViewSettings;
 class IPlotSceneView;
@@ -69,6 +75,7 @@ class CPlot3DDoc : public CDocument,
                    public IPlotSectionSource,
                    public IXyPlotSource,
                    public IObjManSource,
+                   public IStreamtraceSource,
                    private IPlotReadListener
 {
     DECLARE_DYNAMIC(CPlot3DDoc)
@@ -377,6 +384,50 @@ public:
     CObjManProbe* CreateProbe(const TPoint3D& position, const char* name, bool select);
     void DeleteProbe(CObjManProbe* node);
 
+    // Streamlines: the walls and the tracing context they are traced with, and the operations
+    // on them (each one undoable change).
+
+    /// The walls of the loaded grid with every solid or wall component.
+    void BuildBoundaryDetector();
+    /// The context over the current step's velocity; false (any context deleted) without
+    /// fields or velocity, false (an existing context kept) when a component field is missing.
+    bool BuildTracingContext();
+    /// Deletes the container and nulls the pointer.
+    static void ReleaseFieldContainer(CScalarFieldContainer** fields);
+    const CBoundaryDetector* GetBoundaryDetector() const { return m_boundaryDetector.get(); }
+    /// The application's streamline settings (not owned); the document's own until then.
+    void SetStreamtraceSettings(CStreamtraceSettings* settings);
+    CStreamtraceSettings& GetStreamtraceSettings() const { return *m_streamtraceSettings; }
+    /// A streamline node named `name` (or "L<n>", the smallest free n) in `group` (the
+    /// Streamlines group when null), seeded at the source's seed, else at `seedPoint`, else
+    /// at the 3-D cursor. Null without a tracing context or a free name.
+    CPlotStreamtrace* CreateStreamline(const char* name, CObjManGroup* group,
+                                       const CPlotStreamtrace* source, bool select,
+                                       const TPoint3D* seedPoint, bool shortTrace);
+    /// Binds a streamline to the tracing context (when there is one); returns it.
+    CPlotStreamtrace* AttachStreamline(CPlotStreamtrace* line);
+    void DeleteStreamline(CObjManStreamtrace* node);
+    /// Deletes every streamline of `group` (which stays).
+    void DeleteStreamlineGroup(CObjManGroup* group);
+    /// The current object's streamline; null when the current object is none.
+    CPlotStreamtrace* GetCurrentStreamline() const;
+    void MoveStreamlineSeed(const TPoint3D& point, CPlotStreamtrace* line);
+    void MoveStreamlineGroup(const TPoint3D& offset, CObjManGroup* group);
+    /// The settings' colouring variable becomes the variable's name (empty for null). False.
+    bool SetStreamlineColorVariable(const CSVarDescriptor* variable);
+    CSVarDescriptor* GetStreamlineScalarVariable() const;
+    /// Every streamline is traced again at its next drawing.
+    void InvalidateStreamlines();
+    const TPoint3D& GetCursorPoint() const { return m_cursorPoint; }
+    void SetCursorPoint(const TPoint3D& point) { m_cursorPoint = point; }
+
+    // What streamlines read of the document
+    CStreamIntegrator* GetTracingContext() const override { return m_tracingContext.get(); }
+    TStreamtraceOptions GetStreamtraceOptions() const override;
+    void ApplyLegacyStreamtraceSettings(const TLegacyStreamtraceSettings& settings) override;
+    const CSVarDescriptor* FindStreamlineVariable(const CString& name) const override;
+    const CScalarField* FindCurrentField(const CSVarDescriptor* variable) const override;
+
     // Section sweep: the positions a section passes through in a recorded sweep, and the
     // time each of them is shown in a film of it.
 
@@ -585,4 +636,10 @@ private:
     CVVarDescriptor* m_velocity = nullptr;
 
     std::unique_ptr<CModelParamGroups> m_paramGroups;
+
+    std::unique_ptr<CBoundaryDetector> m_boundaryDetector;
+    std::unique_ptr<CStreamIntegrator> m_tracingContext;
+    std::unique_ptr<CStreamtraceSettings> m_ownStreamtraceSettings;
+    CStreamtraceSettings* m_streamtraceSettings = nullptr; // not owned
+    TPoint3D m_cursorPoint;
 };

@@ -1,0 +1,160 @@
+// Tests of the document's streamlines on plot files of the shared writer: the walls and the
+// tracing context built with each step, creation with names and seeds, deletion, moving,
+// the colouring variable, and undo of each change.
+#include "viewer/document/CPlot3DDoc.h"
+
+#include "tests/viewer/reader/PlotFileSamples.h"
+
+#include "viewer/app/CStreamtraceSettings.h"
+#include "viewer/fields/CBoundaryDetector.h"
+#include "viewer/fields/CPlotStreamtrace.h"
+#include "viewer/fields/CStreamIntegrator.h"
+#include "viewer/frame/CObjManStreamtrace.h"
+#include "viewer/frame/ObjManRootGroups.h"
+
+#include "external/plotfile/CPlotFileWriter.h"
+
+#include "platform/CScriptedUiService.h"
+#include "platform/CStringTable.h"
+#include "platform/TRegistry.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+using namespace plotfile_test;
+
+namespace
+{
+
+class CPlot3DDocStreamlinesTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { SetCurrentStringTable("quenvale"); }
+    void SetUp() override
+    {
+        m_folder = std::filesystem::temp_directory_path() /
+                   ("plot3ddoc-streamlines-" + std::to_string(::getpid()) + "-" +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(m_folder);
+    }
+    void TearDown() override { std::filesystem::remove_all(m_folder); }
+
+    bool Open(CPlot3DDoc& doc, const TPlotFileModel& model)
+    {
+        const std::string path = (m_folder / "case.plt").string();
+        std::string cause;
+        EXPECT_TRUE(CPlotFileWriter::Write(path, model, cause)) << cause;
+        return doc.OpenDocumentFile(path.c_str()) != FALSE;
+    }
+
+    static CObjManStreamtrace* Line(const CPlot3DDoc& doc, int index)
+    {
+        return dynamic_cast<CObjManStreamtrace*>(doc.GetStreamlines()->GetChild(index));
+    }
+
+    std::filesystem::path m_folder;
+    CScriptedUiService m_ui;
+    TScopedRegistration<IUiService> m_uiRegistration{m_ui};
+};
+
+TEST_F(CPlot3DDocStreamlinesTest, WithoutVelocityNothingIsTraced)
+{
+    CPlot3DDoc doc;
+    ASSERT_TRUE(Open(doc, SmallModel()));
+    EXPECT_NE(doc.GetBoundaryDetector(), nullptr);
+    EXPECT_EQ(doc.GetTracingContext(), nullptr);
+    EXPECT_FALSE(doc.BuildTracingContext());
+    const TPoint3D seed{0.5, 1.0, 1.5};
+    EXPECT_EQ(doc.CreateStreamline(nullptr, nullptr, nullptr, true, &seed, false), nullptr);
+    EXPECT_EQ(doc.GetStreamlines()->GetChildCount(), 0);
+}
+
+TEST_F(CPlot3DDocStreamlinesTest, CreateTraceDeleteAndUndo)
+{
+    CPlot3DDoc doc;
+    ASSERT_TRUE(Open(doc, RichModel(2)));
+    ASSERT_NE(doc.GetTracingContext(), nullptr);
+    // The walls know the solid block (x 0..0.5, y 0..2, z 0..3).
+    const double inBlock[3] = {0.25, 1.5, 1.5};
+    EXPECT_TRUE(doc.GetBoundaryDetector()->IsInsideComponent(inBlock));
+
+    const TPoint3D seed{0.6, 0.4, 2.5};
+    CPlotStreamtrace* first = doc.CreateStreamline(nullptr, nullptr, nullptr, true, &seed, false);
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(doc.GetStreamlines()->GetChildCount(), 1);
+    EXPECT_EQ(Line(doc, 0)->GetName(), "L1");
+    EXPECT_EQ(Line(doc, 0)->GetStreamtrace(), first);
+    EXPECT_EQ(doc.GetCurrentStreamline(), first);
+    EXPECT_EQ(first->GetSeedPoint()[2], 2.5);
+    EXPECT_TRUE(first->Update(TStreamTransform()));
+    EXPECT_GE(first->GetPoints().size(), 2u);
+
+    // A second one from the first's seed, at the 3-D cursor without a seed, named "L2", "L3".
+    CPlotStreamtrace* copy = doc.CreateStreamline(nullptr, nullptr, first, false, nullptr, true);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetSeedPoint()[0], 0.6);
+    EXPECT_TRUE(copy->IsShortTrace());
+    doc.SetCursorPoint({5.0, 1.0, 1.0});
+    CPlotStreamtrace* atCursor = doc.CreateStreamline(nullptr, nullptr, nullptr, false, nullptr,
+                                                      false);
+    ASSERT_NE(atCursor, nullptr);
+    EXPECT_EQ(atCursor->GetSeedPoint()[0], 1.0); // clamped into the domain
+    EXPECT_EQ(Line(doc, 2)->GetName(), "L3");
+
+    // Moving a seed clamps it and moves the 3-D cursor there.
+    doc.MoveStreamlineSeed({0.7, -1.0, 1.0}, first);
+    EXPECT_EQ(first->GetSeedPoint()[1], 0.0);
+    EXPECT_EQ(doc.GetCursorPoint().y, 0.0);
+    doc.MoveStreamlineGroup({0.1, 0.0, 0.0}, doc.GetStreamlines());
+    EXPECT_DOUBLE_EQ(first->GetSeedPoint()[0], 0.8);
+
+    // Delete the current one; undo brings a streamline back at its seed.
+    doc.SetCurrentObject(Line(doc, 0));
+    doc.DeleteStreamline(Line(doc, 0));
+    EXPECT_EQ(doc.GetStreamlines()->GetChildCount(), 2);
+    EXPECT_EQ(Line(doc, 0)->GetName(), "L2");
+    doc.Undo();
+    ASSERT_EQ(doc.GetStreamlines()->GetChildCount(), 3);
+    EXPECT_EQ(Line(doc, 0)->GetName(), "L1");
+    CPlotStreamtrace* back = Line(doc, 0)->GetStreamtrace();
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->GetContext(), doc.GetTracingContext());
+    EXPECT_DOUBLE_EQ(back->GetSeedPoint()[0], 0.8);
+    EXPECT_TRUE(back->Update(TStreamTransform()));
+    EXPECT_GE(back->GetPoints().size(), 2u);
+
+    // Another step: the context is rebuilt and every streamline traced again.
+    EXPECT_FALSE(back->IsDirty());
+    ASSERT_TRUE(doc.LoadTimeStep(1));
+    EXPECT_NE(doc.GetTracingContext(), nullptr);
+    EXPECT_TRUE(back->IsDirty());
+
+    doc.DeleteStreamlineGroup(doc.GetStreamlines());
+    EXPECT_EQ(doc.GetStreamlines()->GetChildCount(), 0);
+    doc.Undo();
+    EXPECT_EQ(doc.GetStreamlines()->GetChildCount(), 3);
+}
+
+TEST_F(CPlot3DDocStreamlinesTest, ColouringVariable)
+{
+    CPlot3DDoc doc;
+    ASSERT_TRUE(Open(doc, RichModel(1)));
+    EXPECT_EQ(doc.GetStreamlineScalarVariable(), doc.FindScalarVariable("T"));
+    EXPECT_FALSE(doc.SetStreamlineColorVariable(doc.FindScalarVariable("p")));
+    EXPECT_EQ(doc.GetStreamtraceSettings().m_scalarVariable, "p");
+    EXPECT_EQ(doc.GetStreamlineScalarVariable(), doc.FindScalarVariable("p"));
+    doc.SetStreamlineColorVariable(nullptr);
+    EXPECT_EQ(doc.GetStreamlineScalarVariable(), nullptr);
+    // A name the file lacks is emptied when a streamline is made.
+    doc.GetStreamtraceSettings().m_scalarVariable = "missing";
+    const TPoint3D seed{0.2, 0.4, 2.5};
+    ASSERT_NE(doc.CreateStreamline("mine", nullptr, nullptr, false, &seed, false), nullptr);
+    EXPECT_TRUE(doc.GetStreamtraceSettings().m_scalarVariable.IsEmpty());
+    EXPECT_EQ(Line(doc, 0)->GetName(), "mine");
+}
+
+} // namespace
