@@ -174,6 +174,7 @@ BOOL CAppObj::InitInstance()
     // 15. The one document.
     m_pDocument = std::make_unique<CPlot3DDoc>();
     m_pDocument->SetXyPlotViewSettings(m_settings.profile->m_pXyPlotView.get());
+    m_pDocument->SetStreamtraceSettings(m_settings.profile->m_pStreamtrace.get());
     m_bStarted = true;
 
     // 17 before 16: the window exists before the file opens, so that its title follows.

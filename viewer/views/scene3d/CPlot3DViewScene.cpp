@@ -6,6 +6,10 @@
 #include "viewer/views/scene3d/C3DViewState.h"
 #include "viewer/views/scene3d/CSceneComponent.h"
 #include "viewer/views/scene3d/CSceneSection.h"
+#include "viewer/views/scene3d/CSceneStreamtrace.h"
+
+#include "viewer/fields/CPlotStreamtrace.h"
+#include "viewer/frame/CObjManStreamtrace.h"
 #include "viewer/views/scene3d/TDragCursorPos.h"
 #include "viewer/views/scene3d/TDragPan.h"
 #include "viewer/views/scene3d/TDragRotation.h"
@@ -277,6 +281,7 @@ BOOL CPlot3DViewScene::CreateView(CWnd* parent, const CRect& rect, UINT id)
                 {
                     BuildScene();
                     RebuildSectionObjects();
+                    BuildStreamlineObjects();
                 }
             });
         (void)m_drawable.MakeCurrent();
@@ -488,6 +493,7 @@ void CPlot3DViewScene::FreeScene()
     m_package.reset();
     m_components.clear();
     FreeSectionObjects();
+    FreeStreamlineObjects();
     m_output = 0;
 }
 
@@ -574,18 +580,70 @@ void CPlot3DViewScene::BuildScalarRects()
     }
 }
 
+namespace
+{
+
+// The first three rows of the scene matrix: world to scene coordinates.
+TStreamTransform StreamTransformOf(const TMatrix4x4& scene)
+{
+    TStreamTransform transform;
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 4; ++c)
+            transform.m[r][c] = scene.m[4 * r + c];
+    return transform;
+}
+
+} // namespace
+
 void CPlot3DViewScene::BuildStreamlineObjects()
 {
     FreeStreamlineObjects();
+    const CObjManGroup* group = m_doc.GetStreamlines();
+    if (!m_package || !group)
+        return;
+    for (CObjManLeafIterator it = group->BeginLeaves(); !it.IsEqual(group->EndLeaves()); it.Next())
+        if (auto* node = dynamic_cast<CObjManStreamtrace*>(it.GetLeaf()))
+            if (node->GetStreamtrace())
+            {
+                m_streamlines.push_back(std::make_unique<CSceneStreamtrace>(*this, *node));
+                m_streamlines.back()->SetAnimating(m_animating != 0);
+            }
+    RefreshStreamlines(false);
 }
 
-// The streamline objects come with the scene's streamlines.
 void CPlot3DViewScene::FreeStreamlineObjects()
 {
+    m_streamlines.clear();
 }
 
-void CPlot3DViewScene::RefreshStreamlines(bool /*retrace*/)
+void CPlot3DViewScene::RefreshStreamlines(bool retrace)
 {
+    const TStreamTransform transform = StreamTransformOf(m_sceneMatrix);
+    for (const std::unique_ptr<CSceneStreamtrace>& object : m_streamlines)
+        if (CPlotStreamtrace* line = object->GetStreamtrace())
+        {
+            if (retrace)
+                line->Invalidate();
+            line->Update(transform);
+        }
+    if (!HasContext() || !m_drawable.MakeCurrent())
+        return;
+    for (const std::unique_ptr<CSceneStreamtrace>& object : m_streamlines)
+        object->Rebuild();
+}
+
+void CPlot3DViewScene::SetAnimating(bool animating)
+{
+    m_animating = animating ? 1 : 0;
+    for (const std::unique_ptr<CSceneStreamtrace>& object : m_streamlines)
+        if (object->IsAnimating() != animating)
+            object->SetAnimating(animating);
+}
+
+void CPlot3DViewScene::AnimateStreamlines(double elapsed)
+{
+    for (const std::unique_ptr<CSceneStreamtrace>& object : m_streamlines)
+        object->Animate(elapsed);
 }
 
 void CPlot3DViewScene::UpdateComponentColors()

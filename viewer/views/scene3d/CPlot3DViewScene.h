@@ -45,6 +45,7 @@ class CScenePackage;
 class CSceneComponent;
 class CSceneScalarRect;
 class CSceneSection;
+class CSceneStreamtrace;
 class CSectionViewSettings;
 class CSVarDescriptor;
 class ISectionDragTarget;
@@ -274,6 +275,16 @@ public:
     void FreeSectionObjects();
     void FreeStreamlineObjects();
     virtual void RefreshStreamlines(bool retrace);
+    /// The streamline objects, in the tree order of the Streamlines group.
+    const std::vector<std::unique_ptr<CSceneStreamtrace>>& GetStreamlineObjects() const
+    {
+        return m_streamlines;
+    }
+    /// Every streamline object takes the flag (the timer is not touched).
+    void SetAnimating(bool animating);
+    bool IsAnimating() const { return m_animating != 0; }
+    /// Moves the particles of every streamline on by `elapsed`.
+    void AnimateStreamlines(double elapsed);
     /// Every component object takes the component variable (none: nothing).
     virtual void UpdateComponentColors();
     /// Every component object rebuilds its custom and overheated looks.
@@ -541,6 +552,7 @@ private:
     std::unique_ptr<CScenePackage> m_package;
     std::vector<std::unique_ptr<CSceneComponent>> m_components;
     std::vector<std::unique_ptr<CSceneSection>> m_sections;
+    std::vector<std::unique_ptr<CSceneStreamtrace>> m_streamlines;
     std::vector<std::unique_ptr<CSceneScalarRect>> m_scalarRects;
     CSceneSection* m_currentSection = nullptr;
 

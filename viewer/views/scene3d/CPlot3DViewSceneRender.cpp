@@ -5,6 +5,7 @@
 
 #include "viewer/views/scene3d/CSceneComponent.h"
 #include "viewer/views/scene3d/CSceneSection.h"
+#include "viewer/views/scene3d/CSceneStreamtrace.h"
 
 #include "viewer/document/CPlot3DDoc.h"
 
@@ -244,6 +245,8 @@ void CPlot3DViewScene::CreateSceneGLResources()
         component->Build();
     for (const std::unique_ptr<CSceneSection>& section : m_sections)
         section->Build();
+    for (const std::unique_ptr<CSceneStreamtrace>& streamline : m_streamlines)
+        streamline->Build();
     m_cursor->Build();
     m_triad->Build();
     m_labels->Build();
@@ -258,6 +261,8 @@ void CPlot3DViewScene::ReleaseSceneGLResources()
     FreeSymbolLists();
     for (const std::unique_ptr<CSceneSection>& section : m_sections)
         section->FreeLists();
+    for (const std::unique_ptr<CSceneStreamtrace>& streamline : m_streamlines)
+        streamline->FreeLists();
     m_cursor->FreeLists();
     m_triad->FreeLists();
     m_labels->FreeLists();
@@ -579,6 +584,9 @@ void CPlot3DViewScene::RenderScene(int pick)
             DrawMeasureOverlay(d);
             DrawMeasureVertices(d);
         }
+        const double zoom = std::max(GetZoom(), 0.4);
+        for (const std::unique_ptr<CSceneStreamtrace>& streamline : m_streamlines)
+            streamline->DrawAtZoom(q, zoom);
         DrawFog();
     }
     if (!pick)
