@@ -680,6 +680,10 @@ bool CObjectsManagerView::DeleteNode(CObjManNode* node)
         m_doc.DeleteSection(section);
     else if (auto* sections = dynamic_cast<CObjManGroupSection*>(node))
         m_doc.DeleteAllSections(sections);
+    else if (auto* line = dynamic_cast<CObjManStreamtrace*>(node))
+        m_doc.DeleteStreamline(line);
+    else if (auto* lines = dynamic_cast<CObjManGroupStreamtrace*>(node))
+        m_doc.DeleteStreamlineGroup(lines);
     else if (auto* probe = dynamic_cast<CObjManProbe*>(node))
         m_doc.DeleteProbe(probe);
     else if (auto* label = dynamic_cast<CObjManLabel*>(node))

@@ -259,6 +259,16 @@ TEST_F(CObjectsManagerViewTest, DeleteAndClearByKind)
     ASSERT_TRUE(m_view->RunCommand(CObjectsManagerView::kDelete));
     EXPECT_EQ(m_doc.GetProbes()->GetChildCount(), 0);
     EXPECT_EQ(m_view->GetTargetItem(), nullptr);
+    // A streamline goes alone, undoably; on the Streamlines root every streamline goes.
+    m_view->SetTargetItem(m_view->FindItem(m_doc.GetStreamlines()->GetChild(1)));
+    ASSERT_TRUE(m_view->RunCommand(CObjectsManagerView::kDelete));
+    ASSERT_EQ(m_doc.GetStreamlines()->GetChildCount(), 2);
+    EXPECT_EQ(m_doc.GetStreamlines()->GetChild(1)->GetName(), "L3");
+    m_doc.Undo();
+    EXPECT_EQ(m_doc.GetStreamlines()->GetChildCount(), 3);
+    m_view->SetTargetItem(m_view->FindItem(m_doc.GetStreamlines()));
+    ASSERT_TRUE(m_view->RunCommand(CObjectsManagerView::kDelete));
+    EXPECT_EQ(m_doc.GetStreamlines()->GetChildCount(), 0);
 }
 
 TEST_F(CObjectsManagerViewTest, AssembleAndDisassembleStreamlines)
