@@ -122,6 +122,7 @@ void CBoundaryDetector::DestroyBlockFlags(BlockFlags* record)
 
 void CBoundaryDetector::Rebuild(const CGrid& root)
 {
+    m_lastGrid = nullptr;
     m_root.reset();
     m_byGrid.clear();
     m_root.reset(CreateBlockFlags(root));
@@ -434,19 +435,30 @@ bool CBoundaryDetector::TraceSegment(const double from[3], const double to[3],
 {
     if (!m_root)
         return false;
-    CGridLocation location;
-    location.Reset();
-    if (!m_root->grid->LocatePoint(from, location, false))
+    if (!(m_lastGrid && from[0] == m_lastFrom[0] && from[1] == m_lastFrom[1] &&
+          from[2] == m_lastFrom[2]))
     {
-        // A start outside the domain is already beyond its walls.
-        fraction = 0.0;
-        return true;
+        CGridLocation location;
+        location.Reset();
+        m_lastGrid = nullptr;
+        if (!m_root->grid->LocatePoint(from, location, false))
+        {
+            // A start outside the domain is already beyond its walls.
+            fraction = 0.0;
+            return true;
+        }
+        m_lastGrid = location.GetGrid();
+        for (int a = 0; a < 3; ++a)
+        {
+            m_lastFrom[a] = from[a];
+            m_lastCell[a] = location.GetCell(a);
+        }
     }
-    const CGrid* grid = location.GetGrid();
+    const CGrid* grid = m_lastGrid;
     const BlockFlags* record = FindFlags(grid);
     if (!record)
         return false;
-    int cell[3] = {location.GetCell(0), location.GetCell(1), location.GetCell(2)};
+    int cell[3] = {m_lastCell[0], m_lastCell[1], m_lastCell[2]};
     const double d[3] = {to[0] - from[0], to[1] - from[1], to[2] - from[2]};
     int s[3];
     int step[3];

@@ -122,4 +122,8 @@ private:
 
     std::unique_ptr<BlockFlags, void (*)(BlockFlags*)> m_root{nullptr, &DestroyBlockFlags};
     std::unordered_map<const CGrid*, BlockFlags*> m_byGrid;
+    // The start last located: a step tests several segments from the same point.
+    mutable double m_lastFrom[3] = {0, 0, 0};
+    mutable const CGrid* m_lastGrid = nullptr;
+    mutable int m_lastCell[3] = {0, 0, 0};
 };
