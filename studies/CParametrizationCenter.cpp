@@ -21,7 +21,7 @@
 #include "foundation/PathUtils.h"
 #include "foundation/TQuantityDef.h"
 #include "foundation/TUnitDef.h"
-#include "foundation/TextEscape.h"
+#include "platform/TextEscape.h"
 #include "foundation/UpdateHints.h"
 
 #include "platform/CArchive.h"

@@ -15,7 +15,7 @@
 #include "reports/CProjReportElementsInfo.h"
 #include "reports/CReportWriterRtf.h"
 #include "reports/GridReport.h"
-#include "reports/RtfText.h"
+#include "platform/RtfText.h"
 
 #include "foundation/CUnitsTable.h"
 #include "foundation/TQuantityDef.h"

@@ -5,7 +5,7 @@
 #include "objects/pcb/CPcbLayout.h"
 
 #include "foundation/CUnitsTable.h"
-#include "foundation/TextEscape.h"
+#include "platform/TextEscape.h"
 
 #include "platform/CStringTable.h"
 

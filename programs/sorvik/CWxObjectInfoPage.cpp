@@ -3,7 +3,7 @@
 
 #include "app/frame/CObjectInfoPage.h"
 
-#include "reports/RtfText.h"
+#include "platform/RtfText.h"
 
 #include "common/wx/WxTextPane.h"
 

@@ -1,5 +1,5 @@
 // Tests of the HTML and RTF escapers.
-#include "foundation/TextEscape.h"
+#include "platform/TextEscape.h"
 
 #include <gtest/gtest.h>
 

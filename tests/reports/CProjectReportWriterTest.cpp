@@ -6,7 +6,7 @@
 #include "reports/CProjReportElementsInfo.h"
 #include "reports/CReportWriterRtf.h"
 #include "reports/GridReport.h"
-#include "reports/RtfText.h"
+#include "platform/RtfText.h"
 
 #include "grid/CGridAndElements.h"
 #include "grid/CObjectGridFactory.h"

@@ -4,7 +4,7 @@
 #include "reports/CReportWriterRtf.h"
 
 #include "reports/CProjReportElementsInfo.h"
-#include "reports/RtfText.h"
+#include "platform/RtfText.h"
 
 #include "model/props/CModelProps.h"
 #include "model/props/IDependentProp.h"

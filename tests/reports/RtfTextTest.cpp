@@ -1,7 +1,7 @@
 // Tests of the reader of the report's rich text: the HTML the information page shows (laid out
 // as the page has always looked), the link made of a hidden prefix, the characters of the code
 // page and of Unicode, plain text for the clipboard, and text the writer never makes.
-#include "reports/RtfText.h"
+#include "platform/RtfText.h"
 
 #include "reports/CProjReportElementsInfo.h"
 #include "reports/CReportWriterRtf.h"
@@ -156,6 +156,27 @@ TEST(RtfTextReadTest, PlainTextHasALinePerParagraphAndATabPerTab)
               "\tName\tValue\n\n\tmm\n");
 }
 
+// The descriptions' forms: table rows gathered into one ruled table, underlined runs, and
+// links whose target is a scheme and the label when the caller names one.
+TEST(RtfTextReadTest, TablesUnderlineAndLinkSchemes)
+{
+    const char* rtf = "{\\rtf1 Head\\par\n"
+                      "\\trowd\\cellx100\\cellx200 {\\b Name}\\cell T ({\\v www.}K\\plain )\\cell\\row\n"
+                      "\\trowd\\cellx100\\cellx200 a<b\\cell 1\\cell\\row\n"
+                      "\\pard\\ul Tail\\ulnone  end\\par}";
+    const std::string html = RtfToHtml(rtf, "unit:").str();
+    EXPECT_NE(html.find("<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\">\n"
+                        "<tr><td><b>Name</b></td><td>T (<a href=\"unit:K\">K</a>)</td></tr>\n"
+                        "<tr><td>a&lt;b</td><td>1</td></tr>\n</table>\n"),
+              std::string::npos)
+        << html;
+    EXPECT_NE(html.find("<u>Tail</u>"), std::string::npos) << html;
+    EXPECT_EQ(html.find("www."), std::string::npos) << html;
+    // Without a scheme the link keeps the prefix, as the report pages use it.
+    EXPECT_NE(RtfToHtml(rtf).Find("<a href=\"www.K\">K</a>"), -1);
+    EXPECT_EQ(RtfToPlainText(rtf).str(), "Head\nName\tT (K)\na<b\t1\nTail end\n");
+}
+
 // Text the writer never makes reads as far as it can: no crash, no reading past the end.
 TEST(RtfTextReadTest, BrokenTextReadsAsFarAsItCan)
 {
@@ -174,7 +195,11 @@ TEST(RtfTextReadTest, BrokenTextReadsAsFarAsItCan)
                            "{\\colortbl;\\red999;}\\cf1 a",
                            "\\u-1",
                            "\\*",
-                           "\\pard\\tx5\\tx3\\tab a\\tab b"};
+                           "\\pard\\tx5\\tx3\\tab a\\tab b",
+                           "\\row\\row",
+                           "\\cell\\cell\\row\\par",
+                           "\\trowd a\\cell",
+                           "\\trowd\\row\\tab x"};
     for (const char* rtf : cases)
     {
         SCOPED_TRACE(rtf);

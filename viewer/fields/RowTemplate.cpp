@@ -2,7 +2,7 @@
 #include "viewer/fields/RowTemplate.h"
 
 #include "foundation/CUnitsTable.h"
-#include "foundation/TextEscape.h"
+#include "platform/TextEscape.h"
 
 #include "platform/CStringTable.h"
 

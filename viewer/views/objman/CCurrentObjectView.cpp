@@ -15,6 +15,8 @@
 
 #include "foundation/CUnitsTable.h"
 
+#include "platform/RtfText.h"
+
 CCurrentObjectView::CCurrentObjectView(CPlot3DDoc& doc, CUnitsTable& units)
     : m_doc(doc), m_units(units)
 {
@@ -87,7 +89,8 @@ void CCurrentObjectView::Rebuild()
 {
     ++m_rebuilds;
     m_rtf = BuildObjectDocument(m_doc, m_node, m_textColour);
-    m_html = m_rtf.IsEmpty() ? CString("<html><body></body></html>") : RtfToHtml(m_rtf);
+    m_html = m_rtf.IsEmpty() ? CString("<html><body></body></html>")
+                             : RtfToHtml(m_rtf, kUnitLinkScheme);
     if (!m_peer)
         return;
     m_peer->SetPageText(m_html);
@@ -100,10 +103,10 @@ void CCurrentObjectView::Rebuild()
 
 bool CCurrentObjectView::OnLinkClicked(const CString& href)
 {
-    static constexpr const char* kPrefix = "unit:";
-    if (href.Left(5) != kPrefix)
+    const CString scheme(kUnitLinkScheme);
+    if (href.Left(scheme.GetLength()) != scheme)
         return false;
-    TQuantityDef* quantity = m_units.FindQuantityBySelectedUnit(href.Mid(5));
+    TQuantityDef* quantity = m_units.FindQuantityBySelectedUnit(href.Mid(scheme.GetLength()));
     if (!quantity)
         return true;
     if (m_peer)

@@ -1,8 +1,8 @@
 // The rich text that describes the objects manager's current object: a component or group
 // (name, type, position and size, result values), a probe, a section, or a results table (its
 // parameters of its objects, for the current step or over all steps). Unit names come after a
-// hidden "www." so that they show as links; names are escaped for RTF. A small converter turns
-// the RTF we write into HTML for the toolkit's HTML window, with the unit names as links.
+// hidden "www." so that they show as links; names are escaped for RTF. The shared reader of
+// rich text (platform/RtfText) turns it into HTML for the toolkit's HTML window.
 #pragma once
 
 #include "platform/CString.h"
@@ -19,9 +19,6 @@ CString BuildObjectDocument(const CPlot3DDoc& doc, const CObjManNode* node, COLO
 CString BuildTableDocument(const CPlot3DDoc& doc, const CObjManTable* table, COLORREF textColor);
 /// The text with the link markers gone: "\v www." and then "www." (RTF), or "www." (text).
 CString RemoveLinkMarkers(const CString& text);
-/// HTML of the RTF subset the descriptions use: paragraphs and tabs, bold and underline, the
-/// colour table's colours, tables (rows of cells), hidden text dropped; a unit name after a
-/// hidden "www." becomes a link to "unit:<name>". Text is escaped for HTML.
-CString RtfToHtml(const CString& rtf);
-/// The plain text of the RTF (for the clipboard's text format).
-CString RtfToPlainText(const CString& rtf);
+/// The scheme of the unit links in the HTML form of a description (RtfToHtml): a unit name
+/// after a hidden "www." becomes a link to "unit:<name>".
+inline constexpr const char* kUnitLinkScheme = "unit:";

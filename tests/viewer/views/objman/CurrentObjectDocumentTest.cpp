@@ -18,6 +18,7 @@
 #include "external/plotfile/CPlotFileWriter.h"
 
 #include "platform/CScriptedUiService.h"
+#include "platform/RtfText.h"
 #include "platform/CStringTable.h"
 #include "platform/TRegistry.h"
 
@@ -109,7 +110,7 @@ TEST_F(CCurrentObjectDocumentTest, AComponentsNameSurvivesRtfAndHtml)
     // unrtf writes ISO 8859-1.
     EXPECT_NE(read.find("a\\b{c}\xE9<d>"), std::string::npos) << read;
     EXPECT_NE(read.find("Object position and size"), std::string::npos);
-    const std::string html = RtfToHtml(rtf).str();
+    const std::string html = RtfToHtml(rtf, kUnitLinkScheme).str();
     EXPECT_NE(html.find("a\\b{c}\xC3\xA9&lt;d&gt;"), std::string::npos) << html;
     // The length unit is a link, and nothing hidden shows.
     EXPECT_NE(html.find("<a href=\"unit:"), std::string::npos);
@@ -195,8 +196,12 @@ TEST_F(CCurrentObjectDocumentTest, ASteadyTableHasOneRowPerObject)
     // Headings shorten "Temperature" to "T".
     EXPECT_NE(rtf.find("Max T ("), std::string::npos);
     EXPECT_EQ(rtf.find("Temperature"), std::string::npos);
-    const std::string html = RtfToHtml(CString(rtf.c_str())).str();
-    EXPECT_EQ(Count(html, "<tr>"), 1 + components);
+    const std::string html = RtfToHtml(CString(rtf.c_str()), kUnitLinkScheme).str();
+    // The rows make one ruled table; the text around it is laid out by paragraphs.
+    const std::size_t begin = html.find("<table border=\"1\"");
+    ASSERT_NE(begin, std::string::npos) << html;
+    const std::string ruled = html.substr(begin, html.find("</table>", begin) - begin);
+    EXPECT_EQ(Count(ruled, "<tr>"), 1 + components) << html;
 }
 
 namespace

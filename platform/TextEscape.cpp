@@ -1,5 +1,5 @@
 // TextEscape: escaping text for HTML and RTF.
-#include "foundation/TextEscape.h"
+#include "platform/TextEscape.h"
 
 #include "platform/Cp1252.h"
 

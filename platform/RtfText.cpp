@@ -1,8 +1,8 @@
 // RtfText: a reader of the report writer's rich text into paragraphs of runs, and the HTML
 // and plain-text forms made of them.
-#include "reports/RtfText.h"
+#include "platform/RtfText.h"
 
-#include "foundation/TextEscape.h"
+#include "platform/TextEscape.h"
 
 #include "platform/Cp1252.h"
 
@@ -25,6 +25,7 @@ constexpr int kTwipsPerPixel = 15;
 struct TCharFormat
 {
     bool bold = false;
+    bool underline = false;
     bool hidden = false;
     int color = 0;
     int fontSize = kDefaultFontSize;
@@ -37,6 +38,7 @@ struct TRun
 {
     std::string text;
     bool bold = false;
+    bool underline = false;
     int color = 0;
     int fontSize = kDefaultFontSize;
     /// The link target; empty for plain text.
@@ -46,6 +48,8 @@ struct TRun
 struct TParagraph
 {
     std::vector<int> stops;
+    /// A table row (\trowd ... \row): the segments are its cells.
+    bool tableRow = false;
     /// The text before the first tab, then the text after each tab.
     std::vector<std::vector<TRun>> segments{1};
 };
@@ -200,6 +204,21 @@ void CRtfReader::ControlWord()
         EndParagraph();
     else if (word == "pard")
         m_stops.clear();
+    else if (word == "trowd")
+        m_current.tableRow = true;
+    else if (word == "cell")
+    {
+        EndLink();
+        m_current.segments.emplace_back();
+    }
+    else if (word == "row")
+    {
+        // The segment after the last cell mark belongs to no cell.
+        if (m_current.segments.size() > 1 && m_current.segments.back().empty())
+            m_current.segments.pop_back();
+        m_current.tableRow = true;
+        EndParagraph();
+    }
     else if (word == "tx")
         m_stops.push_back(value);
     else if (word == "tab")
@@ -216,6 +235,10 @@ void CRtfReader::ControlWord()
     }
     else if (word == "b")
         format.bold = !hasNumber || value != 0;
+    else if (word == "ul")
+        format.underline = !hasNumber || value != 0;
+    else if (word == "ulnone")
+        format.underline = false;
     else if (word == "v")
         format.hidden = !hasNumber || value != 0;
     else if (word == "cf")
@@ -314,11 +337,13 @@ void CRtfReader::AppendText(std::string_view utf8)
     std::vector<TRun>& runs = m_current.segments.back();
     const bool startsLink = m_bInLink && (runs.empty() || runs.back().link.empty());
     if (runs.empty() || startsLink || runs.back().bold != format.bold ||
+        runs.back().underline != format.underline ||
         runs.back().color != format.color || runs.back().fontSize != format.fontSize ||
         runs.back().link.empty() == m_bInLink)
     {
         TRun run;
         run.bold = format.bold;
+        run.underline = format.underline;
         run.color = format.color;
         run.fontSize = format.fontSize;
         if (m_bInLink)
@@ -350,15 +375,23 @@ bool IsEmpty(const TParagraph& paragraph)
     return true;
 }
 
-void AppendRunHtml(CString& out, const TRun& run, const std::vector<TRgb>& colors)
+void AppendRunHtml(CString& out, const TRun& run, const std::vector<TRgb>& colors,
+                   const char* linkScheme)
 {
     if (!run.link.empty())
     {
         // Links keep the window's own link colour, as a rich-text control shows them.
+        std::string target = run.link;
+        std::string label = run.text;
+        if (linkScheme)
+        {
+            label.erase(label.find_last_not_of(' ') + 1);
+            target = linkScheme + label;
+        }
         out += "<a href=\"";
-        out += EscapeHtml(run.link.c_str());
+        out += EscapeHtml(target.c_str());
         out += "\">";
-        out += EscapeHtml(run.text.c_str());
+        out += EscapeHtml(label.c_str());
         out += "</a>";
         return;
     }
@@ -374,7 +407,11 @@ void AppendRunHtml(CString& out, const TRun& run, const std::vector<TRgb>& color
     }
     if (run.bold)
         out += "<b>";
+    if (run.underline)
+        out += "<u>";
     out += EscapeHtml(run.text.c_str());
+    if (run.underline)
+        out += "</u>";
     if (run.bold)
         out += "</b>";
     if (colored)
@@ -385,14 +422,35 @@ void AppendRunHtml(CString& out, const TRun& run, const std::vector<TRgb>& color
 
 } // namespace
 
-CString RtfToHtml(const CString& rtf)
+CString RtfToHtml(const CString& rtf, const char* linkScheme)
 {
     CRtfReader reader(rtf.str());
     reader.Read();
     CString out("<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; "
                 "charset=utf-8\"></head>\n<body text=\"#202020\">\n");
+    bool inTable = false;
     for (const TParagraph& paragraph : reader.m_paragraphs)
     {
+        if (paragraph.tableRow)
+        {
+            // The rows of a table follow each other in one grid with ruled cells.
+            if (!inTable)
+                out += "<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\">\n";
+            inTable = true;
+            out += "<tr>";
+            for (const std::vector<TRun>& cell : paragraph.segments)
+            {
+                out += "<td>";
+                for (const TRun& run : cell)
+                    AppendRunHtml(out, run, reader.m_colors, linkScheme);
+                out += "</td>";
+            }
+            out += "</tr>\n";
+            continue;
+        }
+        if (inTable)
+            out += "</table>\n";
+        inTable = false;
         // An empty paragraph only spaces the rich text; the cells' padding does that here.
         if (IsEmpty(paragraph))
             continue;
@@ -412,11 +470,13 @@ CString RtfToHtml(const CString& rtf)
             else
                 out += "<td>";
             for (const TRun& run : paragraph.segments[k])
-                AppendRunHtml(out, run, reader.m_colors);
+                AppendRunHtml(out, run, reader.m_colors, linkScheme);
             out += "</td>";
         }
         out += "</tr></table>\n";
     }
+    if (inTable)
+        out += "</table>\n";
     out += "</body></html>\n";
     return out;
 }
