@@ -4,6 +4,7 @@
 
 #include "dialogs/pcb/CPcbGeomPage.h"
 #include "dialogs/pcb/CPcbPropsPage.h"
+#include "dialogs/pcb/CPcbReportPage.h"
 
 #include "objects/pcb/CPcbLayout.h"
 #include "objects/pcb/CPcbObj.h"
@@ -48,6 +49,7 @@ CPcbLayoutDlg::CPcbLayoutDlg(CPcbObj* object, IModelDocument* document, CWnd* pa
     }
     m_pages.push_back(std::make_unique<CPcbGeomPage>(*this));
     m_pages.push_back(std::make_unique<CPcbPropsPage>(*this));
+    m_pages.push_back(std::make_unique<CPcbReportPage>(*this));
     for (const auto& page : m_pages)
         AddPage(page.get());
 }

@@ -2,6 +2,7 @@
 #include "platform/window/CDialogTemplate.h"
 
 #include "platform/window/CButton.h"
+#include "platform/window/CRichEditCtrl.h"
 
 #include "platform/CResourceStore.h"
 
@@ -42,6 +43,7 @@ const CKindName g_kinds[] = {
     {"progress", EWndKind::Progress, 0},
     {"custom", EWndKind::Custom, 0},
     {"grid", EWndKind::Grid, WS_BORDER | WS_TABSTOP},
+    {"richtext", EWndKind::Custom, kRichTextStyle | WS_BORDER | WS_VSCROLL | WS_TABSTOP},
 };
 
 struct CStyleName

@@ -351,6 +351,14 @@ bool CHeadlessHost::SetClipboardData(const CString& format, std::span<const std:
     return true;
 }
 
+bool CHeadlessHost::SetClipboardTextAndData(const CString& text, const CString& format,
+                                            std::span<const std::uint8_t> data)
+{
+    SetClipboardData(format, data);
+    m_clipboard = text;
+    return true;
+}
+
 bool CHeadlessHost::GetClipboardData(const CString& format, std::vector<std::uint8_t>& data)
 {
     if (!IsClipboardFormatAvailable(format))

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/IUiService.h"
+#include "platform/window/Clipboard.h"
 #include "platform/window/IWindowHost.h"
 
 #include <condition_variable>
@@ -21,7 +22,7 @@ class CBitmap;
 class CDialog;
 class CWnd;
 
-class CHeadlessHost : public IWindowHost, public IUiService
+class CHeadlessHost : public IWindowHost, public IUiService, public IClipboardTextAndData
 {
 public:
     CHeadlessHost();
@@ -162,6 +163,8 @@ public:
     bool GetClipboardData(const CString& format, std::vector<std::uint8_t>& data) override;
     bool IsClipboardFormatAvailable(const CString& format) override;
     bool SetClipboardImage(int width, int height, std::span<const std::uint32_t> pixels) override;
+    bool SetClipboardTextAndData(const CString& text, const CString& format,
+                                 std::span<const std::uint8_t> data) override;
     bool GetClipboardImage(int& width, int& height, std::vector<std::uint32_t>& pixels) override;
     UINT GetMouseKeyFlags() override { return m_mouseKeys; }
     /// Draws the page on a white A4 picture at 100 dots per inch, kept for the test to read.

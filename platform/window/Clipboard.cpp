@@ -66,6 +66,14 @@ bool IsClipboardFormatAvailable(UINT format)
     return !name.IsEmpty() && TRegistry<IWindowHost>::Get().IsClipboardFormatAvailable(name);
 }
 
+bool SetClipboardTextAndData(const CString& text, UINT format,
+                             std::span<const std::uint8_t> data)
+{
+    const CString name = GetClipboardFormatName(format);
+    auto* host = dynamic_cast<IClipboardTextAndData*>(&TRegistry<IWindowHost>::Get());
+    return !name.IsEmpty() && host && host->SetClipboardTextAndData(text, name, data);
+}
+
 bool SetClipboardBitmap(const CBitmap& bitmap)
 {
     const int width = bitmap.GetWidth();

@@ -24,6 +24,28 @@ bool SetClipboardData(UINT format, std::span<const std::uint8_t> data);
 /// otherwise.
 bool GetClipboardData(UINT format, std::vector<std::uint8_t>& data);
 bool IsClipboardFormatAvailable(UINT format);
+/// Replaces whatever the clipboard holds with the text and, beside it, the bytes under the
+/// format (other programs take the form they read); false when the clipboard could not be
+/// opened or the format is not registered.
+bool SetClipboardTextAndData(const CString& text, UINT format,
+                             std::span<const std::uint8_t> data);
+
+/// What a window host offers beyond single formats: text and, beside it, the bytes of another
+/// format put on the clipboard together, so that each reader takes the form it reads.
+class IClipboardTextAndData
+{
+public:
+    /// Replaces whatever the clipboard holds with both; false when the clipboard could not be
+    /// opened.
+    virtual bool SetClipboardTextAndData(const CString& text, const CString& format,
+                                         std::span<const std::uint8_t> data) = 0;
+
+protected:
+    IClipboardTextAndData() = default;
+    IClipboardTextAndData(const IClipboardTextAndData&) = default;
+    IClipboardTextAndData& operator=(const IClipboardTextAndData&) = default;
+    ~IClipboardTextAndData() = default;
+};
 
 class CBitmap;
 

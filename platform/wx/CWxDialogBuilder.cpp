@@ -11,8 +11,10 @@
 #include "platform/paint/SysColor.h"
 #include "platform/window/CButton.h"
 #include "platform/window/CDialogTemplate.h"
+#include "platform/window/CRichEditCtrl.h"
 
 #include <wx/grid.h>
+#include <wx/html/htmlwin.h>
 #include <wx/tglbtn.h>
 
 #include <algorithm>
@@ -67,6 +69,9 @@ public:
         }
         case EWndKind::Frame:
         case EWndKind::Custom:
+            if (IsRichTextWindow(c.kind, s))
+                return new wxHtmlWindow(parent, id, wxDefaultPosition, wxDefaultSize,
+                                        wxHW_SCROLLBAR_AUTO | wxBORDER_THEME);
             return new wxPanel(parent, id, wxDefaultPosition, wxDefaultSize,
                                c.kind == EWndKind::Frame ? wxBORDER_THEME : wxBORDER_NONE);
         case EWndKind::Edit:
@@ -222,7 +227,7 @@ public:
             widget = MakeWidget(c, parent);
         wxSize min = Pixels(c.size);
         const bool big = c.kind == EWndKind::ListBox || c.kind == EWndKind::ListView ||
-                         c.kind == EWndKind::TreeView;
+                         c.kind == EWndKind::TreeView || IsRichTextWindow(c.kind, c.style);
         if (big)
         {
             const wxSize fallback = Pixels(CSize(100, 60));

@@ -10,6 +10,7 @@
 #include "platform/wx/WxText.h"
 
 #include "platform/IUiService.h"
+#include "platform/window/CRichEditCtrl.h"
 
 #include <wx/button.h>
 #include <wx/choice.h>
@@ -23,6 +24,7 @@
 #include <wx/image.h>
 #include <wx/panel.h>
 #include <wx/grid.h>
+#include <wx/html/htmlwin.h>
 #include <wx/popupwin.h>
 #include <wx/settings.h>
 #include <wx/textctrl.h>
@@ -206,6 +208,12 @@ CWndPeer* CWxHost::CreateControl(CWndPeer& parent, EWndKind kind, int id, DWORD 
         break;
     case EWndKind::Grid:
         window = new wxGrid(container, wxID_ANY, pos, size, wxWANTS_CHARS | wxBORDER_THEME);
+        break;
+    case EWndKind::Custom:
+        if (!IsRichTextWindow(kind, style))
+            return nullptr;
+        window = new wxHtmlWindow(container, wxID_ANY, pos, size,
+                                  wxHW_SCROLLBAR_AUTO | wxBORDER_THEME);
         break;
     case EWndKind::Static:
     {
@@ -599,6 +607,20 @@ bool CWxHost::SetClipboardData(const CString& format, std::span<const std::uint8
     // The clipboard takes the data object over and serves it to other programs while this
     // process keeps the clipboard.
     return wxTheClipboard->SetData(object.release());
+}
+
+bool CWxHost::SetClipboardTextAndData(const CString& text, const CString& format,
+                                      std::span<const std::uint8_t> data)
+{
+    wxClipboardLocker locker;
+    if (!locker)
+        return false;
+    auto custom = std::make_unique<wxCustomDataObject>(wxDataFormat(ToWx(format)));
+    custom->SetData(data.size(), data.data());
+    auto both = std::make_unique<wxDataObjectComposite>();
+    both->Add(custom.release(), true);
+    both->Add(new wxTextDataObject(ToWx(text)));
+    return wxTheClipboard->SetData(both.release());
 }
 
 bool CWxHost::GetClipboardData(const CString& format, std::vector<std::uint8_t>& data)

@@ -4,6 +4,7 @@
 // text and the program's own formats on the system clipboard.
 #pragma once
 
+#include "platform/window/Clipboard.h"
 #include "platform/window/IWindowHost.h"
 
 #include <map>
@@ -15,7 +16,7 @@ class wxMouseState;
 class wxTimer;
 class wxWindow;
 
-class CWxHost : public IWindowHost
+class CWxHost : public IWindowHost, public IClipboardTextAndData
 {
 public:
     CWxHost();
@@ -57,6 +58,8 @@ public:
     bool GetClipboardData(const CString& format, std::vector<std::uint8_t>& data) override;
     bool IsClipboardFormatAvailable(const CString& format) override;
     bool SetClipboardImage(int width, int height, std::span<const std::uint32_t> pixels) override;
+    bool SetClipboardTextAndData(const CString& text, const CString& format,
+                                 std::span<const std::uint8_t> data) override;
     bool GetClipboardImage(int& width, int& height, std::vector<std::uint32_t>& pixels) override;
     /// The toolkit's mouse state now.
     UINT GetMouseKeyFlags() override;

@@ -9,12 +9,14 @@
 #include "platform/wx/CWxHost.h"
 #include "platform/wx/CWxListPeer.h"
 #include "platform/wx/CWxRangePeer.h"
+#include "platform/wx/CWxRichTextPeer.h"
 #include "platform/wx/CWxTreePeer.h"
 #include "platform/wx/WxText.h"
 
 #include "platform/CResourceStore.h"
 #include "platform/paint/CDC.h"
 #include "platform/window/CImageList.h"
+#include "platform/window/CRichEditCtrl.h"
 #include "platform/window/CWnd.h"
 #include "platform/window/DesktopWindow.h"
 #include "platform/window/ResourceCursors.h"
@@ -181,6 +183,12 @@ std::unique_ptr<CWxPeer> CWxPeer::Create(CWxHost& host, EWndKind kind, int id, D
     {
     case EWndKind::Dialog:
         peer = std::make_unique<CWxDialogPeer>(host, kind, id, style, parent, window);
+        break;
+    case EWndKind::Custom:
+        if (IsRichTextWindow(kind, style))
+            peer = std::make_unique<CWxRichTextPeer>(host, kind, id, style, parent, window);
+        else
+            peer = std::make_unique<CWxPeer>(host, kind, id, style, parent, window);
         break;
     case EWndKind::Edit:
         peer = std::make_unique<CWxEditPeer>(host, kind, id, style, parent, window);

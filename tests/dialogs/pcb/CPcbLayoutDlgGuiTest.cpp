@@ -1,11 +1,12 @@
 // The board editor on the display: its geometry page shows the object's name, outline and
-// cut-outs and its material page the layer list with the computed conductivities; Cancel
-// closes the modeless sheet and gives the object its saved layout back. With
-// SORVIK_SCREENSHOT set, both pages are kept as pictures in that folder.
+// cut-outs, its material page the layer list with the computed conductivities and its report
+// page the summary as rich text; Cancel closes the modeless sheet and gives the object its
+// saved layout back. With SORVIK_SCREENSHOT set, the pages are kept as pictures in that folder.
 #include "dialogs/pcb/CPcbLayoutDlg.h"
 
 #include "dialogs/pcb/CPcbGeomPage.h"
 #include "dialogs/pcb/CPcbPropsPage.h"
+#include "dialogs/pcb/CPcbReportPage.h"
 
 #include "objects/pcb/CPcbLayout.h"
 #include "objects/pcb/CPcbObj.h"
@@ -19,9 +20,11 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/html/htmlwin.h>
 #include <wx/wx.h>
 
 #include <memory>
+#include <string>
 
 namespace
 {
@@ -78,6 +81,18 @@ TEST(CPcbLayoutDlgGuiTest, PagesShowTheBoardOnScreen)
     EXPECT_EQ(static_cast<CPcbPropsPage&>(material).GetList().GetItemCount(), 2);
     EXPECT_FALSE(material.GetDlgItem(CPcbPropsPage::IDC_K_IN_PLANE)->GetWindowText().IsEmpty());
     Keep(*sheet, "pcb-layout-material.png");
+
+    // The summary as rich text: the cut-out and the layers it lists show as text, not as
+    // control words.
+    ASSERT_TRUE(sheet->SetActivePage(2));
+    auto& report = static_cast<CPcbReportPage&>(*sheet->GetPage(2));
+    auto* html = wxDynamicCast(CWxHost::WindowOf(report.GetReportCtrl().GetPeer()), wxHtmlWindow);
+    ASSERT_NE(html, nullptr);
+    const std::string shown = html->ToText().utf8_string();
+    for (const char* piece : {"Cutout Name:", "Slot", "Layer No.:", "Using layers"})
+        EXPECT_NE(shown.find(piece), std::string::npos) << piece << " not in\n" << shown;
+    EXPECT_EQ(shown.find("\\"), std::string::npos) << shown;
+    Keep(*sheet, "pcb-layout-report.png");
 
     sheet->SendMessage(WM_COMMAND, IDCANCEL, 0);
     for (int i = 0; i < 5; ++i)

@@ -7,6 +7,7 @@
 #include "dialogs/pcb/CPcbGeomPage.h"
 #include "dialogs/pcb/CPcbLayerDlg.h"
 #include "dialogs/pcb/CPcbPropsPage.h"
+#include "dialogs/pcb/CPcbReportPage.h"
 
 #include "objects/pcb/CPcbLayout.h"
 #include "objects/pcb/CPcbObj.h"
@@ -16,6 +17,8 @@
 #include "foundation/ObjRefHolder.h"
 
 #include "platform/CStringTable.h"
+#include "platform/RtfText.h"
+#include "platform/window/Clipboard.h"
 #include "platform/window/CHeadlessHost.h"
 #include "platform/window/CListCtrl.h"
 #include "platform/window/CPropertyPage.h"
@@ -318,5 +321,45 @@ TEST_F(CPcbLayoutDlgTest, EnteredConductivityOfZeroIsAccepted)
         });
     EXPECT_EQ(result, IDOK);
     EXPECT_DOUBLE_EQ(m_object->GetPcbLayout()->Board->Props->KThroughPlane, 0.0);
+}
+
+TEST_F(CPcbLayoutDlgTest, ReportFollowsTheOtherPagesAndCopiesBothForms)
+{
+    using Report = CPcbReportPage;
+    const int result = RunSheet(
+        [&](CPcbLayoutDlg& sheet, CPropertyPage& geometry)
+        {
+            ASSERT_EQ(sheet.GetPageCount(), 3);
+            ASSERT_TRUE(CHeadlessHost::Type(geometry, Page::IDC_NAME, "Main {A}"));
+            ASSERT_TRUE(CHeadlessHost::Type(geometry, Page::IDC_XMAX, "150"));
+            ASSERT_TRUE(sheet.SetActivePage(2));
+            auto& page = static_cast<Report&>(*sheet.GetPage(2));
+            const CString rtf = page.GetReportCtrl().GetRtf();
+            // The page shows what the geometry page stored when it was left, and the
+            // summary is the one the model builds.
+            EXPECT_EQ(rtf, page.BuildReport());
+            std::string text = RtfToPlainText(rtf).GetString();
+            EXPECT_NE(text.find("PCB object name:\tMain {A}"), std::string::npos) << text;
+            EXPECT_NE(text.find("Max x (mm):\t150"), std::string::npos) << text;
+
+            // Built anew each time the page becomes active.
+            ASSERT_TRUE(sheet.SetActivePage(0));
+            ASSERT_TRUE(CHeadlessHost::Type(geometry, Page::IDC_XMAX, "120"));
+            ASSERT_TRUE(sheet.SetActivePage(2));
+            text = page.GetReportCtrl().GetPlainText().GetString();
+            EXPECT_NE(text.find("Max x (mm):\t120"), std::string::npos) << text;
+
+            ASSERT_TRUE(windows.SetClipboardText("before"));
+            ASSERT_TRUE(CHeadlessHost::Click(page, Report::IDC_COPY));
+            CString copied;
+            ASSERT_TRUE(windows.GetClipboardText(copied));
+            EXPECT_EQ(std::string(copied.GetString()), text);
+            std::vector<std::uint8_t> bytes;
+            ASSERT_TRUE(GetClipboardData(RegisterClipboardFormat("text/rtf"), bytes));
+            EXPECT_EQ(std::string(bytes.begin(), bytes.end()),
+                      std::string(page.GetReportCtrl().GetRtf().GetString()));
+            sheet.PressButton(PSBTN_CANCEL);
+        });
+    EXPECT_EQ(result, IDCANCEL);
 }
 } // namespace
