@@ -6,6 +6,7 @@
 #include "dialogs/parametric/CCrossflowFanDlg.h"
 #include "dialogs/parametric/CFanHubShroudDlg.h"
 #include "dialogs/parametric/CHollowBoxDlg.h"
+#include "dialogs/parametric/CInclinedMaterialDlg.h"
 #include "dialogs/parametric/CImportObjDlg.h"
 #include "dialogs/parametric/CLedDlg.h"
 #include "dialogs/parametric/CObjArrayDlg.h"
@@ -13,12 +14,15 @@
 #include "dialogs/parametric/CPlateFinHeatSinkDlg.h"
 #include "dialogs/parametric/CRadialHeatSinkDlg.h"
 
+#include "dialogs/properties/ObjectEditHints.h"
+
 #include "objects/parametric/CBlowerObj.h"
 #include "objects/parametric/CCompArrayObj.h"
 #include "objects/parametric/CCrossflowFanObj.h"
 #include "objects/parametric/CFanHubShroudObj.h"
 #include "objects/parametric/CHeatSinkPinsLayout.h"
 #include "objects/parametric/CHollowBoxObj.h"
+#include "objects/parametric/CInclinedObj.h"
 #include "objects/parametric/CImportObj.h"
 #include "objects/parametric/CLedObj.h"
 #include "objects/parametric/CHeatSinkPinsObj.h"
@@ -62,6 +66,16 @@ CParametricDlgBase* CParametricDialogs::MakeDialog(CParametricObj& object,
 
 int CParametricDialogs::RunDialog(CParametricObj& object, IModelDocument* document, CWnd* parent)
 {
+    // The inclined block has no dialog of its own: its material is edited as a solid block's.
+    if (auto* inclined = dynamic_cast<CInclinedObj*>(&object))
+    {
+        const std::unique_ptr<CInclinedMaterialDlg> dialog(
+            CInclinedMaterialDlg::Make(*inclined, document, parent));
+        if (!dialog || dialog->DoModal() != IDOK)
+            return 0;
+        SendObjectEditHints(document, inclined, dialog->GetObjectEditHints());
+        return 1;
+    }
     const std::unique_ptr<CParametricDlgBase> dialog(MakeDialog(object, document, parent));
     return dialog && dialog->DoModal() == IDOK ? 1 : 0;
 }
@@ -69,7 +83,11 @@ int CParametricDialogs::RunDialog(CParametricObj& object, IModelDocument* docume
 CDialog* CParametricDialogs::CreateDialog(CParametricObj& object, IModelDocument* document,
                                           CWnd* parent)
 {
-    std::unique_ptr<CParametricDlgBase> dialog(MakeDialog(object, document, parent));
+    std::unique_ptr<CPropDlgBase> dialog;
+    if (auto* inclined = dynamic_cast<CInclinedObj*>(&object))
+        dialog.reset(CInclinedMaterialDlg::Make(*inclined, document, parent));
+    else
+        dialog.reset(MakeDialog(object, document, parent));
     if (!dialog || !dialog->CreateModeless())
         return nullptr;
     // From here the dialog deletes itself when its window goes.

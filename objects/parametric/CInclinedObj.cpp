@@ -2,6 +2,7 @@
 #include "objects/parametric/CInclinedObj.h"
 
 #include "objects/parametric/CInclinedObjLayout.h"
+#include "objects/parametric/IParametricDialogs.h"
 #include "objects/parametric/LayoutParts.h"
 
 #include "platform/CArchive.h"
@@ -52,4 +53,14 @@ void CInclinedObj::SetSize(const TPoint3D& size)
     }
     layout->Build(this);
     MarkGeneratedChildren(false);
+}
+
+int CInclinedObj::EditProperties(IModelDocument* document, CWnd* parent)
+{
+    return TRegistry<IParametricDialogs>::Get().RunDialog(*this, document, parent);
+}
+
+CDialog* CInclinedObj::CreatePropertiesDialog(IModelDocument* document, CWnd* parent)
+{
+    return TRegistry<IParametricDialogs>::Get().CreateDialog(*this, document, parent);
 }

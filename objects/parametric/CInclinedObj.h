@@ -35,13 +35,11 @@ public:
     int GetKindNameId() const override { return kKindNameId; }
     /// The properties command edits the material of the segments (see the dialogs' table).
     bool HasPropertiesDialog() const override { return true; }
-    /// No dialog of its own: false.
-    int EditProperties(IModelDocument* /*document*/, CWnd* /*parent*/) override { return 0; }
-    /// None of its own: null.
-    CDialog* CreatePropertiesDialog(IModelDocument* /*document*/, CWnd* /*parent*/) override
-    {
-        return nullptr;
-    }
+    /// No dialog of its own: the solid-block dialog on the segments' material, which rebuilds
+    /// them; 1 on OK.
+    int EditProperties(IModelDocument* document, CWnd* parent) override;
+    /// The same dialog, modeless; null when it cannot be made.
+    CDialog* CreatePropertiesDialog(IModelDocument* document, CWnd* parent) override;
     bool IsResizable() const override { return !HasFlags(NODE_SIZE_LOCKED); }
     unsigned int GetSelectedKindNameId() const override { return kKindNameId; }
 };

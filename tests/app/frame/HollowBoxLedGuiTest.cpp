@@ -1,21 +1,31 @@
 // The hollow box and the LED in the running program: Components > Parametric Objects > Hollow
 // Box inserts a box whose Properties open "Hollow Box"; with the x-max wall unchecked, Apply
 // leaves five walls in the 3-D view and Undo brings the sixth back. The LED is inserted and
-// its dialog opened the same way. The main window and the dialogs are saved as pictures (kept
-// in the folder SORVIK_SCREENSHOT names, when set).
+// its dialog opened the same way, and Properties on an inclined block opens the solid-block
+// dialog on its segments' material. The main window and the dialogs are saved as pictures
+// (kept in the folder SORVIK_SCREENSHOT names, when set).
 #include "tests/app/frame/MainFrameGuiSession.h"
 #include "tests/app/frame/View3DPicture.h"
 #include "tests/platform/TempFolder.h"
 
 #include "dialogs/parametric/CHollowBoxDlg.h"
+#include "dialogs/parametric/CInclinedMaterialDlg.h"
 #include "dialogs/parametric/CLedDlg.h"
 #include "dialogs/parametric/HollowBoxPanels.h"
 
+#include "dialogs/properties/ThermalDialogIds.h"
+
 #include "objects/parametric/CHollowBoxLayout.h"
 #include "objects/parametric/CHollowBoxObj.h"
+#include "objects/parametric/CInclinedObj.h"
 #include "objects/parametric/CLedObj.h"
 
 #include "document/CSorvikDoc.h"
+
+#include "model/props/CProps_SBL.h"
+#include "model/tree/CCompObj.h"
+
+#include "foundation/CommandIds.h"
 
 #include "platform/wx/CWxHost.h"
 
@@ -130,6 +140,54 @@ TEST(HollowBoxLedGuiTest, HollowBoxLosesAWallAndGetsItBackThenTheLedDialog)
     EXPECT_EQ(ledWindow->GetLabel(), "LED");
     SaveScreenshot(*ledWindow, ScreenshotPath(folder, "led-dialog.png").c_str());
     Press(*ledWindow, IDOK);
+    WaitFor([&] { return doc->GetEditDialog() == nullptr; });
+    session.Finish();
+}
+
+// The inclined block has no dialog of its own: Properties opens the solid-block dialog on the
+// material of its segments, and Apply rebuilds them with the new values.
+TEST(HollowBoxLedGuiTest, InclinedBlockPropertiesEditTheMaterialOfItsSegments)
+{
+    ASSERT_TRUE(StartWxForTests());
+    const TempFolder testFolder("inclined-block-gui");
+    const fs::path folder = testFolder.Path();
+    CMainFrameGuiSession session;
+    session.Start(folder);
+    if (!session.IsUp())
+        return;
+    CAppObj& app = *session.GetApp();
+    CWxMainFrame* frame = session.GetFrame();
+    CSorvikDoc* doc = app.GetCurrentDocument();
+    ASSERT_NE(doc, nullptr);
+
+    ASSERT_TRUE(doc->OnCmdMsg(ID_INSERT_PRISMS_BAFFLE, CN_COMMAND, nullptr, nullptr));
+    Pump();
+    auto* block = dynamic_cast<CInclinedObj*>(doc->GetCurrentObject());
+    ASSERT_NE(block, nullptr);
+    ASSERT_GT(block->GetGeneratedCount(), 0);
+    ASSERT_TRUE(ClickPropertiesButton(*frame));
+    auto* dialog = dynamic_cast<CInclinedMaterialDlg*>(doc->GetEditDialog());
+    ASSERT_NE(dialog, nullptr) << "Properties opened no material dialog";
+    wxWindow* window = CWxHost::WindowOf(dialog->GetPeer());
+    ASSERT_NE(window, nullptr);
+    wxWindow* panel = CWxHost::WindowOf(dialog->GetHeatTransferPanel().GetPeer());
+    ASSERT_NE(panel, nullptr);
+    auto* power = wxDynamicCast(panel->FindWindow(thermal::IDC_POWER), wxTextCtrl);
+    ASSERT_NE(power, nullptr);
+    power->SetValue("7");
+    Pump();
+    Press(*window, CPropDlgBase::kApplyCommand);
+    Pump();
+    for (int i = 0; i < block->GetGeneratedCount(); ++i)
+    {
+        const auto* segment = dynamic_cast<const CCompObj*>(block->GetChild(i));
+        ASSERT_NE(segment, nullptr);
+        const auto* props = dynamic_cast<const CProps_SBL*>(segment->GetProps());
+        ASSERT_NE(props, nullptr);
+        EXPECT_EQ(props->GetHeatSource().GetTemperaturePower().GetIndependentValue(), 7.0);
+    }
+    SaveScreenshot(*window, ScreenshotPath(folder, "inclined-block-material.png").c_str());
+    Press(*window, IDOK);
     WaitFor([&] { return doc->GetEditDialog() == nullptr; });
     session.Finish();
 }
