@@ -296,8 +296,9 @@ void CSorvikDoc::OnUpdate(const void* sender, std::uint64_t hint, CObject* objec
 {
     if ((hint & kHintsStalePreproc) && m_pShownRoot)
         m_pShownRoot->RenewObjectId();
-    // The objects library's closing brings the views back to the model; the library's views
-    // are not part of this document yet.
+    // The objects library's closing brings the views back to the model.
+    if (hint & kHintObjLibClosing)
+        LeaveObjectsLibrary();
     if ((hint & kHintNodeDeleted) && object)
     {
         // Compared as objects, by address only: the node may be half destroyed already.

@@ -350,6 +350,12 @@ public:
     int SetCurrentObject(CNodeObj* node, bool refresh, bool switchTree, bool notify);
     /// The selectable ancestor of the node becomes current, always notifying.
     int SelectNode(CNodeObj* node, bool refresh, bool switchTree);
+    /// The objects library is about to close: when the shown root lies in it, the selection
+    /// is cleared, the model root becomes current, a mode other than package mode (grid mode
+    /// too, whose grids go) gives way to package mode, the selection anchor is re-established
+    /// and the views are told (shown root and mode, or mode alone). The last shown top-level
+    /// object is forgotten either way.
+    void LeaveObjectsLibrary();
     /// The objects manager expanded (open) or collapsed a group's item.
     void SetGroupOpen(CNodeObj* group, bool open);
     /// Climbing from the node: the first package object, or the last node below the

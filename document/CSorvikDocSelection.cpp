@@ -175,6 +175,27 @@ int CSorvikDoc::SelectNode(CNodeObj* node, bool refresh, bool switchTree)
     return SetCurrentObject(GetSelectableAncestor(node), refresh, switchTree, true);
 }
 
+void CSorvikDoc::LeaveObjectsLibrary()
+{
+    const CNodeObj* const library = GetObjectsLibraryRoot();
+    bool shownInLibrary = false;
+    for (const CNodeObj* node = m_pShownRoot; node && library && !shownInLibrary;
+         node = node->GetParent())
+        shownInLibrary = node == library;
+    // The last shown top-level object may lie in the library that goes.
+    m_pShownComponent = nullptr;
+    if (!shownInLibrary)
+        return;
+    m_pSelection->UnselectAll();
+    (void)SelectNode(GetModelRoot(), false, false);
+    if (m_nMode != kModePackage)
+        SetDocumentModeQuiet(kModePackage);
+    const bool shownChanged = UpdateShownRoot();
+    m_pSelection->UpdateSelectionAnchor(nullptr);
+    NotifyUpdate(nullptr, shownChanged ? kHintShownRoot | kHintModeChanged : kHintModeChanged,
+                 nullptr);
+}
+
 void CSorvikDoc::SetGroupOpen(CNodeObj* group, bool open)
 {
     if (!group)

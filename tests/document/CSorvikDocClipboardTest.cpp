@@ -413,3 +413,33 @@ TEST_F(CSorvikDocClipboardLibraryTest, AnotherCopyOnTheClipboardLeavesTheSourceA
         EXPECT_TRUE(sources[i]->GetGuid() == sourceIds[static_cast<std::size_t>(i)]);
 }
 } // namespace
+
+namespace
+{
+TEST_F(CSorvikDocClipboardLibraryTest, ClosingTheLibraryBringsTheViewsBackToTheModel)
+{
+    CSorvikDoc& doc = objects.doc;
+    // A library object shown: the library's closing brings the model back in package mode.
+    MakeCurrent(item);
+    ASSERT_EQ(doc.GetMode(), 1);
+    ASSERT_EQ(doc.GetShownRoot(), shelf);
+    doc.GetSelection().ToggleNodeSelection(item, false);
+    ASSERT_NE(item->GetFlags() & NODE_SELECTED, 0u);
+    doc.NotifyUpdate(nullptr, kHintObjLibClosing, nullptr);
+    EXPECT_EQ(doc.GetMode(), 0);
+    EXPECT_EQ(doc.GetShownRoot(), doc.GetPackageRoot());
+    EXPECT_EQ(doc.GetCurrentObject(), doc.GetSelectableAncestor(doc.GetModelRoot()));
+    EXPECT_EQ(doc.GetLastShownTopLevel(), nullptr);
+    EXPECT_EQ(item->GetFlags() & NODE_SELECTED, 0u);
+    EXPECT_NE(doc.GetSelection().GetSelectionAnchor(), item);
+
+    // A model object shown: the closing leaves the current object and the mode alone.
+    MakeCurrent(objects.q);
+    const int mode = doc.GetMode();
+    CNodeObj* const shown = doc.GetShownRoot();
+    doc.NotifyUpdate(nullptr, kHintObjLibClosing, nullptr);
+    EXPECT_EQ(doc.GetCurrentObject(), objects.q);
+    EXPECT_EQ(doc.GetMode(), mode);
+    EXPECT_EQ(doc.GetShownRoot(), shown);
+}
+} // namespace
