@@ -281,8 +281,19 @@ public:
     void CloseMeasureDialog();
     /// A tool window is going on its own: the document stops pointing at it.
     void ForgetToolWindow(const CDialog* dialog);
-    /// Closes all three (the document is closing).
+    /// Closes all three and the group-to-resistor converter (the document is closing).
     void CloseToolWindows();
+    /// Command 33029: activates the open group-to-resistor converter, or opens one on the
+    /// current group; while it is open other object edits wait.
+    void OnConvertToResistor(UINT id);
+    /// The open group-to-resistor converter; null when none.
+    CDialog* GetGroupToResistorDlg() const { return m_pGroupToResistorDlg; }
+    /// Destroys the converter's window, forgets it and clears the object-edit flag.
+    void CloseGroupToResistorDlg();
+    /// Set while the objects library's synchronisation dialog is open on this document:
+    /// Delete, Properties and the insertion of an objects array then do nothing.
+    bool IsSynchronizing() const { return m_bSynchronizing != 0; }
+    void SetSynchronizing(bool on) { m_bSynchronizing = on ? 1 : 0; }
     /// The page the global settings command (32868) or the solver settings command (32875)
     /// opens on; -1 none. The command resets it.
     int GetSettingsPageRequest() const { return m_nSettingsPageRequest; }
@@ -869,6 +880,8 @@ private:
     CDialog* m_pPlacementDlg = nullptr;
     CDialog* m_pRefPointDlg = nullptr;
     CDialog* m_pMeasureDlg = nullptr;
+    CDialog* m_pGroupToResistorDlg = nullptr;
+    int m_bSynchronizing = 0;
     CPropertySheet* m_pSolverSettingsDlg = nullptr;
     bool m_bAutoSave = true;
     unsigned int m_nAutoSaveSeconds = kDefaultAutoSaveSeconds;

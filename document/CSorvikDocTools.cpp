@@ -77,6 +77,11 @@ void CSorvikDoc::ForgetToolWindow(const CDialog* dialog)
     for (CDialog** slot : {&m_pPlacementDlg, &m_pRefPointDlg, &m_pMeasureDlg})
         if (*slot == dialog)
             *slot = nullptr;
+    if (dialog && m_pGroupToResistorDlg == dialog)
+    {
+        m_pGroupToResistorDlg = nullptr;
+        m_bObjectEditOpen = 0;
+    }
 }
 
 void CSorvikDoc::CloseToolWindows()
@@ -84,6 +89,30 @@ void CSorvikDoc::CloseToolWindows()
     ClosePlacementDialog();
     CloseRefPointDialog();
     CloseMeasureDialog();
+    if (m_pGroupToResistorDlg)
+        CloseGroupToResistorDlg();
+}
+
+void CSorvikDoc::OnConvertToResistor(UINT /*id*/)
+{
+    if (m_pGroupToResistorDlg)
+    {
+        (void)m_pGroupToResistorDlg->SetActiveWindow();
+        return;
+    }
+    m_pGroupToResistorDlg = TRegistry<IEditToolDialogs>::Get().OpenToolWindow(
+        EEditTool::groupToResistor, *this, GetDialogParent());
+    if (m_pGroupToResistorDlg)
+        m_bObjectEditOpen = 1;
+    else
+        // The converter refused the group (and said why) or could not be made.
+        CloseGroupToResistorDlg();
+}
+
+void CSorvikDoc::CloseGroupToResistorDlg()
+{
+    DestroyTool(std::exchange(m_pGroupToResistorDlg, nullptr));
+    m_bObjectEditOpen = 0;
 }
 
 void CSorvikDoc::MeasurePickFace(CNodeObj* node, int face)

@@ -18,6 +18,8 @@ enum class EEditTool
     placement,
     refPoint,
     measure,
+    /// The group-to-resistor converter of the current group; none when it refuses the group.
+    groupToResistor,
 };
 
 /// What the document hands the open Measure window of the views' picks.

@@ -2,6 +2,7 @@
 #include "dialogs/editing/CEditToolDialogs.h"
 
 #include "dialogs/editing/CDistanceMeasureDlg.h"
+#include "dialogs/editing/CGroupToResistorDlg.h"
 #include "dialogs/editing/CObjPlacementDlg.h"
 #include "dialogs/editing/CObjectSizeDlg.h"
 #include "dialogs/editing/CSetRefPointDlg.h"
@@ -21,6 +22,9 @@ CDialog* CEditToolDialogs::OpenToolWindow(EEditTool tool, CSorvikDoc& document, 
         break;
     case EEditTool::measure:
         dialog = std::make_unique<CDistanceMeasureDlg>(document, parent);
+        break;
+    case EEditTool::groupToResistor:
+        dialog = std::make_unique<CGroupToResistorDlg>(document, parent);
         break;
     }
     if (!dialog || !dialog->CreateModeless())
