@@ -3,9 +3,13 @@
 
 #include "app/CAppObj.h"
 
+#include "dialogs/editing/CChangeObjectsPropertiesDlg.h"
 #include "document/CSorvikDoc.h"
 
+#include "model/ActiveDocument.h"
 #include "model/tree/CGroupObj.h"
+
+#include <memory>
 
 void CAppLibraryHost::UpdateAll(std::uint64_t hint)
 {
@@ -92,4 +96,37 @@ void CAppLibraryHost::SelectModelRoot()
 {
     if (CSorvikDoc* const document = m_app.GetCurrentDocument())
         document->SetCurrentObject(document->GetModelRoot());
+}
+
+namespace
+{
+/// The document the synchronisation works on: the main window's active one.
+CSorvikDoc* SynchronizedDocument()
+{
+    return dynamic_cast<CSorvikDoc*>(GetActiveSorvikDoc());
+}
+} // namespace
+
+bool CAppLibraryHost::OfferToSynchronization(int mode)
+{
+    CSorvikDoc* const document = SynchronizedDocument();
+    if (!document || !document->GetObjLibRoot())
+        return false;
+    auto dialog =
+        std::make_unique<CChangeObjectsPropertiesDlg>(*document, mode, &m_app.GetObjLibUi());
+    if (!dialog->Create())
+        return false;
+    // The window owns itself until it closes.
+    (void)dialog.release();
+    document->SetSynchronizing(true);
+    return true;
+}
+
+bool CAppLibraryHost::CanSynchronize()
+{
+    CSorvikDoc* const document = SynchronizedDocument();
+    if (!document || !document->GetObjLibRoot())
+        return false;
+    CChangeObjectsPropertiesDlg probe(*document, CChangeObjectsPropertiesDlg::kNoAction);
+    return probe.FindPairs();
 }

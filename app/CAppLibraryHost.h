@@ -33,9 +33,11 @@ public:
     bool IsObjectsLibraryMode() const override { return false; }
     void SelectModelRoot() override;
 
-    /// No synchronisation dialog exists yet: every command runs at once, nothing to pair.
-    bool OfferToSynchronization(int /*mode*/) override { return false; }
-    bool CanSynchronize() override { return false; }
+    /// Opens the synchronisation dialog on the active document when it finds outdated
+    /// copies, and marks the document as synchronising; the waiting command runs when it
+    /// closes.
+    bool OfferToSynchronization(int mode) override;
+    bool CanSynchronize() override;
 
 private:
     CAppObj& m_app;

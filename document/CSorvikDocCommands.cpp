@@ -593,7 +593,7 @@ void CSorvikDoc::OnPaintTarget(UINT id)
 
 void CSorvikDoc::OnEditProperties(UINT /*id*/)
 {
-    if (m_bObjectEditOpen || m_bLibraryDialogOpen || !m_pCurrentObject ||
+    if (m_bObjectEditOpen || m_bLibraryDialogOpen || m_bSynchronizing || !m_pCurrentObject ||
         !m_pCurrentObject->HasPropertiesDialog())
         return;
     CObjLib* const library = GetLibraryOfTree(m_nCurrentTree);
@@ -716,7 +716,9 @@ void CSorvikDoc::OnClipboardCommand(UINT id)
         m_pClipboard->Paste();
         break;
     default:
-        m_pClipboard->Delete();
+        // Nothing goes while the synchronisation dialog lists the model's copies.
+        if (!m_bSynchronizing)
+            m_pClipboard->Delete();
         break;
     }
 }

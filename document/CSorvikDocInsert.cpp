@@ -397,7 +397,7 @@ void CSorvikDoc::OnInsertObjectsArray(UINT id)
 {
     CNodeObj* const object = m_pCurrentObject;
     CGroupObj* const parent = object ? object->GetParent() : nullptr;
-    if (!parent || !m_pHistory || !IsCommandEnabled(*this, id))
+    if (!parent || !m_pHistory || m_bSynchronizing || !IsCommandEnabled(*this, id))
         return;
     const int index = parent->IndexOfChild(object);
     const ObjRefHolder<CParametricObj> array = CreateParametricObject("CObjArrayObj");
