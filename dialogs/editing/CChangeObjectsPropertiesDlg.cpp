@@ -237,13 +237,15 @@ BOOL CChangeObjectsPropertiesDlg::OnInitDialog()
 
 void CChangeObjectsPropertiesDlg::SetUpColumn(CListCtrl& list)
 {
-    while (list.GetColumnCount() > 0)
-        (void)list.DeleteColumn(0);
     CRect client;
     list.GetClientRect(&client);
     const int width =
         client.Width() - GetSystemMetrics(SM_CXVSCROLL) - GetSystemMetrics(SM_CXDLGFRAME);
-    (void)list.InsertColumn(0, CString(), LVCFMT_LEFT, width > 0 ? width : 0);
+    // The one column keeps its rows; only its width follows the list.
+    if (list.GetColumnCount() > 0)
+        (void)list.SetColumnWidth(0, width > 0 ? width : 0);
+    else
+        (void)list.InsertColumn(0, CString(), LVCFMT_LEFT, width > 0 ? width : 0);
 }
 
 void CChangeObjectsPropertiesDlg::FillModelList()

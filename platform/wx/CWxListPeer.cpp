@@ -203,6 +203,14 @@ void CWxListPeer::FillListRow(int index)
     // An icon list has no columns, yet its items' labels and pictures are column 0's.
     for (int c = 0; c < std::max(1, GetColumnCount()); ++c)
         view->SetItem(index, c, ToWx(GetRowText(index, c)), c == 0 ? NativeImage(index) : -1);
+    // A check-box list shows its state image 2 as a ticked box.
+    if (GetExStyle() & LVS_EX_CHECKBOXES)
+    {
+        if (!view->HasCheckBoxes())
+            (void)view->EnableCheckBoxes(true);
+        const UINT image = (GetRow(index).state & LVIS_STATEIMAGEMASK) >> 12;
+        view->CheckItem(index, image == 2);
+    }
 }
 
 void CWxListPeer::InsertNativeRow(int index)
@@ -554,6 +562,16 @@ void CWxListPeer::BindListViewEvents()
             state |= LVIS_FOCUSED;
         SetRowState(static_cast<int>(item), state, LVIS_SELECTED | LVIS_FOCUSED);
     };
+    // The user's tick in a check-box list becomes the row's state image (2 ticked, 1 not).
+    const auto tick = [this](wxListEvent& e, bool ticked)
+    {
+        if (m_pushing || !IsRow(static_cast<int>(e.GetIndex())))
+            return;
+        SetRowState(static_cast<int>(e.GetIndex()), INDEXTOSTATEIMAGEMASK(ticked ? 2 : 1),
+                    LVIS_STATEIMAGEMASK);
+    };
+    On(wxEVT_LIST_ITEM_CHECKED, [tick](wxListEvent& e) { tick(e, true); });
+    On(wxEVT_LIST_ITEM_UNCHECKED, [tick](wxListEvent& e) { tick(e, false); });
     On(wxEVT_LIST_ITEM_SELECTED, sync);
     On(wxEVT_LIST_ITEM_DESELECTED, sync);
     On(wxEVT_LIST_ITEM_FOCUSED, sync);
