@@ -493,6 +493,9 @@ public:
     /// With `open` the group is not collapsed. The group, or null when nothing was assembled.
     CGroupObj* AssembleNodes(const std::vector<CNodeObj*>& nodes, bool interactive,
                              const char* name, bool open);
+    /// Whether the current object is a package or resistor component on a PCB that can move it
+    /// to the board's other face.
+    bool CanChangePcbSide() const;
     /// Whether the current object may move one place towards the end of its siblings
     /// (`increase`) or towards the front, never among a parent's generated children.
     bool CanChangePriority(bool increase) const;
@@ -766,6 +769,16 @@ protected:
     void OnInsertParametric(UINT id);
     /// A new PCB object with its default board and layers, placed by the history.
     void OnInsertNewPcb(UINT id);
+    /// Add IC Package: a two-resistor package on the board of the current PCB.
+    void OnPcbAddPackage(UINT id);
+    /// Attach Thermal Via: a via under the current package or resistor component, else on the
+    /// board of the current PCB.
+    void OnPcbAttachVia(UINT id);
+    /// Change Side: the current package or resistor component to the board's other face.
+    void OnPcbChangeSide(UINT id);
+    /// The PCB path of the cylinder, contact-resistance and heat-sink inserts: the PCB that
+    /// holds the current object mounts the part. False, nothing changed, when it adds nothing.
+    bool TryPcbInsert(UINT id);
     /// An empty open assembly in the project objects.
     void OnInsertNewObject(UINT id);
     /// Racks with their server lists from tab-separated text on the clipboard, as one new group

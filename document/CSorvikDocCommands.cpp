@@ -235,8 +235,10 @@ enum ERuleCondition : std::uint64_t
     kViewerAndPlotFile = 1ull << 30,
     /// Solver Settings: its update handler allows it (no optimiser dialog is open).
     kSolverSettingsAllowed = 1ull << 31,
+    /// Change Side: the current package or resistor component can move to the other face.
+    kPcbSideChangeable = 1ull << 32,
     /// Never holds: the command stays disabled. The last bit.
-    kNever = 1ull << 32,
+    kNever = 1ull << 33,
 };
 
 bool IsSubmodel(const CSorvikDoc& doc)
@@ -366,6 +368,7 @@ constexpr TRuleCondition kRuleConditions[] = {
          c.doc.OnUpdateSolverSettings(&ui);
          return ui.m_bEnabled;
      }},
+    {kPcbSideChangeable, [](const TRuleContext& c) { return c.doc.CanChangePcbSide(); }},
     {kNever, [](const TRuleContext&) { return false; }},
 };
 
@@ -444,8 +447,7 @@ constexpr TRuleRow kRuleRows[] = {
     {EDocRule::objectsArray, kFree | kNotGridMode | kCurrent | kOutsideParametric | kPlacedForArray,
      NODE_NO_COPY, kMenuChoice},
     {EDocRule::pcbInsert, kFree | kNotGridMode | kInsidePcb, 0, kMenuChoice},
-    // Its test belongs to the PCB commands, which are not here yet.
-    {EDocRule::changeSide, kNever, 0, kMenuChoice},
+    {EDocRule::changeSide, kFree | kNotGridMode | kPcbSideChangeable, 0, kMenuChoice},
     {EDocRule::monitorProbe, kFree | kNotGridMode | kCurrent | kHasParent, NODE_NO_INSERT,
      kMenuChoice},
     {EDocRule::freeNotGrid, kFree | kNotGridMode, 0, kMenuChoice},

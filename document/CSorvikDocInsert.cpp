@@ -239,6 +239,8 @@ void CSorvikDoc::OnInsertComponent(UINT id)
     if (insert->menuGroup)
         TRegistry<IDocumentHost>::Get().SetLastMenuChoice(insert->menuGroup, static_cast<int>(id));
     RefreshBeforeEdit();
+    if ((id == ID_INSERT_SBL_CYL || id == ID_INSERT_CTR) && TryPcbInsert(id))
+        return;
     const ObjRefHolder<CCompObj> component =
         CreateComponent(insert->propsCode, insert->geometryCode);
     if (!component)
@@ -263,6 +265,9 @@ void CSorvikDoc::OnInsertParametric(UINT id)
     if (insert->menuGroup)
         TRegistry<IDocumentHost>::Get().SetLastMenuChoice(insert->menuGroup, static_cast<int>(id));
     RefreshBeforeEdit();
+    if (id >= ID_INSERT_POBJ_HEAT_SINK_PLATE && id <= ID_INSERT_POBJ_HEAT_SINK_RADIAL &&
+        TryPcbInsert(id))
+        return;
     const ObjRefHolder<CParametricObj> object = CreateParametricObject(insert->className);
     if (!object)
         return;

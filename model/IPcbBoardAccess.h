@@ -7,9 +7,11 @@
 
 #include "platform/TRegistry.h"
 
+class CCompObj;
 class CNewPcbObj;
 class CNodeObj;
 class CObject;
+class IModelDocument;
 
 class IPcbBoardAccess
 {
@@ -24,6 +26,36 @@ public:
     /// types (`projectTypes`, the document's list) or adds its own to them; other nodes are
     /// left alone.
     virtual void BindPastedTypes(CNodeObj* /*node*/, CObject* /*projectTypes*/) const {}
+
+    // The parts a PCB object mounts (null or false: nothing was changed).
+    /// The board thickness; 0 without a board group.
+    virtual double GetBoardThickness(const CNewPcbObj* /*pcbObject*/) const { return 0.0; }
+    /// A two-resistor package on the board.
+    virtual CNodeObj* AddResistorPackage(CNewPcbObj* /*pcbObject*/,
+                                         IModelDocument* /*document*/) const
+    {
+        return nullptr;
+    }
+    /// Kind 0 resistor-model block, 1 cylinder, 2 contact resistance; on `onComponent` when given.
+    virtual CNodeObj* AddPcbComponent(CNewPcbObj* /*pcbObject*/, IModelDocument* /*document*/,
+                                      int /*kind*/, CNodeObj* /*onComponent*/) const
+    {
+        return nullptr;
+    }
+    /// The heat sink of command 32949, 32950 or 32951 on a mounted component.
+    virtual CNodeObj* AddHeatSink(CNewPcbObj* /*pcbObject*/, IModelDocument* /*document*/,
+                                  CNodeObj* /*component*/, int /*command*/) const
+    {
+        return nullptr;
+    }
+    /// Moves a mounted component to the board's other face; with `testOnly` only whether it can.
+    virtual bool FlipComponentSide(CNewPcbObj* /*pcbObject*/, IModelDocument* /*document*/,
+                                   bool /*testOnly*/, CNodeObj* /*component*/) const
+    {
+        return false;
+    }
+    /// The effective values of a new thermal via below the PCB object.
+    virtual void UpdateThermalVias(CNewPcbObj* /*pcbObject*/, CCompObj* /*via*/) const {}
 
 protected:
     IPcbBoardAccess() = default;

@@ -17,6 +17,7 @@
 
 class CCompObj;
 class CNewPcbBoard;
+class IModelDocument;
 class CNewPcbBoardGrp;
 class CNewPcbLayer;
 class CProps_SBL;
@@ -71,6 +72,21 @@ public:
     /// Replaces an old board read from an old file by a new board group holding its values.
     void ConvertOldBoard();
 
+    // ---- Mounted parts ----
+    /// A two-resistor IC package ("U1" made unique) on the board block's top face at the
+    /// block's origin corner, appended to this object's children.
+    CNodeObj* AddResistorPackage(IModelDocument* document);
+    /// Kind 0 a resistor-model block, 1 a solid cylinder, 2 a contact resistance: on the board
+    /// without `onComponent`, else laid on that component's top face. Null for another kind or
+    /// for a component that does not lie below this object (nothing is added then).
+    CNodeObj* AddPcbComponent(IModelDocument* document, int kind, CNodeObj* onComponent);
+    /// A plate-fin (32949), pin-fin (32950) or radial (32951) heat sink over the component's
+    /// top face; null for another command or a component that does not lie below this object.
+    CNodeObj* AddHeatSink(IModelDocument* document, CNodeObj* component, int command);
+    /// Moves a mounted component to the other face of the board. With `testOnly`, whether it
+    /// lies on a face (within the smallest object size) and can be flipped, nothing changed.
+    bool FlipComponentSide(IModelDocument* document, bool testOnly, CNodeObj* component);
+
     bool IsEqual(const CNewPcbObj& other) const;
     /// The other's board values and layers (not its board shape or vias); both need a board
     /// group, else nothing happens.
@@ -110,6 +126,10 @@ public:
 
 private:
     void FindBoardGroup();
+    /// Appends a part made for `anchor` to the anchor's parent (which must lie in this object)
+    /// with a unique name; a part beside the anchor right in this object is assembled with it
+    /// into a group named after the anchor. False, nothing added, outside this object.
+    bool MountOnComponent(IModelDocument* document, CNodeObj* part, CNodeObj* anchor);
     CProps_SBL* BoardBlockProps() const;
 
     std::vector<std::unique_ptr<CNewPcbLayer>> m_layers;

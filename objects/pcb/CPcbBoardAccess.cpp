@@ -45,3 +45,38 @@ void CPcbBoardAccess::BindPastedTypes(CNodeObj* node, CObject* projectTypes) con
     if (layout && types)
         layout->MergeCompTypes(*types);
 }
+
+double CPcbBoardAccess::GetBoardThickness(const CNewPcbObj* pcbObject) const
+{
+    return pcbObject ? pcbObject->GetBoardThickness() : 0.0;
+}
+
+CNodeObj* CPcbBoardAccess::AddResistorPackage(CNewPcbObj* pcbObject,
+                                              IModelDocument* document) const
+{
+    return pcbObject ? pcbObject->AddResistorPackage(document) : nullptr;
+}
+
+CNodeObj* CPcbBoardAccess::AddPcbComponent(CNewPcbObj* pcbObject, IModelDocument* document,
+                                           int kind, CNodeObj* onComponent) const
+{
+    return pcbObject ? pcbObject->AddPcbComponent(document, kind, onComponent) : nullptr;
+}
+
+CNodeObj* CPcbBoardAccess::AddHeatSink(CNewPcbObj* pcbObject, IModelDocument* document,
+                                       CNodeObj* component, int command) const
+{
+    return pcbObject ? pcbObject->AddHeatSink(document, component, command) : nullptr;
+}
+
+bool CPcbBoardAccess::FlipComponentSide(CNewPcbObj* pcbObject, IModelDocument* document,
+                                        bool testOnly, CNodeObj* component) const
+{
+    return pcbObject && pcbObject->FlipComponentSide(document, testOnly, component);
+}
+
+void CPcbBoardAccess::UpdateThermalVias(CNewPcbObj* pcbObject, CCompObj* via) const
+{
+    if (pcbObject)
+        pcbObject->UpdateThermalVias(via);
+}

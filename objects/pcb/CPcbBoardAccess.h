@@ -11,4 +11,13 @@ public:
     CNodeObj* GetPendingOldBoard(CNewPcbObj* pcbObject) const override;
     void ConvertOldBoard(CNewPcbObj* pcbObject) const override;
     void BindPastedTypes(CNodeObj* node, CObject* projectTypes) const override;
+    double GetBoardThickness(const CNewPcbObj* pcbObject) const override;
+    CNodeObj* AddResistorPackage(CNewPcbObj* pcbObject, IModelDocument* document) const override;
+    CNodeObj* AddPcbComponent(CNewPcbObj* pcbObject, IModelDocument* document, int kind,
+                              CNodeObj* onComponent) const override;
+    CNodeObj* AddHeatSink(CNewPcbObj* pcbObject, IModelDocument* document, CNodeObj* component,
+                          int command) const override;
+    bool FlipComponentSide(CNewPcbObj* pcbObject, IModelDocument* document, bool testOnly,
+                           CNodeObj* component) const override;
+    void UpdateThermalVias(CNewPcbObj* pcbObject, CCompObj* via) const override;
 };
