@@ -493,6 +493,12 @@ public:
     /// With `open` the group is not collapsed. The group, or null when nothing was assembled.
     CGroupObj* AssembleNodes(const std::vector<CNodeObj*>& nodes, bool interactive,
                              const char* name, bool open);
+    /// Import PCB layout: a file chosen by the user, imported as ImportPcbLayoutFile does.
+    void OnImportPcbLayout(UINT id);
+    /// The board and components of a PCB layout text file as one new group in the project
+    /// objects (current, undoable); a refused file is reported and inserts nothing. True when
+    /// the group was inserted.
+    bool ImportPcbLayoutFile(const char* path);
     /// Whether the current object is a package or resistor component on a PCB that can move it
     /// to the board's other face.
     bool CanChangePcbSide() const;

@@ -18,6 +18,10 @@
 #include "foundation/CommandIds.h"
 #include "foundation/UpdateHints.h"
 
+#include "ui/CFileDialogExtBuf.h"
+
+#include "platform/window/CFileDialog.h"
+
 #include "platform/CStringTable.h"
 
 namespace
@@ -25,6 +29,10 @@ namespace
 constexpr unsigned int kViaNameId = 1383;
 constexpr const char* kViaName = "Thermal Via";
 constexpr double kBoardViaSide = 0.012;
+constexpr unsigned int kPcbLayoutTitleId = 376;
+constexpr unsigned int kPcbLayoutFilterId = 556;
+constexpr unsigned int kPcbLayoutInvalidId = 526;
+constexpr const char* kPcbLayoutInvalid = "Invalid PCB layout file";
 
 /// The PCB object that is the node or holds it, as a group; null outside every PCB.
 CGroupObj* PcbGroupOf(CNodeObj* node)
@@ -202,4 +210,30 @@ void CSorvikDoc::OnPcbChangeSide(UINT id)
     const bool done =
         TRegistry<IPcbBoardAccess>::Get().FlipComponentSide(pcb, this, false, current);
     EndPcbEdit(*this, library, current, done, kHintGeometryChanged, false);
+}
+
+void CSorvikDoc::OnImportPcbLayout(UINT /*id*/)
+{
+    CString path;
+    if (!PromptFileName(TRUE, kPcbLayoutTitleId, kPcbLayoutFilterId,
+                        OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, ".pcbl", nullptr, path) ||
+        path.IsEmpty())
+        return;
+    (void)ImportPcbLayoutFile(path);
+}
+
+bool CSorvikDoc::ImportPcbLayoutFile(const char* path)
+{
+    unsigned int messageId = kPcbLayoutInvalidId;
+    const ObjRefHolder<CGroupObj> group =
+        TRegistry<IPcbBoardAccess>::Get().ImportPcbLayout(path, GetUnitsTable(), messageId);
+    if (!group)
+    {
+        ShowError(LoadResStringOr(messageId ? messageId : kPcbLayoutInvalidId,
+                                  kPcbLayoutInvalid));
+        return false;
+    }
+    InsertNode(group.Get(), true);
+    SetModifiedFlag(TRUE);
+    return true;
 }

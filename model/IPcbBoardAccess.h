@@ -5,9 +5,13 @@
 // PCB object exists only where that library is linked.
 #pragma once
 
+#include "foundation/ObjRefHolder.h"
+
 #include "platform/TRegistry.h"
 
 class CCompObj;
+class CGroupObj;
+class CUnitsTable;
 class CNewPcbObj;
 class CNodeObj;
 class CObject;
@@ -56,6 +60,16 @@ public:
     }
     /// The effective values of a new thermal via below the PCB object.
     virtual void UpdateThermalVias(CNewPcbObj* /*pcbObject*/, CCompObj* /*via*/) const {}
+    /// The group a PCB layout text file describes, its numbers turned into SI with `units`;
+    /// empty with `messageId` the string id of the refusal (without the boards' code: no
+    /// file can be read, 526).
+    virtual ObjRefHolder<CGroupObj> ImportPcbLayout(const char* /*path*/,
+                                                    const CUnitsTable& /*units*/,
+                                                    unsigned int& messageId) const
+    {
+        messageId = 526;
+        return {};
+    }
 
 protected:
     IPcbBoardAccess() = default;

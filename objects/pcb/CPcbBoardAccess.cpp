@@ -8,6 +8,9 @@
 #include "objects/pcb/CPcbCompsContainer.h"
 #include "objects/pcb/CPcbLayout.h"
 #include "objects/pcb/CPcbObj.h"
+#include "objects/pcb/PcbLayoutImport.h"
+
+#include "model/tree/CGroupObj.h"
 
 namespace
 {
@@ -79,4 +82,10 @@ void CPcbBoardAccess::UpdateThermalVias(CNewPcbObj* pcbObject, CCompObj* via) co
 {
     if (pcbObject)
         pcbObject->UpdateThermalVias(via);
+}
+
+ObjRefHolder<CGroupObj> CPcbBoardAccess::ImportPcbLayout(const char* path, const CUnitsTable& units,
+                                                         unsigned int& messageId) const
+{
+    return ::ImportPcbLayout(path, units, messageId);
 }

@@ -20,4 +20,6 @@ public:
     bool FlipComponentSide(CNewPcbObj* pcbObject, IModelDocument* document, bool testOnly,
                            CNodeObj* component) const override;
     void UpdateThermalVias(CNewPcbObj* pcbObject, CCompObj* via) const override;
+    ObjRefHolder<CGroupObj> ImportPcbLayout(const char* path, const CUnitsTable& units,
+                                            unsigned int& messageId) const override;
 };

@@ -482,6 +482,23 @@ void WritePcbSeeds()
     }
 }
 
+void WritePcbLayoutSeeds()
+{
+    const std::string head =
+        "SORVIK-PCB-LAYOUT (1)\n// board of a controller\n"
+        "UNITS (\"Length\" = \"mm\", \"Power\" = \"W\", "
+        "\"Thermal Conductivity\" = \"W/m*K\")\n";
+    PutText("pcb_layout_file", "solid",
+            head + "BOARD (\"Main\", SOLID, 100, 80, 1.6, 2, 20, 20, 0.3)\n"
+                   "COMPONENT (\"U1\", 10, 30, 10, 25, 2, 0.5, 20, 20, 20, 0)\n"
+                   "COMPONENT (\"U\\\"2\", 40, 50, 5, 15, -1.5, 0.25, 1, 2, 3, 4)\n");
+    PutText("pcb_layout_file", "plate_crlf",
+            "sorvik-pcb-layout(2.5)\r\nunits(\"length\"=\"in\",\"power\"=\"kW\","
+            "\"thermal conductivity\"=\"BTU/hr*ft*F\")\r\n"
+            "board(\"P\",plate,4,3,.06,1e-3,1,1,1)\r\n"
+            "component(\"C\",1,2,1,2,0,0,1,1,1,1)\r\n");
+}
+
 void WriteOldPcbSeeds()
 {
     // The default board, and one with a cut-out, two layers and two placements of one type.
@@ -1025,6 +1042,7 @@ int main(int argc, char** argv)
     WriteParametricKindSeeds();
     WritePcbSeeds();
     WriteOldPcbSeeds();
+    WritePcbLayoutSeeds();
     WritePackageSeeds();
     WriteUnitsSeeds();
     WriteExpressionSeeds();

@@ -27,10 +27,13 @@
 
 #include "tests/document/DocCommandTestSupport.h"
 #include "tests/platform/ArchiveBytes.h"
+#include "tests/platform/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <string>
 
 namespace
 {
@@ -389,6 +392,58 @@ TEST_F(CNewPcbPartsTest, AViaGoesUnderAPackageOrOnTheBoard)
     ExpectSamePlacement(InRoot(via), expected);
     EXPECT_EQ(via->GetParent(), package->GetParent());
     EXPECT_STREQ(via->GetParent()->GetName(), "U1");
+    Undo();
+    EXPECT_EQ(Trees(), before);
+}
+
+TEST_F(CNewPcbPartsTest, ALayoutFileImportsAsOneUndoableGroupOrIsRefusedWithItsMessage)
+{
+    const TempFolder folder{"sorvik-pcbl-import"};
+    struct Case
+    {
+        const char* name;
+        const char* body;
+        const char* message;
+    };
+    const char* units = "SORVIK-PCB-LAYOUT (1) UNITS (\"Length\" = \"mm\", \"Power\" = \"W\", "
+                        "\"Thermal Conductivity\" = \"W/m*K\")\n";
+    const Case cases[] = {
+        {"syntax.pcbl", "BOARD (\"B\", SOLID, 1, 2, 3)", "Invalid PCB layout file"},
+        {"thin.pcbl", "BOARD (\"B\", SOLID, 10, 20, 0, 0, 1, 1, 1)", "Invalid PCB layout file"},
+        {"inverted.pcbl",
+         "BOARD (\"B\", SOLID, 10, 20, 1, 0, 1, 1, 1) COMPONENT (\"C\", 5, 1, 1, 2, 1, 0, 1, 1, "
+         "1, 0)",
+         "Invalid component position"},
+    };
+    const Bytes before = Trees();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string path = (folder.Path() / c.name).string();
+        std::ofstream(path, std::ios::binary) << units << c.body;
+        windows.ClearMessageBoxes();
+        EXPECT_FALSE(doc.ImportPcbLayoutFile(path.c_str()));
+        ASSERT_EQ(windows.GetMessageBoxes().size(), 1u);
+        EXPECT_STREQ(windows.GetMessageBoxes()[0].text, c.message);
+        EXPECT_EQ(Trees(), before);
+    }
+    EXPECT_FALSE(doc.ImportPcbLayoutFile((folder.Path() / "missing.pcbl").string().c_str()));
+
+    const std::string path = (folder.Path() / "good.PCBL").string();
+    std::ofstream(path, std::ios::binary)
+        << units << "BOARD (\"B\", PLATE, 10, 20, 1, 0, 1, 1, 1)\r\n"
+        << "COMPONENT (\"C\", 1, 5, 1, 2, 1, 0, 1, 1, 1, 0)\r\n";
+    windows.ClearMessageBoxes();
+    ASSERT_TRUE(doc.ImportPcbLayoutFile(path.c_str()));
+    EXPECT_TRUE(windows.GetMessageBoxes().empty());
+    CNodeObj* group = doc.GetCurrentObject();
+    ASSERT_NE(group, nullptr);
+    EXPECT_STREQ(group->GetName(), "good.PCBL");
+    EXPECT_EQ(group->GetParent(), doc.GetComponentsRoot());
+    // On a PLATE board a top component stands at z = 0.
+    ASSERT_EQ(group->AsGroupObj()->GetChildCount(), 2);
+    EXPECT_EQ(PropsCodeOf(group->AsGroupObj()->GetChild(0)), PROPS_PLT);
+    EXPECT_DOUBLE_EQ(group->AsGroupObj()->GetChild(1)->GetTransform().GetTranslation().z, 0.0);
     Undo();
     EXPECT_EQ(Trees(), before);
 }
