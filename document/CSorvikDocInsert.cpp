@@ -5,6 +5,7 @@
 
 #include "document/CDocHistory.h"
 #include "document/DocCommandTable.h"
+#include "document/DocInsertEdit.h"
 #include "document/IConstructorDialogs.h"
 #include "document/IDocumentHost.h"
 #include "document/IRackImport.h"
@@ -167,17 +168,15 @@ CString UniqueAmongChildren(const CGroupObj* group, const CString& name)
     return unique;
 }
 
-/// Whether the command's update rule lets it run now (a command may be posted while its
-/// menu item is disabled).
-bool IsCommandEnabled(CSorvikDoc& doc, UINT id)
+} // namespace
+
+bool IsDocCommandEnabled(CSorvikDoc& doc, UINT id)
 {
     bool enabled = false;
     int check = -1;
     return doc.EvaluateCommandRule(id, enabled, check) && enabled;
 }
 
-/// Opens the objects library's undo step when the current object lies in the open library,
-/// and always an undoable edit of the document. The library that took a step, or null.
 CObjLib* BeginInsertEdit(CSorvikDoc& doc)
 {
     CObjLib* library = CSorvikDoc::GetLibraryOfTree(doc.GetCurrentTree());
@@ -187,10 +186,8 @@ CObjLib* BeginInsertEdit(CSorvikDoc& doc)
     return library;
 }
 
-/// Ends what BeginInsertEdit opened. A refused object leaves nothing behind; a placed one is
-/// kept by the library's step when it landed in the library and by the document's edit
-/// otherwise, marks its tree modified, becomes current and is announced.
-void EndInsertEdit(CSorvikDoc& doc, CObjLib* library, CNodeObj* node, bool placed)
+void EndInsertEdit(CSorvikDoc& doc, CObjLib* library, CNodeObj* node, bool placed,
+                   std::uint64_t hint, bool makeCurrent)
 {
     if (!placed)
     {
@@ -205,11 +202,11 @@ void EndInsertEdit(CSorvikDoc& doc, CObjLib* library, CNodeObj* node, bool place
     doc.EndUndoableEdit(inLibrary ? 0 : 1);
     doc.BeginUpdateBatch();
     doc.SetNodeTreeModified(node);
-    doc.SetCurrentObject(node, true, true, true);
-    doc.NotifyUpdate(nullptr, kHintPropertiesApplied, node);
+    if (makeCurrent)
+        doc.SetCurrentObject(node, true, true, true);
+    doc.NotifyUpdate(nullptr, hint, node);
     doc.EndUpdateBatch(true);
 }
-} // namespace
 
 void CSorvikDoc::InsertNode(CNodeObj* node, bool makeCurrent)
 {
@@ -234,7 +231,7 @@ void CSorvikDoc::InsertNode(CNodeObj* node, bool makeCurrent)
 void CSorvikDoc::OnInsertComponent(UINT id)
 {
     const TComponentInsert* insert = FindComponentInsert(id);
-    if (!insert || !IsCommandEnabled(*this, id))
+    if (!insert || !IsDocCommandEnabled(*this, id))
         return;
     if (insert->menuGroup)
         TRegistry<IDocumentHost>::Get().SetLastMenuChoice(insert->menuGroup, static_cast<int>(id));
@@ -260,7 +257,7 @@ void CSorvikDoc::OnInsertComponent(UINT id)
 void CSorvikDoc::OnInsertParametric(UINT id)
 {
     const TParametricInsert* insert = FindParametricInsert(id);
-    if (!insert || !m_pHistory || !IsCommandEnabled(*this, id))
+    if (!insert || !m_pHistory || !IsDocCommandEnabled(*this, id))
         return;
     if (insert->menuGroup)
         TRegistry<IDocumentHost>::Get().SetLastMenuChoice(insert->menuGroup, static_cast<int>(id));
@@ -286,7 +283,7 @@ void CSorvikDoc::OnInsertParametric(UINT id)
 
 void CSorvikDoc::OnInsertNewPcb(UINT id)
 {
-    if (!m_pHistory || !IsCommandEnabled(*this, id))
+    if (!m_pHistory || !IsDocCommandEnabled(*this, id))
         return;
     RefreshBeforeEdit();
     // Made by name: the document needs none of the PCB boards' code.
@@ -303,7 +300,7 @@ void CSorvikDoc::OnInsertNewPcb(UINT id)
 
 void CSorvikDoc::OnInsertNewObject(UINT id)
 {
-    if (!m_pComponentsRoot || !IsCommandEnabled(*this, id))
+    if (!m_pComponentsRoot || !IsDocCommandEnabled(*this, id))
         return;
     RefreshBeforeEdit();
     // A snapshot of the shown tree alone would not take back a group added to the other one.
@@ -351,7 +348,7 @@ void CSorvikDoc::OnImportRacks(UINT /*id*/)
 
 void CSorvikDoc::OnInsertGridZone(UINT id)
 {
-    if (!m_pHistory || !IsCommandEnabled(*this, id))
+    if (!m_pHistory || !IsDocCommandEnabled(*this, id))
         return;
     TRegistry<IDocumentHost>::Get().SetLastMenuChoice(kGridZoneMenuGroup, static_cast<int>(id));
     RefreshBeforeEdit();
@@ -377,7 +374,7 @@ void CSorvikDoc::OnInsertMonitorProbe(UINT id)
 {
     CNodeObj* const object = m_pCurrentObject;
     CGroupObj* const parent = object ? object->GetParent() : nullptr;
-    if (!parent || !IsCommandEnabled(*this, id))
+    if (!parent || !IsDocCommandEnabled(*this, id))
         return;
     ObjRefHolder<CCompObj> probe = CreateComponent(PROPS_MPO, GEOM_POINT);
     if (!probe)
@@ -402,7 +399,7 @@ void CSorvikDoc::OnInsertObjectsArray(UINT id)
 {
     CNodeObj* const object = m_pCurrentObject;
     CGroupObj* const parent = object ? object->GetParent() : nullptr;
-    if (!parent || !m_pHistory || m_bSynchronizing || !IsCommandEnabled(*this, id))
+    if (!parent || !m_pHistory || m_bSynchronizing || !IsDocCommandEnabled(*this, id))
         return;
     const int index = parent->IndexOfChild(object);
     const ObjRefHolder<CParametricObj> array = CreateParametricObject("CObjArrayObj");
@@ -436,7 +433,7 @@ void CSorvikDoc::OnInsertObjectsArray(UINT id)
 
 void CSorvikDoc::OnObjectConstructor(UINT id)
 {
-    if (m_pConstructorDialog || !m_pHistory || !IsCommandEnabled(*this, id))
+    if (m_pConstructorDialog || !m_pHistory || !IsDocCommandEnabled(*this, id))
         return;
     RefreshBeforeEdit();
     const ObjRefHolder<CGroupObj> group(new CGroupObj);

@@ -3,6 +3,7 @@
 // boards' code lies above the document); each command is one undoable edit.
 #include "document/CSorvikDoc.h"
 
+#include "document/DocInsertEdit.h"
 #include "document/DocumentParts.h"
 
 #include "model/IPcbBoardAccess.h"
@@ -64,42 +65,6 @@ bool IsMountedPart(const CNodeObj* node)
 {
     return IsPackage(node) || IsResistorComponent(node);
 }
-
-bool IsCommandEnabledNow(CSorvikDoc& doc, UINT id)
-{
-    bool enabled = false;
-    int check = -1;
-    return doc.EvaluateCommandRule(id, enabled, check) && enabled;
-}
-
-/// The library step (current object in the open library) and the document's undoable edit.
-CObjLib* BeginPcbEdit(CSorvikDoc& doc)
-{
-    CObjLib* library = CSorvikDoc::GetLibraryOfTree(doc.GetCurrentTree());
-    if (library)
-        library->BeginUndoStep();
-    doc.BeginUndoableEdit();
-    return library;
-}
-
-/// Closes BeginPcbEdit: committed with the tree of `node` modified, `node` made current (unless
-/// it stays where it is) and `hint` sent; or uncommitted when nothing was `done`.
-void EndPcbEdit(CSorvikDoc& doc, CObjLib* library, CNodeObj* node, bool done,
-                std::uint64_t hint = kHintPropertiesApplied, bool makeCurrent = true)
-{
-    const bool inLibrary = done && node && doc.GetNodeTree(node) == kTreeLibrary;
-    if (library)
-        library->EndUndoStep(inLibrary);
-    doc.EndUndoableEdit(done && !inLibrary ? 1 : 0);
-    if (!done)
-        return;
-    doc.BeginUpdateBatch();
-    doc.SetNodeTreeModified(node);
-    if (makeCurrent)
-        doc.SetCurrentObject(node, true, true, true);
-    doc.NotifyUpdate(nullptr, hint, node);
-    doc.EndUpdateBatch(true);
-}
 } // namespace
 
 bool CSorvikDoc::TryPcbInsert(UINT id)
@@ -113,35 +78,35 @@ bool CSorvikDoc::TryPcbInsert(UINT id)
     if (!pcb || (!component && !heatSink))
         return false;
     const IPcbBoardAccess& access = TRegistry<IPcbBoardAccess>::Get();
-    CObjLib* const library = BeginPcbEdit(*this);
+    CObjLib* const library = BeginInsertEdit(*this);
     CNodeObj* added = nullptr;
     if (id == ID_INSERT_SBL_CYL)
         added = access.AddPcbComponent(pcb, this, 1, nullptr);
     else if (id == ID_INSERT_CTR)
-        added = access.AddPcbComponent(pcb, this, 2,
-                                       IsResistorComponent(current) ? current : nullptr);
+        added =
+            access.AddPcbComponent(pcb, this, 2, IsResistorComponent(current) ? current : nullptr);
     else
         added = access.AddHeatSink(pcb, this, current, static_cast<int>(id));
-    EndPcbEdit(*this, library, added, added != nullptr);
+    EndInsertEdit(*this, library, added, added != nullptr);
     return added != nullptr;
 }
 
 void CSorvikDoc::OnPcbAddPackage(UINT id)
 {
-    if (!IsCommandEnabledNow(*this, id))
+    if (!IsDocCommandEnabled(*this, id))
         return;
     RefreshBeforeEdit();
     CNewPcbObj* const pcb = PcbOf(m_pCurrentObject);
     if (!pcb)
         return;
-    CObjLib* const library = BeginPcbEdit(*this);
+    CObjLib* const library = BeginInsertEdit(*this);
     CNodeObj* const package = TRegistry<IPcbBoardAccess>::Get().AddResistorPackage(pcb, this);
-    EndPcbEdit(*this, library, package, package != nullptr);
+    EndInsertEdit(*this, library, package, package != nullptr);
 }
 
 void CSorvikDoc::OnPcbAttachVia(UINT id)
 {
-    if (!IsCommandEnabledNow(*this, id))
+    if (!IsDocCommandEnabled(*this, id))
         return;
     RefreshBeforeEdit();
     CNodeObj* const current = m_pCurrentObject;
@@ -180,12 +145,12 @@ void CSorvikDoc::OnPcbAttachVia(UINT id)
     (void)MakeUniqueName(checker, LoadResStringOr(kViaNameId, kViaName), name, "-%d", 0);
     via->SetName(name);
 
-    CObjLib* const library = BeginPcbEdit(*this);
+    CObjLib* const library = BeginInsertEdit(*this);
     target->AddChild(via.Get());
     if (target->AsNewPcbObj() && underPart && current->GetParent() == target)
         (void)AssembleNodes({current, via.Get()}, false, current->GetName(), true);
     access.UpdateThermalVias(pcb, via.Get());
-    EndPcbEdit(*this, library, via.Get(), true);
+    EndInsertEdit(*this, library, via.Get(), true);
 }
 
 bool CSorvikDoc::CanChangePcbSide() const
@@ -193,23 +158,23 @@ bool CSorvikDoc::CanChangePcbSide() const
     CNodeObj* const current = m_pCurrentObject;
     CNewPcbObj* const pcb = PcbOf(current);
     return pcb && IsMountedPart(current) &&
-           TRegistry<IPcbBoardAccess>::Get().FlipComponentSide(
-               pcb, const_cast<CSorvikDoc*>(this), true, current);
+           TRegistry<IPcbBoardAccess>::Get().FlipComponentSide(pcb, const_cast<CSorvikDoc*>(this),
+                                                               true, current);
 }
 
 void CSorvikDoc::OnPcbChangeSide(UINT id)
 {
-    if (!IsCommandEnabledNow(*this, id))
+    if (!IsDocCommandEnabled(*this, id))
         return;
     RefreshBeforeEdit();
     CNodeObj* const current = m_pCurrentObject;
     CNewPcbObj* const pcb = PcbOf(current);
     if (!pcb || !IsMountedPart(current))
         return;
-    CObjLib* const library = BeginPcbEdit(*this);
+    CObjLib* const library = BeginInsertEdit(*this);
     const bool done =
         TRegistry<IPcbBoardAccess>::Get().FlipComponentSide(pcb, this, false, current);
-    EndPcbEdit(*this, library, current, done, kHintGeometryChanged, false);
+    EndInsertEdit(*this, library, current, done, kHintGeometryChanged, false);
 }
 
 void CSorvikDoc::OnImportPcbLayout(UINT /*id*/)
@@ -229,8 +194,7 @@ bool CSorvikDoc::ImportPcbLayoutFile(const char* path)
         TRegistry<IPcbBoardAccess>::Get().ImportPcbLayout(path, GetUnitsTable(), messageId);
     if (!group)
     {
-        ShowError(LoadResStringOr(messageId ? messageId : kPcbLayoutInvalidId,
-                                  kPcbLayoutInvalid));
+        ShowError(LoadResStringOr(messageId ? messageId : kPcbLayoutInvalidId, kPcbLayoutInvalid));
         return false;
     }
     InsertNode(group.Get(), true);

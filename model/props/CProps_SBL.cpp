@@ -402,7 +402,7 @@ bool CProps_SBL::SetParamValue(int type, double value)
     return SetSolidParamValue(*m_heatSource, m_values.conductivity, type, value);
 }
 
-void CProps_SBL::SetCylinderPreset()
+void CProps_SBL::SetPcbCylinderMaterial()
 {
     SetConductivity(2.0, 2.0, 2.0);
     m_values.density = CDependentPropImpl(1900.0);

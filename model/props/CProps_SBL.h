@@ -95,7 +95,7 @@ public:
 
     /// The material of cylinder parts of boards: conductivity 2 along every axis, density 1900,
     /// specific heat 2500.
-    void SetCylinderPreset();
+    void SetPcbCylinderMaterial();
 
     /// ESolidType.
     int GetType() const { return m_values.type; }

@@ -22,6 +22,7 @@
 
 #include "model/ActiveDocument.h"
 
+#include "foundation/CommandIds.h"
 #include "foundation/TBox3D.h"
 
 #include "platform/CStringTable.h"
@@ -32,9 +33,6 @@
 namespace
 {
 constexpr int kPackageLayoutTwoResistor = 0;
-constexpr int kPlateFinCommand = 32949;
-constexpr int kPinFinCommand = 32950;
-constexpr int kRadialCommand = 32951;
 
 /// What AddPcbComponent makes for each kind.
 struct TPcbPart
@@ -117,7 +115,7 @@ CNodeObj* CNewPcbObj::AddPcbComponent(IModelDocument* document, int kind, CNodeO
     if (!part)
         return nullptr;
     if (auto* block = dynamic_cast<CProps_SBL*>(part->GetProps()); block && kind == 1)
-        block->SetCylinderPreset();
+        block->SetPcbCylinderMaterial();
     if (document && part->GetProps())
         part->GetProps()->ApplyDocumentSettings(document);
     part->SetSize(row.size);
@@ -145,13 +143,14 @@ CNodeObj* CNewPcbObj::AddHeatSink(IModelDocument* document, CNodeObj* component,
     if (!component)
         return nullptr;
     ObjRefHolder<CParametricObj> sink;
-    if (command == kPlateFinCommand || command == kPinFinCommand)
+    const auto id = static_cast<UINT>(command);
+    if (id == ID_INSERT_POBJ_HEAT_SINK_PLATE || id == ID_INSERT_POBJ_HEAT_SINK_PIN)
     {
         sink = MakeParametric("CHeatSinkPinsObj");
         if (sink)
-            sink->SetPinFins(command == kPinFinCommand);
+            sink->SetPinFins(id == ID_INSERT_POBJ_HEAT_SINK_PIN);
     }
-    else if (command == kRadialCommand)
+    else if (id == ID_INSERT_POBJ_HEAT_SINK_RADIAL)
         sink = MakeParametric("CRadialHeatSinkObj");
     if (!sink || !sink->GetLayout())
         return nullptr;

@@ -2,8 +2,8 @@
 #include "objects/pcb/PcbLayoutFile.h"
 
 #include <charconv>
-#include <iterator>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <system_error>
 
@@ -131,7 +131,7 @@ class CPcbLayoutParser
 public:
     explicit CPcbLayoutParser(std::istream& in) : m_in(in) {}
 
-    void ReadHeader(PcbLayoutFile& file)
+    void ReadPcbLayoutHeader(PcbLayoutFile& file)
     {
         ExpectKeyword("SORVIK-PCB-LAYOUT");
         ExpectPunctuation('(');
@@ -139,7 +139,7 @@ public:
         ExpectPunctuation(')');
     }
 
-    void ReadUnits(PcbLayoutFile& file)
+    void ReadPcbLayoutUnits(PcbLayoutFile& file)
     {
         file.units.clear();
         file.units.reserve(3);
@@ -160,7 +160,7 @@ public:
         }
     }
 
-    void ReadSections(PcbLayoutFile& file)
+    void ReadPcbLayoutSections(PcbLayoutFile& file)
     {
         for (Next(); m_token.kind != PcbLayoutToken::kEnd; Next())
         {
@@ -185,8 +185,7 @@ private:
         board->name = ExpectString();
         ExpectPunctuation(',');
         Next();
-        if (m_token.kind == PcbLayoutToken::kIdentifier &&
-            m_token.text.CompareNoCase("PLATE") == 0)
+        if (m_token.kind == PcbLayoutToken::kIdentifier && m_token.text.CompareNoCase("PLATE") == 0)
             board->kind = 1;
         else if (m_token.kind == PcbLayoutToken::kIdentifier &&
                  m_token.text.CompareNoCase("SOLID") == 0)
@@ -301,9 +300,9 @@ int ParsePcbLayout(std::istream& in, std::unique_ptr<PcbLayoutFile>& result)
     try
     {
         CPcbLayoutParser parser(in);
-        parser.ReadHeader(*file);
-        parser.ReadUnits(*file);
-        parser.ReadSections(*file);
+        parser.ReadPcbLayoutHeader(*file);
+        parser.ReadPcbLayoutUnits(*file);
+        parser.ReadPcbLayoutSections(*file);
     }
     catch (const PcbLayoutError&)
     {

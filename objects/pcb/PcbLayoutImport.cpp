@@ -62,8 +62,8 @@ ObjRefHolder<CCompObj> MakeBlock(const CString& name, const TPoint3D& corner, co
 }
 
 /// A plate of the footprint given, with its thickness, power and conductivities.
-ObjRefHolder<CCompObj> MakePlate(const CString& name, const TPoint3D& corner, double sx,
-                                 double sy, double thickness, double power, const double (&k)[3])
+ObjRefHolder<CCompObj> MakePlate(const CString& name, const TPoint3D& corner, double sx, double sy,
+                                 double thickness, double power, const double (&k)[3])
 {
     ObjRefHolder<CCompObj> plate = CreateComponent(PROPS_PLT, GEOM_RECT);
     auto* props = plate ? dynamic_cast<CProps_PLT*>(plate->GetProps()) : nullptr;
@@ -114,8 +114,8 @@ ObjRefHolder<CGroupObj> BuildPcbLayoutGroup(const PcbLayoutFile& file, const CSt
     const double bt = L(b.values[2]);
     const double bk[3] = {K(b.values[4]), K(b.values[5]), K(b.values[6])};
     // A board without size or thickness would give blocks of negative size.
-    if (!AllFinite({bx, by, bt, P(b.values[3]), bk[0], bk[1], bk[2]}) || bx <= 0.0 ||
-        by <= 0.0 || bt <= 0.0)
+    if (!AllFinite({bx, by, bt, P(b.values[3]), bk[0], bk[1], bk[2]}) || bx <= 0.0 || by <= 0.0 ||
+        bt <= 0.0)
     {
         messageId = kPcbLayoutInvalidId;
         return {};
@@ -172,7 +172,8 @@ ObjRefHolder<CGroupObj> BuildPcbLayoutGroup(const PcbLayoutFile& file, const CSt
         }
         else
         {
-            const ObjRefHolder<CCompObj> block = MakeBlock(component->name, corner, size, P(c[5]), k);
+            const ObjRefHolder<CCompObj> block =
+                MakeBlock(component->name, corner, size, P(c[5]), k);
             if (!block)
             {
                 messageId = kPcbLayoutInvalidId;

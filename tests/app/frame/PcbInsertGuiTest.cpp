@@ -81,3 +81,65 @@ TEST(PcbInsertGuiTest, CreatePcbFromTheMenuIsDrawnWithItsArtwork)
     SaveScreenshot(*frame, ScreenshotPath(folder, "pcb-created.png").c_str());
     session.Finish();
 }
+
+TEST(PcbInsertGuiTest, AddIcPackageFromTheMenuPutsAPackageOnTheBoardAndUndoes)
+{
+    ASSERT_TRUE(StartWxForTests());
+    const TempFolder testFolder("pcb-package-gui");
+    const std::filesystem::path folder = testFolder.Path();
+    CMainFrameGuiSession session;
+    session.Start(folder);
+    if (!session.IsUp())
+        return;
+    CAppObj& app = *session.GetApp();
+    CWxMainFrame* frame = session.GetFrame();
+    CSorvikDoc* doc = app.GetCurrentDocument();
+    ASSERT_NE(doc, nullptr);
+    wxMenuBar* bar = frame->GetMenuBar();
+    ASSERT_NE(bar, nullptr);
+    const int create = bar->FindMenuItem("Components", "Create PCB");
+    const int addPackage = bar->FindMenuItem("Components", "Add IC Package");
+    const int undo = bar->FindMenuItem("Edit", "Undo");
+    ASSERT_NE(create, wxNOT_FOUND);
+    ASSERT_NE(addPackage, wxNOT_FOUND);
+    ASSERT_NE(undo, wxNOT_FOUND);
+    auto enabled = [&](int item)
+    {
+        frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+        bar->UpdateMenus();
+        return bar->IsEnabled(item);
+    };
+    CGroupObj* interior = doc->GetModelRoot();
+    ASSERT_NE(interior, nullptr);
+    const int childrenBefore = interior->GetChildCount();
+    // Without a PCB the package has nowhere to go.
+    EXPECT_FALSE(enabled(addPackage));
+
+    ChooseCommand(*frame, create);
+    CNewPcbObj* pcb = doc->GetCurrentObject() ? doc->GetCurrentObject()->AsNewPcbObj() : nullptr;
+    ASSERT_NE(pcb, nullptr);
+    ASSERT_TRUE(enabled(addPackage));
+    ChooseCommand(*frame, addPackage);
+    Pump();
+    CNodeObj* package = doc->GetCurrentObject();
+    ASSERT_NE(package, nullptr);
+    EXPECT_EQ(package->GetParent(), pcb);
+    EXPECT_STREQ(package->GetName(), "U1");
+    EXPECT_EQ(pcb->GetChildCount(), 2);
+    SaveScreenshot(*frame, ScreenshotPath(folder, "pcb-package.png").c_str());
+
+    // Two undo steps take back the package and then the board.
+    ASSERT_TRUE(enabled(undo));
+    ChooseCommand(*frame, undo);
+    Pump();
+    interior = doc->GetModelRoot();
+    ASSERT_EQ(interior->GetChildCount(), childrenBefore + 1);
+    CNodeObj* board = interior->GetChild(interior->GetChildCount() - 1);
+    ASSERT_NE(board->AsNewPcbObj(), nullptr);
+    EXPECT_EQ(board->AsGroupObj()->GetChildCount(), 1);
+    ChooseCommand(*frame, undo);
+    Pump();
+    EXPECT_EQ(doc->GetModelRoot()->GetChildCount(), childrenBefore);
+    SaveScreenshot(*frame, ScreenshotPath(folder, "pcb-undone.png").c_str());
+    session.Finish();
+}

@@ -341,7 +341,7 @@ TEST(CProps_SBLTest, CylinderPreset)
 {
     CProps_SBL block;
     block.GetDensity().SetDependenceFunc(MakeFunc({{300, 1}}).Get());
-    block.SetCylinderPreset();
+    block.SetPcbCylinderMaterial();
     for (int axis = 0; axis < 3; ++axis)
         EXPECT_EQ(block.GetConductivity(axis), 2.0);
     EXPECT_EQ(block.GetDensity().GetIndependentValue(), 1900.0);

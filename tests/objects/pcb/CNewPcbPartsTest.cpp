@@ -178,9 +178,8 @@ TEST_F(CNewPcbPartsTest, PartsOnTheBoardTakeTheirSizesPlacesAndUniqueNames)
         ExpectNear(part->GetSize(), c.size);
         ExpectSamePlacement(part->GetTransform(), onBoard);
     }
-    const auto* cylinder =
-        dynamic_cast<const CProps_SBL*>(pcb->GetChild(pcb->GetChildCount() - 3)->AsCompObj()
-                                            ->GetProps());
+    const auto* cylinder = dynamic_cast<const CProps_SBL*>(
+        pcb->GetChild(pcb->GetChildCount() - 3)->AsCompObj()->GetProps());
     ASSERT_NE(cylinder, nullptr);
     for (int axis = 0; axis < 3; ++axis)
         EXPECT_DOUBLE_EQ(cylinder->GetConductivity(axis), 2.0);
@@ -240,7 +239,9 @@ TEST_F(CNewPcbPartsTest, AHeatSinkSitsOnThePackageTopFace)
         ASSERT_NE(sink, nullptr);
         EXPECT_EQ(dynamic_cast<CRadialHeatSinkObj*>(sink) != nullptr, c.radial);
         if (auto* pins = dynamic_cast<CHeatSinkPinsObj*>(sink))
+        {
             EXPECT_EQ(pins->GetHeatSinkLayout()->PinFins != 0, c.command == 32950);
+        }
         EXPECT_EQ(sink->GetParent(), package->GetParent());
         const TBox3D box = BoxInPcb(sink);
         EXPECT_NEAR(box.min.z, packageBox.max.z, 1e-9);

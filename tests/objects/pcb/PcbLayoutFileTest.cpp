@@ -82,12 +82,13 @@ TEST(PcbLayoutFileTest, FilesOfOurOwnAreReadOrRefused)
         {"header without blanks", Replace(kValid, kHeader, "SORVIK-PCB-LAYOUT(2.5)"),
          kPcbLayoutRead},
         {"comments between all tokens",
-         "SORVIK-PCB-LAYOUT//c\n(//c\n1//c\n)//c\n" + kUnits + "BOARD//c\n(\"B\"//c\n,//c\n"
-         "plate,1,2,3,4,5,6,7)//end",
+         "SORVIK-PCB-LAYOUT//c\n(//c\n1//c\n)//c\n" + kUnits +
+             "BOARD//c\n(\"B\"//c\n,//c\n"
+             "plate,1,2,3,4,5,6,7)//end",
          kPcbLayoutRead},
         {"CR LF line ends", Replace(Replace(kValid, "\n", "\r\n"), "U1", "V1"), kPcbLayoutRead},
-        {"numbers with exponents and signs",
-         Replace(kValid, "100, 80, 1.6", "1e2, +8.0E+1, .16e1"), kPcbLayoutRead},
+        {"numbers with exponents and signs", Replace(kValid, "100, 80, 1.6", "1e2, +8.0E+1, .16e1"),
+         kPcbLayoutRead},
         {"misspelt header", Replace(kValid, "SORVIK-PCB-LAYOUT", "SORVIK-PCB-LAYOUTS"),
          kPcbLayoutInvalid},
         {"underscore in a keyword", Replace(kValid, "SORVIK-PCB-LAYOUT", "SORVIK_PCB_LAYOUT"),
@@ -100,8 +101,7 @@ TEST(PcbLayoutFileTest, FilesOfOurOwnAreReadOrRefused)
         {"unknown section", kValid + "WIRE (\"w\")\n", kPcbLayoutInvalid},
         {"section not an identifier", kValid + "(\n", kPcbLayoutInvalid},
         {"nine component numbers", kHeader + kUnits + kBoard + nineNumbers, kPcbLayoutInvalid},
-        {"eleven component numbers", kHeader + kUnits + kBoard + elevenNumbers,
-         kPcbLayoutInvalid},
+        {"eleven component numbers", kHeader + kUnits + kBoard + elevenNumbers, kPcbLayoutInvalid},
         {"six board numbers", Replace(kValid, ", 0.3)", ")"), kPcbLayoutInvalid},
         {"string broken by a line break", Replace(kValid, "\"Main\"", "\"Ma\nin\""),
          kPcbLayoutInvalid},
@@ -125,11 +125,10 @@ TEST(PcbLayoutFileTest, FilesOfOurOwnAreReadOrRefused)
 TEST(PcbLayoutFileTest, RecordsHoldTheNumbersAsWritten)
 {
     std::unique_ptr<PcbLayoutFile> file;
-    const std::string text =
-        Replace(Replace(kValid, kHeader, "SORVIK-PCB-LAYOUT(2.5)"), "\"Main\"",
-                "\"Ma\\\"in\\\\\"") +
-        "BOARD (\"Second\", PLATE, 1, 2, 3, 4, 5, 6, 7)\n"
-        "COMPONENT (\"U3\", 1, 2, 3, 4, 5, 6, 7, 8, 9, 10)\n";
+    const std::string text = Replace(Replace(kValid, kHeader, "SORVIK-PCB-LAYOUT(2.5)"), "\"Main\"",
+                                     "\"Ma\\\"in\\\\\"") +
+                             "BOARD (\"Second\", PLATE, 1, 2, 3, 4, 5, 6, 7)\n"
+                             "COMPONENT (\"U3\", 1, 2, 3, 4, 5, 6, 7, 8, 9, 10)\n";
     ASSERT_EQ(Parse(text, file), kPcbLayoutRead);
     EXPECT_DOUBLE_EQ(file->version, 2.5);
     ASSERT_EQ(file->units.size(), 3u);
@@ -239,15 +238,14 @@ TEST(PcbLayoutFileTest, ImportRefusesBadUnitsFootprintsAndBoards)
         unsigned int message;
     };
     const Case cases[] = {
-        {"conductivity unit missing",
-         Replace(kValid, ", \"Thermal Conductivity\" = \"W/m*K\"", ""), kPcbLayoutBadUnitsId},
+        {"conductivity unit missing", Replace(kValid, ", \"Thermal Conductivity\" = \"W/m*K\"", ""),
+         kPcbLayoutBadUnitsId},
         {"unknown length unit", Replace(kValid, "\"mm\"", "\"furlong\""), kPcbLayoutBadUnitsId},
         {"inverted footprint", Replace(kValid, "\"U1\", 10, 30", "\"U1\", 30, 10"),
          kPcbLayoutBadPositionId},
         {"empty footprint", Replace(kValid, "10, 25, 2", "10, 10, 2"), kPcbLayoutBadPositionId},
         {"board of no thickness", Replace(kValid, "1.6", "0"), kPcbLayoutInvalidId},
-        {"board of negative width", Replace(kValid, "100, 80", "-100, 80"),
-         kPcbLayoutInvalidId},
+        {"board of negative width", Replace(kValid, "100, 80", "-100, 80"), kPcbLayoutInvalidId},
     };
     for (const Case& c : cases)
     {
