@@ -63,13 +63,8 @@ public:
     /// The group a PCB layout text file describes, its numbers turned into SI with `units`;
     /// empty with `messageId` the string id of the refusal (without the boards' code: no
     /// file can be read, 526).
-    virtual ObjRefHolder<CGroupObj> ImportPcbLayout(const char* /*path*/,
-                                                    const CUnitsTable& /*units*/,
-                                                    unsigned int& messageId) const
-    {
-        messageId = 526;
-        return {};
-    }
+    virtual ObjRefHolder<CGroupObj> ImportPcbLayout(const char* path, const CUnitsTable& units,
+                                                    unsigned int& messageId) const;
 
 protected:
     IPcbBoardAccess() = default;

@@ -20,6 +20,7 @@
 #include <wx/wx.h>
 
 #include <filesystem>
+#include <vector>
 
 TEST(PcbInsertGuiTest, CreatePcbFromTheMenuIsDrawnWithItsArtwork)
 {
@@ -109,9 +110,31 @@ TEST(PcbInsertGuiTest, AddIcPackageFromTheMenuPutsAPackageOnTheBoardAndUndoes)
         bar->UpdateMenus();
         return bar->IsEnabled(item);
     };
-    CGroupObj* interior = doc->GetModelRoot();
-    ASSERT_NE(interior, nullptr);
-    const int childrenBefore = interior->GetChildCount();
+    // The PCB objects below the model's root, and the parts they hold besides their boards.
+    auto countPcbs = [&](int& parts)
+    {
+        int pcbs = 0;
+        parts = 0;
+        std::vector<CNodeObj*> pending{doc->GetModelRoot()};
+        while (!pending.empty())
+        {
+            CNodeObj* node = pending.back();
+            pending.pop_back();
+            CGroupObj* group = node ? node->AsGroupObj() : nullptr;
+            if (!group)
+                continue;
+            if (node->AsNewPcbObj())
+            {
+                ++pcbs;
+                parts += group->GetChildCount() - 1;
+            }
+            for (int i = 0; i < group->GetChildCount(); ++i)
+                pending.push_back(group->GetChild(i));
+        }
+        return pcbs;
+    };
+    int parts = 0;
+    ASSERT_EQ(countPcbs(parts), 0);
     // Without a PCB the package has nowhere to go.
     EXPECT_FALSE(enabled(addPackage));
 
@@ -132,14 +155,11 @@ TEST(PcbInsertGuiTest, AddIcPackageFromTheMenuPutsAPackageOnTheBoardAndUndoes)
     ASSERT_TRUE(enabled(undo));
     ChooseCommand(*frame, undo);
     Pump();
-    interior = doc->GetModelRoot();
-    ASSERT_EQ(interior->GetChildCount(), childrenBefore + 1);
-    CNodeObj* board = interior->GetChild(interior->GetChildCount() - 1);
-    ASSERT_NE(board->AsNewPcbObj(), nullptr);
-    EXPECT_EQ(board->AsGroupObj()->GetChildCount(), 1);
+    EXPECT_EQ(countPcbs(parts), 1);
+    EXPECT_EQ(parts, 0);
     ChooseCommand(*frame, undo);
     Pump();
-    EXPECT_EQ(doc->GetModelRoot()->GetChildCount(), childrenBefore);
+    EXPECT_EQ(countPcbs(parts), 0);
     SaveScreenshot(*frame, ScreenshotPath(folder, "pcb-undone.png").c_str());
     session.Finish();
 }
