@@ -7,6 +7,7 @@
 #include "platform/window/CImageList.h"
 #include "platform/window/CListBox.h"
 #include "platform/window/CListCtrl.h"
+#include "platform/window/CSliderCtrl.h"
 #include "platform/window/CTreeCtrl.h"
 
 #include <algorithm>
@@ -258,4 +259,27 @@ void ForwardMouseToParent(CWnd* window, UINT message, UINT flags, int x, int y)
     parent->SendMessage(message, flags,
                         MAKELPARAM(static_cast<unsigned>(point.x) & 0xFFFF,
                                    static_cast<unsigned>(point.y) & 0xFFFF));
+}
+
+void SetSliderThumbLength(HWND slider, double fraction)
+{
+    CSliderCtrl* control = Control<CSliderCtrl>(slider);
+    if (!control)
+        return;
+    CRect rect;
+    control->GetWindowRect(&rect);
+    control->SetThumbLength(static_cast<int>(rect.Height() * fraction + 0.5));
+}
+
+void SetSliderTicks(HWND slider, int n)
+{
+    CSliderCtrl* control = Control<CSliderCtrl>(slider);
+    if (!control || n < 2)
+        return;
+    int low = 0;
+    int high = 0;
+    control->GetRange(low, high);
+    control->ClearTics();
+    for (int k = 1; k < n; ++k)
+        (void)control->SetTic(static_cast<int>(low + k * static_cast<double>(high - low) / n + 0.5));
 }

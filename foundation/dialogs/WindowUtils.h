@@ -67,3 +67,10 @@ class CWnd;
 /// Sends the same mouse message to the window's parent with the point (x, y) of the window's
 /// client area turned into the parent's client coordinates; nothing without a parent.
 void ForwardMouseToParent(CWnd* window, UINT message, UINT flags, int x, int y);
+
+// ---- Sliders ---------------------------------------------------------------------------------
+/// Sets the thumb of the slider to (int)(its window height × fraction + 0.5) pixels.
+void SetSliderThumbLength(HWND slider, double fraction);
+/// Sets n − 1 ticks dividing the slider's range into n equal intervals, each at
+/// (int)(minimum + k (maximum − minimum) / n + 0.5); nothing for n < 2.
+void SetSliderTicks(HWND slider, int n);

@@ -3,6 +3,7 @@
 // give the same answers on every machine.
 #pragma once
 
+#include "platform/window/CSliderCtrl.h"
 #include "platform/window/CWndPeer.h"
 
 #include <vector>
@@ -10,7 +11,7 @@
 class CBitmap;
 class CHeadlessHost;
 
-class CHeadlessPeer : public CWndPeer
+class CHeadlessPeer : public CWndPeer, public ISliderMarks
 {
 public:
     CHeadlessPeer(CHeadlessHost& host, EWndKind kind, int id, DWORD style, CWndPeer* parent);
@@ -37,6 +38,12 @@ public:
     void GetRange(int& low, int& high) const override;
     void SetPos(int pos) override { m_pos = pos; }
     int GetPos() const override { return m_pos; }
+    // Sliders' ticks and thumb, held for the tests.
+    void SetThumbLength(int pixels) override { m_thumbLength = pixels; }
+    int GetThumbLength() const override { return m_thumbLength; }
+    void ClearTics() override { m_tics.clear(); }
+    void SetTic(int pos) override { m_tics.push_back(pos); }
+    std::vector<int> GetTics() const override { return m_tics; }
 
     /// List view rows (in every view style): kListRowHeight pixels high, or the small
     /// images' height and 2 when more, below a header of kListHeaderHeight (none with
@@ -116,6 +123,8 @@ private:
     int m_low = 0;
     int m_high = 100;
     int m_pos = 0;
+    int m_thumbLength = 0;
+    std::vector<int> m_tics;
     int m_selStart = 0;
     int m_selEnd = 0;
     int m_treeTop = 0;

@@ -69,3 +69,42 @@ int CSliderCtrl::GetPageSize() const
     CWndPeer* peer = GetPeer();
     return peer ? peer->GetPageSize() : 0;
 }
+
+ISliderMarks* CSliderCtrl::GetMarks() const
+{
+    return dynamic_cast<ISliderMarks*>(GetPeer());
+}
+
+void CSliderCtrl::SetThumbLength(int nLength)
+{
+    if (ISliderMarks* marks = GetMarks())
+        marks->SetThumbLength(nLength);
+}
+
+int CSliderCtrl::GetThumbLength() const
+{
+    const ISliderMarks* marks = GetMarks();
+    return marks ? marks->GetThumbLength() : 0;
+}
+
+BOOL CSliderCtrl::SetTic(int nTic)
+{
+    ISliderMarks* marks = GetMarks();
+    if (!marks)
+        return FALSE;
+    marks->SetTic(nTic);
+    return TRUE;
+}
+
+void CSliderCtrl::ClearTics(BOOL bRedraw)
+{
+    (void)bRedraw;
+    if (ISliderMarks* marks = GetMarks())
+        marks->ClearTics();
+}
+
+std::vector<int> CSliderCtrl::GetTics() const
+{
+    const ISliderMarks* marks = GetMarks();
+    return marks ? marks->GetTics() : std::vector<int>();
+}

@@ -67,6 +67,32 @@ void CWxRangePeer::SetPageSize(int size)
         slider->SetPageSize(size);
 }
 
+void CWxRangePeer::SetThumbLength(int pixels)
+{
+    m_thumbLength = pixels;
+    if (auto* slider = dynamic_cast<wxSlider*>(m_window))
+        slider->SetThumbLength(pixels);
+}
+
+int CWxRangePeer::GetThumbLength() const
+{
+    return m_thumbLength;
+}
+
+void CWxRangePeer::ClearTics()
+{
+    m_tics.clear();
+    if (auto* slider = dynamic_cast<wxSlider*>(m_window))
+        slider->ClearTicks();
+}
+
+void CWxRangePeer::SetTic(int pos)
+{
+    m_tics.push_back(pos);
+    if (auto* slider = dynamic_cast<wxSlider*>(m_window))
+        slider->SetTick(pos);
+}
+
 int CWxRangePeer::GetPos() const
 {
     if (auto* spin = dynamic_cast<wxSpinButton*>(m_window))

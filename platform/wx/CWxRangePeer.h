@@ -4,7 +4,9 @@
 
 #include "platform/wx/CWxPeer.h"
 
-class CWxRangePeer : public CWxPeer
+#include "platform/window/CSliderCtrl.h"
+
+class CWxRangePeer : public CWxPeer, public ISliderMarks
 {
 public:
     CWxRangePeer(CWxHost& host, EWndKind kind, int id, DWORD style, CWndPeer* parent,
@@ -16,11 +18,19 @@ public:
     int GetPos() const override;
     void SetTickFrequency(int freq) override;
     void SetPageSize(int size) override;
+    void SetThumbLength(int pixels) override;
+    int GetThumbLength() const override;
+    void ClearTics() override;
+    void SetTic(int pos) override;
+    std::vector<int> GetTics() const override { return m_tics; }
 
 protected:
     void BindKindEvents() override;
 
 private:
+    std::vector<int> m_tics;
+    int m_thumbLength = 0;
+
     void BindSpinEvents();
     void BindSliderEvents();
 };

@@ -13,9 +13,13 @@
 #include "platform/window/CImageList.h"
 #include "platform/window/CListBox.h"
 #include "platform/window/CListCtrl.h"
+#include "platform/window/CSliderCtrl.h"
 #include "platform/window/CTreeCtrl.h"
 
 #include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -369,3 +373,58 @@ TEST_F(TreeUtilsTest, ProbeAnswersForItsItemAndFlagOnly)
     }
     tree.SetImageList(nullptr, TVSIL_NORMAL);
 }
+
+namespace
+{
+TEST(SliderMarksTest, TicksDivideTheRangeAndTheThumbFollowsTheHeight)
+{
+    CHeadlessHost host;
+    host.Install();
+    const CDialogTemplate tpl = CDialogTemplate::Parse(
+        R"({"id": 9401, "controls": [{"id": 20, "kind": "slider"}]})", "sliders");
+    CDialog dlg;
+    ASSERT_TRUE(dlg.CreateIndirect(tpl));
+    auto& slider = *DynamicDowncast<CSliderCtrl>(dlg.GetDlgItem(20));
+    const HWND handle = slider.GetSafeHwnd();
+
+    struct TCase
+    {
+        int low;
+        int high;
+        int n;
+        std::vector<int> ticks;
+    };
+    const TCase cases[] = {
+        {0, 255, 10, {26, 51, 77, 102, 128, 153, 179, 204, 230}},
+        {2, 200, 10, {22, 42, 61, 81, 101, 121, 141, 160, 180}},
+        {0, 20, 10, {2, 4, 6, 8, 10, 12, 14, 16, 18}},
+        {0, 100000, 4, {25000, 50000, 75000}},
+        {0, 10, 1, {}},
+        {0, 10, 0, {}},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.high);
+        SCOPED_TRACE(c.n);
+        slider.ClearTics();
+        slider.SetRange(c.low, c.high);
+        SetSliderTicks(handle, c.n);
+        EXPECT_EQ(slider.GetTics(), c.ticks);
+    }
+    // Setting the ticks again replaces them.
+    slider.SetRange(0, 20);
+    SetSliderTicks(handle, 10);
+    SetSliderTicks(handle, 2);
+    EXPECT_EQ(slider.GetTics(), std::vector<int>{10});
+
+    for (const auto& [height, length] : {std::pair{25, 15}, {24, 14}, {1, 1}, {0, 0}})
+    {
+        slider.MoveWindow(0, 0, 100, height, FALSE);
+        SetSliderThumbLength(handle, 0.6);
+        EXPECT_EQ(slider.GetThumbLength(), length) << height;
+    }
+    SetSliderTicks(nullptr, 10);
+    SetSliderThumbLength(nullptr, 0.6);
+    dlg.DestroyWindow();
+}
+} // namespace
