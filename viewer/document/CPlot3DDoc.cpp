@@ -77,6 +77,7 @@ CPlot3DDoc::CPlot3DDoc() : m_builtInUnits(std::make_unique<CUnitsTable>())
 
 CPlot3DDoc::~CPlot3DDoc()
 {
+    m_optionsDialog.reset();
     HideLoadProgress();
     ClearData();
     if (s_document == this)
@@ -99,8 +100,24 @@ void CPlot3DDoc::SetUnitsTable(const CUnitsTable* units)
 
 void CPlot3DDoc::DeleteContents()
 {
+    m_optionsDialog.reset();
     ClearData();
     CDocument::DeleteContents();
+}
+
+void CPlot3DDoc::ToggleOptionsDialog(int page, int subPage)
+{
+    if (m_optionsDialog)
+    {
+        if (m_optionsDialog->IsShown())
+            m_optionsDialog->Hide();
+        else
+            m_optionsDialog->Show(page, subPage);
+        return;
+    }
+    // A new window starts on the page's first sub-page.
+    if (m_optionsFactory)
+        m_optionsDialog = m_optionsFactory(page);
 }
 
 void CPlot3DDoc::ClearData()

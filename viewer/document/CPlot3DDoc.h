@@ -10,6 +10,7 @@
 #include "viewer/document/CPlotStateChanges.h"
 #include "viewer/document/CPlotUndoSteps.h"
 #include "viewer/document/CPlotUpdateBatch.h"
+#include "viewer/document/IOptionsDialog.h"
 
 #include "viewer/app/CStateHistory.h"
 
@@ -314,6 +315,16 @@ public:
     bool LoadComponentTree();
     /// Where the component-data library comes from; the one beside the program by default.
     void SetComponentDataFactory(TZuvLibraryFactory factory) { m_zuvFactory = std::move(factory); }
+    /// Where the "Options" window comes from (the application's maker).
+    void SetOptionsDialogFactory(TOptionsDialogFactory factory)
+    {
+        m_optionsFactory = std::move(factory);
+    }
+    /// Hides the "Options" window when it is shown; shows it on `page` and `subPage` (-1: keep
+    /// the current one) when hidden; makes it on `page` when there is none yet.
+    void ToggleOptionsDialog(int page, int subPage);
+    bool IsOptionsDialogShown() const { return m_optionsDialog && m_optionsDialog->IsShown(); }
+    IOptionsDialog* GetOptionsDialog() const { return m_optionsDialog.get(); }
     /// Whether the component tree holds printed circuit boards.
     bool HasBoards() const { return m_hasBoards; }
 
@@ -612,6 +623,9 @@ private:
 
     CPlotRootGroups m_rootGroups;
     TZuvLibraryFactory m_zuvFactory;
+    TOptionsDialogFactory m_optionsFactory;
+    /// Made on the first request; each loaded file gets a new one.
+    std::unique_ptr<IOptionsDialog> m_optionsDialog;
     bool m_hasBoards = false;
     CObjManNode* m_currentObject = nullptr;
     CObjManSection* m_currentSection = nullptr;
