@@ -10,6 +10,7 @@
 #include "viewer/dialogs/CDistanceMeasureDlg.h"
 #include "viewer/dialogs/CImageSizeDlg.h"
 #include "viewer/dialogs/CNoticeDlg.h"
+#include "viewer/dialogs/COptionsDlg.h"
 #include "viewer/views/xyplot/CXyPlotViewPlot.h"
 #include "viewer/dialogs/CSelectVariableDialog.h"
 #include "viewer/dialogs/CTexLibsDlg.h"
@@ -100,6 +101,13 @@ bool IsSceneViewCommand(UINT command)
            command == 33068 || command == 33061 || command == 33194 || command == 33056 ||
            command == 33134 || command == 33135 || (command >= 33154 && command <= 33160);
 }
+/// The Options window, on the page each command opens it at.
+constexpr UINT kOptions = 33144;
+constexpr UINT kSceneViewOptions = 33048;
+constexpr UINT kSectionViewOptions = 33072;
+constexpr UINT kSelectPalette = 33074;
+constexpr UINT kStreamlineProperties = 33076;
+constexpr UINT kAnimationOptions = 33199;
 constexpr UINT kUndo = 57643;
 constexpr UINT kRedo = 57644;
 constexpr UINT kUnhideRecentFirst = 33200;
@@ -237,6 +245,9 @@ CWxMainFrame::~CWxMainFrame()
     // A strip destroyed without being closed would otherwise leave the hidden panel behind
     // as a top-level window that keeps the program's event loop alive.
     DestroyMeasurePanel();
+    // The Options window, a top-level window of its own, goes with the main window.
+    if (CPlot3DDoc* doc = m_viewer.GetDocument())
+        doc->CloseOptionsDialog();
     m_frame.SetDocument(nullptr);
     m_frame.SetVariablesToolBar(nullptr);
     m_variablesBar.SetChangedHandler({});
@@ -640,6 +651,24 @@ bool CWxMainFrame::RunCommand(UINT command)
             (void)dialog.DoModal();
         }
         return true;
+    case kOptions:
+        ToggleOptions(-1, -1);
+        return true;
+    case kSceneViewOptions:
+        ToggleOptions(COptionsDlg::kPage3DView, -1);
+        return true;
+    case kSectionViewOptions:
+        ToggleOptions(COptionsDlg::kPageSectionView, -1);
+        return true;
+    case kSelectPalette:
+        ToggleOptions(COptionsDlg::kPagePalette, -1);
+        return true;
+    case kStreamlineProperties:
+        ToggleOptions(COptionsDlg::kPageStreamlines, -1);
+        return true;
+    case kAnimationOptions:
+        ToggleOptions(COptionsDlg::kPageStreamlines, 1);
+        return true;
     case kUndo:
         if (CPlot3DDoc* doc = m_viewer.GetDocument())
             doc->Undo();
@@ -686,6 +715,27 @@ bool CWxMainFrame::RunCommand(UINT command)
         }
         return m_frame.OnCommand(command);
     }
+}
+
+void CWxMainFrame::ToggleOptions(int page, int subPage)
+{
+    CPlot3DDoc* doc = m_viewer.GetDocument();
+    if (!doc)
+        return;
+    doc->SetOptionsDialogFactory(
+        [this, doc](int first) -> std::unique_ptr<IOptionsDialog>
+        {
+            TOptionsServices services;
+            services.profile = m_viewer.GetSettings().profile.get();
+            services.document = doc;
+            services.palettes = &m_viewer.GetPalettes();
+            services.selectPalette = [this](int index) { m_viewer.SetCurrentPalette(index); };
+            auto dialog = std::make_unique<COptionsDlg>(std::move(services), first);
+            if (!dialog->CreateCentered())
+                return nullptr;
+            return dialog;
+        });
+    doc->ToggleOptionsDialog(page, subPage);
 }
 
 void CWxMainFrame::ShowFrame(EFloatingFrameKind kind)
@@ -795,6 +845,14 @@ void CWxMainFrame::OnUpdateMenu(wxUpdateUIEvent& event)
     {
         const CPlot3DDoc* doc = m_viewer.GetDocument();
         event.Enable(doc && doc->IsDataLoaded());
+        return;
+    }
+    if (command == kOptions)
+    {
+        const CPlot3DDoc* doc = m_viewer.GetDocument();
+        event.Enable(doc != nullptr);
+        if (event.IsCheckable())
+            event.Check(doc && doc->IsOptionsDialogShown());
         return;
     }
     if (command == kUndo || command == kRedo)
@@ -1235,6 +1293,8 @@ void CWxMainFrame::OnCloseWindow(wxCloseEvent& event)
     placement.m_state = 0;
     m_frame.CloseFloatingFrames();
     DestroyMeasurePanel();
+    if (CPlot3DDoc* doc = m_viewer.GetDocument())
+        doc->CloseOptionsDialog();
     event.Skip();
 }
 

@@ -117,6 +117,8 @@ private:
     /// Makes the variables bar's lists in place of its slots, once a result fills them.
     void CreateVariableLists();
     void ShowVariableCombos();
+    /// Shows or hides the Options window; a page of -1 keeps the current one.
+    void ToggleOptions(int page, int subPage);
     /// Creates the floating frame of the kind unless one exists.
     void ShowFrame(EFloatingFrameKind kind);
     void ToggleFrame(EFloatingFrameKind kind);

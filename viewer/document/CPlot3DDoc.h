@@ -325,6 +325,8 @@ public:
     void ToggleOptionsDialog(int page, int subPage);
     bool IsOptionsDialogShown() const { return m_optionsDialog && m_optionsDialog->IsShown(); }
     IOptionsDialog* GetOptionsDialog() const { return m_optionsDialog.get(); }
+    /// Destroys the "Options" window (the main window goes).
+    void CloseOptionsDialog() { m_optionsDialog.reset(); }
     /// Whether the component tree holds printed circuit boards.
     bool HasBoards() const { return m_hasBoards; }
 
