@@ -1,5 +1,5 @@
-// Resistor blocks, DELPHI networks and linked flow sources, read from the records the modeller
-// writes and solved against answers worked out by hand.
+// Resistor blocks, DELPHI networks, linked flow sources and compact heat sinks, read from the
+// records the modeller writes and solved against answers worked out by hand.
 #include "external/solver/TEnergyEquation.h"
 #include "external/solver/TFlowSolver.h"
 #include "external/solver/TFlowSources.h"
@@ -389,6 +389,143 @@ TEST(SolverCompactModelsTest, KnownAnswers)
         SCOPED_TRACE(c.name);
         const TDeviation d = c.run();
         EXPECT_LE(d.value, d.bound);
+    }
+}
+
+/// A ducted heat sink on a heated base in a channel of one fin pitch between two symmetry
+/// sides, the air coming in at the low x face at the level and leaving by an opening at the
+/// high one. Its fins drawn as solid cells or put into one porous box as the compact model
+/// takes them: the base's mean rise and the pressure drop from the plane before the fins to
+/// the plane after them.
+struct TChannelSink
+{
+    double baseRise = 0.0;
+    double pressureDrop = 0.0;
+};
+
+/// The fins: plates (one pitch holds half a plate at each side and one channel between) or
+/// rows of square pins (half a pin at each side, one row per 3 mm); 1 mm thick, 20 mm high,
+/// 2 mm apart, over 30 mm of the channel.
+TChannelSink SinkInAChannel(bool pins, bool compact, double velocity)
+{
+    constexpr double kPitch = 0.003, kThick = 0.001, kFinHeight = 0.02, kBase = 0.002;
+    constexpr double kLength = 0.03, kUp = 0.01, kDown = 0.02, kFinK = 200.0, kPowerIn = 0.2;
+    constexpr int kRows = 10, kFinCells = 10;
+    // Along x: 2 cells before, 1 mm cells over the fins (a pin row: gap, pin, gap), 4 after.
+    std::vector<double> x{0.0, 0.5 * kUp};
+    for (int i = 0; i <= 3 * kRows; ++i)
+        x.push_back(kUp + kLength * i / (3 * kRows));
+    for (int i = 1; i <= 4; ++i)
+        x.push_back(kUp + kLength + kDown * i / 4);
+    std::vector<double> y = test::Uniform(6, kPitch);
+    std::vector<double> z{0.0};
+    for (int i = 0; i <= kFinCells; ++i)
+        z.push_back(kBase + kFinHeight * i / kFinCells);
+    const int nx = static_cast<int>(x.size()) - 1, first = 3, last = 2 + 3 * kRows;
+    const double area = kPitch * kFinHeight, mass = kRho * velocity * area;
+    std::vector<std::string> records = {
+        Element("MSRC", 1, "Supply", PlateCells(0, 0, 1, 6, 2, kFinCells + 1),
+                FlowSourceLines(mass, kLevel, {})),
+        Element("OPEN", 2, "Exit", PlateCells(0, nx, 1, 6, 2, kFinCells + 1), OpenLines()),
+        Element("SYMM", 3, "Left", PlateCells(1, 0, 1, kFinCells + 1, 1, nx), ""),
+        Element("SYMM", 4, "Right", PlateCells(1, 6, 1, kFinCells + 1, 1, nx), ""),
+        Element("SOLID", 5, "Floor", Cells(1, nx, 1, 6, 1, 1), Solid({0.0, 0.0, 0.0})),
+        Element("SOLID", 6, "Base", Cells(first, last, 1, 6, 1, 1), Solid({kFinK, kFinK, kFinK})),
+        Element("HSRC", 6, "Base", Cells(first, last, 1, 6, 1, 1), HeatSourceLines(kPowerIn))};
+    if (compact)
+    {
+        const std::string lines =
+            Integer(pins ? 3 : 4, "type_POROUS") + Real(kFinK, "lam_POROUS_X") +
+            Real(kFinK, "lam_POROUS_Y") + Real(kFinK, "lam_POROUS_Z") + Integer(2, "type") +
+            Integer(1, "direction") + Integer(1, "numPinsW_POROUS") +
+            Integer(pins ? kRows : 1, "numPinsL_POROUS") + Real(kThick, "sizePinsW_POROUS") +
+            Real(pins ? kThick : kLength, "sizePinsL_POROUS") + Real(0, "offPinsW_POROUS") +
+            Real(0, "offPinsL_POROUS") + Integer(-3, "baseSide_POROUS") + Integer(1, "lwDir_POROUS");
+        records.push_back(Element("POROUS", 7, "Fins", Cells(first, last, 1, 6, 2, kFinCells + 1), lines));
+    }
+    else
+    {
+        // Half a fin at each side (its other half lies beyond the symmetry side).
+        const std::string fin = Solid({kFinK, kFinK, kFinK});
+        for (const int j : {1, 6})
+        {
+            if (!pins)
+                records.push_back(Element("SOLID", 7 + j, "Fin" + std::to_string(j),
+                                          Cells(first, last, j, j, 2, kFinCells + 1), fin));
+            else
+                for (int row = 0; row < kRows; ++row)
+                    records.push_back(Element("SOLID", 20 + 10 * j + row,
+                                              "Pin" + std::to_string(j) + "_" + std::to_string(row),
+                                              Cells(first + 3 * row + 1, first + 3 * row + 1, j, j, 2,
+                                                    kFinCells + 1),
+                                              fin));
+        }
+    }
+    const TSolverCase c = OneBlock({x, y, z}, records);
+    EXPECT_TRUE(c.notes.empty()) << c.notes.front();
+    const TBlockModel& model = c.blocks[0];
+    TFlowSolver<double> solver(model);
+    EXPECT_LT(solver.Run(1e-5, 4000), 4000);
+    const std::vector<double>& t = solver.Temperature();
+    const std::vector<double>& p = solver.Pressure();
+    TChannelSink result;
+    for (int i = first - 1; i < last; ++i)
+        for (int j = 0; j < 6; ++j)
+            result.baseRise += (t[model.Index(i, j, 0)] - kLevel) / (6.0 * (last - first + 1));
+    // The mean pressure of the air in the planes of cells just before and just after the fins.
+    const auto plane = [&](int i)
+    {
+        double sum = 0.0;
+        for (int k = 1; k <= kFinCells; ++k)
+            for (int j = 0; j < 6; ++j)
+                sum += p[model.Index(i, j, k)] / (6.0 * kFinCells);
+        return sum;
+    };
+    result.pressureDrop = plane(first - 2) - plane(last);
+    // The air takes all of the base's heat.
+    EXPECT_NEAR(solver.Energy().Balance(t).outflow, kPowerIn, 1e-3 * kPowerIn);
+    return result;
+}
+
+// The compact model against the fins it stands for: the base's rise within 15 %, the pressure
+// drop within 25 %. The drawn plates are first held to the channel's own answers, so that
+// the comparison is not of the solver with itself alone.
+TEST(SolverCompactModelsTest, CompactHeatSinksMatchTheirFins)
+{
+    const double velocity = 0.5;
+    for (const bool pins : {false, true})
+    {
+        SCOPED_TRACE(pins ? "pin fins" : "plate fins");
+        const TChannelSink fins = SinkInAChannel(pins, false, velocity);
+        const TChannelSink compact = SinkInAChannel(pins, true, velocity);
+        EXPECT_NEAR(compact.baseRise, fins.baseRise, 0.15 * fins.baseRise);
+        EXPECT_NEAR(compact.pressureDrop, fins.pressureDrop, 0.25 * fins.pressureDrop);
+        if (pins)
+            continue;
+        // The drawn plates against the channel's answers.
+        const double mu = 1.8e-5, gap = 0.002, height = 0.02, length = 0.03, k = 200.0;
+        const double inChannel = velocity * 1.5, head = kRho / 2 * inChannel * inChannel;
+        // Fully developed laminar flow in the 2 x 20 mm duct: Shah and London's fRe (Fanning)
+        // of the side ratio 0.1, dp = 2 fRe mu u L / Dh^2.
+        const double ratio = gap / height;
+        const double fRe = 24.0 * (1 - 1.3553 * ratio + 1.9467 * std::pow(ratio, 2) -
+                                   1.7012 * std::pow(ratio, 3) + 0.9564 * std::pow(ratio, 4) -
+                                   0.2537 * std::pow(ratio, 5));
+        const double dh = 2 * gap * height / (gap + height);
+        const double developed = 2 * fRe * mu * inChannel * length / (dh * dh);
+        // The channel's entry and exit add the developing profile's 0.67 of a head (parallel
+        // plates) and the contraction and expansion at two thirds open, together under 1.5.
+        EXPECT_GE(fins.pressureDrop, developed + 0.67 * head);
+        EXPECT_LE(fins.pressureDrop, developed + 1.5 * head);
+        // Above the air's mean rise (half its rise at the outlet) the base stands at the heat
+        // over the fins' conductance: two faces of half a fin, eta h A with the fully
+        // developed channel's h = 7.54 k / (2 gap), which the developing flow beats by some.
+        const double airRise = 0.2 / (kRho * velocity * 0.003 * height * kCp);
+        const double h = 7.54 * 0.026 / (2 * gap), m = std::sqrt(h / (k * 0.0005));
+        const double eta = std::tanh(m * height) / (m * height);
+        const double finRise = 0.2 / (eta * h * 2 * length * height);
+        EXPECT_LE(fins.baseRise - airRise / 2, finRise);
+        EXPECT_GE(fins.baseRise - airRise / 2, 0.7 * finRise);
     }
 }
 
