@@ -4,6 +4,7 @@
 // the viewer's document. The chain runs once for the suite; each test checks one link, and the
 // time of each step is printed, so that the cost of the chain stays in sight.
 #include "tests/app/ProgramRun.h"
+#include "tests/e2e/SolverChainRun.h"
 #include "tests/platform/TempFolder.h"
 #include "tests/viewer/document/ProbeAndSection.h"
 #include "tests/viewer/views/scene3d/ColourMatch.h"
@@ -30,7 +31,6 @@
 #include "viewer/fields/CScalarFieldContainer.h"
 #include "viewer/fields/PaletteScale.h"
 
-#include "solver/run/SolverRunFiles.h"
 
 #include "foundation/DibFiles.h"
 #include "foundation/TDIBMem.h"
@@ -59,19 +59,11 @@
 #include <string>
 #include <vector>
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
-
 namespace
 {
 namespace fs = std::filesystem;
+using namespace solver_chain;
 using Clock = std::chrono::steady_clock;
-
-/// The status texts a run ends with.
-constexpr const char* kConverged = ">>>>>  Case converged";
 
 /// The sample's component: "Comp1", a 0.2 m cube from (0.4, 0.4, 0.4), 1 W.
 constexpr const char* kSampleComponent = "Comp1";
@@ -82,96 +74,6 @@ constexpr double kSamplePower = 1.0;
 double SecondsSince(Clock::time_point start)
 {
     return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-std::string ReadText(const fs::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-/// The console's status as the modeller reads it at the end of a run: the last non-empty line
-/// of the last 1024 bytes (CR, LF and Ctrl-Z end lines), without blanks at either end.
-std::string StatusLine(const std::string& console)
-{
-    std::string tail = console.substr(console.size() > 1024 ? console.size() - 1024 : 0);
-    std::string last;
-    std::string line;
-    for (const char c : tail + '\n')
-    {
-        if (c == '\r' || c == '\n' || c == 26)
-        {
-            const std::size_t first = line.find_first_not_of(" \t");
-            if (first != std::string::npos)
-                last = line.substr(first, line.find_last_not_of(" \t") - first + 1);
-            line.clear();
-        }
-        else
-            line += c;
-    }
-    return last;
-}
-
-/// The number after the label of a line of the listing that starts with `label`.
-std::optional<double> ListingValue(const std::string& listing, const std::string& label)
-{
-    std::istringstream lines(listing);
-    for (std::string line; std::getline(lines, line);)
-        if (line.rfind(label, 0) == 0)
-        {
-            std::istringstream rest(line.substr(label.size()));
-            double value = 0.0;
-            if (rest >> value)
-                return value;
-        }
-    return std::nullopt;
-}
-
-/// Starts the solver as the modeller does: in the run folder, "-p" with the starter's process
-/// id, the run list on standard input, standard output and error into the console file, and
-/// the thread count in the environment. The display is not passed on. Its exit code.
-int RunSolver(const fs::path& folder, const fs::path& runList, const fs::path& console)
-{
-    std::vector<std::string> environment;
-    for (char** entry = environ; *entry; ++entry)
-        if (std::strncmp(*entry, "DISPLAY=", 8) != 0 &&
-            std::strncmp(*entry, "WAYLAND_DISPLAY=", 16) != 0 &&
-            std::strncmp(*entry, "OMP_NUM_THREADS=", 16) != 0)
-            environment.emplace_back(*entry);
-    // The machine is shared with other tests: two threads, as a small run is set up.
-    environment.emplace_back("OMP_NUM_THREADS=2");
-    std::vector<char*> envp;
-    for (std::string& entry : environment)
-        envp.push_back(entry.data());
-    envp.push_back(nullptr);
-
-    const std::string program = SOLVER_PROGRAM;
-    std::string starter = "-p" + std::to_string(::getpid());
-    char* argv[] = {const_cast<char*>(program.c_str()), starter.data(), nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-    posix_spawn_file_actions_addopen(&actions, 0, runList.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, console.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    pid_t pid = 0;
-    const int started = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (started != 0)
-        return -1;
-    int status = 0;
-    if (::waitpid(pid, &status, 0) != pid)
-        return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
-/// The end of the console, enough to see how the run ended.
-std::string ConsoleTail(const std::string& console)
-{
-    return console.substr(console.size() > 1500 ? console.size() - 1500 : 0);
 }
 
 /// The first node named `name` at or below `node`; null when none.
@@ -217,29 +119,11 @@ protected:
             taskText[at + 7] = 'T';
             std::ofstream(task, std::ios::binary) << taskText;
         }
-        const auto inWork = [](const char* name) { return CString((s_work / name).c_str()); };
-        TSolverRunFiles files;
-        files.grid = inWork("a.grd");
-        files.task = inWork("a.tsk");
-        files.elements = inWork("a.elm");
-        files.restart = inWork("a.fld");
-        files.field = inWork("a.fld");
-        files.listing = inWork("a.lst");
-        files.plot = inWork("a.plt");
-        files.stop = inWork("stop.dat");
-        files.monitor = inWork("residuals.dat");
-        files.status = inWork("status.dat");
-        files.model = inWork("a.zuv");
-        files.stub = inWork("a.cvs");
-        files.block = inWork("a.cvd");
-        files.report = inWork("a.rep");
-        files.objective = inWork("objfunc.dat");
-        files.picture = inWork("a.pcx");
-        std::ofstream(s_work / "batch.dat", std::ios::binary) << FormatSolverRunList(files);
+        std::ofstream(s_work / "batch.dat", std::ios::binary) << RunListText(s_work, "a");
 
         // 3. The solver runs on it.
         const Clock::time_point solverStart = Clock::now();
-        s_solverExit = RunSolver(s_work, s_work / "batch.dat", s_work / "output.dat");
+        s_solverExit = RunSolver(SOLVER_PROGRAM, s_work, s_work / "batch.dat", s_work / "output.dat");
         s_solverSeconds = SecondsSince(solverStart);
         s_console = ReadText(s_work / "output.dat");
 
