@@ -17,10 +17,12 @@
 // The box's cells are held at the junction temperature, which is thus the block's value in every result.
 //
 // A resistor model (a solid block with "type_RESISTOR" 3, 4 or 5) has three zones: the
-// board face (the bottom: the low face along the signed axis of "orient_RESISTOR", the high
-// one when the axis is negative), the case and the sides, joined to the junction by Rjb, Rjc
-// and Rjs. Type 3 and 4: the case is the top face and the sides are the four others. Type 5:
-// the case is the top face and the four sides together, through Rjc (Rjs unused).
+// board face (the bottom), the case and the sides. "orient_RESISTOR" is the global axis along
+// the package's own z with its sign turned, as the modeller writes it: the board is the low
+// face along that axis when it is negative (an upright package is -3), the high one when it
+// is positive. The zones are joined to the junction by Rjb, Rjc and Rjs. Type 3 and 4: the
+// case is the top face and the sides are the four others. Type 5: the case is the top face
+// and the four sides together, through Rjc (Rjs unused).
 //
 // A DELPHI network has the nodes 1 bottom outer, 2 bottom inner, 3 package side, 4
 // junction, 5 top outer, 6 top inner (0: no node; its resistors are left out), top and

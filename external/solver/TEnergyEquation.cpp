@@ -566,11 +566,12 @@ void TEnergyEquation<Real>::Assemble(const std::vector<Real>& t, const TFaceFlow
 
 template <typename Real>
 TSolveStats TEnergyEquation<Real>::SolveChange(std::vector<double>& t, double precision,
-                                               const TFaceFlows* flows)
+                                               const TFaceFlows* flows, bool settle)
 {
     if (t.size() != m_model.CellCount())
         t.assign(m_model.CellCount(), m_model.ambient);
     const bool tabulated = Tabulated();
+    const bool lagging = settle && !m_networks.Empty();
     TSolveStats stats;
     std::vector<Real> rounded(t.size());
     std::vector<double> excess(t.size());
@@ -603,7 +604,9 @@ TSolveStats TEnergyEquation<Real>::SolveChange(std::vector<double>& t, double pr
             hi = std::max(hi, t[i]);
         }
         const double phase = UpdatePhase(t);
-        if (!tabulated || (largest <= precision * std::max(hi - lo, 1.0) && phase <= 1e-9))
+        const bool settled =
+            !tabulated || (largest <= precision * std::max(hi - lo, 1.0) && phase <= 1e-9);
+        if (settled && (!lagging || NetworksSettled(t, kNetworkSettling)))
             break;
     }
     return stats;
@@ -653,10 +656,28 @@ TSolveStats TEnergyEquation<Real>::Solve(std::vector<Real>& t, double precision,
             lo = std::min(lo, static_cast<double>(t[i]));
             hi = std::max(hi, static_cast<double>(t[i]));
         }
-        if (change <= precision * std::max(hi - lo, 1.0) && phase <= 1e-9)
+        // A network's lagged share settles slowly where it joins many cells: the passes go on
+        // until what the networks give their cells is their power.
+        if (change <= precision * std::max(hi - lo, 1.0) && phase <= 1e-9 &&
+            NetworksSettled(std::vector<double>(t.begin(), t.end()), precision))
             break;
     }
     return stats;
+}
+
+template <typename Real>
+bool TEnergyEquation<Real>::NetworksSettled(const std::vector<double>& t, double precision) const
+{
+    double power = 0.0, scale = 0.0, given = 0.0;
+    for (const TThermalNetwork& network : m_model.networks)
+    {
+        power += network.power;
+        scale += std::abs(network.power);
+    }
+    for (std::size_t c = 0; c < m_networks.Heat().size(); ++c)
+        if (!IsFixed(c) && m_networks.NetworkOf(c) < 0)
+            given += m_networks.Heat()[c] - m_networks.Centre()[c] * (t[c] - m_model.ambient);
+    return std::abs(given - power) <= precision * scale;
 }
 
 template <typename Real>

@@ -61,9 +61,14 @@ public:
     TSolveStats Solve(std::vector<Real>& t, double precision, const TFaceFlows* flows = nullptr);
     /// As Solve, for temperatures held in double: each pass solves for their change from the
     /// residual of the system in double, so that single precision rounds the change and not
-    /// the temperatures, and the balance holds as in double.
+    /// the temperatures, and the balance holds as in double. With `settle` the passes also
+    /// go on until the networks give their cells their power within kNetworkSettling of it
+    /// (an outer iteration of a flow leaves that to the next ones; the last solve of a run
+    /// settles them).
     TSolveStats SolveChange(std::vector<double>& t, double precision,
-                            const TFaceFlows* flows = nullptr);
+                            const TFaceFlows* flows = nullptr, bool settle = false);
+    /// What the networks' heat may miss their power by at the end of a run, relative.
+    static constexpr double kNetworkSettling = 1e-6;
 
     /// The heat balance of the temperatures `t`, as last assembled: of the cells solved for
     /// (held cells are another block's).
@@ -173,6 +178,9 @@ private:
     void AddMassSources(std::size_t p, const TFaceFlows* flows, double& aP, double& b);
     double LinkOutflow(const TBoundaryLink& link, const std::vector<Real>& t) const;
     bool IsFixed(std::size_t cell) const;
+    /// Whether the networks give their cells their power at the temperatures `t`, within
+    /// `precision` of it.
+    bool NetworksSettled(const std::vector<double>& t, double precision) const;
     /// Whether a conductivity or a source follows the temperature: solves then repeat.
     bool Tabulated() const;
 

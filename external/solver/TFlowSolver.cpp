@@ -1015,7 +1015,7 @@ template <typename Real> int TFlowSolver<Real>::Run(double precision, int maxIte
     if (solveHeat)
     {
         m_energy.SolveChange(m_temperatureSum, sizeof(Real) == 8 ? 1e-12 : 1e-6,
-                             solveFlow ? &m_flows : nullptr);
+                             solveFlow ? &m_flows : nullptr, true);
         for (std::size_t c = 0; c < m_t.size(); ++c)
             m_t[c] = static_cast<Real>(m_temperatureSum[c]);
     }

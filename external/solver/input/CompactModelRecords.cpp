@@ -35,19 +35,23 @@ double Resistance(const std::string& file, const TElementRecord& record, double 
 EFace Face(int axis, bool high) { return static_cast<EFace>(axis * 2 + (high ? 1 : 0)); }
 
 /// The top and bottom faces along a signed axis (1 to 3, negative: top low; 0: +z) and the
-/// four sides.
+/// four sides. `negated`: the record gives the axis with its sign turned (the package's local z
+/// pointing up the global z is -3).
 struct TOrientation
 {
     EFace top = EFace::ZHigh, bottom = EFace::ZLow;
     std::vector<TZoneFace> sides;
 };
-TOrientation Orientation(const std::string& file, const TElementRecord& record, const char* key)
+TOrientation Orientation(const std::string& file, const TElementRecord& record, const char* key,
+                         bool negated)
 {
     long long axis = record.Find(key) ? RecordInteger(file, record, key) : 3;
-    if (axis == 0)
-        axis = 3;
     if (axis < -3 || axis > 3)
         Refuse(file, record, "the axis " + std::to_string(axis) + " is not +-1, 2 or 3");
+    if (axis == 0)
+        axis = 3;
+    else if (negated)
+        axis = -axis;
     TOrientation orientation;
     const int a = static_cast<int>(std::llabs(axis) - 1);
     orientation.top = Face(a, axis > 0);
@@ -92,7 +96,7 @@ bool ReadResistorNetwork(const std::string& file, const TElementRecord& record,
     const double jb = Resistance(file, record, RecordReal(file, record, "rjb_RESISTOR"), "Rjb");
     const double jc = Resistance(file, record, RecordReal(file, record, "rjc_RESISTOR"), "Rjc");
     const double js = Resistance(file, record, RecordReal(file, record, "rjs_RESISTOR"), "Rjs");
-    const TOrientation o = Orientation(file, record, "orient_RESISTOR");
+    const TOrientation o = Orientation(file, record, "orient_RESISTOR", true);
     TThermalNetwork built;
     built.cells = box;
     built.linkId = record.id;
@@ -115,7 +119,7 @@ bool ReadResistorNetwork(const std::string& file, const TElementRecord& record,
 TThermalNetwork ReadDelphiNetwork(const std::string& file, const TElementRecord& record,
                                   const TCellBox& box)
 {
-    const TOrientation o = Orientation(file, record, "Dir");
+    const TOrientation o = Orientation(file, record, "Dir", false);
     TThermalNetwork network;
     network.cells = box;
     network.linkId = record.id;

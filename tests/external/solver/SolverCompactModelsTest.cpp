@@ -228,7 +228,8 @@ TDeviation DelphiAsTwoResistors(bool wallHigh)
                                                 ResistorLine(4, 1, 12.0), ResistorLine(1, 2, 1e-5),
                                                 ResistorLine(0, 4, 0.1)}),
                                    "DELPHI");
-    const double block = junction(ResistorLines(4, 3, 3.0, 2.0, 1e10), "SOLID");
+    // The resistor block's axis is written with its sign turned: -3 is the DELPHI's 3.
+    const double block = junction(ResistorLines(4, -3, 3.0, 2.0, 1e10), "SOLID");
     return {std::abs(delphi - block) / (block - kLevel), 1e-3};
 }
 
@@ -364,17 +365,17 @@ TEST(SolverCompactModelsTest, KnownAnswers)
     const double open = 1e10;
     const TCase cases[] = {
         {"a resistor block through Rjb to a wall below",
-         [&] { return ResistorBlock(3, 3, 2, false, {4.0, open, open}, 4.0); }},
+         [&] { return ResistorBlock(3, -3, 2, false, {4.0, open, open}, 4.0); }},
         {"a resistor block upside down through Rjb to a wall above",
-         [&] { return ResistorBlock(3, -3, 2, true, {4.0, open, open}, 4.0); }},
+         [&] { return ResistorBlock(3, 3, 2, true, {4.0, open, open}, 4.0); }},
         {"a resistor block through Rjc to a wall above",
-         [&] { return ResistorBlock(4, 3, 2, true, {open, 2.5, open}, 2.5); }},
+         [&] { return ResistorBlock(4, -3, 2, true, {open, 2.5, open}, 2.5); }},
         {"a resistor block through Rjs to a wall at its side",
-         [&] { return ResistorBlock(3, 3, 1, false, {open, open, 7.0}, 7.0); }},
+         [&] { return ResistorBlock(3, -3, 1, false, {open, open, 7.0}, 7.0); }},
         {"a resistor block whose case takes in the sides, to a wall at its side",
-         [&] { return ResistorBlock(5, 3, 0, true, {open, 1.5, 7.0}, 1.5); }},
+         [&] { return ResistorBlock(5, -3, 0, true, {open, 1.5, 7.0}, 1.5); }},
         {"a resistor block along x, its board on the wall at high x",
-         [&] { return ResistorBlock(3, -1, 0, true, {3.0, open, open}, 3.0); }},
+         [&] { return ResistorBlock(3, 1, 0, true, {3.0, open, open}, 3.0); }},
         {"a DELPHI network against two resistors, wall below", [] { return DelphiAsTwoResistors(false); }},
         {"a DELPHI network against two resistors, wall above", [] { return DelphiAsTwoResistors(true); }},
         {"a plate-fin heat sink as a fin", [] { return FinArrayAsAFin(); }},
@@ -592,7 +593,7 @@ TEST(SolverCompactModelsTest, RecordsBecomeNetworksAndLinks)
 {
     const TSolverCase c = OneBlock(
         {test::Uniform(4, 0.04), test::Uniform(4, 0.04), test::Uniform(4, 0.04)},
-        {Element("SOLID", 1, "Chip", Cells(2, 2, 2, 2, 2, 2), ResistorLines(5, -2, 4.0, 2.0, 9.0)),
+        {Element("SOLID", 1, "Chip", Cells(2, 2, 2, 2, 2, 2), ResistorLines(5, 2, 4.0, 2.0, 9.0)),
          Element("HSRC", 1, "Chip", Cells(1, 2, 1, 2, 1, 2), HeatSourceLines(2.0)),
          Element("DELPHI", 2, "Delphi", Cells(3, 3, 3, 3, 3, 3),
                  DelphiLines(1, 0.5, {ResistorLine(4, 6, 3.0), ResistorLine(0, 2, 1.0)})),
@@ -606,7 +607,8 @@ TEST(SolverCompactModelsTest, RecordsBecomeNetworksAndLinks)
     const TThermalNetwork& chip = model.networks[0];
     EXPECT_DOUBLE_EQ(chip.power, 2.0);
     EXPECT_DOUBLE_EQ(model.volumeSources.at(0).power, 0.0);
-    // Orientation -2: the board is the high y face, the case the low one with the sides.
+    // Orientation 2 (the package's z along -y): the board is the high y face, the case the
+    // low one with the sides.
     ASSERT_EQ(chip.zones.size(), 2u);
     EXPECT_EQ(chip.zones[0].at(0).face, EFace::YHigh);
     EXPECT_EQ(chip.zones[1].at(0).face, EFace::YLow);
