@@ -2,6 +2,7 @@
 // by the stand-in solver program: each case is checked against figures worked out by hand
 // (the energy balance, the air's rise) and, where a compact model stands for a detailed one,
 // against that detailed model.
+#include "tests/document/DocCommandTestSupport.h"
 #include "tests/e2e/SolverChainRun.h"
 #include "tests/grid/DocumentGridsFixture.h"
 #include "tests/platform/TempFolder.h"
@@ -10,12 +11,16 @@
 
 #include "check/CPreprocModelData.h"
 
+#include "objects/packages/CChipObj.h"
+#include "objects/packages/CChipObjLayout_Bga.h"
+#include "objects/packages/CCompactModel.h"
 #include "objects/parametric/CHeatSinkPinsLayout.h"
 #include "objects/parametric/CHeatSinkPinsObj.h"
 
 #include "document/CGlobalSettings.h"
 #include "document/CSolverSettings.h"
 
+#include "model/props/CHeatSourceOwnerProps.h"
 #include "model/props/CProps_FANx.h"
 #include "model/props/CProps_HSx.h"
 #include "model/props/CProps_SBL.h"
@@ -27,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -79,6 +85,17 @@ protected:
         global.bEnableFlow = 1;
         global.nFlowMode = 0;
         global.bEnableRadiation = 0;
+    }
+
+    /// A new project in place of the fixture's, bound to its grids.
+    void NewProject()
+    {
+        m_doc = std::make_unique<CSorvikDoc>();
+        m_doc->InitNewDocument();
+        m_grids = dynamic_cast<CGridAndElements*>(m_doc->GetGridShift());
+        ASSERT_NE(m_grids, nullptr);
+        m_grids->SetDocument(m_doc.get());
+        m_doc->SetPathName((m_project.Path() / "chain.prj").c_str(), FALSE);
     }
 
     /// A solid block of `size` at `at` giving off `power`.
@@ -139,8 +156,9 @@ protected:
         EXPECT_NEAR(*outflow, power, share * power) << run.listing;
     }
 
-    /// The temperature of the air coming in: the coldest of the block.
-    static double Inlet(const TChainRun& run)
+    /// The coldest temperature of the block: the air coming in, or in still air that of the
+    /// place furthest from the heat.
+    static double Coldest(const TChainRun& run)
     {
         std::istringstream lines(run.listing.substr(run.listing.find("\nBlocks\n") + 1));
         std::string line, block, cells;
@@ -153,6 +171,9 @@ protected:
 
     TempFolder m_project;
     TempFolder m_run;
+    /// The private folder the resistor-network program runs in.
+    CFolderUndoHost m_undoHost;
+    TScopedRegistration<const IUndoHost> m_undoRegistration{m_undoHost};
 };
 
 /// A plate-fin heat sink of 40 x 40 mm (five fins 10 mm high) on a 5 W block in a channel of
@@ -165,12 +186,7 @@ TEST_F(CompactModelsChainTest, HeatSinkOnAPoweredBlockInAChannel)
     for (const int compact : {0, 1})
     {
         SCOPED_TRACE(compact ? "compact" : "detailed");
-        m_doc = std::make_unique<CSorvikDoc>();
-        m_doc->InitNewDocument();
-        m_grids = dynamic_cast<CGridAndElements*>(m_doc->GetGridShift());
-        ASSERT_NE(m_grids, nullptr);
-        m_grids->SetDocument(m_doc.get());
-        m_doc->SetPathName((m_project.Path() / "chain.prj").c_str(), FALSE);
+        ASSERT_NO_FATAL_FAILURE(NewProject());
         ASSERT_NO_FATAL_FAILURE(MakeChannel({0.06, 0.12, 0.03}, flow));
         AddPoweredBlock("Block", {0.01, 0.04, 0.0}, {0.04, 0.04, 0.005}, power);
         ObjRefHolder<CHeatSinkPinsObj> sink(new CHeatSinkPinsObj);
@@ -191,13 +207,68 @@ TEST_F(CompactModelsChainTest, HeatSinkOnAPoweredBlockInAChannel)
         ExpectBalance(run, power, 0.01);
         const std::optional<double> block = run.ComponentMean("Block");
         ASSERT_TRUE(block) << run.listing;
-        rise[compact] = *block - Inlet(run);
+        rise[compact] = *block - Coldest(run);
     }
     // The compact model's channels take the developed flow's coefficient; over a sink this
     // short the flow between the fins is still developing and takes off more: the compact
     // block stands warmer, by less than a fifth.
     EXPECT_GE(rise[1], rise[0]);
     EXPECT_LE(rise[1], 1.2 * rise[0]);
+}
+
+/// A BGA of 12 x 12 mm (64 balls, a 5 x 5 mm die giving off 1 W) on a board of 50 x 50 x
+/// 1.6 mm in still air, conduction alone: the package drawn part by part, and as the resistor
+/// block the resistor-network program makes of the same parts. The junction (the die's mean
+/// temperature, the block's) rises alike.
+TEST_F(CompactModelsChainTest, BgaOnABoardCompactAndDetailed)
+{
+    const double power = 1.0;
+    setenv(CCompactModel::kProgramOverride, RNETCALC_PROGRAM, 1);
+    double rise[2] = {0.0, 0.0};
+    for (const int compact : {0, 1})
+    {
+        SCOPED_TRACE(compact ? "compact" : "detailed");
+        ASSERT_NO_FATAL_FAILURE(NewProject());
+        m_doc->GetPackageRoot()->SetSize({0.06, 0.06, 0.012});
+        m_doc->GetGlobalSettingsObject()->bEnableFlow = 0;
+        m_doc->GetGlobalSettingsObject()->bEnableRadiation = 0;
+        CCompObj* board = AddBoxComponent(Interior(), PROPS_SBL, {0.005, 0.005, 0.002},
+                                          {0.05, 0.05, 0.0016});
+        board->SetName("Board");
+        auto* laminate = static_cast<CProps_SBL*>(board->GetProps());
+        laminate->SetConductivity(0, 20.0);
+        laminate->SetConductivity(1, 20.0);
+        laminate->SetConductivity(2, 0.4);
+        ObjRefHolder<CChipObj> package(new CChipObj(2));
+        package->SetName("U1");
+        package->SetDefaults(m_doc.get());
+        auto& layout = *dynamic_cast<CChipObjLayout_Bga*>(package->GetLayout());
+        layout.BallsAcross = layout.BallsAlong = 8;
+        layout.BallCount = 64;
+        layout.Width = layout.Length = 0.012;
+        layout.DieWidth = layout.DieLength = 0.005;
+        layout.CompactFlag = compact;
+        layout.CompactVariant = 0;
+        auto* die = dynamic_cast<CHeatSourceOwnerProps*>(layout.GetPowerProps());
+        ASSERT_NE(die, nullptr);
+        die->GetHeatSource().SetPower(power);
+        package->Regenerate();
+        package->SetTransform(CTransform({0.024, 0.024, 0.0036}, {}));
+        Interior().AddChild(package.Get());
+
+        const TChainRun run = Run(compact ? "compact" : "detailed");
+        ExpectBalance(run, power, 0.01);
+        const std::optional<double> junction = run.ComponentMean(compact ? "U1" : "Die");
+        ASSERT_TRUE(junction) << run.listing;
+        rise[compact] = *junction - Coldest(run);
+    }
+    unsetenv(CCompactModel::kProgramOverride);
+    EXPECT_NEAR(rise[1], rise[0], 0.2 * rise[0]);
+    // The board's conduction alone bounds the rise from below: the heat spreading radially
+    // in the laminate from the package's edge (6 mm) to the board's (25 mm), kt = 20 x 1.6 mm,
+    // ln(25 / 6) / (2 pi k t) = 7.1 K/W, before any of it reaches the air.
+    for (const double r : rise)
+        EXPECT_GT(r, power * std::log(25.0 / 6.0) / (2 * M_PI * 20.0 * 0.0016));
 }
 
 } // namespace
