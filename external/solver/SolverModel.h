@@ -327,6 +327,8 @@ struct TThermalNetwork
     };
     std::vector<TResistor> resistors;
     double power = 0.0; ///< W at the junction
+    /// Power (W) against the model time (s) of a transient run; empty: `power` holds.
+    TPropertyTable timeTable;
     int linkId = 65535;
     /// Whether the network fills its box (its cells stand at the junction temperature);
     /// otherwise the box's cells are solved as they are and the network lies beside them.

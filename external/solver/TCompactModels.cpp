@@ -141,6 +141,31 @@ TNetworkCoupling::TNetworkCoupling(const TBlockModel& model, const TBlockGeometr
         m_networks.push_back(std::move(cells));
     }
     m_junction.assign(model.networks.size(), model.ambient);
+    for (const TThermalNetwork& network : model.networks)
+        m_power.push_back(network.power);
+}
+
+void TNetworkCoupling::SetTime(double time)
+{
+    for (std::size_t k = 0; k < m_power.size(); ++k)
+        if (!m_model.networks[k].timeTable.points.empty())
+            m_power[k] = m_model.networks[k].timeTable.At(time);
+}
+
+double TNetworkCoupling::Power() const
+{
+    double power = 0.0;
+    for (const double p : m_power)
+        power += p;
+    return power;
+}
+
+double TNetworkCoupling::PowerScale() const
+{
+    double scale = 0.0;
+    for (const double p : m_power)
+        scale += std::abs(p);
+    return scale;
 }
 
 template <typename Real>
@@ -176,7 +201,7 @@ void TNetworkCoupling::Assemble(const std::vector<Real>& t, double ambient,
             links[r.a].push_back(r.b);
             links[r.b].push_back(r.a);
         }
-        b[0] += network.power;
+        b[0] += m_power[k];
         std::vector<std::vector<double>> g(zones.size());
         for (std::size_t z = 0; z < zones.size(); ++z)
         {

@@ -85,6 +85,11 @@ public:
     int NetworkOf(std::size_t cell) const { return m_owner.empty() ? -1 : m_owner[cell]; }
     /// A network's junction temperature of the last assembly.
     double Junction(std::size_t network) const { return m_junction[network]; }
+    /// Sets each network's power to its time table's value at `time` (s).
+    void SetTime(double time);
+    /// The networks' power now: in all (W), and its absolute sum.
+    double Power() const;
+    double PowerScale() const;
 
 private:
     struct TZoneCell
@@ -102,6 +107,8 @@ private:
     std::vector<TNetworkCells> m_networks;
     std::vector<int> m_owner;
     std::vector<double> m_heat, m_centre, m_junction;
+    /// Each network's power now (its time table's at the time last set).
+    std::vector<double> m_power;
     const TBlockGeometry& m_geometry;
 };
 

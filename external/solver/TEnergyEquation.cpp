@@ -132,6 +132,7 @@ template <typename Real> void TEnergyEquation<Real>::SetTime(double time)
 {
     if (m_timed)
         SpreadSources(time);
+    m_networks.SetTime(time);
 }
 
 template <typename Real> std::vector<double> TEnergyEquation<Real>::Capacities() const
@@ -668,12 +669,8 @@ TSolveStats TEnergyEquation<Real>::Solve(std::vector<Real>& t, double precision,
 template <typename Real>
 bool TEnergyEquation<Real>::NetworksSettled(const std::vector<double>& t, double precision) const
 {
-    double power = 0.0, scale = 0.0, given = 0.0;
-    for (const TThermalNetwork& network : m_model.networks)
-    {
-        power += network.power;
-        scale += std::abs(network.power);
-    }
+    const double power = m_networks.Power(), scale = m_networks.PowerScale();
+    double given = 0.0;
     for (std::size_t c = 0; c < m_networks.Heat().size(); ++c)
         if (!IsFixed(c) && m_networks.NetworkOf(c) < 0)
             given += m_networks.Heat()[c] - m_networks.Centre()[c] * (t[c] - m_model.ambient);

@@ -1006,6 +1006,24 @@ private:
         model.networks.push_back(std::move(network));
     }
 
+    /// The sum of two powers against the time, each a table or (empty) a constant: linear
+    /// between the points of both.
+    static TPropertyTable AddTables(const TPropertyTable& a, double aConstant,
+                                    const TPropertyTable& b, double bConstant)
+    {
+        std::vector<double> times;
+        for (const TPropertyTable* table : {&a, &b})
+            for (const auto& point : table->points)
+                times.push_back(point.first);
+        std::sort(times.begin(), times.end());
+        times.erase(std::unique(times.begin(), times.end()), times.end());
+        TPropertyTable sum;
+        for (const double time : times)
+            sum.points.push_back({time, (a.points.empty() ? aConstant : a.At(time)) +
+                                            (b.points.empty() ? bConstant : b.At(time))});
+        return sum;
+    }
+
     /// The heat sources inside a network's box give their power to its junction.
     void NetworkPower()
     {
@@ -1023,9 +1041,13 @@ private:
                 {
                     if (!within(source.cells, network.cells))
                         return;
-                    if (!source.powerTable.points.empty() || !source.timeTable.points.empty())
-                        Note("Heat sources inside resistor networks are held at their constant "
-                             "power");
+                    if (!source.powerTable.points.empty())
+                        Note("Heat sources inside resistor networks that follow their "
+                             "temperature are held at their constant power");
+                    // A power against the time is added to the network's own.
+                    if (!source.timeTable.points.empty() || !network.timeTable.points.empty())
+                        network.timeTable = AddTables(network.timeTable, network.power,
+                                                      source.timeTable, source.power);
                     network.power += source.power;
                     source.power = 0.0;
                     source.powerTable.points.clear();
@@ -1405,7 +1427,19 @@ private:
         else if (kind == "DELPHI")
         {
             const TCellBox box = CellBox(record, model);
-            AddNetwork(b, record, ReadDelphiNetwork(m_file, record, box), TMaterial{});
+            TThermalNetwork network = ReadDelphiNetwork(m_file, record, box);
+            // The power table is against the time: a transient run follows it.
+            const TSolverTable* power = record.Table("DELPHI.power.numPoints");
+            if (!m_task.steady && power && power->size() > 1)
+                for (const auto& [time, watts] : *power)
+                {
+                    if (!std::isfinite(time) || !std::isfinite(watts) ||
+                        (!network.timeTable.points.empty() &&
+                         !(time > network.timeTable.points.back().first)))
+                        Fail(record, "the power table's times do not rise");
+                    network.timeTable.points.push_back({time, watts});
+                }
+            AddNetwork(b, record, std::move(network), TMaterial{});
         }
         else
             Note(kind + " records are not solved yet: they are left out");

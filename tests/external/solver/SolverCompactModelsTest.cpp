@@ -105,6 +105,9 @@ std::string HeatSourceLines(double power)
            Integer(-1, "Probe_Ind") + Integer(0, "HSRC.power.numPoints") + Real(0, "Current");
 }
 
+/// A line of the input without its end.
+std::string Line(const std::string& text) { return text.substr(0, text.size() - 1); }
+
 /// A wall at `excess` above the temperature level.
 std::string WallLines(double excess)
 {
@@ -194,6 +197,52 @@ TDeviation ResistorBlock(int type, int orient, int axis, bool wallHigh,
     const double tj = JunctionAbove(package, axis, wallHigh, true);
     const double expected = kLevel + 5.0 + kPower * (through + CellResistance(axis));
     return {std::abs(tj - expected) / (expected - kLevel), 1e-6};
+}
+
+/// A package whose power follows the model time, `time` (s) into a transient run, or in a
+/// steady one (`time` below 0): a resistor block fed by a heat source of a time table, or a
+/// DELPHI network of its own table, 1 W at 0 s rising to 3 W at 10 s; only its board side
+/// (4 K/W) open, on the column and wall of JunctionAbove. Solved steady at that time's power,
+/// the junction stands where that power alone would put it; a steady run takes the first.
+TDeviation PowerAtTime(bool delphi, double time)
+{
+    const std::vector<std::pair<double, double>> table{{0.0, 1.0}, {10.0, 3.0}};
+    std::vector<std::string> records = {
+        Element("SOLID", 1, "Layer", Cells(1, 3, 1, 3, 1, 3), Solid({0.0, 0.0, kLayer})),
+        Element("WALL", 3, "Wall", PlateCells(2, 0, 1, 3, 1, 3), WallLines(5.0))};
+    if (delphi)
+        records.push_back(Element("DELPHI", 2, "Package", Cells(2, 2, 2, 2, 2, 2),
+                                  Integer(1, "Model Type") + Integer(3, "Dir") +
+                                      Table("DELPHI.power", "time", table) +
+                                      Integer(1, "Number of Resistors") + ResistorLine(4, 2, 4.0) +
+                                      "\n"));
+    else
+    {
+        records.push_back(Element("SOLID", 2, "Package", Cells(2, 2, 2, 2, 2, 2),
+                                  ResistorLines(3, -3, 4.0, 1e10, 1e10)));
+        std::string source = HeatSourceLines(1.0);
+        source = Replace(source, "Type_HSRC", Line(Integer(5, "Type_HSRC")));
+        source = Replace(source, "HSRC.power.numPoints", Line(Table("HSRC.power", "Time", table)));
+        records.push_back(Element("HSRC", 2, "Package", Cells(1, 2, 1, 2, 1, 2), source));
+    }
+    TTaskSettings task = AirTask();
+    task.steady = time < 0.0;
+    std::vector<TGridBlockLines> grid(1);
+    grid[0].number = 1;
+    grid[0].lines = {test::Uniform(3, 3 * kCell), test::Uniform(3, 3 * kCell),
+                     {0.0, kHeight, 2 * kHeight, 3 * kHeight}};
+    const TSolverCase c = BuildSolverCase(task, grid, "elements.dat",
+                                          CElementsFileReader::Read("elements.dat", ElementsText(records)), {});
+    EXPECT_TRUE(c.notes.empty()) << c.notes.front();
+    TEnergyEquation<double> equation(c.blocks[0]);
+    if (time >= 0.0)
+        equation.SetTime(time);
+    std::vector<double> t = equation.Start();
+    EXPECT_TRUE(equation.Solve(t, 1e-12).converged);
+    const double power = time < 0.0 ? 1.0 : time >= 10.0 ? 3.0 : 1.0 + 0.2 * time;
+    EXPECT_NEAR(equation.Balance(t).sources, power, 1e-9 * power);
+    const double expected = kLevel + 5.0 + power * (4.0 + CellResistance(2));
+    return {std::abs(equation.JunctionTemperature(0) - expected) / (expected - kLevel), 1e-6};
 }
 
 /// A DELPHI network whose top zones and bottom zones are each tied by a tiny resistance
@@ -376,6 +425,12 @@ TEST(SolverCompactModelsTest, KnownAnswers)
          [&] { return ResistorBlock(5, -3, 0, true, {open, 1.5, 7.0}, 1.5); }},
         {"a resistor block along x, its board on the wall at high x",
          [&] { return ResistorBlock(3, 1, 0, true, {3.0, open, open}, 3.0); }},
+        {"a resistor block fed by a source that follows the time, halfway up its table",
+         [] { return PowerAtTime(false, 5.0); }},
+        {"a resistor block fed by a source that follows the time, past its table",
+         [] { return PowerAtTime(false, 20.0); }},
+        {"a DELPHI network that follows its table of the time", [] { return PowerAtTime(true, 2.5); }},
+        {"a DELPHI network in a steady run: its first power", [] { return PowerAtTime(true, -1.0); }},
         {"a DELPHI network against two resistors, wall below", [] { return DelphiAsTwoResistors(false); }},
         {"a DELPHI network against two resistors, wall above", [] { return DelphiAsTwoResistors(true); }},
         {"a plate-fin heat sink as a fin", [] { return FinArrayAsAFin(); }},
@@ -529,9 +584,6 @@ TEST(SolverCompactModelsTest, CompactHeatSinksMatchTheirFins)
         EXPECT_GE(fins.baseRise - airRise / 2, 0.7 * finRise);
     }
 }
-
-/// A line of the input without its end.
-std::string Line(const std::string& text) { return text.substr(0, text.size() - 1); }
 
 /// Faulty records are refused at their line: one console line naming the file and the line.
 TEST(SolverCompactModelsTest, BadNetworksAndLinksAreRefusedAtTheirLine)
