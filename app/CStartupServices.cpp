@@ -36,6 +36,7 @@
 #include "document/IModelExport.h"
 #include "document/IStepConverter.h"
 #include "document/IRackImport.h"
+#include "document/IStudyDialogs.h"
 #include "document/IUndoHost.h"
 
 #include "objects/datacenter/IEquipmentPainter.h"
@@ -76,6 +77,7 @@ using ERegistrar = CStartupServices::ERegistrar;
 // properties need the enclosure's dialog only for the enclosure, which then has none.
 // The STEP commands need the converter library, which may be missing from the installation.
 constexpr UINT kStepCommands[] = {ID_FILE_EXPORT_STEP, ID_FILE_IMPORT_STEP};
+constexpr UINT kStudyDialogCommands[] = {ID_OPTIMIZATION_PARAMETERS};
 
 template <class Interface> bool Registered()
 {
@@ -253,6 +255,10 @@ std::span<const CStartupServices::TSeam> CStartupServices::GetSeams()
         {"ISolverSettingsSheet", "CSolverSettingsOpener (dialogs/editing)",
          ERegistrar::Application, &Registered<ISolverSettingsSheet>,
          [](S& s, const I&) { s.Register<ISolverSettingsSheet>(s.m_solverSettings); }, {}},
+        {"IStudyDialogs", "CStudyDialogs (studies/dialogs)", ERegistrar::Application,
+         &Registered<IStudyDialogs>,
+         [](S& s, const I&) { s.Register<IStudyDialogs>(s.m_studyDialogs); },
+         kStudyDialogCommands},
         {"the application's update listener", "CAppObj::CDocumentRing (app)",
          ERegistrar::Application, &CSorvikDoc::HasApplicationListener,
          [](S& s, const I& in)

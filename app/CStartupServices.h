@@ -45,6 +45,7 @@
 #include "reports/CProjectReportWriter.h"
 #include "views/model2d/CEquipmentPainter2D.h"
 #include "studies/CConstraintFuncTable.h"
+#include "studies/dialogs/CStudyDialogs.h"
 
 #include "platform/window/WinTypes.h"
 
@@ -181,6 +182,7 @@ private:
     CDocDialogs m_docDialogs;
     CGridSettingsSheets m_gridSettingsSheets;
     CSolverSettingsOpener m_solverSettings;
+    CStudyDialogs m_studyDialogs;
     /// Puts back the registrations before ours, newest first.
     std::vector<std::function<void()>> m_restore;
 };

@@ -379,6 +379,13 @@ CObject* CSorvikDoc::GetOptCenter()
     return m_pOptCenter.get();
 }
 
+CObject* CSorvikDoc::GetParametersLib()
+{
+    if (!m_pParameters)
+        m_pParameters = CreatePart("CCmdParametersLib");
+    return m_pParameters.get();
+}
+
 CObject* CSorvikDoc::GetParametrizationCenter()
 {
     if (!m_pParamCenter)

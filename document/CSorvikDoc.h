@@ -226,7 +226,9 @@ public:
     CObject* GetModelErrors() const { return m_pModelErrors.get(); }
     CObject* GetMonitorData() const { return m_pMonitorData.get(); }
     CObject* GetPcbComps() const { return m_pPcbComps.get(); }
-    CObject* GetParametersLib() const { return m_pParameters.get(); }
+    /// The user parameters (a CCmdParametersLib of the studies' layer), made empty on first
+    /// request and owned by the document; null when that layer is not in the program.
+    CObject* GetParametersLib();
     /// The optimiser study (a COptCenter of the studies' layer), made on first request and
     /// owned by the document; null when that layer is not in the program.
     CObject* GetOptCenter();
@@ -690,6 +692,8 @@ protected:
     /// The room dialog, one undoable edit; on OK the document is modified and the views hear
     /// of it.
     void OnRoom(UINT id);
+    /// The user parameters library (its dialog, through the studies' dialogs).
+    void OnOptimizationParameters(UINT id);
     void OnConfigFile(UINT id);
     void OnFileSave(UINT id);
     void OnFileSaveAs(UINT id);

@@ -11,6 +11,7 @@
 #include "document/IDocumentHost.h"
 #include "document/IGlobalSettingsSheet.h"
 #include "document/IRoomDialog.h"
+#include "document/IStudyDialogs.h"
 #include "document/ISolverSettingsSheet.h"
 
 #include "model/props/CModelProps.h"
@@ -650,6 +651,11 @@ void CSorvikDoc::OnRoom(UINT /*id*/)
         NotifyUpdate(nullptr, kHintPropertiesApplied, nullptr);
     }
     EndTreeEdit(nullptr, accepted);
+}
+
+void CSorvikDoc::OnOptimizationParameters(UINT /*id*/)
+{
+    (void)TRegistry<IStudyDialogs>::Get().RunParametersLibrary(*this, GetDialogParent());
 }
 
 void CSorvikDoc::OnConfigFile(UINT id)

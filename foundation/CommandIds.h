@@ -146,6 +146,7 @@ inline constexpr UINT ID_PAINT_PICKUP = 32934;
 inline constexpr UINT ID_PAINT_CACHE = 32935;
 inline constexpr UINT ID_PAINT_SELECT_COLOR = 32936;
 inline constexpr UINT ID_PAINT_SELECT_TEXTURE = 32937;
+inline constexpr UINT ID_OPTIMIZATION_PARAMETERS = 32938;
 inline constexpr UINT ID_VIEW_OPTCENTER = 32939;
 inline constexpr UINT ID_INSERT_CTR = 32940;
 inline constexpr UINT ID_VIEW_SOLVER_GRID_CELLS = 32941;

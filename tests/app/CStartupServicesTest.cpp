@@ -9,6 +9,8 @@
 #include "check/CPreprocModelData.h"
 #include "dialogs/parametric/CParametricDialogs.h"
 #include "dialogs/properties/CPropsDialogs.h"
+#include "studies/CCmdParameter.h"
+#include "studies/dialogs/CCmdParametersDlg.h"
 #include "studies/dialogs/CParametrizationDlg.h"
 #include "studies/dialogs/CSelectObjectDlg.h"
 
@@ -197,6 +199,28 @@ TEST_F(CStartupServicesTest, ParameterizationOpensOnTheCurrentProject)
     EXPECT_TRUE(m_app->GetCommandRoute().OnCmdMsg(ID_VIEW_PARAMETRIZATION, CN_COMMAND, nullptr,
                                                   nullptr));
     ASSERT_NE(opened, nullptr);
+}
+
+TEST_F(CStartupServicesTest, OptimizationParametersOpenTheProjectsLibrary)
+{
+    Start();
+    CSorvikDoc* const document = m_app->GetCurrentDocument();
+    ASSERT_NE(document, nullptr);
+    EXPECT_TRUE(CStartupServices::IsCommandServed(ID_OPTIMIZATION_PARAMETERS));
+    EXPECT_TRUE(ProbeCommand(m_app->GetCommandRoute(), ID_OPTIMIZATION_PARAMETERS).m_enabled);
+    bool opened = false;
+    const CObject* library = nullptr;
+    m_host.OnModal(
+        [&](CDialog& d)
+        {
+            const auto* dialog = dynamic_cast<CCmdParametersDlg*>(&d);
+            opened = dialog != nullptr;
+            library = dialog ? dialog->GetLibrary() : nullptr;
+        });
+    EXPECT_TRUE(m_app->GetCommandRoute().OnCmdMsg(ID_OPTIMIZATION_PARAMETERS, CN_COMMAND,
+                                                  nullptr, nullptr));
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(library, document->GetParametersLib());
 }
 
 TEST_F(CStartupServicesTest, DocumentsGetPreprocessedDataOfTheirModel)

@@ -1,16 +1,19 @@
 // The Parameterization dialog on the toolkit: Solver > Parameterization opens it on the
 // project, the "..." button of an object cell opens Select Object, and the object chosen there
-// fills the row. Both windows are saved as pictures (kept in the folder SORVIK_SCREENSHOT
-// names, when set).
+// fills the row; the document's Optimization Parameters command opens the user parameters
+// dialog on the project's library. The windows are saved as pictures (kept in the folder
+// SORVIK_SCREENSHOT names, when set).
 #include "tests/app/frame/MainFrameGuiSession.h"
 #include "tests/app/frame/ModalSteps.h"
 #include "tests/platform/TempFolder.h"
 
 #include "app/CAppObj.h"
 
+#include "studies/dialogs/CCmdParametersDlg.h"
 #include "studies/dialogs/CParametrizationDlg.h"
 #include "studies/dialogs/CSelectObjectDlg.h"
 
+#include "studies/CCmdParameter.h"
 #include "studies/CParametrizationCenter.h"
 
 #include "document/CSorvikDoc.h"
@@ -104,5 +107,56 @@ TEST(ParameterizationGuiTest, ObjectChosenThroughTheCallButtonFillsTheRow)
             EXPECT_TRUE(picked);
             ASSERT_EQ(study->GetRowCount(), 1);
             EXPECT_EQ(study->GetRow(0)->GetObject(), block.Get());
+        });
+}
+
+TEST(ParameterizationGuiTest, OptimizationParametersShowTheLibrary)
+{
+    ASSERT_TRUE(StartWxForTests());
+    const TempFolder testFolder("parameters-gui");
+    const std::filesystem::path folder = testFolder.Path();
+    RunSession(
+        folder,
+        [&](CAppObj& app, CWxMainFrame& frame)
+        {
+            CSorvikDoc& doc = *app.GetCurrentDocument();
+            auto* library = dynamic_cast<CCmdParametersLib*>(doc.GetParametersLib());
+            ASSERT_NE(library, nullptr);
+            const ObjRefHolder<CCmdParameter> width(new CCmdParameter());
+            width->SetName("BlockWidth");
+            width->SetType(9);
+            width->values = {0.01, 0.02, 0.03};
+            library->Add(width.Get());
+            const ObjRefHolder<CCmdParameter> area(new CCmdParameter());
+            area->SetName("Area");
+            area->SetFormula("BlockWidth*BlockWidth");
+            area->SetDependencyKind(CCmdParameter::kFunction);
+            library->Add(area.Get());
+            ASSERT_EQ(library->LinkFormula(*area), CCmdParametersLib::kFormulaLinked);
+
+            CModalSteps steps({
+                [&](wxDialog& shown)
+                {
+                    CCmdParametersDlg* dialog = DialogOf<CCmdParametersDlg>(shown);
+                    ASSERT_NE(dialog, nullptr) << shown.GetTitle();
+                    EXPECT_EQ(shown.GetTitle(), "Optimization Parameters");
+                    dialog->GetList().SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED,
+                                                   LVIS_SELECTED | LVIS_FOCUSED);
+                    Pump();
+                    EXPECT_EQ(dialog->GetDlgItemText(CCmdParametersDlg::IDC_NAME), "BlockWidth");
+                    EXPECT_EQ(dialog->GetGrid().QuickGetText(0, 1), "20");
+                    SaveScreenshot(shown, ScreenshotPath(folder, "parameters.png").c_str());
+                    dialog->GetList().SetItemState(1, LVIS_SELECTED | LVIS_FOCUSED,
+                                                   LVIS_SELECTED | LVIS_FOCUSED);
+                    Pump();
+                    EXPECT_EQ(dialog->GetDlgItemText(CCmdParametersDlg::IDC_FORMULA),
+                              "BlockWidth*BlockWidth");
+                    SaveScreenshot(shown,
+                                   ScreenshotPath(folder, "parameters-function.png").c_str());
+                    dialog->SendMessage(WM_COMMAND, IDCANCEL);
+                },
+            });
+            ChooseCommand(frame, ID_OPTIMIZATION_PARAMETERS);
+            EXPECT_EQ(steps.Taken(), 1u);
         });
 }
