@@ -77,7 +77,6 @@ using ERegistrar = CStartupServices::ERegistrar;
 // properties need the enclosure's dialog only for the enclosure, which then has none.
 // The STEP commands need the converter library, which may be missing from the installation.
 constexpr UINT kStepCommands[] = {ID_FILE_EXPORT_STEP, ID_FILE_IMPORT_STEP};
-constexpr UINT kStudyDialogCommands[] = {ID_OPTIMIZATION_PARAMETERS};
 
 template <class Interface> bool Registered()
 {
@@ -257,8 +256,7 @@ std::span<const CStartupServices::TSeam> CStartupServices::GetSeams()
          [](S& s, const I&) { s.Register<ISolverSettingsSheet>(s.m_solverSettings); }, {}},
         {"IStudyDialogs", "CStudyDialogs (studies/dialogs)", ERegistrar::Application,
          &Registered<IStudyDialogs>,
-         [](S& s, const I&) { s.Register<IStudyDialogs>(s.m_studyDialogs); },
-         kStudyDialogCommands},
+         [](S& s, const I&) { s.Register<IStudyDialogs>(s.m_studyDialogs); }, {}},
         {"the application's update listener", "CAppObj::CDocumentRing (app)",
          ERegistrar::Application, &CSorvikDoc::HasApplicationListener,
          [](S& s, const I& in)

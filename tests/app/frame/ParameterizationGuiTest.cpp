@@ -156,7 +156,10 @@ TEST(ParameterizationGuiTest, OptimizationParametersShowTheLibrary)
                     dialog->SendMessage(WM_COMMAND, IDCANCEL);
                 },
             });
-            ChooseCommand(frame, ID_OPTIMIZATION_PARAMETERS);
+            // The command has no menu entry: it comes through the program's command route.
+            EXPECT_TRUE(app.GetCommandRoute().OnCmdMsg(ID_OPTIMIZATION_PARAMETERS, CN_COMMAND,
+                                                       nullptr, nullptr));
+            Pump();
             EXPECT_EQ(steps.Taken(), 1u);
         });
 }
