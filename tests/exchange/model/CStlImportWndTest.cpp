@@ -96,6 +96,9 @@ protected:
     CHeadlessHost m_host;
     TempFolder m_folder{"stl-import-window"};
     CSorvikDoc doc;
+    // The application's stores of the last file and the window's place.
+    CString m_lastPath;
+    CRect m_placement;
     CStlImportWnd m_window;
 };
 } // namespace
@@ -274,8 +277,9 @@ TEST_F(CStlImportWndTest, BodiesOutliveTheWindow)
 // the file last opened: both are kept in the stores the application gives it.
 TEST_F(CStlImportWndTest, ReopensWhereItWasClosedOnTheLastFile)
 {
-    CString lastPath;
-    CRect placement;
+    // The stores outlive the window, as the application's do: it writes them when it goes.
+    CString& lastPath = m_lastPath;
+    CRect& placement = m_placement;
     m_window.SetSettingsStores(&lastPath, &placement);
     Show();
     ASSERT_NE(m_window.GetPeer(), nullptr);
