@@ -42,6 +42,9 @@ constexpr double kSteadyProgress = 0.9;
 constexpr double kFalseTimeGrowth = 1.05;
 constexpr double kRisen = 2.0;
 
+/// The least share of relaxVelocity by which an inner fan's flow moves towards its curve.
+constexpr double kSmallestFanShare = 1.0 / 64.0;
+
 /// An equation whose residual is below this share of the precision is settled.
 constexpr double kSettledShare = 0.1;
 
@@ -120,6 +123,8 @@ TFlowSolver<Real>::TFlowSolver(const TBlockModel& model)
         m_innerFanFlow.push_back(fan.flow);
         DriveInnerFan(m_innerFanFlow.size() - 1);
     }
+    m_innerFanShare.assign(m_innerFanFlow.size(), 1.0);
+    m_innerFanStep.assign(m_innerFanFlow.size(), 0.0);
     SetUpSpreadFans();
     // The area of each patch's fluid faces: a fan's flow is spread over it.
     m_patchArea = FluidPatchAreas(model, m_geometry, m_patches);
@@ -774,7 +779,14 @@ template <typename Real> double TFlowSolver<Real>::UpdateFans()
         const double sign = model.flow < 0.0 ? -1.0 : 1.0;
         const double rise = sign * (jump + forced);
         const double target = sign * CurveFlow(points, rise, points.front(), points.back());
-        const double step = relaxVelocity * (target - m_innerFanFlow[fan]);
+        double& share = m_innerFanShare[fan];
+        double step = relaxVelocity * share * (target - m_innerFanFlow[fan]);
+        if (step * m_innerFanStep[fan] < 0.0 && share > kSmallestFanShare)
+        {
+            share *= 0.5;
+            step *= 0.5;
+        }
+        m_innerFanStep[fan] = step;
         m_innerFanFlow[fan] += step;
         DriveInnerFan(fan);
         const double range = std::abs(points.back().first - points.front().first);

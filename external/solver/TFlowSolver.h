@@ -162,6 +162,13 @@ private:
     std::vector<std::vector<std::size_t>> m_innerFanFaces;
     std::vector<double> m_innerFanArea;
     std::vector<double> m_innerFanFlow;
+    /// Per inner fan with a curve: the share of relaxVelocity by which its flow moves towards
+    /// the curve's each iteration, and its last move. The rise across a fan that stands
+    /// inside the block answers a change of its flow at once with more than the change of
+    /// what the rest of the flow asks (the air around it has yet to follow): moved by the
+    /// full share, the flow swings between two values about the operating point. The share
+    /// halves each time the move turns back.
+    std::vector<double> m_innerFanShare, m_innerFanStep;
     /// Sets the velocities of inner fan `fan`'s faces from its flow.
     void DriveInnerFan(std::size_t fan);
     /// Per inner fan that fills a box: the faces along its axis inside the box with the
