@@ -35,16 +35,23 @@ public:
     bool MoveTo(wxUIActionSimulator& input, wxPoint screen)
     {
         // The display reports no motion to where the pointer already is, and a test before
-        // this one in the process may have left it just there: it steps aside first.
-        if (wxGetMousePosition() == screen)
+        // this one in the process may have left it just there: it steps aside first. A motion
+        // the window misses (it took input a moment late on a busy machine) is not told again:
+        // the pointer steps aside and comes back until the window has seen it.
+        const wxPoint aside = screen + wxPoint(screen.x > 0 ? -1 : 1, 0);
+        for (int attempt = 0; attempt < 10; ++attempt)
         {
-            const wxPoint aside = screen + wxPoint(screen.x > 0 ? -1 : 1, 0);
-            input.MouseMove(aside);
-            if (!WaitFor([&] { return wxGetMousePosition() == aside; }, 5))
-                return false;
+            if (wxGetMousePosition() == screen)
+            {
+                input.MouseMove(aside);
+                if (!WaitFor([&] { return wxGetMousePosition() == aside; }, 5))
+                    continue;
+            }
+            input.MouseMove(screen);
+            if (WaitFor([&] { return m_window.ClientToScreen(m_seen) == screen; }, 3))
+                return true;
         }
-        input.MouseMove(screen);
-        return WaitFor([&] { return m_window.ClientToScreen(m_seen) == screen; });
+        return false;
     }
 
 private:
