@@ -1,17 +1,16 @@
 // CExtremumInfoDlg: the caption, the two unit labels and the values written with "%g".
 #include "viewer/dialogs/CExtremumInfoDlg.h"
 
+#include "viewer/dialogs/ViewerDialogTemplate.h"
+
 #include "viewer/document/CPlot3DDoc.h"
 
 #include "viewer/fields/CSVarDescriptor.h"
 
 #include "foundation/CUnitsTable.h"
 
-#include "platform/CResourceStore.h"
 #include "platform/CStringTable.h"
-#include "platform/window/CDialogTemplate.h"
 
-#include <memory>
 
 namespace
 {
@@ -30,14 +29,8 @@ CExtremumInfoDlg::CExtremumInfoDlg(CPlot3DDoc* doc, CUnitsTable& units, CWnd* pa
 
 const CDialogTemplate* CExtremumInfoDlg::GetDialogTemplate()
 {
-    static const std::unique_ptr<CDialogTemplate> s_template = []
-    {
-        const char* const name = "quenvale/dialogs/134-extremum-info.json";
-        const auto data = CResourceStore::Find(name);
-        return data ? std::make_unique<CDialogTemplate>(CDialogTemplate::Parse(*data, name))
-                    : nullptr;
-    }();
-    return s_template.get();
+    // The viewer's own template, kept apart from the modeller's numbers.
+    return FindViewerDialogTemplate("quenvale/dialogs/134-extremum-info.json");
 }
 
 INT_PTR CExtremumInfoDlg::ShowFor(const CSVarDescriptor* variable, int maximum)

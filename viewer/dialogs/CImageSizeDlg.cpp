@@ -2,18 +2,17 @@
 // with the aspect kept.
 #include "viewer/dialogs/CImageSizeDlg.h"
 
+#include "viewer/dialogs/ViewerDialogTemplate.h"
+
 #include "viewer/app/CImageSize.h"
 
 #include "ui/NumericExchange.h"
 
-#include "platform/CResourceStore.h"
 #include "platform/window/CDataExchange.h"
-#include "platform/window/CDialogTemplate.h"
 #include "platform/window/DDX.h"
 
 #include <cmath>
 #include <cstdlib>
-#include <memory>
 
 BEGIN_MESSAGE_MAP(CImageSizeDlg, CDialog)
     ON_BN_CLICKED(CImageSizeDlg::kScreen, OnModeClicked)
@@ -33,14 +32,8 @@ CImageSizeDlg::CImageSizeDlg(CImageSize& size, int viewWidth, int viewHeight, in
 
 const CDialogTemplate* CImageSizeDlg::GetDialogTemplate()
 {
-    static const std::unique_ptr<CDialogTemplate> s_template = []
-    {
-        const char* const name = "quenvale/dialogs/135-image-size.json";
-        const auto data = CResourceStore::Find(name);
-        return data ? std::make_unique<CDialogTemplate>(CDialogTemplate::Parse(*data, name))
-                    : nullptr;
-    }();
-    return s_template.get();
+    // The viewer's own template, kept apart from the modeller's numbers.
+    return FindViewerDialogTemplate("quenvale/dialogs/135-image-size.json");
 }
 
 void CImageSizeDlg::DoDataExchange(CDataExchange* pDX)

@@ -2,6 +2,8 @@
 // rules.
 #include "viewer/dialogs/COptionsDlg.h"
 
+#include "viewer/dialogs/ViewerDialogTemplate.h"
+
 #include "viewer/document/CPlot3DDoc.h"
 
 #include "viewer/app/CAppProfile.h"

@@ -1,6 +1,8 @@
 // COptionsPageBase: creation as a child of the Options dialog, the data exchange as load and
-// store, change reports, the background and the viewer's templates.
+// store, change reports and the background.
 #include "viewer/dialogs/COptionsPageBase.h"
+
+#include "viewer/dialogs/ViewerDialogTemplate.h"
 
 #include "viewer/dialogs/COptionsDlg.h"
 
@@ -8,30 +10,15 @@
 
 #include "foundation/dialogs/WindowUtils.h"
 
-#include "platform/CResourceStore.h"
 #include "platform/paint/SysColor.h"
 #include "platform/window/CDialogTemplate.h"
 #include "platform/window/CSliderCtrl.h"
-
-#include <map>
-#include <memory>
-#include <string>
 
 namespace
 {
 constexpr double kSliderThumbFraction = 0.6;
 constexpr int kSliderTickIntervals = 10;
 } // namespace
-
-const CDialogTemplate* FindViewerDialogTemplate(const char* resource)
-{
-    static std::map<std::string, std::unique_ptr<CDialogTemplate>> s_templates;
-    std::unique_ptr<CDialogTemplate>& entry = s_templates[resource];
-    if (!entry)
-        if (const auto data = CResourceStore::Find(resource))
-            entry = std::make_unique<CDialogTemplate>(CDialogTemplate::Parse(*data, resource));
-    return entry.get();
-}
 
 COptionsPageBase::COptionsPageBase(UINT templateId, const char* resource)
     : CDialogEx(templateId), m_resource(resource)

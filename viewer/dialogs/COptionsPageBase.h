@@ -49,6 +49,3 @@ private:
     const char* m_resource;
     COptionsDlg* m_owner = nullptr;
 };
-
-/// The viewer's dialog template in the resource file, read once; null when it is missing.
-const CDialogTemplate* FindViewerDialogTemplate(const char* resource);

@@ -1,6 +1,8 @@
 // CTexLibsDlg: the list of libraries, the library menu below its button and the two commands.
 #include "viewer/dialogs/CTexLibsDlg.h"
 
+#include "viewer/dialogs/ViewerDialogTemplate.h"
+
 #include "common/textures/CTexturesFolder.h"
 #include "common/textures/CTexturesLib.h"
 #include "common/textures/CTexturesLibsContainer.h"
@@ -8,17 +10,14 @@
 #include "ui/CTestEnableCmdUI.h"
 #include "ui/MenuResource.h"
 
-#include "platform/CResourceStore.h"
 #include "platform/CStringTable.h"
 #include "platform/window/CCmdUI.h"
 #include "platform/window/CDataExchange.h"
-#include "platform/window/CDialogTemplate.h"
 #include "platform/window/CFileDialog.h"
 #include "platform/window/CMenu.h"
 #include "platform/window/DDX.h"
 
 #include <algorithm>
-#include <memory>
 
 namespace
 {
@@ -42,14 +41,7 @@ CTexLibsDlg::CTexLibsDlg(CTexturesLibsContainer& container, CWnd* parent)
 const CDialogTemplate* CTexLibsDlg::GetDialogTemplate()
 {
     // The viewer's own template, kept apart from the modeller's numbers.
-    static const std::unique_ptr<CDialogTemplate> s_template = []
-    {
-        const char* const name = "quenvale/dialogs/346-texture-libraries.json";
-        const auto data = CResourceStore::Find(name);
-        return data ? std::make_unique<CDialogTemplate>(CDialogTemplate::Parse(*data, name))
-                    : nullptr;
-    }();
-    return s_template.get();
+    return FindViewerDialogTemplate("quenvale/dialogs/346-texture-libraries.json");
 }
 
 void CTexLibsDlg::DoDataExchange(CDataExchange* pDX)

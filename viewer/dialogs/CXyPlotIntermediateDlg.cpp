@@ -1,12 +1,11 @@
 // CXyPlotIntermediateDlg: the count's edit with its spin and range check.
 #include "viewer/dialogs/CXyPlotIntermediateDlg.h"
 
-#include "platform/CResourceStore.h"
+#include "viewer/dialogs/ViewerDialogTemplate.h"
+
 #include "platform/window/CDataExchange.h"
-#include "platform/window/CDialogTemplate.h"
 #include "platform/window/DDX.h"
 
-#include <memory>
 
 CXyPlotIntermediateDlg::CXyPlotIntermediateDlg(int count, CWnd* parent)
     : CDialog(kTemplateId, parent), m_count(count)
@@ -16,14 +15,7 @@ CXyPlotIntermediateDlg::CXyPlotIntermediateDlg(int count, CWnd* parent)
 const CDialogTemplate* CXyPlotIntermediateDlg::GetDialogTemplate()
 {
     // The viewer's own template, kept apart from the modeller's numbers.
-    static const std::unique_ptr<CDialogTemplate> s_template = []
-    {
-        const char* const name = "quenvale/dialogs/167-xy-intermediate-points.json";
-        const auto data = CResourceStore::Find(name);
-        return data ? std::make_unique<CDialogTemplate>(CDialogTemplate::Parse(*data, name))
-                    : nullptr;
-    }();
-    return s_template.get();
+    return FindViewerDialogTemplate("quenvale/dialogs/167-xy-intermediate-points.json");
 }
 
 BOOL CXyPlotIntermediateDlg::OnInitDialog()
