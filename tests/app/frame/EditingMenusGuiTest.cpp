@@ -152,7 +152,9 @@ TEST(EditingMenusGuiTest, EditingDialogsOpenFromTheirMenus)
                           {
                               auto* list = wxDynamicCast(dialog.FindWindow(10508), wxListBox);
                               if (list)
+                              {
                                   EXPECT_EQ(list->GetCount(), 2u);
+                              }
                               Capture(dialog, "menus-selected-properties.png");
                           });
             EXPECT_TRUE(app.GetCommandRoute().OnCmdMsg(ID_EDIT_SEL_PROPERTIES, CN_COMMAND, nullptr,

@@ -117,7 +117,7 @@ TEST(ParameterizationGuiTest, OptimizationParametersShowTheLibrary)
     const std::filesystem::path folder = testFolder.Path();
     RunSession(
         folder,
-        [&](CAppObj& app, CWxMainFrame& frame)
+        [&](CAppObj& app, CWxMainFrame& /*frame*/)
         {
             CSorvikDoc& doc = *app.GetCurrentDocument();
             auto* library = dynamic_cast<CCmdParametersLib*>(doc.GetParametersLib());

@@ -231,7 +231,9 @@ TEST_F(CChangeObjectsPropertiesTest, CancelAndUntickedOkChangeNothing)
         EXPECT_TRUE(CHeadlessHost::Click(*dialog, SyncDlg::IDC_SELECT_ALL));
         EXPECT_TRUE(dialog->IsModelRowTicked(0));
         if (button == IDOK)
+        {
             EXPECT_TRUE(CHeadlessHost::Click(*dialog, SyncDlg::IDC_UNSELECT_ALL));
+        }
         EXPECT_TRUE(CHeadlessHost::Click(*dialog, button));
         EXPECT_FALSE(doc.IsSynchronizing());
         EXPECT_EQ(copy->GetSize().x, 0.02);

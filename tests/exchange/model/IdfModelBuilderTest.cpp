@@ -148,10 +148,10 @@ TEST(IdfModelBuilder, PrecisionRoundsFootprintAndPlace)
 {
     TIdfOutline outline;
     outline.topHeight = 0.001;
-    outline.loop.segments = {{EIdfSegmentKind::Line, {0, 0}, {0.0026, 0}},
-                             {EIdfSegmentKind::Line, {0.0026, 0}, {0.0026, 0.0034}},
-                             {EIdfSegmentKind::Line, {0.0026, 0.0034}, {0, 0.0034}},
-                             {EIdfSegmentKind::Line, {0, 0.0034}, {0, 0}}};
+    outline.loop.segments = {{EIdfSegmentKind::Line, {0, 0}, {0.0026, 0}, 0.0, {}, 0.0},
+                             {EIdfSegmentKind::Line, {0.0026, 0}, {0.0026, 0.0034}, 0.0, {}, 0.0},
+                             {EIdfSegmentKind::Line, {0.0026, 0.0034}, {0, 0.0034}, 0.0, {}, 0.0},
+                             {EIdfSegmentKind::Line, {0, 0.0034}, {0, 0}, 0.0, {}, 0.0}};
     ObjRefHolder<CGroupObj> group(new CGroupObj);
     CTransform at;
     at.SetTranslation({0.0104, 0.0206, 0.0016});

@@ -58,7 +58,7 @@ TSolverCase Channel()
     c.outerLayers = {{}};
     c.task.maxIterations = 60;
     c.task.convergencePrecision = 1e-3;
-    c.components = {{"chip", 0, {{4, 1, 1}, {8, 3, 2}}, 7, 0, 1.0}};
+    c.components = {{"chip", 0, {{4, 1, 1}, {8, 3, 2}}, 7, 0, 1.0, 0, {}}};
     c.monitors = {{"probe", 0, {0.25, 0.025, 0.025}}};
     return c;
 }
@@ -663,8 +663,8 @@ TEST_F(SolverRunTest, PlotFileReadsBackInTheViewer)
     c.task.onlyHeat = true;
     c.task.convergencePrecision = 1e-8;
     c.task.maxIterations = 500;
-    c.components = {{"plate", 0, {{1, 0, 0}, {2, 2, 2}}, 7, 0, 0.0},
-                    {"insert", 1, {{2, 0, 0}, {4, 1, 2}}, 65535, 0, 0.0}};
+    c.components = {{"plate", 0, {{1, 0, 0}, {2, 2, 2}}, 7, 0, 0.0, 0, {}},
+                    {"insert", 1, {{2, 0, 0}, {4, 1, 2}}, 65535, 0, 0.0, 0, {}}};
     c.monitors = {{"middle", 1, {0.42, 0.1, 0.1}}};
     std::ofstream(m_paths[kReportFile], std::ios::binary) << "<html>report</html>";
     EXPECT_EQ(Run(c), ERunStatus::Converged);
@@ -721,8 +721,8 @@ TEST_F(SolverRunTest, PlotFileReadsBackInTheViewer)
 TEST_F(SolverRunTest, LinkedComponentsCarryTheirDeviceParameters)
 {
     TSolverCase c = Slab();
-    c.components = {{"heater", 0, {{0, 0, 0}, {10, 2, 1}}, 3, 0, 10.0},
-                    {"unlinked", 0, {{0, 0, 0}, {1, 1, 1}}, 65535, 0, 0.0}};
+    c.components = {{"heater", 0, {{0, 0, 0}, {10, 2, 1}}, 3, 0, 10.0, 0, {}},
+                    {"unlinked", 0, {{0, 0, 0}, {1, 1, 1}}, 65535, 0, 0.0, 0, {}}};
     std::vector<TBlockFields> fields = {TBlockFields{}};
     fields[0].temperature.assign(20, 30.0);
     fields[0].temperature[5] = 40.0;

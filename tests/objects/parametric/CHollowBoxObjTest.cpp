@@ -158,7 +158,9 @@ TEST(CHollowBoxObjTest, WallsFollowTheMaskMaterialsAndThicknesses)
             // A plate lies on the box's face and carries the thickness in its set.
             ExpectBox(placed, WallBox(wall, size, plate ? 0.0 : a));
             if (plate)
+            {
                 EXPECT_DOUBLE_EQ(ThicknessOf(part->GetProps()), a);
+            }
         }
     }
 }

@@ -83,7 +83,9 @@ TEST_F(ParametricKindsDocumentTest, InsertsMakeTheKindWithItsDefaults)
         EXPECT_FALSE(object->GetName().IsEmpty());
         // The LED's block carries the name the placing gave the LED.
         if (c.command == 33046)
+        {
             EXPECT_EQ(object->GetChild(0)->GetName(), object->GetName());
+        }
         doc.GetUndo().OnEditUndo();
         EXPECT_EQ(Trees(), before);
     }

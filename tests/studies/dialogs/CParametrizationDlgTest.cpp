@@ -67,7 +67,9 @@ protected:
         m_lengthUnit = length.GetSelectedIndex();
         for (int i = 0; i < length.GetUnitCount(); ++i)
             if (length.GetUnit(i)->GetName() == "m")
+            {
                 ASSERT_TRUE(length.SetSelectedIndex(i));
+            }
     }
     void TearDown() override
     {
@@ -370,7 +372,9 @@ TEST_F(CParametrizationDlgTest, ManyCasesAreConfirmedAndAShortfallIsReported)
                 CHeadlessHost::Click(d, CParametrizationDlg::IDC_SAVE_FILES);
                 EXPECT_EQ(!Messages().empty(), c.asked);
                 if (c.asked)
+                {
                     EXPECT_EQ(Messages()[0], "Case map contains 101 cases. Proceed?");
+                }
                 EXPECT_EQ(dialogShown, !c.asked);
             }
 

@@ -432,7 +432,9 @@ TEST_F(CSceneFilmTest, FilmNotChosenOrOfAnotherTypeIsNotWritten)
         EXPECT_FALSE(m_view->IsFrozen());
     }
     if (!m_host.GetMessageBoxes().empty())
+    {
         EXPECT_NE(m_host.GetMessageBoxes()[0].text.Find("avi"), -1);
+    }
     std::ifstream in(old);
     std::string text;
     std::getline(in, text);

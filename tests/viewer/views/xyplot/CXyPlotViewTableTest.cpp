@@ -246,7 +246,9 @@ TEST_F(CXyPlotViewTableTest, HeadingDoubleClicksSortAndTheThirdRestoresTheOrder)
         for (int row = 0; row < 4; ++row)
             EXPECT_EQ(m_view->GetSampleRow(s.rows[static_cast<std::size_t>(row)]), row);
         if (s.heading)
+        {
             EXPECT_EQ(Grid().GetPeer()->GetColumn(s.column + 2).text, s.heading);
+        }
     }
     // A sorted table drags nothing.
     EXPECT_FALSE(m_view->CanStartDrag(0, CPoint(5, 30)));
@@ -418,7 +420,9 @@ TEST_F(CXyPlotViewTableTest, RowHeadingsDragUserPointsToSnappedPlaces)
         int target = c.target;
         EXPECT_EQ(m_view->CanDrop(c.source, target), c.allowed);
         if (c.allowed)
+        {
             EXPECT_EQ(target, c.snapped);
+        }
     }
     // Point 2 (row 4) dropped below point 3, then point 4 (row 8) dropped on top.
     m_view->DropRow(4, 7);
@@ -489,7 +493,9 @@ TEST_F(CXyPlotViewTableTest, TheIntermediateCountChangesTheSamplesAndIsRangeChec
                 // A refused count shows the range check's message and keeps the dialog.
                 stayedOpen = !m_host.GetMessageBoxes().empty();
                 if (stayedOpen)
+                {
                     EXPECT_TRUE(CHeadlessHost::Click(d, IDCANCEL));
+                }
             });
         ASSERT_TRUE(m_view->RunCommand(CXyPlotViewTable::kIntermediatePoints));
         EXPECT_EQ(stayedOpen, !c.accepted);
