@@ -233,6 +233,9 @@ CPlot3DDoc* CAppObj::OpenDocumentFile(const char* path)
     if (!opened)
         m_pDocument->SetPathName("", FALSE);
     UpdateTitle();
+    // A file read shows itself: the 3-D, section and palette windows come up where missing.
+    if (opened && m_onDocumentOpened)
+        m_onDocumentOpened();
     m_bOpening = false;
     if (!m_strPendingOpen.IsEmpty())
     {

@@ -105,6 +105,12 @@ public:
     {
         m_options.createMainWindow = std::move(factory);
     }
+    /// Told after a file was opened into the document: the main window shows the result
+    /// frames the file needs. Empty while there is no main window.
+    void SetDocumentOpenedHandler(std::function<void()> handler)
+    {
+        m_onDocumentOpened = std::move(handler);
+    }
     /// The screen's size, kept in the profile at exit.
     void SetScreenSize(int width, int height)
     {
@@ -173,6 +179,7 @@ private:
     /// Whether a file is being opened, and the file asked for meanwhile.
     bool m_bOpening = false;
     CString m_strPendingOpen;
+    std::function<void()> m_onDocumentOpened;
     CPaletteTable m_palettes;
     CMessageBoxes m_messageBoxes;
     bool m_bMessageBoxesRegistered = false;

@@ -231,6 +231,7 @@ CWxMainFrame::CWxMainFrame(CAppObj& viewer)
     m_variablesBar.SetChangedHandler([this] { ShowVariableCombos(); });
     m_frame.SetVariablesToolBar(&m_variablesBar);
     m_frame.SetDocument(viewer.GetDocument());
+    m_viewer.SetDocumentOpenedHandler([this] { ShowDocumentFrames(); });
     m_variablesBar.Refill();
     RefreshRecentFiles();
     if (m_created)
@@ -248,9 +249,17 @@ CWxMainFrame::~CWxMainFrame()
     // The Options window, a top-level window of its own, goes with the main window.
     if (CPlot3DDoc* doc = m_viewer.GetDocument())
         doc->CloseOptionsDialog();
+    m_viewer.SetDocumentOpenedHandler({});
     m_frame.SetDocument(nullptr);
     m_frame.SetVariablesToolBar(nullptr);
     m_variablesBar.SetChangedHandler({});
+}
+
+void CWxMainFrame::ShowDocumentFrames()
+{
+    ShowFrame(EFloatingFrameKind::Model);
+    ShowFrame(EFloatingFrameKind::Section);
+    ShowFrame(EFloatingFrameKind::Palette);
 }
 
 int CWxMainFrame::AssignWxId(UINT command)

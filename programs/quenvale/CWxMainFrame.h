@@ -121,6 +121,8 @@ private:
     void ToggleOptions(int page, int subPage);
     /// Creates the floating frame of the kind unless one exists.
     void ShowFrame(EFloatingFrameKind kind);
+    /// The 3-D, section and palette windows an opened file shows, each made when missing.
+    void ShowDocumentFrames();
     void ToggleFrame(EFloatingFrameKind kind);
     void ShowMoreWindows();
     /// Opens the help in the desktop's browser, or says that there is none.

@@ -251,6 +251,7 @@ TEST_F(CWxMainFrameGuiTest, TheWindowMenuListsTheFramesThatComeBackAfterARestart
     const std::string path = Write("case.plt", RichModel(1));
     Start();
     ASSERT_TRUE(m_viewer->OpenDocumentFile(path.c_str()));
+    m_frame->GetFrame().CloseFloatingFrames();
     Run(33062);
     Run(33073);
     const std::vector<CFloatingFrame*>& created =
@@ -277,6 +278,38 @@ TEST_F(CWxMainFrameGuiTest, TheWindowMenuListsTheFramesThatComeBackAfterARestart
     EXPECT_EQ(rect.top, 300);
 }
 
+TEST_F(CWxMainFrameGuiTest, AnOpenedFileShowsItsResultWindowsOnce)
+{
+    CScriptedUiService boxes;
+    const TScopedRegistration<IUiService> registration(boxes);
+    Start();
+    const std::vector<CFloatingFrame*>& created =
+        m_frame->GetFrame().GetFrames().GetCreationOrder();
+    // A file that does not read brings up nothing but its message.
+    const std::string bad = Write("notes.txt") + ".none";
+    EXPECT_FALSE(m_viewer->OpenDocumentFile(bad.c_str()));
+    EXPECT_EQ(boxes.GetBoxes().size(), 1u);
+    EXPECT_TRUE(created.empty());
+
+    const auto kinds = [&created]
+    {
+        std::vector<EFloatingFrameKind> kinds;
+        for (const CFloatingFrame* frame : created)
+            kinds.push_back(frame->GetKind());
+        return kinds;
+    };
+    const std::vector<EFloatingFrameKind> shown = {
+        EFloatingFrameKind::Model, EFloatingFrameKind::Section, EFloatingFrameKind::Palette};
+    ASSERT_TRUE(m_viewer->OpenDocumentFile(Write("first.plt", RichModel(1)).c_str()));
+    EXPECT_EQ(kinds(), shown);
+    // The next file reuses them; a window the user closed comes back, the others stay single.
+    Run(33073);
+    ASSERT_TRUE(m_viewer->OpenDocumentFile(Write("second.plt", RichModel(1)).c_str()));
+    EXPECT_EQ(kinds(), (std::vector<EFloatingFrameKind>{EFloatingFrameKind::Model,
+                                                        EFloatingFrameKind::Palette,
+                                                        EFloatingFrameKind::Section}));
+}
+
 TEST_F(CWxMainFrameGuiTest, OfDroppedFilesTheFirstOpens)
 {
     const std::string first = Write("first.plt");
@@ -294,6 +327,7 @@ TEST_F(CWxMainFrameGuiTest, KeysInAFloatingFrameCycleAndEndTheProgram)
 {
     Start();
     ASSERT_TRUE(m_viewer->OpenDocumentFile(Write("case.plt").c_str()));
+    m_frame->GetFrame().CloseFloatingFrames();
     Run(33062);
     Run(33073);
     const std::vector<CFloatingFrame*>& created =
@@ -423,6 +457,7 @@ TEST_F(CWxMainFrameGuiTest, ToolbarButtonsPostTheirCommandsAndUnitsStaysPressedW
 {
     Start();
     ASSERT_TRUE(m_viewer->OpenDocumentFile(Write("case.plt").c_str()));
+    m_frame->GetFrame().CloseFloatingFrames();
     wxAuiToolBar* standard = m_frame->GetToolBar(CToolBar_Main::kId);
     wxAuiToolBar* tools = m_frame->GetToolBar(CMainFrame::kToolsBar);
     ASSERT_TRUE(standard && tools);

@@ -120,6 +120,9 @@ protected:
         m_frame = new quenvale::CWxMainFrame(*m_viewer);
         m_frame->Show();
         ASSERT_TRUE(m_viewer->OpenDocumentFile(path.c_str()));
+        // An opened file brings up its 3-D, section and palette windows; these tests make the
+        // windows they look at themselves, from the main window alone.
+        m_frame->GetFrame().CloseFloatingFrames();
     }
 
     TempFolder m_folder;
