@@ -764,7 +764,12 @@ void CWxPeer::SetRect(const CRect& rect)
 {
     if (!m_window)
         return;
-    m_window->SetSize(rect.left, rect.top, rect.Width(), rect.Height());
+    int height = rect.Height();
+    // A drop-down combo box's height names how far its list drops; the box itself keeps the
+    // height of one line, whatever the caller asked.
+    if (GetKind() == EWndKind::ComboBox && (GetStyle() & 0x3) != CBS_SIMPLE)
+        height = m_window->GetBestSize().y;
+    m_window->SetSize(rect.left, rect.top, rect.Width(), height);
     // A caption that its code widened for the text it paints keeps that width in the layout.
     if (m_growsWithText)
         GrowToWidth(rect.Width());

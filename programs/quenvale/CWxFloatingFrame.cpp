@@ -165,6 +165,12 @@ void CWxFloatingFrame::PlaceXyPanes()
         m_xyTableView->MoveWindow(0, graph, size.x, std::max(size.y - graph, 1));
 }
 
+namespace
+{
+/// Tenths of a degree: text turned a quarter counter-clockwise.
+constexpr int kTurnedUp = 900;
+} // namespace
+
 CRangeView* CWxFloatingFrame::ShowRangeView(CPlot3DDoc& doc, CUnitsTable& units,
                                             const CPaletteTable* palettes)
 {
@@ -172,9 +178,11 @@ CRangeView* CWxFloatingFrame::ShowRangeView(CPlot3DDoc& doc, CUnitsTable& units,
         return m_rangeView.get();
     if (!MakeFrameWindow())
         return nullptr;
+    // The scales write their labels along the bar, reading upwards: the program's turned
+    // label font.
     if (!m_rangeLabelFont.GetSafeHandle())
-        (void)m_rangeLabelFont.CreateFont(-10, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0,
-                                          0, "Arial");
+        (void)m_rangeLabelFont.CreateFont(12, 0, kTurnedUp, kTurnedUp, FW_NORMAL, 0, 0, 0,
+                                          ANSI_CHARSET, 0, 0, 0, 0, "Arial");
     const wxSize size = GetClientSize();
     auto view = std::make_unique<CRangeView>(doc, units, palettes, &m_rangeLabelFont);
     if (!view->CreateView(&m_frameWnd, CRect(0, 0, std::max(size.x, 1), std::max(size.y, 1)), 1))

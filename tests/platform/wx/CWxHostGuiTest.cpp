@@ -71,6 +71,21 @@ TEST_F(CWxHostGuiTest, BuildsTheSampleWithRealWidgets)
     dlg.DestroyWindow();
 }
 
+TEST_F(CWxHostGuiTest, ADropDownListKeepsOneLineWhateverHeightItIsGiven)
+{
+    // The height code gives a drop-down combo box is how far its list drops: the box stays one
+    // line tall, so that what it shows is not pushed out of a window that leaves one line.
+    CSampleDlg dlg;
+    ASSERT_TRUE(dlg.Create(IDD_SAMPLE));
+    wxWindow* material = Widget(dlg, IDC_MATERIAL);
+    ASSERT_TRUE(material);
+    const int line = material->GetBestSize().y;
+    ASSERT_TRUE(dlg.GetDlgItem(IDC_MATERIAL)->SetWindowPos(nullptr, 4, 6, 150, 10 * line,
+                                                           SWP_NOZORDER));
+    EXPECT_EQ(material->GetRect(), wxRect(4, 6, 150, line));
+    dlg.DestroyWindow();
+}
+
 TEST_F(CWxHostGuiTest, BackgroundColourReachesTheDialogBeforeAndAfterCreation)
 {
     CSampleDlg dlg;

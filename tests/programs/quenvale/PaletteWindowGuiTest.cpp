@@ -96,6 +96,19 @@ TEST_F(CPaletteWindowGuiTest, LegendOfTAndADragRecolourTheBlock)
     EXPECT_EQ(view->GetCurrentVariable(), t);
     EXPECT_NEAR(view->GetBar().GetLow(), t->m_paletteMin, 1e-6);
     EXPECT_NEAR(view->GetBar().GetHigh(), t->m_paletteMax, 1e-6);
+    // The variable's list shows it, wholly inside the window.
+    CWnd* list = view->GetDlgItem(CRangeView::kVariableListId);
+    ASSERT_TRUE(list);
+    CRect listRect;
+    list->GetWindowRect(&listRect);
+    view->ScreenToClient(&listRect);
+    CRect client;
+    view->GetClientRect(&client);
+    EXPECT_GE(listRect.top, client.top);
+    EXPECT_LE(listRect.bottom, client.bottom);
+    CString shown;
+    list->GetWindowText(shown);
+    EXPECT_EQ(shown, "T");
 
     // The legend's top row shows the palette's last colour, its bottom row the first.
     const TPaletteEntry* palette = m_viewer->GetPalettes().GetCurrentPalette();

@@ -110,6 +110,10 @@ void CRangeView::OnSize(UINT /*type*/, int width, int height)
     CRect listClient;
     m_variables.GetClientRect(&listClient);
     const int c = listClient.Height();
+    // A box taller than its font (the desktop's own combo boxes) still ends above the margin.
+    if (c != listHeight)
+        m_variables.SetWindowPos(nullptr, client.left + 2, client.bottom - c - 6, 0, 0,
+                                 SWP_NOSIZE | SWP_NOZORDER);
     const int separatorBottom = client.bottom - c - 6;
     m_separator.MoveWindow(client.left, separatorBottom - 2, w, 2);
     const int labelTop = separatorBottom - 2 - m_textHeight;
