@@ -1,12 +1,16 @@
 // The IDF 3.0 export: the board and library files of a PCB of ours against hand-built text,
 // the unit by the display unit, one pair of files per PCB object with clashing names kept
 // apart, write failures reported, and the files read back through the loader and the
-// placement rules of the import giving the same board, places, powers and conductivities.
+// placement rules of the import giving the same board, places, powers and conductivities, also
+// when the PCB builder of the import makes a PCB object of them again.
 #include "exchange/model/IdfBoardGeometry.h"
 #include "exchange/model/IdfExport.h"
+#include "exchange/model/IdfModelBuilder.h"
 
 #include "external/velmar/CIdfFileReader.h"
 
+#include "objects/packages/CChipObj.h"
+#include "objects/packages/CChipObjLayout_RES.h"
 #include "objects/pcb/CNewPcbBoardGrp.h"
 #include "objects/pcb/CNewPcbObj.h"
 #include "objects/pcb/CPcbBoardAccess.h"
@@ -242,6 +246,75 @@ TEST_F(IdfExportTest, RoundTripThroughTheLoaderKeepsBoardPlacesAndPowers)
         EXPECT_EQ(NearestPackageMaterial(part.conductivity).conductivity, part.conductivity);
         EXPECT_EQ(libraryPart.outlines[0].thetaJB, part.jb);
         EXPECT_EQ(libraryPart.outlines[0].thetaJC, part.jc);
+    }
+}
+
+// Exported, read back and built into a new PCB object by the import: packages over the same
+// areas of the board on the same faces, with the same powers, conductivities and resistances.
+TEST_F(IdfExportTest, RoundTripThroughThePcbBuilder)
+{
+    const ObjRefHolder<CNewPcbObj> pcb = MakePcb("Main board");
+    // A bottom part turned a quarter as well.
+    const TPart turned{"Q9",
+                       {0.07, 0.035, 0.0},
+                       TAxesOrientation::Compose(TAxesOrientation::QuarterTurn(2, 1),
+                                                 TAxesOrientation::QuarterTurn(0, 2)),
+                       {0.005, 0.002, 0.0015},
+                       25.0,
+                       2.0,
+                       3,
+                       4};
+    Add(*pcb, turned, PROPS_RES);
+    std::vector<const TPart*> parts;
+    for (const TPart& part : kParts)
+        parts.push_back(&part);
+    parts.push_back(&turned);
+
+    ASSERT_TRUE(WriteIdfFile(*pcb, m_folder / "b.brd", m_folder / "b.lib", m_units, m_when));
+    const TIdfBoard board = CIdfFileReader::LoadBoardFile(m_folder / "b.brd", nullptr);
+    const TIdfLibrary library = CIdfFileReader::LoadLibraryFile(m_folder / "b.lib", nullptr);
+    ASSERT_EQ(board.components.size(), parts.size());
+    std::vector<TIdfChosenComponent> chosen;
+    for (const TIdfComponent& component : board.components)
+        for (const TIdfLibraryPart& part : library.parts)
+            if (part.partNumber == component.partNumber &&
+                part.packageName == component.packageName)
+                chosen.push_back({&component, &part});
+    ASSERT_EQ(chosen.size(), parts.size());
+
+    ObjRefHolder<CNewPcbObj> built(new CNewPcbObj);
+    TIdfImportOptions options;
+    options.convertToPcb = true;
+    ASSERT_TRUE(BuildIdfPcb(*built, nullptr, board, chosen, options, {}));
+    EXPECT_NEAR(built->GetBoardGroup()->GetSize().x, 0.1, 1e-9);
+    EXPECT_NEAR(built->GetBoardGroup()->GetSize().y, 0.05, 1e-9);
+    EXPECT_NEAR(built->GetBoardThickness(), 0.0016, 1e-9);
+    ASSERT_EQ(built->GetChildCount(), static_cast<int>(parts.size()) + 1);
+    for (size_t i = 0; i < parts.size(); ++i)
+    {
+        const TPart& part = *parts[i];
+        SCOPED_TRACE(part.name);
+        const auto* package = dynamic_cast<const CChipObj*>(built->GetChild(static_cast<int>(i) + 1));
+        ASSERT_NE(package, nullptr);
+        TBox3D expected;
+        CTransform(part.at, part.turn).TransformBox(TBox3D({0, 0, 0}, part.size), expected);
+        TBox3D placed;
+        package->GetTransform().TransformBox(TBox3D({0, 0, 0}, package->GetSize()), placed);
+        for (int k = 0; k < 3; ++k)
+        {
+            EXPECT_NEAR(placed.min[k], expected.min[k], 1e-9) << "axis " << k;
+            EXPECT_NEAR(placed.max[k], expected.max[k], 1e-9) << "axis " << k;
+        }
+        const auto* layout = dynamic_cast<const CChipObjLayout_RES*>(package->GetChipLayout());
+        ASSERT_NE(layout, nullptr);
+        const CProps_RES* props = layout->GetResistorProps();
+        ASSERT_NE(props, nullptr);
+        TObjRef<IDependentPropConst> power;
+        ASSERT_TRUE(props->GetHeatPowerProp(power));
+        EXPECT_NEAR(power->GetIndependentValue(), part.power, 1e-9);
+        EXPECT_EQ(props->GetBodyConductivity(), part.conductivity);
+        EXPECT_EQ(props->GetResistanceJB(), part.jb);
+        EXPECT_EQ(props->GetResistanceJC(), part.jc);
     }
 }
 

@@ -1,17 +1,23 @@
-// The IDF group builder: a board of ours loaded by the loader becomes a "Board" block and a
+// The IDF builders: a board of ours loaded by the loader becomes a "Board" block and a
 // "Components" group whose blocks take their library parts' footprints where the placements
 // put them, on top or turned over below the board, with power and conductivity; round parts
-// become cylinders, parts of several outlines empty groups, unplaced components nothing.
+// become cylinders, parts of several outlines empty groups, unplaced components nothing. The
+// PCB builder makes two-resistor packages and cylinders on either face of a PCB object; the
+// exact outline replaces the board block in both, and a cancelled outline stops the build.
 #include "exchange/model/IdfBoardGeometry.h"
 #include "exchange/model/IdfModelBuilder.h"
 
 #include "external/velmar/CIdfFileReader.h"
 
+#include "objects/packages/CChipObj.h"
+#include "objects/packages/CChipObjLayout_RES.h"
+#include "objects/parametric/CImportObj.h"
 #include "objects/pcb/CNewPcbBoardGrp.h"
 #include "objects/pcb/CNewPcbObj.h"
 #include "objects/pcb/CPcbBoardAccess.h"
 
 #include "model/props/CModelProps.h"
+#include "model/props/CProps_RES.h"
 #include "model/props/CProps_THV.h"
 #include "model/props/CProps_SBL.h"
 #include "model/props/IDependentProp.h"
@@ -86,6 +92,13 @@ TBox3D PlacedBox(const CNodeObj& node)
     TBox3D box;
     node.GetTransform().TransformBox(TBox3D({0, 0, 0}, node.GetSize()), box);
     return box;
+}
+
+double HeatPower(const CModelProps& props)
+{
+    TObjRef<IDependentPropConst> power;
+    EXPECT_TRUE(props.GetHeatPowerProp(power));
+    return power ? power->GetIndependentValue() : -1.0;
 }
 
 void ExpectBox(const TBox3D& box, TPoint3D min, TPoint3D max)
@@ -198,6 +211,123 @@ TEST(IdfModelBuilder, PcbBoardTakesTheBoardSizeAndItsVias)
         EXPECT_NEAR(read[0].diameter, 0.0005, 1e-12);
         EXPECT_NEAR(read[1].x, 0.020, 1e-12);
         EXPECT_EQ(group->GetViaProps()->GetViaCount(), 2);
+    }
+}
+
+// The packages stand on the board's top face or hang from its bottom face over the turned
+// footprint; round parts are cylinders; parts of several outlines, unplaced and flat
+// components are left out; the components precision rounds places and footprints.
+TEST(IdfModelBuilder, PcbHoldsPackagesAndCylindersOnBothFaces)
+{
+    CPcbBoardAccess access;
+    TScopedRegistration<IPcbBoardAccess> registration(access);
+    const TLoaded loaded = Load();
+    const struct
+    {
+        double precision;
+        TPoint3D u1Min, u1Max, c1Min, c1Max;
+    } cases[] = {
+        {0.0, {0.026, 0.030, 0.0016}, {0.030, 0.035, 0.0016 + 0.00175}, {0.038, 0.020, -0.0008},
+         {0.040, 0.02125, 0.0}},
+        {0.001, {0.026, 0.030, 0.0016}, {0.030, 0.035, 0.0016 + 0.00175}, {0.038, 0.020, -0.0008},
+         {0.040, 0.021, 0.0}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.precision);
+        ObjRefHolder<CNewPcbObj> pcb(new CNewPcbObj);
+        TIdfImportOptions options;
+        options.convertToPcb = true;
+        options.componentsPrecision = c.precision;
+        ASSERT_TRUE(BuildIdfPcb(*pcb, nullptr, loaded.board, loaded.chosen, options, {}));
+        ASSERT_EQ(pcb->GetChildCount(), 4) << "board group, two packages and a cylinder";
+        EXPECT_EQ(pcb->GetChild(0), pcb->GetBoardGroup());
+
+        auto* u1 = dynamic_cast<CChipObj*>(pcb->GetChild(1));
+        ASSERT_NE(u1, nullptr);
+        EXPECT_EQ(u1->GetName(), "U1 - LM358 (SO8)");
+        ExpectBox(PlacedBox(*u1), c.u1Min, c.u1Max);
+        auto* layout = dynamic_cast<CChipObjLayout_RES*>(u1->GetChipLayout());
+        ASSERT_NE(layout, nullptr);
+        const CProps_RES* props = layout->GetResistorProps();
+        ASSERT_NE(props, nullptr);
+        EXPECT_DOUBLE_EQ(HeatPower(*props), 0.25);
+        EXPECT_EQ(props->GetBodyConductivity(), 1.0) << "0.8 lies nearest the plastic row";
+        EXPECT_EQ(props->GetResistanceJB(), CProps_RES::kDefaultResistance);
+        EXPECT_EQ(props->GetResistanceJC(), CProps_RES::kDefaultResistance);
+        EXPECT_EQ(props->GetModelType(), RESISTOR_MODEL_NETWORK);
+        EXPECT_EQ(props->GetDensity(), CProps_RES::kDefaultDensity);
+
+        // Turned over below the board; the mounting offset is not used on a PCB.
+        auto* c1 = dynamic_cast<CChipObj*>(pcb->GetChild(2));
+        ASSERT_NE(c1, nullptr);
+        EXPECT_EQ(c1->GetName(), "C-1 - CAP (C0805)");
+        ExpectBox(PlacedBox(*c1), c.c1Min, c.c1Max);
+
+        const auto* round = dynamic_cast<const CCompObj*>(pcb->GetChild(3));
+        ASSERT_NE(round, nullptr);
+        EXPECT_EQ(round->GetName(), "C2 - ELKO (ROUND)");
+        EXPECT_EQ(round->GetGeometry()->GetGeomCode(), GEOM_CYLINDER);
+        ExpectBox(PlacedBox(*round), {0.070, 0.010, 0.0016}, {0.076, 0.016, 0.0016 + 0.008});
+    }
+}
+
+// The exact outline takes the board block's place (in the PCB's board group, moved by the board
+// box's corner like everything on it); without a body the block stays; a cancelled conversion
+// stops the build before any component is made.
+TEST(IdfModelBuilder, ExactOutlineReplacesTheBoardBlock)
+{
+    CPcbBoardAccess access;
+    TScopedRegistration<IPcbBoardAccess> registration(access);
+    const std::string file = ".HEADER\nBOARD_FILE 3.0 \"x\" 1/1/2026.0:0:0 1\nb MM\n"
+                             ".END_HEADER\n.BOARD_OUTLINE\n1.6\n0 10 20 0\n0 110 20 0\n"
+                             "0 110 70 0\n0 10 70 0\n0 10 20 0\n.END_BOARD_OUTLINE\n"
+                             ".DRILLED_HOLES\n0.5 15 25 PTH BOARD VIA ECAD\n"
+                             ".END_DRILLED_HOLES\n";
+    const TIdfBoard board = CIdfFileReader(file, "b.emn", nullptr).ReadBoard();
+    TIdfImportOptions options;
+    options.preciseOutline = true;
+    options.drilledHoles = true;
+    for (const EIdfOutlineResult result :
+         {EIdfOutlineResult::Body, EIdfOutlineResult::NoBody, EIdfOutlineResult::Cancelled})
+    {
+        SCOPED_TRACE(static_cast<int>(result));
+        std::string written;
+        const IdfOutlineConversion convert =
+            [&](const TBoardDatText& dat, ObjRefHolder<CImportObj>& body)
+        {
+            written = dat.text;
+            EXPECT_EQ(dat.loopCount, 2) << "the outline and the hole";
+            body = ObjRefHolder<CImportObj>(new CImportObj);
+            body->SetName("Board outline");
+            body->SetTransform(CTransform({0.01, 0.02, 0.0}, {}));
+            return result;
+        };
+        const bool body = result == EIdfOutlineResult::Body;
+        const bool built = result != EIdfOutlineResult::Cancelled;
+
+        ObjRefHolder<CGroupObj> group(new CGroupObj);
+        EXPECT_EQ(BuildIdfGroup(*group, board, {}, options, convert), built);
+        EXPECT_EQ(written.rfind("0.001\r\n0.0016\r\n0\t5\r\n", 0), 0u);
+        EXPECT_NE(written.find("-1\t1\r\n"), std::string::npos);
+        if (built)
+        {
+            ASSERT_EQ(group->GetChildCount(), 2);
+            EXPECT_EQ(group->GetChild(0)->GetName(), body ? "Board outline" : "Board");
+            EXPECT_EQ(group->GetChild(1)->GetName(), "Components");
+        }
+
+        ObjRefHolder<CNewPcbObj> pcb(new CNewPcbObj);
+        EXPECT_EQ(BuildIdfPcb(*pcb, nullptr, board, {}, options, convert), built);
+        CNewPcbBoardGrp* boardGroup = pcb->GetBoardGroup();
+        ASSERT_EQ(boardGroup->GetChildCount(), 1);
+        const CNodeObj* block = boardGroup->GetChild(0);
+        EXPECT_EQ(block->GetName() == "Board outline", body);
+        if (body)
+        {
+            EXPECT_NEAR(block->GetTransform().GetTranslation().x, 0.0, 1e-12);
+            EXPECT_NEAR(block->GetTransform().GetTranslation().y, 0.0, 1e-12);
+        }
     }
 }
 
