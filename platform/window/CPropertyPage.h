@@ -29,6 +29,12 @@ public:
     void OnOK() override {}
     void OnCancel() override {}
 
+    // Wizard pages. Back and Next answer 0 for the previous or next page, -1 to stay, or the
+    // template id of the page to show; Finish answers TRUE to end the wizard.
+    virtual LRESULT OnWizardBack() { return 0; }
+    virtual LRESULT OnWizardNext() { return 0; }
+    virtual BOOL OnWizardFinish() { return TRUE; }
+
     /// Marks the page changed, which enables the sheet's Apply button.
     void SetModified(BOOL bChanged = TRUE);
     BOOL IsModified() const { return m_bModified; }

@@ -10,6 +10,9 @@ IMPLEMENT_DYNAMIC(CPropertySheet, CDialog)
 
 BEGIN_MESSAGE_MAP(CPropertySheet, CDialog)
 ON_COMMAND(ID_APPLY_NOW, OnApplyNow)
+ON_COMMAND(ID_WIZBACK, OnWizardBack)
+ON_COMMAND(ID_WIZNEXT, OnWizardNext)
+ON_COMMAND(ID_WIZFINISH, OnWizardFinish)
 ON_NOTIFY(TCN_SELCHANGING, AFX_IDC_TAB_CONTROL, OnTabChanging)
 ON_NOTIFY(TCN_SELCHANGE, AFX_IDC_TAB_CONTROL, OnTabChanged)
 END_MESSAGE_MAP()
@@ -95,10 +98,37 @@ const CDialogTemplate* CPropertySheet::GetDialogTemplate()
     CControlTemplate tab;
     tab.id = AFX_IDC_TAB_CONTROL;
     tab.kind = EWndKind::Tab;
-    tab.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
+    tab.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | (IsWizardMode() ? TCS_PAGESONLY : 0);
     tab.fillWidth = tab.fillHeight = true;
     m_frame.m_controls.push_back(tab);
-    if (!m_bModeless || m_bModelessButtons)
+    if (IsWizardMode())
+    {
+        struct
+        {
+            int id;
+            const char* text;
+            bool show;
+        } const buttons[] = {
+            {ID_WIZBACK, "< &Back", true},
+            {ID_WIZNEXT, "&Next >", true},
+            {ID_WIZFINISH, "&Finish", false},
+            {IDCANCEL, "Cancel", true},
+            {IDHELP, "Help", (m_psh.dwFlags & PSH_HASHELP) != 0},
+        };
+        int column = 0;
+        for (const auto& b : buttons)
+        {
+            CControlTemplate button;
+            button.id = b.id;
+            button.kind = EWndKind::Button;
+            button.text = b.text;
+            button.style = WS_CHILD | WS_TABSTOP | (b.show ? WS_VISIBLE : 0) |
+                           (b.id == ID_WIZNEXT ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
+            button.column = column++;
+            m_frame.m_buttons.push_back(button);
+        }
+    }
+    else if (!m_bModeless || m_bModelessButtons)
     {
         struct
         {
@@ -154,6 +184,7 @@ BOOL CPropertySheet::OnInitDialog()
     }
     if (CWnd* apply = GetDlgItem(ID_APPLY_NOW))
         apply->EnableWindow(FALSE);
+    ShowWizardButtons();
     m_nActive = -1;
     if (GetPageCount() > 0)
         ActivatePage(std::min(static_cast<int>(m_nStartPage), GetPageCount() - 1));
@@ -314,7 +345,82 @@ BOOL CPropertySheet::PressButton(int nButton)
     case PSBTN_APPLYNOW:
         SendMessage(WM_COMMAND, MAKEWPARAM(ID_APPLY_NOW, BN_CLICKED));
         return TRUE;
+    case PSBTN_BACK:
+        SendMessage(WM_COMMAND, MAKEWPARAM(ID_WIZBACK, BN_CLICKED));
+        return TRUE;
+    case PSBTN_NEXT:
+        SendMessage(WM_COMMAND, MAKEWPARAM(ID_WIZNEXT, BN_CLICKED));
+        return TRUE;
+    case PSBTN_FINISH:
+        SendMessage(WM_COMMAND, MAKEWPARAM(ID_WIZFINISH, BN_CLICKED));
+        return TRUE;
     default:
         return FALSE;
     }
+}
+
+void CPropertySheet::SetWizardButtons(DWORD dwFlags)
+{
+    m_wizardButtons = dwFlags;
+    ShowWizardButtons();
+}
+
+void CPropertySheet::ShowWizardButtons()
+{
+    if (!m_hWnd || !IsWizardMode())
+        return;
+    const bool finish = (m_wizardButtons & (PSWIZB_FINISH | PSWIZB_DISABLEDFINISH)) != 0;
+    if (CWnd* back = GetDlgItem(ID_WIZBACK))
+        back->EnableWindow((m_wizardButtons & PSWIZB_BACK) ? TRUE : FALSE);
+    if (CWnd* next = GetDlgItem(ID_WIZNEXT))
+    {
+        next->ShowWindow(finish ? SW_HIDE : SW_SHOW);
+        next->EnableWindow((m_wizardButtons & PSWIZB_NEXT) ? TRUE : FALSE);
+    }
+    if (CWnd* done = GetDlgItem(ID_WIZFINISH))
+    {
+        done->ShowWindow(finish ? SW_SHOW : SW_HIDE);
+        done->EnableWindow((m_wizardButtons & PSWIZB_FINISH) ? TRUE : FALSE);
+    }
+    Relayout();
+}
+
+int CPropertySheet::WizardTarget(LRESULT answer, int fallback) const
+{
+    if (answer == -1)
+        return -1;
+    if (answer == 0)
+        return fallback >= 0 && fallback < GetPageCount() ? fallback : -1;
+    for (int i = 0; i < GetPageCount(); ++i)
+        if (static_cast<LRESULT>(m_pages[static_cast<size_t>(i)]->GetTemplateId()) == answer)
+            return i;
+    return -1;
+}
+
+void CPropertySheet::OnWizardBack()
+{
+    CPropertyPage* page = GetPage(m_nActive);
+    if (!page)
+        return;
+    const int target = WizardTarget(page->OnWizardBack(), m_nActive - 1);
+    if (target >= 0 && target != m_nActive)
+        ActivatePage(target);
+}
+
+void CPropertySheet::OnWizardNext()
+{
+    CPropertyPage* page = GetPage(m_nActive);
+    if (!page || !page->OnKillActive())
+        return;
+    const int target = WizardTarget(page->OnWizardNext(), m_nActive + 1);
+    if (target >= 0 && target != m_nActive)
+        ActivatePage(target);
+}
+
+void CPropertySheet::OnWizardFinish()
+{
+    CPropertyPage* page = GetPage(m_nActive);
+    if (page && !page->OnWizardFinish())
+        return;
+    EndDialog(ID_WIZFINISH);
 }

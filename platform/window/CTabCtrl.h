@@ -4,6 +4,9 @@
 
 #include "platform/window/CWnd.h"
 
+/// The control shows the selected page only, without the row of tabs (a wizard's pages).
+inline constexpr DWORD TCS_PAGESONLY = 0x0004;
+
 class CTabCtrl : public CWnd
 {
     DECLARE_DYNAMIC(CTabCtrl)

@@ -12,9 +12,11 @@
 #include "platform/window/CButton.h"
 #include "platform/window/CDialogTemplate.h"
 #include "platform/window/CRichEditCtrl.h"
+#include "platform/window/CTabCtrl.h"
 
 #include <wx/grid.h>
 #include <wx/html/htmlwin.h>
+#include <wx/simplebook.h>
 #include <wx/tglbtn.h>
 
 #include <algorithm>
@@ -183,6 +185,9 @@ public:
             return tree;
         }
         case EWndKind::Tab:
+            // Pages without tabs: a wizard's pages, changed by its buttons alone.
+            if (s & TCS_PAGESONLY)
+                return new wxSimplebook(parent, id);
             return new wxNotebook(parent, id);
         case EWndKind::Grid:
             return new wxGrid(parent, id, wxDefaultPosition, wxDefaultSize,

@@ -20,6 +20,7 @@
 #include <wx/imaglist.h>
 #include <wx/listbox.h>
 #include <wx/listctrl.h>
+#include <wx/bookctrl.h>
 #include <wx/notebook.h>
 #include <wx/panel.h>
 #include <wx/textctrl.h>
@@ -231,7 +232,7 @@ void CWxListPeer::InsertNativeRow(int index)
         break;
     case EWndKind::Tab:
     {
-        auto* book = static_cast<wxNotebook*>(m_window);
+        auto* book = static_cast<wxBookCtrlBase*>(m_window);
         book->InsertPage(static_cast<size_t>(index), new wxPanel(book), text, false);
         break;
     }
@@ -257,7 +258,7 @@ void CWxListPeer::OnRowsReset()
         static_cast<wxListCtrl*>(m_window)->DeleteAllItems();
         break;
     case EWndKind::Tab:
-        static_cast<wxNotebook*>(m_window)->DeleteAllPages();
+        static_cast<wxBookCtrlBase*>(m_window)->DeleteAllPages();
         break;
     default:
         return;
@@ -292,7 +293,7 @@ void CWxListPeer::OnRowDeleted(int index)
         static_cast<wxListCtrl*>(m_window)->DeleteItem(index);
         break;
     case EWndKind::Tab:
-        static_cast<wxNotebook*>(m_window)->DeletePage(static_cast<size_t>(index));
+        static_cast<wxBookCtrlBase*>(m_window)->DeletePage(static_cast<size_t>(index));
         break;
     default:
         break;
@@ -317,7 +318,7 @@ void CWxListPeer::OnRowChanged(int index)
         FillListRow(index);
         break;
     case EWndKind::Tab:
-        static_cast<wxNotebook*>(m_window)->SetPageText(static_cast<size_t>(index), text);
+        static_cast<wxBookCtrlBase*>(m_window)->SetPageText(static_cast<size_t>(index), text);
         break;
     default:
         break;
@@ -373,7 +374,7 @@ void CWxListPeer::OnSelectionChanged()
     }
     case EWndKind::Tab:
         if (GetCurSel() >= 0)
-            static_cast<wxNotebook*>(m_window)->ChangeSelection(static_cast<size_t>(GetCurSel()));
+            static_cast<wxBookCtrlBase*>(m_window)->ChangeSelection(static_cast<size_t>(GetCurSel()));
         break;
     default:
         break;
@@ -427,7 +428,7 @@ void CWxListPeer::OnImageListChanged(int which)
 
 void CWxListPeer::AttachPage(int index, wxWindow* page)
 {
-    auto* book = dynamic_cast<wxNotebook*>(m_window);
+    auto* book = dynamic_cast<wxBookCtrlBase*>(m_window);
     if (!book || !IsRow(index) || !page)
         return;
     const CPushGuard guard(m_pushing);

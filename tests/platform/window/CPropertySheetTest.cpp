@@ -328,3 +328,139 @@ TEST_F(CPropertySheetSiblingTest, PlainModelessSheetHasNoButtons)
     EXPECT_EQ(sheet.GetDlgItem(IDOK), nullptr);
     sheet.DestroyWindow();
 }
+
+namespace
+{
+// A wizard page: the buttons it offers when it becomes active, its answers to Back, Next and
+// Finish, and what it asks of its siblings.
+class CWizardPage : public CValuePage
+{
+public:
+    explicit CWizardPage(UINT id) : CValuePage(id) {}
+    DWORD m_buttons = PSWIZB_BACK | PSWIZB_NEXT;
+    LRESULT m_back = 0;
+    LRESULT m_next = 0;
+    BOOL m_finish = TRUE;
+    int m_nexts = 0;
+
+    BOOL OnSetActive() override
+    {
+        GetSheet()->SetWizardButtons(m_buttons);
+        return CValuePage::OnSetActive();
+    }
+    LRESULT OnWizardBack() override { return m_back; }
+    LRESULT OnWizardNext() override
+    {
+        ++m_nexts;
+        return m_next;
+    }
+    BOOL OnWizardFinish() override { return m_finish; }
+
+protected:
+    LRESULT OnQuerySiblings(WPARAM wParam, LPARAM)
+    {
+        return wParam == GetTemplateId() ? reinterpret_cast<LRESULT>(this) : 0;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CWizardPage, CValuePage)
+ON_MESSAGE(PSM_QUERYSIBLINGS, OnQuerySiblings)
+END_MESSAGE_MAP()
+
+class CWizardSheetTest : public CPropertySheetSiblingTest
+{
+protected:
+    CWizardPage m_one{9201};
+    CWizardPage m_two{9202};
+    CWizardPage m_three{9203};
+
+    struct TButtons
+    {
+        bool backEnabled, nextShown, nextEnabled, finishShown, finishEnabled;
+        bool operator==(const TButtons&) const = default;
+    };
+    static TButtons Buttons(CWnd& sheet)
+    {
+        CWnd* back = sheet.GetDlgItem(ID_WIZBACK);
+        CWnd* next = sheet.GetDlgItem(ID_WIZNEXT);
+        CWnd* finish = sheet.GetDlgItem(ID_WIZFINISH);
+        // Shown by its own style: the modal sheet itself is not on the screen headless.
+        auto shown = [](CWnd* button) { return (button->GetStyle() & WS_VISIBLE) != 0; };
+        return {back->IsWindowEnabled() != FALSE, shown(next), next->IsWindowEnabled() != FALSE,
+                shown(finish), finish->IsWindowEnabled() != FALSE};
+    }
+};
+
+// Back, Next and Finish lead through the pages as each page answers; the buttons follow what
+// the active page offers; Next asks the page to let go first; Finish ends with its own code.
+TEST_F(CWizardSheetTest, ButtonsLeadThroughThePagesAsTheyAnswer)
+{
+    m_one.m_buttons = PSWIZB_NEXT;
+    m_two.m_buttons = PSWIZB_BACK;
+    m_three.m_buttons = PSWIZB_BACK | PSWIZB_FINISH;
+    CPropertySheet sheet("Wizard");
+    sheet.SetWizardMode();
+    for (CPropertyPage* page : {&m_one, &m_two, &m_three})
+        sheet.AddPage(page);
+    bool ran = false;
+    m_host.OnModal(
+        [&](CDialog& d)
+        {
+            ran = true;
+            EXPECT_EQ(d.GetDlgItem(IDOK), nullptr);
+            EXPECT_EQ(d.GetDlgItem(ID_APPLY_NOW), nullptr);
+            EXPECT_EQ(sheet.GetActivePage(), &m_one);
+            EXPECT_EQ(Buttons(d), (TButtons{false, true, true, false, false}));
+            EXPECT_FALSE(CHeadlessHost::Click(d, ID_WIZBACK)) << "Back is disabled";
+
+            // A field that does not validate keeps the page, unasked.
+            CHeadlessHost::Type(m_one, IDC_VALUE, "11");
+            m_host.AnswerMessageBox(IDOK);
+            CHeadlessHost::Click(d, ID_WIZNEXT);
+            EXPECT_EQ(sheet.GetActivePage(), &m_one);
+            EXPECT_EQ(m_one.m_nexts, 0);
+            CHeadlessHost::Type(m_one, IDC_VALUE, "4");
+
+            // Next to the page the answer names: the third, skipping the second.
+            m_one.m_next = 9203;
+            CHeadlessHost::Click(d, ID_WIZNEXT);
+            EXPECT_EQ(m_one.m_value, 4);
+            EXPECT_EQ(sheet.GetActivePage(), &m_three);
+            EXPECT_EQ(Buttons(d), (TButtons{true, false, false, true, true}));
+            // A shown page answers its sibling's query.
+            EXPECT_EQ(m_three.QuerySiblings(9201, 0), reinterpret_cast<LRESULT>(&m_one));
+
+            // Back: the previous page in order.
+            CHeadlessHost::Click(d, ID_WIZBACK);
+            EXPECT_EQ(sheet.GetActivePage(), &m_two);
+            EXPECT_EQ(Buttons(d), (TButtons{true, true, false, false, false}));
+            EXPECT_FALSE(CHeadlessHost::Click(d, ID_WIZNEXT)) << "Next is disabled";
+            // The page may press Next itself; -1 keeps it.
+            m_two.m_next = -1;
+            EXPECT_TRUE(sheet.PressButton(PSBTN_NEXT));
+            EXPECT_EQ(sheet.GetActivePage(), &m_two);
+            m_two.m_next = 0;
+            sheet.PressButton(PSBTN_NEXT);
+            EXPECT_EQ(sheet.GetActivePage(), &m_three);
+
+            // A page that refuses Finish keeps the wizard open.
+            m_three.m_finish = FALSE;
+            CHeadlessHost::Click(d, ID_WIZFINISH);
+            EXPECT_EQ(sheet.GetActivePage(), &m_three);
+            m_three.m_finish = TRUE;
+            CHeadlessHost::Click(d, ID_WIZFINISH);
+        });
+    EXPECT_EQ(sheet.DoModal(), ID_WIZFINISH);
+    EXPECT_TRUE(ran);
+}
+
+TEST_F(CWizardSheetTest, CancelEndsTheWizard)
+{
+    CPropertySheet sheet("Wizard");
+    sheet.SetWizardMode();
+    sheet.AddPage(&m_one);
+    m_host.OnModal([&](CDialog& d) { CHeadlessHost::Click(d, IDCANCEL); });
+    EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+}
+} // namespace
