@@ -4,9 +4,19 @@
 #include "exchange/model/CStlImportData.h"
 #include "exchange/model/CTarrowConverter.h"
 #include "exchange/model/IdfBoardGeometry.h"
+#include "exchange/model/ImportToModel.h"
 #include "exchange/model/StlReader.h"
+#include "exchange/model/StlTypes.h"
+
+#include "objects/parametric/CImportObj.h"
 
 #include <filesystem>
+
+namespace
+{
+/// The converter writes metres.
+constexpr int kMetreUnitIndex = 2;
+} // namespace
 
 EIdfOutlineResult ConvertIdfBoardOutline(const CTarrowConverter& converter,
                                          const std::string& folder, const std::string& boardDat,
@@ -27,6 +37,19 @@ EIdfOutlineResult ConvertIdfBoardOutline(const CTarrowConverter& converter,
         return EIdfOutlineResult::Cancelled;
     if (result != kBoardConverted || !std::filesystem::exists(stlPath, ignored))
         return EIdfOutlineResult::NoBody;
-    return ReadStlFile(body, stlPath.c_str()) ? EIdfOutlineResult::Body
-                                              : EIdfOutlineResult::NoBody;
+    if (!ReadStlFile(body, stlPath.c_str()))
+        return EIdfOutlineResult::NoBody;
+    body.m_unitIndex = kMetreUnitIndex;
+    return EIdfOutlineResult::Body;
+}
+
+ObjRefHolder<CImportObj> MakeIdfBoardOutlineBody(const CStlImportData& data)
+{
+    CStlObject body;
+    body.SetFromData(data);
+    body.m_importType = kStlDetailedSolid;
+    ObjRefHolder<CImportObj> object = MakeImportedBodyObject(
+        data, body, [](double v) { return v; }, {data.m_min[0], data.m_min[1], data.m_min[2]});
+    object->SetName("Board outline");
+    return object;
 }

@@ -5,8 +5,11 @@
 
 #include "external/tarrow/TarrowEntries.h"
 
+#include "foundation/ObjRefHolder.h"
+
 #include <string>
 
+class CImportObj;
 class CStlImportData;
 class CTarrowConverter;
 
@@ -24,7 +27,11 @@ enum class EIdfOutlineResult
 };
 
 /// Writes `boardDat` as "board.dat" in `folder`, deletes any "stltemp.stl" left there by an
-/// earlier conversion, converts and reads the new file. Safe on a worker thread.
+/// earlier conversion, converts and reads the new file (lengths in metres, unit index 2). Safe
+/// on a worker thread.
 EIdfOutlineResult ConvertIdfBoardOutline(const CTarrowConverter& converter,
                                          const std::string& folder, const std::string& boardDat,
                                          TarrowProgressCallback progress, CStlImportData& body);
+
+/// The imported body "Board outline" of the converted outline, placed at its minimum corner.
+ObjRefHolder<CImportObj> MakeIdfBoardOutlineBody(const CStlImportData& body);

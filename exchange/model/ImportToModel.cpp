@@ -85,16 +85,11 @@ bool IsStlImportTypeOffered(int type)
     return type >= 0 && type < kStlImportTypeCount && type != kStlDetailedPcb && type != kStlLed;
 }
 
-namespace
+ObjRefHolder<CImportObj> MakeImportedBodyObject(const CStlImportData& data,
+                                                const CStlObject& body,
+                                                const std::function<double(double)>& toSI,
+                                                const TPoint3D& position)
 {
-/// A detailed body: an imported body object holding the triangles in metres, relative to the
-/// minimum corner of the whole import, placed at that corner.
-bool CreateImportedBody(const CStlImportData& data, CGroupObj* parent, CStlObject& body,
-                        const CUnitsTable& units, const TPoint3D& position)
-{
-    auto toSI = [&](double v) {
-        return units.FromUnit(kStlLengthQuantity, data.m_unitIndex, v, false);
-    };
     TImportedBody taken;
     taken.triangles.reserve(static_cast<std::size_t>(body.m_triangles.GetCount()));
     for (const StlTriangle& t : body.m_triangles)
@@ -121,6 +116,20 @@ bool CreateImportedBody(const CStlImportData& data, CGroupObj* parent, CStlObjec
     placement.SetTranslation(position);
     object->SetTransform(placement);
     object->SetBody(&taken, position, data.m_unitIndex, false);
+    return object;
+}
+
+namespace
+{
+/// A detailed body: an imported body object holding the triangles in metres, relative to the
+/// minimum corner of the whole import, placed at that corner.
+bool CreateImportedBody(const CStlImportData& data, CGroupObj* parent, CStlObject& body,
+                        const CUnitsTable& units, const TPoint3D& position)
+{
+    ObjRefHolder<CImportObj> object = MakeImportedBodyObject(
+        data, body,
+        [&](double v) { return units.FromUnit(kStlLengthQuantity, data.m_unitIndex, v, false); },
+        position);
     object->ModifyFlags(NODE_CUSTOM_LOOK, 0);
     parent->AddChild(object.Get());
     body.SetModelObject(object.Get());

@@ -2,7 +2,13 @@
 // becomes an imported body object or one component sized and turned from its bounds.
 #pragma once
 
+#include "foundation/ObjRefHolder.h"
+#include "foundation/TPoint3D.h"
+
+#include <functional>
+
 class CGroupObj;
+class CImportObj;
 class CSorvikDoc;
 class CStlImportData;
 class CStlObject;
@@ -20,3 +26,10 @@ bool IsStlImportTypeOffered(int type);
 /// False, with nothing made, for an import type that is not offered.
 bool CreateObjectsFromImport(const CStlImportData& data, CGroupObj* parent, CStlObject& body,
                              const CUnitsTable& units, CSorvikDoc* document);
+
+/// An imported body object of the body's triangles, each coordinate taken to metres by `toSI`,
+/// named after the data's title and placed at `position` (metres); not added anywhere.
+ObjRefHolder<CImportObj> MakeImportedBodyObject(const CStlImportData& data,
+                                                const CStlObject& body,
+                                                const std::function<double(double)>& toSI,
+                                                const TPoint3D& position);

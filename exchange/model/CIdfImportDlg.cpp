@@ -1,0 +1,31 @@
+// The IDF import wizard: its three pages in order and its result.
+#include "exchange/model/CIdfImportDlg.h"
+
+#include "exchange/model/CIdfImportFilesPage.h"
+#include "exchange/model/CIdfImportProgressPage.h"
+#include "exchange/model/CIdfImportSettingsPage.h"
+
+#include "model/tree/CGroupObj.h"
+
+#include "platform/CStringTable.h"
+
+IMPLEMENT_DYNAMIC(CIdfImportDlg, CPropertySheet)
+
+CIdfImportDlg::CIdfImportDlg(CWnd* pParent, const TIdfImportServices& services)
+    : CPropertySheet(LoadResStringOr(kCaptionId, "IDF Import"), pParent), m_services(services),
+      m_filesPage(std::make_unique<CIdfImportFilesPage>(services.lastFiles)),
+      m_progressPage(std::make_unique<CIdfImportProgressPage>(services.createLoader)),
+      m_settingsPage(std::make_unique<CIdfImportSettingsPage>(*this))
+{
+    SetWizardMode();
+    m_psh.dwFlags |= PSH_NOAPPLYNOW;
+    AddPage(m_filesPage.get());
+    AddPage(m_progressPage.get());
+    AddPage(m_settingsPage.get());
+}
+
+CIdfImportDlg::~CIdfImportDlg()
+{
+    while (GetPageCount() > 0)
+        RemovePage(0);
+}
