@@ -6,11 +6,17 @@
 #include "app/frame/CProjPanelView.h"
 
 #include "app/frame/CToolBarBase.h"
+#include "exchange/model/CIdfImportDlg.h"
+#include "exchange/model/CTarrowConverter.h"
 #include "app/frame/CWriteReportDlg.h"
 #include "views/model3d/C3DView.h"
 
 #include "common/textures/CTexturesLib.h"
 #include "common/textures/CTexturesLibsContainer.h"
+
+#include "document/CSorvikDoc.h"
+
+#include "model/tree/CGroupObj.h"
 
 #include "platform/window/CWnd.h"
 #include "platform/window/WindowMessages.h"
@@ -63,6 +69,29 @@ bool CAppDocumentHost::ShowStlImportWnd(CSorvikDoc& document, bool stl)
         return false;
     frame->ShowStlImportWnd(&document, stl ? TRUE : FALSE);
     return true;
+}
+
+bool CAppDocumentHost::CanImportIdf() const
+{
+    return m_app.GetIdfLoaderFactory() != nullptr;
+}
+
+bool CAppDocumentHost::RunIdfImport(CSorvikDoc& document, ObjRefHolder<CGroupObj>& group)
+{
+    CTarrowConverter converter;
+    converter.SetLibrary(m_app.GetConverterLibrary());
+    TIdfImportServices services;
+    services.lastFiles = &m_app.GetProfile().m_lastImportedIdfFiles;
+    services.createLoader = m_app.GetIdfLoaderFactory();
+    services.converter = &converter;
+    services.tempFolder = m_app.GetPrivateTempFolder();
+    services.units = &document.GetUnitsTable();
+    services.document = &document;
+    CIdfImportDlg wizard(m_app.GetUiMainWnd(), services);
+    if (wizard.DoModal() != ID_WIZFINISH)
+        return false;
+    group = wizard.GetResult();
+    return group.Get() != nullptr;
 }
 
 bool CAppDocumentHost::ChooseReportFile(CString& path, int& kind)

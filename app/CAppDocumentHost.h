@@ -24,6 +24,8 @@ public:
     bool Confirm(EDocConfirm question) override;
     bool WriteViewPicture(CSorvikDoc& document, const CString& path) override;
     bool ShowStlImportWnd(CSorvikDoc& document, bool stl) override;
+    bool CanImportIdf() const override;
+    bool RunIdfImport(CSorvikDoc& document, ObjRefHolder<CGroupObj>& group) override;
     bool ChooseReportFile(CString& path, int& kind) override;
     int ShowMessageBox(const CString& text, UINT type) override;
     CWnd* GetFocusFrameWnd() const override;

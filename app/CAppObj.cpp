@@ -313,6 +313,7 @@ BOOL CAppObj::InitInstance()
     LoadSettings();
     OpenLibraries();
     LoadConverterLibrary();
+    LoadIdfLoaderLibrary();
     RegisterServices();
 
     const TCommandLine commandLine = ParseCommandLine(m_options.arguments);
@@ -448,6 +449,17 @@ void CAppObj::LoadConverterLibrary()
     // Kept for the program's life; a failed load leaves the STEP commands disabled.
     const std::filesystem::path path = GetCompanionFolder() / kConverterLibrary;
     m_pConverterLibrary = std::make_unique<CSharedLibrary>(path.string());
+}
+
+void CAppObj::LoadIdfLoaderLibrary()
+{
+    // Kept for the program's life, as the loaders it makes live in it.
+    const std::filesystem::path path = GetCompanionFolder() / kVelmarLibrary;
+    m_pIdfLoaderLibrary = std::make_unique<CSharedLibrary>(path.string());
+    m_idfLoaderFactory = nullptr;
+    if (m_pIdfLoaderLibrary->IsOpen())
+        m_idfLoaderFactory = reinterpret_cast<VelmarCreateLoaderFn>(
+            m_pIdfLoaderLibrary->FindSymbol(kVelmarCreateLoader));
 }
 
 void CAppObj::RegisterServices()

@@ -32,6 +32,8 @@
 
 #include "ui/IDialogServices.h"
 
+#include "external/velmar/VelmarInterface.h"
+
 #include "foundation/CUpdateListenerList.h"
 #include "foundation/CommandIds.h"
 #include "foundation/IUpdateListener.h"
@@ -179,6 +181,8 @@ public:
     /// Whether a design study drives the runs (from its Start to its end).
     BOOL IsOptimizerRunning() const override { return m_bStudyRunning ? TRUE : FALSE; }
     CSharedLibrary* GetConverterLibrary() const override { return m_pConverterLibrary.get(); }
+    /// The IDF model loader's factory, found at start; null without the loader library.
+    VelmarCreateLoaderFn GetIdfLoaderFactory() const { return m_idfLoaderFactory; }
     CString GetPrivateTempFolder() const override { return GetTempFolder(); }
     CString& GetLastStlImportFile() override { return m_profile.m_strLastStlImportFile; }
     /// Set by a study's Start and cleared by its end: a solver start then writes the
@@ -439,6 +443,8 @@ private:
     void OpenLibraries();
     /// Loads the STEP converter library from the companion folder.
     void LoadConverterLibrary();
+    /// The IDF model loader beside the program; without it IDF import stays disabled.
+    void LoadIdfLoaderLibrary();
     void RegisterServices();
     /// Makes the one project document, opening the project named (when one is); FALSE ends
     /// the start.
@@ -490,6 +496,8 @@ private:
     std::unique_ptr<ILibraryManager> m_pDCManager;
     /// The STEP converter library, loaded at start and kept for the program's life.
     std::unique_ptr<CSharedLibrary> m_pConverterLibrary;
+    std::unique_ptr<CSharedLibrary> m_pIdfLoaderLibrary;
+    VelmarCreateLoaderFn m_idfLoaderFactory = nullptr;
     CAppFontTable m_fonts;
     CAppColorTable m_colors{m_profile};
     CUpdateListenerList<IUpdateListener> m_updateListeners;

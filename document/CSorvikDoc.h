@@ -749,6 +749,9 @@ protected:
     void OnExportStep(UINT id);
     /// Export, IDF File (33015): the PCB objects written as IDF files into a chosen folder.
     void OnExportIdf(UINT id);
+    /// Import, IDF File (32810): the IDF import wizard; the group it built when the user
+    /// finished is inserted in one undoable edit.
+    void OnImportIdf(UINT id);
     /// File/Import/STL File and STEP File: the main frame's import window in that mode.
     void OnImportStl(UINT id);
     void OnImportStep(UINT id);

@@ -238,8 +238,10 @@ enum ERuleCondition : std::uint64_t
     kSolverSettingsAllowed = 1ull << 31,
     /// Change Side: the current package or resistor component can move to the other face.
     kPcbSideChangeable = 1ull << 32,
+    /// The application found the IDF model loader at start.
+    kIdfLoader = 1ull << 33,
     /// Never holds: the command stays disabled. The last bit.
-    kNever = 1ull << 33,
+    kNever = 1ull << 34,
 };
 
 bool IsSubmodel(const CSorvikDoc& doc)
@@ -370,6 +372,8 @@ constexpr TRuleCondition kRuleConditions[] = {
          return ui.m_bEnabled;
      }},
     {kPcbSideChangeable, [](const TRuleContext& c) { return c.doc.CanChangePcbSide(); }},
+    {kIdfLoader,
+     [](const TRuleContext&) { return TRegistry<IDocumentHost>::Get().CanImportIdf(); }},
     {kNever, [](const TRuleContext&) { return false; }},
 };
 
@@ -468,6 +472,7 @@ constexpr TRuleRow kRuleRows[] = {
     {EDocRule::redo, kRedoAvailable, 0, kMenuChoice},
     {EDocRule::solverRun, kSolverRunCommand, 0, kMenuChoice},
     {EDocRule::noOptimiser, kSolverSettingsAllowed, 0, kMenuChoice},
+    {EDocRule::idfImport, kFree | kIdfLoader, 0, kMenuChoice},
 };
 
 constexpr bool RowsFollowTheRules()
@@ -475,7 +480,7 @@ constexpr bool RowsFollowTheRules()
     for (std::size_t i = 0; i < std::size(kRuleRows); ++i)
         if (static_cast<std::size_t>(kRuleRows[i].rule) != i)
             return false;
-    return static_cast<std::size_t>(EDocRule::noOptimiser) + 1 == std::size(kRuleRows);
+    return static_cast<std::size_t>(EDocRule::idfImport) + 1 == std::size(kRuleRows);
 }
 static_assert(RowsFollowTheRules(), "one row per rule, in the order of EDocRule");
 

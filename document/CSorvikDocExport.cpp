@@ -10,7 +10,10 @@
 #include "document/IDocumentHost.h"
 #include "document/IStepConverter.h"
 
+#include "model/tree/CGroupObj.h"
+
 #include "foundation/CommandIds.h"
+#include "foundation/ObjRefHolder.h"
 
 #include "platform/CStringTable.h"
 #include "platform/window/CFolderPickerDialog.h"
@@ -130,4 +133,15 @@ void CSorvikDoc::OnExportIdf(UINT)
     if (!renamed.IsEmpty())
         ShowMessage(FormatString(LoadResStringOr(kIdfRenamedId, kIdfRenamed).GetString(),
                                renamed.GetString()));
+}
+
+void CSorvikDoc::OnImportIdf(UINT)
+{
+    IDocumentHost& host = TRegistry<IDocumentHost>::Get();
+    host.CountCommandUse(ID_FILE_EXPORT_IDF);
+    ObjRefHolder<CGroupObj> group;
+    if (!host.RunIdfImport(*this, group) || !group)
+        return;
+    InsertNode(group.Get(), true);
+    SetModifiedFlag(TRUE);
 }

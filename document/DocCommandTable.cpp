@@ -85,7 +85,7 @@ std::span<const TDocCommand> GetDocCommands()
         {32806, "Painting", EDocRule::painting, 0, 0, &CSorvikDoc::OnPainting},
         {32807, "Import DXF", EDocRule::none, kDocCmdNoCount, 0, nullptr},
         {32809, "Import HVAC", EDocRule::none, kDocCmdNoCount, 0, nullptr},
-        {32810, "Import IDF", EDocRule::none, 0, 0, nullptr},
+        {32810, "Import IDF", EDocRule::idfImport, 0, 0, &CSorvikDoc::OnImportIdf},
         {32811, "Import PCB layout", EDocRule::none, kDocCmdNoCount, 0,
          &CSorvikDoc::OnImportPcbLayout},
         {32814, "Project Properties", EDocRule::none, 0, 0, &CSorvikDoc::OnProjectProperties},

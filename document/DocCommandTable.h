@@ -72,6 +72,8 @@ enum class EDocRule : std::uint8_t
     solverRun,
     /// Enabled while the application's optimiser dialog is closed (Solver Settings).
     noOptimiser,
+    /// Free, and the IDF model loader was found at start.
+    idfImport,
 };
 
 enum EDocCommandFlags : unsigned int

@@ -19,8 +19,10 @@
 /// The name of the clipboard format that carries copied objects between program instances.
 inline constexpr const char* kObjectClipboardFormat = "Sorvik-Object-or-Component";
 /// The questions a command asks before it acts, each switched off by its profile option.
+class CGroupObj;
 class CSorvikDoc;
 class CWnd;
+template <class T> class ObjRefHolder;
 
 enum class EDocConfirm
 {
@@ -68,6 +70,17 @@ public:
     {
         (void)document;
         (void)stl;
+        return false;
+    }
+
+    /// Whether the IDF model loader was found at start (IDF import is offered).
+    virtual bool CanImportIdf() const { return false; }
+    /// Runs the IDF import wizard over the main window; true with the group it built in
+    /// `group` when the user finished.
+    virtual bool RunIdfImport(CSorvikDoc& document, ObjRefHolder<CGroupObj>& group)
+    {
+        (void)document;
+        (void)group;
         return false;
     }
 

@@ -144,8 +144,9 @@ void CIdfImportProgressPage::OnLoad()
         adaptor.m_fScale = 0.5f;
         data->board = loader->LoadBoard(files->GetBoardPath().str(), &progress);
     }
-    catch (const CIdfError& error)
+    catch (const std::exception& error)
     {
+        // The loader's own faults name the file and the line.
         AddStatus(LoadResStringOr(failedId, failedId == kBoardFailedId
                                                 ? "Unable to load IDF board file."
                                                 : "Unable to load IDF components library file."));

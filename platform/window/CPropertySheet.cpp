@@ -6,6 +6,34 @@
 
 #include <algorithm>
 
+namespace
+{
+struct TSheetButton
+{
+    int id;
+    const char* text;
+    bool show;
+};
+
+/// The sheet's buttons along the bottom, in order; `defaultId` is the default button.
+void AddButtons(CDialogTemplate& frame, std::initializer_list<TSheetButton> buttons,
+                int defaultId)
+{
+    int column = 0;
+    for (const TSheetButton& b : buttons)
+    {
+        CControlTemplate button;
+        button.id = b.id;
+        button.kind = EWndKind::Button;
+        button.text = b.text;
+        button.style = WS_CHILD | WS_TABSTOP | (b.show ? WS_VISIBLE : 0) |
+                       (b.id == defaultId ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
+        button.column = column++;
+        frame.m_buttons.push_back(button);
+    }
+}
+} // namespace
+
 IMPLEMENT_DYNAMIC(CPropertySheet, CDialog)
 
 BEGIN_MESSAGE_MAP(CPropertySheet, CDialog)
@@ -102,58 +130,19 @@ const CDialogTemplate* CPropertySheet::GetDialogTemplate()
     tab.fillWidth = tab.fillHeight = true;
     m_frame.m_controls.push_back(tab);
     if (IsWizardMode())
-    {
-        struct
-        {
-            int id;
-            const char* text;
-            bool show;
-        } const buttons[] = {
-            {ID_WIZBACK, "< &Back", true},
-            {ID_WIZNEXT, "&Next >", true},
-            {ID_WIZFINISH, "&Finish", false},
-            {IDCANCEL, "Cancel", true},
-            {IDHELP, "Help", (m_psh.dwFlags & PSH_HASHELP) != 0},
-        };
-        int column = 0;
-        for (const auto& b : buttons)
-        {
-            CControlTemplate button;
-            button.id = b.id;
-            button.kind = EWndKind::Button;
-            button.text = b.text;
-            button.style = WS_CHILD | WS_TABSTOP | (b.show ? WS_VISIBLE : 0) |
-                           (b.id == ID_WIZNEXT ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
-            button.column = column++;
-            m_frame.m_buttons.push_back(button);
-        }
-    }
+        AddButtons(m_frame, {{ID_WIZBACK, "< &Back", true},
+                             {ID_WIZNEXT, "&Next >", true},
+                             {ID_WIZFINISH, "&Finish", false},
+                             {IDCANCEL, "Cancel", true},
+                             {IDHELP, "Help", (m_psh.dwFlags & PSH_HASHELP) != 0}},
+                   ID_WIZNEXT);
     else if (!m_bModeless || m_bModelessButtons)
-    {
-        struct
-        {
-            int id;
-            const char* text;
-            bool show;
-        } const buttons[] = {
-            {IDOK, "OK", true},
-            {IDCANCEL, "Cancel", true},
-            {ID_APPLY_NOW, "&Apply", !m_bModeless && !(m_psh.dwFlags & PSH_NOAPPLYNOW)},
-            {IDHELP, "Help", !m_bModeless && (m_psh.dwFlags & PSH_HASHELP) != 0},
-        };
-        int column = 0;
-        for (const auto& b : buttons)
-        {
-            CControlTemplate button;
-            button.id = b.id;
-            button.kind = EWndKind::Button;
-            button.text = b.text;
-            button.style = WS_CHILD | WS_TABSTOP | (b.show ? WS_VISIBLE : 0) |
-                           (b.id == IDOK ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
-            button.column = column++;
-            m_frame.m_buttons.push_back(button);
-        }
-    }
+        AddButtons(m_frame,
+                   {{IDOK, "OK", true},
+                    {IDCANCEL, "Cancel", true},
+                    {ID_APPLY_NOW, "&Apply", !m_bModeless && !(m_psh.dwFlags & PSH_NOAPPLYNOW)},
+                    {IDHELP, "Help", !m_bModeless && (m_psh.dwFlags & PSH_HASHELP) != 0}},
+                   IDOK);
     return &m_frame;
 }
 

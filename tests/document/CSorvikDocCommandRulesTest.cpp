@@ -116,7 +116,7 @@ const std::map<UINT, std::string> kRecorded = {
     {32806, ".E.E.EEEEEEEEEE.EEEEEE"}, // Painting
     {32807, "EEEEEEEEEEEEEEEEEEEEEE"}, // Import DXF
     {32809, "EEEEEEEEEEEEEEEEEEEEEE"}, // Import HVAC
-    {32810, "EEEEEEEEEEEEEEEEEEEEEE"}, // Import IDF
+    {32810, "EE.EEEEEEEEEEEE.EEEEEE"}, // Import IDF
     {32811, "EEEEEEEEEEEEEEEEEEEEEE"}, // Import PCB layout
     {32814, "EEEEEEEEEEEEEEEEEEEEEE"}, // Project Properties
     {32822, "EE.EEEEEEEEEEEE.EE..EE"}, // Cooling Pipe

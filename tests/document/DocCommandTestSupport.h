@@ -16,6 +16,8 @@
 #include "model/tree/CInteriorObj.h"
 #include "model/tree/CPackageObj.h"
 
+#include "foundation/ObjRefHolder.h"
+
 #include "foundation/IUpdateListener.h"
 
 #include "tests/platform/TempFolder.h"
@@ -61,6 +63,13 @@ public:
     }
 
     CWnd* GetFocusFrameWnd() const override { return focusFrame; }
+    bool CanImportIdf() const override { return idfLoader; }
+    bool RunIdfImport(CSorvikDoc&, ObjRefHolder<CGroupObj>& group) override
+    {
+        ++idfImports;
+        group = idfGroup;
+        return group.Get() != nullptr;
+    }
 
     std::map<UINT, int> counts;
     std::map<int, int> choices;
@@ -69,6 +78,10 @@ public:
     bool confirm = true;
     CWnd* focusFrame = nullptr;
     bool optCenterOpen = false;
+    /// The IDF loader was found; the group the import wizard builds (none: cancelled).
+    bool idfLoader = true;
+    ObjRefHolder<CGroupObj> idfGroup;
+    int idfImports = 0;
     bool confirmDelete = true;
     int deleteQuestions = 0;
 };

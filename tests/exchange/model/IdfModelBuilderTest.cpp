@@ -62,6 +62,14 @@ const char* const kLibrary = ".HEADER\nLIBRARY_FILE 3.0 \"x\" 1/1/2026.0:0:0 1\n
                              ".ELECTRICAL\nFLAT FLAT MM 0\n0 0 0 0\n0 1 0 0\n0 1 1 0\n0 0 0 0\n"
                              ".END_ELECTRICAL\n";
 
+/// A 100 x 50 mm board from (10, 20) mm with two vias and a pin hole.
+const char* const kOffsetBoard = ".HEADER\nBOARD_FILE 3.0 \"x\" 1/1/2026.0:0:0 1\nb MM\n"
+                                 ".END_HEADER\n.BOARD_OUTLINE\n1.6\n0 10 20 0\n0 110 20 0\n"
+                                 "0 110 70 0\n0 10 70 0\n0 10 20 0\n.END_BOARD_OUTLINE\n"
+                                 ".DRILLED_HOLES\n0.5 15 25 PTH BOARD VIA ECAD\n"
+                                 "1 50 50 PTH U1 PIN ECAD\n0.4 30 40 PTH BOARD VIA ECAD\n"
+                                 ".END_DRILLED_HOLES\n";
+
 struct TLoaded
 {
     TIdfBoard board;
@@ -182,13 +190,7 @@ TEST(IdfModelBuilder, PcbBoardTakesTheBoardSizeAndItsVias)
 {
     CPcbBoardAccess access;
     TScopedRegistration<IPcbBoardAccess> registration(access);
-    const std::string file = ".HEADER\nBOARD_FILE 3.0 \"x\" 1/1/2026.0:0:0 1\nb MM\n"
-                             ".END_HEADER\n.BOARD_OUTLINE\n1.6\n0 10 20 0\n0 110 20 0\n"
-                             "0 110 70 0\n0 10 70 0\n0 10 20 0\n.END_BOARD_OUTLINE\n"
-                             ".DRILLED_HOLES\n0.5 15 25 PTH BOARD VIA ECAD\n"
-                             "1 50 50 PTH U1 PIN ECAD\n0.4 30 40 PTH BOARD VIA ECAD\n"
-                             ".END_DRILLED_HOLES\n";
-    const TIdfBoard board = CIdfFileReader(file, "b.emn", nullptr).ReadBoard();
+    const TIdfBoard board = CIdfFileReader(kOffsetBoard, "b.emn", nullptr).ReadBoard();
     for (const bool vias : {true, false})
     {
         SCOPED_TRACE(vias);
@@ -279,12 +281,7 @@ TEST(IdfModelBuilder, ExactOutlineReplacesTheBoardBlock)
 {
     CPcbBoardAccess access;
     TScopedRegistration<IPcbBoardAccess> registration(access);
-    const std::string file = ".HEADER\nBOARD_FILE 3.0 \"x\" 1/1/2026.0:0:0 1\nb MM\n"
-                             ".END_HEADER\n.BOARD_OUTLINE\n1.6\n0 10 20 0\n0 110 20 0\n"
-                             "0 110 70 0\n0 10 70 0\n0 10 20 0\n.END_BOARD_OUTLINE\n"
-                             ".DRILLED_HOLES\n0.5 15 25 PTH BOARD VIA ECAD\n"
-                             ".END_DRILLED_HOLES\n";
-    const TIdfBoard board = CIdfFileReader(file, "b.emn", nullptr).ReadBoard();
+    const TIdfBoard board = CIdfFileReader(kOffsetBoard, "b.emn", nullptr).ReadBoard();
     TIdfImportOptions options;
     options.preciseOutline = true;
     options.drilledHoles = true;
@@ -297,7 +294,7 @@ TEST(IdfModelBuilder, ExactOutlineReplacesTheBoardBlock)
             [&](const TBoardDatText& dat, ObjRefHolder<CImportObj>& body)
         {
             written = dat.text;
-            EXPECT_EQ(dat.loopCount, 2) << "the outline and the hole";
+            EXPECT_EQ(dat.loopCount, 4) << "the outline and every hole";
             body = ObjRefHolder<CImportObj>(new CImportObj);
             body->SetName("Board outline");
             body->SetTransform(CTransform({0.01, 0.02, 0.0}, {}));
@@ -309,7 +306,7 @@ TEST(IdfModelBuilder, ExactOutlineReplacesTheBoardBlock)
         ObjRefHolder<CGroupObj> group(new CGroupObj);
         EXPECT_EQ(BuildIdfGroup(*group, board, {}, options, convert), built);
         EXPECT_EQ(written.rfind("0.001\r\n0.0016\r\n0\t5\r\n", 0), 0u);
-        EXPECT_NE(written.find("-1\t1\r\n"), std::string::npos);
+        EXPECT_NE(written.find("-1\t3\r\n"), std::string::npos);
         if (built)
         {
             ASSERT_EQ(group->GetChildCount(), 2);
