@@ -29,3 +29,13 @@ CIdfImportDlg::~CIdfImportDlg()
     while (GetPageCount() > 0)
         RemovePage(0);
 }
+
+ObjRefHolder<CGroupObj> CIdfImportDlg::GetResult() const
+{
+    return m_result;
+}
+
+void CIdfImportDlg::SetResult(CGroupObj* group)
+{
+    m_result = ObjRefHolder<CGroupObj>(group);
+}

@@ -50,9 +50,9 @@ public:
 
     /// The built group (a PCB object when the import converts to one) with a reference of the
     /// caller's; empty when nothing was built.
-    ObjRefHolder<CGroupObj> GetResult() const { return m_result; }
+    ObjRefHolder<CGroupObj> GetResult() const;
     /// Called by the builders at the end of Finish.
-    void SetResult(CGroupObj* group) { m_result = ObjRefHolder<CGroupObj>(group); }
+    void SetResult(CGroupObj* group);
     const TIdfImportServices& GetServices() const { return m_services; }
 
     CIdfImportFilesPage& GetFilesPage() { return *m_filesPage; }
