@@ -33,7 +33,7 @@
 
 namespace
 {
-constexpr int kLengthQuantity = 9;
+constexpr int kSettingsLengthQuantity = 9;
 constexpr UINT kRefDesTitleId = 623;
 constexpr UINT kPartNumberTitleId = 622;
 constexpr UINT kPackageTitleId = 621;
@@ -117,9 +117,9 @@ BOOL CIdfImportSettingsPage::OnInitDialog()
     (void)m_list.SubclassDlgItem(IDC_COMPONENTS, this);
     m_list.SetExtendedStyle(LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP);
     CUnitsTable* units = m_wizard.GetServices().units;
-    (void)m_componentsLabel.Bind(this, IDC_COMPONENTS_PRECISION_LABEL, kLengthQuantity, units,
+    (void)m_componentsLabel.Bind(this, IDC_COMPONENTS_PRECISION_LABEL, kSettingsLengthQuantity, units,
                                  this);
-    (void)m_holesLabel.Bind(this, IDC_HOLES_PRECISION_LABEL, kLengthQuantity, units, this);
+    (void)m_holesLabel.Bind(this, IDC_HOLES_PRECISION_LABEL, kSettingsLengthQuantity, units, this);
     m_componentsLabel.UpdateUnit();
     m_holesLabel.UpdateUnit();
     m_filterTemplates.clear();
@@ -156,9 +156,9 @@ void CIdfImportSettingsPage::DoDataExchange(CDataExchange* pDX)
     DDX_Check(pDX, IDC_HOLES, m_drilledHoles);
     DDX_Check(pDX, IDC_CUTOUTS, m_cutouts);
     DDX_Check(pDX, IDC_VIAS, m_vias);
-    DDX_UnitDouble(pDX, IDC_COMPONENTS_PRECISION, m_componentsPrecision, units, kLengthQuantity,
+    DDX_UnitDouble(pDX, IDC_COMPONENTS_PRECISION, m_componentsPrecision, units, kSettingsLengthQuantity,
                    true);
-    DDX_UnitDouble(pDX, IDC_HOLES_PRECISION, m_holesPrecision, units, kLengthQuantity, true);
+    DDX_UnitDouble(pDX, IDC_HOLES_PRECISION, m_holesPrecision, units, kSettingsLengthQuantity, true);
     if (pDX->m_bSaveAndValidate)
         ChecksToRecords();
     else
@@ -262,7 +262,7 @@ void CIdfImportSettingsPage::ApplyFilter(bool value)
     const std::string text = GetDlgItemText(IDC_CRITERION).str();
     if (m_filter == kFilterSize &&
         !GetDlgItemUnitDouble(this, IDC_CRITERION, threshold, m_wizard.GetServices().units,
-                              kLengthQuantity, true))
+                              kSettingsLengthQuantity, true))
         return;
     auto startsWith = [&](const CString& s) { return s.str().compare(0, text.size(), text) == 0; };
     ChecksToRecords();
@@ -286,7 +286,7 @@ void CIdfImportSettingsPage::ApplyFilter(bool value)
 void CIdfImportSettingsPage::FormatFilterTexts()
 {
     const TQuantityDef* quantity =
-        m_wizard.GetServices().units ? m_wizard.GetServices().units->GetQuantity(kLengthQuantity)
+        m_wizard.GetServices().units ? m_wizard.GetServices().units->GetQuantity(kSettingsLengthQuantity)
                                      : nullptr;
     const TUnitDef* unit = quantity ? quantity->GetSelectedUnit() : nullptr;
     const CString unitName = unit ? unit->GetName() : CString();
