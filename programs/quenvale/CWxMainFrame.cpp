@@ -14,6 +14,7 @@
 #include "viewer/views/xyplot/CXyPlotViewPlot.h"
 #include "viewer/dialogs/CSelectVariableDialog.h"
 #include "viewer/dialogs/CTexLibsDlg.h"
+#include "viewer/dialogs/CStreamlinePatternDlg.h"
 #include "viewer/dialogs/CVariableRangeDlg.h"
 
 #include "viewer/mainframe/CFloatingFrame.h"
@@ -99,7 +100,8 @@ bool IsSceneViewCommand(UINT command)
            (command >= 33162 && command <= 33166) || command == 33181 || command == 33187 ||
            command == 33192 || (command >= 33127 && command <= 33131) || command == 33082 ||
            command == 33068 || command == 33061 || command == 33194 || command == 33056 ||
-           command == 33134 || command == 33135 || (command >= 33154 && command <= 33160);
+           command == 33134 || command == 33135 || (command >= 33154 && command <= 33160) ||
+           command == CPlot3DViewScene::kStartAnimation;
 }
 /// The Options window, on the page each command opens it at.
 constexpr UINT kOptions = 33144;
@@ -721,6 +723,24 @@ bool CWxMainFrame::RunCommand(UINT command)
             }
             if (doc->RunPaletteRangeCommand(command))
                 return true;
+            if (doc->RunStreamlineCommand(command))
+                return true;
+            if (command == CPlot3DDoc::kStreamlinePatternCommand)
+            {
+                if (m_viewer.GetUnitsTable())
+                {
+                    CStreamlinePatternDlg dialog(*doc, *m_viewer.GetUnitsTable(), nullptr);
+                    (void)dialog.DoModal();
+                }
+                return true;
+            }
+            if (command == CPlot3DDoc::kRepeatVisualizationCommand)
+            {
+                // The last streamline command runs as if chosen anew, after this one ended.
+                const UINT next = doc->OnRepeatVisualization();
+                CallAfter([this, next] { (void)RunCommand(next); });
+                return true;
+            }
         }
         return m_frame.OnCommand(command);
     }
@@ -901,6 +921,11 @@ void CWxMainFrame::OnUpdateMenu(wxUpdateUIEvent& event)
             return;
         }
         if (doc->GetPaletteRangeCommandState(command, enabled))
+        {
+            event.Enable(enabled);
+            return;
+        }
+        if (doc->GetStreamlineCommandState(command, enabled))
         {
             event.Enable(enabled);
             return;

@@ -422,6 +422,8 @@ public:
     void DeleteStreamline(CObjManStreamtrace* node);
     /// Deletes every streamline of `group` (which stays).
     void DeleteStreamlineGroup(CObjManGroup* group);
+    /// Deletes a streamline group below "Streamlines" with its streamlines (one state change).
+    void RemoveStreamlineGroup(CObjManGroup* group);
     /// The current object's streamline; null when the current object is none.
     CPlotStreamtrace* GetCurrentStreamline() const;
     void MoveStreamlineSeed(const TPoint3D& point, CPlotStreamtrace* line);
@@ -433,6 +435,50 @@ public:
     void InvalidateStreamlines();
     const TPoint3D& GetCursorPoint() const { return m_cursorPoint; }
     void SetCursorPoint(const TPoint3D& point) { m_cursorPoint = point; }
+
+    // Automatic flow pictures: streamlines seeded over the whole flow without the user placing
+    // seeds, then animated.
+
+    /// The streamline commands of the "Visualization" menu and the visualization bar.
+    static constexpr unsigned int kCreateStreamlineCommand = 33043;
+    static constexpr unsigned int kStartAnimationCommand = 33044;
+    static constexpr unsigned int kStreamlinePatternCommand = 33046;
+    static constexpr unsigned int kAnimateRibbonsCommand = 33047;
+    static constexpr unsigned int kStreamlineOptionsCommand = 33076;
+    static constexpr unsigned int kRepeatVisualizationCommand = 33184;
+    static constexpr unsigned int kSeedLatticeCommand = 33185;
+    static constexpr unsigned int kAnimateRodsCommand = 33186;
+    static constexpr unsigned int kAnimateParticlesCommand = 33198;
+    /// The lattice of the lattice command has this many seeds along each axis.
+    static constexpr int kLatticeSize = 8;
+    /// Ribbons, rods or particles: streamlines where the flow enters, leaves or is driven,
+    /// around powered components, then in every cell of the automatic grid they do not reach,
+    /// in the "Automatic Visualization" group (its earlier automatic streamlines replaced), as
+    /// one state change; the animation starts at the end. False, nothing done, without a
+    /// velocity variable.
+    bool OnAutoVisualize(unsigned int command);
+    /// A new group of streamlines at an 8 x 8 x 8 lattice over the domain; nothing without a
+    /// velocity variable.
+    void OnSeedLattice();
+    /// The command the main window is to run again: the last streamline command when it is
+    /// one that can be repeated, else Animate by Ribbons.
+    unsigned int OnRepeatVisualization() const;
+    /// Writes the look of the automatic streamlines for `command` at scale `scale` into the
+    /// streamline settings.
+    void SetAutoStreamlineLook(unsigned int command, double scale);
+    /// The variable automatic streamlines are coloured by: the first "Temperature", else
+    /// "Velocity Magnitude", among the scalar variables that are not surface-only; null when
+    /// neither exists.
+    CSVarDescriptor* FindAutoColoringVariable() const;
+    /// Runs one of the streamline commands above that the document handles (ribbons, rods,
+    /// particles, lattice); false for any other id.
+    bool RunStreamlineCommand(unsigned int id);
+    /// Whether `id` is one of the commands RunStreamlineCommand runs, the repeat or the
+    /// streamline pattern; then
+    /// whether it can run now (a velocity variable, and no automatic command running).
+    bool GetStreamlineCommandState(unsigned int id, bool& enabled) const;
+    /// An automatic command is running (the bars disable their animation control).
+    bool IsBusy() const { return m_busy; }
 
     // What streamlines read of the document
     CStreamIntegrator* GetTracingContext() const override { return m_tracingContext.get(); }
@@ -658,4 +704,5 @@ private:
     std::unique_ptr<CStreamtraceSettings> m_ownStreamtraceSettings;
     CStreamtraceSettings* m_streamtraceSettings = nullptr; // not owned
     TPoint3D m_cursorPoint;
+    bool m_busy = false;
 };

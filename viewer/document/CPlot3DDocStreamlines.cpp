@@ -240,6 +240,13 @@ void CPlot3DDoc::DeleteStreamlineGroup(CObjManGroup* group)
     EndStateChange();
 }
 
+void CPlot3DDoc::RemoveStreamlineGroup(CObjManGroup* group)
+{
+    if (!group || group == GetStreamlines() || !group->IsDescendantOf(GetStreamlines()))
+        return;
+    DeleteObjectNode(group, partStreamlines, hintStreamlines);
+}
+
 CPlotStreamtrace* CPlot3DDoc::GetCurrentStreamline() const
 {
     const auto* node = dynamic_cast<const CObjManStreamtrace*>(m_currentObject);

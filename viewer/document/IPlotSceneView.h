@@ -5,6 +5,7 @@
 
 class CObjManNode;
 class CSVarDescriptor;
+struct TStreamTransform;
 
 class IPlotSceneView
 {
@@ -23,6 +24,11 @@ public:
     virtual void RedrawScene() = 0;
     /// Fits the camera to a component or component group; false for other nodes.
     virtual bool FitSceneToNode(const CObjManNode* node) = 0;
+    /// Starts the streamline animation once the events already queued are handled (the
+    /// automatic streamline commands end with it).
+    virtual void PostStartAnimation() = 0;
+    /// The transform the view traces streamlines with (its scene's placement of the model).
+    virtual void GetStreamlineTransform(TStreamTransform& transform) const = 0;
 
 protected:
     IPlotSceneView() = default;

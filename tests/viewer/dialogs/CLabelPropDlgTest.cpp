@@ -30,6 +30,8 @@ public:
     bool GetSceneClientSize(int&, int&) const override { return false; }
     void RedrawScene() override { ++m_redraws; }
     bool FitSceneToNode(const CObjManNode*) override { return false; }
+    void PostStartAnimation() override {}
+    void GetStreamlineTransform(TStreamTransform&) const override {}
     int m_redraws = 0;
 };
 

@@ -160,6 +160,8 @@ BEGIN_MESSAGE_MAP(CPlot3DViewScene, CWnd)
     ON_WM_VSCROLL()
     ON_COMMAND_RANGE(CPlot3DViewScene::kUnhideRecentFirst, CPlot3DViewScene::kUnhideRecentLast,
                      OnUnhideRecent)
+    ON_COMMAND(CPlot3DViewScene::kStartAnimation, OnStartAnimation)
+    ON_WM_TIMER()
 END_MESSAGE_MAP()
 
 CPlot3DViewScene::CPlot3DViewScene(CPlot3DDoc& doc) : CPlot3DViewScene(doc, TEnvironment{})
@@ -487,6 +489,7 @@ void CPlot3DViewScene::BuildScene()
 void CPlot3DViewScene::FreeScene()
 {
     m_animating = 0;
+    StopParticleTimer();
     // The lists are freed in the context that made them (elsewhere they are only forgotten).
     if (HasContext())
         (void)m_drawable.MakeCurrent();
@@ -609,6 +612,11 @@ void CPlot3DViewScene::BuildStreamlineObjects()
                 m_streamlines.back()->SetAnimating(m_animating != 0);
             }
     RefreshStreamlines(false);
+}
+
+void CPlot3DViewScene::GetStreamlineTransform(TStreamTransform& transform) const
+{
+    transform = StreamTransformOf(m_sceneMatrix);
 }
 
 void CPlot3DViewScene::FreeStreamlineObjects()
@@ -1041,6 +1049,9 @@ bool CPlot3DViewScene::RunCommand(UINT id)
         return ExportAvi(IAnimationFrameCreator::kTimeSteps) != FALSE;
     case kAviSectionPositions:
         return ExportAvi(IAnimationFrameCreator::kSectionPositions) != FALSE;
+    case kStartAnimation:
+        ToggleStreamlineAnimation();
+        return true;
     case kHideSelected:
         return m_doc.ToggleObjectHidden(current);
     case kUnhideAll:
@@ -1121,6 +1132,8 @@ TSceneCommandState CPlot3DViewScene::GetCommandState(UINT id) const
                 false};
     case kAviTimeSteps:
         return {scene && m_doc.GetTimeStepCount() > 1, false};
+    case kStartAnimation:
+        return {scene && (m_animating || !m_streamlines.empty()), m_animating != 0};
     case kAviSectionPositions:
         return {scene, false};
     case kPrint:

@@ -148,7 +148,11 @@ public:
         kAviParticles = 33009,
         kAviTimeSteps = 33010,
         kAviSectionPositions = 33171,
+        kStartAnimation = 33044,
     };
+    /// The particle timer: its id and period (ms).
+    static constexpr UINT_PTR kParticleTimer = 1341;
+    static constexpr UINT kParticleTimerPeriod = 40;
     /// Selection-buffer size of a pick.
     static constexpr int kSelectBufferSize = 4096;
     /// The fog lattice's side.
@@ -227,6 +231,9 @@ public:
         return true;
     }
     bool FitSceneToNode(const CObjManNode* node) override { return FitNode(node); }
+    /// Posts "Start Animation" to the view's window (nothing without one).
+    void PostStartAnimation() override;
+    void GetStreamlineTransform(TStreamTransform& transform) const override;
     void RedrawScene() override
     {
         if (GetSafeHwnd())
@@ -285,6 +292,15 @@ public:
     bool IsAnimating() const { return m_animating != 0; }
     /// Moves the particles of every streamline on by `elapsed`.
     void AnimateStreamlines(double elapsed);
+    /// Stops the animation and its timer when it runs; else starts both with every
+    /// streamline's particles from their beginning.
+    void ToggleStreamlineAnimation();
+    void StartParticleTimer();
+    void StopParticleTimer();
+    bool IsParticleTimerRunning() const { return m_particleTimer != 0; }
+    /// A tick of the particle timer: every animating streamline whose particles have not run
+    /// out moves on by the time since the last tick; when none does, the animation stops.
+    void OnTimer(UINT_PTR id);
     /// Every component object takes the component variable (none: nothing).
     virtual void UpdateComponentColors();
     /// Every component object rebuilds its custom and overheated looks.
@@ -495,6 +511,7 @@ public:
     void OnVScroll(UINT code, UINT position, CWnd* bar);
     /// The context menu's recently hidden objects, newest first.
     void OnUnhideRecent(UINT id);
+    void OnStartAnimation() { (void)RunCommand(kStartAnimation); }
 
 private:
     bool IsCameraTool(const TDragValue* tool) const;
@@ -585,6 +602,8 @@ private:
     CPoint m_markupPoint{-1, -1};
     int m_highlightedVertex = -1;
     int m_animating = 0;
+    UINT_PTR m_particleTimer = 0;
+    unsigned long long m_lastParticleTick = 0;
     bool m_frozen = false;
     std::unique_ptr<TDibImage> m_frozenImage;
 

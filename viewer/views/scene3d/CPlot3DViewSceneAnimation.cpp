@@ -26,6 +26,8 @@
 
 #include <GL/gl.h>
 
+#include <chrono>
+
 namespace
 {
 
@@ -53,6 +55,83 @@ public:
 };
 
 IMPLEMENT_DYNAMIC(CPlot3DViewSceneState, CObject)
+
+namespace
+{
+
+unsigned long long NowMilliseconds()
+{
+    return static_cast<unsigned long long>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now().time_since_epoch())
+            .count());
+}
+
+} // namespace
+
+void CPlot3DViewScene::PostStartAnimation()
+{
+    if (GetSafeHwnd())
+        PostMessage(WM_COMMAND, kStartAnimation);
+}
+
+void CPlot3DViewScene::ToggleStreamlineAnimation()
+{
+    if (m_animating)
+    {
+        SetAnimating(false);
+        StopParticleTimer();
+    }
+    else
+    {
+        SetAnimating(true);
+        StartParticleTimer();
+        for (const std::unique_ptr<CSceneStreamtrace>& object : m_streamlines)
+            object->ResetAnimation();
+    }
+    if (GetSafeHwnd())
+        Invalidate();
+}
+
+void CPlot3DViewScene::StartParticleTimer()
+{
+    if (m_particleTimer)
+        return;
+    if (GetSafeHwnd())
+        m_particleTimer = SetTimer(kParticleTimer, kParticleTimerPeriod);
+    if (m_particleTimer)
+        m_lastParticleTick = NowMilliseconds();
+}
+
+void CPlot3DViewScene::StopParticleTimer()
+{
+    if (!m_particleTimer)
+        return;
+    if (GetSafeHwnd())
+        KillTimer(m_particleTimer);
+    m_particleTimer = 0;
+    m_lastParticleTick = 0;
+}
+
+void CPlot3DViewScene::OnTimer(UINT_PTR id)
+{
+    if (id != kParticleTimer || !m_particleTimer)
+        return;
+    const unsigned long long now = NowMilliseconds();
+    const double elapsed = static_cast<double>(now - m_lastParticleTick) / 1000.0;
+    m_lastParticleTick = now;
+    bool advanced = false;
+    for (const std::unique_ptr<CSceneStreamtrace>& object : m_streamlines)
+        if (object->IsAnimating() && !object->IsAnimationFinished())
+        {
+            object->Animate(elapsed);
+            advanced = true;
+        }
+    if (advanced)
+        Invalidate();
+    else
+        ToggleStreamlineAnimation();
+}
 
 void CPlot3DViewScene::SetFrozen(bool frozen)
 {

@@ -110,6 +110,33 @@ TEST_F(CSceneStreamtraceTest, TheSeedCubeKeepsItsScreenSize)
     (void)empty;
 }
 
+TEST_F(CSceneStreamtraceTest, StartAnimationTogglesTheParticleTimer)
+{
+    Open(FlowModel());
+    EXPECT_FALSE(m_view->GetCommandState(CPlot3DViewScene::kStartAnimation).enabled);
+    const TPoint3D seed{0.05, 1.5, 1.5};
+    ASSERT_NE(m_doc.CreateStreamline(nullptr, nullptr, nullptr, false, &seed, false), nullptr);
+    m_view->RefreshStreamlines(true);
+    EXPECT_TRUE(m_view->GetCommandState(CPlot3DViewScene::kStartAnimation).enabled);
+    ASSERT_TRUE(m_view->RunCommand(CPlot3DViewScene::kStartAnimation));
+    EXPECT_TRUE(m_view->IsAnimating());
+    EXPECT_TRUE(m_view->GetStreamlineObjects()[0]->IsAnimating());
+    EXPECT_TRUE(m_view->IsParticleTimerRunning());
+    EXPECT_TRUE(m_view->GetCommandState(CPlot3DViewScene::kStartAnimation).checked);
+    // A tick moves the particles on while they have not run out.
+    m_view->OnTimer(CPlot3DViewScene::kParticleTimer);
+    EXPECT_TRUE(m_view->IsAnimating());
+    ASSERT_TRUE(m_view->RunCommand(CPlot3DViewScene::kStartAnimation));
+    EXPECT_FALSE(m_view->IsAnimating());
+    EXPECT_FALSE(m_view->IsParticleTimerRunning());
+    // When every streamline's particles have run out the next tick stops the animation.
+    ASSERT_TRUE(m_view->RunCommand(CPlot3DViewScene::kStartAnimation));
+    m_view->GetStreamlineObjects()[0]->SetAnimating(false);
+    m_view->OnTimer(CPlot3DViewScene::kParticleTimer);
+    EXPECT_FALSE(m_view->IsAnimating());
+    EXPECT_FALSE(m_view->IsParticleTimerRunning());
+}
+
 TStreamtracePoint Point(double x, double y, double z, double distance, double chord)
 {
     TStreamtracePoint p;
