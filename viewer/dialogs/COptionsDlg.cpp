@@ -41,8 +41,9 @@ COptionsDlg::COptionsDlg(TOptionsServices services, int page)
     : CDialogEx(kTemplateId), m_services(std::move(services)),
       m_currentPage(page >= 0 && page < kPageCount ? page : 0)
 {
-    m_pages = {&m_page3DView, &m_pageSectView, &m_pageColors, &m_pagePalette, nullptr};
-    m_pageWindows = {&m_page3DView, &m_pageSectView, &m_pageColors, &m_pagePalette, nullptr};
+    m_pages = {&m_page3DView, &m_pageSectView, &m_pageColors, &m_pagePalette, &m_pageStreamlines};
+    m_pageWindows = {&m_page3DView, &m_pageSectView, &m_pageColors, &m_pagePalette,
+                     &m_pageStreamlines};
     m_tabOfPage.fill(-1);
 }
 
@@ -133,9 +134,10 @@ LRESULT COptionsDlg::OnAdaptorPageChanged(WPARAM wParam, LPARAM /*lParam*/)
 
 void COptionsDlg::ShowPage(int page, int subPage)
 {
-    (void)subPage; // No page has sub-pages yet.
     if (page >= 0 && page < kPageCount && GetPage(page))
         m_currentPage = page;
+    if (m_currentPage == kPageStreamlines && subPage >= 0 && m_pageStreamlines.GetSafeHwnd())
+        m_pageStreamlines.ShowSubPage(subPage);
     if (const int tab = m_tabOfPage[static_cast<std::size_t>(m_currentPage)]; tab >= 0)
         m_adaptor.SelectPage(tab);
     for (IOptionsDlgPage* each : m_pages)

@@ -9,6 +9,7 @@
 #include "viewer/dialogs/COptionsColorsPage.h"
 #include "viewer/dialogs/COptionsPalettePage.h"
 #include "viewer/dialogs/COptionsSectViewPage.h"
+#include "viewer/dialogs/COptionsStreamtracePage.h"
 
 #include "viewer/document/IOptionsDialog.h"
 
@@ -122,7 +123,8 @@ private:
     COptionsSectViewPage m_pageSectView;
     COptionsColorsPage m_pageColors;
     COptionsPalettePage m_pagePalette;
-    /// The pages in index order; the Streamlines slot stays empty until it has a page.
+    COptionsStreamtracePage m_pageStreamlines;
+    /// The pages in index order.
     std::array<IOptionsDlgPage*, kPageCount> m_pages{};
     std::array<CDialog*, kPageCount> m_pageWindows{};
     /// The adaptor's index of each page slot (-1: not on the tabs).

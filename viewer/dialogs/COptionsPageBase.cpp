@@ -31,10 +31,10 @@ const CDialogTemplate* COptionsPageBase::GetDialogTemplate()
     return FindViewerDialogTemplate(m_resource);
 }
 
-BOOL COptionsPageBase::CreatePage(COptionsDlg& owner)
+BOOL COptionsPageBase::CreatePage(COptionsDlg& owner, CWnd* parent)
 {
     m_owner = &owner;
-    return Create(m_nIDTemplate, &owner);
+    return Create(m_nIDTemplate, parent ? parent : &owner);
 }
 
 BOOL COptionsPageBase::OnInitDialog()
@@ -57,7 +57,7 @@ void COptionsPageBase::Store()
 void COptionsPageBase::ReportChange()
 {
     if (m_owner)
-        m_owner->OnPageChanged(this);
+        m_owner->OnPageChanged(m_reported ? m_reported : this);
 }
 
 void COptionsPageBase::NotifyViews(std::uint32_t hint) const

@@ -23,8 +23,11 @@ public:
     /// `resource`: the template's file among the viewer's resources.
     COptionsPageBase(UINT templateId, const char* resource);
 
-    /// Makes the page as a child window of `owner`.
-    BOOL CreatePage(COptionsDlg& owner);
+    /// Makes the page as a child window of `parent` (the dialog `owner` when null).
+    BOOL CreatePage(COptionsDlg& owner, CWnd* parent = nullptr);
+    /// The page whose change this one reports (itself by default): a sub-page reports its
+    /// parent page's.
+    void SetReportedPage(IOptionsDlgPage* page) { m_reported = page; }
 
     // IOptionsDlgPage
     void Load() override;
@@ -48,4 +51,5 @@ protected:
 private:
     const char* m_resource;
     COptionsDlg* m_owner = nullptr;
+    IOptionsDlgPage* m_reported = nullptr;
 };

@@ -26,44 +26,44 @@
 namespace
 {
 
-constexpr const char* kDialogTemplate = "quenvale/dialogs/161-streamline-pattern.json";
-constexpr const char* kRectTemplate = "quenvale/dialogs/158-streamline-pattern-rectangular.json";
-constexpr const char* kCirTemplate = "quenvale/dialogs/157-streamline-pattern-circular.json";
+constexpr const char* kPatternTemplate = "quenvale/dialogs/161-streamline-pattern.json";
+constexpr const char* kPatternRectTemplate = "quenvale/dialogs/158-streamline-pattern-rectangular.json";
+constexpr const char* kPatternCirTemplate = "quenvale/dialogs/157-streamline-pattern-circular.json";
 /// The units table's quantity of lengths.
-constexpr int kLengthQuantity = 9;
-constexpr int kDigits = 6;
+constexpr int kPatternLengthQuantity = 9;
+constexpr int kPatternDigits = 6;
 
 /// Whether a control notification is a change of the control's value.
-bool IsValueChange(int code)
+bool IsPatternValueChange(int code)
 {
     return code == EN_CHANGE || code == CBN_EDITCHANGE || code == CBN_SELENDOK ||
            code == CBN_SELCHANGE || code == BN_CLICKED;
 }
 
 /// A length in SI shown in the display unit, to six significant digits.
-double Shown(const CUnitsTable& units, double value)
+double PatternShown(const CUnitsTable& units, double value)
 {
-    return RoundToSignificant(units.ToDisplay(kLengthQuantity, value, false), kDigits);
+    return RoundToSignificant(units.ToDisplay(kPatternLengthQuantity, value, false), kPatternDigits);
 }
 
 /// A length field: shown in the display unit, read back into SI.
-void DDX_Length(CDataExchange* pDX, int id, double& value, const CUnitsTable& units)
+void DDX_PatternLength(CDataExchange* pDX, int id, double& value, const CUnitsTable& units)
 {
-    double shown = pDX->m_bSaveAndValidate ? 0.0 : Shown(units, value);
+    double shown = pDX->m_bSaveAndValidate ? 0.0 : PatternShown(units, value);
     DDX_Text(pDX, id, shown);
     if (pDX->m_bSaveAndValidate)
-        value = units.FromDisplay(kLengthQuantity, shown, false);
+        value = units.FromDisplay(kPatternLengthQuantity, shown, false);
 }
 
 /// A count field bounded by its spin's range.
-void DDX_Count(CDataExchange* pDX, int id, int& value, int low, int high)
+void DDX_PatternCount(CDataExchange* pDX, int id, int& value, int low, int high)
 {
     DDX_Text(pDX, id, value);
     DDV_MinMaxInt(pDX, value, low, high);
 }
 
 /// The axis across which the box has no extent (X, Y, Z in that order); -1 when none.
-int FlatAxis(const TPoint3D& low, const TPoint3D& high)
+int PatternFlatAxis(const TPoint3D& low, const TPoint3D& high)
 {
     for (int a = 0; a < 3; ++a)
         if (low[a] == high[a])
@@ -72,7 +72,7 @@ int FlatAxis(const TPoint3D& low, const TPoint3D& high)
 }
 
 /// The box of a component node; false for other nodes or a node without a box.
-bool ComponentBox(const CObjManNode* source, TPoint3D& low, TPoint3D& high)
+bool PatternComponentBox(const CObjManNode* source, TPoint3D& low, TPoint3D& high)
 {
     return dynamic_cast<const CObjManComp*>(source) && source->GetBoundingBox(low, high, false);
 }
@@ -94,7 +94,7 @@ CStrmlnPatRectPage::CStrmlnPatRectPage(TStreamlinePatternSettings& settings, CUn
 
 const CDialogTemplate* CStrmlnPatRectPage::GetDialogTemplate()
 {
-    return FindViewerDialogTemplate(kRectTemplate);
+    return FindViewerDialogTemplate(kPatternRectTemplate);
 }
 
 BOOL CStrmlnPatRectPage::CreatePage(CDialog& owner)
@@ -107,8 +107,8 @@ BOOL CStrmlnPatRectPage::OnInitDialog()
 {
     m_sizeFormat = GetDlgItemText(kSize1Label);
     m_countFormat = GetDlgItemText(kCount1Label);
-    (void)m_sizeLabels[0].Bind(this, kSize1Label, kLengthQuantity, &m_units, this);
-    (void)m_sizeLabels[1].Bind(this, kSize2Label, kLengthQuantity, &m_units, this);
+    (void)m_sizeLabels[0].Bind(this, kSize1Label, kPatternLengthQuantity, &m_units, this);
+    (void)m_sizeLabels[1].Bind(this, kSize2Label, kPatternLengthQuantity, &m_units, this);
     for (int spin : {kCount1Spin, kCount2Spin})
         if (auto* control = dynamic_cast<CSpinButtonCtrl*>(GetDlgItem(spin)))
             control->SetRange32(kMinCount, kMaxCount);
@@ -155,17 +155,17 @@ void CStrmlnPatRectPage::UpdateUnitLabels()
 void CStrmlnPatRectPage::DoDataExchange(CDataExchange* pDX)
 {
     CDialog::DoDataExchange(pDX);
-    DDX_Length(pDX, kSize1, m_settings.sizes[0], m_units);
-    DDX_Length(pDX, kSize2, m_settings.sizes[1], m_units);
-    DDX_Count(pDX, kCount1, m_settings.counts[0], kMinCount, kMaxCount);
-    DDX_Count(pDX, kCount2, m_settings.counts[1], kMinCount, kMaxCount);
+    DDX_PatternLength(pDX, kSize1, m_settings.sizes[0], m_units);
+    DDX_PatternLength(pDX, kSize2, m_settings.sizes[1], m_units);
+    DDX_PatternCount(pDX, kCount1, m_settings.counts[0], kMinCount, kMaxCount);
+    DDX_PatternCount(pDX, kCount2, m_settings.counts[1], kMinCount, kMaxCount);
     DDX_Check(pDX, kSuppressInterior, m_settings.suppressInterior);
 }
 
 BOOL CStrmlnPatRectPage::OnCmdMsg(UINT nID, int nCode, void* pExtra,
                                   AFX_CMDHANDLERINFO* pHandlerInfo)
 {
-    if (!pHandlerInfo && nID != 0 && IsValueChange(nCode))
+    if (!pHandlerInfo && nID != 0 && IsPatternValueChange(nCode))
         if (auto* dialog = dynamic_cast<CStreamlinePatternDlg*>(m_owner))
             dialog->SetModified();
     return CDialog::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
@@ -191,7 +191,7 @@ CStrmlnPatCirPage::CStrmlnPatCirPage(TStreamlinePatternSettings& settings, CUnit
 
 const CDialogTemplate* CStrmlnPatCirPage::GetDialogTemplate()
 {
-    return FindViewerDialogTemplate(kCirTemplate);
+    return FindViewerDialogTemplate(kPatternCirTemplate);
 }
 
 BOOL CStrmlnPatCirPage::CreatePage(CDialog& owner)
@@ -202,7 +202,7 @@ BOOL CStrmlnPatCirPage::CreatePage(CDialog& owner)
 
 BOOL CStrmlnPatCirPage::OnInitDialog()
 {
-    (void)m_diameterLabel.Bind(this, kDiameterLabel, kLengthQuantity, &m_units, this);
+    (void)m_diameterLabel.Bind(this, kDiameterLabel, kPatternLengthQuantity, &m_units, this);
     m_diameterLabel.UpdateUnit();
     if (auto* spin = dynamic_cast<CSpinButtonCtrl*>(GetDlgItem(kSpokesSpin)))
         spin->SetRange32(kMinSpokes, kMaxCount);
@@ -214,15 +214,15 @@ BOOL CStrmlnPatCirPage::OnInitDialog()
 void CStrmlnPatCirPage::DoDataExchange(CDataExchange* pDX)
 {
     CDialog::DoDataExchange(pDX);
-    DDX_Length(pDX, kDiameter, m_settings.diameter, m_units);
-    DDX_Count(pDX, kSpokes, m_settings.spokes, kMinSpokes, kMaxCount);
-    DDX_Count(pDX, kRings, m_settings.rings, kMinRings, kMaxCount);
+    DDX_PatternLength(pDX, kDiameter, m_settings.diameter, m_units);
+    DDX_PatternCount(pDX, kSpokes, m_settings.spokes, kMinSpokes, kMaxCount);
+    DDX_PatternCount(pDX, kRings, m_settings.rings, kMinRings, kMaxCount);
 }
 
 BOOL CStrmlnPatCirPage::OnCmdMsg(UINT nID, int nCode, void* pExtra,
                                  AFX_CMDHANDLERINFO* pHandlerInfo)
 {
-    if (!pHandlerInfo && nID != 0 && IsValueChange(nCode))
+    if (!pHandlerInfo && nID != 0 && IsPatternValueChange(nCode))
         if (auto* dialog = dynamic_cast<CStreamlinePatternDlg*>(m_owner))
             dialog->SetModified();
     return CDialog::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
@@ -260,7 +260,7 @@ CStreamlinePatternDlg::~CStreamlinePatternDlg() = default;
 
 const CDialogTemplate* CStreamlinePatternDlg::GetDialogTemplate()
 {
-    return FindViewerDialogTemplate(kDialogTemplate);
+    return FindViewerDialogTemplate(kPatternTemplate);
 }
 
 void CStreamlinePatternDlg::ApplyDefaults(TStreamlinePatternSettings& s, CStrmlnPatRectPage* page,
@@ -272,8 +272,8 @@ void CStreamlinePatternDlg::ApplyDefaults(TStreamlinePatternSettings& s, CStrmln
         extent[a] = domain[1][a] - domain[0][a];
     TPoint3D low;
     TPoint3D high;
-    const bool component = ComponentBox(source, low, high);
-    const int flat = component ? FlatAxis(low, high) : -1;
+    const bool component = PatternComponentBox(source, low, high);
+    const int flat = component ? PatternFlatAxis(low, high) : -1;
 
     // Circular: the diameter across a flat component's face.
     if (flat >= 0)
@@ -343,7 +343,7 @@ BOOL CStreamlinePatternDlg::OnInitDialog()
     (void)m_cirPage.CreatePage(*this);
     m_rectPage.SetNormalAxis(m_settings.normal);
     m_rectPage.UpdateAxisLabels();
-    (void)m_positionLabel.Bind(this, kPositionLabel, kLengthQuantity, &m_units, this);
+    (void)m_positionLabel.Bind(this, kPositionLabel, kPatternLengthQuantity, &m_units, this);
     CDialog::OnInitDialog();
     m_positionLabel.UpdateUnit();
     m_rectPage.UpdateUnitLabels();
@@ -377,16 +377,16 @@ void CStreamlinePatternDlg::DoDataExchange(CDataExchange* pDX)
     else if (m_adaptor.GetPageCount() > 0)
         m_adaptor.DoDataExchange(pDX, TRUE);
     DDX_Radio(pDX, kNormalX, m_settings.normal);
-    DDX_Length(pDX, kPositionX, m_settings.position.x, m_units);
-    DDX_Length(pDX, kPositionY, m_settings.position.y, m_units);
-    DDX_Length(pDX, kPositionZ, m_settings.position.z, m_units);
+    DDX_PatternLength(pDX, kPositionX, m_settings.position.x, m_units);
+    DDX_PatternLength(pDX, kPositionY, m_settings.position.y, m_units);
+    DDX_PatternLength(pDX, kPositionZ, m_settings.position.z, m_units);
 }
 
 BOOL CStreamlinePatternDlg::OnCmdMsg(UINT nID, int nCode, void* pExtra,
                                      AFX_CMDHANDLERINFO* pHandlerInfo)
 {
     if (!pHandlerInfo && nID != 0 && nID != kApply && nID != IDOK && nID != IDCANCEL &&
-        IsValueChange(nCode))
+        IsPatternValueChange(nCode))
         SetModified();
     return CDialog::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }

@@ -11,11 +11,13 @@
 
 #include "viewer/app/CAppProfile.h"
 #include "viewer/app/CPaletteTable.h"
+#include "viewer/app/CStreamtraceSettings.h"
 
 #include "foundation/TDIBMem.h"
 
 #include "platform/CStringTable.h"
 #include "platform/window/CHeadlessHost.h"
+#include "platform/window/CComboBox.h"
 #include "platform/window/CSliderCtrl.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +31,7 @@ constexpr std::uint32_t kHint3D = 0x100;
 constexpr std::uint32_t kHintSection = 0x180;
 constexpr std::uint32_t kHintColors = 0x1000180;
 constexpr std::uint32_t kHintPalette = 0x4000;
+constexpr std::uint32_t kHintStreamlines = 0x80000;
 
 class COptionsHintRecorder : public IPlotUpdateReceiver
 {
@@ -115,10 +118,13 @@ TEST_F(COptionsDlgTest, OpensCentredWithPreviewOnAndThePagesOnTabs)
     EXPECT_EQ(dlg.GetCurrentPage(), COptionsDlg::kPagePalette);
     EXPECT_NE(dlg.GetProfileCopy(), nullptr);
     EXPECT_FALSE(dlg.IsApplied() || dlg.IsPending());
-    // The Streamlines slot has no page yet; asking for it keeps the current page.
-    EXPECT_EQ(dlg.GetPage(COptionsDlg::kPageStreamlines), nullptr);
+    // The Streamlines page opens at the sub-page asked for.
+    ASSERT_NE(dlg.GetPage(COptionsDlg::kPageStreamlines), nullptr);
     dlg.ShowPage(COptionsDlg::kPageStreamlines, 1);
-    EXPECT_EQ(dlg.GetCurrentPage(), COptionsDlg::kPagePalette);
+    EXPECT_EQ(dlg.GetCurrentPage(), COptionsDlg::kPageStreamlines);
+    EXPECT_EQ(static_cast<COptionsStreamtracePage*>(dlg.GetPage(COptionsDlg::kPageStreamlines))
+                  ->GetCurrentSubPage(),
+              1);
     dlg.ShowPage(COptionsDlg::kPage3DView, -1);
     EXPECT_EQ(dlg.GetCurrentPage(), COptionsDlg::kPage3DView);
     CRect rect;
@@ -139,7 +145,8 @@ TEST_F(COptionsDlgTest, PreviewSendsAtTheEndOfADragAndCancelTakesAllBackInOneBat
     dlg.OnCancel();
     EXPECT_EQ(SectionOpacity(), 128);
     EXPECT_EQ(m_views.m_hints,
-              std::vector<std::uint32_t>{kHint3D | kHintSection | kHintColors | kHintPalette});
+              std::vector<std::uint32_t>{kHint3D | kHintSection | kHintColors | kHintPalette |
+                                         kHintStreamlines});
     EXPECT_FALSE(dlg.IsShown());
 }
 
@@ -158,7 +165,8 @@ TEST_F(COptionsDlgTest, PreviewOffWaitsForOkAndCancelThenChangesNothing)
     EXPECT_EQ(SectionOpacity(), 40);
     EXPECT_EQ(m_profile.m_pModelView->m_bShowAxesTriad, 0);
     EXPECT_EQ(m_views.m_hints,
-              (std::vector<std::uint32_t>{kHint3D, kHintSection, kHintColors, kHintPalette}));
+              (std::vector<std::uint32_t>{kHint3D, kHintSection, kHintColors, kHintPalette,
+                                         kHintStreamlines}));
 
     m_views.m_hints.clear();
     dlg.Show(-1, -1);
@@ -175,7 +183,7 @@ TEST_F(COptionsDlgTest, SwitchingPreviewOnAppliesWhatWaited)
     EXPECT_EQ(m_profile.m_pModelView->m_fogOpacity, 8);
     SetPreview(true);
     EXPECT_EQ(m_profile.m_pModelView->m_fogOpacity, 3);
-    EXPECT_EQ(m_views.m_hints.size(), 4u);
+    EXPECT_EQ(m_views.m_hints.size(), 5u);
     EXPECT_TRUE(dlg.IsApplied());
     EXPECT_FALSE(dlg.IsPending());
     // Cancel takes it back.
@@ -226,7 +234,8 @@ TEST_F(COptionsDlgTest, ResetShowsTheDefaultsAndOkWritesThem)
     CHeadlessHost::Click(dlg, COptionsDlg::kReset);
     EXPECT_EQ(SectionOpacity(), 128);
     EXPECT_EQ(m_views.m_hints,
-              std::vector<std::uint32_t>{kHint3D | kHintSection | kHintColors | kHintPalette});
+              std::vector<std::uint32_t>{kHint3D | kHintSection | kHintColors | kHintPalette |
+                                         kHintStreamlines});
     dlg.OnCancel();
     EXPECT_EQ(SectionOpacity(), 60);
 }
@@ -292,7 +301,8 @@ TEST_F(COptionsDlgTest, ColoursTreeFollowsTheSelectionAndWritesByPreview)
     dlg.OnOK();
     EXPECT_EQ(m_profile.m_pSectionView->m_backgroundColor, RGB(0, 0, 0));
     EXPECT_EQ(m_views.m_hints,
-              (std::vector<std::uint32_t>{kHint3D, kHintSection, kHintColors, kHintPalette}));
+              (std::vector<std::uint32_t>{kHint3D, kHintSection, kHintColors, kHintPalette,
+                                         kHintStreamlines}));
 }
 
 TEST_F(COptionsDlgTest, PaletteChoiceGoesThroughTheApplicationAndAnIndexPastTheTableStays)
@@ -384,4 +394,121 @@ TEST_F(COptionsDlgTest, DocumentTogglesOneWindowPerFile)
     EXPECT_EQ(madeOn.size(), 2u);
     m_doc.DeleteContents();
 }
+} // namespace
+
+namespace
+{
+
+bool Shown(CWnd& page, int id)
+{
+    return (page.GetDlgItem(id)->GetStyle() & WS_VISIBLE) != 0;
+}
+
+COptionsStreamtracePage& Streamlines(COptionsDlg& dlg)
+{
+    return *static_cast<COptionsStreamtracePage*>(dlg.GetPage(COptionsDlg::kPageStreamlines));
+}
+
+TEST_F(COptionsDlgTest, StreamlineTypeDecidesWhatTheSubPagesShow)
+{
+    using TAppearance = COptionsStreamtracePageAppearance;
+    using TAnimation = COptionsStreamtracePageAnimation;
+    using TArrowheads = COptionsStreamtracePageArrowheads;
+    struct TCase
+    {
+        int radio;
+        const char* sizeLabel;
+        const char* lengthLabel;
+        const char* countLabel;
+        bool line;
+        bool ribbon;
+        bool rod;
+    } cases[] = {
+        {COptionsStreamtracePage::kTypeLine, "Diameter:", "Particle Size:", "Number of Particles:",
+         true, false, false},
+        {COptionsStreamtracePage::kTypeRibbon, "Width:", "Ribbon Length:", "Number of Ribbons:",
+         false, true, false},
+        {COptionsStreamtracePage::kTypeRod, "Diameter:", "Rod Length:", "Number of Rods:", false,
+         false, true},
+    };
+    COptionsDlg& dlg = Open(COptionsDlg::kPageStreamlines);
+    COptionsStreamtracePage& page = Streamlines(dlg);
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.radio);
+        m_views.m_hints.clear();
+        CHeadlessHost::Click(page, c.radio);
+        EXPECT_EQ(m_profile.m_pStreamtrace->m_streamlineType, c.radio - COptionsStreamtracePage::kTypeLine);
+        EXPECT_EQ(m_views.m_hints, std::vector<std::uint32_t>{kHintStreamlines});
+        TAppearance& look = page.GetAppearance();
+        EXPECT_EQ(look.GetDlgItemText(TAppearance::kSizeLabel), c.sizeLabel);
+        EXPECT_EQ(Shown(look, TAppearance::kLineDiameter), c.line);
+        EXPECT_EQ(Shown(look, TAppearance::kRibbonWidth), c.ribbon);
+        EXPECT_EQ(Shown(look, TAppearance::kRodDiameter), c.rod);
+        EXPECT_EQ(Shown(look, TAppearance::kRodEdges), c.rod);
+        TAnimation& animation = page.GetAnimation();
+        EXPECT_EQ(animation.GetDlgItemText(TAnimation::kSizeLabel), c.lengthLabel);
+        EXPECT_EQ(animation.GetDlgItemText(TAnimation::kCountLabel), c.countLabel);
+        EXPECT_EQ(Shown(animation, TAnimation::kParticleSize), c.line);
+        EXPECT_EQ(Shown(animation, TAnimation::kRibbonRodLength), !c.line);
+        EXPECT_EQ(Shown(page.GetArrowheads(), TArrowheads::kSpacing), c.line);
+        EXPECT_EQ(Shown(page.GetArrowheads(), TArrowheads::kSpacingLabel), c.line);
+    }
+    // Arrowheads off: their controls are disabled; on with the line's colour: only the colour.
+    TArrowheads& arrows = page.GetArrowheads();
+    CHeadlessHost::Click(arrows, TArrowheads::kShow);
+    EXPECT_EQ(m_profile.m_pStreamtrace->m_bShowArrowheads, 0);
+    EXPECT_FALSE(arrows.GetDlgItem(TArrowheads::kSize)->IsWindowEnabled());
+    EXPECT_FALSE(arrows.GetDlgItem(TArrowheads::kSameAsLine)->IsWindowEnabled());
+    CHeadlessHost::Click(arrows, TArrowheads::kShow);
+    EXPECT_TRUE(arrows.GetDlgItem(TArrowheads::kSize)->IsWindowEnabled());
+    EXPECT_FALSE(arrows.GetDlgItem(TArrowheads::kColor)->IsWindowEnabled());
+}
+
+TEST_F(COptionsDlgTest, StreamlineCountAtItsMaximumAndTheColouringVariable)
+{
+    CStreamtraceSettings& s = *m_profile.m_pStreamtrace;
+    s.m_bUnlimitedCount = 0;
+    s.m_particleCount = 30;
+    s.m_scalarVariable = "T"; // the document has no file: no such variable
+    s.m_streamlineType = 7;   // a stored type outside the three
+    COptionsDlg& dlg = Open(COptionsDlg::kPageStreamlines);
+    COptionsStreamtracePage& page = Streamlines(dlg);
+    EXPECT_EQ(page.GetType(), -1);
+    using TAnimation = COptionsStreamtracePageAnimation;
+    CWnd& animation = page.GetAnimation();
+    EXPECT_EQ(static_cast<CSliderCtrl*>(animation.GetDlgItem(TAnimation::kCount))->GetPos(), 30);
+    // At the right end the count means "all" and keeps its number; elsewhere it is the number.
+    ASSERT_TRUE(CHeadlessHost::Slide(animation, TAnimation::kCount, TAnimation::kMaxCount));
+    EXPECT_EQ(s.m_bUnlimitedCount, 1);
+    EXPECT_EQ(s.m_particleCount, 30);
+    ASSERT_TRUE(CHeadlessHost::Slide(animation, TAnimation::kCount, 12));
+    EXPECT_EQ(s.m_bUnlimitedCount, 0);
+    EXPECT_EQ(s.m_particleCount, 12);
+    EXPECT_EQ(s.m_streamlineType, 7); // no radio chosen: the type stays
+    // The variable the file lacks shows as the solid colour, whose button is then enabled.
+    using TAppearance = COptionsStreamtracePageAppearance;
+    CWnd& look = page.GetAppearance();
+    auto* list = static_cast<CComboBox*>(look.GetDlgItem(TAppearance::kVariable));
+    ASSERT_EQ(list->GetCount(), 1);
+    EXPECT_EQ(list->GetCurSel(), 0);
+    EXPECT_TRUE(look.GetDlgItem(TAppearance::kSolidColor)->IsWindowEnabled());
+}
+
+TEST_F(COptionsDlgTest, InjectorChangeAddsItsHint)
+{
+    COptionsDlg& dlg = Open(COptionsDlg::kPageStreamlines);
+    CWnd& injector = Streamlines(dlg).GetInjector();
+    auto* list = static_cast<CComboBox*>(injector.GetDlgItem(COptionsStreamtracePageInjector::kInjector));
+    ASSERT_EQ(list->GetCount(), 3);
+    CString text;
+    list->GetLBText(2, text);
+    EXPECT_EQ(text, "Source + Sink");
+    m_views.m_hints.clear();
+    ASSERT_TRUE(CHeadlessHost::Select(injector, COptionsStreamtracePageInjector::kInjector, 1));
+    EXPECT_EQ(m_profile.m_pStreamtrace->m_injectorType, 1);
+    ASSERT_FALSE(m_views.m_hints.empty());
+    EXPECT_EQ(m_views.m_hints.back(), kHintStreamlines | 0x4000000u);
+}
+
 } // namespace
