@@ -1,14 +1,15 @@
 // The XY plot in the real program: Create XY Plot opens the XY frame with a temperature graph
 // along the default line, the XY bar's variable list switches it to pressure, Add Point
 // extends it, the plot's path shows in the 3-D frame, and Ctrl+Z takes the point back.
+// The toolkit's frames (with the GL surface's names) before the X server's header.
+#include "CAppObj.h"
+#include "CWxFloatingFrame.h"
+#include "CWxMainFrame.h"
+
 #include "tests/platform/TempFolder.h"
 #include "tests/platform/wx/WxTestApp.h"
 #include "tests/programs/quenvale/ViewerGuiSupport.h"
 #include "tests/viewer/xyplot/XyPlotTestSupport.h"
-
-#include "CAppObj.h"
-#include "CWxFloatingFrame.h"
-#include "CWxMainFrame.h"
 
 #include "viewer/views/scene3d/CPlot3DViewScene.h"
 #include "viewer/views/xyplot/CXyPlotViewPlot.h"
