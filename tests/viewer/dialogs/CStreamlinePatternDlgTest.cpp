@@ -16,6 +16,7 @@
 #include "external/plotfile/CPlotFileWriter.h"
 
 #include "foundation/CUnitsTable.h"
+#include "foundation/TQuantityDef.h"
 
 #include "platform/CScriptedUiService.h"
 #include "platform/CStringTable.h"
@@ -360,6 +361,33 @@ TEST_F(CStreamlinePatternDlgTest, CountsBeyondTheSpinRangesKeepTheDialogOpen)
         EXPECT_EQ(m_ui.GetBoxes().size(), 1u);
         EXPECT_EQ(Groups().size(), 0u);
     }
+}
+
+TEST_F(CStreamlinePatternDlgTest, AUnitChangeConvertsWhatWasTyped)
+{
+    CUnitsTable& units = m_doc.GetBuiltInUnits();
+    TQuantityDef* length = units.GetQuantity(kLength);
+    ASSERT_NE(length, nullptr);
+    const int selected = length->GetSelectedIndex();
+    const int other = selected == 0 ? 1 : 0;
+    ASSERT_NE(length->GetUnit(other), nullptr);
+    const INT_PTR result = Run(Vent(), [&](CStreamlinePatternDlg& d) {
+        // A typed size and position (not the vent's defaults) survive the change, converted.
+        Type(d.GetRectPage(), CStrmlnPatRectPage::kSize1, Typed(0.25).c_str());
+        Type(d, CStreamlinePatternDlg::kPositionY, Typed(0.7).c_str());
+        d.OnUnitsChanging();
+        ASSERT_TRUE(length->SetSelectedIndex(other));
+        d.OnUnitsChanged();
+        EXPECT_NEAR(Number(d.GetRectPage(), CStrmlnPatRectPage::kSize1), Shown(0.25),
+                    1e-6 * std::fabs(Shown(0.25)));
+        EXPECT_NEAR(Number(d, CStreamlinePatternDlg::kPositionY), Shown(0.7),
+                    1e-6 * std::fabs(Shown(0.7)));
+        Click(d, IDCANCEL);
+    });
+    (void)length->SetSelectedIndex(selected);
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_NEAR(GetStreamlinePatternSettings().sizes[0], 0.25, 1e-9);
+    EXPECT_NEAR(GetStreamlinePatternSettings().position.y, 0.7, 1e-9);
 }
 
 } // namespace
