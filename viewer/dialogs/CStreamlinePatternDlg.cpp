@@ -79,6 +79,14 @@ bool PatternComponentBox(const CObjManNode* source, TPoint3D& low, TPoint3D& hig
 
 } // namespace
 
+/// A page's control changed its value: the dialog offers Apply.
+static void ReportPatternPageChange(CDialog* owner, UINT nID, int nCode, AFX_CMDHANDLERINFO* info)
+{
+    if (!info && nID != 0 && IsPatternValueChange(nCode))
+        if (auto* dialog = dynamic_cast<CStreamlinePatternDlg*>(owner))
+            dialog->SetModified();
+}
+
 TStreamlinePatternSettings& GetStreamlinePatternSettings()
 {
     static TStreamlinePatternSettings settings;
@@ -165,9 +173,7 @@ void CStrmlnPatRectPage::DoDataExchange(CDataExchange* pDX)
 BOOL CStrmlnPatRectPage::OnCmdMsg(UINT nID, int nCode, void* pExtra,
                                   AFX_CMDHANDLERINFO* pHandlerInfo)
 {
-    if (!pHandlerInfo && nID != 0 && IsPatternValueChange(nCode))
-        if (auto* dialog = dynamic_cast<CStreamlinePatternDlg*>(m_owner))
-            dialog->SetModified();
+    ReportPatternPageChange(m_owner, nID, nCode, pHandlerInfo);
     return CDialog::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 
@@ -222,9 +228,7 @@ void CStrmlnPatCirPage::DoDataExchange(CDataExchange* pDX)
 BOOL CStrmlnPatCirPage::OnCmdMsg(UINT nID, int nCode, void* pExtra,
                                  AFX_CMDHANDLERINFO* pHandlerInfo)
 {
-    if (!pHandlerInfo && nID != 0 && IsPatternValueChange(nCode))
-        if (auto* dialog = dynamic_cast<CStreamlinePatternDlg*>(m_owner))
-            dialog->SetModified();
+    ReportPatternPageChange(m_owner, nID, nCode, pHandlerInfo);
     return CDialog::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 
