@@ -10,9 +10,12 @@
 
 #include "dialogs/editing/CEditMaterialsDlg.h"
 #include "dialogs/editing/CFindObjectDlg.h"
+#include "studies/dialogs/COptCenterDlg.h"
 #include "studies/dialogs/CParametrizationDlg.h"
 
 #include "platform/IUiService.h"
+
+#include <memory>
 
 namespace
 {
@@ -46,12 +49,19 @@ int RunParametrization(CSorvikDoc* document, CWnd* parent)
     return static_cast<int>(dialog.DoModal());
 }
 
+/// The optimiser sheet is modeless (OpenOptCenter); it never runs modally.
+int RunOptCenter(CSorvikDoc*, CWnd*)
+{
+    return IDCANCEL;
+}
+
 constexpr CAppDialogs::TRow kRows[] = {
     {EAppDialog::FindObject, &RunFindObject},
     {EAppDialog::Materials, &RunMaterialsLibrary},
     {EAppDialog::DataCentreLibrary, &RunDataCentreLibrary},
     {EAppDialog::Preferences, &RunPreferencesDialog},
     {EAppDialog::Parametrization, &RunParametrization},
+    {EAppDialog::OptCenter, &RunOptCenter},
 };
 } // namespace
 
@@ -77,4 +87,22 @@ int CAppDialogs::RunModal(EAppDialog dialog, CSorvikDoc* document, CWnd* parent)
 {
     const TRow* row = Find(dialog);
     return row ? row->run(document, parent) : IDCANCEL;
+}
+
+CWnd* CAppDialogs::OpenOptCenter(CSorvikDoc& document, CWnd* parent)
+{
+    auto sheet = std::make_unique<COptCenterDlg>(document, parent);
+    CAppObj* app = GetAppObj();
+    if (app)
+        sheet->SetPlacementStore(&app->GetMainFrameLayout().m_optimiserPlacement);
+    sheet->SetReleaseHandler(
+        []
+        {
+            if (CAppObj* owner = GetAppObj())
+                owner->ReleaseOptCenterDlg();
+        });
+    if (!sheet->Create(parent))
+        return nullptr;
+    // The sheet deletes itself once its window is gone.
+    return sheet.release();
 }

@@ -23,8 +23,9 @@ public:
 
     bool HasDialog(EAppDialog dialog) const override;
     int RunModal(EAppDialog dialog, CSorvikDoc* document, CWnd* parent) override;
-    /// The optimiser has no window in this program.
-    bool OpenOptCenter(CSorvikDoc&, CWnd*) override { return false; }
+    /// The optimiser sheet, modeless: the application forgets it when it closes, and its
+    /// placement lives in the application's window layout.
+    CWnd* OpenOptCenter(CSorvikDoc& document, CWnd* parent) override;
 
 private:
     static const TRow* Find(EAppDialog dialog);

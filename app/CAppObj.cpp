@@ -28,6 +28,8 @@
 #include "solver/BatchDialogIds.h"
 #include "solver/run/SolverServerSettings.h"
 
+#include "studies/dialogs/COptCenterDlg.h"
+
 #include "objects/datacenter/CDCManager.h"
 #include "objects/packages/CChipsManager.h"
 
@@ -532,6 +534,9 @@ BOOL CAppObj::OnIdle(LONG lCount)
     UpdateCrashReportProject();
     if (auto* frame = dynamic_cast<CMainFrameWnd*>(m_pMainWnd))
         frame->OnUpdateFrameTitle();
+    // The optimiser sheet's check boxes are the application's commands.
+    if (auto* sheet = dynamic_cast<COptCenterDlg*>(m_pOptCenterDlg))
+        sheet->UpdateControls(&GetCommandRoute());
     return CWinApp::OnIdle(lCount);
 }
 
@@ -745,7 +750,7 @@ BOOL CAppObj::ConfirmChangeObject()
 
 void CAppObj::ReleaseOptCenterDlg()
 {
-    m_bOptCenterOpen = false;
+    m_pOptCenterDlg = nullptr;
     if (m_pCurrentDocument)
         m_pCurrentDocument->SetObjectEditOpen(false);
 }

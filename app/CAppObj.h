@@ -216,7 +216,9 @@ public:
     /// The drop-down sub-menus with a remembered choice and the property dialogs' type menus.
     CAppMenus& GetMenus() { return m_menus; }
 
-    bool IsOptCenterOpen() const { return m_bOptCenterOpen; }
+    bool IsOptCenterOpen() const { return m_pOptCenterDlg != nullptr; }
+    /// The open optimiser sheet's window; null when none is open.
+    CWnd* GetOptCenterDlg() const { return m_pOptCenterDlg; }
 
     /// The number of the clipboard format of copied objects, registered at construction.
     UINT GetObjectClipboardFormat() const { return m_nObjectClipboardFormat; }
@@ -369,7 +371,7 @@ protected:
     void OnBatchSaveAs() { CountBatchCommand(ID_BATCH_SAVEAS).SaveListAs(); }
     void OnUpdateBatchProcessing(CCmdUI* pCmdUI)
     {
-        pCmdUI->Enable(!m_bOptCenterOpen && !GetBatchQueue().IsBatchDialogOpen());
+        pCmdUI->Enable(!IsOptCenterOpen() && !GetBatchQueue().IsBatchDialogOpen());
     }
     void OnUpdateBatchIdle(CCmdUI* pCmdUI) { pCmdUI->Enable(!GetBatchQueue().IsBatchRunning()); }
     void OnUpdateBatchRunning(CCmdUI* pCmdUI) { pCmdUI->Enable(GetBatchQueue().IsBatchRunning()); }
@@ -516,7 +518,8 @@ private:
     /// The project path the crash reports were last told of.
     CString m_strCrashProject;
     std::unique_ptr<CProcess> m_pMardune;
-    bool m_bOptCenterOpen = false;
+    /// The open optimiser sheet (it deletes itself); null when none is open.
+    CWnd* m_pOptCenterDlg = nullptr;
     UINT m_nObjectClipboardFormat = 0;
     bool m_bCommandFileMode = false;
     int m_nCommandFileStatus = 0;

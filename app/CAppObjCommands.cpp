@@ -319,19 +319,19 @@ void CAppObj::OnUpdateViewFlag(CCmdUI* pCmdUI)
 void CAppObj::OnOptCenter()
 {
     CountCommandUse(ID_VIEW_OPTCENTER);
-    if (!m_pCurrentDocument || m_bOptCenterOpen)
+    if (!m_pCurrentDocument || m_pOptCenterDlg)
         return;
     m_pCurrentDocument->SetObjectEditOpen(true);
-    if (TRegistry<IAppDialogs>::Get().OpenOptCenter(*m_pCurrentDocument, GetUiMainWnd()))
-        m_bOptCenterOpen = true;
-    else
+    m_pOptCenterDlg = TRegistry<IAppDialogs>::Get().OpenOptCenter(*m_pCurrentDocument,
+                                                                  GetUiMainWnd());
+    if (!m_pOptCenterDlg)
         // No optimiser window: nothing will ever end the edit, so the document is freed now.
         m_pCurrentDocument->SetObjectEditOpen(false);
 }
 
 void CAppObj::OnUpdateOptCenter(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(!m_bOptCenterOpen && m_pCurrentDocument &&
+    pCmdUI->Enable(!m_pOptCenterDlg && m_pCurrentDocument &&
                    TRegistry<IAppDialogs>::Get().HasDialog(EAppDialog::OptCenter));
 }
 

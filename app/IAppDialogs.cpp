@@ -10,7 +10,7 @@ class CNoAppDialogs : public IAppDialogs
 public:
     bool HasDialog(EAppDialog) const override { return false; }
     int RunModal(EAppDialog, CSorvikDoc*, CWnd*) override { return IDCANCEL; }
-    bool OpenOptCenter(CSorvikDoc&, CWnd*) override { return false; }
+    CWnd* OpenOptCenter(CSorvikDoc&, CWnd*) override { return nullptr; }
 };
 } // namespace
 

@@ -30,9 +30,9 @@ public:
     /// Runs a modal dialog on the document (may be null) and returns how it ended (IDOK,
     /// IDCANCEL); IDCANCEL when the dialog does not exist.
     virtual int RunModal(EAppDialog dialog, CSorvikDoc* document, CWnd* parent) = 0;
-    /// Opens the modeless optimiser dialog on the document; false when its window could not
-    /// be made.
-    virtual bool OpenOptCenter(CSorvikDoc& document, CWnd* parent) = 0;
+    /// Opens the modeless optimiser dialog on the document: its window, which tells the
+    /// application when it closes; null when it could not be made.
+    virtual CWnd* OpenOptCenter(CSorvikDoc& document, CWnd* parent) = 0;
 };
 
 /// Headless: no dialog exists.

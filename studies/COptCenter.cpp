@@ -103,6 +103,24 @@ bool COptCenter::RemoveCaseDefinition(int index)
     return true;
 }
 
+bool COptCenter::RemoveObjFunc(int index)
+{
+    if (index < 0 || index >= GetObjFuncCount())
+        return false;
+    m_objFuncs.erase(m_objFuncs.begin() + index);
+    m_bDefinitionsChanged = 1;
+    return true;
+}
+
+bool COptCenter::RemoveConstraint(int index)
+{
+    if (index < 0 || index >= GetConstraintCount())
+        return false;
+    m_constraints.erase(m_constraints.begin() + index);
+    m_bDefinitionsChanged = 1;
+    return true;
+}
+
 void COptCenter::ClearCaseDefinitions()
 {
     m_definitions.clear();

@@ -117,6 +117,8 @@ public:
     CConstraintInstance* InsertConstraint(int position, const CConstraintInstance* templateRow);
     /// Deletes the row at a valid index; false (nothing changes) otherwise.
     bool RemoveCaseDefinition(int index);
+    bool RemoveObjFunc(int index);
+    bool RemoveConstraint(int index);
     void ClearCaseDefinitions();
     void ClearObjFuncs();
     void ClearConstraints();

@@ -1,9 +1,13 @@
 // A design study run by the application on the headless host: the cases of a parametric study
 // go through the stand-in solver one after another, each answering its objective request;
-// their projects and results land in the run folder and their values in the case map.
+// their projects and results land in the run folder and their values in the case map. The
+// optimiser sheet through the program's command route.
 #include "THeadlessAppTest.h"
 
+#include "studies/dialogs/COptCenterDlg.h"
+
 #include "studies/CCmdParameter.h"
+#include "studies/IStudyRunHost.h"
 #include "studies/COptCenter.h"
 
 #include "document/CGlobalSettings.h"
@@ -16,7 +20,12 @@
 #include "model/tree/CInteriorObj.h"
 #include "model/tree/CPackageObj.h"
 
+#include "foundation/CommandIds.h"
+
 #include "platform/CScriptedUiService.h"
+#include "platform/window/WindowMessages.h"
+
+#include "tests/platform/window/CProbeCmdUI.h"
 
 #include <gtest/gtest.h>
 
@@ -130,3 +139,32 @@ TEST_F(CAppObjStudyTest, AParametricStudyRunsEveryCaseThroughTheSolver)
     EXPECT_NEAR(x, 0.4, 1e-9);
 }
 } // namespace
+
+TEST_F(CAppObjStudyTest, TunewellOpensTheSheetAndHoldsTheCommandUntilItCloses)
+{
+    CSorvikDoc& doc = *m_app->GetCurrentDocument();
+    ASSERT_TRUE(ProbeCommand(*m_app, ID_VIEW_OPTCENTER).m_enabled);
+    EXPECT_TRUE(m_app->OnCmdMsg(ID_VIEW_OPTCENTER, CN_COMMAND, nullptr, nullptr));
+    auto* sheet = dynamic_cast<COptCenterDlg*>(m_app->GetOptCenterDlg());
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_NE(sheet->GetSafeHwnd(), nullptr);
+    EXPECT_EQ(sheet->GetPageCount(), COptCenterDlg::kPageCount);
+    EXPECT_FALSE(ProbeCommand(*m_app, ID_VIEW_OPTCENTER).m_enabled) << "one sheet at a time";
+    EXPECT_TRUE(doc.IsObjectEditOpen());
+
+    // Closing during a run is refused with its message.
+    TRegistry<IStudyRunHost>::Get().SetStudyRunning(true);
+    sheet->SendMessage(WM_CLOSE);
+    m_host.RunPending();
+    ASSERT_EQ(m_app->GetOptCenterDlg(), sheet);
+    ASSERT_FALSE(m_boxes.GetBoxes().empty());
+    EXPECT_EQ(m_boxes.GetBoxes().back().text, "You should stop optimization processing first.");
+    TRegistry<IStudyRunHost>::Get().SetStudyRunning(false);
+
+    ASSERT_TRUE(CHeadlessHost::Click(*sheet, COptCenterDlg::IDC_CLOSE_BUTTON));
+    m_host.RunPending();
+    EXPECT_EQ(m_app->GetOptCenterDlg(), nullptr);
+    EXPECT_FALSE(doc.IsObjectEditOpen());
+    EXPECT_TRUE(ProbeCommand(*m_app, ID_VIEW_OPTCENTER).m_enabled);
+    EXPECT_TRUE(CMainFrameLayout::IsValid(m_app->GetMainFrameLayout().m_optimiserPlacement));
+}

@@ -74,10 +74,15 @@ public:
         m_ran.push_back(dialog);
         return IDOK;
     }
-    bool OpenOptCenter(CSorvikDoc&, CWnd*) override { return m_optCenterOpens; }
+    CWnd* OpenOptCenter(CSorvikDoc&, CWnd*) override
+    {
+        return m_optCenterOpens ? &m_sheet : nullptr;
+    }
 
     std::vector<EAppDialog> m_ran;
     bool m_optCenterOpens = true;
+    /// Stands for the sheet's window; never made.
+    CWnd m_sheet;
 };
 
 class CAppObjTest : public ::testing::Test
@@ -487,9 +492,9 @@ TEST_F(CAppObjTest, UpdateRulesWithoutDocumentDisableAndUncheck)
 TEST_F(CAppObjTest, DialogCommandsNeedTheirDialog)
 {
     Start();
-    // The program's table has Find Object, the materials and data-centre libraries, the options
-    // and the parametric study only: every other subsystem's dialog command is disabled, not
-    // faked, although the seam is registered.
+    // The program's table has Find Object, the materials and data-centre libraries, the options,
+    // the parametric study and the optimiser only: every other subsystem's dialog command is
+    // disabled, not faked, although the seam is registered.
     // There is no tip file beside the test program, so Tip of the Day is disabled too.
     // (Mardune's command is enabled: it tells when its program is missing.)
     EXPECT_TRUE(ProbeCommand(*m_app, ID_APP_ABOUT).m_enabled);
@@ -498,8 +503,8 @@ TEST_F(CAppObjTest, DialogCommandsNeedTheirDialog)
     EXPECT_TRUE(ProbeCommand(*m_app, ID_APP_PREFERENCES).m_enabled);
     EXPECT_TRUE(ProbeCommand(*m_app, ID_TOOLS_DCLIB).m_enabled);
     EXPECT_TRUE(ProbeCommand(*m_app, ID_VIEW_PARAMETRIZATION).m_enabled);
-    for (UINT id : {ID_HELP_TIP, ID_TOOLS_CHIPS, ID_TOOLS_PCBCOMPLIB, ID_VIEW_OPTCENTER,
-                    ID_FILE_PRINT_SETUP})
+    EXPECT_TRUE(ProbeCommand(*m_app, ID_VIEW_OPTCENTER).m_enabled);
+    for (UINT id : {ID_HELP_TIP, ID_TOOLS_CHIPS, ID_TOOLS_PCBCOMPLIB, ID_FILE_PRINT_SETUP})
     {
         SCOPED_TRACE(id);
         EXPECT_FALSE(ProbeCommand(*m_app, id).m_enabled);
