@@ -4,6 +4,7 @@
 #include "studies/dialogs/COptCenterFunctionPages.h"
 #include "studies/dialogs/COptCenterMethodPage.h"
 #include "studies/dialogs/COptCenterParamPage.h"
+#include "studies/dialogs/COptCenterTaskPage.h"
 
 #include "studies/IStudyRunHost.h"
 
@@ -57,6 +58,9 @@ COptCenterDlg::COptCenterDlg(CSorvikDoc& document, CWnd* parent)
     m_pages.push_back(std::make_unique<COptCenterParamPage>(document, *m_pStudy, *this));
     m_pages.push_back(std::make_unique<COptCenterObjectivePage>(document, *m_pStudy, *this));
     m_pages.push_back(std::make_unique<COptCenterConstraintsPage>(document, *m_pStudy, *this));
+    auto task = std::make_unique<COptCenterTaskPage>(document, *m_pStudy, *this);
+    m_pTaskPage = task.get();
+    m_pages.push_back(std::move(task));
     for (const auto& page : m_pages)
         AddPage(page.get());
     static const char* const captions[] = {"Help", "Close"};
@@ -182,11 +186,15 @@ void COptCenterDlg::UpdateControls(CCmdTarget* target)
     if (!GetSafeHwnd() || !target)
         return;
     UpdateDialogControls(target, FALSE);
+    if (m_pTaskPage->GetSafeHwnd())
+        m_pTaskPage->UpdateDialogControls(target, FALSE);
 }
 
 void COptCenterDlg::OnCaseChanged(int status, int caseIndex, bool wholeTable)
 {
-    (void)status;
-    (void)caseIndex;
-    (void)wholeTable;
+    if (!GetSafeHwnd() || !m_pTaskPage->GetSafeHwnd())
+        return;
+    if (GetActivePage() != m_pTaskPage)
+        (void)SetActivePage(m_pTaskPage);
+    m_pTaskPage->OnProgress(status, wholeTable ? COptCenterTaskPage::kRebuildTable : caseIndex);
 }

@@ -23,6 +23,7 @@
 
 class CCmdTarget;
 class COptCenterMethodPage;
+class COptCenterTaskPage;
 class CPropertyPage;
 class CSorvikDoc;
 
@@ -44,7 +45,8 @@ public:
         kParameterizationPage = 1,
         kObjectivePage = 2,
         kConstraintsPage = 3,
-        kPageCount = 4,
+        kCaseMapPage = 4,
+        kPageCount = 5,
     };
 
     /// Takes the document's study (made on first use) and becomes its dialog; starts on the
@@ -79,6 +81,7 @@ public:
     CSorvikDoc& GetDocument() const { return m_document; }
     COptCenter& GetStudy() const { return *m_pStudy; }
     COptCenterMethodPage& GetMethodPage() const { return *m_pMethodPage; }
+    COptCenterTaskPage& GetTaskPage() const { return *m_pTaskPage; }
     /// "(undefined)": a function value not computed yet.
     const CString& GetUndefinedText() const { return m_strUndefined; }
     /// Set while the sheet activates its page again after a size change.
@@ -107,6 +110,7 @@ private:
     COptCenter* m_pStudy;
     std::vector<std::unique_ptr<CPropertyPage>> m_pages;
     COptCenterMethodPage* m_pMethodPage = nullptr;
+    COptCenterTaskPage* m_pTaskPage = nullptr;
     CString m_strClose;
     CString m_strUndefined;
     CDlgAnchorLayout m_layout;

@@ -61,6 +61,7 @@ public:
     void BuildTable();
     /// A case's progress (index), the end of the study (-1) or a new table (-2).
     void OnProgress(int status, int index);
+    const std::vector<CString>& GetColumnTitles() const { return m_titles; }
     /// The table as tab-separated lines, each ended by "\r\n"; empty without rows.
     CString GetCopyText() const;
     /// Clicking a row's status icon: whether the case will run.
@@ -128,4 +129,6 @@ private:
     int m_nSortColumn = -1;
     bool m_bAscending = true;
     CString m_strLog;
+    /// The column titles, in order.
+    std::vector<CString> m_titles;
 };
