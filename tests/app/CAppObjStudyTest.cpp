@@ -5,6 +5,7 @@
 #include "THeadlessAppTest.h"
 
 #include "studies/dialogs/COptCenterDlg.h"
+#include "studies/dialogs/COptCenterTaskPage.h"
 
 #include "studies/CCmdParameter.h"
 #include "studies/IStudyRunHost.h"
@@ -167,4 +168,73 @@ TEST_F(CAppObjStudyTest, TunewellOpensTheSheetAndHoldsTheCommandUntilItCloses)
     EXPECT_FALSE(doc.IsObjectEditOpen());
     EXPECT_TRUE(ProbeCommand(*m_app, ID_VIEW_OPTCENTER).m_enabled);
     EXPECT_TRUE(CMainFrameLayout::IsValid(m_app->GetMainFrameLayout().m_optimiserPlacement));
+}
+
+TEST_F(CAppObjStudyTest, TheCaseMapPageBuildsRunsAndStopsAParametricStudy)
+{
+    ASSERT_TRUE(m_app->GetPrograms().HasSolverPrograms());
+    CSorvikDoc& doc = *m_app->GetCurrentDocument();
+    doc.SetModifiedFlag(FALSE);
+    doc.OnNewDocument();
+    ObjRefHolder<CCompObj> block = CreateComponent(PROPS_SBL, GEOM_BOX);
+    block->SetName("Block");
+    block->GetGeometry()->SetSize({0.1, 0.1, 0.1});
+    block->SetTransform(CTransform({0.4, 0.4, 0.4}, {}));
+    doc.GetPackageRoot()->GetInterior()->AddChild(block.Get());
+    doc.GetSolverSettings()->nMaxIterations = 30;
+    doc.GetSolverSettings()->nCpuCores = 1;
+    doc.GetGlobalSettingsObject()->bEnableFlow = 0;
+    const fs::path project = m_folder / "four cases.hcc";
+    ASSERT_TRUE(doc.OnSaveDocument(project.c_str()));
+    doc.SetPathName(project.c_str(), FALSE);
+    auto* study = dynamic_cast<COptCenter*>(doc.GetOptCenter());
+    ASSERT_NE(study, nullptr);
+    m_parameter = new CCmdParameter;
+    m_parameter->AddRef();
+    m_parameter->name = "X";
+    m_parameter->type = 9;
+    for (const double x : {0.2, 0.3, 0.4, 0.5})
+        m_parameter->AddValue(x);
+    COptCaseInstance* row = study->InsertCaseDefinition(-1, nullptr);
+    row->SetObject(block.Get());
+    row->SetProperty(0);
+    row->SetParameter(m_parameter);
+    CObjFuncInstance* objective = study->InsertObjFunc(-1, nullptr);
+    objective->object = block.Get();
+    objective->function = 1;
+
+    COptCenterDlg::SetLastPage(COptCenterDlg::kCaseMapPage);
+    ASSERT_TRUE(m_app->OnCmdMsg(ID_VIEW_OPTCENTER, CN_COMMAND, nullptr, nullptr));
+    auto* sheet = dynamic_cast<COptCenterDlg*>(m_app->GetOptCenterDlg());
+    ASSERT_NE(sheet, nullptr);
+    COptCenterTaskPage& page = sheet->GetTaskPage();
+    ASSERT_EQ(sheet->GetActivePage(), &page);
+    ASSERT_TRUE(CHeadlessHost::Click(page, COptCenterTaskPage::IDC_BUILD_MAP));
+    ASSERT_EQ(page.GetList().GetItemCount(), 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(page.GetList().GetItemImage(i), COptCenterCase::kWaiting);
+    ASSERT_TRUE(page.GetDlgItem(COptCenterTaskPage::IDC_START)->IsWindowEnabled());
+
+    ASSERT_TRUE(CHeadlessHost::Click(page, COptCenterTaskPage::IDC_START));
+    EXPECT_TRUE(m_app->IsOptimizerRunning());
+    EXPECT_EQ(page.GetList().GetItemImage(0), COptCenterCase::kStarted);
+    EXPECT_TRUE(page.GetDlgItem(COptCenterTaskPage::IDC_STOP)->IsWindowEnabled());
+    // The page cannot be left while the study runs.
+    EXPECT_FALSE(sheet->SetActivePage(COptCenterDlg::kStudyTypePage));
+
+    // The first case done, the study is stopped.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (page.GetList().GetItemImage(0) != COptCenterCase::kFinished &&
+           std::chrono::steady_clock::now() < end)
+        if (m_host.WaitForPending(50))
+            m_host.RunPending();
+    ASSERT_EQ(page.GetList().GetItemImage(0), COptCenterCase::kFinished);
+    EXPECT_NE(page.GetList().GetItemText(0, 3).Find("e+02"), -1) << "its temperature";
+    ASSERT_TRUE(CHeadlessHost::Click(page, COptCenterTaskPage::IDC_STOP));
+    ASSERT_TRUE(PumpUntilStudyEnds());
+    EXPECT_EQ(page.GetList().GetItemImage(3), COptCenterCase::kWaiting) << "never started";
+    EXPECT_TRUE(page.GetDlgItem(COptCenterTaskPage::IDC_START)->IsWindowEnabled());
+    EXPECT_FALSE(page.GetDlgItem(COptCenterTaskPage::IDC_STOP)->IsWindowEnabled());
+    sheet->OnClose();
+    EXPECT_EQ(m_app->GetOptCenterDlg(), nullptr);
 }
