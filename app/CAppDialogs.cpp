@@ -94,7 +94,10 @@ CWnd* CAppDialogs::OpenOptCenter(CSorvikDoc& document, CWnd* parent)
     auto sheet = std::make_unique<COptCenterDlg>(document, parent);
     CAppObj* app = GetAppObj();
     if (app)
+    {
         sheet->SetPlacementStore(&app->GetMainFrameLayout().m_optimiserPlacement);
+        sheet->SetCommandTarget(&app->GetCommandRoute());
+    }
     sheet->SetReleaseHandler(
         []
         {

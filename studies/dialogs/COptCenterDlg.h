@@ -71,6 +71,11 @@ public:
     /// sheet opens when one was stored, written when it closes.
     void SetPlacementStore(WINDOWPLACEMENT* store) { m_pPlacement = store; }
 
+    /// Where the application's commands on the sheet's pages go (Show Monitor, Yield,
+    /// Servers); may be null.
+    void SetCommandTarget(CCmdTarget* target) { m_pCommands = target; }
+    CCmdTarget* GetCommandTarget() const { return m_pCommands; }
+
     /// The main frame's idle update: the sheet's own push buttons and check boxes and the
     /// Case Map page's follow the target's command handlers.
     void UpdateControls(CCmdTarget* target);
@@ -120,4 +125,5 @@ private:
     bool m_bReleased = false;
     std::function<void()> m_release;
     WINDOWPLACEMENT* m_pPlacement = nullptr;
+    CCmdTarget* m_pCommands = nullptr;
 };

@@ -15,6 +15,7 @@
 #include "ui/ResourceBitmaps.h"
 
 #include "foundation/CUnitsTable.h"
+#include "foundation/CommandIds.h"
 #include "foundation/TQuantityDef.h"
 #include "foundation/TUnitDef.h"
 
@@ -23,6 +24,8 @@
 #include "platform/CSharedLibrary.h"
 #include "platform/CStringTable.h"
 #include "platform/IUiService.h"
+#include "platform/paint/CFont.h"
+#include "platform/window/CClientDC.h"
 #include "platform/window/DDX.h"
 #include "platform/window/IWindowHost.h"
 #include "platform/window/WindowMessages.h"
@@ -96,6 +99,9 @@ BEGIN_MESSAGE_MAP(COptCenterTaskPage, CPropertyPage)
     ON_BN_CLICKED(COptCenterTaskPage::IDC_VIEW_PLOT, OnViewPlot)
     ON_BN_CLICKED(COptCenterTaskPage::IDC_DETAILS, OnDetails)
     ON_BN_CLICKED(COptCenterTaskPage::IDC_NETWORK, OnNetwork)
+    ON_BN_CLICKED(ID_VIEW_MONITOR, OnShowMonitor)
+    ON_BN_CLICKED(ID_SOLVER_SETPRIORITY, OnYield)
+    ON_BN_CLICKED(ID_SOLVER_SELECT_SERVER, OnServers)
     ON_NOTIFY(NM_CLICK, COptCenterTaskPage::IDC_LIST, OnListClick)
     ON_NOTIFY(LVN_ITEMCHANGED, COptCenterTaskPage::IDC_LIST, OnListChanged)
     ON_NOTIFY(LVN_COLUMNCLICK, COptCenterTaskPage::IDC_LIST, OnColumnClick)
@@ -129,8 +135,10 @@ BOOL COptCenterTaskPage::OnInitDialog()
     m_statusImages.Create(16, 16, ILC_COLOR32 | ILC_MASK, 6, 0);
     (void)AddResourceStripImages(m_statusImages, kStatusBitmap, 16, 0xFFFFFF);
     m_list.SetImageList(&m_statusImages, LVSIL_SMALL);
-    m_list.InsertColumn(0, kStatusTitle, LVCFMT_LEFT, kStatusWidth);
-    m_list.InsertColumn(1, kRunsTitle, LVCFMT_LEFT, kRunsWidth);
+    // The fixed columns keep their titles whole.
+    m_list.InsertColumn(0, kStatusTitle, LVCFMT_LEFT,
+                        std::max(kStatusWidth, TitleWidth(kStatusTitle)));
+    m_list.InsertColumn(1, kRunsTitle, LVCFMT_LEFT, std::max(kRunsWidth, TitleWidth(kRunsTitle)));
     for (const int id : {IDC_STOP, IDC_VIEW_PLOT, IDC_VIEW_CASE})
         if (CWnd* control = GetDlgItem(id))
             control->EnableWindow(FALSE);
@@ -142,13 +150,13 @@ BOOL COptCenterTaskPage::OnInitDialog()
         {IDC_DETAILS, kRight},
         {IDC_START, kRight},
         {IDC_STOP, kRight},
-        {IDC_SHOW_MONITOR, kRight},
-        {IDC_YIELD, kRight},
+        {static_cast<int>(ID_VIEW_MONITOR), kRight},
+        {static_cast<int>(ID_SOLVER_SETPRIORITY), kRight},
         {IDC_COPY, kRight},
         {IDC_VIEW_CASE, kRight},
         {IDC_VIEW_PLOT, kRight},
         {IDC_NETWORK, kRight},
-        {IDC_SERVERS, kRight},
+        {static_cast<int>(ID_SOLVER_SELECT_SERVER), kRight},
         {-1, 0},
     };
     (void)m_layout.AttachTable(this, kAnchors);
@@ -191,6 +199,27 @@ BOOL COptCenterTaskPage::OnKillActive()
         return FALSE;
     }
     return CPropertyPage::OnKillActive();
+}
+
+void COptCenterTaskPage::RunAppCommand(UINT id)
+{
+    if (CCmdTarget* target = m_sheet.GetCommandTarget())
+        (void)target->OnCmdMsg(id, CN_COMMAND, nullptr, nullptr);
+}
+
+void COptCenterTaskPage::OnShowMonitor()
+{
+    RunAppCommand(ID_VIEW_MONITOR);
+}
+
+void COptCenterTaskPage::OnYield()
+{
+    RunAppCommand(ID_SOLVER_SETPRIORITY);
+}
+
+void COptCenterTaskPage::OnServers()
+{
+    RunAppCommand(ID_SOLVER_SELECT_SERVER);
 }
 
 void COptCenterTaskPage::OnSize(UINT, int, int)
@@ -236,6 +265,16 @@ void COptCenterTaskPage::WriteCaseValues(int row, const COptCenterCase& item)
                                               constraint->value));
 }
 
+int COptCenterTaskPage::TitleWidth(const CString& title)
+{
+    if (!m_list.GetSafeHwnd())
+        return 0;
+    CClientDC dc(&m_list);
+    if (CFont* font = m_list.GetFont())
+        dc.SelectObject(font);
+    return m_header.GetTextWidth(dc, title);
+}
+
 void COptCenterTaskPage::BuildTable()
 {
     if (!m_list.GetSafeHwnd())
@@ -261,8 +300,14 @@ void COptCenterTaskPage::BuildTable()
             m_titles.push_back(
                 ColumnTitle(constraint->object, GetConstraintFuncName(constraint->function),
                             units, GetConstraintFuncQuantity(constraint->function)));
+        // A value column is as wide as its title, and a function's as its longest value.
+        const int valueWidth = TitleWidth("-0.0000000e+00");
+        const std::size_t firstFunction = 2 + first->parts.size();
         for (std::size_t c = 2; c < m_titles.size(); ++c)
-            (void)m_list.InsertColumn(static_cast<int>(c), m_titles[c]);
+            (void)m_list.InsertColumn(static_cast<int>(c), m_titles[c], LVCFMT_LEFT,
+                                      c < firstFunction
+                                          ? TitleWidth(m_titles[c])
+                                          : std::max(TitleWidth(m_titles[c]), valueWidth));
         m_nPropertyColumns = static_cast<int>(first->parts.size());
         m_nFunctionColumns = static_cast<int>(first->functions.size());
         m_nConstraintColumns = static_cast<int>(first->constraints.size());
@@ -513,7 +558,7 @@ void COptCenterTaskPage::OnNetwork()
 {
     m_bNetwork = IsDlgButtonChecked(IDC_NETWORK) ? 1 : 0;
     m_study.SetUseServers(m_bNetwork != 0);
-    if (CWnd* monitor = GetDlgItem(IDC_SHOW_MONITOR))
+    if (CWnd* monitor = GetDlgItem(static_cast<int>(ID_VIEW_MONITOR)))
         monitor->EnableWindow(m_bNetwork ? FALSE : TRUE);
 }
 

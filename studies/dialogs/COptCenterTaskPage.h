@@ -8,6 +8,7 @@
 #include "studies/COptCenter.h"
 
 #include "ui/CDlgAnchorLayout.h"
+#include "ui/CSortedHeaderCtrl.h"
 
 #include "platform/CString.h"
 #include "platform/window/CImageList.h"
@@ -31,13 +32,12 @@ public:
     static constexpr int IDC_DETAILS = 10885;
     static constexpr int IDC_START = 10891;
     static constexpr int IDC_STOP = 10893;
-    static constexpr int IDC_SHOW_MONITOR = 32903;
-    static constexpr int IDC_YIELD = 32874;
     static constexpr int IDC_COPY = 10892;
     static constexpr int IDC_VIEW_CASE = 10911;
     static constexpr int IDC_VIEW_PLOT = 10912;
     static constexpr int IDC_NETWORK = 11081;
-    static constexpr int IDC_SERVERS = 32952;
+    // Show Monitor, Yield and Servers are the application's commands ID_VIEW_MONITOR,
+    // ID_SOLVER_SETPRIORITY and ID_SOLVER_SELECT_SERVER.
     /// "Case Map data has been copied to Clipboard. ..."
     static constexpr UINT kCopiedId = 1288;
     static constexpr UINT kDetailsShownId = 1148;
@@ -99,6 +99,10 @@ protected:
     void OnViewPlot();
     void OnDetails();
     void OnNetwork();
+    /// Show Monitor, Yield and Servers run the application's commands.
+    void OnShowMonitor();
+    void OnYield();
+    void OnServers();
     void OnListClick(NMHDR* header, LRESULT* result);
     void OnListChanged(NMHDR* header, LRESULT* result);
     void OnColumnClick(NMHDR* header, LRESULT* result);
@@ -107,15 +111,20 @@ protected:
 
 private:
     void ApplyDetails();
+    void RunAppCommand(UINT id);
     CString FunctionText(int quantity, double value) const;
     void WriteCaseValues(int row, const COptCenterCase& item);
     int FindRow(int caseIndex) const;
     void EnableStart();
+    /// The width the header measures for a title in the list's font.
+    int TitleWidth(const CString& title);
 
     CSorvikDoc& m_document;
     COptCenter& m_study;
     COptCenterDlg& m_sheet;
     CListCtrl m_list;
+    /// Measures the titles as the multi-line header shows them.
+    CSortedHeaderCtrl m_header{TRUE, 26};
     CImageList m_statusImages;
     CDlgAnchorLayout m_layout;
     int m_bShowDetails = 1;

@@ -49,6 +49,7 @@ protected:
     }
     void TearDown() override
     {
+        m_block = nullptr;
         if (m_parameter)
             m_parameter->Release();
         m_ui.reset();
@@ -70,45 +71,59 @@ protected:
         return true;
     }
 
+    /// A new project saved as `project` with a block whose x position takes the values in a
+    /// parametric study that asks for the block's temperature (objective function 1); the
+    /// study, or null when the project has none.
+    COptCenter* MakeBlockStudy(const fs::path& project, std::initializer_list<double> xs)
+    {
+        CSorvikDoc& doc = *m_app->GetCurrentDocument();
+        doc.SetModifiedFlag(FALSE);
+        doc.OnNewDocument();
+        m_block = CreateComponent(PROPS_SBL, GEOM_BOX);
+        m_block->SetName("Block");
+        m_block->GetGeometry()->SetSize({0.1, 0.1, 0.1});
+        m_block->SetTransform(CTransform({0.4, 0.4, 0.4}, {}));
+        doc.GetPackageRoot()->GetInterior()->AddChild(m_block.Get());
+        doc.GetSolverSettings()->nMaxIterations = 30;
+        doc.GetSolverSettings()->nCpuCores = 1;
+        doc.GetSolverSettings()->bSavePlot = 1;
+        doc.GetGlobalSettingsObject()->bEnableFlow = 0;
+        if (!doc.OnSaveDocument(project.c_str()))
+            return nullptr;
+        doc.SetPathName(project.c_str(), FALSE);
+        auto* study = dynamic_cast<COptCenter*>(doc.GetOptCenter());
+        if (!study)
+            return nullptr;
+        m_parameter = new CCmdParameter;
+        m_parameter->AddRef();
+        m_parameter->name = "X";
+        m_parameter->type = 9;
+        for (const double x : xs)
+            m_parameter->AddValue(x);
+        COptCaseInstance* row = study->InsertCaseDefinition(-1, nullptr);
+        row->SetObject(m_block.Get());
+        row->SetProperty(0);
+        row->SetParameter(m_parameter);
+        CObjFuncInstance* objective = study->InsertObjFunc(-1, nullptr);
+        objective->object = m_block.Get();
+        objective->function = 1;
+        return study;
+    }
+
     CScriptedUiService m_boxes;
     std::optional<TScopedRegistration<IUiService>> m_ui;
     CCmdParameter* m_parameter = nullptr;
+    ObjRefHolder<CCompObj> m_block;
 };
 
 TEST_F(CAppObjStudyTest, AParametricStudyRunsEveryCaseThroughTheSolver)
 {
     ASSERT_TRUE(m_app->GetPrograms().HasSolverPrograms());
     CSorvikDoc& doc = *m_app->GetCurrentDocument();
-    doc.SetModifiedFlag(FALSE);
-    doc.OnNewDocument();
-    ObjRefHolder<CCompObj> block = CreateComponent(PROPS_SBL, GEOM_BOX);
-    block->SetName("Block");
-    block->GetGeometry()->SetSize({0.1, 0.1, 0.1});
-    block->SetTransform(CTransform({0.4, 0.4, 0.4}, {}));
-    doc.GetPackageRoot()->GetInterior()->AddChild(block.Get());
-    doc.GetSolverSettings()->nMaxIterations = 30;
-    doc.GetSolverSettings()->nCpuCores = 1;
-    doc.GetSolverSettings()->bSavePlot = 1;
-    doc.GetGlobalSettingsObject()->bEnableFlow = 0;
     const fs::path project = m_folder / "study.hcc";
-    ASSERT_TRUE(doc.OnSaveDocument(project.c_str()));
-    doc.SetPathName(project.c_str(), FALSE);
-
-    auto* study = dynamic_cast<COptCenter*>(doc.GetOptCenter());
+    COptCenter* study = MakeBlockStudy(project, {0.2, 0.4, 0.6});
     ASSERT_NE(study, nullptr);
-    m_parameter = new CCmdParameter;
-    m_parameter->AddRef();
-    m_parameter->name = "X";
-    m_parameter->type = 9;
-    for (const double x : {0.2, 0.4, 0.6})
-        m_parameter->AddValue(x);
-    COptCaseInstance* row = study->InsertCaseDefinition(-1, nullptr);
-    row->SetObject(block.Get());
-    row->SetProperty(0);
-    row->SetParameter(m_parameter);
-    CObjFuncInstance* objective = study->InsertObjFunc(-1, nullptr);
-    objective->object = block.Get();
-    objective->function = 1;
+    CCompObj* block = m_block.Get();
     COptSetupTextLog log;
     study->Setup(log);
     ASSERT_EQ(study->GetCaseCount(), 3) << log.text.GetString();
@@ -153,6 +168,22 @@ TEST_F(CAppObjStudyTest, TunewellOpensTheSheetAndHoldsTheCommandUntilItCloses)
     EXPECT_FALSE(ProbeCommand(*m_app, ID_VIEW_OPTCENTER).m_enabled) << "one sheet at a time";
     EXPECT_TRUE(doc.IsObjectEditOpen());
 
+    // The Case Map page's push-like boxes follow the application's commands on idle, and
+    // clicking one runs the command.
+    ASSERT_TRUE(sheet->SetActivePage(COptCenterDlg::kCaseMapPage));
+    COptCenterTaskPage& page = sheet->GetTaskPage();
+    for (int click = 0; click < 2; ++click)
+    {
+        SCOPED_TRACE(click);
+        m_app->OnIdle(0);
+        const CProbeCmdUI yield = ProbeCommand(*m_app, ID_SOLVER_SETPRIORITY);
+        ASSERT_GE(yield.m_check, 0);
+        EXPECT_EQ(page.IsDlgButtonChecked(static_cast<int>(ID_SOLVER_SETPRIORITY)),
+                  static_cast<UINT>(yield.m_check));
+        ASSERT_TRUE(CHeadlessHost::Click(page, static_cast<int>(ID_SOLVER_SETPRIORITY)));
+        EXPECT_NE(ProbeCommand(*m_app, ID_SOLVER_SETPRIORITY).m_check, yield.m_check);
+    }
+
     // Closing during a run is refused with its message.
     TRegistry<IStudyRunHost>::Get().SetStudyRunning(true);
     sheet->SendMessage(WM_CLOSE);
@@ -173,35 +204,8 @@ TEST_F(CAppObjStudyTest, TunewellOpensTheSheetAndHoldsTheCommandUntilItCloses)
 TEST_F(CAppObjStudyTest, TheCaseMapPageBuildsRunsAndStopsAParametricStudy)
 {
     ASSERT_TRUE(m_app->GetPrograms().HasSolverPrograms());
-    CSorvikDoc& doc = *m_app->GetCurrentDocument();
-    doc.SetModifiedFlag(FALSE);
-    doc.OnNewDocument();
-    ObjRefHolder<CCompObj> block = CreateComponent(PROPS_SBL, GEOM_BOX);
-    block->SetName("Block");
-    block->GetGeometry()->SetSize({0.1, 0.1, 0.1});
-    block->SetTransform(CTransform({0.4, 0.4, 0.4}, {}));
-    doc.GetPackageRoot()->GetInterior()->AddChild(block.Get());
-    doc.GetSolverSettings()->nMaxIterations = 30;
-    doc.GetSolverSettings()->nCpuCores = 1;
-    doc.GetGlobalSettingsObject()->bEnableFlow = 0;
-    const fs::path project = m_folder / "four cases.hcc";
-    ASSERT_TRUE(doc.OnSaveDocument(project.c_str()));
-    doc.SetPathName(project.c_str(), FALSE);
-    auto* study = dynamic_cast<COptCenter*>(doc.GetOptCenter());
-    ASSERT_NE(study, nullptr);
-    m_parameter = new CCmdParameter;
-    m_parameter->AddRef();
-    m_parameter->name = "X";
-    m_parameter->type = 9;
-    for (const double x : {0.2, 0.3, 0.4, 0.5})
-        m_parameter->AddValue(x);
-    COptCaseInstance* row = study->InsertCaseDefinition(-1, nullptr);
-    row->SetObject(block.Get());
-    row->SetProperty(0);
-    row->SetParameter(m_parameter);
-    CObjFuncInstance* objective = study->InsertObjFunc(-1, nullptr);
-    objective->object = block.Get();
-    objective->function = 1;
+    // A blank in the project's name reaches the case files' folder.
+    ASSERT_NE(MakeBlockStudy(m_folder / "four cases.hcc", {0.2, 0.3, 0.4, 0.5}), nullptr);
 
     COptCenterDlg::SetLastPage(COptCenterDlg::kCaseMapPage);
     ASSERT_TRUE(m_app->OnCmdMsg(ID_VIEW_OPTCENTER, CN_COMMAND, nullptr, nullptr));

@@ -63,8 +63,10 @@ protected:
         TQuantityDef& length = *m_units->GetQuantity(9);
         m_lengthUnit = length.GetSelectedIndex();
         for (int i = 0; i < length.GetUnitCount(); ++i)
+        {
             if (length.GetUnit(i)->GetName() == "m")
                 ASSERT_TRUE(length.SetSelectedIndex(i));
+        }
         doc.SetPathName((folder.Path() / "study.hcc").c_str(), FALSE);
         COptCenterDlg::SetLastPage(COptCenterDlg::kCaseMapPage);
     }

@@ -1,0 +1,106 @@
+// The optimiser sheet on the toolkit: Solver > Tunewell opens it on the project and holds the
+// command until it closes; each page is shown in turn, the Case Map with a small map whose
+// best case is marked. The windows are saved as pictures (kept in the folder
+// SORVIK_SCREENSHOT names, when set).
+#include "tests/app/frame/MainFrameGuiSession.h"
+#include "tests/platform/TempFolder.h"
+#include "tests/platform/window/CProbeCmdUI.h"
+
+#include "app/CAppObj.h"
+
+#include "studies/dialogs/COptCenterDlg.h"
+#include "studies/dialogs/COptCenterTaskPage.h"
+
+#include "studies/COptCenter.h"
+#include "studies/COptCenterCase.h"
+
+#include "document/CSorvikDoc.h"
+
+#include "foundation/CommandIds.h"
+
+#include "model/props/PropsKindTable.h"
+#include "model/shapes/CCompGeom.h"
+#include "model/tree/CCompObj.h"
+#include "model/tree/CInteriorObj.h"
+#include "model/tree/CPackageObj.h"
+
+#include "platform/wx/CWxHost.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+TEST(OptCenterGuiTest, TheSheetShowsEachPageAndTheCaseMap)
+{
+    ASSERT_TRUE(StartWxForTests());
+    const TempFolder testFolder("optcenter-gui");
+    const std::filesystem::path folder = testFolder.Path();
+    RunSession(
+        folder,
+        [&](CAppObj& app, CWxMainFrame& frame)
+        {
+            CSorvikDoc& doc = *app.GetCurrentDocument();
+            ObjRefHolder<CCompObj> block = CreateComponent(PROPS_SBL, GEOM_BOX);
+            block->SetName("Heater Block");
+            block->GetGeometry()->SetSize({0.1, 0.1, 0.1});
+            doc.GetPackageRoot()->GetInterior()->AddChild(block.Get());
+            auto* study = dynamic_cast<COptCenter*>(doc.GetOptCenter());
+            ASSERT_NE(study, nullptr);
+            study->SetStudyType(COptCenter::kOptimizationStudy);
+            COptCaseInstance* row = study->InsertCaseDefinition(-1, nullptr);
+            row->SetObject(block.Get());
+            row->SetProperty(0);
+            CObjFuncInstance* objective = study->InsertObjFunc(-1, nullptr);
+            objective->object = block.Get();
+            objective->function = 1;
+            study->InsertConstraint(-1, nullptr)->object = block.Get();
+            for (int i = 0; i < 3; ++i)
+            {
+                auto item = std::make_unique<COptCenterCase>();
+                item->SetDefaultName(i);
+                item->status = COptCenterCase::kFinished;
+                auto part = std::make_unique<COptCenterCasePart>();
+                part->object = block.Get();
+                part->property = 0;
+                part->value = 0.1 * (i + 1);
+                item->parts.push_back(std::move(part));
+                auto function = std::make_unique<COptCenterFuncPart>();
+                function->object = block.Get();
+                function->function = 1;
+                function->value = 300.0 + 5.0 * (i == 1 ? -1 : i);
+                item->functions.push_back(std::move(function));
+                study->AddCase(std::move(item));
+            }
+            study->SetBest(1, 295.0, 0.0);
+
+            COptCenterDlg::SetLastPage(COptCenterDlg::kStudyTypePage);
+            ASSERT_TRUE(ChooseMenu(frame, "Solver", "Tunewell..."));
+            Pump();
+            auto* sheet = dynamic_cast<COptCenterDlg*>(app.GetOptCenterDlg());
+            ASSERT_NE(sheet, nullptr);
+            EXPECT_FALSE(ProbeCommand(app, ID_VIEW_OPTCENTER).m_enabled);
+            const char* names[] = {"study-type", "parameterization", "objective", "constraints",
+                                   "case-map"};
+            for (int page = 0; page < COptCenterDlg::kPageCount; ++page)
+            {
+                SCOPED_TRACE(page);
+                ASSERT_TRUE(sheet->SetActivePage(page));
+                Pump();
+                EXPECT_EQ(sheet->GetActiveIndex(), page);
+                const std::string name = std::string("optcenter-") + names[page] + ".png";
+                Shoot(*sheet, ScreenshotPath(folder, name.c_str()));
+            }
+            COptCenterTaskPage& map = sheet->GetTaskPage();
+            EXPECT_EQ(map.GetList().GetItemCount(), 3);
+            map.GetList().SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+            Pump();
+            Shoot(*sheet, ScreenshotPath(folder, "optcenter-case-map-selected.png"));
+            ASSERT_TRUE(sheet->SetActivePage(COptCenterDlg::kStudyTypePage));
+            sheet->SendMessage(WM_CLOSE);
+            Pump();
+            EXPECT_EQ(app.GetOptCenterDlg(), nullptr);
+            EXPECT_TRUE(ProbeCommand(app, ID_VIEW_OPTCENTER).m_enabled);
+        });
+}
