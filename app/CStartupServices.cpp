@@ -77,6 +77,7 @@ using ERegistrar = CStartupServices::ERegistrar;
 // properties need the enclosure's dialog only for the enclosure, which then has none.
 // The STEP commands need the converter library, which may be missing from the installation.
 constexpr UINT kStepCommands[] = {ID_FILE_EXPORT_STEP, ID_FILE_IMPORT_STEP};
+constexpr UINT kModelCheckCommands[] = {ID_PACKAGE_MODELCHECK};
 
 template <class Interface> bool Registered()
 {
@@ -238,6 +239,10 @@ std::span<const CStartupServices::TSeam> CStartupServices::GetSeams()
         {"IEnclosureDialogs", "CEnclosureDialogs (dialogs/editing)", ERegistrar::Application,
          &Registered<IEnclosureDialogs>,
          [](S& s, const I&) { s.Register<IEnclosureDialogs>(s.m_enclosureDialogs); }, {}},
+        {"IModelCheckWindow", "CModelCheckWindow (dialogs/check)", ERegistrar::Application,
+         &Registered<IModelCheckWindow>,
+         [](S& s, const I&) { s.Register<IModelCheckWindow>(s.m_modelCheckWindow); },
+         kModelCheckCommands},
         {"IEditToolDialogs", "CEditToolDialogs (dialogs/editing)", ERegistrar::Application,
          &Registered<IEditToolDialogs>,
          [](S& s, const I&) { s.Register<IEditToolDialogs>(s.m_editToolDialogs); }, {}},
@@ -279,9 +284,6 @@ std::span<const CStartupServices::TSeam> CStartupServices::GetSeams()
          &Registered<IGLSurfaceFactory>, nullptr, {}},
 
         // ---- No implementation in the program yet ----------------------------------------
-        // The Model Check window: headless, a run stopped by conflicts opens nothing.
-        {"IModelCheckWindow", nullptr, ERegistrar::Nobody, &Registered<IModelCheckWindow>,
-         nullptr, {}},
         // The IC packages library browser: without it the package dialog's "Library..." stays
         // disabled.
         {"IChipsLibraryBrowser", nullptr, ERegistrar::Nobody, &Registered<IChipsLibraryBrowser>,

@@ -21,6 +21,7 @@
 #include "app/frame/PanelViews.h"
 
 #include "check/CPreprocModelData.h"
+#include "dialogs/check/CModelCheckWindow.h"
 #include "dialogs/editing/CDocDialogs.h"
 #include "dialogs/editing/CEditToolDialogs.h"
 #include "dialogs/editing/CEditingDialogs.h"
@@ -179,6 +180,7 @@ private:
     /// The equipment dialogs' library, over the application's data-centre library manager.
     CDCLibraryPicker m_dcLibraryPicker;
     CEditToolDialogs m_editToolDialogs;
+    CModelCheckWindow m_modelCheckWindow;
     CDocDialogs m_docDialogs;
     CGridSettingsSheets m_gridSettingsSheets;
     CSolverSettingsOpener m_solverSettings;

@@ -5,7 +5,6 @@
 #include "check/CPreprocModelData.h"
 
 #include "document/CSorvikDoc.h"
-#include "document/IModelCheckWindow.h"
 
 #include "foundation/ArchiveSchema.h"
 #include "foundation/UpdateHints.h"
@@ -100,7 +99,7 @@ void CModelErrorSettings::OnUpdate(const void* /*sender*/, std::uint64_t hints,
             model->SetLastRootId(-1);
     }
     if (bAutoUpdate)
-        TRegistry<IModelCheckWindow>::Get().Refresh(*m_pDocument);
+        m_pDocument->RefreshModelCheckDialog();
 }
 
 bool CModelErrorSettings::AddError(std::unique_ptr<CModelError> error)

@@ -60,6 +60,7 @@
 #include "platform/CUserException.h"
 #include "platform/IUiService.h"
 #include "platform/Version.h"
+#include "platform/window/CDialog.h"
 #include "platform/window/CFileDialog.h"
 #include "platform/window/CPropertySheet.h"
 #include "platform/window/CWinApp.h"
@@ -184,6 +185,9 @@ void CSorvikDoc::RefreshSolverElementDrawing()
 
 CSorvikDoc::~CSorvikDoc()
 {
+    // The Model Check window listens to this document: it goes first.
+    if (m_pModelCheckDialog)
+        (void)m_pModelCheckDialog->DestroyWindow();
     CloseToolWindows();
     CloseGlobalSettings();
     ClearContents();

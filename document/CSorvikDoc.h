@@ -243,8 +243,24 @@ public:
     /// Whether member `member` of mate `mate` faces the anchor face in its plane; false
     /// outside the list or the mate's members.
     bool IsMateAligned(int mate, int member) const;
-    /// Runs the model check and shows the mate at the node path on its mating page.
-    void ShowMateInModelCheck(const CString& path);
+    /// Opens the Model Check window (command 32870) on its Mates page, searching for the
+    /// node path.
+    void ShowMatesCheck(const CString& path);
+    /// Command 32870: brings the emissivities up to date, then opens the Model Check window
+    /// or, when it is open, brings it forward.
+    void OpenModelCheck();
+    /// The open Model Check window refreshes its tree and page; nothing when none is open.
+    void RefreshModelCheckDialog();
+    /// The open Model Check window, or null; the window tells the document when it goes.
+    CDialog* GetModelCheckDialog() const { return m_pModelCheckDialog; }
+    void SetModelCheckDialog(CDialog* dialog) { m_pModelCheckDialog = dialog; }
+    void ForgetModelCheckDialog() { m_pModelCheckDialog = nullptr; }
+    /// The node at the path below the shown tree's root becomes current (none: no object
+    /// is current).
+    void SelectObjectByName(const CString& path);
+    /// Grid mode, the zone group at the path (below the shown tree's root) current and the
+    /// grid line of the axis at the coordinate selected, when there is one.
+    void SelectGridLineAt(int axis, double coordinate, const CString& zonePath);
     /// The root group of the objects library open in the application, or null.
     CNodeObj* GetObjLibRoot() const { return GetObjectsLibraryRoot(); }
     IPreprocModelData* GetPackagePreproc() const { return m_pPackagePreproc.get(); }
@@ -303,6 +319,8 @@ public:
     /// Command 32868: activates the open global settings sheet (on the requested page) or
     /// opens one.
     void OnGlobalSettings(UINT id);
+    /// Command 32870: OpenModelCheck.
+    void OnModelCheck(UINT id);
     /// The global settings sheet's window is going: the sun direction is derived again, the
     /// document counts as modified and everyone hears of the new settings.
     void OnGlobalSettingsClosed();
@@ -630,9 +648,9 @@ public:
     int CheckRunResources(const TSolverElementsEstimate& estimate, int silent);
     /// The model check before a run; 0 to stop it.
     int CheckModelBeforeRun(int silent);
-    /// The model's conflicts as the run's check counts them; without the model check the
-    /// session log says they were not checked and the answer is 0. Not silent, the user is
-    /// shown them.
+    /// Runs the model check and answers whether the model has conflicts (1) or not (0);
+    /// without the model check the session log says they were not checked and the answer is
+    /// 0. Not silent, conflicts are announced and the Model Check window opens.
     int CheckConflicts(int silent);
     int GetRunCheckResult() const { return m_nRunCheckResult; }
     /// The text of the run-check code; false, the text untouched, for 0 or an unknown code.
@@ -922,6 +940,8 @@ private:
     /// The open constructor dialog, the library whose undo step its edit took (null for the
     /// document's own edit) and whether the group went into the objects library.
     CDialog* m_pConstructorDialog = nullptr;
+    /// The open Model Check window (it deletes itself; it forgets itself here on going).
+    CDialog* m_pModelCheckDialog = nullptr;
     int m_bConstructorEditOpen = 0;
     ObjRefHolder<CGroupObj> m_pConstructorGroup;
     CObjLib* m_pConstructorLibrary = nullptr;

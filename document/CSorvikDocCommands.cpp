@@ -396,6 +396,8 @@ enum class ERuleCheck : std::uint8_t
     paintTarget,
     /// While the Measure window is open.
     measureOpen,
+    /// While the Model Check window is open.
+    modelCheckOpen,
 };
 
 struct TRuleRow
@@ -460,7 +462,7 @@ constexpr TRuleRow kRuleRows[] = {
     {EDocRule::free, kFree, 0, kMenuChoice},
     {EDocRule::measure, kFree | kNotGridMode, 0, ERuleCheck::measureOpen},
     {EDocRule::measureTool, kFree | kNotGridMode, 0, kMenuChoice},
-    {EDocRule::modelCheck, kFree, 0, ERuleCheck::cleared},
+    {EDocRule::modelCheck, kFree, 0, ERuleCheck::modelCheckOpen},
     {EDocRule::mode, kFree, 0, ERuleCheck::mode},
     {EDocRule::showGridCells, kGridMode, 0, ERuleCheck::showGridCells},
     {EDocRule::startViewer, kViewerAndPlotFile, 0, kMenuChoice},
@@ -533,6 +535,8 @@ int CheckOf(ERuleCheck check, const TRuleContext& c, int menuCheck)
         return mark(c.doc.GetViewModeState().GetMode() == InteractionModeOfCommand(c.id));
     case ERuleCheck::measureOpen:
         return mark(c.doc.IsMeasureActive());
+    case ERuleCheck::modelCheckOpen:
+        return mark(c.doc.GetModelCheckDialog() != nullptr);
     case ERuleCheck::paintTarget:
         return mark(c.doc.GetViewModeState().GetApplyToFace() == (c.id == ID_PAINT_FACE ? 1 : 0));
     }

@@ -1,10 +1,8 @@
 // The mates as the objects manager edits and shows them: removing a mate or one of its
-// members, the alignment of a member with its anchor face, and the model check's mating page.
+// members and the alignment of a member with its anchor face.
 #include "document/CSorvikDoc.h"
 
 #include "model/tree/CMateAnchor.h"
-
-#include "foundation/CommandIds.h"
 
 #include <cmath>
 
@@ -46,10 +44,3 @@ bool CSorvikDoc::IsMateAligned(int mate, int member) const
            std::fabs(other.coordinate - face.coordinate) <= kAlignedTolerance;
 }
 
-void CSorvikDoc::ShowMateInModelCheck(const CString& path)
-{
-    // The model-check dialog turns to its mating page once it exists; meanwhile the check
-    // itself runs.
-    (void)path;
-    OnCmdMsg(ID_PACKAGE_MODELCHECK, CN_COMMAND, nullptr, nullptr);
-}

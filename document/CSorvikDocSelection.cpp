@@ -5,8 +5,10 @@
 
 #include "document/CDocHistory.h"
 #include "document/DocumentParts.h"
+#include "document/CViewModeState.h"
 #include "document/IDocumentHost.h"
 #include "document/IModelCheckWindow.h"
+#include "document/IGridEditing.h"
 #include "document/IUndoHost.h"
 
 #include "model/library/CObjLib.h"
@@ -29,8 +31,6 @@
 
 namespace
 {
-constexpr unsigned int kConflictsTextId = 1019;
-constexpr const char* kConflictsText = "This model contains conflicts.";
 /// The grid pipeline's stage of the object grids.
 constexpr unsigned int kObjectGridStage = 4;
 
@@ -209,18 +209,52 @@ void CSorvikDoc::SetGroupOpen(CNodeObj* group, bool open)
 
 bool CSorvikDoc::HasModelConflicts(bool silent)
 {
-    IPreprocModelData* data = GetPreprocModelData();
-    if (!data)
-        return false;
-    data->RunModelCheck();
-    if (data->CountConflicts() <= 0)
-        return false;
-    if (!silent)
+    return CheckConflicts(silent ? 1 : 0) != 0;
+}
+
+void CSorvikDoc::OpenModelCheck()
+{
+    (void)UpdateEmissivities();
+    TRegistry<IModelCheckWindow>::Get().Open(*this);
+}
+
+void CSorvikDoc::OnModelCheck(UINT /*id*/)
+{
+    OpenModelCheck();
+}
+
+void CSorvikDoc::RefreshModelCheckDialog()
+{
+    TRegistry<IModelCheckWindow>::Get().Refresh(*this);
+}
+
+void CSorvikDoc::ShowMatesCheck(const CString& path)
+{
+    OpenModelCheck();
+    TRegistry<IModelCheckWindow>::Get().ShowCategoryPage(*this, 3, path);
+}
+
+void CSorvikDoc::SelectGridLineAt(int axis, double coordinate, const CString& zonePath)
+{
+    if (!SetDocumentMode(kModeGrid))
+        return;
+    GetViewModeState().SetGridMode(0);
+    if (CNodeObj* root = GetShownRoot())
+        if (CNodeObj* group = FindNodeByPath(root, zonePath.GetString()))
+            (void)SetCurrentObject(group, true, true, true);
+    if (IGridLineEditor* editor = GetGridLineEditor())
     {
-        ShowResMessage(kConflictsTextId, kConflictsText);
-        TRegistry<IModelCheckWindow>::Get().Open(*this);
+        const int index = editor->FindGridLine(axis, coordinate);
+        if (index >= 0)
+            editor->SelectGridLine(axis, index);
     }
-    return true;
+}
+
+void CSorvikDoc::SelectObjectByName(const CString& path)
+{
+    CNodeObj* const root = GetShownRoot();
+    CNodeObj* const node = root ? FindNodeByPath(root, path.GetString()) : nullptr;
+    (void)SetCurrentObject(node, true, true, true);
 }
 
 void CSorvikDoc::SetDocumentModeQuiet(int mode)
@@ -247,7 +281,7 @@ bool CSorvikDoc::SetDocumentMode(int mode)
 {
     if (mode < kModePackage || mode > kModeGrid)
         return false;
-    if (mode == kModeGrid && m_nMode != kModeGrid && HasModelConflicts(false))
+    if (mode == kModeGrid && m_nMode != kModeGrid && CheckConflicts(0))
         return false;
     if (mode == m_nMode)
         return true;

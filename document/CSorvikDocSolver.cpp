@@ -279,13 +279,15 @@ int CSorvikDoc::CheckConflicts(int silent)
             LoadResStringOr(kConflictsNotCheckedId, kConflictsNotChecked));
         return 0;
     }
-    const int conflicts = data->CountConflicts();
-    if (conflicts > 0 && !silent)
+    data->RunModelCheck();
+    if (data->CountConflicts() <= 0)
+        return 0;
+    if (!silent)
     {
         ShowResMessage(kRunConflictsTextId, kRunConflictsText);
-        TRegistry<IModelCheckWindow>::Get().Open(*this);
+        OpenModelCheck();
     }
-    return conflicts;
+    return 1;
 }
 
 int CSorvikDoc::CheckResourcesBeforeRun(int silent)

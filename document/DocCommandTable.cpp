@@ -131,7 +131,7 @@ std::span<const TDocCommand> GetDocCommands()
         {32857, "Package Mode", EDocRule::mode, 0, 0, &CSorvikDoc::OnDocumentMode},
         {32867, "Enclosure Properties", EDocRule::free, 0, 0, &CSorvikDoc::OnEnclosureProperties},
         {32868, "Global Settings", EDocRule::none, 0, 0, &CSorvikDoc::OnGlobalSettings},
-        {32870, "Model Check", EDocRule::modelCheck, 0, 0, nullptr},
+        {32870, "Model Check", EDocRule::modelCheck, 0, 0, &CSorvikDoc::OnModelCheck},
         {32873, "Restart/Stop", EDocRule::solverRun, 0, 0, &CSorvikDoc::OnSolverStartStop},
         {32875, "Solver Settings", EDocRule::noOptimiser, 0, 0, &CSorvikDoc::OnSolverSettings},
         {32876, "Start/Stop", EDocRule::solverRun, 0, 0, &CSorvikDoc::OnSolverStartStop},

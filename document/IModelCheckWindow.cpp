@@ -8,6 +8,7 @@ class CNoModelCheckWindow : public IModelCheckWindow
 public:
     void Open(CSorvikDoc&) override {}
     void Refresh(CSorvikDoc&) override {}
+    void ShowCategoryPage(CSorvikDoc&, int, const CString&) override {}
 };
 } // namespace
 

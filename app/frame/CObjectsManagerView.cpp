@@ -1188,7 +1188,7 @@ void CObjectsManagerView::OnMates()
     }
     else
         return;
-    m_pDocument->ShowMateInModelCheck(path);
+    m_pDocument->ShowMatesCheck(path);
 }
 
 void CObjectsManagerView::OnUpdateMates(CCmdUI* pCmdUI)

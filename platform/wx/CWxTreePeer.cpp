@@ -409,6 +409,22 @@ void CWxTreePeer::BindNoticeEvents()
            NotifyParent(header, NM_DBLCLK);
        });
     On(wxEVT_TREE_STATE_IMAGE_CLICK, [](wxTreeEvent& e) { e.Veto(); });
+    // A click is reported once the tree has taken it (the selection first, as the control
+    // does); the parent reads the point from the cursor.
+    On(wxEVT_LEFT_UP,
+       [this](wxMouseEvent& e)
+       {
+           e.Skip();
+           const HWND self = GetHandle();
+           CallAfter(
+               [this, self]
+               {
+                   if (!IsWindow(self) || !m_window)
+                       return;
+                   NMHDR header{};
+                   NotifyParent(header, NM_CLICK);
+               });
+       });
     On(wxEVT_TREE_BEGIN_DRAG,
        [this](wxTreeEvent& e)
        {

@@ -9,6 +9,7 @@
 #include "app/frame/CObjectsManagerFrame.h"
 #include "app/frame/CObjectsManagerView.h"
 
+#include "dialogs/check/ModelCheckIds.h"
 #include "dialogs/datacenter/DataCenterDialogIds.h"
 #include "dialogs/datacenter/CDCLibDlg.h"
 #include "dialogs/editing/CEditMaterialsDlg.h"
@@ -192,6 +193,9 @@ void LoadObjectsManagerBitmaps()
         {dc::IDB_SIDE_FIRST + 3, kWhite},
         {dc::IDB_SIDE_FIRST + 4, kWhite},
         {dc::IDB_SIDE_FIRST + 5, kWhite},
+        // The Model Check window's category pictures and the mates' marks.
+        {mc::IDB_CATEGORY_IMAGES, kWhite},
+        {mc::IDB_MATE_IMAGES, kWhite},
         // The package pages' pictures.
         {kBgaPackagePicture, kWhite},
         {kDipPackagePicture, kWhite},

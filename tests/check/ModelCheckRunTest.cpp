@@ -81,6 +81,7 @@ class CCountingWindow : public IModelCheckWindow
 public:
     void Open(CSorvikDoc&) override { ++opened; }
     void Refresh(CSorvikDoc&) override { ++refreshed; }
+    void ShowCategoryPage(CSorvikDoc&, int, const CString&) override {}
     int opened = 0;
     int refreshed = 0;
 };
