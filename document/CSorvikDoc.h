@@ -237,6 +237,8 @@ public:
     CObject* GetParametrizationCenter();
     int GetMateCount() const { return static_cast<int>(m_mates.size()); }
     CMateAnchor* GetMate(int index) const;
+    /// Appends a mate; the document holds it from then on. Null is not taken.
+    void AddMate(CMateAnchor* anchor);
     /// Removes member `member` of mate `mate`, or the whole mate with member -1, in one
     /// undoable edit (hint 0x20); nothing for a mate outside the list.
     void RemoveMate(int mate, int member);

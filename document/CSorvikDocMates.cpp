@@ -12,6 +12,12 @@ namespace
 constexpr double kAlignedTolerance = 1e-6;
 } // namespace
 
+void CSorvikDoc::AddMate(CMateAnchor* anchor)
+{
+    if (anchor)
+        m_mates.emplace_back(anchor);
+}
+
 void CSorvikDoc::RemoveMate(int mate, int member)
 {
     CMateAnchor* anchor = GetMate(mate);

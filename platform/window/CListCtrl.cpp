@@ -143,6 +143,25 @@ BOOL CListCtrl::SetItem(int nItem, int nSubItem, UINT nMask, const char* text, i
     return TRUE;
 }
 
+BOOL CListCtrl::SetItemTextColor(int nItem, COLORREF color)
+{
+    CWndPeer* peer = GetPeer();
+    if (!peer || !peer->IsRow(nItem))
+        return FALSE;
+    CCellLook look;
+    look.hasTextColor = color != CLR_DEFAULT;
+    look.textColor = look.hasTextColor ? color : 0;
+    // The first column's look stands for the row.
+    return peer->SetCellLook(0, nItem, look) ? TRUE : FALSE;
+}
+
+COLORREF CListCtrl::GetItemTextColor(int nItem) const
+{
+    CWndPeer* peer = GetPeer();
+    const CCellLook* look = peer && peer->IsRow(nItem) ? peer->GetCellLook(0, nItem) : nullptr;
+    return look && look->hasTextColor ? look->textColor : CLR_DEFAULT;
+}
+
 int CListCtrl::GetItemImage(int nItem) const
 {
     CWndPeer* peer = GetPeer();

@@ -24,6 +24,9 @@ inline constexpr UINT LVHT_ONITEMLABEL = 0x0004;
 inline constexpr UINT LVHT_ONITEMSTATEICON = 0x0008;
 inline constexpr UINT LVHT_ONITEM = LVHT_ONITEMICON | LVHT_ONITEMLABEL | LVHT_ONITEMSTATEICON;
 
+/// The text colour of a row that draws as the list does.
+inline constexpr COLORREF CLR_DEFAULT = 0xFF000000;
+
 /// Compares the item data of two items: negative, zero or positive.
 using PFNLVCOMPARE = int (*)(LPARAM lParam1, LPARAM lParam2, LPARAM lParamSort);
 
@@ -53,6 +56,10 @@ public:
     BOOL SetItem(int nItem, int nSubItem, UINT nMask, const char* text, int nImage, UINT nState,
                  UINT nStateMask, LPARAM lParam);
     int GetItemImage(int nItem) const;
+    /// The row's own text colour, in every column; CLR_DEFAULT gives it the list's again.
+    BOOL SetItemTextColor(int nItem, COLORREF color);
+    /// The row's own text colour; CLR_DEFAULT when it has none (or there is no such row).
+    COLORREF GetItemTextColor(int nItem) const;
     UINT GetItemState(int nItem, UINT nMask) const;
     /// Sets state bits of one item, or of all items with nItem -1; sends LVN_ITEMCHANGED for
     /// each item whose state changed.

@@ -480,6 +480,14 @@ struct NMLISTVIEW
     LPARAM lParam = 0;
 };
 
+/// LVN_KEYDOWN: a key went down in a list view.
+struct NMLVKEYDOWN
+{
+    NMHDR hdr;
+    WORD wVKey = 0;
+    UINT flags = 0;
+};
+
 /// The item part of list view notifications.
 struct LVITEM
 {

@@ -204,6 +204,13 @@ void CWxListPeer::FillListRow(int index)
     // An icon list has no columns, yet its items' labels and pictures are column 0's.
     for (int c = 0; c < std::max(1, GetColumnCount()); ++c)
         view->SetItem(index, c, ToWx(GetRowText(index, c)), c == 0 ? NativeImage(index) : -1);
+    // A row of its own colour (its first column's look stands for the row).
+    const CCellLook* look = GetColumnCount() > 0 ? GetCellLook(0, index) : nullptr;
+    view->SetItemTextColour(index, look && look->hasTextColor
+                                       ? wxColour(GetRValue(look->textColor),
+                                                  GetGValue(look->textColor),
+                                                  GetBValue(look->textColor))
+                                       : wxNullColour);
     // A check-box list shows its state image 2 as a ticked box.
     if (GetExStyle() & LVS_EX_CHECKBOXES)
     {
@@ -606,6 +613,14 @@ void CWxListPeer::BindListViewEvents()
            NMITEMACTIVATE info;
            info.iItem = static_cast<int>(e.GetIndex());
            NotifyParent(info.hdr, NM_RCLICK);
+       });
+    On(wxEVT_LIST_KEY_DOWN,
+       [this](wxListEvent& e)
+       {
+           e.Skip();
+           NMLVKEYDOWN info;
+           info.wVKey = static_cast<WORD>(e.GetKeyCode() == WXK_DELETE ? VK_DELETE : e.GetKeyCode());
+           NotifyParent(info.hdr, LVN_KEYDOWN);
        });
     On(wxEVT_LIST_COL_CLICK,
        [this](wxListEvent& e)

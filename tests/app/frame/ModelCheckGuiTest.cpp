@@ -1,10 +1,15 @@
 // The model check as a user meets it in the program on the toolkit: a solid block and a
 // submodel inserted through the program's commands and placed so that the block reaches out
 // of the submodel; Start then says "This model contains conflicts." and no solver starts.
-// Moved apart, the same model gets past the check.
+// Moved apart, the same model gets past the check. Package > Model Check opens the window
+// with the conflict, leads to the block and follows the model as it is moved apart.
 #include "tests/app/frame/MainFrameGuiSession.h"
 
 #include "app/CAppObj.h"
+
+#include "dialogs/check/CModelErrorsBasePage.h"
+#include "dialogs/check/CModelErrorsDlg.h"
+#include "dialogs/check/ModelCheckIds.h"
 
 #include "document/CSorvikDoc.h"
 #include "model/props/CModelProps.h"
@@ -19,6 +24,10 @@
 #include "foundation/UpdateHints.h"
 
 #include "tests/platform/TempFolder.h"
+
+#include "platform/window/CHeadlessHost.h"
+#include "platform/window/CListBox.h"
+#include "platform/window/CListCtrl.h"
 
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
@@ -120,6 +129,65 @@ TEST(ModelCheckGuiTest, StartStopsOnConflictsWithTheirMessage)
         EXPECT_NE(doc->CheckModelBeforeRun(1), 0);
         EXPECT_TRUE(reader.boxes.empty());
     }
+    session.Finish();
+}
+
+TEST(ModelCheckGuiTest, TheWindowLeadsToTheConflictAndFollowsTheModel)
+{
+    ASSERT_TRUE(StartWxForTests());
+    const TempFolder testFolder("model-check-window-gui");
+    CMainFrameGuiSession session;
+    session.Start(testFolder.Path());
+    if (!session.IsUp())
+        return;
+    CAppObj& app = *session.GetApp();
+    CSorvikDoc* doc = app.GetCurrentDocument();
+    ASSERT_NE(doc, nullptr);
+    ASSERT_TRUE(doc->OnCmdMsg(32848, CN_COMMAND, nullptr, nullptr));
+    Pump();
+    ASSERT_TRUE(doc->OnCmdMsg(32842, CN_COMMAND, nullptr, nullptr));
+    Pump();
+    CCompObj* submodel = LastOfKind(doc->GetPackageRoot(), PROPS_SMO);
+    CCompObj* block = LastOfKind(doc->GetPackageRoot(), PROPS_SBL);
+    ASSERT_NE(submodel, nullptr);
+    ASSERT_NE(block, nullptr);
+    Place(*doc, *submodel, {0.1, 0.1, 0.1}, {0.4, 0.4, 0.4});
+    Place(*doc, *block, {0.3, 0.3, 0.3}, {0.4, 0.4, 0.4});
+
+    // Package > Model Check.
+    ASSERT_TRUE(doc->OnCmdMsg(ID_PACKAGE_MODELCHECK, CN_COMMAND, nullptr, nullptr));
+    Pump();
+    auto* window = dynamic_cast<CModelErrorsDlg*>(doc->GetModelCheckDialog());
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->IsWindowVisible());
+    constexpr int kComponents = 2;
+    const auto countText = [window]
+    {
+        return std::string(
+            window->GetTree().GetItemText(window->GetPageEntry(kComponents).item).GetString());
+    };
+    EXPECT_EQ(countText(), "Component Conflicts (1)");
+    window->ShowCategoryPage(0, CString());
+    Pump();
+    CWnd& page = *window->GetPageEntry(kComponents).page;
+    ASSERT_TRUE(CHeadlessHost::ClickItem(page, mc::IDC_CONFLICT_LIST, 0));
+    Pump();
+    ASSERT_TRUE(CHeadlessHost::ClickItem(page, mc::IDC_FIRST_OBJECT, 0, true));
+    Pump();
+    EXPECT_EQ(doc->GetCurrentObject(), block);
+    if (const char* folder = std::getenv("SORVIK_MODEL_CHECK_PICTURES"))
+    {
+        SaveScreenshot(*session.GetFrame(), (std::string(folder) + "/frame-conflict.png").c_str());
+        Shoot(*window, std::string(folder) + "/window-conflict.png");
+    }
+
+    // Moved apart with Automatic Update on: the count follows without a click.
+    ASSERT_TRUE(window->IsDlgButtonChecked(mc::IDC_AUTO_UPDATE));
+    Place(*doc, *block, {0.6, 0.6, 0.6}, {0.2, 0.2, 0.2});
+    Pump();
+    EXPECT_EQ(countText(), "Component Conflicts (0)");
+    if (const char* folder = std::getenv("SORVIK_MODEL_CHECK_PICTURES"))
+        Shoot(*window, std::string(folder) + "/window-apart.png");
     session.Finish();
 }
 } // namespace

@@ -7,10 +7,12 @@
 #include "dialogs/check/CModelErrorsDlg.h"
 #include "dialogs/check/CModelErrorsLimitPages.h"
 #include "dialogs/check/CModelErrorsListPages.h"
+#include "dialogs/check/CModelErrorsMatingPage.h"
 #include "dialogs/check/ModelCheckIds.h"
 
 #include "tests/document/DocCommandTestSupport.h"
 #include "tests/grid/GridTreeTestSupport.h"
+#include "tests/model/FakeDocumentSource.h"
 
 #include "check/CModelError.h"
 #include "check/CModelErrorSettings.h"
@@ -27,6 +29,7 @@
 #include "model/shapes/CCompGeom.h"
 #include "model/tree/CCompObj.h"
 #include "model/tree/CInteriorObj.h"
+#include "model/tree/CMateAnchor.h"
 #include "model/tree/CPackageObj.h"
 #include "model/tree/NodeTree.h"
 
@@ -618,5 +621,181 @@ TEST_F(CCloseSpacingPageTest, FixAllRaisesTheZoneToleranceInOneUndoableEdit)
     const auto& back = dynamic_cast<CObjectGrid*>(restored->GetObjectGrid())->GetSettings();
     EXPECT_EQ(back.ATolerance.Get(0), 1e-6);
     EXPECT_EQ(back.PreserveChannels, 1);
+}
+} // namespace
+
+namespace
+{
+/// A block "Anchor" whose +x face at 0.2 holds two mated blocks by their -x faces: "Fan Tray"
+/// on the face and "Fan Guard" 2 mm off it.
+class CMatesPageTest : public CModelErrorsDlgTest
+{
+protected:
+    CMatesPageTest()
+    {
+        m_source.m_pDocument = &m_doc;
+        m_anchorBlock = AddBlock("Anchor", {0.1, 0.1, 0.1}, {0.1, 0.1, 0.1});
+        m_onFace = AddBlock("Fan Tray", {0.2, 0.1, 0.1}, {0.1, 0.05, 0.05});
+        m_offFace = AddBlock("Fan Guard", {0.202, 0.15, 0.15}, {0.1, 0.05, 0.05});
+    }
+
+    void Mate(std::initializer_list<CCompObj*> members)
+    {
+        auto* anchor = new CMateAnchor;
+        anchor->Set(m_anchorBlock, 0, 1, 0.1);
+        for (CCompObj* member : members)
+        {
+            auto* mate = new CMateObj;
+            mate->Set(member, 0, -1, 0.0);
+            anchor->AddMate(mate);
+        }
+        m_doc.AddMate(anchor);
+    }
+
+    CModelErrorsMatingPage& ShowPage(CModelErrorsDlg& dialog, const CString& search = CString())
+    {
+        dialog.ShowCategoryPage(3, search);
+        return dynamic_cast<CModelErrorsMatingPage&>(Page(dialog, kMates));
+    }
+
+    static CListCtrl& List(CWnd& page, int id) { return *dynamic_cast<CListCtrl*>(page.GetDlgItem(id)); }
+
+    static std::vector<std::string> Names(CListCtrl& list)
+    {
+        std::vector<std::string> names;
+        for (int row = 0; row < list.GetItemCount(); ++row)
+            names.emplace_back(list.GetItemText(row, 0).GetString());
+        return names;
+    }
+
+    /// The mates move the objects of the active document.
+    CFakeDocumentSource m_source;
+    TScopedRegistration<IActiveDocumentSource> m_sourceRegistration{m_source};
+    CCompObj* m_anchorBlock = nullptr;
+    CCompObj* m_onFace = nullptr;
+    CCompObj* m_offFace = nullptr;
+};
+
+TEST_F(CMatesPageTest, AlignedMatesShowOnlyWithTheFilterAtAll)
+{
+    Mate({m_onFace});
+    CModelErrorsDlg& dialog = Open();
+    CModelErrorsMatingPage& page = ShowPage(dialog);
+    EXPECT_EQ(List(page, mc::IDC_MATE_ANCHORS).GetItemCount(), 0);
+    EXPECT_EQ(List(page, mc::IDC_MATE_MEMBERS).GetItemCount(), 0);
+    EXPECT_FALSE(page.GetDlgItem(mc::IDC_MATE_ALL)->IsWindowEnabled());
+
+    ASSERT_TRUE(CHeadlessHost::Click(page, mc::IDC_MATE_FILTER_ALL));
+    CListCtrl& anchors = List(page, mc::IDC_MATE_ANCHORS);
+    ASSERT_EQ(anchors.GetItemCount(), 1);
+    EXPECT_EQ(anchors.GetItemText(0, 0), "Anchor");
+    EXPECT_EQ(anchors.GetItemImage(0), CModelErrorsMatingPage::kImageAligned);
+    EXPECT_EQ(anchors.GetItemText(0, 1), "X");
+    CListCtrl& members = List(page, mc::IDC_MATE_MEMBERS);
+    ASSERT_EQ(members.GetItemCount(), 1);
+    EXPECT_EQ(members.GetItemText(0, 3), "0");
+    EXPECT_EQ(members.GetItemImage(0), CModelErrorsMatingPage::kImageAligned);
+    EXPECT_FALSE(page.GetDlgItem(mc::IDC_MATE_SELECTED)->IsWindowEnabled());
+}
+
+TEST_F(CMatesPageTest, ABrokenMemberIsMatedBackInOneUndoableEdit)
+{
+    Mate({m_onFace, m_offFace});
+    CModelErrorsDlg& dialog = Open();
+    CModelErrorsMatingPage& page = ShowPage(dialog);
+    CListCtrl& anchors = List(page, mc::IDC_MATE_ANCHORS);
+    CListCtrl& members = List(page, mc::IDC_MATE_MEMBERS);
+    ASSERT_EQ(anchors.GetItemCount(), 1);
+    EXPECT_EQ(anchors.GetItemImage(0), CModelErrorsMatingPage::kImageBroken);
+    EXPECT_TRUE(page.GetDlgItem(mc::IDC_MATE_ALL)->IsWindowEnabled());
+    // Broken only: the member off the face alone, 2 mm short of it (in mm).
+    ASSERT_EQ(Names(members), std::vector<std::string>{"Fan Guard"});
+    EXPECT_EQ(members.GetItemText(0, 3), "-2");
+    EXPECT_EQ(members.GetItemImage(0), CModelErrorsMatingPage::kImageBroken);
+    ASSERT_TRUE(page.GetDlgItem(mc::IDC_MATE_SELECTED)->IsWindowEnabled());
+
+    const int records = m_doc.GetUndo().GetRecordCount();
+    ASSERT_TRUE(CHeadlessHost::Click(page, mc::IDC_MATE_SELECTED));
+    EXPECT_TRUE(m_doc.IsMateAligned(0, 1));
+    EXPECT_EQ(m_doc.GetUndo().GetRecordCount(), records + 1);
+    EXPECT_EQ(anchors.GetItemCount(), 0);
+    ASSERT_TRUE(CHeadlessHost::Click(page, mc::IDC_MATE_FILTER_ALL));
+    ASSERT_EQ(members.GetItemCount(), 2);
+    EXPECT_EQ(members.GetItemImage(1), CModelErrorsMatingPage::kImageAligned);
+    // Undone in one step.
+    m_doc.GetUndo().OnEditUndo();
+    EXPECT_FALSE(m_doc.IsMateAligned(0, 1));
+}
+
+TEST_F(CMatesPageTest, TheSearchListsAndColoursTheMatchingRows)
+{
+    Mate({m_onFace, m_offFace});
+    CModelErrorsDlg& dialog = Open();
+    CModelErrorsMatingPage& page = ShowPage(dialog);
+    ASSERT_TRUE(CHeadlessHost::Click(page, mc::IDC_MATE_FILTER_ALL));
+    CListCtrl& anchors = List(page, mc::IDC_MATE_ANCHORS);
+    CListCtrl& members = List(page, mc::IDC_MATE_MEMBERS);
+    struct TCase
+    {
+        const char* search;
+        std::vector<std::string> anchors;
+        std::vector<std::string> members;
+        bool anchorColoured;
+    };
+    const TCase cases[] = {
+        // A member's name brings its anchor, drawn plainly; all its members are listed.
+        {"gUaRd", {"Anchor"}, {"Fan Guard"}, false},
+        {"anch", {"Anchor"}, {"Fan Tray", "Fan Guard"}, true},
+        {"nothing", {}, {}, false},
+        {"", {"Anchor"}, {"Fan Tray", "Fan Guard"}, false},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.search);
+        ASSERT_TRUE(CHeadlessHost::Type(page, mc::IDC_MATE_SEARCH, c.search));
+        EXPECT_EQ(Names(anchors), c.anchors);
+        EXPECT_EQ(Names(members), c.members);
+        if (!c.anchors.empty())
+        {
+            EXPECT_EQ(anchors.GetItemTextColor(0) == CModelErrorsMatingPage::kMatchColor,
+                      c.anchorColoured);
+        }
+    }
+    // Only the matching rows are coloured.
+    ASSERT_TRUE(CHeadlessHost::Type(page, mc::IDC_MATE_SEARCH, "guard"));
+    EXPECT_EQ(members.GetItemTextColor(0), CModelErrorsMatingPage::kMatchColor);
+    ASSERT_TRUE(CHeadlessHost::Type(page, mc::IDC_MATE_SEARCH, "anch"));
+    EXPECT_EQ(members.GetItemTextColor(0), CLR_DEFAULT);
+    // A slash shows paths; the objects manager's Mates command searches for a path.
+    (void)ShowPage(dialog, GetNodePath(m_anchorBlock, m_doc.GetPackageRoot(), true));
+    ASSERT_EQ(anchors.GetItemCount(), 1);
+    EXPECT_NE(std::string(anchors.GetItemText(0, 0).GetString()).find('/'), std::string::npos);
+}
+
+TEST_F(CMatesPageTest, DeleteRemovesTheSelectedMemberOrTheWholeMate)
+{
+    Mate({m_onFace, m_offFace});
+    CModelErrorsDlg& dialog = Open();
+    CModelErrorsMatingPage& page = ShowPage(dialog);
+    ASSERT_TRUE(CHeadlessHost::Click(page, mc::IDC_MATE_FILTER_ALL));
+    CListCtrl& members = List(page, mc::IDC_MATE_MEMBERS);
+    ASSERT_TRUE(CHeadlessHost::Select(page, mc::IDC_MATE_MEMBERS, 1));
+    // The Delete key in the member list.
+    NMLVKEYDOWN key;
+    key.hdr.hwndFrom = members.GetSafeHwnd();
+    key.hdr.idFrom = mc::IDC_MATE_MEMBERS;
+    key.hdr.code = LVN_KEYDOWN;
+    key.wVKey = VK_DELETE;
+    const int records = m_doc.GetUndo().GetRecordCount();
+    (void)page.SendMessage(WM_NOTIFY, mc::IDC_MATE_MEMBERS, reinterpret_cast<LPARAM>(&key));
+    ASSERT_EQ(m_doc.GetMateCount(), 1);
+    EXPECT_EQ(m_doc.GetMate(0)->GetMateCount(), 1);
+    EXPECT_EQ(m_doc.GetUndo().GetRecordCount(), records + 1);
+    EXPECT_EQ(Names(members), std::vector<std::string>{"Fan Tray"});
+    // No member row selected: the whole mate goes.
+    (void)members.SetItemState(-1, 0, LVIS_SELECTED);
+    ASSERT_TRUE(CHeadlessHost::Click(page, mc::IDC_MATE_DELETE));
+    EXPECT_EQ(m_doc.GetMateCount(), 0);
+    EXPECT_EQ(List(page, mc::IDC_MATE_ANCHORS).GetItemCount(), 0);
 }
 } // namespace
