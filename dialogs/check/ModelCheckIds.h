@@ -27,7 +27,6 @@ inline constexpr unsigned int IDB_MATE_IMAGES = 1791;
 
 // The window.
 inline constexpr int IDC_UPDATE = 10645;
-inline constexpr int IDC_HELP = 57670;
 inline constexpr int IDC_TREE = 10754;
 inline constexpr int IDC_PAGE_PLACE = 10755;
 inline constexpr int IDC_AUTO_UPDATE = 11496;

@@ -84,6 +84,26 @@ void Place(CSorvikDoc& doc, CCompObj& component, const TPoint3D& at, const TPoin
     doc.NotifyUpdate(nullptr, kHintTreeChanged | kHintGeometryChanged, &component);
 }
 
+/// A submodel and a solid block inserted through the document's insert commands (32848
+/// Submodel, 32842 Solid Block), the block reaching out of the submodel; null when either
+/// is missing.
+CCompObj* InsertBlockAcrossSubmodel(CSorvikDoc& doc)
+{
+    if (!doc.OnCmdMsg(32848, CN_COMMAND, nullptr, nullptr))
+        return nullptr;
+    Pump();
+    if (!doc.OnCmdMsg(32842, CN_COMMAND, nullptr, nullptr))
+        return nullptr;
+    Pump();
+    CCompObj* submodel = LastOfKind(doc.GetPackageRoot(), PROPS_SMO);
+    CCompObj* block = LastOfKind(doc.GetPackageRoot(), PROPS_SBL);
+    if (!submodel || !block)
+        return nullptr;
+    Place(doc, *submodel, {0.1, 0.1, 0.1}, {0.4, 0.4, 0.4});
+    Place(doc, *block, {0.3, 0.3, 0.3}, {0.4, 0.4, 0.4});
+    return block;
+}
+
 TEST(ModelCheckGuiTest, StartStopsOnConflictsWithTheirMessage)
 {
     ASSERT_TRUE(StartWxForTests());
@@ -96,17 +116,8 @@ TEST(ModelCheckGuiTest, StartStopsOnConflictsWithTheirMessage)
     CSorvikDoc* doc = app.GetCurrentDocument();
     ASSERT_NE(doc, nullptr);
 
-    // 32848 Submodel and 32842 Solid Block, the document's insert commands.
-    ASSERT_TRUE(doc->OnCmdMsg(32848, CN_COMMAND, nullptr, nullptr));
-    Pump();
-    ASSERT_TRUE(doc->OnCmdMsg(32842, CN_COMMAND, nullptr, nullptr));
-    Pump();
-    CCompObj* submodel = LastOfKind(doc->GetPackageRoot(), PROPS_SMO);
-    CCompObj* block = LastOfKind(doc->GetPackageRoot(), PROPS_SBL);
-    ASSERT_NE(submodel, nullptr);
+    CCompObj* block = InsertBlockAcrossSubmodel(*doc);
     ASSERT_NE(block, nullptr);
-    Place(*doc, *submodel, {0.1, 0.1, 0.1}, {0.4, 0.4, 0.4});
-    Place(*doc, *block, {0.3, 0.3, 0.3}, {0.4, 0.4, 0.4});
 
     {
         CBoxReader reader;
@@ -143,16 +154,8 @@ TEST(ModelCheckGuiTest, TheWindowLeadsToTheConflictAndFollowsTheModel)
     CAppObj& app = *session.GetApp();
     CSorvikDoc* doc = app.GetCurrentDocument();
     ASSERT_NE(doc, nullptr);
-    ASSERT_TRUE(doc->OnCmdMsg(32848, CN_COMMAND, nullptr, nullptr));
-    Pump();
-    ASSERT_TRUE(doc->OnCmdMsg(32842, CN_COMMAND, nullptr, nullptr));
-    Pump();
-    CCompObj* submodel = LastOfKind(doc->GetPackageRoot(), PROPS_SMO);
-    CCompObj* block = LastOfKind(doc->GetPackageRoot(), PROPS_SBL);
-    ASSERT_NE(submodel, nullptr);
+    CCompObj* block = InsertBlockAcrossSubmodel(*doc);
     ASSERT_NE(block, nullptr);
-    Place(*doc, *submodel, {0.1, 0.1, 0.1}, {0.4, 0.4, 0.4});
-    Place(*doc, *block, {0.3, 0.3, 0.3}, {0.4, 0.4, 0.4});
 
     // Package > Model Check.
     ASSERT_TRUE(doc->OnCmdMsg(ID_PACKAGE_MODELCHECK, CN_COMMAND, nullptr, nullptr));
