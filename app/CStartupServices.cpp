@@ -77,7 +77,6 @@ using ERegistrar = CStartupServices::ERegistrar;
 // properties need the enclosure's dialog only for the enclosure, which then has none.
 // The STEP commands need the converter library, which may be missing from the installation.
 constexpr UINT kStepCommands[] = {ID_FILE_EXPORT_STEP, ID_FILE_IMPORT_STEP};
-constexpr UINT kModelCheckCommands[] = {ID_PACKAGE_MODELCHECK};
 
 template <class Interface> bool Registered()
 {
@@ -241,8 +240,7 @@ std::span<const CStartupServices::TSeam> CStartupServices::GetSeams()
          [](S& s, const I&) { s.Register<IEnclosureDialogs>(s.m_enclosureDialogs); }, {}},
         {"IModelCheckWindow", "CModelCheckWindow (dialogs/check)", ERegistrar::Application,
          &Registered<IModelCheckWindow>,
-         [](S& s, const I&) { s.Register<IModelCheckWindow>(s.m_modelCheckWindow); },
-         kModelCheckCommands},
+         [](S& s, const I&) { s.Register<IModelCheckWindow>(s.m_modelCheckWindow); }, {}},
         {"IEditToolDialogs", "CEditToolDialogs (dialogs/editing)", ERegistrar::Application,
          &Registered<IEditToolDialogs>,
          [](S& s, const I&) { s.Register<IEditToolDialogs>(s.m_editToolDialogs); }, {}},
