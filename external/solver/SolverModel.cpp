@@ -24,6 +24,19 @@ double TPropertyTable::At(double temperature) const
            (upper->second - lower->second) * (temperature - lower->first) / span;
 }
 
+double TPropertyTable::Slope(double temperature) const
+{
+    for (std::size_t i = 1; i < points.size(); ++i)
+        if (temperature <= points[i].first)
+        {
+            if (temperature < points[i - 1].first)
+                return 0.0;
+            const double span = points[i].first - points[i - 1].first;
+            return span > 0.0 ? (points[i].second - points[i - 1].second) / span : 0.0;
+        }
+    return 0.0;
+}
+
 std::size_t TBlockModel::CellCount() const
 {
     std::size_t count = 1;

@@ -24,6 +24,9 @@ struct TPropertyTable
     static TPropertyTable Constant(double value) { return {{{0.0, value}}}; }
     bool IsConstant() const { return points.size() <= 1; }
     double At(double temperature) const;
+    /// The slope of the value against the temperature at `temperature`: of the segment
+    /// there, 0 beyond the ends.
+    double Slope(double temperature) const;
 };
 
 struct TMaterial
@@ -329,6 +332,9 @@ struct TThermalNetwork
     double power = 0.0; ///< W at the junction
     /// Power (W) against the model time (s) of a transient run; empty: `power` holds.
     TPropertyTable timeTable;
+    /// Powers (W) against the junction temperature, each added to `power`: heat sources in
+    /// the box whose power follows their temperature, which there is the junction's.
+    std::vector<TPropertyTable> temperatureTables;
     int linkId = 65535;
     /// Whether the network fills its box (its cells stand at the junction temperature);
     /// otherwise the box's cells are solved as they are and the network lies beside them.
@@ -350,6 +356,14 @@ struct TLinkedSource
     int outletPatch = -1;                   ///< into TBlockModel::patches; -1: none
     std::vector<std::size_t> inletSources;
     std::vector<int> inletPatches;
+    /// An inlet in another grid block: that block's flow sources and patch (-1: none).
+    struct TRemoteInlet
+    {
+        int block = -1; ///< into TSolverCase::blocks
+        std::vector<std::size_t> sources;
+        int patch = -1;
+    };
+    std::vector<TRemoteInlet> remoteInlets;
     double supply = 0.0;
     double returnReference = 0.0;
     double slope = 1.0;

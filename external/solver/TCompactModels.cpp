@@ -13,6 +13,9 @@ namespace
 /// The smallest resistance a network joins its nodes with (K/W): a zero one ties them.
 constexpr double kTieResistance = 1e-9;
 
+/// Newton's steps an assembly takes at most on a junction whose power follows it.
+constexpr int kPowerSteps = 50;
+
 /// Cells and kg/s of a mass source spread over the fluid cells of its box by their volume.
 std::vector<std::pair<std::size_t, double>> MassParts(const TBlockModel& model,
                                                       const TBlockGeometry& geometry,
@@ -142,20 +145,29 @@ TNetworkCoupling::TNetworkCoupling(const TBlockModel& model, const TBlockGeometr
     }
     m_junction.assign(model.networks.size(), model.ambient);
     for (const TThermalNetwork& network : model.networks)
+    {
         m_power.push_back(network.power);
+        double now = network.power;
+        for (const TPropertyTable& table : network.temperatureTables)
+            now += table.At(model.ambient);
+        m_powerNow.push_back(now);
+    }
 }
 
 void TNetworkCoupling::SetTime(double time)
 {
     for (std::size_t k = 0; k < m_power.size(); ++k)
         if (!m_model.networks[k].timeTable.points.empty())
+        {
+            m_powerNow[k] += m_model.networks[k].timeTable.At(time) - m_power[k];
             m_power[k] = m_model.networks[k].timeTable.At(time);
+        }
 }
 
 double TNetworkCoupling::Power() const
 {
     double power = 0.0;
-    for (const double p : m_power)
+    for (const double p : m_powerNow)
         power += p;
     return power;
 }
@@ -163,7 +175,7 @@ double TNetworkCoupling::Power() const
 double TNetworkCoupling::PowerScale() const
 {
     double scale = 0.0;
-    for (const double p : m_power)
+    for (const double p : m_powerNow)
         scale += std::abs(p);
     return scale;
 }
@@ -201,7 +213,6 @@ void TNetworkCoupling::Assemble(const std::vector<Real>& t, double ambient,
             links[r.a].push_back(r.b);
             links[r.b].push_back(r.a);
         }
-        b[0] += m_power[k];
         std::vector<std::vector<double>> g(zones.size());
         for (std::size_t z = 0; z < zones.size(); ++z)
         {
@@ -257,6 +268,46 @@ void TNetworkCoupling::Assemble(const std::vector<Real>& t, double ambient,
         // eliminated): g_c - g_c^2 (A^-1)_zz, A the nodes' matrix. Taking it into the centre
         // coefficient and lagging the rest is a regular splitting, which converges.
         const std::vector<char> fixed = floating();
+        // The junction's power, of which some may follow its temperature: Newton's steps on
+        // the nodes at the cells' temperatures, each solving with the power taken as linear
+        // in the junction's temperature about the last one. Should a step leave no answer,
+        // the steps go on taking the power at the last temperature.
+        double junction = m_junction[k], slope = 0.0;
+        bool newton = true;
+        std::vector<double> nodeT;
+        for (int step = 0;; ++step)
+        {
+            double power = m_power[k];
+            slope = 0.0;
+            for (const TPropertyTable& table : network.temperatureTables)
+            {
+                power += table.At(junction);
+                slope += newton ? table.Slope(junction) : 0.0;
+            }
+            m_powerNow[k] = power;
+            std::vector<double> system = a;
+            nodeT = b;
+            system[0] -= slope;
+            nodeT[0] += power - slope * (junction - ambient);
+            SolveDense(system, nodeT, nodes, fixed);
+            const double next = nodeT[0] + ambient;
+            const bool settled = std::abs(next - junction) <= 1e-10 * (1.0 + std::abs(next - ambient));
+            if (network.temperatureTables.empty() || fixed[0])
+                break;
+            if (!std::isfinite(next))
+            {
+                if (!newton)
+                    break;
+                newton = false;
+                continue;
+            }
+            junction = next;
+            if (settled || step >= kPowerSteps)
+                break;
+        }
+        // A power falling with the temperature steadies the junction: the cells' share of the
+        // system takes that in; a rising one is left to the passes.
+        a[0] -= std::min(slope, 0.0);
         std::vector<double> inverse(nodes, 0.0);
         for (int node = 0; node < nodes; ++node)
         {
@@ -267,7 +318,7 @@ void TNetworkCoupling::Assemble(const std::vector<Real>& t, double ambient,
             SolveDense(unit, heat, nodes, fixed);
             inverse[node] = heat[node];
         }
-        SolveDense(a, b, nodes, fixed);
+        b = std::move(nodeT);
         m_junction[k] = b[0] + ambient;
         for (std::size_t z = 0; z < zones.size(); ++z)
         {
@@ -327,6 +378,7 @@ TLinkedFlows::TLinkedFlows(const TBlockModel& model, const TBlockGeometry& geome
         m_cells.push_back(std::move(cells));
     }
     m_state.assign(m_linked.size(), {});
+    m_remote.assign(m_linked.size(), {0.0, 0.0});
     m_baseMass.assign(model.CellCount(), 0.0);
     m_baseHeat.assign(model.CellCount(), 0.0);
     for (std::size_t s = 0; s < model.massSources.size(); ++s)
@@ -375,6 +427,41 @@ std::pair<double, double> TLinkedFlows::PatchFlow(int patch, const TFaceFlows& f
 }
 
 template <typename Real>
+std::pair<double, double> TLinkedFlows::Drawn(const std::vector<std::size_t>& sources, int patch,
+                                              const std::vector<Real>& t,
+                                              const TFaceFlows& flows) const
+{
+    double drawn = 0.0, carried = 0.0;
+    for (const std::size_t s : sources)
+        if (s < m_model.massSources.size())
+            for (const auto& [cell, part] : MassParts(m_model, m_geometry, m_model.massSources[s]))
+            {
+                drawn += part;
+                carried += part * static_cast<double>(t[cell]);
+            }
+    if (patch >= 0)
+    {
+        const auto [m, h] = PatchFlow(patch, flows, t, false);
+        drawn += m;
+        carried += h;
+    }
+    return {drawn, carried};
+}
+
+template std::pair<double, double> TLinkedFlows::Drawn(const std::vector<std::size_t>&, int,
+                                                       const std::vector<float>&,
+                                                       const TFaceFlows&) const;
+template std::pair<double, double> TLinkedFlows::Drawn(const std::vector<std::size_t>&, int,
+                                                       const std::vector<double>&,
+                                                       const TFaceFlows&) const;
+
+void TLinkedFlows::SetRemoteReturn(std::size_t linked, double mass, double carried)
+{
+    if (linked < m_remote.size())
+        m_remote[linked] = {mass, carried};
+}
+
+template <typename Real>
 void TLinkedFlows::Update(const std::vector<Real>& t, const TFaceFlows& flows,
                           std::vector<double>& inTemperature, std::vector<double>& patchTemperature)
 {
@@ -385,7 +472,7 @@ void TLinkedFlows::Update(const std::vector<Real>& t, const TFaceFlows& flows,
     for (std::size_t l = 0; l < m_linked.size(); ++l)
     {
         const TLinkedSource& linked = m_linked[l];
-        double drawn = 0.0, carried = 0.0;
+        double drawn = m_remote[l].first, carried = m_remote[l].second;
         for (const auto& [cell, part] : m_cells[l].inlet)
         {
             drawn += part;

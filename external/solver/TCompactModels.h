@@ -15,6 +15,11 @@
 // cell's centre coefficient and the rest is lagged: a regular splitting of the system with
 // the nodes eliminated, which converges as the passes repeat.
 // The box's cells are held at the junction temperature, which is thus the block's value in every result.
+// Heat sources inside the box give their power to the junction; one whose power follows its
+// temperature follows the junction's, T_j, since the box's cells stand there: at each
+// assembly Newton's steps on the nodes (the power linear in T_j about the last step's) settle
+// T_j for the cells' temperatures of that assembly, and a power falling with T_j adds its
+// slope to the junction's diagonal for the cells' centre coefficients.
 //
 // A resistor model (a solid block with "type_RESISTOR" 3, 4 or 5) has three zones: the
 // board face (the bottom), the case and the sides. "orient_RESISTOR" is the global axis along
@@ -53,7 +58,10 @@
 // stops the unit's cooling while its return air is below it: the air then leaves as it came
 // (T = Tr). The supply temperature is taken again at every assembly. The heat the unit adds
 // (negative: takes), m cp (T - Tr), counts among the block's sources and, as what its flow
-// carries, among its outflow.
+// carries, among its outflow. An inlet may lie in another grid block (a nested block, its
+// parent or a block beside it): the air it draws there, at that block's temperatures and
+// flows of the last iteration, joins the return mean; an inlet written in pieces, one in each
+// block it spans, draws through all of them.
 #pragma once
 
 #include "external/solver/SolverModel.h"
@@ -87,7 +95,7 @@ public:
     double Junction(std::size_t network) const { return m_junction[network]; }
     /// Sets each network's power to its time table's value at `time` (s).
     void SetTime(double time);
-    /// The networks' power now: in all (W), and its absolute sum.
+    /// The networks' power as last assembled: in all (W), and its absolute sum.
     double Power() const;
     double PowerScale() const;
 
@@ -107,8 +115,9 @@ private:
     std::vector<TNetworkCells> m_networks;
     std::vector<int> m_owner;
     std::vector<double> m_heat, m_centre, m_junction;
-    /// Each network's power now (its time table's at the time last set).
-    std::vector<double> m_power;
+    /// Each network's power now (its time table's at the time last set), and with the
+    /// powers that follow the junction's temperature, as last assembled.
+    std::vector<double> m_power, m_powerNow;
     const TBlockGeometry& m_geometry;
 };
 
@@ -126,6 +135,15 @@ public:
     template <typename Real>
     void Update(const std::vector<Real>& t, const TFaceFlows& flows,
                 std::vector<double>& inTemperature, std::vector<double>& patchTemperature);
+    /// The air that the flow sources `sources` and the patch `patch` (-1: none) of this block
+    /// draw in at the temperatures `t` and the face flows: kg/s, and kg/s times temperature.
+    template <typename Real>
+    std::pair<double, double> Drawn(const std::vector<std::size_t>& sources, int patch,
+                                    const std::vector<Real>& t, const TFaceFlows& flows) const;
+    /// What a source's inlets in other blocks draw (as Drawn gives it there), added to the
+    /// return of its own block's inlets from the next update on.
+    void SetRemoteReturn(std::size_t linked, double mass, double carried);
+
     /// Heat the sources add (W) as last updated: all of them, those by mass sources, and the
     /// one of a patch.
     double Added() const;
@@ -152,6 +170,8 @@ private:
     const std::vector<TLinkedSource>& m_linked;
     std::vector<TLinkedCells> m_cells;
     std::vector<TState> m_state;
+    /// Per source, kg/s and kg/s times temperature its inlets in other blocks draw.
+    std::vector<std::pair<double, double>> m_remote;
     /// Per cell, kg/s and kg/s times temperature of the unlinked sources coming in.
     std::vector<double> m_baseMass, m_baseHeat;
     /// Over the fluid faces of a patch: kg/s leaving the block and those times `t`, or, for

@@ -139,6 +139,11 @@ public:
         std::vector<char> covered;
     };
     void SetInterface(TInterface interface) { m_interface = std::move(interface); }
+    /// What the inlets of linked source `linked` in other blocks draw (TLinkedFlows::Drawn).
+    void SetRemoteReturn(std::size_t linked, double mass, double carried)
+    {
+        m_linkedFlows.SetRemoteReturn(linked, mass, carried);
+    }
 
     /// A face between a solved cell and a held one, as last assembled: the heat leaving the
     /// solved cell through it is centre * t[cell] - outer * (held temperature), the heat that

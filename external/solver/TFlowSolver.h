@@ -90,6 +90,11 @@ public:
     {
         m_energy.SetInterface(std::move(interface));
     }
+    /// What the inlets of a linked source in other blocks draw (TLinkedFlows::Drawn).
+    void SetRemoteReturn(std::size_t linked, double mass, double carried)
+    {
+        m_energy.SetRemoteReturn(linked, mass, carried);
+    }
 
     /// Whether Restore would take these fields.
     bool Fits(const std::vector<double>& temperatures, const std::vector<double>& pressures,

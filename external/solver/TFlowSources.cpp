@@ -104,19 +104,7 @@ TCellMassSources CellMassSources(const TBlockModel& model, const TBlockGeometry&
     return mass;
 }
 
-double TDependentSource::Slope(double temperature) const
-{
-    const auto& points = power.points;
-    for (std::size_t i = 1; i < points.size(); ++i)
-        if (temperature <= points[i].first)
-        {
-            if (temperature < points[i - 1].first)
-                return 0.0;
-            const double span = points[i].first - points[i - 1].first;
-            return span > 0.0 ? (points[i].second - points[i - 1].second) / span : 0.0;
-        }
-    return 0.0;
-}
+double TDependentSource::Slope(double temperature) const { return power.Slope(temperature); }
 
 std::vector<TDependentSource> DependentSources(const TBlockModel& model,
                                                const TBlockGeometry& geometry)

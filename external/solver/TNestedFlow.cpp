@@ -232,6 +232,22 @@ template <typename Real> void TNestedFlow<Real>::Hold(int b)
     if (any)
         m_solvers[b]->SetFixed(std::move(u), std::move(p), std::move(t));
     m_solvers[b]->SetInterface(m_iteration > 1 ? Inflow(b) : typename TEnergyEquation<Real>::TInterface{});
+    // Linked sources whose inlets lie in other blocks take the air those draw there.
+    for (std::size_t l = 0; l < model.linkedSources.size(); ++l)
+    {
+        double mass = 0.0, carried = 0.0;
+        for (const TLinkedSource::TRemoteInlet& inlet : model.linkedSources[l].remoteInlets)
+        {
+            if (inlet.block < 0 || inlet.block >= BlockCount() || inlet.block == b)
+                continue;
+            const TFlowSolver<Real>& there = *m_solvers[inlet.block];
+            const auto [m, h] = there.Energy().LinkedFlows().Drawn(inlet.sources, inlet.patch,
+                                                                   there.Temperature(), there.Flows());
+            mass += m;
+            carried += h;
+        }
+        m_solvers[b]->SetRemoteReturn(l, mass, carried);
+    }
 
     if (m_layerBefore[b].size() == layer.size())
         for (std::size_t i = 0; i < layer.size(); ++i)

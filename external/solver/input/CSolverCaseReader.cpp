@@ -1041,14 +1041,16 @@ private:
                 {
                     if (!within(source.cells, network.cells))
                         return;
+                    // The box's cells stand at the junction temperature: a power against
+                    // the temperature follows the junction's.
                     if (!source.powerTable.points.empty())
-                        Note("Heat sources inside resistor networks that follow their "
-                             "temperature are held at their constant power");
+                        network.temperatureTables.push_back(source.powerTable);
                     // A power against the time is added to the network's own.
-                    if (!source.timeTable.points.empty() || !network.timeTable.points.empty())
+                    else if (!source.timeTable.points.empty() || !network.timeTable.points.empty())
                         network.timeTable = AddTables(network.timeTable, network.power,
                                                       source.timeTable, source.power);
-                    network.power += source.power;
+                    if (source.powerTable.points.empty())
+                        network.power += source.power;
                     source.power = 0.0;
                     source.powerTable.points.clear();
                     source.timeTable.points.clear();
@@ -1061,13 +1063,14 @@ private:
     }
 
     /// Each flow source that brings air in and lists inlets supplies it after the air they
-    /// draw in: its inlets are the flow sources of those paths in its block that take air out.
+    /// draw in: its inlets are the flow sources of those paths that take air out, in every
+    /// block that holds a piece of them.
     void LinkFlowSources()
     {
-        std::map<std::string, const TReadFlowSource*> byPath;
+        std::map<std::string, std::vector<const TReadFlowSource*>> byPath;
         for (const TReadFlowSource& read : m_flowSources)
             if (!read.record->path.empty())
-                byPath.emplace(read.record->path, &read);
+                byPath[read.record->path].push_back(&read);
         for (const TReadFlowSource& read : m_flowSources)
         {
             const std::vector<std::string> paths = ReadInletPaths(m_file, *read.record);
@@ -1082,23 +1085,31 @@ private:
             linked.outletPatch = read.patch;
             for (const std::string& path : paths)
             {
-                const auto found = byPath.find(path);
-                if (found == byPath.end() || !(found->second->mass < 0.0))
-                {
+                bool found = false;
+                if (const auto pieces = byPath.find(path); pieces != byPath.end())
+                    for (const TReadFlowSource* inlet : pieces->second)
+                    {
+                        if (!(inlet->mass < 0.0))
+                            continue;
+                        found = true;
+                        if (inlet->block != read.block)
+                        {
+                            TLinkedSource::TRemoteInlet remote;
+                            remote.block = inlet->block;
+                            for (std::size_t s = inlet->firstSource; s < inlet->endSource; ++s)
+                                remote.sources.push_back(s);
+                            remote.patch = inlet->patch;
+                            linked.remoteInlets.push_back(std::move(remote));
+                            continue;
+                        }
+                        for (std::size_t s = inlet->firstSource; s < inlet->endSource; ++s)
+                            linked.inletSources.push_back(s);
+                        if (inlet->patch >= 0)
+                            linked.inletPatches.push_back(inlet->patch);
+                    }
+                if (!found)
                     Note("Inlets of linked flow sources that are not in the model, or that "
                          "bring air in, are left out");
-                    continue;
-                }
-                const TReadFlowSource& inlet = *found->second;
-                if (inlet.block != read.block)
-                {
-                    Note("Inlets of linked flow sources in another grid block are left out");
-                    continue;
-                }
-                for (std::size_t s = inlet.firstSource; s < inlet.endSource; ++s)
-                    linked.inletSources.push_back(s);
-                if (inlet.patch >= 0)
-                    linked.inletPatches.push_back(inlet.patch);
             }
             m_case.blocks[read.block].linkedSources.push_back(std::move(linked));
         }

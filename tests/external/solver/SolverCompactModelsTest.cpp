@@ -3,6 +3,7 @@
 #include "external/solver/TEnergyEquation.h"
 #include "external/solver/TFlowSolver.h"
 #include "external/solver/TFlowSources.h"
+#include "external/solver/TNestedFlow.h"
 #include "external/solver/input/CElementsFileReader.h"
 #include "external/solver/input/CSolverCaseReader.h"
 #include "external/solver/run/CBlockSteppers.h"
@@ -245,6 +246,39 @@ TDeviation PowerAtTime(bool delphi, double time)
     return {std::abs(equation.JunctionTemperature(0) - expected) / (expected - kLevel), 1e-6};
 }
 
+/// A resistor block fed by a heat source whose power follows its temperature, the line from
+/// `atLevel` W at the level to `at40` W 40 K above it; only the board side (4 K/W) open, on the
+/// column and wall of JunctionAbove. The source's cells stand at the junction: with R the
+/// resistance to the wall, x = T_j - level solves x = 5 + R (P0 + s x).
+TDeviation PowerFollowsTheJunction(double atLevel, double at40)
+{
+    const std::vector<std::pair<double, double>> table{{kLevel, atLevel}, {kLevel + 40.0, at40}};
+    std::string source = HeatSourceLines(1.0);
+    source = Replace(source, "Type_HSRC", Line(Integer(3, "Type_HSRC")));
+    source = Replace(source, "HSRC.power.numPoints", Line(Table("HSRC.power", "Temperature", table)));
+    const std::string package = Element("SOLID", 2, "Package", Cells(2, 2, 2, 2, 2, 2),
+                                        ResistorLines(3, -3, 4.0, 1e10, 1e10));
+    const std::vector<std::string> records = {
+        Element("SOLID", 1, "Layer", Cells(1, 3, 1, 3, 1, 3), Solid({0.0, 0.0, kLayer})), package,
+        Element("WALL", 3, "Wall", PlateCells(2, 0, 1, 3, 1, 3), WallLines(5.0)),
+        Element("HSRC", 2, "Package", Cells(1, 2, 1, 2, 1, 2), source)};
+    const TSolverCase c = OneBlock({test::Uniform(3, 3 * kCell), test::Uniform(3, 3 * kCell),
+                                    {0.0, kHeight, 2 * kHeight, 3 * kHeight}},
+                                   records);
+    EXPECT_TRUE(c.notes.empty()) << c.notes.front();
+    EXPECT_EQ(c.blocks[0].networks.at(0).temperatureTables.size(), 1u);
+    TEnergyEquation<double> equation(c.blocks[0]);
+    std::vector<double> t = equation.Start();
+    EXPECT_TRUE(equation.Solve(t, 1e-12).converged);
+    const double r = 4.0 + CellResistance(2), slope = (at40 - atLevel) / 40.0;
+    const double x = (5.0 + r * atLevel) / (1.0 - r * slope);
+    const double power = atLevel + slope * x;
+    const TEnergyBalance balance = equation.Balance(t);
+    EXPECT_NEAR(balance.sources, power, 1e-6 * power);
+    EXPECT_NEAR(balance.outflow, power, 1e-6 * power);
+    return {std::abs(equation.JunctionTemperature(0) - kLevel - x) / x, 1e-6};
+}
+
 /// A DELPHI network whose top zones and bottom zones are each tied by a tiny resistance
 /// against the two-resistor block of the same totals, on a grid where each face has inner
 /// and outer cells: 4 x 4 cells under the package.
@@ -319,6 +353,81 @@ TDeviation RackRaisesTheAir(double rise)
     EXPECT_NEAR(listing.sources, power, 1e-3 * power);
     EXPECT_NEAR(listed, listing.sources, 1e-6 * power);
     return {std::abs(carried / out - kLevel - rise), 0.01};
+}
+
+/// The channel of RackRaisesTheAir with a nested block over its cells 2 to 8 (an outer layer
+/// of the parent's cells 2 and 8 at its x faces) that holds the inlet of a rack drawing half
+/// the air, and a heater before it; the parent holds the rack's outlet. The rack takes its
+/// return from the nested block's air.
+TDeviation RackDrawsFromANestedBlock(double rise)
+{
+    const double mass = kRho * 2e-3, kHeater = 2.0;
+    const std::vector<double> x = test::Uniform(20, 0.5), y = test::Uniform(4, 0.1),
+                              z = test::Uniform(2, 0.05);
+    const std::string inlet = FlowSourceLines(-0.5 * mass, 0.0, {});
+    const std::vector<std::string> outer = {
+        Element("MSRC", 1, "Supply", PlateCells(0, 0, 1, 4, 1, 2), FlowSourceLines(mass, kLevel, {})),
+        Element("OPEN", 2, "Exit", PlateCells(0, 20, 1, 4, 1, 2), OpenLines()),
+        Element("MSRC", 4, "Rack/Outlet", PlateCells(0, 15, 1, 4, 1, 2),
+                FlowSourceLines(0.5 * mass, 0.0, {"Box/Rack/Inlet"}, 30.0 + rise, 30.0, 1.0)),
+        "GRDBLK\n2\n" + Integer(1, "").substr(0, 8) + "\n" + Cells(4, 8, 1, 4, 1, 2)};
+    const std::vector<std::string> inner = {
+        Element("MSRC", 3, "Rack/Inlet", PlateCells(0, 3, 1, 4, 1, 2), inlet),
+        Element("HSRC", 5, "Heater", Cells(2, 2, 1, 4, 1, 2), HeatSourceLines(kHeater))};
+    std::string text = "# Elements File\n" + kHeader + Integer(34, "VersionNumber");
+    std::vector<TGridBlockLines> grid(2);
+    const std::vector<std::string>* records[2] = {&outer, &inner};
+    for (int b = 0; b < 2; ++b)
+    {
+        text += BlockHead(b + 1, {});
+        for (std::size_t r = 0; r < records[b]->size(); ++r)
+            text += Heading(static_cast<int>(r + 1)) + (*records[b])[r];
+        text += "ENDGB\n";
+        grid[b].number = b + 1;
+        grid[b].lines = {b == 0 ? x : test::Part(x, 2, 9), y, z};
+    }
+    text += Integer(0, "Number of PROBEs") + Integer(0, "Number of ArbProps");
+    const TSolverCase c = BuildSolverCase(AirTask(), grid, "elements.dat",
+                                          CElementsFileReader::Read("elements.dat", text), {});
+    EXPECT_TRUE(c.notes.empty()) << c.notes.front();
+    const TLinkedSource& linked = c.blocks.at(0).linkedSources.at(0);
+    EXPECT_TRUE(linked.inletSources.empty());
+    EXPECT_EQ(linked.remoteInlets.size(), 1u);
+    TNestedFlow<double> nested({{&c.blocks[0], -1, c.outerLayers[0]}, {&c.blocks[1], 0, c.outerLayers[1]}});
+    EXPECT_LT(nested.Run(1e-7, 3000), 3000);
+    // The return: the mean over the nested block's cells its inlet draws from.
+    const TBlockModel& fine = c.blocks[1];
+    const std::vector<double>& tFine = nested.Solver(1).Temperature();
+    const TBlockGeometry geometry(fine);
+    double drawn = 0.0, carried = 0.0;
+    for (const std::size_t s : linked.remoteInlets.at(0).sources)
+        for (const auto& [cell, share] : VolumeSourceCells(fine, geometry, fine.massSources.at(s).cells))
+        {
+            drawn += share;
+            carried += share * tFine[cell];
+        }
+    const TLinkedFlows& flows = nested.Solver(0).Energy().LinkedFlows();
+    EXPECT_NEAR(flows.Returned(0), carried / drawn, 1e-6);
+    EXPECT_NEAR(flows.Supplied(0), flows.Returned(0) + rise, 1e-9);
+    // The heater warms the air the rack draws: its return stands above the level.
+    EXPECT_NEAR(flows.Returned(0), kLevel + kHeater / (mass * kCp), 0.01);
+    double sources = 0.0;
+    for (int b = 0; b < 2; ++b)
+        sources += BlockBalance(c.blocks[b], nested.Solver(b).Energy(), nested.Solver(b).Temperature()).sources;
+    const double power = 0.5 * mass * kCp * rise + kHeater;
+    EXPECT_NEAR(sources, power, 1e-3 * power);
+    // The air leaving by the opening, by its mass: half of it came through the rack.
+    const std::vector<double>& t = nested.Solver(0).Temperature();
+    double out = 0.0, leaving = 0.0;
+    const std::array<int, 3> n{20, 4, 2};
+    for (int k = 0; k < 2; ++k)
+        for (int j = 0; j < 4; ++j)
+        {
+            const double m = nested.Solver(0).Flows().mass[0][FaceIndex(n, 0, 20, j, k)];
+            out += m;
+            leaving += m * t[c.blocks[0].Index(19, j, k)];
+        }
+    return {std::abs(leaving / out - kLevel - kHeater / (mass * kCp) - 0.5 * rise), 0.01};
 }
 
 /// A room of 16 x 8 x 2 cells (0.4 x 0.2 x 0.1 m) with a heater and a small opening;
@@ -431,10 +540,16 @@ TEST(SolverCompactModelsTest, KnownAnswers)
          [] { return PowerAtTime(false, 20.0); }},
         {"a DELPHI network that follows its table of the time", [] { return PowerAtTime(true, 2.5); }},
         {"a DELPHI network in a steady run: its first power", [] { return PowerAtTime(true, -1.0); }},
+        {"a resistor block whose source's power falls with its temperature",
+         [] { return PowerFollowsTheJunction(2.0, 1.0); }},
+        {"a resistor block whose source's power rises with its temperature",
+         [] { return PowerFollowsTheJunction(1.0, 2.0); }},
         {"a DELPHI network against two resistors, wall below", [] { return DelphiAsTwoResistors(false); }},
         {"a DELPHI network against two resistors, wall above", [] { return DelphiAsTwoResistors(true); }},
         {"a plate-fin heat sink as a fin", [] { return FinArrayAsAFin(); }},
         {"a rack raising the air by 10 K", [] { return RackRaisesTheAir(10.0); }},
+        {"a rack drawing its return from a nested block",
+         [] { return RackDrawsFromANestedBlock(10.0); }},
         {"a cooler following its return air", [] { return CoolerFollowsItsReturn(0.0, 20.0); }},
         // Without heat the room stays at the level, below the thermostat: the air comes back
         // as it went (the rule alone would supply it 12.5 K warmer).
