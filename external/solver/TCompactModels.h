@@ -38,12 +38,18 @@
 //
 // Compact heat sinks. A porous box of pins or plate fins ("type_POROUS" 3 or 4) standing on
 // a base face: N_w x N_l pins of s_w x s_l (plates: pins as long as the box) over the box's
-// width W and length L, of the largest of the record's conductivities k. The air passes the
-// gaps g_w = W / N_w - s_w and g_l = L / N_l - s_l as a laminar flow between parallel walls:
-// along each axis the pressure gradient is 12 mu u / (e g^2), u the superficial velocity, e
-// the open share of the footprint, g the gap across that flow (along the length g_w, along
-// the width g_l, along the fins the larger; across plates a million times the lengthwise
-// resistance). The fins are a second temperature in the box: each column of cells across
+// width W and length L, of the largest of the record's conductivities k. The box spans the
+// array from the outer side of its first pin to that of its last, so the air passes the gaps
+// g_w = (W - N_w s_w) / (N_w - 1) and g_l = (L - N_l s_l) / (N_l - 1) (a single pin stands for
+// one period of an array: g = W - s) as a laminar flow between parallel walls. Plates:
+// along the length and along the fins the pressure gradient is 12 mu u / (e g_w^2), u the
+// superficial velocity, e the open share of the footprint; across the plates a million times
+// that. Pins: a flow along the length crosses N_l rows, each narrowing it to the gaps beside
+// its pins, the row's open share sigma = 1 - N_w s_w / W: between the pins, over their share
+// N_l s_l / L of the length, the channel's 12 mu u / (sigma g_w^2), and at each row a sudden
+// contraction and expansion, K = 0.5 (1 - sigma) + (1 - sigma)^2 of the dynamic head in the
+// gaps, rho (u / sigma)^2 / 2 (across the width alike, the axes' roles swapped); along the
+// pins 12 mu u / (e g^2) with the larger gap. The fins are a second temperature in the box: each column of cells across
 // the base carries a chain of nodes, one per cell from the base, joined by the fins'
 // conduction k f A / dz (f the solid share of the footprint, A the column's area) and each
 // joined to its cell's air by h S A dz, S the fins' surface per volume (the pins' sides) and h

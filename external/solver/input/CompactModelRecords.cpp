@@ -184,8 +184,15 @@ bool ReadFinArray(const std::string& file, const TElementRecord& record, const T
     const auto extent = [&](int axis)
     { return model.lines[axis][box.hi[axis]] - model.lines[axis][box.lo[axis]]; };
     const double width = extent(w), length = extent(l);
-    const double gapW = width / static_cast<double>(countW) - sizeW;
-    double gapL = length / static_cast<double>(countL) - sizeL;
+    // The box spans the array from its first pin's outer side to its last one's: N pins
+    // leave N - 1 gaps. A single pin stands for a period of an array, its gap beside it.
+    const auto gapOf = [](double extent, long long count, double size)
+    {
+        return count > 1 ? (extent - static_cast<double>(count) * size) / static_cast<double>(count - 1)
+                         : extent - size;
+    };
+    const double gapW = gapOf(width, countW, sizeW);
+    double gapL = gapOf(length, countL, sizeL);
     if (!(gapW > 0.0) || gapL < -1e-9 * length)
         Refuse(file, record, "the pins fill the box");
     // Pins as long as the box are plate fins: no gap along the length.
@@ -206,11 +213,32 @@ bool ReadFinArray(const std::string& file, const TElementRecord& record, const T
     // heat-transfer coefficient Nu k / Dh with Nu 7.54 and Dh twice the gap.
     const double mu = air.viscosity, kAir = air.conductivity[0].At(model.ambient);
     const double gap = plates ? gapW : std::min(gapW, gapL);
-    const auto channel = [&](double g) { return 12.0 * mu / (open * g * g); };
+    const auto channel = [&](double g, double share) { return 12.0 * mu / (share * g * g); };
     array.porous.cells = box;
-    array.porous.linear[l] = channel(gapW);
-    array.porous.linear[w] = plates ? 1e6 * channel(gapW) : channel(gapL);
-    array.porous.linear[a] = channel(plates ? gapW : std::max(gapW, gapL));
+    if (plates)
+    {
+        array.porous.linear[l] = channel(gapW, open);
+        array.porous.linear[w] = 1e6 * channel(gapW, open);
+    }
+    else
+    {
+        // Across a row of pins the flow passes the gaps beside them, the row's open share
+        // sigma, over the pins' own length; each row loses a sudden contraction's and
+        // expansion's K = 0.5 (1 - sigma) + (1 - sigma)^2 of the gaps' dynamic head.
+        const auto rows = [&](int along, double extent, long long count, double size,
+                              double gapAcross, double openAcross)
+        {
+            const double covered = std::min(1.0, static_cast<double>(count) * size / extent);
+            array.porous.linear[along] = covered * channel(gapAcross, openAcross);
+            const double narrowing = 1.0 - openAcross;
+            array.porous.quadratic[along] = static_cast<double>(count) / extent *
+                                            (0.5 * narrowing + narrowing * narrowing) /
+                                            (openAcross * openAcross);
+        };
+        rows(l, length, countL, sizeL, gapW, 1.0 - static_cast<double>(countW) * sizeW / width);
+        rows(w, width, countW, sizeW, gapL, 1.0 - static_cast<double>(countL) * sizeL / length);
+    }
+    array.porous.linear[a] = channel(plates ? gapW : std::max(gapW, gapL), open);
     const double h = 7.54 * kAir / (2.0 * gap);
     // Fin surface per volume: the pins' sides (a plate's two faces) per unit height.
     const double surface = plates ? 2.0 * static_cast<double>(countW) / width

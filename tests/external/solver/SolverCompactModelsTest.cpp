@@ -501,8 +501,9 @@ TDeviation FinArrayAsAFin()
     equation.SetFixed(held);
     std::vector<double> t = equation.Start();
     EXPECT_TRUE(equation.Solve(t, 1e-12).converged);
-    // The channels: a gap of 1.5 mm between the four plates, a solid share of 0.4.
-    const double gap = side / 4 - 0.001, h = 7.54 * 0.026 / (2 * gap);
+    // The box spans the plates from the first one's outer face to the last one's: three
+    // channels of 2 mm between the four plates, a solid share of 0.4.
+    const double gap = 0.002, h = 7.54 * 0.026 / (2 * gap);
     const double kA = k * 0.4 * side * side, hP = h * (2 * 4 / side) * side * side;
     const double m = std::sqrt(hP / kA);
     const double conductance = std::sqrt(hP * kA) * std::tanh(m * height);
@@ -612,7 +613,12 @@ TChannelSink SinkInAChannel(bool pins, bool compact, double velocity)
             Integer(pins ? kRows : 1, "numPinsL_POROUS") + Real(kThick, "sizePinsW_POROUS") +
             Real(pins ? kThick : kLength, "sizePinsL_POROUS") + Real(0, "offPinsW_POROUS") +
             Real(0, "offPinsL_POROUS") + Integer(-3, "baseSide_POROUS") + Integer(1, "lwDir_POROUS");
-        records.push_back(Element("POROUS", 7, "Fins", Cells(first, last, 1, 6, 2, kFinCells + 1), lines));
+        // The box spans the pins from the first row's front to the last row's back, as the
+        // heat sink's compact model is drawn; a plate of the pitch stands for its period.
+        records.push_back(Element("POROUS", 7, "Fins",
+                                  Cells(pins ? first + 1 : first, pins ? last - 1 : last, 1, 6, 2,
+                                        kFinCells + 1),
+                                  lines));
     }
     else
     {
