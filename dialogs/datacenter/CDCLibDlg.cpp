@@ -14,17 +14,13 @@
 #include "ui/ResourceBitmaps.h"
 
 #include "model/IEditingDialogs.h"
+#include "model/library/LibraryNodeDrop.h"
 
 #include "foundation/CommandIds.h"
 
 #include "platform/CStringTable.h"
 #include "platform/IUiService.h"
 #include "platform/window/CMenu.h"
-#include "platform/window/IWindowHost.h"
-#include "platform/window/ResourceCursors.h"
-
-#include <functional>
-#include <memory>
 
 namespace
 {
@@ -135,23 +131,15 @@ void CDCLibDlg::NodeImages(const CDCLibNode& node, int& image, int& selectedImag
     selectedImage = image + 1;
 }
 
-HTREEITEM CDCLibDlg::NextTreeItem(const CTreeCtrl& tree, HTREEITEM item)
-{
-    if (!item)
-        return tree.GetRootItem();
-    if (const HTREEITEM child = tree.GetChildItem(item))
-        return child;
-    for (HTREEITEM at = item; at; at = tree.GetParentItem(at))
-    {
-        if (const HTREEITEM next = tree.GetNextSiblingItem(at))
-            return next;
-    }
-    return tree.GetRootItem();
-}
-
 CDCLibDlg::CDCLibDlg(CDCManager& manager, CWnd* parent, bool selectMode, IModelDocument* document)
     : CUtilDlgBase(IDD, parent), m_manager(manager), m_pDocument(document),
-      m_bSelectMode(selectMode)
+      m_bSelectMode(selectMode),
+      m_drag(*this, m_tree, kDragTimer, kDragTimerPeriod, kCopyCursor, kMoveCursor,
+             [this](HTREEITEM folder)
+             {
+                 const CDCLibNode* node = NodeOf(folder);
+                 return node && !node->ReadOnly;
+             })
 {
 }
 
@@ -310,14 +298,9 @@ CDCLibDir* CDCLibDlg::TargetFolder(HTREEITEM& folderItem) const
 
 HTREEITEM CDCLibDlg::LastFolderChild(HTREEITEM folderItem) const
 {
-    HTREEITEM last = nullptr;
-    for (HTREEITEM child = m_tree.GetChildItem(folderItem); child;
-         child = m_tree.GetNextSiblingItem(child))
-    {
-        if (IsFolderKind(NodeOf(child)))
-            last = child;
-    }
-    return last;
+    return CTreeDragTracker::LastChildWhere(
+        m_tree, folderItem,
+        [](DWORD_PTR data) { return IsFolderKind(reinterpret_cast<const CDCLibNode*>(data)); });
 }
 
 void CDCLibDlg::SetModified(HTREEITEM item)
@@ -542,24 +525,7 @@ void CDCLibDlg::FindFrom(HTREEITEM start)
 {
     CString text;
     GetDlgItemText(IDC_FIND_TEXT, text);
-    if (text.IsEmpty() || !start)
-        return;
-    const auto matches = [&](HTREEITEM item)
-    { return m_tree.GetItemText(item).Left(text.GetLength()).CompareNoCase(text.GetString()) == 0; };
-    // The walk comes round to the start; a tree without a match leaves the selection alone.
-    HTREEITEM item = start;
-    for (std::size_t left = m_tree.GetCount(); item && left > 0; --left)
-    {
-        if (matches(item))
-        {
-            m_tree.SelectItem(item);
-            m_tree.EnsureVisible(item);
-            return;
-        }
-        item = NextTreeItem(m_tree, item);
-        if (item == start)
-            return;
-    }
+    (void)CTreeDragTracker::FindFrom(m_tree, start, text);
 }
 
 void CDCLibDlg::OnFindTextChanged()
@@ -571,7 +537,7 @@ void CDCLibDlg::OnFindTextChanged()
 void CDCLibDlg::OnFindNext()
 {
     const HTREEITEM selected = m_tree.GetSelectedItem();
-    FindFrom(selected ? NextTreeItem(m_tree, selected) : m_tree.GetRootItem());
+    FindFrom(selected ? CTreeDragTracker::NextTreeItem(m_tree, selected) : m_tree.GetRootItem());
 }
 
 // ---- Keys, double clicks, ending -------------------------------------------------------------
@@ -670,86 +636,25 @@ void CDCLibDlg::OnBeginDrag(NMHDR* pNMHDR, LRESULT* pResult)
 {
     *pResult = 0;
     const auto* info = reinterpret_cast<const NMTREEVIEW*>(pNMHDR);
-    const HTREEITEM item = info->itemNew.hItem;
-    const HTREEITEM parent = item ? m_tree.GetParentItem(item) : nullptr;
-    if (!parent || m_bDragging)
-        return;
-    m_hDragItem = item;
-    m_hDragParent = parent;
-    m_hDropItem = nullptr;
-    m_hDropFolder = nullptr;
-    m_bDragging = true;
-    SetCapture();
-    SetTimer(kDragTimer, kDragTimerPeriod, nullptr);
-}
-
-HTREEITEM CDCLibDlg::TreeItemAt(CPoint dialogPoint) const
-{
-    CPoint point = dialogPoint;
-    ClientToScreen(&point);
-    m_tree.ScreenToClient(&point);
-    return m_tree.HitTest(point);
-}
-
-void CDCLibDlg::TrackDrag(CPoint dialogPoint, UINT keys)
-{
-    m_hDropItem = TreeItemAt(dialogPoint);
-    HCURSOR cursor = nullptr;
-    if (m_hDropItem && m_hDropItem != m_hDragItem)
-    {
-        m_tree.SelectDropTarget(m_hDropItem);
-        // Where a drop would go: into the library at its root, else beside the target.
-        const HTREEITEM parent = m_tree.GetParentItem(m_hDropItem);
-        m_hDropFolder = parent ? parent : m_hDropItem;
-        const CDCLibNode* folder = NodeOf(m_hDropFolder);
-        if (folder && !folder->ReadOnly)
-            cursor = LoadResourceCursor((keys & MK_CONTROL) ? kMoveCursor : kCopyCursor);
-    }
-    if (!cursor)
-        cursor = LoadCursor(nullptr, IDC_NO);
-    m_hDragCursor = cursor;
-    ::SetCursor(cursor);
+    (void)m_drag.Begin(info->itemNew.hItem);
 }
 
 void CDCLibDlg::OnMouseMove(UINT nFlags, CPoint point)
 {
-    if (m_bDragging)
-        TrackDrag(point, nFlags);
-}
-
-void CDCLibDlg::EndDrag()
-{
-    if (!m_bDragging)
-        return;
-    m_bDragging = false;
-    if (GetCapture() == this)
-        ReleaseCapture();
-    if (m_tree.GetSafeHwnd())
-        m_tree.SelectDropTarget(nullptr);
-    KillTimer(kDragTimer);
+    m_drag.Track(point, nFlags);
 }
 
 void CDCLibDlg::OnLButtonUp(UINT nFlags, CPoint point)
 {
-    if (!m_bDragging)
+    if (!m_drag.IsDragging())
         return;
-    EndDrag();
+    m_drag.End();
     Drop(point, (nFlags & MK_CONTROL) != 0);
-}
-
-void CDCLibDlg::RefuseDrop()
-{
-    m_tree.SelectDropTarget(nullptr);
-    if (m_hDragItem)
-    {
-        m_tree.SelectItem(m_hDragItem);
-        m_tree.EnsureVisible(m_hDragItem);
-    }
 }
 
 void CDCLibDlg::Drop(CPoint dialogPoint, bool move)
 {
-    const HTREEITEM target = TreeItemAt(dialogPoint);
+    const HTREEITEM target = m_drag.ItemAt(dialogPoint);
     if (!target)
         return;
     m_tree.SelectDropTarget(target);
@@ -757,11 +662,13 @@ void CDCLibDlg::Drop(CPoint dialogPoint, bool move)
     const HTREEITEM parentOfTarget = m_tree.GetParentItem(target);
     const HTREEITEM destItem = parentOfTarget ? parentOfTarget : target;
     CDCLibNode* destNode = NodeOf(destItem);
-    CDCLibNode* dragged = NodeOf(m_hDragItem);
-    CDCLibNode* sourceNode = NodeOf(m_hDragParent);
+    const HTREEITEM dragItem = m_drag.GetDragItem();
+    const HTREEITEM dragParent = m_drag.GetDragParent();
+    CDCLibNode* dragged = NodeOf(dragItem);
+    CDCLibNode* sourceNode = NodeOf(dragParent);
     if (!IsFolderKind(destNode) || destNode->ReadOnly || !dragged || !IsFolderKind(sourceNode))
     {
-        RefuseDrop();
+        m_drag.Refuse();
         return;
     }
     auto* dest = static_cast<CDCLibDir*>(destNode);
@@ -770,70 +677,38 @@ void CDCLibDlg::Drop(CPoint dialogPoint, bool move)
     {
         // A move never leaves a read-only library, never lands on the node itself and never
         // goes into the node's own subtree.
-        bool intoItself = target == m_hDragItem;
+        bool intoItself = target == dragItem;
         for (HTREEITEM at = destItem; at && !intoItself; at = m_tree.GetParentItem(at))
-            intoItself = at == m_hDragItem;
+            intoItself = at == dragItem;
         if (dragged->ReadOnly || source->ReadOnly || intoItself)
         {
-            RefuseDrop();
+            m_drag.Refuse();
             return;
         }
     }
-    // The name first: a cancelled question leaves both folders as they were.
     const CDCNameChecker checker(dest, move ? dragged : nullptr);
-    CString name;
-    if (TRegistry<IEditingDialogs>::Get().ResolveName(checker, dragged->GetName().GetString(), name,
-                                                      this) == 0)
-    {
-        RefuseDrop();
-        return;
-    }
-    std::unique_ptr<CDCLibNode> copy;
-    CDCLibNode* node = dragged;
-    if (move)
-    {
-        if (!source->RemoveNode(dragged, 1))
-        {
-            RefuseDrop();
-            return;
-        }
-        SetModified(m_hDragParent);
-    }
-    else
-    {
-        copy.reset(dragged->Clone());
-        node = copy.get();
-    }
-    node->SetName(name);
     CDCLibNode* after = targetNode == dest ? static_cast<CDCLibNode*>(dest) : targetNode;
-    if (!dest->InsertNode(node, after))
+    CDCLibNode* node = DropLibraryNode(*source, *dest, *dragged, after, move, checker, this);
+    if (!node)
     {
-        // Not expected (the target is the folder or one of its children): the node goes back.
-        if (move)
-            (void)source->InsertNode(node, source);
-        RefuseDrop();
+        m_drag.Refuse();
         return;
     }
-    (void)copy.release();
+    if (move)
+        SetModified(dragParent);
     SetModified(destItem);
 
     ++m_nFill;
     if (move)
-        m_tree.DeleteItem(m_hDragItem);
-    m_hDragItem = nullptr;
+        m_tree.DeleteItem(dragItem);
+    m_drag.ForgetSource();
     // The tree item goes where the node went: after the item of the nearest node before it.
     HTREEITEM insertAfter = TVI_FIRST;
     for (int i = dest->IndexOf(node) - 1; i >= 0 && insertAfter == TVI_FIRST; --i)
     {
-        for (HTREEITEM child = m_tree.GetChildItem(destItem); child;
-             child = m_tree.GetNextSiblingItem(child))
-        {
-            if (NodeOf(child) == dest->GetChild(i))
-            {
-                insertAfter = child;
-                break;
-            }
-        }
+        if (const HTREEITEM child =
+                CTreeDragTracker::ChildWithData(m_tree, destItem, ToData(dest->GetChild(i))))
+            insertAfter = child;
     }
     const HTREEITEM item = InsertNodeItem(*node, destItem, insertAfter);
     m_tree.SelectDropTarget(nullptr);
@@ -844,54 +719,23 @@ void CDCLibDlg::Drop(CPoint dialogPoint, bool move)
 
 void CDCLibDlg::OnTimer(UINT_PTR nIDEvent)
 {
-    if (nIDEvent != kDragTimer)
-        return;
-    if (!m_bDragging)
-    {
-        KillTimer(kDragTimer);
-        return;
-    }
-    CPoint cursor;
-    if (!GetCursorPos(&cursor))
-        return;
-    CPoint inTree = cursor;
-    m_tree.ScreenToClient(&inTree);
-    CRect client;
-    m_tree.GetClientRect(&client);
-    if (!client.PtInRect(inTree))
-        return;
-    const int margin = GetSystemMetrics(SM_CXVSCROLL);
-    UINT code = 0;
-    if (inTree.y < client.top + margin)
-        code = SB_LINEUP;
-    else if (inTree.y > client.bottom - margin)
-        code = SB_LINEDOWN;
-    else
-        return;
-    m_tree.SendMessage(WM_VSCROLL, MAKEWPARAM(code, 0), 0);
-    CPoint point = cursor;
-    ScreenToClient(&point);
-    TrackDrag(point, TRegistry<IWindowHost>::Get().GetMouseKeyFlags());
+    (void)m_drag.OnTimer(nIDEvent);
 }
 
 BOOL CDCLibDlg::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
 {
-    if (m_bDragging && m_hDragCursor)
-    {
-        ::SetCursor(m_hDragCursor);
+    if (m_drag.KeepCursor())
         return TRUE;
-    }
     return CUtilDlgBase::OnSetCursor(pWnd, nHitTest, message);
 }
 
 void CDCLibDlg::OnCancelMode()
 {
-    EndDrag();
+    m_drag.End();
 }
 
 LRESULT CDCLibDlg::OnCaptureChanged(WPARAM, LPARAM lParam)
 {
-    if (reinterpret_cast<HWND>(lParam) != GetSafeHwnd())
-        EndDrag();
+    m_drag.OnCaptureChanged(reinterpret_cast<HWND>(lParam));
     return 0;
 }

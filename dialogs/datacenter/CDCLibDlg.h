@@ -6,6 +6,7 @@
 // items of one equipment type and hands back the one chosen.
 #pragma once
 
+#include "ui/CTreeDragTracker.h"
 #include "ui/CUtilDlgBase.h"
 #include "ui/FooButton.h"
 
@@ -56,9 +57,6 @@ public:
     /// The images (normal, selected) of a node: folders and libraries 1 and 2, items by their
     /// equipment type (CRAC 3, cooling device 5, rack 7, tile 9), anything else 0.
     static void NodeImages(const CDCLibNode& node, int& image, int& selectedImage);
-    /// The next item of the search order: the first child, else the next sibling of the item
-    /// or of its nearest ancestor that has one; after the last, the first root.
-    static HTREEITEM NextTreeItem(const CTreeCtrl& tree, HTREEITEM item);
 
     /// The manager (not owned); select mode shows "Select" and chooses an item; the document
     /// (may be null) is the one the equipment dialogs work for.
@@ -75,7 +73,7 @@ public:
     CDCLibItem* GetChosenNode() const { return m_pChosen; }
 
     CTreeCtrl& GetTree() { return m_tree; }
-    bool IsDragging() const { return m_bDragging; }
+    bool IsDragging() const { return m_drag.IsDragging(); }
     /// The node an item of the tree stands for; null for none.
     CDCLibNode* NodeOf(HTREEITEM item) const;
     /// The library holding the item's node, and the item of its root.
@@ -138,11 +136,6 @@ private:
     void FindFrom(HTREEITEM start);
     void ShowMenu(int buttonId, UINT menuId);
 
-    // Drag and drop.
-    HTREEITEM TreeItemAt(CPoint dialogPoint) const;
-    void TrackDrag(CPoint dialogPoint, UINT keys);
-    void EndDrag();
-    void RefuseDrop();
     void Drop(CPoint dialogPoint, bool move);
 
     CDCManager& m_manager;
@@ -156,11 +149,5 @@ private:
     CTreeCtrl m_tree;
     CImageList m_images;
     std::array<FooButton, 6> m_iconButtons;
-
-    bool m_bDragging = false;
-    HTREEITEM m_hDragItem = nullptr;
-    HTREEITEM m_hDragParent = nullptr;
-    HTREEITEM m_hDropItem = nullptr;
-    HTREEITEM m_hDropFolder = nullptr;
-    HCURSOR m_hDragCursor = nullptr;
+    CTreeDragTracker m_drag;
 };

@@ -15,8 +15,10 @@
 #include "objects/datacenter/CDCManager.h"
 #include "objects/datacenter/CRack.h"
 
+#include "tests/model/ScriptedNameAnswers.h"
+#include "tests/ui/TreeDialogDriving.h"
+
 #include "model/IEditingDialogs.h"
-#include "model/INameChecker.h"
 
 #include <cstdio>
 #include <deque>
@@ -27,33 +29,6 @@
 
 namespace
 {
-/// The name question answered from a script: each answer the result (0 cancel, 2 renamed) and
-/// the name; a free name is kept without asking.
-class CScriptedNames : public IEditingDialogs
-{
-public:
-    int RunNotesDialog(CNodeNotes*, CWnd*) override { return -1; }
-    int ResolveName(const INameChecker& checker, const char* name, CString& newName,
-                    CWnd*) override
-    {
-        if (checker.IsValid(name) && checker.IsUnique(name))
-        {
-            newName = name;
-            return 1;
-        }
-        asked.emplace_back(name);
-        if (answers.empty())
-            return 0;
-        const auto [result, text] = answers.front();
-        answers.pop_front();
-        newName = text.c_str();
-        return result;
-    }
-
-    std::deque<std::pair<int, std::string>> answers;
-    std::vector<std::string> asked;
-};
-
 class CDCLibDlgTest : public CDataCenterDialogTest
 {
 protected:
@@ -101,51 +76,23 @@ protected:
 
     static std::vector<std::string> Children(CTreeCtrl& tree, HTREEITEM parent)
     {
-        std::vector<std::string> texts;
-        for (HTREEITEM item = tree.GetChildItem(parent); item; item = tree.GetNextSiblingItem(item))
-            texts.emplace_back(tree.GetItemText(item).GetString());
-        return texts;
+        return TreeChildren(tree, parent);
     }
     static HTREEITEM Child(CTreeCtrl& tree, HTREEITEM parent, const char* text)
     {
-        for (HTREEITEM item = parent == TVI_ROOT ? tree.GetRootItem() : tree.GetChildItem(parent);
-             item; item = tree.GetNextSiblingItem(item))
-            if (tree.GetItemText(item) == text)
-                return item;
-        return nullptr;
+        return TreeChild(tree, parent, text);
     }
-    /// The item at a path of labels from the roots.
     static HTREEITEM Path(CTreeCtrl& tree, std::initializer_list<const char*> labels)
     {
-        HTREEITEM item = TVI_ROOT;
-        for (const char* label : labels)
-        {
-            item = Child(tree, item, label);
-            if (!item)
-                return nullptr;
-        }
-        return item;
+        return TreePath(tree, labels);
     }
     static void BeginDrag(Dlg& d, HTREEITEM item)
     {
-        NMTREEVIEW info;
-        info.hdr.hwndFrom = d.GetTree().GetSafeHwnd();
-        info.hdr.idFrom = Dlg::IDC_TREE;
-        info.hdr.code = TVN_BEGINDRAG;
-        info.itemNew.hItem = item;
-        d.SendMessage(WM_NOTIFY, Dlg::IDC_TREE, reinterpret_cast<LPARAM>(&info));
+        BeginTreeDrag(d, d.GetTree(), Dlg::IDC_TREE, item);
     }
     static void DropOn(Dlg& d, HTREEITEM item, UINT keys)
     {
-        d.GetTree().EnsureVisible(item);
-        CRect rect;
-        ASSERT_TRUE(d.GetTree().GetItemRect(item, &rect, TRUE));
-        CPoint point = rect.CenterPoint();
-        d.GetTree().ClientToScreen(&point);
-        d.ScreenToClient(&point);
-        const LPARAM where = MAKELPARAM(static_cast<UINT>(point.x), static_cast<UINT>(point.y));
-        d.SendMessage(WM_MOUSEMOVE, keys | MK_LBUTTON, where);
-        d.SendMessage(WM_LBUTTONUP, keys, where);
+        DropOnTreeItem(d, d.GetTree(), item, keys);
     }
     static void DoubleClick(Dlg& d)
     {
