@@ -5,6 +5,8 @@
 #include "app/CPreferencesDlg.h"
 
 #include "dialogs/datacenter/CDCLibDlg.h"
+#include "dialogs/packages/CChipsLibDlg.h"
+#include "dialogs/pcb/CPcbCompLibDlg.h"
 
 #include "document/CSorvikDoc.h"
 
@@ -35,6 +37,22 @@ int RunDataCentreLibrary(CSorvikDoc* document, CWnd* parent)
     return static_cast<int>(dialog.DoModal());
 }
 
+int RunIcPackages(CSorvikDoc*, CWnd* parent)
+{
+    CAppObj* app = GetAppObj();
+    CChipsManager* manager = app ? app->GetChipsManager() : nullptr;
+    if (!manager)
+        return IDCANCEL;
+    CChipsLibDlg dialog(*manager, parent);
+    return static_cast<int>(dialog.DoModal());
+}
+
+int RunPcbComponentsLibrary(CSorvikDoc* document, CWnd* parent)
+{
+    CPcbCompLibDlg dialog(nullptr, document, 0, parent);
+    return static_cast<int>(dialog.DoModal());
+}
+
 int RunFindObject(CSorvikDoc* document, CWnd* parent)
 {
     CFindObjectDlg dialog(document, parent);
@@ -59,6 +77,8 @@ constexpr CAppDialogs::TRow kRows[] = {
     {EAppDialog::FindObject, &RunFindObject},
     {EAppDialog::Materials, &RunMaterialsLibrary},
     {EAppDialog::DataCentreLibrary, &RunDataCentreLibrary},
+    {EAppDialog::IcPackages, &RunIcPackages},
+    {EAppDialog::PcbComponentsLibrary, &RunPcbComponentsLibrary},
     {EAppDialog::Preferences, &RunPreferencesDialog},
     {EAppDialog::Parametrization, &RunParametrization},
     {EAppDialog::OptCenter, &RunOptCenter},

@@ -55,6 +55,7 @@
 #include "objects/pcb/IPcbLayoutDialogs.h"
 #include "objects/datacenter/IDataCenterDialogs.h"
 #include "dialogs/packages/IChipsLibraryBrowser.h"
+#include "dialogs/pcb/IPcbComponentsLibrary.h"
 #include "document/IRoomDialog.h"
 #include "model/IStudyConstraintTable.h"
 #include "model/looks/IVisualPropsEditor.h"
@@ -229,6 +230,12 @@ std::span<const CStartupServices::TSeam> CStartupServices::GetSeams()
         {"IDataCenterLibraryPicker", "CDCLibraryPicker (dialogs/datacenter)",
          ERegistrar::Application, &Registered<IDataCenterLibraryPicker>,
          [](S& s, const I&) { s.Register<IDataCenterLibraryPicker>(s.m_dcLibraryPicker); }, {}},
+        {"IChipsLibraryBrowser", "CChipsLibraryBrowser (dialogs/packages)",
+         ERegistrar::Application, &Registered<IChipsLibraryBrowser>,
+         [](S& s, const I&) { s.Register<IChipsLibraryBrowser>(s.m_chipsLibraryBrowser); }, {}},
+        {"IPcbComponentsLibrary", "CAppPcbComponentsLibrary (app)", ERegistrar::Application,
+         &Registered<IPcbComponentsLibrary>,
+         [](S& s, const I&) { s.Register<IPcbComponentsLibrary>(s.m_pcbComponentsLibrary); }, {}},
         {"IEditingDialogs", "CEditingDialogs (dialogs/editing)", ERegistrar::Application,
          &Registered<IEditingDialogs>,
          [](S& s, const I&) { s.Register<IEditingDialogs>(s.m_editingDialogs); }, {}},
@@ -281,11 +288,6 @@ std::span<const CStartupServices::TSeam> CStartupServices::GetSeams()
         {"IGLSurfaceFactory", "CWxGLSurfaceFactory (platform/wx)", ERegistrar::Toolkit,
          &Registered<IGLSurfaceFactory>, nullptr, {}},
 
-        // ---- No implementation in the program yet ----------------------------------------
-        // The IC packages library browser: without it the package dialog's "Library..." stays
-        // disabled.
-        {"IChipsLibraryBrowser", nullptr, ERegistrar::Nobody, &Registered<IChipsLibraryBrowser>,
-         nullptr, {}},
     };
     return kSeams;
 }
@@ -310,6 +312,12 @@ CStartupServices::CStartupServices(const TInputs& inputs)
           {
               CAppObj* app = GetAppObj();
               return app ? app->GetDCManager() : nullptr;
+          }),
+      m_chipsLibraryBrowser(
+          []() -> CChipsManager*
+          {
+              CAppObj* app = GetAppObj();
+              return app ? app->GetChipsManager() : nullptr;
           })
 {
     for (const TSeam& seam : GetSeams())

@@ -13,6 +13,7 @@
 #include "app/CAppManipulatorHost.h"
 #include "app/CAppMaterialsDialogHost.h"
 #include "app/CAppModelCheckHost.h"
+#include "app/CAppPcbComponentsLibrary.h"
 #include "app/CAppPropDialogHost.h"
 #include "app/CAppStatusText.h"
 #include "app/CAppStudyRunHost.h"
@@ -33,6 +34,7 @@
 #include "dialogs/properties/CPropsDialogs.h"
 #include "dialogs/datacenter/CDCLibraryPicker.h"
 #include "dialogs/datacenter/CDataCenterDialogs.h"
+#include "dialogs/packages/CChipsLibraryBrowser.h"
 #include "dialogs/packages/CPackageDialogs.h"
 #include "dialogs/pcb/CPcbLayoutDialogs.h"
 #include "dialogs/properties/CVisualPropsEditor.h"
@@ -179,6 +181,10 @@ private:
     CEnclosureDialogs m_enclosureDialogs;
     /// The equipment dialogs' library, over the application's data-centre library manager.
     CDCLibraryPicker m_dcLibraryPicker;
+    /// The package dialog's library browser, over the application's IC packages libraries.
+    CChipsLibraryBrowser m_chipsLibraryBrowser;
+    /// The PCB components library file for its dialog.
+    CAppPcbComponentsLibrary m_pcbComponentsLibrary;
     CEditToolDialogs m_editToolDialogs;
     CModelCheckWindow m_modelCheckWindow;
     CDocDialogs m_docDialogs;

@@ -458,6 +458,9 @@ void CSorvikDoc::CreateDefaults()
     m_pRoomSettings = CreatePart("CRoomSettings");
     if (IRoomSettingsPart* room = GetRoomPart())
         room->SetOwnerDocument(this);
+    // A new project has its (empty) list of PCB component types from the start, so that the
+    // components library can add to it before the project is first saved.
+    m_pPcbComps = CreatePart("CPcbCompsContainer");
     m_pRefPoints = std::make_unique<CRefPoints>(this);
     m_pMonitorData = CreatePart("CMonitorData");
     m_nMode = kModePackage;

@@ -284,6 +284,12 @@ inline constexpr UINT ID_PCBLIB_NEW = 33301;
 inline constexpr UINT ID_PCBLIB_CLOSE = 33302;
 inline constexpr UINT ID_PCBLIB_SAVE = 33303;
 inline constexpr UINT ID_PCBLIB_SAVE_AS = 33304;
+// The IC packages library dialog's library file menu.
+inline constexpr UINT ID_CHIPSLIB_NEW_LIBRARY = 33900;
+inline constexpr UINT ID_CHIPSLIB_OPEN_LIBRARY = 33901;
+inline constexpr UINT ID_CHIPSLIB_CLOSE_LIBRARY = 33902;
+inline constexpr UINT ID_CHIPSLIB_SAVE_LIBRARY = 33903;
+inline constexpr UINT ID_CHIPSLIB_SAVE_LIBRARY_AS = 33904;
 // The materials library's menu.
 inline constexpr UINT ID_MATLIB_NEW = 33500;
 inline constexpr UINT ID_MATLIB_OPEN = 33501;

@@ -2,6 +2,7 @@
 // rebuild of the object with the document told.
 #include "dialogs/pcb/CPcbLayoutDlg.h"
 
+#include "dialogs/pcb/CPcbComponentsPage.h"
 #include "dialogs/pcb/CPcbGeomPage.h"
 #include "dialogs/pcb/CPcbPropsPage.h"
 #include "dialogs/pcb/CPcbReportPage.h"
@@ -49,6 +50,7 @@ CPcbLayoutDlg::CPcbLayoutDlg(CPcbObj* object, IModelDocument* document, CWnd* pa
     }
     m_pages.push_back(std::make_unique<CPcbGeomPage>(*this));
     m_pages.push_back(std::make_unique<CPcbPropsPage>(*this));
+    m_pages.push_back(std::make_unique<CPcbComponentsPage>(*this));
     m_pages.push_back(std::make_unique<CPcbReportPage>(*this));
     for (const auto& page : m_pages)
         AddPage(page.get());

@@ -10,6 +10,11 @@ inline constexpr unsigned int kPcbValidNameId = 4316;
 inline constexpr unsigned int kPcbThicknessId = 4323;
 inline constexpr unsigned int kPcbXMaxId = 4324;
 inline constexpr unsigned int kPcbYMaxId = 4325;
+inline constexpr unsigned int kPcbNumberId = 4318;
+inline constexpr unsigned int kPcbHeightId = 4312;
+inline constexpr unsigned int kPcbSelectComponentId = 4311;
+inline constexpr unsigned int kPcbRemoveComponentId = 4340;
+inline constexpr unsigned int kPcbRemoveAllComponentsId = 4337;
 
 class CDataExchange;
 class CString;

@@ -98,7 +98,7 @@ public:
     }
 
     /// Asks for a library file and opens it; a file open already is refused (and asked for
-    /// again). Null when cancelled or the file could not be read.
+    /// again). Null when cancelled or the file could not be read (which is told).
     TLib* OpenLibrary()
     {
         CString path;
@@ -115,7 +115,9 @@ public:
             return nullptr;
         if (!library->LoadFile(path))
         {
+            // Nothing of a file that does not read stays open; the user is told why.
             CloseLibrary(path);
+            Tell(m_texts.openFailedId, m_texts.openFailed, path, MB_OK | MB_ICONWARNING);
             return nullptr;
         }
         TellIfLockedOut(*library);

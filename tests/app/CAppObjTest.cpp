@@ -492,9 +492,9 @@ TEST_F(CAppObjTest, UpdateRulesWithoutDocumentDisableAndUncheck)
 TEST_F(CAppObjTest, DialogCommandsNeedTheirDialog)
 {
     Start();
-    // The program's table has Find Object, the materials and data-centre libraries, the options,
-    // the parametric study and the optimiser only: every other subsystem's dialog command is
-    // disabled, not faked, although the seam is registered.
+    // The program's table has Find Object, the materials, data-centre, IC packages and PCB
+    // components libraries, the options, the parametric study and the optimiser only: every
+    // other subsystem's dialog command is disabled, not faked, although the seam is registered.
     // There is no tip file beside the test program, so Tip of the Day is disabled too.
     // (Mardune's command is enabled: it tells when its program is missing.)
     EXPECT_TRUE(ProbeCommand(*m_app, ID_APP_ABOUT).m_enabled);
@@ -502,9 +502,11 @@ TEST_F(CAppObjTest, DialogCommandsNeedTheirDialog)
     EXPECT_TRUE(ProbeCommand(*m_app, ID_TOOLS_MATERIALS).m_enabled);
     EXPECT_TRUE(ProbeCommand(*m_app, ID_APP_PREFERENCES).m_enabled);
     EXPECT_TRUE(ProbeCommand(*m_app, ID_TOOLS_DCLIB).m_enabled);
+    EXPECT_TRUE(ProbeCommand(*m_app, ID_TOOLS_CHIPS).m_enabled);
+    EXPECT_TRUE(ProbeCommand(*m_app, ID_TOOLS_PCBCOMPLIB).m_enabled);
     EXPECT_TRUE(ProbeCommand(*m_app, ID_VIEW_PARAMETRIZATION).m_enabled);
     EXPECT_TRUE(ProbeCommand(*m_app, ID_VIEW_OPTCENTER).m_enabled);
-    for (UINT id : {ID_HELP_TIP, ID_TOOLS_CHIPS, ID_TOOLS_PCBCOMPLIB, ID_FILE_PRINT_SETUP})
+    for (UINT id : {ID_HELP_TIP, ID_FILE_PRINT_SETUP})
     {
         SCOPED_TRACE(id);
         EXPECT_FALSE(ProbeCommand(*m_app, id).m_enabled);

@@ -81,10 +81,10 @@ TEST(PcbReportGuiTest, ReportPageShowsTheBoardAndCopiesIt)
     wxWindow* window = CWxHost::WindowOf(sheet->GetPeer());
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->GetLabel(), "PCB Layout");
-    ASSERT_EQ(sheet->GetPageCount(), 3);
-    ASSERT_TRUE(sheet->SetActivePage(2));
+    ASSERT_EQ(sheet->GetPageCount(), 4);
+    ASSERT_TRUE(sheet->SetActivePage(3));
     Pump();
-    auto* page = dynamic_cast<CPcbReportPage*>(sheet->GetPage(2));
+    auto* page = dynamic_cast<CPcbReportPage*>(sheet->GetPage(3));
     ASSERT_NE(page, nullptr);
     auto* html = wxDynamicCast(CWxHost::WindowOf(page->GetReportCtrl().GetPeer()), wxHtmlWindow);
     ASSERT_NE(html, nullptr) << "the report is not shown as rich text";

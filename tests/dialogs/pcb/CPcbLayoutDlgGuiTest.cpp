@@ -6,6 +6,7 @@
 
 #include "dialogs/pcb/CPcbGeomPage.h"
 #include "dialogs/pcb/CPcbPropsPage.h"
+#include "dialogs/pcb/CPcbComponentsPage.h"
 #include "dialogs/pcb/CPcbReportPage.h"
 
 #include "objects/pcb/CPcbLayout.h"
@@ -61,6 +62,15 @@ TEST(CPcbLayoutDlgGuiTest, PagesShowTheBoardOnScreen)
         layer->K = k;
         layout.Board->Props->Layers.push_back(std::move(layer));
     }
+    ObjRefHolder<CPcbComp_Box> type(new CPcbComp_Box);
+    type->Name = "QFP44";
+    type->Power = 1.5;
+    auto placed = std::make_unique<CPcbCompInstance>();
+    placed->SetCompType(type.Get());
+    placed->Name = "U1";
+    placed->X = 0.04;
+    placed->Y = 0.02;
+    layout.Placements.push_back(std::move(placed));
     object->Regenerate();
     const CObjLayout* saved = object->GetLayout();
 
@@ -82,10 +92,19 @@ TEST(CPcbLayoutDlgGuiTest, PagesShowTheBoardOnScreen)
     EXPECT_FALSE(material.GetDlgItem(CPcbPropsPage::IDC_K_IN_PLANE)->GetWindowText().IsEmpty());
     Keep(*sheet, "pcb-layout-material.png");
 
+    ASSERT_TRUE(sheet->SetActivePage(2));
+    auto& components = static_cast<CPcbComponentsPage&>(*sheet->GetPage(2));
+    ASSERT_EQ(components.GetList().GetItemCount(), 1);
+    EXPECT_EQ(components.GetList().GetItemText(0, 0), CString("U1"));
+    EXPECT_EQ(components.GetList().GetItemText(0, 1), CString("1.5"));
+    EXPECT_EQ(components.GetList().GetItemText(0, 2), CString("QFP44"));
+    EXPECT_TRUE(CWxHost::WindowOf(components.GetList().GetPeer())->IsShownOnScreen());
+    Keep(*sheet, "pcb-layout-components.png");
+
     // The summary as rich text: the cut-out and the layers it lists show as text, not as
     // control words.
-    ASSERT_TRUE(sheet->SetActivePage(2));
-    auto& report = static_cast<CPcbReportPage&>(*sheet->GetPage(2));
+    ASSERT_TRUE(sheet->SetActivePage(3));
+    auto& report = static_cast<CPcbReportPage&>(*sheet->GetPage(3));
     auto* html = wxDynamicCast(CWxHost::WindowOf(report.GetReportCtrl().GetPeer()), wxHtmlWindow);
     ASSERT_NE(html, nullptr);
     const std::string shown = html->ToText().utf8_string();

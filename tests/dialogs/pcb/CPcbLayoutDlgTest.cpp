@@ -329,11 +329,11 @@ TEST_F(CPcbLayoutDlgTest, ReportFollowsTheOtherPagesAndCopiesBothForms)
     const int result = RunSheet(
         [&](CPcbLayoutDlg& sheet, CPropertyPage& geometry)
         {
-            ASSERT_EQ(sheet.GetPageCount(), 3);
+            ASSERT_EQ(sheet.GetPageCount(), 4);
             ASSERT_TRUE(CHeadlessHost::Type(geometry, Page::IDC_NAME, "Main {A}"));
             ASSERT_TRUE(CHeadlessHost::Type(geometry, Page::IDC_XMAX, "150"));
-            ASSERT_TRUE(sheet.SetActivePage(2));
-            auto& page = static_cast<Report&>(*sheet.GetPage(2));
+            ASSERT_TRUE(sheet.SetActivePage(3));
+            auto& page = static_cast<Report&>(*sheet.GetPage(3));
             const CString rtf = page.GetReportCtrl().GetRtf();
             // The page shows what the geometry page stored when it was left, and the
             // summary is the one the model builds.
@@ -345,7 +345,7 @@ TEST_F(CPcbLayoutDlgTest, ReportFollowsTheOtherPagesAndCopiesBothForms)
             // Built anew each time the page becomes active.
             ASSERT_TRUE(sheet.SetActivePage(0));
             ASSERT_TRUE(CHeadlessHost::Type(geometry, Page::IDC_XMAX, "120"));
-            ASSERT_TRUE(sheet.SetActivePage(2));
+            ASSERT_TRUE(sheet.SetActivePage(3));
             text = page.GetReportCtrl().GetPlainText().GetString();
             EXPECT_NE(text.find("Max x (mm):\t120"), std::string::npos) << text;
 
