@@ -84,9 +84,9 @@ CCoolMdl* NewEquipment(UINT id)
 }
 } // namespace
 
-IMPLEMENT_DYNAMIC(CDCLibDlg, CUtilDlgBase)
+IMPLEMENT_DYNAMIC(CDCLibDlg, CTreeDragDlgBase)
 
-BEGIN_MESSAGE_MAP(CDCLibDlg, CUtilDlgBase)
+BEGIN_MESSAGE_MAP(CDCLibDlg, CTreeDragDlgBase)
     ON_BN_CLICKED(CDCLibDlg::IDC_LIBRARY_FILE, OnLibraryFileMenu)
     ON_BN_CLICKED(CDCLibDlg::IDC_NEW_FOLDER, OnNewFolder)
     ON_BN_CLICKED(CDCLibDlg::IDC_NEW_ITEM, OnNewItemMenu)
@@ -109,12 +109,6 @@ BEGIN_MESSAGE_MAP(CDCLibDlg, CUtilDlgBase)
     ON_NOTIFY(TVN_ENDLABELEDIT, CDCLibDlg::IDC_TREE, OnEndLabelEdit)
     ON_NOTIFY(NM_DBLCLK, CDCLibDlg::IDC_TREE, OnTreeDoubleClick)
     ON_NOTIFY(TVN_BEGINDRAG, CDCLibDlg::IDC_TREE, OnBeginDrag)
-    ON_WM_MOUSEMOVE()
-    ON_WM_LBUTTONUP()
-    ON_WM_TIMER()
-    ON_WM_SETCURSOR()
-    ON_WM_CANCELMODE()
-    ON_MESSAGE(WM_CAPTURECHANGED, OnCaptureChanged)
 END_MESSAGE_MAP()
 
 void CDCLibDlg::NodeImages(const CDCLibNode& node, int& image, int& selectedImage)
@@ -132,15 +126,15 @@ void CDCLibDlg::NodeImages(const CDCLibNode& node, int& image, int& selectedImag
 }
 
 CDCLibDlg::CDCLibDlg(CDCManager& manager, CWnd* parent, bool selectMode, IModelDocument* document)
-    : CUtilDlgBase(IDD, parent), m_manager(manager), m_pDocument(document),
-      m_bSelectMode(selectMode),
-      m_drag(*this, m_tree, kDragTimer, kDragTimerPeriod, kCopyCursor, kMoveCursor,
-             [this](HTREEITEM folder)
-             {
-                 const CDCLibNode* node = NodeOf(folder);
-                 return node && !node->ReadOnly;
-             })
+    : CTreeDragDlgBase(IDD, parent, kDragTimer), m_manager(manager), m_pDocument(document),
+      m_bSelectMode(selectMode)
 {
+}
+
+bool CDCLibDlg::CanDropInto(HTREEITEM folder) const
+{
+    const CDCLibNode* node = NodeOf(folder);
+    return node && !node->ReadOnly;
 }
 
 CDCLibDlg::~CDCLibDlg() = default;
@@ -188,7 +182,7 @@ BOOL CDCLibDlg::OnInitDialog()
     m_images.Create(kImageWidth, kImageWidth, ILC_COLOR32 | ILC_MASK, 11, 0);
     (void)AddResourceStripImages(m_images, kImageStrip, kImageWidth, kMagenta);
     m_tree.SetImageList(&m_images, TVSIL_NORMAL);
-    CUtilDlgBase::OnInitDialog();
+    CTreeDragDlgBase::OnInitDialog();
     if (CWnd* select = GetDlgItem(IDC_SELECT))
         select->ShowWindow(m_bSelectMode ? SW_SHOW : SW_HIDE);
 
@@ -570,7 +564,7 @@ BOOL CDCLibDlg::PreTranslateMessage(MSG* pMsg)
             return TRUE;
         }
     }
-    return CUtilDlgBase::PreTranslateMessage(pMsg);
+    return CTreeDragDlgBase::PreTranslateMessage(pMsg);
 }
 
 void CDCLibDlg::OnTreeDoubleClick(NMHDR*, LRESULT* pResult)
@@ -631,26 +625,6 @@ void CDCLibDlg::OnEndLabelEdit(NMHDR* pNMHDR, LRESULT* pResult)
 }
 
 // ---- Drag and drop ---------------------------------------------------------------------------
-
-void CDCLibDlg::OnBeginDrag(NMHDR* pNMHDR, LRESULT* pResult)
-{
-    *pResult = 0;
-    const auto* info = reinterpret_cast<const NMTREEVIEW*>(pNMHDR);
-    (void)m_drag.Begin(info->itemNew.hItem);
-}
-
-void CDCLibDlg::OnMouseMove(UINT nFlags, CPoint point)
-{
-    m_drag.Track(point, nFlags);
-}
-
-void CDCLibDlg::OnLButtonUp(UINT nFlags, CPoint point)
-{
-    if (!m_drag.IsDragging())
-        return;
-    m_drag.End();
-    Drop(point, (nFlags & MK_CONTROL) != 0);
-}
 
 void CDCLibDlg::Drop(CPoint dialogPoint, bool move)
 {
@@ -717,25 +691,3 @@ void CDCLibDlg::Drop(CPoint dialogPoint, bool move)
     m_tree.EnsureVisible(item);
 }
 
-void CDCLibDlg::OnTimer(UINT_PTR nIDEvent)
-{
-    (void)m_drag.OnTimer(nIDEvent);
-}
-
-BOOL CDCLibDlg::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
-{
-    if (m_drag.KeepCursor())
-        return TRUE;
-    return CUtilDlgBase::OnSetCursor(pWnd, nHitTest, message);
-}
-
-void CDCLibDlg::OnCancelMode()
-{
-    m_drag.End();
-}
-
-LRESULT CDCLibDlg::OnCaptureChanged(WPARAM, LPARAM lParam)
-{
-    m_drag.OnCaptureChanged(reinterpret_cast<HWND>(lParam));
-    return 0;
-}

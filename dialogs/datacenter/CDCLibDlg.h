@@ -6,8 +6,7 @@
 // items of one equipment type and hands back the one chosen.
 #pragma once
 
-#include "ui/CTreeDragTracker.h"
-#include "ui/CUtilDlgBase.h"
+#include "ui/CTreeDragDlgBase.h"
 #include "ui/FooButton.h"
 
 #include "platform/window/CImageList.h"
@@ -24,7 +23,7 @@ class CDCManager;
 class IModelDocument;
 struct NMHDR;
 
-class CDCLibDlg : public CUtilDlgBase
+class CDCLibDlg : public CTreeDragDlgBase
 {
     DECLARE_DYNAMIC(CDCLibDlg)
 
@@ -49,10 +48,7 @@ public:
     static constexpr UINT kFirstIconBitmap = 5358;
     static constexpr int kImageWidth = 18;
     static constexpr int kTreeIndent = 15;
-    static constexpr UINT kCopyCursor = 119;
-    static constexpr UINT kMoveCursor = 120;
     static constexpr UINT_PTR kDragTimer = 6405;
-    static constexpr UINT kDragTimerPeriod = 50;
 
     /// The images (normal, selected) of a node: folders and libraries 1 and 2, items by their
     /// equipment type (CRAC 3, cooling device 5, rack 7, tile 9), anything else 0.
@@ -72,8 +68,6 @@ public:
     CCoolMdl* GetChosenItem() const;
     CDCLibItem* GetChosenNode() const { return m_pChosen; }
 
-    CTreeCtrl& GetTree() { return m_tree; }
-    bool IsDragging() const { return m_drag.IsDragging(); }
     /// The node an item of the tree stands for; null for none.
     CDCLibNode* NodeOf(HTREEITEM item) const;
     /// The library holding the item's node, and the item of its root.
@@ -105,13 +99,6 @@ protected:
     void OnBeginLabelEdit(NMHDR* pNMHDR, LRESULT* pResult);
     void OnEndLabelEdit(NMHDR* pNMHDR, LRESULT* pResult);
     void OnTreeDoubleClick(NMHDR* pNMHDR, LRESULT* pResult);
-    void OnBeginDrag(NMHDR* pNMHDR, LRESULT* pResult);
-    void OnMouseMove(UINT nFlags, CPoint point);
-    void OnLButtonUp(UINT nFlags, CPoint point);
-    void OnTimer(UINT_PTR nIDEvent);
-    BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
-    void OnCancelMode();
-    LRESULT OnCaptureChanged(WPARAM wParam, LPARAM lParam);
 
     DECLARE_MESSAGE_MAP()
 
@@ -136,7 +123,8 @@ private:
     void FindFrom(HTREEITEM start);
     void ShowMenu(int buttonId, UINT menuId);
 
-    void Drop(CPoint dialogPoint, bool move);
+    bool CanDropInto(HTREEITEM folder) const override;
+    void Drop(CPoint dialogPoint, bool move) override;
 
     CDCManager& m_manager;
     IModelDocument* m_pDocument;
@@ -146,8 +134,6 @@ private:
     int m_nFill = 0;
     CString m_strLibraryFormat;
     CString m_strFolderFormat;
-    CTreeCtrl m_tree;
     CImageList m_images;
     std::array<FooButton, 6> m_iconButtons;
-    CTreeDragTracker m_drag;
 };

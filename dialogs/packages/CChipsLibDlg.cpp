@@ -85,9 +85,9 @@ bool Holds(const CChipsBrowserNode& node, const CChipsBrowserNode* inside)
 }
 } // namespace
 
-IMPLEMENT_DYNAMIC(CChipsLibDlg, CUtilDlgBase)
+IMPLEMENT_DYNAMIC(CChipsLibDlg, CTreeDragDlgBase)
 
-BEGIN_MESSAGE_MAP(CChipsLibDlg, CUtilDlgBase)
+BEGIN_MESSAGE_MAP(CChipsLibDlg, CTreeDragDlgBase)
     ON_BN_CLICKED(CChipsLibDlg::IDC_LIBRARY_FILE, OnLibraryFileMenu)
     ON_BN_CLICKED(CChipsLibDlg::IDC_NEW_FOLDER, OnNewFolder)
     ON_BN_CLICKED(CChipsLibDlg::IDC_NEW_PACKAGE, OnNewPackage)
@@ -109,12 +109,6 @@ BEGIN_MESSAGE_MAP(CChipsLibDlg, CUtilDlgBase)
     ON_NOTIFY(TVN_BEGINLABELEDIT, CChipsLibDlg::IDC_TREE, OnBeginLabelEdit)
     ON_NOTIFY(TVN_ENDLABELEDIT, CChipsLibDlg::IDC_TREE, OnEndLabelEdit)
     ON_NOTIFY(TVN_BEGINDRAG, CChipsLibDlg::IDC_TREE, OnBeginDrag)
-    ON_WM_MOUSEMOVE()
-    ON_WM_LBUTTONUP()
-    ON_WM_TIMER()
-    ON_WM_SETCURSOR()
-    ON_WM_CANCELMODE()
-    ON_MESSAGE(WM_CAPTURECHANGED, OnCaptureChanged)
 END_MESSAGE_MAP()
 
 int CChipsLibDlg::PanelOfType(int type)
@@ -144,14 +138,8 @@ void CChipsLibDlg::NodeImages(const CChipsBrowserNode& node, int& image, int& se
 }
 
 CChipsLibDlg::CChipsLibDlg(CChipsManager& manager, CWnd* parent)
-    : CUtilDlgBase(IDD, parent), m_manager(manager),
-      m_bSelectMode(dynamic_cast<CChipObjPropsDlg*>(parent) != nullptr),
-      m_drag(*this, m_tree, kDragTimer, kDragTimerPeriod, kCopyCursor, kMoveCursor,
-             [this](HTREEITEM folder)
-             {
-                 const CChipsBrowserNode* node = NodeOf(folder);
-                 return node && !node->ReadOnly;
-             })
+    : CTreeDragDlgBase(IDD, parent, kDragTimer), m_manager(manager),
+      m_bSelectMode(dynamic_cast<CChipObjPropsDlg*>(parent) != nullptr)
 {
     // Inside the browser the pages work without a document.
     m_panels[0] = std::make_unique<CChipPropsTabs_Res>(nullptr);
@@ -224,7 +212,7 @@ BOOL CChipsLibDlg::OnInitDialog()
     m_tree.SetImageList(&m_images, TVSIL_NORMAL);
     for (const auto& panel : m_panels)
         (void)panel->Create(IDC_PANEL_PLACE, this);
-    CUtilDlgBase::OnInitDialog();
+    CTreeDragDlgBase::OnInitDialog();
     if (CWnd* select = GetDlgItem(IDC_SELECT))
         select->ShowWindow(m_bSelectMode ? SW_SHOW : SW_HIDE);
 
@@ -661,7 +649,7 @@ BOOL CChipsLibDlg::PreTranslateMessage(MSG* pMsg)
             return TRUE;
         }
     }
-    return CUtilDlgBase::PreTranslateMessage(pMsg);
+    return CTreeDragDlgBase::PreTranslateMessage(pMsg);
 }
 
 void CChipsLibDlg::OnSelect()
@@ -704,24 +692,10 @@ void CChipsLibDlg::OnEndLabelEdit(NMHDR* pNMHDR, LRESULT* pResult)
 
 // ---- Drag and drop ---------------------------------------------------------------------------
 
-void CChipsLibDlg::OnBeginDrag(NMHDR* pNMHDR, LRESULT* pResult)
+bool CChipsLibDlg::CanDropInto(HTREEITEM folder) const
 {
-    *pResult = 0;
-    const auto* info = reinterpret_cast<const NMTREEVIEW*>(pNMHDR);
-    (void)m_drag.Begin(info->itemNew.hItem);
-}
-
-void CChipsLibDlg::OnMouseMove(UINT nFlags, CPoint point)
-{
-    m_drag.Track(point, nFlags);
-}
-
-void CChipsLibDlg::OnLButtonUp(UINT nFlags, CPoint point)
-{
-    if (!m_drag.IsDragging())
-        return;
-    m_drag.End();
-    Drop(point, (nFlags & MK_CONTROL) != 0);
+    const CChipsBrowserNode* node = NodeOf(folder);
+    return node && !node->ReadOnly;
 }
 
 void CChipsLibDlg::Drop(CPoint dialogPoint, bool control)
@@ -789,25 +763,3 @@ void CChipsLibDlg::Drop(CPoint dialogPoint, bool control)
     m_tree.EnsureVisible(item);
 }
 
-void CChipsLibDlg::OnTimer(UINT_PTR nIDEvent)
-{
-    (void)m_drag.OnTimer(nIDEvent);
-}
-
-BOOL CChipsLibDlg::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
-{
-    if (m_drag.KeepCursor())
-        return TRUE;
-    return CUtilDlgBase::OnSetCursor(pWnd, nHitTest, message);
-}
-
-void CChipsLibDlg::OnCancelMode()
-{
-    m_drag.End();
-}
-
-LRESULT CChipsLibDlg::OnCaptureChanged(WPARAM, LPARAM lParam)
-{
-    m_drag.OnCaptureChanged(reinterpret_cast<HWND>(lParam));
-    return 0;
-}

@@ -6,8 +6,7 @@
 // "Select", which hands the chosen package's layout back.
 #pragma once
 
-#include "ui/CTreeDragTracker.h"
-#include "ui/CUtilDlgBase.h"
+#include "ui/CTreeDragDlgBase.h"
 #include "ui/FooButton.h"
 
 #include "foundation/ObjRefHolder.h"
@@ -30,7 +29,7 @@ class CChipsLib;
 class CChipsManager;
 struct NMHDR;
 
-class CChipsLibDlg : public CUtilDlgBase
+class CChipsLibDlg : public CTreeDragDlgBase
 {
     DECLARE_DYNAMIC(CChipsLibDlg)
 
@@ -55,10 +54,7 @@ public:
     static constexpr UINT kFolderNameFormat = 4910;
     static constexpr int kImageWidth = 18;
     static constexpr int kTreeIndent = 15;
-    static constexpr UINT kCopyCursor = 119;
-    static constexpr UINT kMoveCursor = 120;
     static constexpr UINT_PTR kDragTimer = 6405;
-    static constexpr UINT kDragTimerPeriod = 50;
     static constexpr int kPanelCount = 6;
 
     /// The panel (0 two-resistor, 1 BGA, 2 DIP, 3 QFP, 4 TO-220, 5 DELPHI) of a package type;
@@ -83,11 +79,9 @@ public:
     /// The package node selected last; null when none is (or it has gone).
     CChipsBrowserNode_Chip* GetRememberedPackage() const { return m_pRemembered; }
 
-    CTreeCtrl& GetTree() { return m_tree; }
     CChipPropsTabs* GetPanel(int panel) const;
     /// The panel shown now; -1 before one is.
     int GetCurrentPanel() const { return m_nPanel; }
-    bool IsDragging() const { return m_drag.IsDragging(); }
     /// The node an item of the tree stands for; null for none.
     CChipsBrowserNode* NodeOf(HTREEITEM item) const;
     /// The library holding the item's node, and the item of its root.
@@ -124,13 +118,9 @@ protected:
     void OnSelChanged(NMHDR* pNMHDR, LRESULT* pResult);
     void OnBeginLabelEdit(NMHDR* pNMHDR, LRESULT* pResult);
     void OnEndLabelEdit(NMHDR* pNMHDR, LRESULT* pResult);
-    void OnBeginDrag(NMHDR* pNMHDR, LRESULT* pResult);
-    void OnMouseMove(UINT nFlags, CPoint point);
-    void OnLButtonUp(UINT nFlags, CPoint point);
-    void OnTimer(UINT_PTR nIDEvent);
-    BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
-    void OnCancelMode();
-    LRESULT OnCaptureChanged(WPARAM wParam, LPARAM lParam);
+
+    bool CanDropInto(HTREEITEM folder) const override;
+    void Drop(CPoint dialogPoint, bool control) override;
 
     DECLARE_MESSAGE_MAP()
 
@@ -153,7 +143,6 @@ private:
     void FindFrom(HTREEITEM start);
     /// Forgets the remembered package when it lies in `node`'s subtree.
     void ForgetIfInside(const CChipsBrowserNode& node);
-    void Drop(CPoint dialogPoint, bool control);
     void RefreshSelection();
 
     CChipsManager& m_manager;
@@ -163,11 +152,9 @@ private:
     int m_nPanel = -1;
     CString m_strLibraryFormat;
     CString m_strFolderFormat;
-    CTreeCtrl m_tree;
     CComboBox m_typeCombo;
     CImageList m_images;
     std::array<FooButton, 5> m_iconButtons;
     CToolTipCtrl m_toolTips;
     std::array<std::unique_ptr<CChipPropsTabs>, kPanelCount> m_panels;
-    CTreeDragTracker m_drag;
 };

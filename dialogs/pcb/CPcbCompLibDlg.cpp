@@ -32,7 +32,7 @@
 #include <cmath>
 #include <cstdio>
 
-BEGIN_MESSAGE_MAP(CPcbCompLibDlg, CUtilDlgBase)
+BEGIN_MESSAGE_MAP(CPcbCompLibDlg, CTreeDragDlgBase)
 ON_BN_CLICKED(CPcbCompLibDlg::IDC_LIBRARY_FILE, OnLibraryFileMenu)
 ON_COMMAND_RANGE(ID_PCBLIB_OPEN, ID_PCBLIB_SAVE_AS, OnLibraryCommand)
 ON_BN_CLICKED(CPcbCompLibDlg::IDC_ADD, OnAdd)
@@ -48,12 +48,6 @@ ON_EN_CHANGE(CPcbCompLibDlg::IDC_KX, OnKxChanged)
 ON_NOTIFY(TVN_SELCHANGED, CPcbCompLibDlg::IDC_TREE, OnSelChanged)
 ON_NOTIFY(NM_DBLCLK, CPcbCompLibDlg::IDC_TREE, OnTreeDoubleClick)
 ON_NOTIFY(TVN_BEGINDRAG, CPcbCompLibDlg::IDC_TREE, OnBeginDrag)
-ON_WM_MOUSEMOVE()
-ON_WM_LBUTTONUP()
-ON_WM_TIMER()
-ON_WM_SETCURSOR()
-ON_WM_CANCELMODE()
-ON_MESSAGE(WM_CAPTURECHANGED, OnCaptureChanged)
 END_MESSAGE_MAP()
 
 namespace
@@ -73,9 +67,8 @@ constexpr int kSurfaceEmissivity = 13;
 
 CPcbCompLibDlg::CPcbCompLibDlg(CPcbComp_Box* preselect, IModelDocument* document, int selectMode,
                                CWnd* parent)
-    : CUtilDlgBase(IDD, parent), m_pDocument(document), m_nSelectMode(selectMode),
-      m_pPreselect(preselect),
-      m_drag(*this, m_tree, kDragTimer, kDragTimerPeriod, kCopyCursor, kMoveCursor, nullptr)
+    : CTreeDragDlgBase(IDD, parent, kDragTimer), m_pDocument(document),
+      m_nSelectMode(selectMode), m_pPreselect(preselect)
 {
 }
 
@@ -96,7 +89,7 @@ BOOL CPcbCompLibDlg::OnInitDialog()
     if (m_kind.SubclassDlgItem(IDC_KIND, this))
         for (const char* kind : kKinds)
             (void)m_kind.AddString(kind);
-    CUtilDlgBase::OnInitDialog();
+    CTreeDragDlgBase::OnInitDialog();
     if (CWnd* select = GetDlgItem(IDOK))
         select->ShowWindow(m_nSelectMode ? SW_SHOW : SW_HIDE);
     if (const auto* document = dynamic_cast<const CSorvikDoc*>(m_pDocument))
@@ -555,7 +548,7 @@ void CPcbCompLibDlg::OnOK()
 void CPcbCompLibDlg::OnCancel()
 {
     m_pChosen = nullptr;
-    CUtilDlgBase::OnCancel();
+    CTreeDragDlgBase::OnCancel();
 }
 
 void CPcbCompLibDlg::OnTreeDoubleClick(NMHDR*, LRESULT* pResult)
@@ -573,30 +566,10 @@ BOOL CPcbCompLibDlg::PreTranslateMessage(MSG* pMsg)
         OnRemove();
         return TRUE;
     }
-    return CUtilDlgBase::PreTranslateMessage(pMsg);
+    return CTreeDragDlgBase::PreTranslateMessage(pMsg);
 }
 
 // ---- Drag and drop ---------------------------------------------------------------------------
-
-void CPcbCompLibDlg::OnBeginDrag(NMHDR* pNMHDR, LRESULT* pResult)
-{
-    *pResult = 0;
-    const auto* info = reinterpret_cast<const NMTREEVIEW*>(pNMHDR);
-    (void)m_drag.Begin(info->itemNew.hItem);
-}
-
-void CPcbCompLibDlg::OnMouseMove(UINT nFlags, CPoint point)
-{
-    m_drag.Track(point, nFlags);
-}
-
-void CPcbCompLibDlg::OnLButtonUp(UINT nFlags, CPoint point)
-{
-    if (!m_drag.IsDragging())
-        return;
-    m_drag.End();
-    Drop(point, (nFlags & MK_CONTROL) != 0);
-}
 
 void CPcbCompLibDlg::Drop(CPoint dialogPoint, bool move)
 {
@@ -651,25 +624,3 @@ void CPcbCompLibDlg::Drop(CPoint dialogPoint, bool move)
         TRegistry<IPcbComponentsLibrary>::Get().SetModified();
 }
 
-void CPcbCompLibDlg::OnTimer(UINT_PTR nIDEvent)
-{
-    (void)m_drag.OnTimer(nIDEvent);
-}
-
-BOOL CPcbCompLibDlg::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
-{
-    if (m_drag.KeepCursor())
-        return TRUE;
-    return CUtilDlgBase::OnSetCursor(pWnd, nHitTest, message);
-}
-
-void CPcbCompLibDlg::OnCancelMode()
-{
-    m_drag.End();
-}
-
-LRESULT CPcbCompLibDlg::OnCaptureChanged(WPARAM, LPARAM lParam)
-{
-    m_drag.OnCaptureChanged(reinterpret_cast<HWND>(lParam));
-    return 0;
-}

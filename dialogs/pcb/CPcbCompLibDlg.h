@@ -4,8 +4,7 @@
 // page, the choice of the type to place (a library type is copied into the project first).
 #pragma once
 
-#include "ui/CTreeDragTracker.h"
-#include "ui/CUtilDlgBase.h"
+#include "ui/CTreeDragDlgBase.h"
 
 #include "foundation/ObjRefHolder.h"
 
@@ -19,7 +18,7 @@ class CVisualProps;
 class IModelDocument;
 struct NMHDR;
 
-class CPcbCompLibDlg : public CUtilDlgBase
+class CPcbCompLibDlg : public CTreeDragDlgBase
 {
 public:
     static constexpr UINT IDD = 4302;
@@ -54,10 +53,7 @@ public:
     static constexpr int IDC_EMISSIVITY_LABEL = 12404;
     static constexpr int IDC_EMISSIVITY = 12405;
     static constexpr UINT kLibraryMenu = 4300;
-    static constexpr UINT kCopyCursor = 119;
-    static constexpr UINT kMoveCursor = 120;
     static constexpr UINT_PTR kDragTimer = 6292;
-    static constexpr UINT kDragTimerPeriod = 50;
 
     /// The type to preselect (may be null), the document whose project types are shown, select
     /// mode 1 ("Select" shown) or 0.
@@ -66,10 +62,8 @@ public:
 
     /// After DoModal: the type chosen with "Select" (in the project's list); null on Close.
     CPcbComp_Box* GetChosenType() const { return m_pChosen; }
-    CTreeCtrl& GetTree() { return m_tree; }
     HTREEITEM GetProjectRoot() const { return m_hProject; }
     HTREEITEM GetLibraryRoot() const { return m_hLibrary; }
-    bool IsDragging() const { return m_drag.IsDragging(); }
     /// The project's types; null without a document.
     CPcbCompsContainer* GetProjectTypes() const;
 
@@ -99,13 +93,8 @@ protected:
     void OnColor();
     void OnSelChanged(NMHDR* pNMHDR, LRESULT* pResult);
     void OnTreeDoubleClick(NMHDR* pNMHDR, LRESULT* pResult);
-    void OnBeginDrag(NMHDR* pNMHDR, LRESULT* pResult);
-    void OnMouseMove(UINT nFlags, CPoint point);
-    void OnLButtonUp(UINT nFlags, CPoint point);
-    void OnTimer(UINT_PTR nIDEvent);
-    BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
-    void OnCancelMode();
-    LRESULT OnCaptureChanged(WPARAM wParam, LPARAM lParam);
+
+    void Drop(CPoint dialogPoint, bool move) override;
 
     DECLARE_MESSAGE_MAP()
 
@@ -122,14 +111,12 @@ private:
     CPcbComp_Box* TypeOf(HTREEITEM item) const;
     void MarkModified(HTREEITEM root);
     bool Warn(unsigned int messageId, int id);
-    void Drop(CPoint dialogPoint, bool move);
     void Choose();
 
     IModelDocument* m_pDocument;
     int m_nSelectMode;
     CPcbComp_Box* m_pPreselect;
     CPcbComp_Box* m_pChosen = nullptr;
-    CTreeCtrl m_tree;
     CComboBox m_kind;
     HTREEITEM m_hProject = nullptr;
     HTREEITEM m_hLibrary = nullptr;
@@ -137,5 +124,4 @@ private:
     bool m_bRadiation = false;
     bool m_bRadiationModel1 = false;
     int m_nLoading = 0;
-    CTreeDragTracker m_drag;
 };
