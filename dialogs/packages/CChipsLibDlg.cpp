@@ -34,19 +34,19 @@ constexpr int kFolderImage = 1;
 constexpr int kOpenFolderImage = 2;
 constexpr std::uint32_t kMagenta = 0xFF00FF;
 constexpr const char* kLibraryMenuPath = "sorvik/menus/4907-ic-packages-library-file.json";
-/// The tool buttons with their pictures and tips (the tip's string has the button's id).
+/// The tool buttons with their tips (the tip's string has the button's id), in the order of
+/// their faces.
 struct TToolButton
 {
     int id;
-    UINT bitmap;
     const char* tip;
 };
 constexpr TToolButton kToolButtons[5] = {
-    {CChipsLibDlg::IDC_NEW_FOLDER, 4913, "Create new folder"},
-    {CChipsLibDlg::IDC_NEW_PACKAGE, 4912, "Add new IC Package"},
-    {CChipsLibDlg::IDC_REMOVE, 4920, "Delete IC Package or folder"},
-    {CChipsLibDlg::IDC_CLEAR, 4916, "Clear current library"},
-    {CChipsLibDlg::IDC_FIND_NEXT, 4918, "Find next"},
+    {CChipsLibDlg::IDC_NEW_FOLDER, "Create new folder"},
+    {CChipsLibDlg::IDC_NEW_PACKAGE, "Add new IC Package"},
+    {CChipsLibDlg::IDC_REMOVE, "Delete IC Package or folder"},
+    {CChipsLibDlg::IDC_CLEAR, "Clear current library"},
+    {CChipsLibDlg::IDC_FIND_NEXT, "Find next"},
 };
 constexpr unsigned int kFindTip = CChipsLibDlg::IDC_FIND_TEXT;
 /// The type names of the combo, in panel order.
@@ -195,7 +195,7 @@ BOOL CChipsLibDlg::OnInitDialog()
         if (!button.SubclassDlgItem(tool.id, this))
             continue;
         button.SetType(FooButton::kPush);
-        button.SetBitmap(tool.bitmap);
+        button.SetBitmap(kToolBitmaps[i]);
         button.SetTextStyle(FooButton::kNoText);
         (void)m_toolTips.AddTool(&button, LoadResStringOr(static_cast<UINT>(tool.id), tool.tip));
     }

@@ -50,6 +50,8 @@ public:
     static constexpr int IDC_SELECT = 13124;
     static constexpr UINT kLibraryMenu = 4907;
     static constexpr UINT kImageStrip = 4905;
+    /// The faces of the tool buttons ND, NC, R, RA and FN.
+    static constexpr UINT kToolBitmaps[5] = {4913, 4912, 4920, 4916, 4918};
     static constexpr UINT kLibraryNameFormat = 4904;
     static constexpr UINT kFolderNameFormat = 4910;
     static constexpr int kImageWidth = 18;

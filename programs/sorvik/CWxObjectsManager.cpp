@@ -13,6 +13,7 @@
 #include "dialogs/datacenter/DataCenterDialogIds.h"
 #include "dialogs/datacenter/CDCLibDlg.h"
 #include "dialogs/editing/CEditMaterialsDlg.h"
+#include "dialogs/packages/CChipsLibDlg.h"
 #include "dialogs/packages/PackagePictures.h"
 #include "solver/CBatchProcDlg.h"
 
@@ -184,6 +185,13 @@ void LoadObjectsManagerBitmaps()
         {CDCLibDlg::kFirstIconBitmap + 3, kMagenta},
         {CDCLibDlg::kFirstIconBitmap + 4, kMagenta},
         {CDCLibDlg::kFirstIconBitmap + 5, kMagenta},
+        // The IC packages library's tree pictures and its tool buttons' faces.
+        {CChipsLibDlg::kImageStrip, kMagenta},
+        {CChipsLibDlg::kToolBitmaps[0], kMagenta},
+        {CChipsLibDlg::kToolBitmaps[1], kMagenta},
+        {CChipsLibDlg::kToolBitmaps[2], kMagenta},
+        {CChipsLibDlg::kToolBitmaps[3], kMagenta},
+        {CChipsLibDlg::kToolBitmaps[4], kMagenta},
         // The pictures of the data-centre dialogs' pages.
         {dc::IDB_CRAC_ALPHA, kWhite},
         {dc::IDB_RACK_DUCT, kWhite},
