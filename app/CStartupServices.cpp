@@ -287,7 +287,6 @@ std::span<const CStartupServices::TSeam> CStartupServices::GetSeams()
         // Headless, GL windows draw into framebuffers of a surfaceless context.
         {"IGLSurfaceFactory", "CWxGLSurfaceFactory (platform/wx)", ERegistrar::Toolkit,
          &Registered<IGLSurfaceFactory>, nullptr, {}},
-
     };
     return kSeams;
 }
