@@ -1,0 +1,395 @@
+// The collection of DXF entities into artwork layers and blocks, and the Gerber layer.
+#include "exchange/artwork/CDXFCreationClass.h"
+
+#include <clipper.hpp>
+#include <dl_codes.h>
+#include <dl_dxf.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <istream>
+#include <numbers>
+#include <string_view>
+
+namespace
+{
+bool IsFinite(double a, double b)
+{
+    return std::isfinite(a) && std::isfinite(b);
+}
+} // namespace
+
+CDXFCreationClass::CDXFCreationClass() = default;
+
+CDXFCreationClass::~CDXFCreationClass() = default;
+
+void CDXFCreationClass::Reset()
+{
+    layers.RemoveAll();
+    blocks.RemoveAll();
+    haveVertex = false;
+    inPolyline = false;
+    firstSegment = false;
+    lightweight = false;
+    polylineWidth = 0.0;
+    previousVertex = TVertex();
+    currentLayer = -1;
+    currentBlock = -1;
+    m_deliveredKind.clear();
+    m_openKind.clear();
+    m_openBlock = -1;
+}
+
+TDXFLayer* CDXFCreationClass::GetLayer(int index)
+{
+    return index >= 0 && index < layers.GetCount() ? &layers[index] : nullptr;
+}
+
+const TDXFLayer* CDXFCreationClass::GetLayer(int index) const
+{
+    return index >= 0 && index < layers.GetCount() ? &layers[index] : nullptr;
+}
+
+TDXFLayer* CDXFCreationClass::FindLayer(const std::string& name)
+{
+    for (TDXFLayer& layer : layers)
+        if (std::string_view(layer.name) == name)
+            return &layer;
+    return nullptr;
+}
+
+const TDXFBlock* CDXFCreationClass::GetBlock(int index) const
+{
+    return index >= 0 && index < blocks.GetCount() ? &blocks[index] : nullptr;
+}
+
+bool CDXFCreationClass::ReadDxfFile(DL_Dxf& reader, const std::string& path)
+{
+    Reset();
+    m_reader = &reader;
+    const bool read = reader.in(path, this);
+    m_reader = nullptr;
+    return read;
+}
+
+bool CDXFCreationClass::ReadDxfStream(DL_Dxf& reader, std::istream& stream)
+{
+    Reset();
+    m_reader = &reader;
+    const bool read = reader.in(stream, this);
+    m_reader = nullptr;
+    return read;
+}
+
+COLORREF CDXFCreationClass::ColourOfIndex(int index)
+{
+    const long magnitude = std::labs(static_cast<long>(index));
+    if (magnitude > 255)
+        return RGB(0, 0, 0);
+    const double* rgb = dxfColors[magnitude];
+    const COLORREF colour = RGB(static_cast<unsigned>(rgb[0] * 255.0),
+                                static_cast<unsigned>(rgb[1] * 255.0),
+                                static_cast<unsigned>(rgb[2] * 255.0));
+    return colour == 0xFFFFFF ? RGB(0, 0, 0) : colour;
+}
+
+double CDXFCreationClass::ReaderValue(int code) const
+{
+    if (m_reader == nullptr)
+        return 0.0;
+    const double value = m_reader->getRealValue(code, 0.0);
+    return std::isfinite(value) ? value : 0.0;
+}
+
+void CDXFCreationClass::processCodeValuePair(unsigned int groupCode, const std::string& groupValue)
+{
+    if (groupCode == 0)
+    {
+        m_deliveredKind = std::move(m_openKind);
+        m_openKind = groupValue;
+    }
+}
+
+void CDXFCreationClass::addLayer(const DL_LayerData& data)
+{
+    if (FindLayer(data.name) != nullptr)
+        return;
+    TDXFLayer layer;
+    layer.name = CString(data.name.c_str(), static_cast<int>(data.name.size()));
+    layer.colour = ColourOfIndex(attributes.getColor());
+    layers.Add(layer);
+}
+
+void CDXFCreationClass::addBlock(const DL_BlockData& data)
+{
+    TDXFBlock block;
+    block.name = CString(data.name.c_str(), static_cast<int>(data.name.size()));
+    block.baseX = std::isfinite(data.bpx) ? data.bpx : 0.0;
+    block.baseY = std::isfinite(data.bpy) ? data.bpy : 0.0;
+    blocks.Add(block);
+    m_openBlock = blocks.GetCount() - 1;
+}
+
+void CDXFCreationClass::endBlock()
+{
+    m_openBlock = -1;
+}
+
+Array<TDXFLine>* CDXFCreationClass::LinesOf(int layer, int block)
+{
+    if (block >= 0 && block < blocks.GetCount())
+        return &blocks[block].lines;
+    if (layer >= 0 && layer < layers.GetCount())
+        return &layers[layer].lines;
+    return nullptr;
+}
+
+CDXFCreationClass::TTarget CDXFCreationClass::FindTarget()
+{
+    TTarget target;
+    if (m_openBlock >= 0 && m_openBlock < blocks.GetCount())
+    {
+        // A block's contents take the layer of each INSERT that places them.
+        target.block = m_openBlock;
+        target.lines = &blocks[m_openBlock].lines;
+        return target;
+    }
+    const std::string& name = attributes.getLayer();
+    for (int i = 0; i < layers.GetCount(); ++i)
+        if (std::string_view(layers[i].name) == name)
+        {
+            target.layer = i;
+            target.lines = &layers[i].lines;
+            break;
+        }
+    return target;
+}
+
+void CDXFCreationClass::AppendLine(Array<TDXFLine>& lines, TDXFLine line) const
+{
+    // Block contents are kept relative to the block's base point.
+    if (m_openBlock >= 0 && m_openBlock < blocks.GetCount())
+    {
+        const TDXFBlock& block = blocks[m_openBlock];
+        line.x1 -= block.baseX;
+        line.y1 -= block.baseY;
+        line.x2 -= block.baseX;
+        line.y2 -= block.baseY;
+    }
+    lines.Add(line);
+}
+
+void CDXFCreationClass::addPolyline(const DL_PolylineData& data)
+{
+    (void)data;
+    inPolyline = true;
+    firstSegment = true;
+    haveVertex = false;
+    lightweight = m_deliveredKind == "LWPOLYLINE";
+    if (lightweight)
+    {
+        // A lightweight polyline's 40 and 41 belong to its vertices; its own width is 43.
+        polylineWidth = ReaderValue(43);
+        return;
+    }
+    const double start = ReaderValue(40);
+    const double end = ReaderValue(41);
+    polylineWidth = (start + end) * 0.5;
+    if (start == 0.0 && end == 0.0)
+        polylineWidth = ReaderValue(43);
+}
+
+void CDXFCreationClass::addVertex(const DL_VertexData& data)
+{
+    if (!inPolyline)
+        return;
+    const TTarget target = FindTarget();
+    if (target.lines == nullptr)
+        return;
+    if (!IsFinite(data.x, data.y))
+        return;
+    TVertex vertex;
+    vertex.x = data.x;
+    vertex.y = data.y;
+    vertex.z = data.z;
+    vertex.bulge = data.bulge;
+    if (!lightweight)
+    {
+        vertex.startWidth = ReaderValue(40);
+        vertex.endWidth = ReaderValue(41);
+    }
+    if (!haveVertex)
+    {
+        previousVertex = vertex;
+        haveVertex = true;
+        return;
+    }
+    TDXFLine line;
+    line.x1 = previousVertex.x;
+    line.y1 = previousVertex.y;
+    line.x2 = vertex.x;
+    line.y2 = vertex.y;
+    line.width = polylineWidth;
+    if (line.width == 0.0)
+        line.width = (vertex.startWidth + vertex.endWidth) * 0.5;
+    line.UpdateArea();
+    line.endFlags = 0;
+    if (firstSegment)
+    {
+        line.endFlags = TDXFLine::kFlatStart;
+        firstSegment = false;
+    }
+    AppendLine(*target.lines, line);
+    currentLayer = target.layer;
+    currentBlock = target.block;
+    previousVertex = vertex;
+}
+
+void CDXFCreationClass::endEntity()
+{
+    if (inPolyline)
+    {
+        Array<TDXFLine>* lines = LinesOf(currentLayer, currentBlock);
+        if (lines != nullptr && !lines->IsEmpty())
+        {
+            TDXFLine& last = (*lines)[lines->GetCount() - 1];
+            last.endFlags = last.endFlags == TDXFLine::kFlatStart
+                                ? TDXFLine::kFlatStart | TDXFLine::kFlatEnd
+                                : TDXFLine::kFlatEnd;
+        }
+        currentLayer = -1;
+        currentBlock = -1;
+    }
+    haveVertex = false;
+    inPolyline = false;
+    lightweight = false;
+    polylineWidth = 0.0;
+}
+
+void CDXFCreationClass::addSolid(const DL_SolidData& data)
+{
+    const TTarget target = FindTarget();
+    if (target.lines == nullptr)
+        return;
+    TPoint2D p[4];
+    for (int i = 0; i < 4; ++i)
+    {
+        if (!IsFinite(data.x[i], data.y[i]))
+            return;
+        p[i] = {data.x[i], data.y[i]};
+    }
+    const auto distance = [](const TPoint2D& a, const TPoint2D& b)
+    { return std::hypot(b.x - a.x, b.y - a.y); };
+    const double d01 = distance(p[0], p[1]);
+    const double d02 = distance(p[0], p[2]);
+    const double d23 = distance(p[2], p[3]);
+    const double d13 = distance(p[1], p[3]);
+    TDXFLine line;
+    TPoint2D start;
+    TPoint2D end;
+    if (std::max(d02, d13) > std::max(d01, d23))
+    {
+        start = (p[0] + p[1]) * 0.5;
+        end = (p[2] + p[3]) * 0.5;
+        line.width = (d01 + d23) / 2.0;
+    }
+    else
+    {
+        start = (p[0] + p[2]) * 0.5;
+        end = (p[1] + p[3]) * 0.5;
+        line.width = (d02 + d13) / 2.0;
+    }
+    line.x1 = start.x;
+    line.y1 = start.y;
+    line.x2 = end.x;
+    line.y2 = end.y;
+    line.UpdateArea();
+    line.endFlags = 0;
+    AppendLine(*target.lines, line);
+}
+
+void CDXFCreationClass::addInsert(const DL_InsertData& data)
+{
+    const TTarget target = FindTarget();
+    if (target.lines == nullptr)
+        return;
+    int found = -1;
+    for (int i = 0; i < blocks.GetCount(); ++i)
+        if (std::string_view(blocks[i].name) == data.name)
+        {
+            found = i;
+            break;
+        }
+    if (found < 0)
+        return;
+    const double sx = data.sx;
+    const double sy = data.sy;
+    const double angle = data.angle * std::numbers::pi / 180.0;
+    if (!IsFinite(data.ipx, data.ipy) || !IsFinite(sx, sy) || !std::isfinite(angle))
+        return;
+    const double c = std::cos(angle);
+    const double s = std::sin(angle);
+    const auto place = [&](double x, double y)
+    {
+        const double scaledX = sx * x;
+        const double scaledY = sy * y;
+        return TPoint2D{data.ipx + c * scaledX - s * scaledY, data.ipy + s * scaledX + c * scaledY};
+    };
+    // Only the segments the block held before this insert: an insert of the open block into
+    // itself copies what was there, once.
+    const int count = blocks[found].lines.GetCount();
+    target.lines->EnsureCapacity(target.lines->GetCount() + count);
+    for (int i = 0; i < count; ++i)
+    {
+        const TDXFLine& source = blocks[found].lines[i];
+        // The width follows the scaling across the segment's direction; a turn keeps it.
+        const double dx = sx * (source.x2 - source.x1);
+        const double dy = sy * (source.y2 - source.y1);
+        const double a = dx == 0.0 ? std::numbers::pi / 2.0 : std::atan(dy / dx);
+        TDXFLine line = source;
+        const TPoint2D start = place(source.x1, source.y1);
+        const TPoint2D end = place(source.x2, source.y2);
+        line.x1 = start.x;
+        line.y1 = start.y;
+        line.x2 = end.x;
+        line.y2 = end.y;
+        line.width = source.width * std::hypot(sx * std::sin(a), sy * std::cos(a));
+        line.UpdateArea();
+        AppendLine(*target.lines, line);
+    }
+}
+
+void CDXFCreationClass::AddGerberLayer(
+    std::vector<std::vector<std::vector<ClipperLib::IntPoint>>>& sets)
+{
+    constexpr double unit = 1.0 / kGerberUnitsPerMillimetre;
+    // Built in place: a layer of many polygons is never copied.
+    TDXFLayer& layer = layers.Add(TDXFLayer());
+    layer.name = CString(kGerberLayerName);
+    layer.colour = kGerberLayerColour;
+    layer.polygons.Reserve(static_cast<int>(std::min<std::size_t>(sets.size(), INT_MAX)));
+    for (const ClipperLib::Paths& set : sets)
+    {
+        TDXFPolygon& polygon = layer.polygons.Add(TDXFPolygon());
+        std::size_t total = 0;
+        for (const ClipperLib::Path& path : set)
+            total += path.size();
+        polygon.points.Reserve(static_cast<int>(std::min<std::size_t>(total, INT_MAX)));
+        polygon.contourSizes.Reserve(static_cast<int>(std::min<std::size_t>(set.size(), INT_MAX)));
+        double area = 0.0;
+        for (std::size_t k = 0; k < set.size(); ++k)
+        {
+            const ClipperLib::Path& path = set[k];
+            for (const ClipperLib::IntPoint& point : path)
+                polygon.points.Add({static_cast<double>(point.X) * unit,
+                                    static_cast<double>(point.Y) * unit});
+            polygon.contourSizes.Add(static_cast<int>(path.size()));
+            const double a = std::fabs(ClipperLib::Area(path));
+            area += k == 0 ? a : -a;
+        }
+        polygon.area = area * unit * unit;
+    }
+    sets.clear();
+}
