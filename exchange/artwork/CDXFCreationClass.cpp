@@ -1,15 +1,20 @@
 // The collection of DXF entities into artwork layers and blocks, and the Gerber layer.
 #include "exchange/artwork/CDXFCreationClass.h"
 
+#include "exchange/artwork/DxfGroupFilter.h"
+
 #include <clipper.hpp>
 #include <dl_codes.h>
 #include <dl_dxf.h>
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
-#include <istream>
+#include <exception>
+#include <fstream>
+#include <sstream>
 #include <numbers>
 #include <string_view>
 
@@ -39,6 +44,8 @@ void CDXFCreationClass::Reset()
     currentBlock = -1;
     m_deliveredKind.clear();
     m_openKind.clear();
+    m_deliveredWidths = TEntityWidths();
+    m_openWidths = TEntityWidths();
     m_openBlock = -1;
 }
 
@@ -65,22 +72,55 @@ const TDXFBlock* CDXFCreationClass::GetBlock(int index) const
     return index >= 0 && index < blocks.GetCount() ? &blocks[index] : nullptr;
 }
 
-bool CDXFCreationClass::ReadDxfFile(DL_Dxf& reader, const std::string& path)
+bool CDXFCreationClass::ReadDxfFile(const std::string& path)
 {
     Reset();
-    m_reader = &reader;
-    const bool read = reader.in(path, this);
-    m_reader = nullptr;
-    return read;
+    try
+    {
+        std::ifstream file(path, std::ios::binary);
+        if (!file)
+            return false;
+        std::string text;
+        char chunk[1 << 16];
+        while (file.read(chunk, sizeof chunk) || file.gcount() > 0)
+            text.append(chunk, static_cast<std::size_t>(file.gcount()));
+        if (file.bad())
+            return false;
+        return ReadDxfText(text);
+    }
+    catch (const std::exception&)
+    {
+        return false;
+    }
 }
 
-bool CDXFCreationClass::ReadDxfStream(DL_Dxf& reader, std::istream& stream)
+bool CDXFCreationClass::ReadDxfText(std::string_view text)
 {
     Reset();
-    m_reader = &reader;
-    const bool read = reader.in(stream, this);
-    m_reader = nullptr;
-    return read;
+    try
+    {
+        std::istringstream stream(FilterArtworkDxf(text));
+        // dxflib reads one group a call; each group is shown to processCodeValuePair first, as
+        // dxflib's own file reading does.
+        CDxfGroupCursor cursor(stream.view());
+        DL_Dxf reader;
+        std::string value;
+        int code = 0;
+        std::string_view view;
+        while (cursor.Next(code, view))
+        {
+            value.assign(view);
+            processCodeValuePair(static_cast<unsigned>(code), value);
+            if (!reader.readDxfGroups(stream, this))
+                break;
+        }
+        return true;
+    }
+    catch (const std::exception&)
+    {
+        // Out of memory inside dxflib or here: what was collected stays, the reading failed.
+        return false;
+    }
 }
 
 COLORREF CDXFCreationClass::ColourOfIndex(int index)
@@ -95,20 +135,50 @@ COLORREF CDXFCreationClass::ColourOfIndex(int index)
     return colour == 0xFFFFFF ? RGB(0, 0, 0) : colour;
 }
 
-double CDXFCreationClass::ReaderValue(int code) const
+namespace
 {
-    if (m_reader == nullptr)
-        return 0.0;
-    const double value = m_reader->getRealValue(code, 0.0);
-    return std::isfinite(value) ? value : 0.0;
+/// A real as dxflib reads one (a decimal comma taken as a point), in the C locale; 0 when it
+/// is no finite number.
+double RealOf(std::string_view view)
+{
+    while (!view.empty() && (view.front() == ' ' || view.front() == '\t'))
+        view.remove_prefix(1);
+    if (!view.empty() && view.front() == '+')
+        view.remove_prefix(1);
+    if (view.find(',') != std::string_view::npos)
+    {
+        std::string copy(view);
+        std::replace(copy.begin(), copy.end(), ',', '.');
+        return RealOf(std::string_view(copy));
+    }
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(view.data(), view.data() + view.size(), value);
+    (void)end;
+    return error == std::errc() && std::isfinite(value) ? value : 0.0;
 }
+} // namespace
 
 void CDXFCreationClass::processCodeValuePair(unsigned int groupCode, const std::string& groupValue)
 {
-    if (groupCode == 0)
+    switch (groupCode)
     {
+    case 0:
         m_deliveredKind = std::move(m_openKind);
         m_openKind = groupValue;
+        m_deliveredWidths = m_openWidths;
+        m_openWidths = TEntityWidths();
+        break;
+    case 40:
+        m_openWidths.start = RealOf(groupValue);
+        break;
+    case 41:
+        m_openWidths.end = RealOf(groupValue);
+        break;
+    case 43:
+        m_openWidths.constant = RealOf(groupValue);
+        break;
+    default:
+        break;
     }
 }
 
@@ -191,14 +261,14 @@ void CDXFCreationClass::addPolyline(const DL_PolylineData& data)
     if (lightweight)
     {
         // A lightweight polyline's 40 and 41 belong to its vertices; its own width is 43.
-        polylineWidth = ReaderValue(43);
+        polylineWidth = m_deliveredWidths.constant;
         return;
     }
-    const double start = ReaderValue(40);
-    const double end = ReaderValue(41);
+    const double start = m_deliveredWidths.start;
+    const double end = m_deliveredWidths.end;
     polylineWidth = (start + end) * 0.5;
     if (start == 0.0 && end == 0.0)
-        polylineWidth = ReaderValue(43);
+        polylineWidth = m_deliveredWidths.constant;
 }
 
 void CDXFCreationClass::addVertex(const DL_VertexData& data)
@@ -217,8 +287,8 @@ void CDXFCreationClass::addVertex(const DL_VertexData& data)
     vertex.bulge = data.bulge;
     if (!lightweight)
     {
-        vertex.startWidth = ReaderValue(40);
-        vertex.endWidth = ReaderValue(41);
+        vertex.startWidth = m_deliveredWidths.start;
+        vertex.endWidth = m_deliveredWidths.end;
     }
     if (!haveVertex)
     {

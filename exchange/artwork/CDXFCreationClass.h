@@ -11,11 +11,9 @@
 
 #include <dl_creationadapter.h>
 
-#include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
-
-class DL_Dxf;
 
 namespace ClipperLib
 {
@@ -56,10 +54,11 @@ public:
     int GetBlockCount() const { return blocks.GetCount(); }
     const TDXFBlock* GetBlock(int index) const;
 
-    /// Reads a DXF drawing with `reader` into this artwork, which is reset first; false when
-    /// dxflib cannot read the file (the artwork then holds what was read before it gave up).
-    bool ReadDxfFile(DL_Dxf& reader, const std::string& path);
-    bool ReadDxfStream(DL_Dxf& reader, std::istream& stream);
+    /// Reads a DXF drawing into this artwork, which is reset first, through a dxflib reader of
+    /// its own; false when the file cannot be opened or read. Only the groups the artwork
+    /// collects reach dxflib (FilterArtworkDxf).
+    bool ReadDxfFile(const std::string& path);
+    bool ReadDxfText(std::string_view text);
 
     /// Appends one layer built from the Gerber reader's polygon sets (each an outline and its
     /// holes, in integer units of 1e-5 mm): one polygon per set, in millimetres. The layer is
@@ -96,6 +95,13 @@ private:
         double startWidth = 0.0;
         double endWidth = 0.0;
     };
+    /// The widths an entity gives in its own groups (40, 41, 43), read as the groups pass.
+    struct TEntityWidths
+    {
+        double start = 0.0;
+        double end = 0.0;
+        double constant = 0.0;
+    };
     /// Where a segment goes: a layer, a block, or nowhere.
     struct TTarget
     {
@@ -108,14 +114,14 @@ private:
     /// entity's layer when it is declared.
     TTarget FindTarget();
     Array<TDXFLine>* LinesOf(int layer, int block);
-    double ReaderValue(int code) const;
     void AppendLine(Array<TDXFLine>& lines, TDXFLine line) const;
 
-    DL_Dxf* m_reader = nullptr;
-    /// The entity kind the reader is delivering: dxflib reports an entity's callbacks after
-    /// it has passed the group that opens the next one.
+    /// The entity the reader is delivering, and the one whose groups are passing: dxflib
+    /// reports an entity's callbacks after it has passed the group that opens the next one.
     std::string m_deliveredKind;
     std::string m_openKind;
+    TEntityWidths m_deliveredWidths;
+    TEntityWidths m_openWidths;
     int m_openBlock = -1;
 
     bool haveVertex = false;

@@ -193,9 +193,8 @@ TEST(ArtworkAreaTest, SegmentsWrittenBackByEzdxfMeasureTheSame)
     if (std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "python3-ezdxf is not installed";
     CDXFCreationClass artwork;
-    DL_Dxf reader;
     const fs::path fixture = SourceFolderOf(__FILE__) / "dxf" / "artwork_r2000.dxf";
-    ASSERT_TRUE(artwork.ReadDxfFile(reader, fixture.string()));
+    ASSERT_TRUE(artwork.ReadDxfFile(fixture.string()));
 
     // Each segment goes back as a two-vertex polyline (flat ends) of its width, its ends moved
     // out by the extensions it had.
@@ -227,7 +226,7 @@ TEST(ArtworkAreaTest, SegmentsWrittenBackByEzdxfMeasureTheSame)
     ASSERT_EQ(std::system(("/usr/bin/python3 '" + (folder / "back.py").string() + "'").c_str()), 0);
 
     CDXFCreationClass back;
-    ASSERT_TRUE(back.ReadDxfFile(reader, (folder / "back.dxf").string()));
+    ASSERT_TRUE(back.ReadDxfFile((folder / "back.dxf").string()));
     int measured = 0;
     for (int i = 0; i < artwork.GetLayerCount(); ++i)
     {

@@ -4,8 +4,6 @@
 
 #include "exchange/artwork/CDXFCreationClass.h"
 
-#include <dl_dxf.h>
-
 #include <sstream>
 #include <string>
 #include <utility>
@@ -92,9 +90,7 @@ inline std::string Drawing(const std::vector<std::pair<std::string, int>>& layer
 
 inline bool ReadDrawing(CDXFCreationClass& artwork, const std::string& drawing)
 {
-    DL_Dxf reader;
-    std::istringstream stream(drawing);
-    return artwork.ReadDxfStream(reader, stream);
+    return artwork.ReadDxfText(drawing);
 }
 
 inline TDXFLine Line(double x1, double y1, double x2, double y2, double width, int endFlags)

@@ -71,6 +71,12 @@ TEST(CDXFCreationClassTest, PolylinesBecomeChainsOfSegmentsWithFlatOuterEnds)
         {"lightweight polyline of constant width",
          DxfText().LwPolyline("TOP", 0.4, {{0, 20}, {30, 20}, {30, 0}, {0, 0}}).Str(),
          {{0, 20, 30, 20, 0.4, 1}, {30, 20, 30, 0, 0.4, 0}, {30, 0, 0, 0, 0.4, 2}}},
+        // The 40 and 41 of a lightweight polyline belong to its vertices, which give none.
+        {"lightweight polyline without a constant width",
+         DxfText()(0, "LWPOLYLINE")(8, "TOP")(90, "2")(70, "0")(10, 0.0)(20, 0.0)(40, 0.7)(41, 0.7)(
+                 10, 3.0)(20, 0.0)(40, 0.7)(41, 0.7)
+                 .Str(),
+         {{0, 0, 3, 0, 0, 3}}},
         {"an undeclared layer disturbs nothing after it",
          DxfText()
                  .Polyline("GHOST", 1, 1, {{0, 0}, {7, 0}, {7, 7}})
@@ -305,8 +311,7 @@ void ExpectFixture(const fs::path& path, bool lightweight)
 {
     SCOPED_TRACE(path.string());
     CDXFCreationClass artwork;
-    DL_Dxf reader;
-    ASSERT_TRUE(artwork.ReadDxfFile(reader, path.string()));
+    ASSERT_TRUE(artwork.ReadDxfFile(path.string()));
     // The LAYER table: "0", "Defpoints", then ours; GHOST is used but never declared.
     ASSERT_EQ(artwork.GetLayerCount(), 5);
     EXPECT_EQ(artwork.FindLayer("GHOST"), nullptr);
@@ -363,8 +368,7 @@ TEST(CDXFCreationClassTest, FreshlyWrittenEzdxfDrawingsReadAsTheStoredOnes)
 TEST(CDXFCreationClassTest, UnreadableDrawingsLeaveNoLayers)
 {
     CDXFCreationClass artwork;
-    DL_Dxf reader;
-    EXPECT_FALSE(artwork.ReadDxfFile(reader, (kFixtures / "missing.dxf").string()));
+    EXPECT_FALSE(artwork.ReadDxfFile((kFixtures / "missing.dxf").string()));
     EXPECT_EQ(artwork.GetLayerCount(), 0);
 
     // Numbers that are no numbers, and ones beyond the double range, add nothing.
@@ -426,8 +430,7 @@ TEST(CDXFCreationClassTest, PeerLibraryDrawingsReadWithEveryLayer)
             continue;
         SCOPED_TRACE(entry.path().string());
         CDXFCreationClass artwork;
-        DL_Dxf reader;
-        ASSERT_TRUE(artwork.ReadDxfFile(reader, entry.path().string()));
+        ASSERT_TRUE(artwork.ReadDxfFile(entry.path().string()));
         const std::vector<std::string> declared = DeclaredLayers(entry.path());
         ASSERT_EQ(artwork.GetLayerCount(), static_cast<int>(declared.size()));
         for (const std::string& name : declared)
@@ -435,4 +438,50 @@ TEST(CDXFCreationClassTest, PeerLibraryDrawingsReadWithEveryLayer)
         ++drawings;
     }
     EXPECT_GT(drawings, 100);
+}
+
+TEST(CDXFCreationClassTest, MadeUpCountsNeverReachDxflib)
+{
+    struct Case
+    {
+        const char* name;
+        std::string entities;
+        std::vector<ExpectedLine> top;
+    };
+    const std::string lwHead = "0\nLWPOLYLINE\n8\nTOP\n43\n0.5\n";
+    const std::vector<Case> cases = {
+        {"vertex count far beyond the vertices", lwHead + "90\n2000000000\n10\n1\n20\n1\n10\n4\n20\n1\n",
+         {{1, 1, 4, 1, 0.5, 3}}},
+        {"vertex count below the vertices", lwHead + "90\n1\n10\n1\n20\n1\n10\n4\n20\n1\n10\n4\n20\n5\n",
+         {{1, 1, 4, 1, 0.5, 1}, {4, 1, 4, 5, 0.5, 2}}},
+        {"negative vertex count", lwHead + "90\n-7\n10\n1\n20\n1\n10\n4\n20\n1\n",
+         {{1, 1, 4, 1, 0.5, 3}}},
+        {"vertex count after the vertices", lwHead + "10\n1\n20\n1\n10\n4\n20\n1\n90\n99\n",
+         {{1, 1, 4, 1, 0.5, 3}}},
+        {"spline with made-up counts",
+         "0\nSPLINE\n8\nTOP\n73\n2000000000\n74\n2000000000\n10\n1\n20\n1\n", {}},
+        {"leader with a made-up count", "0\nLEADER\n8\nTOP\n76\n2000000000\n10\n1\n20\n1\n", {}},
+        {"hatch with made-up counts", "0\nHATCH\n8\nTOP\n91\n2000000000\n93\n2000000000\n", {}},
+        {"a line longer than dxflib reads",
+         "0\nPOLYLINE\n8\nTOP\n66\n1\n40\n1\n41\n1\n999\n" + std::string(100000, 'x') +
+             "\n0\nVERTEX\n8\nTOP\n10\n0\n20\n0\n0\nVERTEX\n8\nTOP\n10\n2\n20\n0\n0\nSEQEND\n",
+         {{0, 0, 2, 0, 1, 3}}},
+        {"carriage returns and blanks around codes",
+         "  0\r\nSOLID\r\n  8\r\nTOP\r\n 10\r\n0\r\n 20\r\n0\r\n 11\r\n0\r\n 21\r\n1\r\n"
+         " 12\r\n4\r\n 22\r\n0\r\n 13\r\n4\r\n 23\r\n1\r\n",
+         {{0, 0.5, 4, 0.5, 1, 0}}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CDXFCreationClass artwork;
+        ASSERT_TRUE(ReadDrawing(artwork, Drawing({{"TOP", 1}}, "", c.entities)));
+        ASSERT_EQ(artwork.GetLayerCount(), 1);
+        ExpectLines(*artwork.GetLayer(0), c.top);
+    }
+    // A line table entry with a made-up dash count.
+    CDXFCreationClass artwork;
+    EXPECT_TRUE(ReadDrawing(artwork, "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLTYPE\n0\nLTYPE\n2\nX\n"
+                                     "73\n2000000000\n49\n1\n0\nENDTAB\n0\nENDSEC\n0\nEOF\n"));
+    EXPECT_EQ(artwork.GetLayerCount(), 0);
 }
