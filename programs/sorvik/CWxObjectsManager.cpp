@@ -15,6 +15,7 @@
 #include "dialogs/editing/CEditMaterialsDlg.h"
 #include "dialogs/packages/CChipsLibDlg.h"
 #include "dialogs/packages/PackagePictures.h"
+#include "exchange/artwork/dialog/CDXFImportView.h"
 #include "solver/CBatchProcDlg.h"
 
 #include "common/wx/SvgResourceBitmaps.h"
@@ -209,6 +210,9 @@ void LoadObjectsManagerBitmaps()
         {kDipPackagePicture, kWhite},
         {kQfpPackagePicture, kWhite},
         {kTO220PackagePicture, kWhite},
+        // The artwork preview's orientation gadget.
+        {CDXFImportView::kAxesBitmap, kMagenta},
+        {CDXFImportView::kLettersBitmap, kMagenta},
     };
     for (const TStrip& strip : kStrips)
         (void)AddSvgResourceBitmap("sorvik", strip.id, strip.transparent);
