@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/app.h>
 #include <wx/sizer.h>
 #include <wx/window.h>
 
@@ -38,4 +39,17 @@ inline void ExpectShownWhole(const wxWindow& panel)
     EXPECT_GE(rect.y, 0);
     EXPECT_LE(rect.GetRight(), page.x - 1) << "the panel runs past its page";
     EXPECT_LE(rect.GetBottom(), page.y - 1) << "the panel runs past its page";
+}
+
+/// Keeps a picture of the window under `name` when pictures are asked for (SORVIK_SCREENSHOT),
+/// after the event loop has painted what changed.
+inline void KeepPaintedPicture(CWnd& window, const char* name)
+{
+    wxWindow* shown = CWxHost::WindowOf(window.GetPeer());
+    shown->Refresh();
+    shown->Update();
+    for (int i = 0; i < 10; ++i)
+        wxYield();
+    if (const auto shot = KeptPicturePath(name))
+        CaptureWindow(*shown, shot->c_str());
 }

@@ -36,17 +36,6 @@ protected:
         AddBox(doc.GetPackageRoot()->GetInterior(), "Block with a rather long name to widen",
                TPoint3D(0.5, 0.5, 0.5), TPoint3D(0.1, 0.1, 0.1));
     }
-    static void Keep(CWnd& dialog, const char* name)
-    {
-        wxWindow* window = CWxHost::WindowOf(dialog.GetPeer());
-        // The rows are painted on the next rounds of the event loop.
-        window->Refresh();
-        window->Update();
-        for (int i = 0; i < 10; ++i)
-            wxYield();
-        if (const auto shot = KeptPicturePath(name))
-            CaptureWindow(*window, shot->c_str());
-    }
 };
 } // namespace
 
@@ -63,7 +52,7 @@ TEST_F(CFindObjectDlgGuiTest, FoundPathsFillTheListOnScreen)
     ASSERT_EQ(list->GetItemCount(), 2);
     EXPECT_TRUE(list->GetItemText(1).EndsWith("Block with a rather long name to widen"));
     EXPECT_EQ(dialog.GetDlgItemText(CFindObjectDlg::IDC_COUNT), "2");
-    Keep(dialog, "find-object.png");
+    KeepPaintedPicture(dialog, "find-object.png");
     dialog.DestroyWindow();
 }
 
@@ -99,6 +88,6 @@ TEST_F(CFindObjectDlgGuiTest, AnUnmatchedNameIsRedInTheImportList)
     window->SetSize(window->GetSize() + wxSize(80, 60));
     wxYield();
     EXPECT_EQ(grid->GetSize(), gridBefore + wxSize(80, 60));
-    Keep(dialog, "imported-data.png");
+    KeepPaintedPicture(dialog, "imported-data.png");
     dialog.DestroyWindow();
 }

@@ -29,17 +29,6 @@
 
 namespace
 {
-void Keep(CWnd& window, const char* name)
-{
-    wxWindow* shown = CWxHost::WindowOf(window.GetPeer());
-    shown->Refresh();
-    shown->Update();
-    for (int i = 0; i < 10; ++i)
-        wxYield();
-    if (const auto shot = KeptPicturePath(name))
-        CaptureWindow(*shown, shot->c_str());
-}
-
 TEST(CPcbLayoutDlgGuiTest, PagesShowTheBoardOnScreen)
 {
     ASSERT_TRUE(StartWxForTests());
@@ -84,13 +73,13 @@ TEST(CPcbLayoutDlgGuiTest, PagesShowTheBoardOnScreen)
     ASSERT_EQ(cutouts.GetItemCount(), 1);
     EXPECT_EQ(cutouts.GetItemText(0, 2), CString("20"));
     EXPECT_EQ(cutouts.GetItemText(0, 4), CString("30"));
-    Keep(*sheet, "pcb-layout-geometry.png");
+    KeepPaintedPicture(*sheet, "pcb-layout-geometry.png");
 
     ASSERT_TRUE(sheet->SetActivePage(1));
     CWnd& material = *sheet->GetPage(1);
     EXPECT_EQ(static_cast<CPcbPropsPage&>(material).GetList().GetItemCount(), 2);
     EXPECT_FALSE(material.GetDlgItem(CPcbPropsPage::IDC_K_IN_PLANE)->GetWindowText().IsEmpty());
-    Keep(*sheet, "pcb-layout-material.png");
+    KeepPaintedPicture(*sheet, "pcb-layout-material.png");
 
     ASSERT_TRUE(sheet->SetActivePage(2));
     auto& components = static_cast<CPcbComponentsPage&>(*sheet->GetPage(2));
@@ -111,7 +100,7 @@ TEST(CPcbLayoutDlgGuiTest, PagesShowTheBoardOnScreen)
     for (const char* piece : {"Cutout Name:", "Slot", "Layer No.:", "Using layers"})
         EXPECT_NE(shown.find(piece), std::string::npos) << piece << " not in\n" << shown;
     EXPECT_EQ(shown.find("\\"), std::string::npos) << shown;
-    Keep(*sheet, "pcb-layout-report.png");
+    KeepPaintedPicture(*sheet, "pcb-layout-report.png");
 
     sheet->SendMessage(WM_COMMAND, IDCANCEL, 0);
     for (int i = 0; i < 5; ++i)

@@ -22,17 +22,6 @@
 
 namespace
 {
-void Keep(CWnd& window, const char* name)
-{
-    wxWindow* shown = CWxHost::WindowOf(window.GetPeer());
-    shown->Refresh();
-    shown->Update();
-    for (int i = 0; i < 10; ++i)
-        wxYield();
-    if (const auto shot = KeptPicturePath(name))
-        CaptureWindow(*shown, shot->c_str());
-}
-
 TEST(CDXFImportDlgGuiTest, AGerberFileAndADrawingShowTheirLayersOnScreen)
 {
     ASSERT_TRUE(StartWxForTests());
@@ -59,14 +48,14 @@ TEST(CDXFImportDlgGuiTest, AGerberFileAndADrawingShowTheirLayersOnScreen)
     EXPECT_GT(client.Width(), 100);
     EXPECT_GT(client.Height(), 100);
     EXPECT_EQ(dialog.GetStatusText().Find("Entities: "), 0) << dialog.GetStatusText();
-    Keep(dialog, "artwork-import-gerber.png");
+    KeepPaintedPicture(dialog, "artwork-import-gerber.png");
 
     dialog.OpenFile(CString((SourceFolderOf(__FILE__) / "dxf" / "artwork_r2000.dxf").c_str()));
     ASSERT_EQ(dialog.GetLayerList().GetCount(), 5);
     dialog.GetLayerList().SetSel(0, FALSE);
     dialog.GetLayerList().SetSel(3, TRUE);
     dialog.OnLayerSelChange();
-    Keep(dialog, "artwork-import-dxf.png");
+    KeepPaintedPicture(dialog, "artwork-import-dxf.png");
     dialog.DestroyWindow();
 }
 } // namespace
