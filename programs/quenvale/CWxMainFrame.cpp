@@ -1134,7 +1134,14 @@ IFloatingFrameWindow* CWxMainFrame::CreateFloatingWindow(CFloatingFrame& frame,
             *m_viewer.GetDocument(), m_viewer.GetSettings().profile->m_pXyPlotView.get(),
             &m_viewer.GetSettings().viewLayout->GetXyTableLayout());
         if (view)
+        {
             view->SetFocusListener([this] { m_frame.RefreshVariableBars(false, false); });
+            // The options dialog's colour chooser starts with the user's custom colours.
+            COLORREF* custom = m_viewer.GetSettings().profile->m_customColors.data();
+            view->SetCustomColors(custom);
+            if (CXyPlotViewTable* table = window->GetXyTableView())
+                table->SetCustomColors(custom);
+        }
     }
     else if (frame.GetKind() == EFloatingFrameKind::Palette && m_viewer.GetDocument() &&
              m_viewer.GetUnitsTable())

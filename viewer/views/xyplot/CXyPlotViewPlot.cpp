@@ -1,6 +1,8 @@
 // CXyPlotViewPlot: the graph view's range, layout, drawing, selection and image export.
 #include "viewer/views/xyplot/CXyPlotViewPlot.h"
 
+#include "viewer/dialogs/CXyGraphPanelSettingsDlg.h"
+
 #include "viewer/document/CPlot3DDoc.h"
 
 #include "viewer/xyplot/CXyPlotPoint.h"
@@ -37,6 +39,7 @@ BEGIN_MESSAGE_MAP(CXyPlotViewPlot, CVirtualView)
     ON_WM_DESTROY()
     ON_WM_KEYDOWN()
     ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONDBLCLK()
     ON_WM_MOUSEMOVE()
     ON_WM_SETFOCUS()
     ON_WM_KILLFOCUS()
@@ -861,6 +864,28 @@ void CXyPlotViewPlot::OnLButtonDown(UINT flags, CPoint point)
         SelectPoint(best);
     }
     CVirtualView::OnLButtonDown(flags, point);
+}
+
+int CXyPlotViewPlot::GetOptionsPageAt(CPoint point) const
+{
+    CRect client;
+    if (!m_graph || !GetSafeHwnd())
+        return -1;
+    GetClientRect(&client);
+    if (!client.PtInRect(point))
+        return -1;
+    const CRect& plot = GetPlotRect();
+    if (point.x < plot.left && point.y < plot.bottom)
+        return CXyGraphPanelSettingsDlg::kVerticalPage;
+    if (point.y >= plot.bottom && point.x >= plot.left)
+        return CXyGraphPanelSettingsDlg::kHorizontalPage;
+    return -1;
+}
+
+void CXyPlotViewPlot::OnLButtonDblClk(UINT /*flags*/, CPoint point)
+{
+    if (const int page = GetOptionsPageAt(point); page >= 0)
+        (void)RunXyPlotOptions(m_doc, page, m_customColors, this);
 }
 
 void CXyPlotViewPlot::OnMouseMove(UINT flags, CPoint point)

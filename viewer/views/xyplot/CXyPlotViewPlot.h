@@ -97,6 +97,12 @@ public:
     }
     /// Told when the view gets the keyboard focus (the frame re-selects its variable bars).
     void SetFocusListener(std::function<void()> listener) { m_onFocus = std::move(listener); }
+    /// The custom colours the options dialog's colour chooser starts with (null: shared).
+    void SetCustomColors(COLORREF* colors) { m_customColors = colors; }
+    /// The options page a double click at `point` opens: the vertical axis's (2) left of the
+    /// plot and above its bottom, the horizontal axis's (1) at or below the bottom and not
+    /// left of the plot; -1 elsewhere or without a graph.
+    int GetOptionsPageAt(CPoint point) const;
 
     /// Draws the graph into a 24-bit picture of `size` and saves it (format by extension);
     /// false, after message 185 when writing failed, or when there is nothing to draw.
@@ -126,6 +132,7 @@ public:
 
     void OnKeyDown(UINT key, UINT repeat, UINT flags);
     void OnLButtonDown(UINT flags, CPoint point);
+    void OnLButtonDblClk(UINT flags, CPoint point);
     void OnMouseMove(UINT flags, CPoint point);
     void OnSetFocus(CWnd* old);
     void OnKillFocus(CWnd* next);
@@ -180,4 +187,5 @@ private:
     std::vector<CPoint> m_pixels;
     std::function<void(int)> m_onSelect;
     std::function<void()> m_onFocus;
+    COLORREF* m_customColors = nullptr;
 };

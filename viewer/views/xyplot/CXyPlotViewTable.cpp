@@ -5,6 +5,7 @@
 #include "viewer/views/xyplot/CXyPlotViewPlot.h"
 #include "viewer/views/xyplot/MyCug.h"
 
+#include "viewer/dialogs/CXyGraphPanelSettingsDlg.h"
 #include "viewer/dialogs/CXyPlotIntermediateDlg.h"
 
 #include "viewer/document/CPlot3DDoc.h"
@@ -987,6 +988,16 @@ bool CXyPlotViewTable::RunCommand(unsigned int id, unsigned int high)
         }
         return true;
     }
+    case kLineStyleOptions:
+    case kHorizontalScaleOptions:
+    case kVerticalScaleOptions:
+    {
+        const int page = id == kLineStyleOptions        ? CXyGraphPanelSettingsDlg::kStylePage
+                         : id == kHorizontalScaleOptions ? CXyGraphPanelSettingsDlg::kHorizontalPage
+                                                         : CXyGraphPanelSettingsDlg::kVerticalPage;
+        (void)RunXyPlotOptions(m_doc, page, m_customColors, GetParent());
+        return true;
+    }
     case CXyPlotViewPlot::kPointSelected:
         SelectRow(static_cast<int>(static_cast<std::int16_t>(high & 0xFFFF)), true);
         return true;
@@ -1010,6 +1021,11 @@ bool CXyPlotViewTable::GetCommandState(unsigned int id, bool& enabled, bool& che
     case kDefaultColumns:
     case kIntermediatePoints:
         enabled = m_graph != nullptr;
+        return true;
+    case kLineStyleOptions:
+    case kHorizontalScaleOptions:
+    case kVerticalScaleOptions:
+        enabled = m_doc.GetCurrentXyPlot() != nullptr;
         return true;
     case kCopy:
     {

@@ -36,6 +36,9 @@ public:
     static constexpr unsigned int kCopy = 33101;
     static constexpr unsigned int kDeletePoint = 33103;
     static constexpr unsigned int kIntermediatePoints = 33105;
+    static constexpr unsigned int kHorizontalScaleOptions = 33106;
+    static constexpr unsigned int kLineStyleOptions = 33111;
+    static constexpr unsigned int kVerticalScaleOptions = 33114;
     static constexpr unsigned int kPaste = 33107;
     static constexpr unsigned int kDefaultColumns = 33112;
     static constexpr unsigned int kEditCell = 33113;
@@ -90,6 +93,8 @@ public:
     {
         m_onSelect = std::move(listener);
     }
+    /// The custom colours the options dialog's colour chooser starts with (null: shared).
+    void SetCustomColors(COLORREF* colors) { m_customColors = colors; }
 
     const CXyPlotSingleGraph* GetShownGraph() const { return m_graph; }
     int GetSelectedSample() const { return m_selected; }
@@ -184,4 +189,5 @@ private:
     /// The column widths in pixels (row headings first).
     int m_widths[kColumnCount + 2] = {};
     std::function<void(int)> m_onSelect;
+    COLORREF* m_customColors = nullptr;
 };

@@ -4,6 +4,8 @@
 // read back by an independent decoder.
 #include "viewer/views/xyplot/CXyPlotViewPlot.h"
 
+#include "viewer/dialogs/CXyGraphPanelSettingsDlg.h"
+
 #include "tests/viewer/xyplot/XyPlotTestSupport.h"
 
 #include "viewer/app/CXyPlotViewSettings.h"
@@ -404,3 +406,40 @@ TEST_F(CXyPlotViewPlotTest, APrintedPageHoldsTheGraphWithTheScreenPlotsShape)
 }
 
 } // namespace
+
+TEST_F(CXyPlotViewPlotTest, DoubleClicksBesideTheAxesOpenTheirOptionsPages)
+{
+    Place({0.0, 1.0}, 0);
+    const CRect plot = m_view->GetPlotRect();
+    ASSERT_GT(plot.left, 0);
+    ASSERT_LT(plot.bottom, kHeight);
+    struct TCase
+    {
+        CPoint point;
+        int page;
+    };
+    const TCase cases[] = {
+        {{plot.left - 1, plot.top + 5}, 2},           // left of the plot
+        {{plot.left - 1, plot.bottom - 1}, 2},        // left, just above the bottom edge
+        {{plot.left, plot.bottom}, 1},                // on the bottom edge
+        {{plot.right + 2, kHeight - 2}, 1},           // under the plot, right of it
+        {{plot.left - 1, plot.bottom}, -1},           // the corner under the left scale
+        {{plot.left + 10, plot.top + 10}, -1},        // inside the plot
+        {{kWidth + 5, plot.bottom + 5}, -1},          // outside the window
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.point.x << "," << c.point.y);
+        EXPECT_EQ(m_view->GetOptionsPageAt(c.point), c.page);
+        int opened = -1;
+        m_host.OnModal(
+            [&](CDialog& d)
+            {
+                opened = CXyGraphPanelSettingsDlg::GetFirstPage();
+                CHeadlessHost::Click(d, IDCANCEL);
+            });
+        m_view->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(c.point.x, c.point.y));
+        EXPECT_EQ(opened, c.page);
+        EXPECT_EQ(m_host.GetModalDepth(), 0);
+    }
+}

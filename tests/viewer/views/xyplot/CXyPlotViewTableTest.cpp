@@ -8,6 +8,7 @@
 #include "viewer/views/xyplot/CXyPlotViewPlot.h"
 #include "viewer/views/xyplot/MyCug.h"
 
+#include "viewer/dialogs/CXyGraphPanelSettingsDlg.h"
 #include "viewer/dialogs/CXyPlotIntermediateDlg.h"
 
 #include "tests/viewer/xyplot/XyPlotTestSupport.h"
@@ -503,5 +504,47 @@ TEST_F(CXyPlotViewTableTest, TheIntermediateCountChangesTheSamplesAndIsRangeChec
         EXPECT_EQ(m_graph->GetSubdivisions(), c.count);
         m_view->RefreshTable();
         EXPECT_EQ(m_view->GetRowCount(), c.count + 2);
+    }
+}
+
+TEST_F(CXyPlotViewTableTest, TheOptionsCommandsOpenTheirPagesWhileAPlotIsCurrent)
+{
+    Make({1.0f, 2.0f}, {0.0, 1.0}, 0);
+    struct TCase
+    {
+        unsigned int command;
+        int page;
+    };
+    const TCase cases[] = {{CXyPlotViewTable::kLineStyleOptions, 0},
+                           {CXyPlotViewTable::kHorizontalScaleOptions, 1},
+                           {CXyPlotViewTable::kVerticalScaleOptions, 2}};
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.command);
+        bool enabled = false;
+        bool checked = true;
+        ASSERT_TRUE(m_view->GetCommandState(c.command, enabled, checked));
+        EXPECT_TRUE(enabled);
+        int shown = -1;
+        m_host.OnModal(
+            [&](CDialog& d)
+            {
+                shown = static_cast<CXyGraphPanelSettingsDlg&>(d).GetAdaptor().GetCurrentPage();
+                CHeadlessHost::Click(d, IDCANCEL);
+            });
+        ASSERT_TRUE(m_view->RunCommand(c.command));
+        EXPECT_EQ(shown, c.page);
+    }
+    // Without a current plot the commands are off and open nothing.
+    m_doc.SetShownXyPlot(nullptr);
+    ASSERT_EQ(m_doc.GetCurrentXyPlot(), nullptr);
+    for (const TCase& c : cases)
+    {
+        bool enabled = true;
+        bool checked = false;
+        ASSERT_TRUE(m_view->GetCommandState(c.command, enabled, checked));
+        EXPECT_FALSE(enabled);
+        ASSERT_TRUE(m_view->RunCommand(c.command));
+        EXPECT_EQ(m_host.GetModalDepth(), 0);
     }
 }
