@@ -221,6 +221,14 @@ CWnd* CWnd::GetParent() const
     return parent ? parent->GetWnd() : nullptr;
 }
 
+CWnd* CWnd::SetParent(CWnd* pWndNewParent)
+{
+    CWndPeer* peer = GetPeer();
+    CWndPeer* parent = pWndNewParent ? pWndNewParent->GetPeer() : nullptr;
+    CWnd* old = GetParent();
+    return peer && peer->SetParentPeer(parent) ? old : nullptr;
+}
+
 CWnd* CWnd::GetDlgItem(int nID) const
 {
     CWndPeer* peer = GetPeer();

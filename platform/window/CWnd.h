@@ -51,6 +51,8 @@ public:
 
     // ---- Family --------------------------------------------------------------------------
     CWnd* GetParent() const;
+    /// Moves the window into another parent; the old parent, or null when it did not move.
+    CWnd* SetParent(CWnd* pWndNewParent);
     CWnd* GetDlgItem(int nID) const;
     int GetDlgCtrlID() const;
     BOOL IsChild(const CWnd* pWnd) const;

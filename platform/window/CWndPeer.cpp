@@ -224,6 +224,31 @@ CWndPeer* CWndPeer::AdoptChild(std::unique_ptr<CWndPeer> child)
     return m_ownedChildren.back().get();
 }
 
+bool CWndPeer::SetParentPeer(CWndPeer* parent)
+{
+    if (!parent || parent == m_parent || parent == this)
+        return false;
+    std::unique_ptr<CWndPeer> owned;
+    if (m_parent)
+    {
+        auto& list = m_parent->m_ownedChildren;
+        auto it = std::find_if(list.begin(), list.end(),
+                               [this](const std::unique_ptr<CWndPeer>& p) { return p.get() == this; });
+        if (it != list.end())
+        {
+            owned = std::move(*it);
+            list.erase(it);
+        }
+        std::erase(m_parent->m_children, this);
+    }
+    m_parent = parent;
+    parent->m_children.push_back(this);
+    if (owned)
+        parent->m_ownedChildren.push_back(std::move(owned));
+    OnParentChanged();
+    return true;
+}
+
 bool CWndPeer::DestroyOwnedChild(CWndPeer* child)
 {
     auto it = std::find_if(m_ownedChildren.begin(), m_ownedChildren.end(),

@@ -172,6 +172,10 @@ public:
     CWndPeer* FindChild(int id) const;
     /// Takes ownership of a control made by the back end for this window.
     CWndPeer* AdoptChild(std::unique_ptr<CWndPeer> child);
+    /// Moves this window, with its children, into `parent` (its ownership goes along); its
+    /// place stays in the new parent's client coordinates. False for no parent, the same
+    /// parent or itself.
+    bool SetParentPeer(CWndPeer* parent);
     /// Destroys a control this window owns; false when it owns no such control.
     bool DestroyOwnedChild(CWndPeer* child);
     /// Every control below this window, depth first, in template order (not child dialogs).
@@ -497,6 +501,8 @@ protected:
     virtual void OnFontChanged() {}
     /// An object subclassed the window (or let it go): the back end may ask it what it wants.
     virtual void OnSubclassed() {}
+    /// The window has a new parent (SetParentPeer): a back end moves its native window.
+    virtual void OnParentChanged() {}
 
     // Hooks through which a back end mirrors the collections.
     virtual void OnRowsReset() {}

@@ -617,6 +617,16 @@ void CWxPeer::ReleaseMouse()
         m_window->ReleaseMouse();
 }
 
+void CWxPeer::OnParentChanged()
+{
+    auto* parent = dynamic_cast<CWxPeer*>(GetParent());
+    if (!m_window || !parent || !parent->GetWindow())
+        return;
+    const CRect rect = GetRect();
+    (void)m_window->Reparent(parent->GetWindow());
+    SetRect(rect);
+}
+
 void CWxPeer::OnSubclassed()
 {
     // A window that wants the arrow keys (or all keys) gets them before dialog navigation.

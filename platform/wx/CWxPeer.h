@@ -127,6 +127,7 @@ protected:
     LOGFONT GetDefaultFont() override;
     void OnFontChanged() override;
     void OnSubclassed() override;
+    void OnParentChanged() override;
 
     /// Binds the events of the family's kinds; the base binds those every window shares.
     virtual void BindKindEvents() {}

@@ -1,0 +1,133 @@
+// CChevToolBar: the strip's layout, clicks and painting.
+#include "ui/CChevToolBar.h"
+
+#include "ui/Frame3D.h"
+
+#include "platform/paint/CDC.h"
+#include "platform/paint/SysColor.h"
+#include "platform/window/CPaintDC.h"
+#include "platform/window/WindowMessages.h"
+
+#include <algorithm>
+
+BEGIN_MESSAGE_MAP(CChevToolBar, CWnd)
+    ON_WM_LBUTTONUP()
+    ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+CChevToolBar::CChevToolBar() = default;
+
+CChevToolBar::~CChevToolBar()
+{
+    if (GetSafeHwnd())
+        DestroyWindow();
+}
+
+BOOL CChevToolBar::CreateBar(CWnd* parent, const CRect& rect, UINT id)
+{
+    return Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, rect, parent, id);
+}
+
+void CChevToolBar::SetButtonSize(CSize size)
+{
+    m_buttonSize = size;
+    if (GetSafeHwnd())
+        Invalidate();
+}
+
+void CChevToolBar::AddButton(const TChevButton& button)
+{
+    TChevButton added = button;
+    if (added.separator && added.width <= 0)
+        added.width = kSeparatorWidth;
+    m_buttons.push_back(added);
+    if (GetSafeHwnd())
+        Invalidate();
+}
+
+void CChevToolBar::SetButtons(const std::vector<TChevButton>& buttons)
+{
+    m_buttons.clear();
+    for (const TChevButton& button : buttons)
+        AddButton(button);
+}
+
+bool CChevToolBar::DeleteButton(int index)
+{
+    if (index < 0 || index >= GetButtonCount())
+        return false;
+    m_buttons.erase(m_buttons.begin() + index);
+    if (GetSafeHwnd())
+        Invalidate();
+    return true;
+}
+
+int CChevToolBar::CommandToIndex(UINT command) const
+{
+    for (int i = 0; i < GetButtonCount(); ++i)
+        if (m_buttons[static_cast<size_t>(i)].command == command)
+            return i;
+    return -1;
+}
+
+CRect CChevToolBar::GetItemRect(int index) const
+{
+    if (index < 0 || index >= GetButtonCount())
+        return CRect();
+    int left = kBorder;
+    for (int i = 0; i < index; ++i)
+    {
+        const TChevButton& b = m_buttons[static_cast<size_t>(i)];
+        left += b.separator ? b.width : m_buttonSize.cx;
+    }
+    const TChevButton& b = m_buttons[static_cast<size_t>(index)];
+    return CRect(left, kBorder, left + (b.separator ? b.width : m_buttonSize.cx),
+                 kBorder + m_buttonSize.cy);
+}
+
+int CChevToolBar::GetIdealWidth() const
+{
+    return m_buttons.empty() ? 2 * kBorder : GetItemRect(GetButtonCount() - 1).right + kBorder;
+}
+
+int CChevToolBar::HitTest(CPoint point) const
+{
+    for (int i = 0; i < GetButtonCount(); ++i)
+        if (!m_buttons[static_cast<size_t>(i)].separator && GetItemRect(i).PtInRect(point))
+            return i;
+    return -1;
+}
+
+void CChevToolBar::OnLButtonUp(UINT /*flags*/, CPoint point)
+{
+    const int index = HitTest(point);
+    CWnd* owner = m_owner ? m_owner : GetParent();
+    if (index >= 0 && owner)
+        owner->SendMessage(WM_COMMAND, m_buttons[static_cast<size_t>(index)].command,
+                           reinterpret_cast<LPARAM>(GetSafeHwnd()));
+}
+
+void CChevToolBar::OnPaint()
+{
+    CPaintDC dc(this);
+    CRect client;
+    GetClientRect(&client);
+    dc.FillSolidRect(client, GetSysColor(COLOR_BTNFACE));
+    for (int i = 0; i < GetButtonCount(); ++i)
+    {
+        const CRect item = GetItemRect(i);
+        if (m_buttons[static_cast<size_t>(i)].separator)
+        {
+            if (m_buttons[static_cast<size_t>(i)].command == 0)
+            {
+                const int x = (item.left + item.right) / 2;
+                dc.FillSolidRect(CRect(x, item.top + 2, x + 1, item.bottom - 2),
+                                 GetSysColor(COLOR_BTNSHADOW));
+            }
+            continue;
+        }
+        CRect face = item;
+        face.DeflateRect(1, 1);
+        (void)DrawFrame3D(&dc, face, FRAME3D_RAISED, 1, nullptr);
+    }
+}
