@@ -88,7 +88,7 @@ TEST(CPcbLayoutDlgGuiTest, PagesShowTheBoardOnScreen)
     EXPECT_EQ(components.GetList().GetItemText(0, 1), CString("1.5"));
     EXPECT_EQ(components.GetList().GetItemText(0, 2), CString("QFP44"));
     EXPECT_TRUE(CWxHost::WindowOf(components.GetList().GetPeer())->IsShownOnScreen());
-    Keep(*sheet, "pcb-layout-components.png");
+    KeepPaintedPicture(*sheet, "pcb-layout-components.png");
 
     // The summary as rich text: the cut-out and the layers it lists show as text, not as
     // control words.
