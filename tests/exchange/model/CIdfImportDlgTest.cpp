@@ -266,8 +266,10 @@ TEST_F(CIdfImportDlgTest, BadFileOrMissingLoaderLeavesOnlyBack)
                 EXPECT_EQ(progress.GetStatus().Left(static_cast<int>(strlen(c.status))),
                           c.status);
                 if (c.loader)
+                {
                     EXPECT_NE(progress.GetStatus().Find(".emn:"), -1)
                         << "the loader names file and line: " << progress.GetStatus();
+                }
                 EXPECT_EQ(wizard.GetWizardButtons(), PSWIZB_BACK);
             });
         EXPECT_EQ(wizard.DoModal(), IDCANCEL);

@@ -65,7 +65,9 @@ protected:
         for (int i = 0; i < length.GetUnitCount(); ++i)
         {
             if (length.GetUnit(i)->GetName() == "m")
+            {
                 ASSERT_TRUE(length.SetSelectedIndex(i));
+            }
         }
         doc.SetPathName((folder.Path() / "study.hcc").c_str(), FALSE);
         COptCenterDlg::SetLastPage(COptCenterDlg::kCaseMapPage);

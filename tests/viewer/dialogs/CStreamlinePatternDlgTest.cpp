@@ -75,10 +75,14 @@ TEST(StreamlinePatternSeeds, RectangularGrids)
             EXPECT_EQ(s.x, 1.0); // on the plane
             centre = centre || (std::fabs(s.y - 2.0) < 1e-12 && std::fabs(s.z - 3.0) < 1e-12);
             if (c.counts[0] == 1)
+            {
                 EXPECT_EQ(s.y, 2.0); // a count of 1 stays on the position
+            }
         }
         if (c.counts[0] == 3)
+        {
             EXPECT_EQ(centre, !c.suppress);
+        }
     }
     // The full grid from the start corner, the first axis outermost.
     const int counts[2] = {3, 3};
@@ -327,7 +331,9 @@ TEST_F(CStreamlinePatternDlgTest, SeedsOutsideTheDomainAreRefusedOrAskedAbout)
         EXPECT_EQ(m_ui.GetBoxes()[0].text, LoadResString(c.message));
         EXPECT_EQ(Groups().size(), c.groups);
         if (c.groups)
+        {
             EXPECT_EQ(Groups()[0]->GetChildCount(), 3); // 4 spokes, 1 beyond x = 2 dropped
+        }
         m_doc.DeleteStreamlineGroup(m_doc.GetStreamlines());
     }
 }
