@@ -256,9 +256,9 @@ TEST_F(CSorvikDocFileTest, OlderBodiesReadTheFieldsOfTheirVersion)
         EXPECT_EQ(doc.IsRoomModel(), test.hasRoom);
         EXPECT_EQ(dynamic_cast<CModelErrorSettings*>(doc.GetModelErrors())->fFanVelocityLimit,
                   test.hasErrors ? 77.0 : 50.0);
-        // Bodies before the PCB component types get an empty one; later ones keep what
-        // they stored (nothing here, as the source never needed one).
-        EXPECT_EQ(doc.GetPcbComps() != nullptr, body < V(3, 20, 43));
+        // Bodies before the PCB component types get an empty one; later ones read the one
+        // they stored (a new project has one from the start).
+        EXPECT_NE(doc.GetPcbComps(), nullptr);
         EXPECT_TRUE(doc.messages.empty());
     }
 }
