@@ -415,6 +415,10 @@ void CWxTreePeer::BindNoticeEvents()
        [this](wxMouseEvent& e)
        {
            e.Skip();
+           // A tree whose object takes the mouse itself tells its own clicks.
+           if (GetWnd()->FindMessageEntry(WM_LBUTTONDOWN, 0, 0) ||
+               GetWnd()->FindMessageEntry(WM_LBUTTONUP, 0, 0))
+               return;
            const HWND self = GetHandle();
            CallAfter(
                [this, self]
