@@ -410,7 +410,9 @@ TEST_F(CChipsLibDlgTest, NewPackageOfEachTypeTakesItsPanelsValues)
                 EXPECT_EQ(made->GetType(), c.type);
                 EXPECT_EQ(made->Name, name.c_str());
                 if (c.widthField)
+                {
                     EXPECT_DOUBLE_EQ(made->Width, 0.0123);
+                }
                 EXPECT_EQ(tree.GetItemText(tree.GetSelectedItem()), name.c_str());
             }
             // A taken name is asked about; Cancel makes nothing. A bad name is refused alike.

@@ -54,7 +54,9 @@ protected:
         m_length = m_units->GetQuantity(9)->GetSelectedIndex();
         for (int i = 0; i < m_units->GetQuantity(9)->GetUnitCount(); ++i)
             if (m_units->GetQuantity(9)->GetUnit(i)->GetName() == "mm")
+            {
                 ASSERT_TRUE(m_units->GetQuantity(9)->SetSelectedIndex(i));
+            }
         m_power = m_units->GetQuantity(14)->GetSelectedIndex();
         ASSERT_TRUE(m_units->GetQuantity(14)->SetSelectedIndex(0));
         project = dynamic_cast<CPcbCompsContainer*>(doc.GetPcbComps());
@@ -279,7 +281,9 @@ TEST_F(CPcbComponentsTest, DragsCopyOrMoveBetweenTheProjectAndTheLibrary)
         EXPECT_EQ(library.modified > 0, c.libraryModified);
         // Each copy is a type of its own.
         if (!c.control && c.fromLibrary)
+        {
             EXPECT_NE(project->GetAt(2), library.types.GetAt(0));
+        }
     }
 }
 

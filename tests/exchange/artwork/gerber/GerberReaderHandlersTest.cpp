@@ -337,7 +337,9 @@ TEST(GerberReaderTest, PolarityRulesOfTheMerge)
                 EXPECT_GT(ClipperLib::Area(sets[i][h]), 0);
         }
         if (c.area >= 0)
+        {
             EXPECT_NEAR(AreaMm2(sets), c.area, 1e-6);
+        }
     }
 }
 

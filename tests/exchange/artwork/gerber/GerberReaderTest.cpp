@@ -145,7 +145,9 @@ TEST(GerberReaderTest, FormatTestAndReadingErrors)
         const auto sets = Read(c.file, out);
         EXPECT_EQ(!sets.empty(), c.painted);
         if (!c.written.empty())
+        {
             EXPECT_NE(out.str().find(c.written), std::string::npos) << out.str();
+        }
     }
 }
 
