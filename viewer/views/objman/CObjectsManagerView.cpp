@@ -3,6 +3,7 @@
 #include "viewer/views/objman/CObjectsManagerView.h"
 
 #include "viewer/dialogs/CLabelPropDlg.h"
+#include "viewer/dialogs/CStreamlinePatternDlg.h"
 
 #include "viewer/document/CPlot3DDoc.h"
 #include "viewer/document/IPlotSceneView.h"
@@ -599,6 +600,9 @@ CObjectsManagerView::TCommandState CObjectsManagerView::GetCommandState(UINT id)
     case kPropertiesCaret:
         state.enabled = dynamic_cast<CObjManLabel*>(node) || dynamic_cast<CObjManSection*>(node);
         return state;
+    case kStreamlinePattern:
+        state.enabled = m_doc.GetTracingContext() != nullptr;
+        return state;
     case kFitObject:
     case kFitObjectCaret:
         state.enabled = m_doc.GetSceneView() && IsComponent(node);
@@ -663,6 +667,14 @@ bool CObjectsManagerView::RunCommand(UINT id)
         if (CWnd* main = AfxGetMainWnd())
             main->SendMessage(WM_COMMAND, kSectionBar);
         return true;
+    case kStreamlinePattern:
+    {
+        // Without a source: the dialog takes its defaults from the current object.
+        CStreamlinePatternDlg dialog(m_doc, m_units ? *m_units : m_doc.GetBuiltInUnits(),
+                                     nullptr, this);
+        (void)dialog.DoModal();
+        return true;
+    }
     case kFitObject:
     case kFitObjectCaret:
         return m_doc.GetSceneView()->FitSceneToNode(node);

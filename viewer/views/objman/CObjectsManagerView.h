@@ -19,6 +19,7 @@
 class CObjManGroup;
 class CObjManNode;
 class CPlot3DDoc;
+class CUnitsTable;
 
 class CObjectsManagerView : public CTreeCtrl, public IPlotUpdateReceiver
 {
@@ -42,6 +43,8 @@ public:
     static constexpr UINT kRenameCaret = 33033;
     static constexpr UINT kAppearanceFirst = 33121;
     static constexpr UINT kAppearanceLast = 33125;
+    /// The modal "Streamline Pattern" dialog, without a source object.
+    static constexpr UINT kStreamlinePattern = 33021;
     static constexpr UINT kFitObject = 33153;
     static constexpr UINT kFitObjectCaret = 1356;
     // Pictures: the state strip (tick boxes) and the three layers of an item's picture.
@@ -118,6 +121,9 @@ public:
 
     bool RunCommand(UINT id);
     TCommandState GetCommandState(UINT id) const;
+    /// The units the dialogs the view opens show their values in (the program's table; not
+    /// owned); null takes the document's built-in table.
+    void SetUnitsTable(CUnitsTable* units) { m_units = units; }
 
 protected:
     BOOL OnSelChanged(NMHDR* header, LRESULT* result);
@@ -144,6 +150,7 @@ private:
     void ForgetTarget(HTREEITEM item);
 
     CPlot3DDoc& m_doc;
+    CUnitsTable* m_units = nullptr;
     CImageList m_images;
     CImageList m_stateImages;
     CLayeredImageList m_layers;

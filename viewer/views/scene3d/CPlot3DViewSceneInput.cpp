@@ -13,9 +13,11 @@
 #include "viewer/views/scene3d/TDragZoom.h"
 
 #include "viewer/dialogs/CExtremumInfoDlg.h"
+#include "viewer/dialogs/CStreamlinePatternDlg.h"
 
 #include "viewer/document/CPlot3DDoc.h"
 
+#include "viewer/frame/CObjManComp.h"
 #include "viewer/frame/CObjManLabel.h"
 #include "viewer/frame/CObjManNode.h"
 #include "viewer/frame/CObjManSection.h"
@@ -487,9 +489,20 @@ void CPlot3DViewScene::OnLButtonDblClk(UINT flags, CPoint point)
         (void)m_doc.ToggleObjectHidden(shown);
         return;
     }
-    if (m_mode == kModeSelect && dynamic_cast<CObjManSection*>(node))
+    if (m_mode != kModeSelect)
+        return;
+    if (dynamic_cast<CObjManSection*>(node))
+    {
         if (CWnd* main = AfxGetMainWnd())
             main->SendMessage(WM_COMMAND, kSectionBarCommand);
+    }
+    else if (dynamic_cast<CObjManComp*>(node))
+    {
+        // A pattern of seeds laid on the component (just in front of a flat one's face).
+        CUnitsTable& units = m_env.units ? *m_env.units : m_doc.GetBuiltInUnits();
+        CStreamlinePatternDlg dialog(m_doc, units, node, this);
+        (void)dialog.DoModal();
+    }
 }
 
 void CPlot3DViewScene::OnRButtonDown(UINT /*flags*/, CPoint point)

@@ -364,3 +364,21 @@ TEST_F(CObjectsManagerViewTest, PropertiesOfAMarkUpOpenItsDialog)
     m_view->SetTargetItem(m_view->FindItem(Component(0)));
     EXPECT_FALSE(m_view->GetCommandState(CObjectsManagerView::kProperties).enabled);
 }
+
+TEST_F(CObjectsManagerViewTest, StreamlinePatternOpensItsDialogWhileStreamlinesCanBeTraced)
+{
+    // The file has a velocity: streamlines can be traced, whatever node is targeted.
+    ASSERT_NE(m_doc.GetTracingContext(), nullptr);
+    m_view->SetTargetItem(nullptr);
+    ASSERT_TRUE(m_view->GetCommandState(CObjectsManagerView::kStreamlinePattern).enabled);
+    UINT opened = 0;
+    m_host.OnModal([&](CDialog& d) { opened = d.GetTemplateId(); });
+    ASSERT_TRUE(m_view->RunCommand(CObjectsManagerView::kStreamlinePattern));
+    EXPECT_EQ(opened, 161u);
+
+    // A document without a result has no tracing context: the command is offered greyed.
+    CPlot3DDoc empty;
+    CObjectsManagerView other(empty);
+    EXPECT_FALSE(other.GetCommandState(CObjectsManagerView::kStreamlinePattern).enabled);
+    EXPECT_FALSE(other.RunCommand(CObjectsManagerView::kStreamlinePattern));
+}
