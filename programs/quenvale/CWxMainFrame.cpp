@@ -5,6 +5,7 @@
 #include "CAppObj.h"
 #include "CWxFloatingFrame.h"
 
+#include "viewer/views/objman/CObjectsManagerView.h"
 #include "viewer/views/section/CSectionViewWnd.h"
 
 #include "viewer/dialogs/CDistanceMeasureDlg.h"
@@ -22,6 +23,7 @@
 #include "viewer/mainframe/CToolBar_Tools.h"
 #include "viewer/mainframe/FramePlacement.h"
 #include "viewer/mainframe/ViewerMenus.h"
+#include "viewer/mainframe/bars/CVisualBar.h"
 
 #include "viewer/document/CPlot3DDoc.h"
 
@@ -248,6 +250,7 @@ CWxMainFrame::~CWxMainFrame()
     // A strip destroyed without being closed would otherwise leave the hidden panel behind
     // as a top-level window that keeps the program's event loop alive.
     DestroyMeasurePanel();
+    DestroyVisualBar();
     // The Options window, a top-level window of its own, goes with the main window.
     if (CPlot3DDoc* doc = m_viewer.GetDocument())
         doc->CloseOptionsDialog();
@@ -468,6 +471,23 @@ bool CWxMainFrame::CreatePart(EMainFramePart part)
         }
         m_frame.SetUpdateTarget(EDialogBar::Measure, this);
         return true;
+    case EMainFramePart::VisualBar:
+    {
+        CPlot3DDoc* doc = m_viewer.GetDocument();
+        if (!doc)
+            return true;
+        // Made once, hidden, for the life of the frame; it deletes itself with its window.
+        m_pVisualBar = new CVisualBar(
+            m_frame, *doc, m_viewer.GetSettings().frameLayout->GetVisualBarPlacement());
+        if (!m_pVisualBar->CreateBar(nullptr))
+        {
+            delete m_pVisualBar;
+            m_pVisualBar = nullptr;
+            return false;
+        }
+        m_frame.SetUpdateTarget(EDialogBar::Visual, m_pVisualBar);
+        return true;
+    }
     default:
         // The frame is made; the bars and the measure dialog come with their own windows; the
         // sizer stands for the placeholder pane, and the strip itself owns the floating frames.
@@ -1148,7 +1168,10 @@ IFloatingFrameWindow* CWxMainFrame::CreateFloatingWindow(CFloatingFrame& frame,
         (void)window->ShowRangeView(*m_viewer.GetDocument(), *m_viewer.GetUnitsTable(),
                                     &m_viewer.GetPalettes());
     else if (frame.GetKind() == EFloatingFrameKind::ObjectsManager && m_viewer.GetDocument())
-        (void)window->ShowObjectsManager(*m_viewer.GetDocument());
+    {
+        if (CObjectsManagerView* view = window->ShowObjectsManager(*m_viewer.GetDocument()))
+            view->SetUnitsTable(m_viewer.GetUnitsTable());
+    }
     return window;
 }
 
@@ -1229,28 +1252,44 @@ std::vector<CRect> CWxMainFrame::GetScreens() const
     return screens;
 }
 
-// The dialog bars come with their own windows; until then the main frame has only the measure
-// panel.
+// The dialog bars that have windows of their own: the measure panel and the visualization
+// bar.
+CWnd* CWxMainFrame::GetBarWindow(EDialogBar bar) const
+{
+    CWnd* window = nullptr;
+    if (bar == EDialogBar::Measure)
+        window = m_pMeasure;
+    else if (bar == EDialogBar::Visual)
+        window = m_pVisualBar;
+    return window && window->GetSafeHwnd() ? window : nullptr;
+}
+
 std::optional<CSize> CWxMainFrame::GetBarSize(EDialogBar bar) const
 {
-    if (bar != EDialogBar::Measure || !m_pMeasure || !m_pMeasure->GetSafeHwnd())
+    const CWnd* window = GetBarWindow(bar);
+    if (!window)
         return std::nullopt;
     CRect rect;
-    m_pMeasure->GetWindowRect(&rect);
+    window->GetWindowRect(&rect);
     return CSize(rect.Width(), rect.Height());
 }
 
 void CWxMainFrame::MoveBar(EDialogBar bar, CPoint topLeft)
 {
-    if (bar == EDialogBar::Measure && m_pMeasure && m_pMeasure->GetSafeHwnd())
-        m_pMeasure->SetWindowPos(nullptr, topLeft.x, topLeft.y, 0, 0,
-                                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (CWnd* window = GetBarWindow(bar))
+        window->SetWindowPos(nullptr, topLeft.x, topLeft.y, 0, 0,
+                             SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CWxMainFrame::ShowBar(EDialogBar bar, bool show)
 {
-    if (bar != EDialogBar::Measure || !m_pMeasure || !m_pMeasure->GetSafeHwnd())
+    if (!GetBarWindow(bar))
         return;
+    if (bar == EDialogBar::Visual)
+    {
+        m_pVisualBar->ShowBar(show);
+        return;
+    }
     m_pMeasure->ShowWindow(show ? SW_SHOW : SW_HIDE);
     if (m_pSceneView)
         m_pSceneView->SetMeasureMode(show);
@@ -1258,8 +1297,13 @@ void CWxMainFrame::ShowBar(EDialogBar bar, bool show)
 
 bool CWxMainFrame::IsBarShown(EDialogBar bar) const
 {
-    return bar == EDialogBar::Measure && m_pMeasure && m_pMeasure->GetSafeHwnd() &&
-           m_pMeasure->IsWindowVisible();
+    const CWnd* window = GetBarWindow(bar);
+    return window && window->IsWindowVisible();
+}
+
+void CWxMainFrame::PostFrameCommand(UINT command)
+{
+    CallAfter([this, command] { (void)RunCommand(command); });
 }
 
 void CWxMainFrame::OnDocumentUpdate(IPlotUpdateReceiver* /*sender*/, std::uint32_t flags)
@@ -1334,9 +1378,19 @@ void CWxMainFrame::OnCloseWindow(wxCloseEvent& event)
     placement.m_state = 0;
     m_frame.CloseFloatingFrames();
     DestroyMeasurePanel();
+    DestroyVisualBar();
     if (CPlot3DDoc* doc = m_viewer.GetDocument())
         doc->CloseOptionsDialog();
     event.Skip();
+}
+
+void CWxMainFrame::DestroyVisualBar()
+{
+    if (!m_pVisualBar)
+        return;
+    m_frame.SetUpdateTarget(EDialogBar::Visual, nullptr);
+    m_pVisualBar->DestroyWindow(); // the bar deletes itself
+    m_pVisualBar = nullptr;
 }
 
 void CWxMainFrame::DestroyMeasurePanel()

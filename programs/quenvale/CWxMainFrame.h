@@ -22,6 +22,8 @@
 #include <vector>
 
 class CDistanceMeasureDlg;
+class CVisualBar;
+class CWnd;
 class CPlot3DViewScene;
 class CSectionViewWnd;
 class CWxStatusBar;
@@ -101,6 +103,9 @@ public:
     void PressToolButton(UINT command, bool pressed) override;
     bool RunUnitsSetup() override;
     void SaveUnitsTable() override;
+    void PostFrameCommand(UINT command) override;
+    /// The visualization bar; null before the frame made it.
+    CVisualBar* GetVisualBar() const { return m_pVisualBar; }
 
     // IStatusLineContent: the status bar has no pane of its own drawing.
     int GetDrawnPane() const override { return -1; }
@@ -141,6 +146,10 @@ private:
     void OnCloseWindow(wxCloseEvent& event);
     /// Destroys the measure panel, a top-level window of its own, if it is still there.
     void DestroyMeasurePanel();
+    /// Destroys the visualization bar, a top-level window of its own, if it is still there.
+    void DestroyVisualBar();
+    /// The window of a bar that has one; null otherwise.
+    CWnd* GetBarWindow(EDialogBar bar) const;
 
     CAppObj& m_viewer;
     CMainFrame m_frame;
@@ -168,6 +177,8 @@ private:
     CSectionViewWnd* GetActiveSectionView() const;
     /// The measure panel, made with the frame (it deletes itself with its window).
     CDistanceMeasureDlg* m_pMeasure = nullptr;
+    /// The visualization bar, made with the frame (it deletes itself with its window).
+    CVisualBar* m_pVisualBar = nullptr;
     bool m_created = false;
 };
 } // namespace quenvale

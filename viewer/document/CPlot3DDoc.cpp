@@ -93,6 +93,12 @@ CPlot3DDoc* CPlot3DDoc::GetDoc()
     return s_document;
 }
 
+void CPlot3DDoc::NotifyMainFrame(IPlotUpdateReceiver* sender, std::uint32_t hint)
+{
+    if (IPlotUpdateReceiver* frame = m_updates.GetMainFrame())
+        frame->OnUpdate(sender, hint);
+}
+
 void CPlot3DDoc::SetUnitsTable(const CUnitsTable* units)
 {
     m_data.m_units = units ? units : m_builtInUnits.get();

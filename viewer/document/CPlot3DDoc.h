@@ -214,6 +214,9 @@ public:
     void AddView(IPlotUpdateReceiver* view) { m_updates.AddView(view); }
     void RemoveView(IPlotUpdateReceiver* view) { m_updates.RemoveView(view); }
     void SetMainFrame(IPlotUpdateReceiver* frame) { m_updates.SetMainFrame(frame); }
+    /// Tells only the main frame (which passes it on to its bars), at once: the 3-D view's
+    /// animation started or stopped.
+    void NotifyMainFrame(IPlotUpdateReceiver* sender, std::uint32_t hint);
     /// The 3-D view (also one of the views); null while there is none.
     void SetSceneView(IPlotSceneView* view) { m_sceneView = view; }
     IPlotSceneView* GetSceneView() const { return m_sceneView; }

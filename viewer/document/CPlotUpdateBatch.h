@@ -32,6 +32,7 @@ public:
     void AddView(IPlotUpdateReceiver* view);
     void RemoveView(IPlotUpdateReceiver* view);
     void SetMainFrame(IPlotUpdateReceiver* frame) { m_mainFrame = frame; }
+    IPlotUpdateReceiver* GetMainFrame() const { return m_mainFrame; }
 
 private:
     void Dispatch(IPlotUpdateReceiver* sender, std::uint32_t hint);

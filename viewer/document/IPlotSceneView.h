@@ -1,6 +1,7 @@
-// IPlotSceneView: what the viewer's document asks of its 3-D view, which lies above it: the
-// variables the view's legend and the palette window show, and the fog mode's switch. The view
-// registers itself with the document while it exists.
+// IPlotSceneView: what the viewer's document (and the bars that reach the view through it) ask
+// of its 3-D view, which lies above them: the variables the view's legend and the palette
+// window show, the fog mode's switch, the streamline animation and the camera's turning. The
+// view registers itself with the document while it exists.
 #pragma once
 
 class CObjManNode;
@@ -29,6 +30,13 @@ public:
     virtual void PostStartAnimation() = 0;
     /// The transform the view traces streamlines with (its scene's placement of the model).
     virtual void GetStreamlineTransform(TStreamTransform& transform) const = 0;
+    /// Whether the streamline animation runs (the bars show Stop for it).
+    virtual bool IsStreamlineAnimationRunning() const = 0;
+    /// The camera's rotation, column-major as GL takes it.
+    virtual void GetSceneRotation(double rotation[16]) const = 0;
+    /// Turns the camera by `angle` radians about `axis` (eye coordinates) and paints again; not
+    /// a camera change the view's history records.
+    virtual void RotateSceneBy(const double axis[3], double angle) = 0;
 
 protected:
     IPlotSceneView() = default;

@@ -195,6 +195,11 @@ CString CMainFrame::GetMessageString(UINT id) const
     return CString();
 }
 
+void CMainFrame::PostCommand(UINT id)
+{
+    m_host.PostFrameCommand(id);
+}
+
 bool CMainFrame::ToggleBar(EDialogBar bar)
 {
     if (!m_host.HasBar(bar))

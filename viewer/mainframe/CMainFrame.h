@@ -89,6 +89,8 @@ public:
     /// Runs one of the main frame's commands (bars, window list, Window menu); false for
     /// another command.
     bool OnCommand(UINT id);
+    /// Queues a command for the program's command routing (a bar's button, as a menu entry).
+    void PostCommand(UINT id);
     CMainFrame(const CMainFrame&) = delete;
     CMainFrame& operator=(const CMainFrame&) = delete;
 

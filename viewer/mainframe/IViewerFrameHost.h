@@ -96,4 +96,7 @@ public:
     virtual bool RunUnitsSetup() = 0;
     /// Keeps the units table where both programs read it.
     virtual void SaveUnitsTable() = 0;
+    /// Queues one of the program's commands, to be run through the main frame's command
+    /// routing (the active view, the document, the frame) once the present message is done.
+    virtual void PostFrameCommand(UINT command) = 0;
 };

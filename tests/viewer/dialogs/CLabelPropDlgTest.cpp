@@ -32,6 +32,9 @@ public:
     bool FitSceneToNode(const CObjManNode*) override { return false; }
     void PostStartAnimation() override {}
     void GetStreamlineTransform(TStreamTransform&) const override {}
+    bool IsStreamlineAnimationRunning() const override { return false; }
+    void GetSceneRotation(double[16]) const override {}
+    void RotateSceneBy(const double[3], double) override {}
     int m_redraws = 0;
 };
 

@@ -84,6 +84,13 @@ public:
     bool FitSceneToNode(const CObjManNode*) override { return false; }
     void PostStartAnimation() override { ++m_starts; }
     void GetStreamlineTransform(TStreamTransform&) const override {}
+    bool IsStreamlineAnimationRunning() const override { return false; }
+    void GetSceneRotation(double rotation[16]) const override
+    {
+        for (int i = 0; i < 16; ++i)
+            rotation[i] = i % 5 == 0 ? 1 : 0;
+    }
+    void RotateSceneBy(const double[3], double) override {}
     int m_starts = 0;
 };
 

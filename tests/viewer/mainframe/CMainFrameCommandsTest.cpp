@@ -87,6 +87,10 @@ public:
     }
     bool RunUnitsSetup() override { return m_unitsDialog ? m_unitsDialog() : false; }
     void SaveUnitsTable() override { m_log.push_back("save units"); }
+    void PostFrameCommand(UINT command) override
+    {
+        m_log.push_back("post " + std::to_string(command));
+    }
 
     static const char* Name(EDialogBar bar)
     {

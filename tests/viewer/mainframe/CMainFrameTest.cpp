@@ -75,6 +75,7 @@ public:
     void PressToolButton(UINT, bool) override {}
     bool RunUnitsSetup() override { return false; }
     void SaveUnitsTable() override {}
+    void PostFrameCommand(UINT) override {}
 
     static constexpr const char* kBarNames[] = {"info",  "section", "transient",
                                                 "probe", "visual",  "measure"};

@@ -821,6 +821,12 @@ void CPlot3DViewScene::SetRotation(const double rotation[16])
     m_rotationTool->SetMatrix(rotation);
 }
 
+void CPlot3DViewScene::GetSceneRotation(double rotation[16]) const
+{
+    const std::unique_ptr<C3DViewState> state = CreateViewState();
+    std::copy(std::begin(state->m_rotation), std::end(state->m_rotation), rotation);
+}
+
 void CPlot3DViewScene::RotateBy(const double axis[3], double angle)
 {
     m_rotationTool->Rotate(axis, angle);

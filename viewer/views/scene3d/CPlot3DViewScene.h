@@ -234,6 +234,9 @@ public:
     /// Posts "Start Animation" to the view's window (nothing without one).
     void PostStartAnimation() override;
     void GetStreamlineTransform(TStreamTransform& transform) const override;
+    bool IsStreamlineAnimationRunning() const override { return IsAnimating(); }
+    void GetSceneRotation(double rotation[16]) const override;
+    void RotateSceneBy(const double axis[3], double angle) override { RotateBy(axis, angle); }
     void RedrawScene() override
     {
         if (GetSafeHwnd())

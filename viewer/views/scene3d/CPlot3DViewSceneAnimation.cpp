@@ -91,6 +91,8 @@ void CPlot3DViewScene::ToggleStreamlineAnimation()
     }
     if (GetSafeHwnd())
         Invalidate();
+    // The visualization bar shows Start or Stop.
+    m_doc.NotifyMainFrame(this, 0);
 }
 
 void CPlot3DViewScene::StartParticleTimer()
