@@ -11,6 +11,7 @@
 #include "viewer/frame/ObjManRootGroups.h"
 
 #include "foundation/CUnitsTable.h"
+#include "foundation/dialogs/ChangeNotification.h"
 
 #include "platform/CStringTable.h"
 #include "platform/IUiService.h"
@@ -32,13 +33,6 @@ constexpr const char* kPatternCirTemplate = "quenvale/dialogs/157-streamline-pat
 /// The units table's quantity of lengths.
 constexpr int kPatternLengthQuantity = 9;
 constexpr int kPatternDigits = 6;
-
-/// Whether a control notification is a change of the control's value.
-bool IsPatternValueChange(int code)
-{
-    return code == EN_CHANGE || code == CBN_EDITCHANGE || code == CBN_SELENDOK ||
-           code == CBN_SELCHANGE || code == BN_CLICKED;
-}
 
 /// A length in SI shown in the display unit, to six significant digits.
 double PatternShown(const CUnitsTable& units, double value)
@@ -80,9 +74,11 @@ bool PatternComponentBox(const CObjManNode* source, TPoint3D& low, TPoint3D& hig
 } // namespace
 
 /// A page's control changed its value: the dialog offers Apply.
-static void ReportPatternPageChange(CDialog* owner, UINT nID, int nCode, AFX_CMDHANDLERINFO* info)
+static void ReportPatternPageChange(const CDialog& page, CDialog* owner, UINT nID, int nCode,
+                                    AFX_CMDHANDLERINFO* info)
 {
-    if (!info && nID != 0 && IsPatternValueChange(nCode))
+    if (!info && nID != 0 && IsChangeNotification(&page, static_cast<int>(nID),
+                                                  static_cast<UINT>(nCode)))
         if (auto* dialog = dynamic_cast<CStreamlinePatternDlg*>(owner))
             dialog->SetModified();
 }
@@ -173,7 +169,7 @@ void CStrmlnPatRectPage::DoDataExchange(CDataExchange* pDX)
 BOOL CStrmlnPatRectPage::OnCmdMsg(UINT nID, int nCode, void* pExtra,
                                   AFX_CMDHANDLERINFO* pHandlerInfo)
 {
-    ReportPatternPageChange(m_owner, nID, nCode, pHandlerInfo);
+    ReportPatternPageChange(*this, m_owner, nID, nCode, pHandlerInfo);
     return CDialog::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 
@@ -228,7 +224,7 @@ void CStrmlnPatCirPage::DoDataExchange(CDataExchange* pDX)
 BOOL CStrmlnPatCirPage::OnCmdMsg(UINT nID, int nCode, void* pExtra,
                                  AFX_CMDHANDLERINFO* pHandlerInfo)
 {
-    ReportPatternPageChange(m_owner, nID, nCode, pHandlerInfo);
+    ReportPatternPageChange(*this, m_owner, nID, nCode, pHandlerInfo);
     return CDialog::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 
@@ -390,7 +386,7 @@ BOOL CStreamlinePatternDlg::OnCmdMsg(UINT nID, int nCode, void* pExtra,
                                      AFX_CMDHANDLERINFO* pHandlerInfo)
 {
     if (!pHandlerInfo && nID != 0 && nID != kApply && nID != IDOK && nID != IDCANCEL &&
-        IsPatternValueChange(nCode))
+        IsChangeNotification(this, static_cast<int>(nID), static_cast<UINT>(nCode)))
         SetModified();
     return CDialog::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
