@@ -27,6 +27,7 @@
 #include "platform/TRegistry.h"
 #include "platform/window/CHeadlessHost.h"
 #include "platform/window/CSliderCtrl.h"
+#include "platform/window/CWndPeer.h"
 
 #include <gtest/gtest.h>
 
@@ -238,6 +239,7 @@ TEST_F(CVisualBarTest, RotationTurnsTheViewEachTickWhileItRuns)
     ASSERT_TRUE(CHeadlessHost::Click(*m_bar, CVisualBar::kRotationGo));
     EXPECT_TRUE(m_bar->IsRotating());
     EXPECT_EQ(m_bar->GetRotationGoTip(), "Stop");
+    EXPECT_EQ(m_bar->GetDlgItem(CVisualBar::kRotationGo)->GetPeer()->GetToolTip(), "Stop");
     m_host.AdvanceTime(3 * CVisualBar::kRotationPeriod);
     ASSERT_EQ(m_view.turns.size(), 3u);
     EXPECT_EQ(m_view.turns[0].axis[0], 1); // X is chosen at first
@@ -381,6 +383,7 @@ TEST_F(CVisualBarTest, AnimationButtonsNeedAViewAndStreamlines)
     m_view.animating = true;
     Update();
     EXPECT_EQ(m_bar->GetStreamlineGoTip(), "Stop");
+    EXPECT_EQ(m_bar->GetDlgItem(CVisualBar::kStreamlineGo)->GetPeer()->GetToolTip(), "Stop");
     EXPECT_FALSE(Enabled(CVisualBar::kStreamlineCount));
 
     // Without streamlines there is nothing to animate.

@@ -18,6 +18,7 @@
 #include "platform/window/CButton.h"
 #include "platform/window/CDataExchange.h"
 #include "platform/window/CSliderCtrl.h"
+#include "platform/window/CWndPeer.h"
 #include "platform/window/DDX.h"
 #include "platform/window/WindowMessages.h"
 
@@ -96,9 +97,7 @@ BOOL CVisualBar::OnInitDialog()
     m_y = 0;
     m_z = 0;
     m_reverse = 0;
-    (void)m_tips.Create(this);
     SetTips();
-    m_tips.Activate(TRUE);
     m_curvature = ExpSliderCurvature(kSlowest, kMiddle, kFastest);
     if (m_placement && m_placement->m_left < m_placement->m_right &&
         m_placement->m_top < m_placement->m_bottom)
@@ -126,7 +125,8 @@ void CVisualBar::DoDataExchange(CDataExchange* pDX)
 
 void CVisualBar::SetTips()
 {
-    // A window's tip is fixed once given: the tips are given again when one changes.
+    // A window's tip is fixed once given: the tips are given again when one changes, and
+    // each control shows its own while the pointer rests on it.
     m_tips = CToolTipCtrl();
     (void)m_tips.Create(this);
     const struct
@@ -139,7 +139,11 @@ void CVisualBar::SetTips()
                 {kReverse, kReverseTip}};
     for (const auto& tip : tips)
         if (CWnd* control = GetDlgItem(tip.id))
+        {
             (void)m_tips.AddTool(control, tip.text);
+            if (CWndPeer* peer = control->GetPeer())
+                peer->SetToolTip(tip.text, 0);
+        }
     m_tips.Activate(TRUE);
 }
 
@@ -152,15 +156,6 @@ CString CVisualBar::GetStreamlineGoTip() const
 CString CVisualBar::GetRotationGoTip() const
 {
     return m_rotating ? kStopTip : kStartTip;
-}
-
-BOOL CVisualBar::PreTranslateMessage(MSG* pMsg)
-{
-    if (pMsg && pMsg->message == WM_MOUSEMOVE)
-        if (CWnd* window = CWnd::FromHandle(pMsg->hwnd))
-            m_tips.RelayMouseMove(*window, CPoint(static_cast<short>(LOWORD(pMsg->lParam)),
-                                                  static_cast<short>(HIWORD(pMsg->lParam))));
-    return CDialog::PreTranslateMessage(pMsg);
 }
 
 void CVisualBar::OnDocumentUpdate(IPlotUpdateReceiver* /*sender*/, std::uint32_t /*flags*/)

@@ -73,7 +73,6 @@ public:
     /// Enter does nothing; Escape and the close box hide the bar.
     void OnOK() override {}
     void OnCancel() override;
-    BOOL PreTranslateMessage(MSG* pMsg) override;
     /// Shows the bar, or hides it and keeps where it was.
     void ShowBar(bool show);
 

@@ -500,3 +500,26 @@ TEST_F(CSceneCameraTest, PanToolGreysOutTheViewsBarsOnTheirOwn)
 }
 
 } // namespace
+
+TEST_F(CSceneCameraTest, DoubleClickOnAComponentOpensItsStreamlinePatternInSelectMode)
+{
+    ASSERT_NO_FATAL_FAILURE(Open(BlockModel()));
+    Frame();
+    const CPoint centre{kWidth / 2, kHeight / 2};
+    const struct
+    {
+        UINT mode;
+        UINT opened; ///< the template of the dialog that opened; 0 for none
+    } cases[] = {{CPlot3DViewScene::kSelectMode, 161}, {CPlot3DViewScene::kRotateMode, 0}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mode);
+        ASSERT_TRUE(m_view->RunCommand(c.mode));
+        UINT opened = 0;
+        m_host.OnModal([&](CDialog& dialog) { opened = dialog.GetTemplateId(); });
+        CHeadlessHost::MouseDown(*m_view, centre);
+        CHeadlessHost::MouseUp(*m_view, centre);
+        m_view->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(centre.x, centre.y));
+        EXPECT_EQ(opened, c.opened);
+    }
+}
