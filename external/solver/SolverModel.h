@@ -345,8 +345,25 @@ struct TThermalNetwork
         int node = 0;
         std::size_t cell = 0;
         double conductance = 0.0;
+        /// Fins beside the cell's air (m2): when above 0, the conductance is this times the
+        /// fin channel's heat-transfer coefficient of the moment.
+        double finArea = 0.0;
     };
     std::vector<TCellLink> links;
+    /// The channels between fins whose coefficient follows the air passing them (a compact
+    /// heat sink's): the mean Nusselt number of a laminar flow developing over `length`.
+    struct TFinChannel
+    {
+        bool active = false;
+        std::array<int, 2> axes{0, 1}; ///< along which the air passes (the length, the width)
+        double open = 1.0;             ///< the air's share of the footprint
+        double hydraulic = 0.0;        ///< diameter, twice the gap (m)
+        double length = 0.0;           ///< over which the flow develops (m)
+        double viscosity = 0.0;        ///< Pa s
+        double conductivity = 0.0;     ///< of the air, W/m K
+        double prandtl = 0.7;
+    };
+    TFinChannel finChannel;
 };
 
 /// A flow source bringing air in at a temperature that follows the air its inlets draw in.

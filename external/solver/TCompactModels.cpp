@@ -182,7 +182,8 @@ double TNetworkCoupling::PowerScale() const
 
 template <typename Real>
 void TNetworkCoupling::Assemble(const std::vector<Real>& t, double ambient,
-                                const std::function<double(std::size_t, int)>& halfCell)
+                                const std::function<double(std::size_t, int)>& halfCell,
+                                const TFaceFlows* flows)
 {
     if (m_networks.empty())
         return;
@@ -199,6 +200,7 @@ void TNetworkCoupling::Assemble(const std::vector<Real>& t, double ambient,
             nodes = std::max(nodes, link.node + 1);
         std::vector<double> a(static_cast<std::size_t>(nodes) * nodes, 0.0), b(nodes, 0.0);
         std::vector<double> beside(nodes, 0.0);
+        const std::vector<double> linkConductance = LinkConductances(network, flows);
         std::vector<std::vector<int>> links(nodes);
         for (const TThermalNetwork::TResistor& r : network.resistors)
         {
@@ -227,14 +229,16 @@ void TNetworkCoupling::Assemble(const std::vector<Real>& t, double ambient,
                 beside[node] += gc;
             }
         }
-        for (const TThermalNetwork::TCellLink& link : network.links)
+        for (std::size_t l = 0; l < network.links.size(); ++l)
         {
+            const TThermalNetwork::TCellLink& link = network.links[l];
+            const double conductance = linkConductance[l];
             if (link.node < 0 || link.node >= nodes || link.cell >= t.size() ||
-                !(link.conductance > 0.0))
+                !(conductance > 0.0))
                 continue;
-            a[link.node * nodes + link.node] += link.conductance;
-            b[link.node] += link.conductance * (static_cast<double>(t[link.cell]) - ambient);
-            beside[link.node] += link.conductance;
+            a[link.node * nodes + link.node] += conductance;
+            b[link.node] += conductance * (static_cast<double>(t[link.cell]) - ambient);
+            beside[link.node] += conductance;
         }
         // Nodes that no path of resistors joins to a cell float: they stay at the ambient
         // (and a junction among them loses its power).
@@ -333,12 +337,12 @@ void TNetworkCoupling::Assemble(const std::vector<Real>& t, double ambient,
                 m_centre[cell] += centre;
             }
         }
-        for (const TThermalNetwork::TCellLink& link : network.links)
+        for (std::size_t l = 0; l < network.links.size(); ++l)
         {
-            if (link.node < 0 || link.node >= nodes || link.cell >= t.size() ||
-                !(link.conductance > 0.0))
+            const TThermalNetwork::TCellLink& link = network.links[l];
+            const double g = linkConductance[l];
+            if (link.node < 0 || link.node >= nodes || link.cell >= t.size() || !(g > 0.0))
                 continue;
-            const double g = link.conductance;
             const double excess = static_cast<double>(t[link.cell]) - ambient;
             const double centre = std::max(g - g * g * inverse[link.node], 0.0);
             m_heat[link.cell] += g * (b[link.node] - excess) + centre * excess;
@@ -348,9 +352,79 @@ void TNetworkCoupling::Assemble(const std::vector<Real>& t, double ambient,
 }
 
 template void TNetworkCoupling::Assemble(const std::vector<float>&, double,
-                                         const std::function<double(std::size_t, int)>&);
+                                         const std::function<double(std::size_t, int)>&,
+                                         const TFaceFlows*);
 template void TNetworkCoupling::Assemble(const std::vector<double>&, double,
-                                         const std::function<double(std::size_t, int)>&);
+                                         const std::function<double(std::size_t, int)>&,
+                                         const TFaceFlows*);
+
+std::vector<double> TNetworkCoupling::LinkConductances(const TThermalNetwork& network,
+                                                       const TFaceFlows* flows) const
+{
+    std::vector<double> conductances(network.links.size());
+    for (std::size_t l = 0; l < network.links.size(); ++l)
+        conductances[l] = network.links[l].conductance;
+    const TThermalNetwork::TFinChannel& channel = network.finChannel;
+    if (!channel.active)
+        return conductances;
+    // The air's mass velocity over the column's cells (kg/m2 s, through the whole footprint),
+    // their fin area weighing it: at each cell the mean of its two faces along each axis the
+    // air passes, those of the length and the width taken together.
+    double weighed = 0.0, area = 0.0;
+    const std::array<int, 3>& n = m_geometry.n;
+    for (const TThermalNetwork::TCellLink& link : network.links)
+    {
+        if (!(link.finArea > 0.0) || link.cell >= m_model.CellCount())
+            continue;
+        area += link.finArea;
+        if (!flows)
+            continue;
+        const std::size_t cell = link.cell;
+        const std::array<int, 3> c{static_cast<int>(cell % n[0]),
+                                   static_cast<int>(cell / n[0] % n[1]),
+                                   static_cast<int>(cell / n[0] / n[1])};
+        double squared = 0.0;
+        for (const int axis : channel.axes)
+        {
+            std::array<int, 3> high = c;
+            ++high[axis];
+            const double m = 0.5 * (flows->mass[axis][FaceIndex(n, axis, c[0], c[1], c[2])] +
+                                    flows->mass[axis][FaceIndex(n, axis, high[0], high[1], high[2])]);
+            const double g = m / m_geometry.Area(axis, c[0], c[1], c[2]);
+            squared += g * g;
+        }
+        weighed += link.finArea * std::sqrt(squared);
+    }
+    const double h = FinChannelCoefficient(channel, area > 0.0 ? weighed / area : 0.0);
+    for (std::size_t l = 0; l < network.links.size(); ++l)
+        if (network.links[l].finArea > 0.0)
+            conductances[l] = h * network.links[l].finArea;
+    return conductances;
+}
+
+double FinChannelCoefficient(const TThermalNetwork::TFinChannel& channel, double massVelocity)
+{
+    if (!(channel.hydraulic > 0.0) || !(channel.conductivity > 0.0))
+        return 0.0;
+    // Stephan's mean Nusselt number for a laminar flow developing at once in velocity and
+    // temperature between parallel plates at one temperature (Pr 0.1 to 1000), over the
+    // length x: Nu = 7.54 + 0.024 x*^-1.14 / (1 + 0.0358 Pr^0.17 x*^-0.64), x* = x / (Dh Re
+    // Pr), Re of the velocity in the gaps. Long channels and still air take the developed
+    // flow's 7.54 (Stephan's fit rounds it to 7.55).
+    constexpr double kDeveloped = 7.54;
+    double nusselt = kDeveloped;
+    const double reynolds =
+        channel.open > 0.0 && channel.viscosity > 0.0
+            ? std::abs(massVelocity) / channel.open * channel.hydraulic / channel.viscosity
+            : 0.0;
+    if (reynolds > 0.0 && channel.length > 0.0 && channel.prandtl > 0.0)
+    {
+        const double x = channel.length / (channel.hydraulic * reynolds * channel.prandtl);
+        nusselt += 0.024 * std::pow(x, -1.14) /
+                   (1.0 + 0.0358 * std::pow(channel.prandtl, 0.17) * std::pow(x, -0.64));
+    }
+    return nusselt * channel.conductivity / channel.hydraulic;
+}
 
 TLinkedFlows::TLinkedFlows(const TBlockModel& model, const TBlockGeometry& geometry,
                            const TFacePatches& patches)

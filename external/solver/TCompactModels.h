@@ -53,7 +53,13 @@
 // the base carries a chain of nodes, one per cell from the base, joined by the fins'
 // conduction k f A / dz (f the solid share of the footprint, A the column's area) and each
 // joined to its cell's air by h S A dz, S the fins' surface per volume (the pins' sides) and h
-// = 7.54 k_air / (2 g) the laminar channel's coefficient (g the narrower gap). The first node
+// = Nu k_air / (2 g) the laminar channel's coefficient (g the narrower gap). A sink is short
+// beside the length over which the flow between its fins develops: Nu is Stephan's mean
+// Nusselt number for a flow developing at once in velocity and temperature between parallel
+// plates, Nu = 7.54 + 0.024 x*^-1.14 / (1 + 0.0358 Pr^0.17 x*^-0.64), x* = L / (Dh Re Pr)
+// over the box's length L, Dh = 2 g, Re = rho u_g Dh / mu of the air in the gaps, u_g its
+// velocity through the footprint over the open share, the mean over the column's cells of
+// the last flows (the fully developed 7.54 without flow). The first node
 // reaches the cell beyond the base face through the first half cell of fin (the base cell's
 // own half is left out: a metal base's is small beside the fin's).
 //
@@ -89,9 +95,11 @@ public:
     bool Empty() const { return m_networks.empty(); }
     /// Solves each network at the temperatures `t`; `halfCell(cell, axis)` gives the
     /// conductivity of the half cell between a cell's centre and the face across `axis`.
+    /// `flows` (none without flow) sets the coefficient of the fin channels.
     template <typename Real>
     void Assemble(const std::vector<Real>& t, double ambient,
-                  const std::function<double(std::size_t, int)>& halfCell);
+                  const std::function<double(std::size_t, int)>& halfCell,
+                  const TFaceFlows* flows = nullptr);
     /// Per cell, the network heat of the last assembly: heat - centre * (T - ambient).
     const std::vector<double>& Heat() const { return m_heat; }
     const std::vector<double>& Centre() const { return m_centre; }
@@ -106,6 +114,10 @@ public:
     double PowerScale() const;
 
 private:
+    /// The conductance of each of the network's cell links, those of fins by the channel's
+    /// coefficient at the air's velocity in `flows`.
+    std::vector<double> LinkConductances(const TThermalNetwork& network,
+                                         const TFaceFlows* flows) const;
     struct TZoneCell
     {
         std::size_t cell;
@@ -126,6 +138,10 @@ private:
     std::vector<double> m_power, m_powerNow;
     const TBlockGeometry& m_geometry;
 };
+
+/// The heat-transfer coefficient (W/m2 K) of a fin channel whose air passes at the mass
+/// velocity `massVelocity` (kg/m2 s, over the whole footprint).
+double FinChannelCoefficient(const TThermalNetwork::TFinChannel& channel, double massVelocity);
 
 /// The linked flow sources of a block: the return air they see and the supply they give.
 class TLinkedFlows

@@ -373,8 +373,10 @@ void TEnergyEquation<Real>::Assemble(const std::vector<Real>& t, const TFaceFlow
     AssembleCoolers(t);
     AssemblePhase(t);
     if (!m_networks.Empty())
-        m_networks.Assemble(t, ambient, [&](std::size_t cell, int axis)
-                            { return WallConductivity(cell, axis, t[cell]); });
+        m_networks.Assemble(
+            t, ambient,
+            [&](std::size_t cell, int axis) { return WallConductivity(cell, axis, t[cell]); },
+            flows);
     if (flows && !m_linkedFlows.Empty())
         m_linkedFlows.Update(t, *flows, m_mass.inTemperature, m_patchTemperature);
     for (int k = 0; k < n[2]; ++k)

@@ -211,11 +211,12 @@ TEST_F(CompactModelsChainTest, HeatSinkOnAPoweredBlockInAChannel)
         ASSERT_TRUE(block) << run.listing;
         rise[compact] = *block - Coldest(run);
     }
-    // The compact model's channels take the developed flow's coefficient; over a sink this
-    // short (a Graetz number near 30) the flow between the fins is still developing and takes
-    // off more: the compact block stands warmer (about 69 K against 54 K), by less than 30 %.
+    // The compact model's channels take the mean coefficient of a flow developing over the
+    // sink's length (with the developed flow's alone it stood 26 % warmer, 69 K against 54 K).
+    // It still stands about 11 % warmer (61 K against 54 K), what the box's averaging leaves
+    // (one air and one fin temperature per cell): by less than 15 %.
     EXPECT_GE(rise[1], rise[0]);
-    EXPECT_LE(rise[1], 1.3 * rise[0]);
+    EXPECT_LE(rise[1], 1.15 * rise[0]);
 }
 
 /// A BGA of 12 x 12 mm (64 balls, a 5 x 5 mm die giving off 1 W) on a board of 50 x 50 x

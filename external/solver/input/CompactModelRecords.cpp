@@ -3,6 +3,8 @@
 #include "external/solver/input/CSolverInputError.h"
 #include "external/solver/input/CSolverTextReader.h"
 
+#include "external/solver/TCompactModels.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -210,7 +212,9 @@ bool ReadFinArray(const std::string& file, const TElementRecord& record, const T
     const double solid = pins * sizeW * (plates ? length : sizeL) / (width * length);
     const double open = 1.0 - solid;
     // The channels: laminar between parallel walls, dp/dx = 12 mu u / (open gap^2), the
-    // heat-transfer coefficient Nu k / Dh with Nu 7.54 and Dh twice the gap.
+    // heat-transfer coefficient Nu k / Dh with Dh twice the gap and Nu the mean of a flow
+    // developing over the box's length (FinChannelCoefficient), taken at every assembly from
+    // the air passing; the developed flow's 7.54 until it passes.
     const double mu = air.viscosity, kAir = air.conductivity[0].At(model.ambient);
     const double gap = plates ? gapW : std::min(gapW, gapL);
     const auto channel = [&](double g, double share) { return 12.0 * mu / (share * g * g); };
@@ -239,7 +243,16 @@ bool ReadFinArray(const std::string& file, const TElementRecord& record, const T
         rows(w, width, countW, sizeW, gapL, 1.0 - static_cast<double>(countL) * sizeL / length);
     }
     array.porous.linear[a] = channel(plates ? gapW : std::max(gapW, gapL), open);
-    const double h = 7.54 * kAir / (2.0 * gap);
+    TThermalNetwork::TFinChannel fins;
+    fins.active = true;
+    fins.axes = {l, w};
+    fins.open = open;
+    fins.hydraulic = 2.0 * gap;
+    fins.length = length;
+    fins.viscosity = mu;
+    fins.conductivity = kAir;
+    fins.prandtl = kAir > 0.0 ? mu * air.heatCapacity / kAir : 0.0;
+    const double h = FinChannelCoefficient(fins, 0.0);
     // Fin surface per volume: the pins' sides (a plate's two faces) per unit height.
     const double surface = plates ? 2.0 * static_cast<double>(countW) / width
                                   : pins * 2.0 * (sizeW + sizeL) / (width * length);
@@ -256,6 +269,7 @@ bool ReadFinArray(const std::string& file, const TElementRecord& record, const T
             column.cells = box;
             column.fillsBox = false;
             column.linkId = record.id;
+            column.finChannel = fins;
             const double across = widthOf(u, i) * widthOf(v, j);
             const auto cellAt = [&](int along)
             {
@@ -269,8 +283,8 @@ bool ReadFinArray(const std::string& file, const TElementRecord& record, const T
             for (int n = 0; n < cells; ++n)
             {
                 const int along = base > 0 ? box.hi[a] - 1 - n : box.lo[a] + n;
-                column.links.push_back(
-                    {n, cellAt(along), h * surface * across * widthOf(a, along)});
+                const double finArea = surface * across * widthOf(a, along);
+                column.links.push_back({n, cellAt(along), h * finArea, finArea});
                 if (n + 1 < cells)
                 {
                     const int next = base > 0 ? along - 1 : along + 1;
@@ -283,7 +297,7 @@ bool ReadFinArray(const std::string& file, const TElementRecord& record, const T
             const int beyond = base > 0 ? box.hi[a] : box.lo[a] - 1;
             if (beyond >= 0 && beyond < static_cast<int>(model.lines[a].size()) - 1)
                 column.links.push_back(
-                    {0, cellAt(beyond), k * solid * across / (0.5 * widthOf(a, first))});
+                    {0, cellAt(beyond), k * solid * across / (0.5 * widthOf(a, first)), 0.0});
             array.columns.push_back(std::move(column));
         }
     return true;

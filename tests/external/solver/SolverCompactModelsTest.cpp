@@ -706,6 +706,49 @@ TEST(SolverCompactModelsTest, CompactHeatSinksMatchTheirFins)
     }
 }
 
+/// The fin channels' coefficient at its two ends: a channel long beside its entry length
+/// keeps the developed flow's Nu = 7.54 (on Dh = 2 gaps); a short one is a pair of flat
+/// plates whose boundary layers have not met, Pohlhausen's mean h = 0.664 k / L Re_L^0.5
+/// Pr^(1/3); between them it falls with the length.
+TEST(SolverCompactModelsTest, FinChannelCoefficientSpansEntryToDevelopedFlow)
+{
+    TThermalNetwork::TFinChannel channel;
+    channel.active = true;
+    channel.open = 0.5;
+    channel.hydraulic = 0.004;
+    channel.viscosity = 1.8e-5;
+    channel.conductivity = 0.026;
+    channel.prandtl = 0.7;
+    const double mass = 0.3; // kg/m2 s through the footprint: Re 133 in the gaps
+    const double reynolds = mass / channel.open * channel.hydraulic / channel.viscosity;
+    const double developed = 7.54 * channel.conductivity / channel.hydraulic;
+    EXPECT_NEAR(FinChannelCoefficient(channel, 0.0), developed, 1e-12);
+    struct TLength
+    {
+        double length, expected, share;
+    };
+    const auto plates = [&](double length)
+    {
+        return 0.664 * channel.conductivity / length *
+               std::sqrt(reynolds * length / channel.hydraulic) * std::cbrt(channel.prandtl);
+    };
+    for (const TLength& c : {TLength{100.0, developed, 1e-3}, TLength{1e-7, plates(1e-7), 0.02}})
+    {
+        channel.length = c.length;
+        EXPECT_NEAR(FinChannelCoefficient(channel, mass), c.expected, c.share * c.expected)
+            << c.length;
+    }
+    double last = std::numeric_limits<double>::infinity();
+    for (const double length : {0.001, 0.01, 0.03, 0.1, 1.0})
+    {
+        channel.length = length;
+        const double h = FinChannelCoefficient(channel, mass);
+        EXPECT_LT(h, last) << length;
+        EXPECT_GT(h, developed) << length;
+        last = h;
+    }
+}
+
 /// Faulty records are refused at their line: one console line naming the file and the line.
 TEST(SolverCompactModelsTest, BadNetworksAndLinksAreRefusedAtTheirLine)
 {
