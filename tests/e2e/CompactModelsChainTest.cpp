@@ -7,6 +7,8 @@
 #include "tests/grid/DocumentGridsFixture.h"
 #include "tests/platform/TempFolder.h"
 
+#include "grid/lines/CGridGenSettings.h"
+#include "grid/lines/CObjectGrid.h"
 #include "grid/solverinput/CSolverInputWriter.h"
 
 #include "check/CPreprocModelData.h"
@@ -16,6 +18,10 @@
 #include "objects/packages/CCompactModel.h"
 #include "objects/parametric/CHeatSinkPinsLayout.h"
 #include "objects/parametric/CHeatSinkPinsObj.h"
+#include "objects/pcb/CNewPcbBoardGrp.h"
+#include "objects/pcb/CNewPcbLayer.h"
+#include "objects/pcb/CNewPcbObj.h"
+#include "objects/pcb/CPcbBoardPropsQuery.h"
 
 #include "document/CGlobalSettings.h"
 #include "document/CSolverSettings.h"
@@ -173,6 +179,9 @@ protected:
 
     TempFolder m_project;
     TempFolder m_run;
+    /// The boards' layers, as the program registers them for the grid.
+    CPcbBoardPropsQuery m_boards;
+    TScopedRegistration<IPcbBoardPropsQuery> m_boardsRegistration{m_boards};
     /// The private folder the resistor-network program runs in.
     CFolderUndoHost m_undoHost;
     TScopedRegistration<const IUndoHost> m_undoRegistration{m_undoHost};
@@ -272,6 +281,101 @@ TEST_F(CompactModelsChainTest, BgaOnABoardCompactAndDetailed)
     // ln(25 / 6) / (2 pi k t) = 7.1 K/W, before any of it reaches the air.
     for (const double r : rise)
         EXPECT_GT(r, power * std::log(25.0 / 6.0) / (2 * M_PI * 20.0 * 0.0016));
+}
+
+/// A board of 50 x 50 x 1.6 mm with four copper layers (the outer ones 34 um thick at 20 %
+/// copper, two inner planes 17 um at 90 %) under a 10 x 10 mm block giving off 1 W, in still
+/// air, conduction alone. The PCB object, whose board the grid cuts into slices, each mixed
+/// from the parts of the layers and the dielectric it holds, against the same board drawn as
+/// blocks: a block per layer of the layer's own mixed conductivity and the dielectric between
+/// them, every one of its own cell layer. The block on the board rises alike, within 5 %.
+TEST_F(CompactModelsChainTest, CopperLayersAgainstLayeredBlocks)
+{
+    const double power = 1.0, dielectric = 0.3, side = 0.05, thickness = 0.0016, lift = 0.002;
+    struct TLayer
+    {
+        double z, thickness, coverage;
+    };
+    const TLayer layers[] = {{0.0, 34e-6, 20.0},
+                             {0.5e-3, 17e-6, 90.0},
+                             {1.1e-3 - 17e-6, 17e-6, 90.0},
+                             {thickness - 34e-6, 34e-6, 20.0}};
+    double rise[2] = {0.0, 0.0};
+    for (const int drawn : {0, 1})
+    {
+        SCOPED_TRACE(drawn ? "layered blocks" : "PCB object");
+        ASSERT_NO_FATAL_FAILURE(NewProject());
+        m_doc->GetPackageRoot()->SetSize({0.06, 0.06, 0.012});
+        m_doc->GetGlobalSettingsObject()->bEnableFlow = 0;
+        m_doc->GetGlobalSettingsObject()->bEnableRadiation = 0;
+        const TPoint3D corner{0.005, 0.005, lift};
+        double copper = 0.0;
+        if (!drawn)
+        {
+            ObjRefHolder<CNewPcbObj> pcb(new CNewPcbObj);
+            pcb->SetName("PCB");
+            CNewPcbBoardGrp* board = pcb->GetBoardGroup();
+            ASSERT_NE(board, nullptr);
+            board->SetSize({side, side, thickness});
+            board->m_nConductionMode = CNewPcbBoardGrp::kModeLayers;
+            board->SetDielectricProps(dielectric, 1200.0, 880.0);
+            ASSERT_EQ(pcb->GetLayerCount(), 4);
+            for (int i = 0; i < 4; ++i)
+            {
+                CNewPcbLayer* layer = pcb->GetLayer(i);
+                layer->m_dZ = layers[i].z;
+                layer->m_dThickness = layers[i].thickness;
+                layer->m_dCoverage = layers[i].coverage;
+                copper = layer->m_dConductivity;
+            }
+            pcb->UpdateBoardProperties();
+            pcb->SetTransform(CTransform(corner, {}));
+            Interior().AddChild(pcb.Get());
+        }
+        else
+        {
+            copper = CNewPcbObj().GetLayer(0)->m_dConductivity;
+            // From the bottom up: each layer, then the dielectric up to the next one.
+            for (int i = 0; i < 4; ++i)
+            {
+                const TLayer& l = layers[i];
+                const double mixed = (1.0 - l.coverage / 100.0) * dielectric +
+                                     l.coverage / 100.0 * copper;
+                CCompObj* sheet = AddBoxComponent(Interior(), PROPS_SBL,
+                                                  {corner.x, corner.y, lift + l.z},
+                                                  {side, side, l.thickness});
+                sheet->SetName(("Layer " + std::to_string(i)).c_str());
+                static_cast<CProps_SBL*>(sheet->GetProps())->SetConductivity(mixed, mixed, mixed);
+                const double top = l.z + l.thickness;
+                const double next = i < 3 ? layers[i + 1].z : thickness;
+                if (next - top <= 0.0)
+                    continue;
+                CCompObj* core = AddBoxComponent(Interior(), PROPS_SBL,
+                                                 {corner.x, corner.y, lift + top},
+                                                 {side, side, next - top});
+                core->SetName(("Dielectric " + std::to_string(i)).c_str());
+                static_cast<CProps_SBL*>(core->GetProps())
+                    ->SetConductivity(dielectric, dielectric, dielectric);
+            }
+        }
+        ASSERT_GT(copper, 300.0);
+        // Both on one fine grid: about 40 cells along each axis, several through every solid
+        // (the slices of the PCB object's board then part its layers as the drawn blocks do).
+        auto* grid = dynamic_cast<CObjectGrid*>(m_doc->GetPackageRoot()->GetObjectGrid());
+        ASSERT_NE(grid, nullptr);
+        grid->GetSettings().MinCellsInSolids = 4;
+        grid->GetSettings().NodesDistrib.Data[0].CellSize = 40.0;
+        CCompObj* block = AddPoweredBlock("Heater", {0.02, 0.02, lift + thickness},
+                                          {0.01, 0.01, 0.002}, power);
+        static_cast<CProps_SBL*>(block->GetProps())->SetConductivity(20.0, 20.0, 20.0);
+
+        const TChainRun run = Run(drawn ? "layers" : "pcb");
+        ExpectBalance(run, power, 0.01);
+        const std::optional<double> heater = run.ComponentMean("Heater");
+        ASSERT_TRUE(heater) << run.listing;
+        rise[drawn] = *heater - Coldest(run);
+    }
+    EXPECT_NEAR(rise[0], rise[1], 0.05 * rise[1]);
 }
 
 } // namespace
