@@ -1146,8 +1146,9 @@ private:
         }
         // On a plane inside the block the fluid enters the cells on both sides: those its
         // direction points into take the larger share, all of it when it is normal to the
-        // plane; half each without a direction. An outlet takes it from the side the flow
-        // comes from.
+        // plane; half each without a direction. An outlet takes it alike from the side its
+        // direction points into: the modeller gives the inlets and outlets of a unit's face
+        // the face's outward normal both, the side of the air that the unit draws or blows.
         const std::array<double, 3> direction =
             Direction(record, "MSRC.FlowDir.Norm", "MSRC.FlowDir.", plane.axis);
         const double length = std::sqrt(direction[0] * direction[0] + direction[1] * direction[1] +
@@ -1155,7 +1156,7 @@ private:
         const double along = length > 0.0 && std::isfinite(length)
                                  ? 0.5 * (1.0 + direction[plane.axis] / length)
                                  : 0.5;
-        const double high = mass < 0.0 ? 1.0 - along : along;
+        const double high = along;
         for (const auto& [side, share] : {std::pair{0, 1.0 - high}, std::pair{1, high}})
         {
             if (share <= 0.0)

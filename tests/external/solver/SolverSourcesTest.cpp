@@ -255,12 +255,13 @@ TEST(SolverSourcesTest, UniformlyWarmAirSettlesInEitherPrecision)
 TEST(SolverSourcesTest, AFlowSourceOnAPlaneFeedsTheSideItBlowsInto)
 {
     // Along x all of it enters the cells above the plane, against x those below, sideways
-    // half each; an outlet drawing along x takes it from the cells below.
+    // half each; an outlet pointing along x takes it from the cells above, the side of the
+    // air it draws (a unit's inlet points out of the unit's face, as its outlets do).
     const struct
     {
         double mass, normal, low, high;
     } cases[] = {{1.0, 1.0, 0.0, 1.0}, {1.0, -1.0, 1.0, 0.0},  {1.0, 0.0, 0.5, 0.5},
-                 {1.0, 0.6, 0.2, 0.8}, {-1.0, 1.0, -1.0, 0.0}, {-1.0, -0.6, -0.2, -0.8}};
+                 {1.0, 0.6, 0.2, 0.8}, {-1.0, 1.0, 0.0, -1.0}, {-1.0, -0.6, -0.8, -0.2}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.mass * c.normal);
