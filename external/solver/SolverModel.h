@@ -145,6 +145,7 @@ struct TPlate
     double linear = 0.0; ///< Pa s/m
     /// Emissivity of the plate's low and high side for radiation (a solid plate's).
     std::array<double, 2> emissivity{0.0, 0.0};
+    int linkId = 65535; ///< the model file's id of its record; 65535: none
 };
 
 /// A fan on a grid plane inside the block: the grid line `line` of `axis`, over the cells of

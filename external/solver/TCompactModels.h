@@ -171,6 +171,8 @@ public:
     double Added() const;
     double AddedBySources() const;
     double AddedByPatch(int patch) const;
+    /// The heat one source adds (W) as last updated.
+    double Added(std::size_t linked) const { return m_state[linked].added; }
     /// A source's return mean and supply temperature of the last update.
     double Returned(std::size_t linked) const { return m_state[linked].returned; }
     double Supplied(std::size_t linked) const { return m_state[linked].supplied; }

@@ -5,6 +5,7 @@
 #include "tests/document/DocCommandTestSupport.h"
 #include "tests/e2e/SolverChainRun.h"
 #include "tests/grid/DocumentGridsFixture.h"
+#include "tests/model/FakeDocumentSource.h"
 #include "tests/platform/TempFolder.h"
 
 #include "grid/lines/CGridGenSettings.h"
@@ -16,6 +17,13 @@
 #include "objects/packages/CChipObj.h"
 #include "objects/packages/CChipObjLayout_Bga.h"
 #include "objects/packages/CCompactModel.h"
+#include "objects/datacenter/CCRAC.h"
+#include "objects/datacenter/CCRACLayout.h"
+#include "objects/datacenter/CRack.h"
+#include "objects/datacenter/CRackLayout.h"
+#include "objects/datacenter/CRoomSettings.h"
+#include "objects/datacenter/CTile.h"
+#include "objects/datacenter/CTileLayout.h"
 #include "objects/parametric/CHeatSinkPinsLayout.h"
 #include "objects/parametric/CHeatSinkPinsObj.h"
 #include "objects/pcb/CNewPcbBoardGrp.h"
@@ -26,7 +34,9 @@
 #include "document/CGlobalSettings.h"
 #include "document/CSolverSettings.h"
 
+#include "model/ActiveDocument.h"
 #include "model/props/CHeatSourceOwnerProps.h"
+#include "model/props/CProps_EWP.h"
 #include "model/props/CProps_FANx.h"
 #include "model/props/CProps_HSx.h"
 #include "model/props/CProps_SBL.h"
@@ -43,6 +53,8 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -65,6 +77,28 @@ struct TChainRun
         return std::nullopt;
     }
 };
+
+/// The rows of the listing's section `title`: each row's first word and the numbers after it.
+std::vector<std::pair<std::string, std::vector<double>>> SectionRows(const std::string& listing,
+                                                                     const std::string& title)
+{
+    std::vector<std::pair<std::string, std::vector<double>>> rows;
+    const std::size_t at = listing.find("\n" + title + "\n");
+    if (at == std::string::npos)
+        return rows;
+    std::istringstream lines(listing.substr(at + title.size() + 2));
+    for (std::string line; std::getline(lines, line) && !line.empty();)
+    {
+        std::istringstream fields(line);
+        std::pair<std::string, std::vector<double>> row;
+        fields >> row.first;
+        for (double value = 0.0; fields >> value;)
+            row.second.push_back(value);
+        if (!row.second.empty())
+            rows.push_back(std::move(row));
+    }
+    return rows;
+}
 
 class CompactModelsChainTest : public CDocumentGridsFixture
 {
@@ -376,6 +410,80 @@ TEST_F(CompactModelsChainTest, CopperLayersAgainstLayeredBlocks)
         rise[drawn] = *heater - Coldest(run);
     }
     EXPECT_NEAR(rise[0], rise[1], 0.05 * rise[1]);
+}
+
+/// A room of 3.66 x 3 x 3.66 m on a raised floor 0.6 m high that leaks nowhere: a CRAC
+/// blowing 1 m3/s into the floor, two racks of 3 kW in a row and two open perforated tiles in
+/// front of them. The racks' air takes up their heat and the CRAC's takes it out again, as the
+/// linked flow sources of their inlets and outlets; all the CRAC blows comes up the tiles.
+TEST_F(CompactModelsChainTest, RacksAndACracOnARaisedFloor)
+{
+    CFakeDocumentSource source{m_doc.get()};
+    TScopedRegistration<IActiveDocumentSource> active{source};
+    auto* room = dynamic_cast<CRoomSettings*>(m_doc->GetRoomSettings());
+    ASSERT_NE(room, nullptr);
+    room->RaisedFloor = 1;
+    room->FloorHeight = 0.6;
+    room->FloorLeakage = 0.0;
+    room->CreateFloorAndCeiling(TPoint3D(3.6576, 3.0, 3.6576), 0.0);
+    CGlobalSettings& global = *m_doc->GetGlobalSettingsObject();
+    global.bEnableFlow = 1;
+    global.nFlowMode = 0;
+    global.bEnableRadiation = 0;
+    // Walls that let no heat through: what the racks give off, the CRAC alone takes out.
+    CEnclosureObj* enclosure = m_doc->GetPackageRoot()->GetEnclosure();
+    ASSERT_NE(enclosure, nullptr);
+    for (int axis = 0; axis < 3; ++axis)
+        for (int end = 0; end < 2; ++end)
+        {
+            CESideObj* side = enclosure->GetAxisSide(axis, end);
+            ASSERT_NE(side, nullptr);
+            auto* wall = dynamic_cast<CProps_EWP*>(side->GetSideComponent()->GetProps());
+            ASSERT_NE(wall, nullptr);
+            ASSERT_TRUE(wall->SetParamValue(CProps_EWP::kParamHeatTransferCoefficient, 0.0));
+        }
+    const auto add = [&](CParametricObj* object, const char* name, const TPoint3D& at)
+    {
+        object->SetName(name);
+        Interior().AddChild(object);
+        object->GetTransform().SetTranslation(at);
+        object->Regenerate();
+    };
+    const double flow = 1.0, heat = 3000.0;
+    auto* crac = new CCRAC;
+    add(crac, "CRAC", {0.3, 0.6, 0.0});
+    crac->GetCRACLayout()->FlowRate = flow;
+    crac->Regenerate();
+    for (const auto& [name, x] : {std::pair{"Rack-1", 1.2192}, std::pair{"Rack-2", 1.8288}})
+    {
+        auto* rack = new CRack;
+        add(rack, name, {x, 0.6, 2.4384});
+        RackServer& server = rack->GetRackLayout()->Servers[0];
+        server.FlowGiven = 1;
+        server.FlowRate = heat / (CCoolMdlLayout::kAirDensity * CCoolMdlLayout::kAirHeatCapacity *
+                                  RackServer::kDefaultTempRise);
+        server.HeatLoad = heat;
+        rack->Regenerate();
+    }
+    for (const auto& [name, x] : {std::pair{"Tile-1", 1.2192}, std::pair{"Tile-2", 1.8288}})
+        add(new CTile, name, {x, 0.0, 1.8288});
+
+    const TChainRun run = Run("room");
+    const auto sources = SectionRows(run.listing, "Linked flow sources");
+    const auto plates = SectionRows(run.listing, "Porous plates (kg/s through, along the axis)");
+    ASSERT_FALSE(sources.empty()) << run.listing;
+    ASSERT_FALSE(plates.empty()) << run.listing;
+    double racks = 0.0, cooler = 0.0, tiles = 0.0;
+    for (const auto& [path, values] : sources)
+        (path.rfind("/Interior/CRAC/", 0) == 0 ? cooler : racks) += values.back();
+    for (const auto& [path, values] : plates)
+        if (path.rfind("/Interior/Tile-", 0) == 0)
+            tiles += values.back();
+    EXPECT_NEAR(racks, 2 * heat, 0.01 * 2 * heat) << run.listing;
+    EXPECT_NEAR(-cooler, racks, 0.01 * racks) << run.listing;
+    // Up through the tiles: all that the CRAC's outlets blow into the floor.
+    const double supplied = flow * CCoolMdlLayout::kAirDensity;
+    EXPECT_NEAR(tiles, supplied, 0.01 * supplied) << run.listing;
 }
 
 } // namespace

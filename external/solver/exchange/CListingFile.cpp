@@ -81,6 +81,20 @@ std::string CListingFile::Format(const TListing& listing)
         for (const auto& [name, share] : devices.melted)
             text += Line("%-32s %14.6g", name.c_str(), share);
     }
+    if (!devices.linkedSources.empty())
+    {
+        text += "\nLinked flow sources\n";
+        text += Line("%-32s %14s %14s %14s", "name", "T return", "T supply", "heat W");
+        for (const TListingDevices::TLinkedSource& s : devices.linkedSources)
+            text += Line("%-32s %14.6g %14.6g %14.6g", s.name.c_str(), s.returned, s.supplied,
+                         s.heat);
+    }
+    if (!devices.plateFlows.empty())
+    {
+        text += "\nPorous plates (kg/s through, along the axis)\n";
+        for (const auto& [name, mass] : devices.plateFlows)
+            text += Line("%-32s %16.9g", name.c_str(), mass);
+    }
     text += "\nEnergy balance (W)\n";
     text += Line("%-32s %16.9g", "Sources", listing.balance.sources);
     double total = 0.0;

@@ -52,7 +52,8 @@ struct TListingTurbulence
 
 /// What radiation and the devices did: the heat each component's surfaces give off by
 /// radiation (net) and what the block faces take up, the coolers' heats at their faces'
-/// temperatures, and the melted share of each phase-change block.
+/// temperatures, the melted share of each phase-change block, what each linked flow source
+/// returns, supplies and adds, and the air passing each porous plate.
 struct TListingDevices
 {
     bool radiation = false;
@@ -66,6 +67,14 @@ struct TListingDevices
     };
     std::vector<TCooler> coolers;
     std::vector<std::pair<std::string, double>> melted; ///< name, share of the volume
+    struct TLinkedSource
+    {
+        std::string name;
+        double returned = 0.0, supplied = 0.0; ///< the return mean and the supply temperature
+        double heat = 0.0;                     ///< W added (negative: taken)
+    };
+    std::vector<TLinkedSource> linkedSources;
+    std::vector<std::pair<std::string, double>> plateFlows; ///< name, kg/s along the axis
 };
 
 struct TListing

@@ -904,6 +904,7 @@ private:
         plate.line = plane.line;
         plate.cells = plane.cells;
         plate.porous = true;
+        plate.linkId = record.id;
         plate.thickness = record.Find("h_PERF") ? Real(record, "h_PERF") : 0.0;
         plate.conductivity = record.Find("lam_PERF") ? Real(record, "lam_PERF") : 0.0;
         if (!(plate.thickness >= 0.0))

@@ -91,7 +91,8 @@ TListingBalance SumBalances(const std::vector<TListingBalance>& parts)
 /// Adds what radiation and the devices of block `b` did at the temperatures `t`.
 template <typename Real>
 void AddDevices(TDeviceResults& into, int b, const TBlockModel& model,
-                const TEnergyEquation<Real>& energy, const std::vector<Real>& t)
+                const TEnergyEquation<Real>& energy, const std::vector<Real>& t,
+                const TFaceFlows* flows = nullptr)
 {
     into.radiation = into.radiation || model.radiation.on;
     if (const TRadiationExchange* radiation = energy.Radiation())
@@ -108,6 +109,30 @@ void AddDevices(TDeviceResults& into, int b, const TBlockModel& model,
     }
     for (std::size_t k = 0; k < model.phaseChanges.size(); ++k)
         into.melted.push_back({b, k, energy.MeltedFraction(k)});
+    const TLinkedFlows& linked = energy.LinkedFlows();
+    for (std::size_t k = 0; k < model.linkedSources.size(); ++k)
+        into.linked.push_back({b, k, linked.Returned(k), linked.Supplied(k), linked.Added(k)});
+    if (!flows)
+        return;
+    const std::array<int, 3> n{model.Cells(0), model.Cells(1), model.Cells(2)};
+    for (std::size_t k = 0; k < model.plates.size(); ++k)
+    {
+        const TPlate& plate = model.plates[k];
+        if (!plate.porous || plate.line < 0 || plate.line > n[plate.axis])
+            continue;
+        const int a = plate.axis, u = (a + 1) % 3, v = (a + 2) % 3;
+        double mass = 0.0;
+        for (int j = std::max(plate.cells.lo[v], 0); j < std::min(plate.cells.hi[v], n[v]); ++j)
+            for (int i = std::max(plate.cells.lo[u], 0); i < std::min(plate.cells.hi[u], n[u]); ++i)
+            {
+                std::array<int, 3> face{};
+                face[a] = plate.line;
+                face[u] = i;
+                face[v] = j;
+                mass += flows->mass[a][FaceIndex(n, a, face[0], face[1], face[2])];
+            }
+        into.plateFlows.push_back({b, k, mass});
+    }
 }
 
 } // namespace
@@ -116,7 +141,8 @@ template <typename Real> TDeviceResults TFlowStepper<Real>::Devices() const
 {
     TDeviceResults devices;
     if (m_heatSolved)
-        AddDevices(devices, 0, m_model, m_solver.Energy(), m_solver.Temperature());
+        AddDevices(devices, 0, m_model, m_solver.Energy(), m_solver.Temperature(),
+                   &m_solver.Flows());
     return devices;
 }
 
@@ -139,7 +165,7 @@ template <typename Real> TDeviceResults TNestedFlowStepper<Real>::Devices() cons
         {
             const TFlowSolver<Real>& solver = m_nested.Solver(static_cast<int>(b));
             AddDevices(devices, static_cast<int>(b), *m_blocks[b].model, solver.Energy(),
-                       solver.Temperature());
+                       solver.Temperature(), &solver.Flows());
         }
     return devices;
 }

@@ -32,7 +32,8 @@ void AddSolves(std::array<TSolveStats, 5>& into, const std::array<TSolveStats, 5
 
 /// What radiation and the devices of each block did, by their places in the case: every
 /// radiation surface's net heat given off (with the component's link id or a cell of it),
-/// every cooler's face temperatures and heats, every phase-change box's melted share.
+/// every cooler's face temperatures and heats, every phase-change box's melted share, every
+/// linked flow source's temperatures and heat and the air through every porous plate.
 struct TDeviceResults
 {
     bool radiation = false;
@@ -59,6 +60,22 @@ struct TDeviceResults
         double share = 0.0;
     };
     std::vector<TMelt> melted;
+    /// Every linked flow source's return and supply temperature and the heat it adds (W).
+    struct TLinked
+    {
+        int block = 0;
+        std::size_t index = 0;
+        double returned = 0.0, supplied = 0.0, added = 0.0;
+    };
+    std::vector<TLinked> linked;
+    /// The air through every porous plate (kg/s, along its axis).
+    struct TPlateFlow
+    {
+        int block = 0;
+        std::size_t index = 0;
+        double mass = 0.0;
+    };
+    std::vector<TPlateFlow> plateFlows;
 };
 
 class CRunStepper

@@ -138,6 +138,12 @@ TListingDevices DeviceListing(const TSolverCase& solverCase, const TDeviceResult
         const TSolverComponent* c = byLink(linkId);
         return c && !c->name.empty() ? c->name : std::string(fallback);
     };
+    // Flow sources and plates are parts of objects, named alike in each: by their paths.
+    const auto pathOf = [&](int linkId, const char* fallback)
+    {
+        const TSolverComponent* c = byLink(linkId);
+        return c && !c->path.empty() ? c->path : nameOf(linkId, fallback);
+    };
     // A surface cut from the grid belongs to the smallest component holding its cell.
     const auto holder = [&](int block, std::size_t cell) -> const TSolverComponent*
     {
@@ -189,6 +195,17 @@ TListingDevices DeviceListing(const TSolverCase& solverCase, const TDeviceResult
         const TBlockModel& model = solverCase.blocks[c.block];
         listing.coolers.push_back({nameOf(model.coolers[c.index].linkId, "cooler"), c.cold, c.hot,
                                    c.coldHeat, c.hotHeat});
+    }
+    for (const TDeviceResults::TLinked& l : devices.linked)
+    {
+        const TBlockModel& model = solverCase.blocks[l.block];
+        listing.linkedSources.push_back({pathOf(model.linkedSources[l.index].linkId, "flow source"),
+                                         l.returned, l.supplied, l.added});
+    }
+    for (const TDeviceResults::TPlateFlow& p : devices.plateFlows)
+    {
+        const TBlockModel& model = solverCase.blocks[p.block];
+        listing.plateFlows.emplace_back(pathOf(model.plates[p.index].linkId, "porous plate"), p.mass);
     }
     for (const TDeviceResults::TMelt& m : devices.melted)
     {
