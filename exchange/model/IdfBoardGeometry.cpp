@@ -18,6 +18,8 @@ const TIdfPackageMaterial kPackageMaterials[] = {
     {1505, 0.3, 1250.0, 1800.0}, // Resin
 };
 
+constexpr double kPi = 3.14159265358979323846;
+
 TBox3D ZeroBox()
 {
     TBox3D box;
@@ -67,6 +69,38 @@ void AppendLoop(std::string& out, int label, const TIdfLoop& loop)
     }
 }
 
+/// Widens a box by the points of an arc that reach past its two ends: the extremes along x and y
+/// that the arc sweeps through. The arc turns by its signed angle (degrees, anticlockwise when
+/// positive) from its start to its end.
+void IncludeArcBulge(TBox3D& box, const TIdfSegment& arc)
+{
+    const double theta = arc.angle * kPi / 180.0;
+    const double dx = arc.end.x - arc.start.x;
+    const double dy = arc.end.y - arc.start.y;
+    const double chord = std::hypot(dx, dy);
+    const double tanHalf = std::tan(theta / 2.0);
+    if (!(chord > 0.0) || !std::isfinite(tanHalf) || std::abs(tanHalf) < DBL_MIN)
+        return;
+    // The centre lies on the chord's left normal, (chord / 2) / tan(theta / 2) from its middle.
+    const double h = chord / 2.0 / tanHalf;
+    const double cx = (arc.start.x + arc.end.x) / 2.0 - dy / chord * h;
+    const double cy = (arc.start.y + arc.end.y) / 2.0 + dx / chord * h;
+    const double radius = std::hypot(arc.start.x - cx, arc.start.y - cy);
+    const double startAngle = std::atan2(arc.start.y - cy, arc.start.x - cx);
+    const double sweep = std::abs(theta);
+    for (int quarter = 0; quarter < 4; ++quarter)
+    {
+        const double extreme = quarter * kPi / 2.0;
+        // How far the arc turns from its start to reach this extreme, in its own sense.
+        double turn = theta > 0.0 ? extreme - startAngle : startAngle - extreme;
+        turn = std::fmod(turn, 2.0 * kPi);
+        if (turn < 0.0)
+            turn += 2.0 * kPi;
+        if (turn <= sweep)
+            box.IncludePoint({cx + radius * std::cos(extreme), cy + radius * std::sin(extreme), 0.0});
+    }
+}
+
 TBox3D UnionOfOutlines(const std::vector<TIdfOutline>& outlines)
 {
     if (outlines.empty())
@@ -94,6 +128,8 @@ TBox3D GetLoopBox(const TIdfLoop& loop)
         {
             box.IncludePoint({s.start.x, s.start.y, 0.0});
             box.IncludePoint({s.end.x, s.end.y, 0.0});
+            if (s.kind == EIdfSegmentKind::Arc)
+                IncludeArcBulge(box, s);
         }
     }
     return box;

@@ -200,11 +200,47 @@ TEST(IdfGeometry, BoxesAndRoundParts)
     half.outlines.push_back(round);
     EXPECT_TRUE(IsCircularPart(half));
     const TBox3D box = GetLibraryPartBox(half);
-    EXPECT_EQ(box.GetSize().y, 0.0) << "an arc's bulge is not in the box";
+    // The lower half first (anticlockwise from the left end), then the upper one.
+    EXPECT_NEAR(box.min.y, -0.002, kTolerance) << "the arcs' bulges are in the box";
+    EXPECT_NEAR(box.max.y, 0.002, kTolerance);
     const TPoint3D extent = CircularExtent(box.GetSize());
-    EXPECT_EQ(extent.x, 0.004);
-    EXPECT_EQ(extent.y, 0.004);
+    EXPECT_NEAR(extent.x, 0.004, kTolerance);
+    EXPECT_NEAR(extent.y, 0.004, kTolerance);
     EXPECT_EQ(extent.z, 0.002);
+
+    // One arc each: the box holds its two ends and the extremes it sweeps through, by the sense
+    // of its angle.
+    const struct
+    {
+        TIdfSegment arc;
+        TPoint3D min, max;
+    } arcs[] = {
+        // A quarter anticlockwise about the origin: no extreme passed.
+        {Arc(1, 0, 0, 1, 90), {0, 0, 0}, {1, 1, 0}},
+        // The same ends clockwise: three quarters about the origin.
+        {Arc(1, 0, 0, 1, -270), {-1, -1, 0}, {1, 1, 0}},
+        // Clockwise a quarter about (1, 1): bulges towards the origin, reaching no extreme.
+        {Arc(1, 0, 0, 1, -90), {0, 0, 0}, {1, 1, 0}},
+        // Anticlockwise three quarters about (1, 1): past its left, top and right extremes.
+        {Arc(1, 0, 0, 1, 270), {0, 0, 0}, {2, 2, 0}},
+        // Half circles over a vertical chord, to the right and to the left.
+        {Arc(0, -1, 0, 1, 180), {0, -1, 0}, {1, 1, 0}},
+        {Arc(0, -1, 0, 1, -180), {-1, -1, 0}, {0, 1, 0}},
+        // A shallow arc above its chord, about (0, -0.75) with radius 1.25: its top only.
+        {Arc(1, 0, -1, 0, 180 - 2 * 36.86989764584402), {-1, 0, 0}, {1, 0.5, 0}},
+    };
+    for (const auto& c : arcs)
+    {
+        SCOPED_TRACE(c.arc.angle);
+        TIdfLoop loop;
+        loop.segments = {c.arc};
+        const TBox3D arcBox = GetLoopBox(loop);
+        for (int k = 0; k < 2; ++k)
+        {
+            EXPECT_NEAR(arcBox.min[k], c.min[k], 1e-9) << "axis " << k;
+            EXPECT_NEAR(arcBox.max[k], c.max[k], 1e-9) << "axis " << k;
+        }
+    }
 
     const struct
     {

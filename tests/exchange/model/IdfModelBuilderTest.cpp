@@ -149,6 +149,8 @@ TEST(IdfModelBuilder, GroupHoldsBoardAndPlacedComponents)
     EXPECT_EQ(round->GetGeometry()->GetGeomCode(), GEOM_CYLINDER);
     EXPECT_NEAR(round->GetSize().x, 0.006, 1e-12);
     EXPECT_NEAR(round->GetSize().y, 0.006, 1e-12);
+    // Its circle spans y from -3 to 3 mm about the placement's origin (70, 10) mm.
+    ExpectBox(PlacedBox(*round), {0.070, 0.007, 0.0016}, {0.076, 0.013, 0.0016 + 0.008});
     // Several outlines: an empty group of the component's name.
     const auto* two = dynamic_cast<const CGroupObj*>(components->GetChild(3));
     ASSERT_NE(two, nullptr);
@@ -270,7 +272,8 @@ TEST(IdfModelBuilder, PcbHoldsPackagesAndCylindersOnBothFaces)
         ASSERT_NE(round, nullptr);
         EXPECT_EQ(round->GetName(), "C2 - ELKO (ROUND)");
         EXPECT_EQ(round->GetGeometry()->GetGeomCode(), GEOM_CYLINDER);
-        ExpectBox(PlacedBox(*round), {0.070, 0.010, 0.0016}, {0.076, 0.016, 0.0016 + 0.008});
+        // The lower half arc reaches 3 mm below the part's origin at (70, 10) mm.
+        ExpectBox(PlacedBox(*round), {0.070, 0.007, 0.0016}, {0.076, 0.013, 0.0016 + 0.008});
     }
 }
 
