@@ -39,6 +39,7 @@
 #include "dialogs/pcb/CPcbLayoutDialogs.h"
 #include "dialogs/properties/CVisualPropsEditor.h"
 #include "grid/CObjectGridFactory.h"
+#include "exchange/model/CHvacImportDlg.h"
 #include "exchange/model/CModelExport.h"
 #include "exchange/model/CTarrowConverter.h"
 #include "objects/datacenter/CRackClipboardImport.h"
@@ -175,6 +176,7 @@ private:
     CAppMaterialsDialogHost m_materialsDialogHost;
     CRackClipboardImport m_rackImport;
     CModelExport m_modelExport;
+    CHvacImportDialogs m_hvacImportDialogs;
     CTarrowConverter m_stepConverter;
     CEquipmentPainter2D m_equipmentPainter;
     CGlobalSettingsOpener m_globalSettings;

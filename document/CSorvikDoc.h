@@ -45,6 +45,7 @@ class CDocHistory;
 
 class CDocProperties;
 class CGroupObj;
+struct HvacTables;
 class CGlobalSettings;
 class CMateAnchor;
 class CNodeObj;
@@ -517,6 +518,19 @@ public:
                              const char* name, bool open);
     /// Import PCB layout: a file chosen by the user, imported as ImportPcbLayoutFile does.
     void OnImportPcbLayout(UINT id);
+    /// File/Import/IC Package File: an .icp file chosen by the user, imported as
+    /// ImportIcPackageFile does.
+    void OnImportIcPackage(UINT id);
+    /// The boxes of an IC package file as one new group in the project objects, named after the
+    /// file and made unique (current, one undo step, modified); a file that cannot be read or
+    /// ends early is reported and inserts nothing. True when the group was inserted.
+    bool ImportIcPackageFile(const char* path);
+    /// Import HVAC File: the tables chosen in the HVAC import dialog, after the question whether
+    /// the model may be erased, imported as ImportHvacTables does.
+    void OnImportHvac(UINT id);
+    /// Replaces the model by the room the HVAC tables build, as one undo step, and marks the
+    /// document modified; rows that built nothing are listed in one warning.
+    void ImportHvacTables(const HvacTables& tables);
     /// The board and components of a PCB layout text file as one new group in the project
     /// objects (current, undoable); a refused file is reported and inserts nothing. True when
     /// the group was inserted.
