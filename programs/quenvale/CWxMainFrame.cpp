@@ -23,6 +23,7 @@
 #include "viewer/mainframe/CToolBar_Tools.h"
 #include "viewer/mainframe/FramePlacement.h"
 #include "viewer/mainframe/ViewerMenus.h"
+#include "viewer/mainframe/bars/CTransientInfoBar.h"
 #include "viewer/mainframe/bars/CVisualBar.h"
 
 #include "viewer/document/CPlot3DDoc.h"
@@ -457,6 +458,22 @@ bool CWxMainFrame::CreatePart(EMainFramePart part)
         return true;
     case EMainFramePart::Layout:
         FitToBars();
+        return true;
+    case EMainFramePart::TransientBar:
+        // Made once, hidden; it shows itself for a result of several steps.
+        m_pTransient = new CTransientInfoBar(m_viewer.GetUnitsTable(),
+                                             m_viewer.GetSettings().profile->m_pMisc.get(),
+                                             m_viewer.GetSettings().frameLayout->GetTransientBarPlacement());
+        if (!m_pTransient->CreateBar(nullptr))
+        {
+            delete m_pTransient;
+            m_pTransient = nullptr;
+            return false;
+        }
+        m_pTransient->SetDocument(m_viewer.GetDocument());
+        m_pTransient->SetCommandSink([this](UINT command)
+                                     { CallAfter([this, command] { (void)RunCommand(command); }); });
+        m_frame.SetUpdateTarget(EDialogBar::Transient, m_pTransient);
         return true;
     case EMainFramePart::MeasureDialog:
         // Made once, hidden, for the life of the frame; it deletes itself with its window.
@@ -1252,8 +1269,8 @@ std::vector<CRect> CWxMainFrame::GetScreens() const
     return screens;
 }
 
-// The dialog bars that have windows of their own: the measure panel and the visualization
-// bar.
+// The dialog bars that have windows of their own: the measure panel, the visualization bar
+// and the time-step bar.
 CWnd* CWxMainFrame::GetBarWindow(EDialogBar bar) const
 {
     CWnd* window = nullptr;
@@ -1261,6 +1278,8 @@ CWnd* CWxMainFrame::GetBarWindow(EDialogBar bar) const
         window = m_pMeasure;
     else if (bar == EDialogBar::Visual)
         window = m_pVisualBar;
+    else if (bar == EDialogBar::Transient)
+        window = m_pTransient;
     return window && window->GetSafeHwnd() ? window : nullptr;
 }
 
@@ -1283,15 +1302,16 @@ void CWxMainFrame::MoveBar(EDialogBar bar, CPoint topLeft)
 
 void CWxMainFrame::ShowBar(EDialogBar bar, bool show)
 {
-    if (!GetBarWindow(bar))
+    CWnd* window = GetBarWindow(bar);
+    if (!window)
         return;
     if (bar == EDialogBar::Visual)
     {
         m_pVisualBar->ShowBar(show);
         return;
     }
-    m_pMeasure->ShowWindow(show ? SW_SHOW : SW_HIDE);
-    if (m_pSceneView)
+    window->ShowWindow(show ? SW_SHOW : SW_HIDE);
+    if (bar == EDialogBar::Measure && m_pSceneView)
         m_pSceneView->SetMeasureMode(show);
 }
 
@@ -1395,6 +1415,12 @@ void CWxMainFrame::DestroyVisualBar()
 
 void CWxMainFrame::DestroyMeasurePanel()
 {
+    if (m_pTransient)
+    {
+        m_frame.SetUpdateTarget(EDialogBar::Transient, nullptr);
+        m_pTransient->DestroyWindow(); // the bar deletes itself
+        m_pTransient = nullptr;
+    }
     if (!m_pMeasure)
         return;
     m_frame.SetUpdateTarget(EDialogBar::Measure, nullptr);

@@ -22,6 +22,7 @@
 #include <vector>
 
 class CDistanceMeasureDlg;
+class CTransientInfoBar;
 class CVisualBar;
 class CWnd;
 class CPlot3DViewScene;
@@ -179,6 +180,8 @@ private:
     CDistanceMeasureDlg* m_pMeasure = nullptr;
     /// The visualization bar, made with the frame (it deletes itself with its window).
     CVisualBar* m_pVisualBar = nullptr;
+    /// The time-step bar, made with the frame (it deletes itself with its window).
+    CTransientInfoBar* m_pTransient = nullptr;
     bool m_created = false;
 };
 } // namespace quenvale
