@@ -95,6 +95,7 @@ public:
     bool IsBarShown(EDialogBar bar) const override;
     /// The measure panel; null before the frame made it.
     CDistanceMeasureDlg* GetMeasurePanel() const { return m_pMeasure; }
+    CTransientInfoBar* GetTransientBar() const { return m_pTransient; }
     /// The measure panel follows the document; the 3-D view's measure mode follows the panel.
     void OnDocumentUpdate(IPlotUpdateReceiver* sender, std::uint32_t flags) override;
     void FocusBar(EDialogBar bar) override;

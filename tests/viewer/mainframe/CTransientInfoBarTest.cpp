@@ -42,8 +42,8 @@ public:
     void OnUpdate(IPlotUpdateReceiver*, std::uint32_t hint) override { hints.push_back(hint); }
     int StepHints() const
     {
-        return static_cast<int>(std::count_if(hints.begin(), hints.end(),
-                                              [](std::uint32_t h) { return h & 0x20000; }));
+        return static_cast<int>(
+            std::count_if(hints.begin(), hints.end(), [](std::uint32_t h) { return h & 0x20000; }));
     }
     std::vector<std::uint32_t> hints;
 };

@@ -488,8 +488,8 @@ void CTransientInfoBar::OnHScroll(UINT code, UINT pos, CWnd* control)
     if (!control || control->GetDlgCtrlID() != kSpeed || code > SB_BOTTOM ||
         code == SB_THUMBPOSITION)
         return;
-    m_nSpeed = std::clamp(code == SB_THUMBTRACK ? static_cast<int>(pos) : m_slider.GetPos(), 0,
-                          kMaxSpeed);
+    m_nSpeed =
+        std::clamp(code == SB_THUMBTRACK ? static_cast<int>(pos) : m_slider.GetPos(), 0, kMaxSpeed);
     if (m_bRunning)
     {
         KillTimer(kAnimationTimer);
