@@ -195,6 +195,8 @@ public:
         TAviFilmChooser chooseFilm;
         /// The units the extremum dialog shows and switches (null: the document's own).
         CUnitsTable* units = nullptr;
+        /// Tells the user the screenshot area is on the clipboard (null: a message box).
+        std::function<void(const CString&)> showNotice;
     };
 
     explicit CPlot3DViewScene(CPlot3DDoc& doc);
@@ -443,6 +445,10 @@ public:
     /// margin of a fiftieth of the width, and the composition inside. False, with message 185
     /// shown, when the picture cannot be made or written.
     bool SaveImage(const char* path, CSize size);
+    /// The confirmed screenshot area, read from the view's own back buffer with the scene
+    /// drawn again, onto the clipboard as a picture; then the view is in select mode (the
+    /// saved mode stays). False when there is no area or nothing could be read or copied.
+    bool CopyAreaToClipboard();
     /// Title, scene, legend, information lines and frame into `width` x `height` logical units
     /// of the context; the scene is rendered at the device size of its rectangle with
     /// `pixelAspect`. A view without a client area composes nothing.

@@ -57,7 +57,6 @@ constexpr UINT kRotateHeldCursor = 142;
 constexpr UINT kAreaCursor = 478;
 /// The main window's commands a double click sends.
 constexpr UINT kSectionBarCommand = 33168;
-constexpr UINT kSaveImageArea = 33195;
 
 /// The node a picked object stands for: a component's or a section's node; null for anything
 /// else until the other scene objects take part in picking.
@@ -460,8 +459,7 @@ void CPlot3DViewScene::OnLButtonDblClk(UINT flags, CPoint point)
                 Invalidate();
                 UpdateWindow();
             }
-            if (CWnd* main = AfxGetMainWnd())
-                main->PostMessage(WM_COMMAND, kSaveImageArea);
+            (void)CopyAreaToClipboard();
         }
         return;
     }
@@ -600,8 +598,7 @@ void CPlot3DViewScene::OnKeyDown(UINT key, UINT /*repeat*/, UINT flags)
                 Invalidate();
                 UpdateWindow();
             }
-            if (CWnd* main = AfxGetMainWnd())
-                main->PostMessage(WM_COMMAND, kSaveImageArea);
+            (void)CopyAreaToClipboard();
         }
         return;
     }

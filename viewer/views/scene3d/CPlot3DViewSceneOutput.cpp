@@ -27,17 +27,20 @@
 #include "platform/paint/CDC.h"
 #include "platform/paint/CFont.h"
 #include "platform/paint/CGdiObject.h"
+#include "platform/window/Clipboard.h"
 #include "platform/window/IWindowHost.h"
 
 #include <GL/gl.h>
 
 #include <cstring>
 #include <new>
+#include <vector>
 
 namespace
 {
 
 constexpr unsigned int kIdsSaveImageFailed = 185;
+constexpr unsigned int kAreaCopiedNotice = 482;
 constexpr unsigned int kIdsSectionPosition = 250;
 constexpr unsigned int kIdsScalarField = 251;
 constexpr unsigned int kIdsScalarAndVector = 252;
@@ -304,5 +307,56 @@ bool CPlot3DViewScene::RenderToImageFbo(TDibImage& image, double pixelAspect)
             out[1] = static_cast<std::uint8_t>((p >> 8) & 0xFF);
             out[2] = static_cast<std::uint8_t>(p & 0xFF);
         }
+    return true;
+}
+
+bool CPlot3DViewScene::CopyAreaToClipboard()
+{
+    CRect area = m_area.GetRect();
+    area.NormalizeRect();
+    area.IntersectRect(area, CRect(0, 0, m_clientWidth, m_clientHeight));
+    // The frame is drawn with the area's outline hidden; then the area is back as it was and
+    // the view in select mode.
+    m_area.Hide();
+    std::vector<std::uint32_t> frame;
+    if (!area.IsRectEmpty() && !m_frozen && HasContext() && m_drawable.MakeCurrent())
+    {
+        // Our own frame, not the screen's: what another window covers is copied whole.
+        RenderScene(0);
+        frame = m_drawable.GetSurface()->ReadPixels();
+    }
+    m_area.SetDefined();
+    m_mode = kModeSelect;
+    if (GetSafeHwnd())
+        Invalidate();
+    if (frame.size() != static_cast<std::size_t>(m_clientWidth) *
+                            static_cast<std::size_t>(m_clientHeight))
+        return false;
+    CDC screen;
+    CBitmap picture;
+    if (!picture.CreateCompatibleBitmap(&screen, area.Width(), area.Height()))
+        return false;
+    std::vector<std::uint32_t> row(static_cast<std::size_t>(area.Width()));
+    for (int y = 0; y < area.Height(); ++y)
+    {
+        const std::uint32_t* source =
+            frame.data() + static_cast<std::size_t>(area.top + y) * m_clientWidth + area.left;
+        // The surface gives R, G, B, A bytes; the picture takes 0x00RRGGBB.
+        for (int x = 0; x < area.Width(); ++x)
+        {
+            const std::uint32_t p = source[x];
+            row[static_cast<std::size_t>(x)] =
+                ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF);
+        }
+        picture.WriteRowRgb(y, row.data(), nullptr);
+    }
+    if (!SetClipboardBitmap(picture))
+        return false;
+    const CString notice = LoadResStringOr(
+        kAreaCopiedNotice, "Selected area has been copied to clipboard as a picture.");
+    if (m_env.showNotice)
+        m_env.showNotice(notice);
+    else
+        AfxMessageBox(notice, MB_OK | MB_ICONINFORMATION);
     return true;
 }

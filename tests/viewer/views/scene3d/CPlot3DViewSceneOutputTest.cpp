@@ -12,6 +12,8 @@
 #include "viewer/fields/CPlotSection.h"
 
 #include "platform/image/TDibImage.h"
+#include "platform/window/CHeadlessHost.h"
+#include "platform/window/Clipboard.h"
 #include "platform/window/IWindowHost.h"
 #include "platform/paint/CBitmap.h"
 #include "platform/paint/CDC.h"
@@ -137,6 +139,39 @@ TEST_F(CSceneOutputTest, PictureHasWhiteMarginsAFramedSceneAndTheLegend)
             EXPECT_EQ(At(x, scene.bottom - 1 - r), EntryColour(palette[r * 255 / (rows - 1)]))
                 << "row " << r;
     }
+}
+
+TEST_F(CSceneOutputTest, ScreenshotAreaGoesToTheClipboardFromTheViewsOwnFrame)
+{
+    ASSERT_NO_FATAL_FAILURE(Open(BlockModel()));
+    ASSERT_NO_FATAL_FAILURE(Frame());
+    ASSERT_TRUE(m_view->RunCommand(CPlot3DViewScene::kScreenshotMode));
+    // An area drawn with the mouse, then confirmed by a double click inside it.
+    const CRect area(40, 30, 40 + 61, 30 + 47);
+    ASSERT_TRUE(CHeadlessHost::MouseDown(*m_view, area.TopLeft()));
+    ASSERT_TRUE(CHeadlessHost::MouseMove(*m_view, area.BottomRight(), MK_LBUTTON));
+    ASSERT_TRUE(CHeadlessHost::MouseUp(*m_view, area.BottomRight()));
+    ASSERT_EQ(m_view->GetAreaTracker().state, TAreaSelection::kDefined);
+    CRect chosen = m_view->GetAreaTracker().GetRect();
+    chosen.NormalizeRect();
+    const CPoint inside = chosen.CenterPoint();
+    m_view->SendMessage(WM_LBUTTONDBLCLK, 0,
+                        MAKELPARAM(static_cast<WORD>(inside.x), static_cast<WORD>(inside.y)));
+
+    CBitmap copied;
+    ASSERT_TRUE(GetClipboardBitmap(copied));
+    ASSERT_EQ(copied.GetWidth(), chosen.Width());
+    ASSERT_EQ(copied.GetHeight(), chosen.Height());
+    // The scene's pixels under the area, the tracker's outline left out.
+    for (int y = 0; y < chosen.Height(); y += 3)
+        for (int x = 0; x < chosen.Width(); x += 5)
+            ASSERT_EQ(copied.GetPixelColor(x, y), Pixel(chosen.left + x, chosen.top + y))
+                << x << ", " << y;
+    EXPECT_EQ(m_view->GetMode(), CPlot3DViewScene::kModeSelect);
+    EXPECT_EQ(m_view->GetAreaTracker().state, TAreaSelection::kDefined);
+    ASSERT_FALSE(m_host.GetMessageBoxes().empty());
+    EXPECT_EQ(m_host.GetMessageBoxes().back().text,
+              CString("Selected area has been copied to clipboard as a picture."));
 }
 
 TEST_F(CSceneOutputTest, WindowKeepsItsProjectionAndLabelScaleAfterAPicture)
