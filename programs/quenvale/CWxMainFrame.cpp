@@ -8,6 +8,8 @@
 #include "viewer/views/objman/CObjectsManagerView.h"
 #include "viewer/views/section/CSectionViewWnd.h"
 
+#include "viewer/dialogs/CAviCompressionDlg.h"
+#include "viewer/dialogs/CAviFileDlg.h"
 #include "viewer/dialogs/CDistanceMeasureDlg.h"
 #include "viewer/dialogs/CImageSizeDlg.h"
 #include "viewer/dialogs/CNoticeDlg.h"
@@ -461,9 +463,11 @@ bool CWxMainFrame::CreatePart(EMainFramePart part)
         return true;
     case EMainFramePart::TransientBar:
         // Made once, hidden; it shows itself for a result of several steps.
-        m_pTransient = new CTransientInfoBar(m_viewer.GetUnitsTable(),
-                                             m_viewer.GetSettings().profile->m_pMisc.get(),
-                                             m_viewer.GetSettings().frameLayout->GetTransientBarPlacement());
+    {
+        TViewerSettings& settings = m_viewer.GetSettings();
+        m_pTransient =
+            new CTransientInfoBar(m_viewer.GetUnitsTable(), settings.profile->m_pMisc.get(),
+                                  settings.frameLayout->GetTransientBarPlacement());
         if (!m_pTransient->CreateBar(nullptr))
         {
             delete m_pTransient;
@@ -471,10 +475,11 @@ bool CWxMainFrame::CreatePart(EMainFramePart part)
             return false;
         }
         m_pTransient->SetDocument(m_viewer.GetDocument());
-        m_pTransient->SetCommandSink([this](UINT command)
-                                     { CallAfter([this, command] { (void)RunCommand(command); }); });
+        m_pTransient->SetCommandSink(
+            [this](UINT command) { CallAfter([this, command] { (void)RunCommand(command); }); });
         m_frame.SetUpdateTarget(EDialogBar::Transient, m_pTransient);
         return true;
+    }
     case EMainFramePart::MeasureDialog:
         // Made once, hidden, for the life of the frame; it deletes itself with its window.
         m_pMeasure = new CDistanceMeasureDlg(
@@ -1120,17 +1125,29 @@ IFloatingFrameWindow* CWxMainFrame::CreateFloatingWindow(CFloatingFrame& frame,
         environment.palettes = &m_viewer.GetPalettes();
         environment.labelFont = &labelFont;
         environment.avi = &m_viewer.GetSettings().profile->m_pMisc->m_avi;
-        environment.chooseFilm = [this](int /*mode*/, TAviFilmChoices& choices) {
+        environment.chooseFilm = [this](int mode, TAviFilmChoices& choices) {
             CFileDialog dialog(FALSE, "avi", choices.path.GetString(),
                                OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST,
                                LoadResString(kAviFilterId).GetString(), nullptr);
             if (dialog.DoModal() != IDOK)
                 return false;
             choices.path = dialog.GetPathName();
-            choices.compression.kind = TAviCompression::Kind::MotionJpeg;
+            // Then the film's settings; a cancel there gives the film up.
+            AviExportSettings& avi = m_viewer.GetSettings().profile->m_pMisc->m_avi;
+            CAviFileDlg settings(mode, m_viewer.GetDocument(), avi, m_viewer.GetUnitsTable());
+            if (settings.DoModal() != IDOK)
+                return false;
+            choices.duration = settings.GetDuration();
+            choices.frameRate = settings.GetFrameRate();
+            choices.compression = CAviCompressionDlg::FromOptions(avi.compressOptions);
             return true;
         };
         environment.units = m_viewer.GetUnitsTable();
+        environment.showNotice = [this](const CString& text)
+        {
+            CNoticeDlg notice(text, m_viewer.GetSettings().showAreaCopiedNotice);
+            (void)notice.DoModal();
+        };
         m_viewer.GetDocument()->SetModelViewSettings(environment.settings);
         m_pSceneView = window->ShowSceneView(*m_viewer.GetDocument(), environment);
         if (m_pSceneView)

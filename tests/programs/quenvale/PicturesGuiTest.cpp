@@ -10,6 +10,8 @@
 
 #include "viewer/views/scene3d/CPlot3DViewScene.h"
 
+#include "viewer/mainframe/bars/CTransientInfoBar.h"
+
 #include "viewer/mainframe/CFloatingFrame.h"
 
 #include "viewer/document/CPlot3DDoc.h"
@@ -57,9 +59,10 @@ protected:
             10));
     }
     /// Runs `command` while the save chooser that it opens is answered with `name` in the
-    /// test's folder, and then the "Image Size" dialog, when `sizeDialog` says one follows,
-    /// with OK; false when no chooser (or no such dialog) showed.
-    bool RunWithChooser(UINT command, const char* name, bool sizeDialog = false)
+    /// test's folder, and then the dialog of the title `following` (the image size or the
+    /// film's settings), when one follows, with OK; false when no chooser (or no such dialog)
+    /// showed.
+    bool RunWithChooser(UINT command, const char* name, const char* following = nullptr)
     {
         const TChooserDriver driver;
         if (!driver.setName)
@@ -80,7 +83,7 @@ protected:
             driver.setName(hook.dialog->GetHandle(), name);
             driver.respond(hook.dialog->GetHandle(), TChooserDriver::kAccept);
             answered = true;
-            if (sizeDialog)
+            if (following)
                 wxTheApp->CallAfter(pressOk);
         };
         // The size dialog is looked for on a timer: a chain of idle calls would keep the
@@ -94,7 +97,7 @@ protected:
                            for (wxWindow* window : wxTopLevelWindows)
                                if (auto* dialog = dynamic_cast<wxDialog*>(window);
                                    dialog && dialog->IsModal() &&
-                                   dialog->GetTitle() == "Image Size")
+                                   dialog->GetTitle() == following)
                                    open = dialog;
                            if (!open)
                            {
@@ -114,7 +117,7 @@ protected:
         pressOk = [&] { sizeTimer.Start(50); };
         wxTheApp->CallAfter(answer);
         (void)m_frame->RunCommand(command);
-        return answered && (!sizeDialog || sized);
+        return answered && (!following || sized);
     }
 
     CPlot3DViewScene* m_view = nullptr;
@@ -128,7 +131,7 @@ TEST_F(CPicturesGuiTest, SaveImageAsWritesAPictureAndTheFilmCommandAFilm)
     size.m_width = 800;
     size.m_height = 600;
     size.m_bKeepAspect = 0;
-    ASSERT_TRUE(RunWithChooser(CPlot3DViewScene::kSaveImage, "picture.png", true));
+    ASSERT_TRUE(RunWithChooser(CPlot3DViewScene::kSaveImage, "picture.png", "Image Size"));
     const std::string picture = m_folder / "picture.png";
     const std::string described = RunAviTool(
         "/usr/bin/python3 -c \"from PIL import Image; i = Image.open('" + picture +
@@ -140,7 +143,8 @@ TEST_F(CPicturesGuiTest, SaveImageAsWritesAPictureAndTheFilmCommandAFilm)
 
     CPlot3DDoc* doc = m_viewer->GetDocument();
     ASSERT_TRUE(doc->LoadTimeStep(1));
-    ASSERT_TRUE(RunWithChooser(CPlot3DViewScene::kAviTimeSteps, "steps.avi"));
+    ASSERT_TRUE(
+        RunWithChooser(CPlot3DViewScene::kAviTimeSteps, "steps.avi", "AVI File Settings"));
     const TAviProbe probe = ProbeAvi(m_folder / "steps.avi");
     EXPECT_TRUE(probe.ok);
     EXPECT_EQ(probe.codec, "mjpeg");
@@ -148,5 +152,40 @@ TEST_F(CPicturesGuiTest, SaveImageAsWritesAPictureAndTheFilmCommandAFilm)
     EXPECT_EQ(doc->GetCurrentTimeStep(), 1);
     EXPECT_FALSE(m_view->IsFrozen());
     SaveWholeScreen(ScreenshotPath(m_folder.Path(), "pictures.ppm").string());
+}
+
+TEST_F(CPicturesGuiTest, TheTimeStepBarPlaysTheStepsOfTheResult)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    CTransientInfoBar* bar = m_frame->GetTransientBar();
+    ASSERT_TRUE(bar);
+    // A result of three steps shows the bar by itself.
+    ASSERT_TRUE(WaitFor([&] { return bar->IsWindowVisible() != FALSE; }, 5));
+    CPlot3DDoc* doc = m_viewer->GetDocument();
+    ASSERT_EQ(doc->GetCurrentTimeStep(), 0);
+    bar->SendMessage(WM_COMMAND, MAKEWPARAM(CTransientInfoBar::kGo, BN_CLICKED), 0);
+    ASSERT_TRUE(bar->IsRunning());
+    // At the default speed a step every 550 ms; the list follows the steps.
+    std::vector<int> seen{0};
+    ASSERT_TRUE(WaitFor(
+        [&]
+        {
+            wxYield();
+            if (doc->GetCurrentTimeStep() != seen.back())
+                seen.push_back(doc->GetCurrentTimeStep());
+            return seen.size() >= 4;
+        },
+        20));
+    EXPECT_EQ(seen, (std::vector<int>{0, 1, 2, 0}));
+    // In the open, to be looked at whole.
+    CRect rect;
+    bar->GetWindowRect(&rect);
+    bar->MoveWindow(480, 300, rect.Width(), rect.Height());
+    (void)WaitFor([] { wxYield(); return false; }, 1);
+    SaveWholeScreen(ScreenshotPath(m_folder.Path(), "time-step-bar.ppm").string());
+    bar->SendMessage(WM_COMMAND, MAKEWPARAM(CTransientInfoBar::kPause, BN_CLICKED), 0);
+    EXPECT_FALSE(bar->IsRunning());
+    (void)WaitFor([] { wxYield(); return false; }, 1);
+    SaveWholeScreen(ScreenshotPath(m_folder.Path(), "time-step-bar-idle.ppm").string());
 }
 } // namespace pictures_gui
