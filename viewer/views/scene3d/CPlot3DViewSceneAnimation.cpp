@@ -2,6 +2,7 @@
 #include "viewer/views/scene3d/CPlot3DViewScene.h"
 
 #include "viewer/views/scene3d/CSceneSection.h"
+#include "viewer/views/scene3d/CSceneStreamtrace.h"
 
 #include "viewer/document/CPlot3DDoc.h"
 
@@ -235,7 +236,12 @@ bool CPlot3DViewScene::BeginFrames(int mode, CDC& frameDC, double frameRate, int
     switch (mode)
     {
     case kParticles:
+        // The particles fly from their start in the film, whether they fly on screen or not.
         state->m_savedAnimating = m_animating;
+        if (!m_animating)
+            SetAnimating(true);
+        for (const std::unique_ptr<CSceneStreamtrace>& object : m_streamlines)
+            object->ResetAnimation();
         break;
     case kTimeSteps:
         state->m_savedTimeStep = m_doc.GetCurrentTimeStep();
@@ -267,6 +273,11 @@ bool CPlot3DViewScene::RenderFrame(int index, CObject* context)
                                   section);
         break;
     default:
+        // Frame 0 shows the particles at their start; each later one a frame's time on.
+        if (index > 0 && state->m_frameRate > 0)
+            for (const std::unique_ptr<CSceneStreamtrace>& object : m_streamlines)
+                if (object->IsAnimating() && !object->IsAnimationFinished())
+                    object->Animate(1.0 / state->m_frameRate);
         break;
     }
     CDC& dc = *state->m_frameDC;
@@ -339,7 +350,8 @@ bool CPlot3DViewScene::EndFrames(CObject* context)
         switch (state->m_mode)
         {
         case kParticles:
-            m_animating = state->m_savedAnimating;
+            if (!state->m_savedAnimating)
+                SetAnimating(false);
             break;
         case kTimeSteps:
             (void)m_doc.LoadTimeStep(state->m_savedTimeStep);

@@ -9,6 +9,9 @@
 #include "viewer/fields/CPlotStreamtrace.h"
 #include "viewer/frame/CObjManStreamtrace.h"
 
+#include "platform/paint/CBitmap.h"
+#include "platform/paint/CDC.h"
+
 #include <cmath>
 #include <limits>
 
@@ -135,6 +138,56 @@ TEST_F(CSceneStreamtraceTest, StartAnimationTogglesTheParticleTimer)
     m_view->OnTimer(CPlot3DViewScene::kParticleTimer);
     EXPECT_FALSE(m_view->IsAnimating());
     EXPECT_FALSE(m_view->IsParticleTimerRunning());
+}
+
+TEST_F(CSceneStreamtraceTest, ParticleFilmFramesMoveTheParticlesAFrameApartFromTheirStart)
+{
+    Open(FlowModel());
+    const TPoint3D seed{0.05, 1.5, 1.5};
+    ASSERT_NE(m_doc.CreateStreamline(nullptr, nullptr, nullptr, false, &seed, false), nullptr);
+    m_view->RefreshStreamlines(true);
+    ASSERT_EQ(m_view->GetStreamlineObjects().size(), 1u);
+    const CSceneStreamtrace& line = *m_view->GetStreamlineObjects()[0];
+    const CPlotStreamtrace* traced = line.GetStreamtrace();
+    ASSERT_TRUE(traced);
+    CDC frameDC;
+    CBitmap frame;
+    ASSERT_TRUE(frameDC.CreateCompatibleDC(nullptr));
+    ASSERT_TRUE(frame.CreateCompatibleBitmap(&frameDC, kWidth, kHeight));
+    frameDC.SelectObject(&frame);
+    struct TCase
+    {
+        bool animatingBefore;
+        double rate;
+    };
+    const TCase cases[] = {{false, 10.0}, {true, 4.0}};
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.rate);
+        if (m_view->IsAnimating() != c.animatingBefore)
+        {
+            ASSERT_TRUE(m_view->RunCommand(CPlot3DViewScene::kStartAnimation));
+        }
+        CObject* context = nullptr;
+        ASSERT_TRUE(m_view->BeginFrames(IAnimationFrameCreator::kParticles, frameDC, c.rate, 3,
+                                        CSize(kWidth, kHeight), context));
+        EXPECT_TRUE(line.IsAnimating());
+        // Frame 0 at the start, then one frame's time (1 / rate seconds) each.
+        double expected = 0.0;
+        for (int k = 0; k < 3; ++k)
+        {
+            ASSERT_TRUE(m_view->RenderFrame(k, context));
+            if (k > 0)
+                traced->AdvancePhase(1.0 / c.rate, expected);
+            EXPECT_DOUBLE_EQ(line.GetPhase(), expected) << k;
+        }
+        EXPECT_GT(line.GetPhase(), 0.0);
+        ASSERT_TRUE(m_view->EndFrames(context));
+        // The screen's animation is as it was.
+        EXPECT_EQ(m_view->IsAnimating(), c.animatingBefore);
+        EXPECT_EQ(line.IsAnimating(), c.animatingBefore);
+    }
+    frameDC.SelectObject(static_cast<CBitmap*>(nullptr));
 }
 
 TStreamtracePoint Point(double x, double y, double z, double distance, double chord)
