@@ -174,8 +174,9 @@ void CNewPcbLayerEntity::SerializeBaseTag(CArchive& ar)
 
 // ---- Line ---------------------------------------------------------------------------------
 
-CNewPcbLayerEntity_Line::CNewPcbLayerEntity_Line(const TDXFLine& line, const CUnitsTable& units,
-                                                 int unit, const ArtworkPlacement& placement)
+CNewPcbLayerEntity_Line::CNewPcbLayerEntity_Line(const pcbartwork::TDXFLine& line,
+                                                 const CUnitsTable& units, int unit,
+                                                 const ArtworkPlacement& placement)
     : CNewPcbLayerEntity(kLine)
 {
     const TPoint2D a = PlaceArtworkPoint(
@@ -355,7 +356,7 @@ CNewPcbLayerEntity_Polygon::CNewPcbLayerEntity_Polygon() : CNewPcbLayerEntity(kP
     m_box.SetEmpty();
 }
 
-CNewPcbLayerEntity_Polygon::CNewPcbLayerEntity_Polygon(const TDXFPolygon& polygon,
+CNewPcbLayerEntity_Polygon::CNewPcbLayerEntity_Polygon(const pcbartwork::TDXFPolygon& polygon,
                                                        const CUnitsTable& units, int unit,
                                                        const ArtworkPlacement& placement)
     : CNewPcbLayerEntity_Polygon()

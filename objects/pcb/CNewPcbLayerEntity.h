@@ -17,9 +17,12 @@
 class CDrawContext2D;
 class CTransform;
 class CUnitsTable;
+struct TPoint3D;
+namespace pcbartwork
+{
 struct TDXFLine;
 struct TDXFPolygon;
-struct TPoint3D;
+} // namespace pcbartwork
 
 /// Where the artwork goes on the board: the extent of the drawing to place (metres) and a
 /// quarter-turn code 0 to 3.
@@ -91,7 +94,7 @@ public:
 
     CNewPcbLayerEntity_Line() : CNewPcbLayerEntity(kLine) {}
     /// From a drawing's line in `unit` of the length quantity, placed on the board.
-    CNewPcbLayerEntity_Line(const TDXFLine& line, const CUnitsTable& units, int unit,
+    CNewPcbLayerEntity_Line(const pcbartwork::TDXFLine& line, const CUnitsTable& units, int unit,
                             const ArtworkPlacement& placement);
     CNewPcbLayerEntity_Line(float x1, float y1, float x2, float y2, float area, int caps);
 
@@ -137,8 +140,8 @@ public:
     CNewPcbLayerEntity_Polygon();
     /// From a drawing's polygon in `unit` of the length quantity, placed on the board and
     /// triangulated.
-    CNewPcbLayerEntity_Polygon(const TDXFPolygon& polygon, const CUnitsTable& units, int unit,
-                               const ArtworkPlacement& placement);
+    CNewPcbLayerEntity_Polygon(const pcbartwork::TDXFPolygon& polygon, const CUnitsTable& units,
+                               int unit, const ArtworkPlacement& placement);
     /// From points in metres in the board frame; triangulated here.
     CNewPcbLayerEntity_Polygon(std::vector<TPoint2D> points, std::vector<std::int32_t> contours,
                                double area);

@@ -1,10 +1,15 @@
 // TDXFLine and TDXFPolygon: the lines and polygons of an imported board drawing, in the units
-// of the drawing, as the artwork readers hand them to the copper layers. Plain records.
+// of the drawing, as the artwork readers hand them to the copper layers. Plain records. They
+// live in a namespace of their own: the artwork readers' classes of the same names link into
+// the same program, and two global classes of one name would share their inline members.
 #pragma once
 
 #include "foundation/TPoint2D.h"
 
 #include <vector>
+
+namespace pcbartwork
+{
 
 /// A trace of the drawing: its centre line, width and copper area.
 struct TDXFLine
@@ -31,3 +36,5 @@ struct TDXFPolygon
     /// The outer area less the holes, in drawing units squared.
     double area = 0.0;
 };
+
+} // namespace pcbartwork
