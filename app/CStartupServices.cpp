@@ -55,6 +55,7 @@
 #include "objects/pcb/IPcbLayoutDialogs.h"
 #include "objects/datacenter/IDataCenterDialogs.h"
 #include "dialogs/packages/IChipsLibraryBrowser.h"
+#include "dialogs/pcb/IArtworkImport.h"
 #include "dialogs/pcb/IPcbComponentsLibrary.h"
 #include "document/IRoomDialog.h"
 #include "model/IStudyConstraintTable.h"
@@ -239,6 +240,9 @@ std::span<const CStartupServices::TSeam> CStartupServices::GetSeams()
         {"IPcbComponentsLibrary", "CAppPcbComponentsLibrary (app)", ERegistrar::Application,
          &Registered<IPcbComponentsLibrary>,
          [](S& s, const I&) { s.Register<IPcbComponentsLibrary>(s.m_pcbComponentsLibrary); }, {}},
+        {"IArtworkImport", "CAppArtworkImport (app)", ERegistrar::Application,
+         &Registered<IArtworkImport>,
+         [](S& s, const I&) { s.Register<IArtworkImport>(s.m_artworkImport); }, {}},
         {"IEditingDialogs", "CEditingDialogs (dialogs/editing)", ERegistrar::Application,
          &Registered<IEditingDialogs>,
          [](S& s, const I&) { s.Register<IEditingDialogs>(s.m_editingDialogs); }, {}},

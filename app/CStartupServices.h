@@ -13,6 +13,7 @@
 #include "app/CAppManipulatorHost.h"
 #include "app/CAppMaterialsDialogHost.h"
 #include "app/CAppModelCheckHost.h"
+#include "app/CAppArtworkImport.h"
 #include "app/CAppPcbComponentsLibrary.h"
 #include "app/CAppPropDialogHost.h"
 #include "app/CAppStatusText.h"
@@ -187,6 +188,8 @@ private:
     CChipsLibraryBrowser m_chipsLibraryBrowser;
     /// The PCB components library file for its dialog.
     CAppPcbComponentsLibrary m_pcbComponentsLibrary;
+    /// The board artwork import of the PCB layers panel.
+    CAppArtworkImport m_artworkImport;
     CEditToolDialogs m_editToolDialogs;
     CModelCheckWindow m_modelCheckWindow;
     CDocDialogs m_docDialogs;

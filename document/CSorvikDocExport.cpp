@@ -25,7 +25,7 @@ namespace
 {
 constexpr UINT kStlTitleId = 1400;
 constexpr UINT kStlFilterId = 972;
-constexpr UINT kNotWrittenId = 1402;
+constexpr UINT kNotWrittenId = 1901;
 constexpr const char* kStlTitle = "Export Model in STL Format";
 constexpr const char* kStlFilter = "STL Format Files (*.stl)|*.stl|All files (*.*)|*.*|";
 constexpr const char* kNotWritten = "These files could not be written:\n%s";

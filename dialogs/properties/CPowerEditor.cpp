@@ -26,14 +26,19 @@ BEGIN_MESSAGE_MAP(CPowerEditor, CCmdTarget)
     ON_BN_CLICKED(thermal::IDC_JOULE_CHECK, OnJouleCheck)
 END_MESSAGE_MAP()
 
-CPowerEditor::CPowerEditor(CUtilDlgBase& host, IModelDocument* document, bool arrowAlwaysEnabled)
-    : m_host(host), m_pDocument(document), m_bArrowAlwaysEnabled(arrowAlwaysEnabled)
+static_assert(CPowerEditor::kDefaultPowerId == IDC_POWER &&
+              CPowerEditor::kDefaultTableId == IDC_POWER_TABLE);
+
+CPowerEditor::CPowerEditor(CUtilDlgBase& host, IModelDocument* document, bool arrowAlwaysEnabled,
+                           int powerId, int tableId)
+    : m_host(host), m_pDocument(document), m_bArrowAlwaysEnabled(arrowAlwaysEnabled),
+      m_nPowerId(powerId), m_nTableId(tableId)
 {
     const TThermalSettings settings = TThermalSettings::Read(document);
     m_bHeatTransfer = settings.heatTransfer;
     m_bTransient = settings.transient;
     m_heatSource.Assign(new CProps_HS3);
-    m_binder.Attach(&host, IDC_POWER, IDC_POWER_TABLE, document, kUnitPower, 1);
+    m_binder.Attach(&host, powerId, tableId, document, kUnitPower, 1);
     (void)host.AddCmdTarget(&m_binder);
     (void)host.AddCmdTarget(this);
 }
@@ -73,8 +78,8 @@ void CPowerEditor::StorePower(EConstantRule rule)
 void CPowerEditor::SetUp()
 {
     const HWND dialog = m_host.GetSafeHwnd();
-    CopyDlgItemPlacement(dialog, IDC_POWER, IDC_JOULE_EDIT);
-    CopyDlgItemPlacement(dialog, IDC_POWER_TABLE, IDC_JOULE_CHECK);
+    CopyDlgItemPlacement(dialog, m_nPowerId, IDC_JOULE_EDIT);
+    CopyDlgItemPlacement(dialog, m_nTableId, IDC_JOULE_CHECK);
     m_binder.BuildMessageMap();
     m_binder.Enable(m_bHeatTransfer ? TRUE : FALSE, FALSE);
     Switch(true);
@@ -99,7 +104,7 @@ void CPowerEditor::ShowItem(int id, bool show) const
 
 void CPowerEditor::Switch(bool initial)
 {
-    for (const int id : {IDC_JOULE_EDIT, IDC_JOULE_CHECK, IDC_POWER, IDC_POWER_TABLE})
+    for (const int id : {IDC_JOULE_EDIT, IDC_JOULE_CHECK, m_nPowerId, m_nTableId})
         ShowItem(id, false);
     m_binder.Enable(m_bHeatTransfer ? TRUE : FALSE, TRUE);
     CWnd* jouleBox = m_host.GetDlgItem(IDC_JOULE_CHECK);
@@ -119,11 +124,11 @@ void CPowerEditor::Switch(bool initial)
     case HEAT_SOURCE_TEMPERATURE:
     case HEAT_SOURCE_TIME:
     {
-        ShowItem(IDC_POWER, true);
-        ShowItem(IDC_POWER_TABLE, true);
+        ShowItem(m_nPowerId, true);
+        ShowItem(m_nTableId, true);
         if (!initial)
             (void)m_binder.Exchange(TRUE);
-        CWnd* tableBox = m_host.GetDlgItem(IDC_POWER_TABLE);
+        CWnd* tableBox = m_host.GetDlgItem(m_nTableId);
         if (m_nType == HEAT_SOURCE_TIME)
         {
             if (tableBox)
@@ -147,7 +152,7 @@ void CPowerEditor::Switch(bool initial)
         return;
     }
     default:
-        ShowItem(IDC_POWER, true);
+        ShowItem(m_nPowerId, true);
         ShowItem(IDC_JOULE_CHECK, true);
         if (jouleBox)
         {
@@ -170,7 +175,7 @@ BOOL CPowerEditor::Exchange(BOOL bSave)
     // Loading shows the binder's field again; under Joule heating "Edit..." stands there.
     if (!bSave && m_nType == HEAT_SOURCE_JOULE)
     {
-        ShowItem(IDC_POWER, false);
+        ShowItem(m_nPowerId, false);
         m_binder.Enable(FALSE, TRUE);
     }
     return ok;
@@ -178,7 +183,7 @@ BOOL CPowerEditor::Exchange(BOOL bSave)
 
 void CPowerEditor::ClickTableBox(bool checked)
 {
-    m_host.CheckDlgButton(IDC_POWER_TABLE, checked ? BST_CHECKED : BST_UNCHECKED);
+    m_host.CheckDlgButton(m_nTableId, checked ? BST_CHECKED : BST_UNCHECKED);
     m_binder.OnCheckClicked();
 }
 
@@ -203,7 +208,7 @@ void CPowerEditor::OnTypeButton()
         Switch(false);
         ClickTableBox(true);
         // The table editor was cancelled: no table, so back to a constant.
-        if (m_host.IsDlgButtonChecked(IDC_POWER_TABLE) != BST_CHECKED)
+        if (m_host.IsDlgButtonChecked(m_nTableId) != BST_CHECKED)
         {
             m_nType = HEAT_SOURCE_CONSTANT;
             Switch(false);
@@ -217,9 +222,9 @@ void CPowerEditor::OnTypeButton()
 
 void CPowerEditor::OnCheckNotice(WPARAM checkId)
 {
-    if (static_cast<int>(checkId) != IDC_POWER_TABLE)
+    if (static_cast<int>(checkId) != m_nTableId)
         return;
-    if (m_host.IsDlgButtonChecked(IDC_POWER_TABLE) == BST_CHECKED)
+    if (m_host.IsDlgButtonChecked(m_nTableId) == BST_CHECKED)
         return;
     if (m_nType == HEAT_SOURCE_TEMPERATURE || m_nType == HEAT_SOURCE_TIME)
     {

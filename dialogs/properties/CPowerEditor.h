@@ -37,8 +37,14 @@ public:
         TransientFromConstant,
     };
 
-    /// `arrowAlwaysEnabled`: the type button works even with heat transfer off.
-    CPowerEditor(CUtilDlgBase& host, IModelDocument* document, bool arrowAlwaysEnabled);
+    /// The power field and its table box of most templates.
+    static constexpr int kDefaultPowerId = 10448;
+    static constexpr int kDefaultTableId = 10449;
+
+    /// `arrowAlwaysEnabled`: the type button works even with heat transfer off. `powerId` and
+    /// `tableId`: the power field and its table check box, where a template has its own.
+    CPowerEditor(CUtilDlgBase& host, IModelDocument* document, bool arrowAlwaysEnabled,
+                 int powerId = kDefaultPowerId, int tableId = kDefaultTableId);
     ~CPowerEditor() override;
     CPowerEditor(const CPowerEditor&) = delete;
     CPowerEditor& operator=(const CPowerEditor&) = delete;
@@ -89,4 +95,6 @@ private:
     bool m_bHeatTransfer = true;
     bool m_bTransient = false;
     bool m_bArrowAlwaysEnabled = false;
+    const int m_nPowerId;
+    const int m_nTableId;
 };

@@ -6,6 +6,7 @@
 #include "objects/pcb/CNewPcbBoardGrp.h"
 #include "objects/pcb/CNewPcbLayer.h"
 #include "objects/pcb/CNewPcbLayerEntity.h"
+#include "objects/pcb/IPcbLayoutDialogs.h"
 
 #include "model/props/CDependentPropImpl.h"
 #include "model/props/CProps_SBL.h"
@@ -337,15 +338,14 @@ TPoint3D CNewPcbObj::GetSize() const
     return box.IsEmpty() ? TPoint3D() : box.GetSize();
 }
 
-int CNewPcbObj::EditProperties(IModelDocument* /*document*/, CWnd* /*parent*/)
+int CNewPcbObj::EditProperties(IModelDocument* document, CWnd* parent)
 {
-    // The board's property dialog is not part of this program yet.
-    return 0;
+    return TRegistry<IPcbLayoutDialogs>::Get().RunPcbPropsDialog(*this, document, parent);
 }
 
-CDialog* CNewPcbObj::CreatePropertiesDialog(IModelDocument* /*document*/, CWnd* /*parent*/)
+CDialog* CNewPcbObj::CreatePropertiesDialog(IModelDocument* document, CWnd* parent)
 {
-    return nullptr;
+    return TRegistry<IPcbLayoutDialogs>::Get().CreatePcbPropsDialog(*this, document, parent);
 }
 
 CProps_SBL* CNewPcbObj::BoardBlockProps() const

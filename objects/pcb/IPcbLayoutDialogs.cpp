@@ -1,4 +1,4 @@
-// The headless board editor of the older parametric PCB, which opens nothing.
+// The headless property dialogs of the PCB objects, which open nothing.
 #include "objects/pcb/IPcbLayoutDialogs.h"
 
 namespace
@@ -8,6 +8,8 @@ class CNoPcbLayoutDialogs : public IPcbLayoutDialogs
 public:
     int RunLayoutDialog(CPcbObj&, IModelDocument*, CWnd*) override { return 0; }
     CDialog* CreateLayoutDialog(CPcbObj&, IModelDocument*, CWnd*) override { return nullptr; }
+    int RunPcbPropsDialog(CNewPcbObj&, IModelDocument*, CWnd*) override { return 0; }
+    CDialog* CreatePcbPropsDialog(CNewPcbObj&, IModelDocument*, CWnd*) override { return nullptr; }
 };
 } // namespace
 

@@ -1,11 +1,13 @@
-// IPcbLayoutDialogs: the board editor of the older parametric PCB object, which lives with the
-// dialogs above the PCB boards. The dialogs layer registers it at start-up; without it, as in
-// batch runs and tests, no editor opens.
+// IPcbLayoutDialogs: the property dialogs of the PCB objects, which live with the dialogs above
+// the PCB boards: the board editor of the older parametric PCB object and the property dialog
+// of the current PCB object. The dialogs layer registers them at start-up; without it, as in
+// batch runs and tests, no dialog opens.
 #pragma once
 
 #include "platform/TRegistry.h"
 
 class CDialog;
+class CNewPcbObj;
 class CPcbObj;
 class CWnd;
 class IModelDocument;
@@ -19,6 +21,12 @@ public:
     /// null.
     virtual CDialog* CreateLayoutDialog(CPcbObj& object, IModelDocument* document,
                                         CWnd* parent) = 0;
+    /// Runs the property dialog of the current PCB object modally; 1 when it ended with OK, 0
+    /// otherwise. Headless: 0.
+    virtual int RunPcbPropsDialog(CNewPcbObj& object, IModelDocument* document, CWnd* parent) = 0;
+    /// Creates that dialog modeless; null when its window could not be made. Headless: null.
+    virtual CDialog* CreatePcbPropsDialog(CNewPcbObj& object, IModelDocument* document,
+                                          CWnd* parent) = 0;
 
 protected:
     IPcbLayoutDialogs() = default;
