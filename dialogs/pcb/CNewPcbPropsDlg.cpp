@@ -5,6 +5,7 @@
 
 #include "ui/IObjectEditDocument.h"
 
+#include "document/CDocSelection.h"
 #include "document/CSorvikDoc.h"
 
 #include "objects/pcb/CNewPcbBoardGrp.h"
@@ -137,6 +138,9 @@ void CNewPcbPropsDlg::RevertData()
         doc->SetObjectEditOpen(false);
         (void)doc->SetCurrentObject(m_backup.Get(), false, false, true);
         doc->SetObjectEditOpen(open);
+        // The copy keeps the selection flags; the anchor must not stay on the object gone.
+        if (doc->GetSelection().GetSelectionAnchor() == &m_object)
+            doc->GetSelection().SetSelectionAnchor(m_backup.Get());
     }
     if (m_pModelDocument)
         m_pModelDocument->NotifyUpdate(nullptr, kRevertedHint, nullptr);
