@@ -79,16 +79,16 @@ TEST(CTaskFileReaderTest, RefusesDamagedFilesAtTheirLine)
         {"number with a decimal comma", Replace(task, "T_level", "  2,5E+01      T_level"),
          LineOf(task, "T_level")},
         {"missing key", Replace(task, "MIter", ""), lines},
-        {"key twice", Replace(task, "MIter", Integer(350, "Med").substr(0, 31)),
+        {"key twice", Replace(task, "MIter", LineText(Integer(350, "Med"))),
          LineOf(task, "MIter")},
         {"table count beyond the file", Replace(task, "Rho_FLUID.numPoints",
-                                                Integer(9999999, "Rho_FLUID.numPoints").substr(0, 42)),
+                                                LineText(Integer(9999999, "Rho_FLUID.numPoints"))),
          LineOf(task, "Rho_FLUID.numPoints")},
         {"table point without its label",
-         Replace(task, "#1: Vis_FLUID.Value", Real(2.2e-5, "Vis").substr(0, 26)),
+         Replace(task, "#1: Vis_FLUID.Value", LineText(Real(2.2e-5, "Vis"))),
          LineOf(task, "#1: Vis_FLUID.Value")},
         {"list planes beyond the file", Replace(task, "NumListSpecs",
-                                                Integer(500, "NumListSpecs").substr(0, 35)),
+                                                LineText(Integer(500, "NumListSpecs"))),
          LineOf(task, "NumListSpecs")},
         {"empty file", "", 0},
     };
@@ -169,9 +169,9 @@ TEST(CTaskFileReaderTest, MapsTheTurbulenceCodesOntoTheModels)
 std::string TransientTaskFile(const std::vector<std::pair<double, double>>& steps,
                               const std::vector<double>& outputs)
 {
-    std::string task = Replace(TaskFile(), "Steady", Flag(false, "Steady").substr(0, 31));
-    task = Replace(task, "TimeInterval", Real(2.0, "TimeInterval").substr(0, 35) + "\n" +
-                                             Integer(5, "SaveFrqn") + Integer(2, "FilesKeep").substr(0, 32));
+    std::string task = Replace(TaskFile(), "Steady", LineText(Flag(false, "Steady")));
+    task = Replace(task, "TimeInterval", LineText(Real(2.0, "TimeInterval")) + "\n" +
+                                             Integer(5, "SaveFrqn") + LineText(Integer(2, "FilesKeep")));
     std::string table = Table("TStep", "Time", steps);
     table.pop_back();
     const auto begin = task.find("       1               TStep.numPoints");
@@ -277,10 +277,10 @@ TEST(CGridFileReaderTest, RefusesDamagedFilesAtTheirLine)
     const TDamage damages[] = {
         {"not a grid file", "# Task File\n", 1},
         {"block count beyond the file",
-         Replace(grid, "Total Number", Integer(100000000, "Total Number of Grids").substr(0, 44)),
+         Replace(grid, "Total Number", LineText(Integer(100000000, "Total Number of Grids"))),
          LineOf(grid, "Total Number")},
         {"negative block count",
-         Replace(grid, "Total Number", Integer(-1, "Total Number of Grids").substr(0, 44)),
+         Replace(grid, "Total Number", LineText(Integer(-1, "Total Number of Grids"))),
          LineOf(grid, "Total Number")},
         {"line counts unreadable", Replace(grid, "# Grid {X:3", "# Grid {X:3, Y:2}"),
          LineOf(grid, "# Grid {X:3")},

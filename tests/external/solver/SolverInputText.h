@@ -58,6 +58,14 @@ inline std::string CrLf(const std::string& text)
     return out;
 }
 
+/// A line of Integer(), Real() or Flag() without its line end, for Replace().
+inline std::string LineText(std::string line)
+{
+    if (!line.empty() && line.back() == '\n')
+        line.pop_back();
+    return line;
+}
+
 inline std::string Replace(std::string text, const std::string& key, const std::string& line)
 {
     const auto at = text.find(key);
