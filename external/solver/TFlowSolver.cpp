@@ -254,7 +254,8 @@ template <typename Real>
 bool TFlowSolver<Real>::Restore(const std::vector<double>& temperatures,
                                 const std::vector<double>& pressures,
                                 const std::array<std::vector<double>, 3>& velocities,
-                                const std::vector<double>& state)
+                                const std::vector<double>& state,
+                                const std::vector<double>& turbulence)
 {
     if (!Fits(temperatures, pressures, velocities))
         return false;
@@ -310,6 +311,8 @@ bool TFlowSolver<Real>::Restore(const std::vector<double>& temperatures,
             DriveInnerFan(fan);
     }
     UpdateFlows();
+    if (flow && !turbulence.empty())
+        (void)m_turbulence.Restore(turbulence);
     return true;
 }
 

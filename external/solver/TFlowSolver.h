@@ -80,11 +80,13 @@ public:
     /// made, the residual scales, the patches' flows and the false time step's growth.
     std::vector<double> State() const;
     /// Starts from earlier fields (lengths as the fields here; pressure and velocities may be
-    /// empty) and a State() of this model, which is passed over when it is not one. Held
+    /// empty) and a State() of this model, which is passed over when it is not one, and the
+    /// turbulence's transported variable (TTurbulenceModel::Transported; passed over when
+    /// empty or of other cells: the turbulence then starts from the entering level). Held
     /// values stay as held. False, changing nothing, when the fields' lengths do not fit.
     bool Restore(const std::vector<double>& temperatures, const std::vector<double>& pressures,
                  const std::array<std::vector<double>, 3>& velocities,
-                 const std::vector<double>& state);
+                 const std::vector<double>& state, const std::vector<double>& turbulence = {});
     /// The heat nested blocks send into cells next to held ones (TEnergyEquation::SetInterface).
     void SetInterface(typename TEnergyEquation<Real>::TInterface interface)
     {

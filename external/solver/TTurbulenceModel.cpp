@@ -138,8 +138,19 @@ template <typename Real> bool TTurbulenceModel<Real>::Restore(const std::vector<
         return false;
     for (std::size_t c = 0; c < transported.size(); ++c)
         if (m_fluid[c] && std::isfinite(transported[c]))
+        {
+            const TMaterial& material = m_model.MaterialOf(c);
             m_nuTilde[c] = std::max(transported[c], 0.0);
+            m_eddy[c] = EddyOf(c);
+            m_viscosity[c] = material.viscosity + material.density * m_eddy[c];
+        }
     return true;
+}
+
+template <typename Real> double TTurbulenceModel<Real>::EddyOf(std::size_t c) const
+{
+    const double chi = m_nu[c] > 0.0 ? m_nuTilde[c] / m_nu[c] : 0.0;
+    return m_nuTilde[c] * chi * chi * chi / (chi * chi * chi + kCv1 * kCv1 * kCv1);
 }
 
 template <typename Real>
@@ -434,8 +445,7 @@ TSolveStats TTurbulenceModel<Real>::SpalartAllmaras(const TFaceFlows& flows,
         {
             const double value = static_cast<double>(x[c]);
             m_nuTilde[c] = std::isfinite(value) ? std::max(value, 0.0) : m_nuTilde[c];
-            const double chi = m_nu[c] > 0.0 ? m_nuTilde[c] / m_nu[c] : 0.0;
-            m_eddy[c] = m_nuTilde[c] * chi * chi * chi / (chi * chi * chi + kCv1 * kCv1 * kCv1);
+            m_eddy[c] = EddyOf(c);
             const double speed = std::sqrt(m_u[0][c] * m_u[0][c] + m_u[1][c] * m_u[1][c] +
                                            m_u[2][c] * m_u[2][c]);
             m_eddyConductivityTarget[c] =

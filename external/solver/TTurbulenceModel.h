@@ -52,7 +52,8 @@ public:
     const std::vector<double>& EddyViscosity() const { return m_eddy; }
     /// The transported variable of Spalart-Allmaras (m2/s; empty for the algebraic model).
     const std::vector<double>& Transported() const { return m_nuTilde; }
-    /// Starts the transported variable from earlier values (lengths must fit).
+    /// Starts the transported variable, and the eddy viscosity it makes, from earlier
+    /// values (lengths must fit; false, changing nothing, when they do not).
     bool Restore(const std::vector<double>& transported);
     const TWallDistance& Walls() const { return m_walls; }
     /// The smallest and largest y+ of the cells next to walls, as last updated ({0, 0}
@@ -63,6 +64,8 @@ private:
     /// The eddy viscosity of fluid entering through a patch, or a flow source, of level
     /// `level` (NaN: the block's), at velocity `speed`, through an opening of size `size`.
     double InflowEddyViscosity(double level, double speed, double size) const;
+    /// The eddy viscosity of Spalart-Allmaras' variable in cell `c`: nu~ fv1.
+    double EddyOf(std::size_t c) const;
     void CellVelocities(const std::array<std::vector<double>, 3>& velocity);
     /// The law of the wall at the cells next to walls: friction velocity, y+, and the wall
     /// viscosity and conductivity.

@@ -5,6 +5,7 @@
 
 #include "platform/CFileReplacement.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -110,8 +111,10 @@ private:
 std::string CRestartFile::Encode(const std::vector<TBlockFields>& blocks,
                                  const TRestartClock& clock)
 {
+    const bool turbulence = std::any_of(blocks.begin(), blocks.end(),
+                                        [](const TBlockFields& b) { return !b.turbulence.empty(); });
     std::string bytes(kMagic, sizeof kMagic);
-    PutInt(bytes, clock.transient ? kTransientVersion : kVersion);
+    PutInt(bytes, turbulence ? kTurbulenceVersion : clock.transient ? kTransientVersion : kVersion);
     PutInt(bytes, static_cast<std::int32_t>(blocks.size()));
     for (const TBlockFields& block : blocks)
     {
@@ -122,7 +125,11 @@ std::string CRestartFile::Encode(const std::vector<TBlockFields>& blocks,
         for (const std::vector<double>& u : block.velocity)
             PutArray(bytes, u);
         PutArray(bytes, block.state);
+        if (turbulence)
+            PutArray(bytes, block.turbulence);
     }
+    if (turbulence)
+        PutInt(bytes, clock.transient ? 1 : 0);
     if (clock.transient)
     {
         PutArray(bytes, {clock.time});
@@ -138,7 +145,7 @@ std::vector<TBlockFields> CRestartFile::Decode(const std::string& name, std::str
     if (in.Left() < sizeof kMagic || std::memcmp(in.Take(sizeof kMagic).data(), kMagic, 8) != 0)
         in.Fail("this is not a restart file of this solver");
     const std::int32_t version = in.Int();
-    if (version != 1 && version != kVersion && version != kTransientVersion)
+    if (version < 1 || version > kTurbulenceVersion)
         in.Fail("restart file version " + std::to_string(version) + " is not known");
     const std::int32_t count = in.Int();
     // A block takes at least its three counts and five array lengths.
@@ -164,9 +171,19 @@ std::vector<TBlockFields> CRestartFile::Decode(const std::string& name, std::str
                 in.Array(cells / block.cells[axis] * (block.cells[axis] + 1), "velocities");
         if (version >= 2)
             block.state = in.Free(kMaxState, "solver state");
+        if (version >= kTurbulenceVersion)
+            block.turbulence = in.Array(cells, "turbulence");
+    }
+    bool transient = version == kTransientVersion;
+    if (version >= kTurbulenceVersion)
+    {
+        const std::int32_t flag = in.Int();
+        if (flag != 0 && flag != 1)
+            in.Fail("the restart file's clock flag " + std::to_string(flag) + " is wrong");
+        transient = flag == 1;
     }
     TRestartClock read;
-    if (version >= kTransientVersion)
+    if (transient)
     {
         const std::vector<double> time = in.Free(1, "model time");
         read.transient = true;

@@ -3,8 +3,11 @@
 // (temperature and pressure per cell, each velocity component per face normal to it), each
 // with its length; from version 2 on, one more array per block: the solver's state beyond
 // the fields (iterations made, residual scales, fans' flows), so that a restarted run goes on
-// as the interrupted one would have. Version 1 files are still read (without that state). Reading checks every length against the cell counts and the bytes left
-// before it allocates, and the blocks against the grid the run has.
+// as the interrupted one would have. Version 4 adds per block the transported variable of
+// a Spalart-Allmaras flow, per cell, and a flag saying whether a transient run's clock
+// follows the blocks. Files of versions 1 to 3 are still read (version 1 without the state,
+// none of them with the turbulence). Reading checks every length against the cell counts and
+// the bytes left before it allocates, and the blocks against the grid the run has.
 #pragma once
 
 #include <array>
@@ -25,6 +28,9 @@ struct TBlockFields
     std::array<std::vector<double>, 3> velocity; ///< per face normal to the axis
     /// The block solver's state beyond the fields (its own layout); empty: start afresh.
     std::vector<double> state;
+    /// Per cell, the transported variable of a Spalart-Allmaras flow (m2/s); empty: none
+    /// (a laminar flow, the algebraic model, or a file written before it was kept).
+    std::vector<double> turbulence;
 };
 
 /// Where a transient run stood when its restart file was written.
@@ -38,13 +44,16 @@ struct TRestartClock
 class CRestartFile
 {
 public:
-    /// Version 3 adds the clock of a transient run after the blocks.
+    /// Version 3 adds the clock of a transient run after the blocks; version 4, written
+    /// when a block has turbulence to keep, that turbulence and the clock behind a flag.
     static constexpr std::int32_t kVersion = 2;
     static constexpr std::int32_t kTransientVersion = 3;
+    static constexpr std::int32_t kTurbulenceVersion = 4;
     /// More state values than a block solver keeps: a longer state is damage.
     static constexpr std::int32_t kMaxState = 1 << 16;
 
-    /// A transient clock makes a version 3 file, none (or a steady one) a version 2 file.
+    /// A block with turbulence makes a version 4 file; else a transient clock makes a
+    /// version 3 file, none (or a steady one) a version 2 file.
     static std::string Encode(const std::vector<TBlockFields>& blocks,
                               const TRestartClock& clock = {});
     /// The blocks of `bytes` (and the clock into `clock`, when given); throws

@@ -57,7 +57,8 @@ TBlockFields EmptyFields(const TBlockModel& model)
 template <typename Real>
 bool RestoreSolver(TFlowSolver<Real>& solver, const TBlockFields& fields)
 {
-    return solver.Restore(fields.temperature, fields.pressure, fields.velocity, fields.state);
+    return solver.Restore(fields.temperature, fields.pressure, fields.velocity, fields.state,
+                          fields.turbulence);
 }
 
 /// The balances of several blocks as one: sources added, outflow added kind by kind in the
@@ -278,6 +279,7 @@ template <typename Real> std::vector<TBlockFields> TFlowStepper<Real>::Fields() 
     for (int axis = 0; axis < 3; ++axis)
         fields.velocity[axis] = ToDouble(m_solver.Velocity(axis));
     fields.state = m_solver.State();
+    fields.turbulence = m_solver.Turbulence().Transported();
     return {std::move(fields)};
 }
 
@@ -469,6 +471,7 @@ template <typename Real> std::vector<TBlockFields> TNestedFlowStepper<Real>::Fie
         for (int axis = 0; axis < 3; ++axis)
             fields.velocity[axis] = ToDouble(solver.Velocity(axis));
         fields.state = solver.State();
+        fields.turbulence = solver.Turbulence().Transported();
         all.push_back(std::move(fields));
     }
     return all;

@@ -181,6 +181,7 @@ TEST(CRestartFileTest, RefusesDamagedFiles)
         {"empty", ""},
         {"other magic", patched(0, "X")},
         {"newer version", patched(8, Int(3))},
+        {"version not yet known", patched(8, Int(CRestartFile::kTurbulenceVersion + 1))},
         {"no block", patched(12, Int(0))},
         {"huge block count", patched(12, Int(0x7fffffff))},
         {"negative cells", patched(header, Int(-2))},
@@ -198,6 +199,48 @@ TEST(CRestartFileTest, RefusesDamagedFiles)
         SCOPED_TRACE(c.name);
         EXPECT_THROW(CRestartFile::Decode("f", c.bytes), CSolverInputError);
     }
+}
+
+/// The turbulence of a Spalart-Allmaras flow goes with the fields, steady or transient; a
+/// file without it (a laminar run's, or one written before it was kept) reads as before.
+TEST(CRestartFileTest, KeepsTheTurbulenceBesideTheClock)
+{
+    std::vector<TBlockFields> blocks = TwoBlocks();
+    blocks[0].turbulence = {1.5e-4, 3.25e-3};
+    for (const TRestartClock clock : {TRestartClock{}, TRestartClock{true, 12.5, 25}})
+    {
+        SCOPED_TRACE(clock.transient ? "transient" : "steady");
+        const std::string bytes = CRestartFile::Encode(blocks, clock);
+        EXPECT_EQ(bytes.substr(8, 4), Int(CRestartFile::kTurbulenceVersion));
+        TRestartClock read;
+        const std::vector<TBlockFields> back = CRestartFile::Decode("f", bytes, &read);
+        ASSERT_EQ(back.size(), 2u);
+        EXPECT_EQ(back[0].turbulence, blocks[0].turbulence);
+        EXPECT_TRUE(back[1].turbulence.empty());
+        EXPECT_EQ(back[1].temperature, blocks[1].temperature);
+        EXPECT_EQ(read.transient, clock.transient);
+        EXPECT_EQ(read.time, clock.time);
+        EXPECT_EQ(read.step, clock.step);
+        // The clock's flag comes right after the blocks: 0 or 1, nothing else.
+        const std::size_t flag = clock.transient ? bytes.size() - 4 - 12 - 4 : bytes.size() - 4;
+        EXPECT_EQ(bytes.substr(flag, 4), Int(clock.transient ? 1 : 0));
+        EXPECT_THROW(CRestartFile::Decode("f", std::string(bytes).replace(flag, 4, Int(2))),
+                     CSolverInputError);
+        // A turbulence array of other cells than the block's is damage.
+        std::vector<TBlockFields> wrong = blocks;
+        wrong[0].turbulence.push_back(0.0);
+        EXPECT_THROW(CRestartFile::Decode("f", CRestartFile::Encode(wrong, clock)),
+                     CSolverInputError);
+    }
+    // Without turbulence the older versions are written, as the solvers before it read them.
+    blocks[0].turbulence.clear();
+    EXPECT_EQ(CRestartFile::Encode(blocks).substr(8, 4), Int(CRestartFile::kVersion));
+    TRestartClock read;
+    const std::string transient = CRestartFile::Encode(blocks, {true, 2.0, 4});
+    EXPECT_EQ(transient.substr(8, 4), Int(CRestartFile::kTransientVersion));
+    EXPECT_TRUE(CRestartFile::Decode("f", transient, &read)[0].turbulence.empty());
+    EXPECT_TRUE(read.transient);
+    EXPECT_EQ(read.step, 4);
 }
 
 TEST(NodeValuesTest, InterpolatesBetweenCentresAndKeepsFaceValues)

@@ -764,7 +764,7 @@ TEST_F(SolverRunTest, UnusableRestartFileEndsWithOneLine)
     TSolverCase slab = Slab();
     slab.outputs.readFields = true;
     std::string cause;
-    ASSERT_TRUE(CRestartFile::Write(m_paths[kRestartFile], {TBlockFields{{3, 1, 1}, {}, {}, {}, {}}},
+    ASSERT_TRUE(CRestartFile::Write(m_paths[kRestartFile], {TBlockFields{{3, 1, 1}, {}, {}, {}, {}, {}}},
                                     cause));
     for (bool present : {true, false})
     {
@@ -807,6 +807,12 @@ TEST_F(SolverRunTest, RestartedRunEndsWhereAnUninterruptedOneDoes)
     TSolverCase nestedHeat = NestedChannel();
     nestedHeat.task.onlyHeat = true;
     nestedHeat.task.convergencePrecision = 1e-9;
+    // Faster air under Spalart-Allmaras: its transported variable must come back with the
+    // fields, or the restarted run starts it again from the entering level.
+    TSolverCase turbulent = channel;
+    turbulent.blocks[0].patches[0].value = 2e-3;
+    turbulent.task.turbulence = 6;
+    turbulent.blocks[0].turbulence = TurbulenceSettings(turbulent.task);
     const struct
     {
         const char* name;
@@ -814,7 +820,8 @@ TEST_F(SolverRunTest, RestartedRunEndsWhereAnUninterruptedOneDoes)
         int cutAfter;
     } cases[] = {{"flow and heat on one block", channel, 12},
                  {"heat on nested blocks", nestedHeat, 4},
-                 {"flow and heat on nested blocks", nestedChannel, 8}};
+                 {"flow and heat on nested blocks", nestedChannel, 8},
+                 {"turbulent flow and heat on one block", turbulent, 8}};
     for (const auto& [name, solverCase, cutAfter] : cases)
     {
         SCOPED_TRACE(name);
@@ -826,6 +833,8 @@ TEST_F(SolverRunTest, RestartedRunEndsWhereAnUninterruptedOneDoes)
         TSolverCase cut = solverCase;
         cut.task.maxIterations = cutAfter;
         ASSERT_EQ(Run(cut), ERunStatus::MaxIterations);
+        for (const TBlockFields& fields : m_fields)
+            EXPECT_EQ(fields.turbulence.empty(), solverCase.task.turbulence == 0);
         std::filesystem::rename(m_paths[kFieldFile], m_paths[kRestartFile]);
 
         TSolverCase restarted = solverCase;
@@ -845,8 +854,45 @@ TEST_F(SolverRunTest, RestartedRunEndsWhereAnUninterruptedOneDoes)
                 continue;
             const std::vector<double>& u = whole[b].velocity[0];
             EXPECT_LE(LargestDifference(m_fields[b].velocity[0], u), 10 * precision * Span(u));
+            const std::vector<double>& nu = whole[b].turbulence;
+            ASSERT_EQ(m_fields[b].turbulence.size(), nu.size());
+            if (!nu.empty())
+            {
+                EXPECT_LE(LargestDifference(m_fields[b].turbulence, nu), 10 * precision * Span(nu));
+            }
         }
     }
+}
+
+/// A Spalart-Allmaras run cut off and restarted goes on with the turbulence it had, not with
+/// one started again from the entering level: one iteration after the restart, its
+/// turbulence is the uninterrupted run's one iteration after the cut.
+TEST_F(SolverRunTest, RestartedTurbulentRunGoesOnWithItsTurbulence)
+{
+    TSolverCase turbulent = Channel();
+    turbulent.blocks[0].patches[0].value = 2e-3;
+    turbulent.task.turbulence = 6;
+    turbulent.blocks[0].turbulence = TurbulenceSettings(turbulent.task);
+    turbulent.task.maxIterations = 9;
+    ASSERT_EQ(Run(turbulent), ERunStatus::MaxIterations) << m_console.str();
+    const std::vector<double> whole = m_fields[0].turbulence;
+    ASSERT_EQ(whole.size(), 12u * 4u * 3u);
+
+    TSolverCase cut = turbulent;
+    cut.task.maxIterations = 8;
+    ASSERT_EQ(Run(cut), ERunStatus::MaxIterations);
+    const std::vector<double> atCut = m_fields[0].turbulence;
+    std::filesystem::rename(m_paths[kFieldFile], m_paths[kRestartFile]);
+    TSolverCase restarted = turbulent;
+    restarted.outputs.readFields = true;
+    restarted.task.maxIterations = 1;
+    ASSERT_EQ(Run(restarted), ERunStatus::MaxIterations);
+    // The iterations before the cut took the variable far from the entering level; a
+    // restart that lost it would land about as far from the uninterrupted run.
+    const double level = turbulent.blocks[0].turbulence.level;
+    const double entering = LargestDifference(atCut, std::vector<double>(atCut.size(), level));
+    EXPECT_GT(entering, 0.1 * level);
+    EXPECT_LT(LargestDifference(m_fields[0].turbulence, whole), 0.1 * entering);
 }
 
 TEST_F(SolverRunTest, FlowCrossesNestedBlocks)
