@@ -2,6 +2,8 @@
 // wall at the cells next to walls.
 #include "external/solver/TTurbulenceModel.h"
 
+#include "external/solver/TFlowSources.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -130,6 +132,48 @@ TTurbulenceModel<Real>::TTurbulenceModel(const TBlockModel& model, const TBlockG
     // The size of each patch: the length scale of the eddies entering through it.
     for (double area : FluidPatchAreas(model, geometry, m_patches))
         m_patchSize.push_back(std::sqrt(area));
+    // What the flow sources bring, spread over their fluid cells as the flow spreads it.
+    const TCellMassSources mass = CellMassSources(model, geometry);
+    if (mass.Empty())
+        return;
+    m_sourceIn.assign(count, 0.0);
+    m_sourceOut = mass.out;
+    m_sourceLevel.assign(count, 0.0);
+    m_sourceSize.assign(count, 0.0);
+    for (const TMassSource& source : model.massSources)
+    {
+        if (!(source.mass > 0.0))
+            continue;
+        const TCellShares cells = VolumeSourceCells(model, geometry, source.cells);
+        double fluid = 0.0;
+        for (const auto& [cell, share] : cells)
+            if (m_fluid[cell])
+                fluid += share;
+        if (fluid <= 0.0)
+            continue;
+        double volume = 0.0;
+        const TCellBox& box = source.cells;
+        for (int k = std::max(box.lo[2], 0); k < std::min(box.hi[2], geometry.n[2]); ++k)
+            for (int j = std::max(box.lo[1], 0); j < std::min(box.hi[1], geometry.n[1]); ++j)
+                for (int i = std::max(box.lo[0], 0); i < std::min(box.hi[0], geometry.n[0]); ++i)
+                    volume += geometry.Volume(i, j, k);
+        const double level = std::isnan(source.turbulence) ? m_settings.level : source.turbulence;
+        for (const auto& [cell, share] : cells)
+        {
+            if (!m_fluid[cell])
+                continue;
+            const double part = source.mass * share / fluid;
+            m_sourceIn[cell] += part;
+            m_sourceLevel[cell] += part * level;
+            m_sourceSize[cell] += part * std::cbrt(volume);
+        }
+    }
+    for (std::size_t c = 0; c < count; ++c)
+        if (m_sourceIn[c] > 0.0)
+        {
+            m_sourceLevel[c] /= m_sourceIn[c];
+            m_sourceSize[c] /= m_sourceIn[c];
+        }
 }
 
 template <typename Real> bool TTurbulenceModel<Real>::Restore(const std::vector<double>& transported)
@@ -395,7 +439,21 @@ TSolveStats TTurbulenceModel<Real>::SpalartAllmaras(const TFaceFlows& flows,
                         grad[u][a] = (value[1][u] - value[0][u]) / span;
                     gradNu[a] = (nuValue[1] - nuValue[0]) / span;
                 }
-                // Mass that the iterations leave unbalanced must not weaken the centre.
+                // A flow source brings its fluid's level, as an inflow through a face does;
+                // what a source takes out leaves with the cell's own, as through a face. Mass
+                // that the iterations leave unbalanced must not weaken the centre.
+                if (!m_sourceIn.empty())
+                {
+                    const double in = m_sourceIn[p], out = m_sourceOut[p];
+                    if (in > 0.0)
+                    {
+                        const double speed = std::sqrt(m_u[0][p] * m_u[0][p] + m_u[1][p] * m_u[1][p] +
+                                                       m_u[2][p] * m_u[2][p]);
+                        aP += in;
+                        b += in * InflowEddyViscosity(m_sourceLevel[p], speed, m_sourceSize[p]);
+                    }
+                    netOut -= in - out;
+                }
                 aP += std::max(netOut, 0.0);
                 const double vorticity = std::sqrt(
                     (grad[2][1] - grad[1][2]) * (grad[2][1] - grad[1][2]) +

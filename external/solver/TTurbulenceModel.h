@@ -93,6 +93,12 @@ private:
     /// The eddy conductivity before relaxation.
     std::vector<double> m_eddyConductivityTarget;
     std::vector<double> m_patchSize; ///< square root of each patch's area
+    /// Per cell, the fluid the flow sources put in (kg/s), and by the mass of each source
+    /// the turbulence level it brings (NaN: the block's) and the size of its box (the cube
+    /// root of its volume, the eddies' length scale). Empty without sources that put in.
+    std::vector<double> m_sourceIn, m_sourceLevel, m_sourceSize;
+    /// The fluid the mass sources take out per cell (kg/s; empty without sources).
+    std::vector<double> m_sourceOut;
     TStencil<Real> m_system;
     TMultigridSolver<Real> m_solver;
     std::pair<double, double> m_yPlus{0.0, 0.0};

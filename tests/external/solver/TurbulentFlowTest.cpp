@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 
 namespace solver
@@ -371,6 +372,47 @@ TEST(TurbulentFlowTest, BackwardFacingStepReattaches)
     const double length = StepReattachment(true);
     EXPECT_GE(length, 5.0);
     EXPECT_LE(length, 7.5);
+}
+
+/// Fluid a flow source puts in brings its own turbulence level into Spalart-Allmaras' variable
+/// (the block's when it gives none), as fluid entering through an opening does: where the
+/// source dominates what its cells hold, their variable takes the source's level.
+TEST(TurbulentFlowTest, FlowSourceBringsItsTurbulence)
+{
+    TBlockModel model;
+    model.lines = {Uniform(12, 0.6), Uniform(6, 0.3), Uniform(1, 0.05)};
+    model.materials = {Air()};
+    model.ambient = model.referenceTemperature = 20.0;
+    model.turbulence.model = ETurbulenceModel::SpalartAllmaras;
+    model.turbulence.level = 10.0 * kNu;
+    model.patches = {Wall(model, EFace::XHigh, EPatchKind::Opening, 0.0, 20.0),
+                     Wall(model, EFace::ZLow, EPatchKind::Symmetry, 0.0),
+                     Wall(model, EFace::ZHigh, EPatchKind::Symmetry, 0.0)};
+    const TCellBox box{{4, 2, 0}, {6, 4, 1}};
+    const auto sourceMean = [&](double level)
+    {
+        model.massSources = {{box, 0.02, 20.0, level}};
+        TFlowSolver<double> solver(model);
+        solver.solveHeat = false;
+        solver.Run(1e-4, 400);
+        const std::vector<double>& nu = solver.Turbulence().Transported();
+        double mean = 0.0;
+        for (int j = box.lo[1]; j < box.hi[1]; ++j)
+            for (int i = box.lo[0]; i < box.hi[0]; ++i)
+                mean += nu[model.Index(i, j, 0)] / 4.0;
+        return mean;
+    };
+    for (double level : {1e-2, 1e-3})
+    {
+        SCOPED_TRACE(level);
+        const double mean = sourceMean(level);
+        EXPECT_GT(mean, 0.5 * level);
+        EXPECT_LT(mean, 1.5 * level);
+    }
+    // Without a level of its own the source brings the block's.
+    const double block = sourceMean(std::numeric_limits<double>::quiet_NaN());
+    EXPECT_GT(block, 0.5 * model.turbulence.level);
+    EXPECT_LT(block, 1.5 * model.turbulence.level);
 }
 
 /// A flow too slow to be turbulent, entering with no more eddy viscosity than the laminar
