@@ -55,6 +55,17 @@ bool SameMaterial(const TMaterial& a, const TMaterial& b)
 }
 
 /// One heat-source element, before its component's power is shared out.
+/// A heat source of Joule heating: a current through a conductor whose resistivity rises
+/// linearly with the temperature, over a range beyond which it holds.
+struct TJouleHeating
+{
+    double current = 0.0;     ///< A
+    int axis = 0;             ///< along which the current flows
+    double resistivity = 0.0; ///< Ohm m at `reference`
+    double coefficient = 0.0; ///< 1/K
+    double reference = 0.0, low = 0.0, high = 0.0; ///< temperatures
+};
+
 struct TSourcePiece
 {
     int block = 0;
@@ -483,7 +494,10 @@ private:
         // Type 5 gives the power against the model time of a transient run.
         const TPropertyTable timeTable =
             type == 5 && !m_task.steady ? PowerTable(record) : TPropertyTable{};
-        if (type != 1 && table.points.empty() && timeTable.points.empty())
+        // Type 6 is Joule heating: its power follows the temperature of the conductor, as
+        // a table of types 3 and 4 does, once the conductor's shape is known.
+        const bool joule = type == 6 && JouleHeating(record, planeAxis);
+        if (type != 1 && type != 6 && table.points.empty() && timeTable.points.empty())
             Note("Heat sources that depend on time or on a current are held at their constant "
                  "power");
         TSourcePiece piece;
@@ -520,6 +534,89 @@ private:
         const std::string key = std::to_string(record.id) + '\n' + record.path;
         m_sources[key].push_back(piece);
         m_sourcePower[key] = power;
+        if (joule)
+            m_joule[key] = m_lastJoule;
+    }
+
+    /// Reads the Joule heating of a type 6 record into m_lastJoule; false (with a note: the
+    /// source then holds its constant power) when it cannot be solved: a flat source has no
+    /// cross-section for the current, and a file of an older modeller may lack the keys.
+    bool JouleHeating(const TElementRecord& record, int planeAxis)
+    {
+        for (const char* key :
+             {"Current", "CurrDir", "Resistivity", "Coeff", "Tref", "Tbeg", "Tend"})
+            if (!record.Find(key))
+            {
+                Note("Joule heating without its current and resistivity is held at its "
+                     "constant power");
+                return false;
+            }
+        if (planeAxis >= 0)
+        {
+            Note("Joule heating on a flat source has no cross-section for its current: it is "
+                 "held at its constant power");
+            return false;
+        }
+        TJouleHeating joule;
+        joule.current = Real(record, "Current");
+        const long long direction = Integer(record, "CurrDir");
+        if (direction < 1 || direction > 3)
+            Fail(record, "the current's direction " + std::to_string(direction) +
+                             " is not an axis (1 to 3)");
+        joule.axis = static_cast<int>(direction - 1);
+        joule.resistivity = Real(record, "Resistivity");
+        joule.coefficient = Real(record, "Coeff");
+        joule.reference = Real(record, "Tref");
+        joule.low = Real(record, "Tbeg");
+        joule.high = Real(record, "Tend");
+        for (const double value : {joule.current, joule.resistivity, joule.coefficient,
+                                   joule.reference, joule.low, joule.high})
+            if (!std::isfinite(value))
+                Fail(record, "a value of the Joule heating is not a number");
+        if (joule.resistivity < 0.0)
+            Fail(record, "the resistivity is below 0");
+        if (joule.high < joule.low)
+            Fail(record, "the temperature range of the resistivity ends below its start");
+        m_lastJoule = joule;
+        return true;
+    }
+
+    /// The power of a Joule-heated conductor against its temperature: I^2 rho(T) L / A, the
+    /// current along the pieces' extent L, through the cross-section A = V / L of their
+    /// volume V.
+    TPropertyTable JoulePower(const TJouleHeating& joule,
+                              const std::vector<TSourcePiece>& pieces) const
+    {
+        double lo = std::numeric_limits<double>::infinity(), hi = -lo, volume = 0.0;
+        for (const TSourcePiece& piece : pieces)
+        {
+            const TBlockModel& model = m_case.blocks[piece.block];
+            const TCellBox& box = model.volumeSources[piece.index].cells;
+            lo = std::min(lo, model.lines[joule.axis][box.lo[joule.axis]]);
+            hi = std::max(hi, model.lines[joule.axis][box.hi[joule.axis]]);
+            volume += piece.measure;
+        }
+        const double length = hi - lo;
+        if (!(volume > 0.0) || !(length > 0.0))
+            return TPropertyTable::Constant(0.0);
+        const auto power = [&](double t)
+        {
+            const double rho =
+                joule.resistivity * (1.0 + joule.coefficient * (t - joule.reference));
+            return joule.current * joule.current * std::max(rho, 0.0) * length * length / volume;
+        };
+        if (joule.high == joule.low)
+            return {{{joule.low, power(joule.low)}}};
+        // Linear between the range's ends, held beyond them; a resistivity that would turn
+        // negative inside the range is held at 0 from where it does.
+        TPropertyTable table{{{joule.low, power(joule.low)}}};
+        const double zero = joule.coefficient != 0.0
+                                ? joule.reference - 1.0 / joule.coefficient
+                                : std::numeric_limits<double>::quiet_NaN();
+        if (zero > joule.low && zero < joule.high)
+            table.points.push_back({zero, 0.0});
+        table.points.push_back({joule.high, power(joule.high)});
+        return table;
     }
 
     void ShareOutPower()
@@ -531,6 +628,17 @@ private:
             double total = 0.0;
             for (const TSourcePiece& piece : pieces)
                 total += piece.measure;
+            // Joule heating needs the volume of every piece: one on a plane holds it constant.
+            auto joule = m_joule.find(key);
+            if (joule != m_joule.end() &&
+                std::any_of(pieces.begin(), pieces.end(),
+                            [](const TSourcePiece& p) { return p.surface; }))
+                joule = m_joule.end();
+            const TPropertyTable joulePower = joule != m_joule.end()
+                                                  ? JoulePower(joule->second, pieces)
+                                                  : TPropertyTable{};
+            if (joule != m_joule.end())
+                m_sourcePower[key] = joulePower.At(joule->second.reference);
             for (const TSourcePiece& piece : pieces)
             {
                 const double share =
@@ -541,6 +649,8 @@ private:
                 power = m_sourcePower[key] * share;
                 TPropertyTable& table = piece.surface ? model.surfaceSources[piece.index].powerTable
                                                       : model.volumeSources[piece.index].powerTable;
+                if (joule != m_joule.end())
+                    table = joulePower;
                 for (auto& point : table.points)
                     point.second *= share;
                 TPropertyTable& timeTable = piece.surface
@@ -1684,6 +1794,10 @@ private:
     std::set<std::string> m_noted;
     std::map<std::string, std::vector<TSourcePiece>> m_sources;
     std::map<std::string, double> m_sourcePower;
+    /// The Joule heating of the sources (by the key of m_sources) that have it, and the one
+    /// the record read last gave.
+    std::map<std::string, TJouleHeating> m_joule;
+    TJouleHeating m_lastJoule;
     std::vector<std::pair<int, const TElementRecord*>> m_nested;
     struct TFaceResistance
     {

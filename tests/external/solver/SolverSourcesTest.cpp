@@ -340,6 +340,12 @@ TEST(SolverSourcesTest, WhatCannotBeSolvedIsNotedAndLeftOut)
                  Integer(5, "Type_HSRC") + Real(2.0, "Const_Power") +
                      Table("HSRC.power", "time", {{0.0, 2.0}, {10.0, 4.0}})),
          "depend on time", true},
+        {"Joule heating on a plane",
+         Element("HSRC", 1, Cells(3, 6, 1, 8, 1, 1),
+                 Integer(6, "Type_HSRC") + Real(2.0, "Const_Power") + Real(10.0, "Current") +
+                     Integer(1, "CurrDir") + Real(1.68e-8, "Resistivity") + Real(0.0039, "Coeff") +
+                     Real(293.15, "Tref") + Real(100.0, "Tbeg") + Real(1350.0, "Tend")),
+         "no cross-section", true},
         {"a fan following the time",
          Fan(1, PlateCells(0, 8, 1, 8, 1, 1), 6, 1e-3, {1, 0, 0}, {{0.0, 1e-3}, {9.0, 2e-3}}),
          "depends on time", true},
@@ -355,7 +361,8 @@ TEST(SolverSourcesTest, WhatCannotBeSolvedIsNotedAndLeftOut)
         const TBlockModel& model = solverCase.blocks[0];
         const std::size_t built = model.patches.size() + model.porous.size() +
                                   model.massSources.size() + model.plates.size() +
-                                  model.innerFans.size() + model.volumeSources.size();
+                                  model.innerFans.size() + model.volumeSources.size() +
+                                  model.surfaceSources.size();
         EXPECT_EQ(built, c.held ? 1u : 0u);
     }
 }
@@ -561,6 +568,48 @@ TDeviation SourceFollowingItsTemperature(const std::vector<std::pair<double, dou
     return {std::abs(balance.sources - expected), 1e-3 * expected};
 }
 
+/// The bar above carrying `current` A along x through a resistivity of 1.68e-8 Ohm m at 20
+/// degrees, rising by `coefficient` per degree up to `high`, beyond which it holds: the
+/// power I^2 rho(T) L / A settles where it meets the line of the mean temperature.
+TDeviation JouleHeatedBar(double current, double coefficient, double high)
+{
+    const double length = 0.2, k = 5.0, area = 4e-4, rho = 1.68e-8;
+    const std::string solid = Integer(1, "type_SOLID") + Real(k, "lam_SOLID_X") +
+                              Real(k, "lam_SOLID_Y") + Real(k, "lam_SOLID_Z") +
+                              Flag(false, "SBL.useTable");
+    const std::string wall =
+        Integer(1, "type_WALL") + Real(0.9, "emiss_WALL") + Flag(false, "radToAmb_WALL") +
+        Table("EWP.Temperature", "Time", {{0, 0.0}}) + Integer(0, "HTC_dep_WALL");
+    const std::string joule =
+        Integer(6, "Type_HSRC") + Real(0.0, "Const_Power") + Real(0.0, "Const_C") +
+        Integer(1, "Probe_Type") + Integer(-1, "Probe_Ind") + Integer(1, "Probe_Type") +
+        Integer(-1, "Probe_Ind") + Integer(0, "HSRC.power.numPoints") + Real(current, "Current") +
+        Integer(1, "CurrDir") + Real(rho, "Resistivity") + Real(coefficient, "Coeff") +
+        Real(kAmbient, "Tref") + Real(kAmbient - 100.0, "Tbeg") + Real(high, "Tend");
+    // The conductor is cut into two elements along the current: the pieces in series make
+    // the one resistance of the whole bar.
+    const TSolverCase c =
+        Case({test::Uniform(40, length), test::Uniform(1, 0.02), test::Uniform(1, 0.02)},
+             {Element("SOLID", 1, Cells(1, 40, 1, 1, 1, 1), solid),
+              Element("HSRC", 2, Cells(0, 10, 0, 1, 0, 1), joule),
+              Element("HSRC", 2, Cells(10, 40, 0, 1, 0, 1), joule),
+              Element("WALL", 3, PlateCells(0, 0, 1, 1, 1, 1), wall)});
+    EXPECT_TRUE(c.notes.empty()) << c.notes.front();
+    TEnergyEquation<double> equation(c.blocks[0]);
+    std::vector<double> t = equation.Start();
+    EXPECT_TRUE(equation.Solve(t, 1e-12).converged);
+    const TEnergyBalance balance = equation.Balance(t);
+    EXPECT_NEAR(balance.outflow, balance.sources, 1e-9 * balance.sources);
+    // P = P0 (1 + a (T - 20)) with T = 20 + P r the bar's mean temperature; held at
+    // P0 (1 + a (high - 20)) once T passes `high`.
+    const double r = length / (3.0 * k * area);
+    const double p0 = current * current * rho * length / area;
+    double expected = p0 / (1.0 - p0 * coefficient * r);
+    if (kAmbient + expected * r > high)
+        expected = p0 * (1.0 + coefficient * (high - kAmbient));
+    return {std::abs(balance.sources - expected), 1e-3 * expected};
+}
+
 struct TCase
 {
     std::string name;
@@ -600,6 +649,11 @@ TEST(SolverSourcesTest, KnownAnswers)
          [] {
              return SourceFollowingItsTemperature({{20.0, 1.0}, {120.0, 2.0}});
          }},
+        {"a conductor heated by its current", [] { return JouleHeatedBar(345.0, 0.0039, 500.0); }},
+        {"the same above its resistivity's range",
+         [] { return JouleHeatedBar(345.0, 0.0039, kAmbient + 20.0); }},
+        {"a resistivity falling with the temperature",
+         [] { return JouleHeatedBar(345.0, -0.002, 500.0); }},
         {"a source along a table of three points",
          [] {
              return SourceFollowingItsTemperature({{0.0, 12.0}, {50.0, 6.0}, {200.0, 3.0}});
