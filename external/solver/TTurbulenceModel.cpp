@@ -447,8 +447,9 @@ TSolveStats TTurbulenceModel<Real>::SpalartAllmaras(const TFaceFlows& flows,
                     const double in = m_sourceIn[p], out = m_sourceOut[p];
                     if (in > 0.0)
                     {
-                        const double speed = std::sqrt(m_u[0][p] * m_u[0][p] + m_u[1][p] * m_u[1][p] +
-                                                       m_u[2][p] * m_u[2][p]);
+                        const double speed =
+                            std::sqrt(m_u[0][p] * m_u[0][p] + m_u[1][p] * m_u[1][p] +
+                                      m_u[2][p] * m_u[2][p]);
                         aP += in;
                         b += in * InflowEddyViscosity(m_sourceLevel[p], speed, m_sourceSize[p]);
                     }

@@ -111,8 +111,9 @@ private:
 std::string CRestartFile::Encode(const std::vector<TBlockFields>& blocks,
                                  const TRestartClock& clock)
 {
-    const bool turbulence = std::any_of(blocks.begin(), blocks.end(),
-                                        [](const TBlockFields& b) { return !b.turbulence.empty(); });
+    const bool turbulence =
+        std::any_of(blocks.begin(), blocks.end(),
+                    [](const TBlockFields& b) { return !b.turbulence.empty(); });
     std::string bytes(kMagic, sizeof kMagic);
     PutInt(bytes, turbulence ? kTurbulenceVersion : clock.transient ? kTransientVersion : kVersion);
     PutInt(bytes, static_cast<std::int32_t>(blocks.size()));

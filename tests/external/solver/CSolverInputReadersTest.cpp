@@ -170,8 +170,9 @@ std::string TransientTaskFile(const std::vector<std::pair<double, double>>& step
                               const std::vector<double>& outputs)
 {
     std::string task = Replace(TaskFile(), "Steady", LineText(Flag(false, "Steady")));
-    task = Replace(task, "TimeInterval", LineText(Real(2.0, "TimeInterval")) + "\n" +
-                                             Integer(5, "SaveFrqn") + LineText(Integer(2, "FilesKeep")));
+    task = Replace(task, "TimeInterval",
+                   LineText(Real(2.0, "TimeInterval")) + "\n" + Integer(5, "SaveFrqn") +
+                       LineText(Integer(2, "FilesKeep")));
     std::string table = Table("TStep", "Time", steps);
     table.pop_back();
     const auto begin = task.find("       1               TStep.numPoints");

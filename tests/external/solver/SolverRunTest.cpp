@@ -764,7 +764,8 @@ TEST_F(SolverRunTest, UnusableRestartFileEndsWithOneLine)
     TSolverCase slab = Slab();
     slab.outputs.readFields = true;
     std::string cause;
-    ASSERT_TRUE(CRestartFile::Write(m_paths[kRestartFile], {TBlockFields{{3, 1, 1}, {}, {}, {}, {}, {}}},
+    ASSERT_TRUE(CRestartFile::Write(m_paths[kRestartFile],
+                                    {TBlockFields{{3, 1, 1}, {}, {}, {}, {}, {}}},
                                     cause));
     for (bool present : {true, false})
     {
