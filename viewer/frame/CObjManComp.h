@@ -5,6 +5,8 @@
 
 #include "viewer/frame/CObjManNode.h"
 
+#include "foundation/TAxesOrientation.h"
+
 #include <array>
 #include <optional>
 #include <vector>
@@ -12,7 +14,22 @@
 class CDeviceParamValues;
 class CPlotComponent;
 class CSVarDescriptor;
+class CUnitsTable;
 struct CMonitorPoint;
+
+/// The figures of one piece of data-centre equipment, in SI: the floor position (box minimum
+/// x and z) first, then those of its kind.
+using TResultRow = std::vector<double>;
+
+/// One column of a board's components table: its heading (one "%s" for the unit name, or
+/// none), the quantity of its numbers (-1 for text) and the device parameter it shows (0 for
+/// the columns computed from the node).
+struct TPcbComponentColumn
+{
+    const char* heading;
+    int unitKind;
+    int code;
+};
 
 /// What the component-data library tells of a group or component beyond its name and kind.
 struct TComponentNodeData
@@ -28,6 +45,8 @@ struct TComponentNodeData
 
 /// The icon of a component-data type code (0 for a code without one).
 int GetComponentImageIndex(int typeCode);
+/// The orientation a node's component data gives; the identity for a matrix that is none.
+TAxesOrientation GetNodeOrientation(const TComponentNodeData& data);
 
 class CObjManComp : public CObjManNode
 {
@@ -104,6 +123,55 @@ public:
     int GetImageIndex() const override { return GetComponentImageIndex(m_kind); }
     TComponentNodeData& GetData() { return m_data; }
     const TComponentNodeData& GetData() const { return m_data; }
+
+    // Data-centre equipment and boards: figures of an assembly made from its parts' results
+    // of the current time step. Parts are the leaves below the node; an inlet's name begins
+    // with "Inlet-", an outlet's with "Outlet-" (either case), a cable cutout is named
+    // "Cable Cutout".
+
+    /// Icons of the data-centre equipment.
+    static constexpr int kCracImage = 54;
+    static constexpr int kCoolingDeviceImage = 55;
+    static constexpr int kRackImage = 56;
+    static constexpr int kTileImage = 57;
+    /// Icons of a resistor-model component and of a solid block.
+    static constexpr int kResistorImage = 47;
+    static constexpr int kBlockImage = 1;
+
+    /// A CRAC or cooling device: airflow, return and supply temperature, cooling capacity
+    /// after the floor position. False, `row` untouched, for any other node.
+    static bool GetCracTableRow(const CObjManNode* node, TResultRow& row);
+    /// A rack: heat load, airflow, maximum inlet and outlet temperature, maximum allowed inlet
+    /// temperature, cable-cutout airflow after the floor position; false for another node.
+    static bool GetRackTableRow(const CObjManNode* node, TResultRow& row);
+    /// A floor or ceiling tile: airflow, average temperature, average pressure and pressure
+    /// drop after the floor position; false for another node.
+    static bool GetTileTableRow(const CObjManNode* node, TResultRow& row);
+    /// Adds the figures of a CRAC, cooling device or working rack as device parameters
+    /// (values the list holds already stay); nothing for other nodes.
+    static void AddDataCenterValues(const CObjManNode* node, CDeviceParamValues& values);
+
+    /// The columns of a board's components table, sixteen.
+    static const std::vector<TPcbComponentColumn>& GetPcbComponentColumns();
+    /// Walks the subtree below `node` depth first: resistor-model components (and, with
+    /// `poweredBlocks`, solid blocks of a power above 2.2e-16 W) are appended to
+    /// `components`; a component named "Board" gives the board's box, its origin corner and
+    /// orientation (the last such wins). The board outputs keep what they held without one.
+    static void CollectPcbComponents(const CObjManNode* node,
+                                     std::vector<const CObjManComp*>& components,
+                                     TPoint3D& boardMin, TPoint3D& boardMax, TPoint3D& corner,
+                                     TAxesOrientation& orientation, bool poweredBlocks = false);
+    /// A component's results of the current time step merged over its parts (heat-source
+    /// parts left out unless it has one part only).
+    static void GetPcbComponentValues(const CObjManComp& component, CDeviceParamValues& values);
+    /// The position of the component's origin corner on the board along the board's local
+    /// axis `local` (0 or 1), in SI.
+    static double GetPcbPosition(const CObjManComp& component, const TPoint3D& corner,
+                                 const TAxesOrientation& orientation, int local);
+    /// The "PCB Components" HTML table of the board below `node`, numbers in the display units
+    /// of `units`; empty when the board has no resistor-model component. Without a "Board"
+    /// part the group's own box and the identity orientation place the components.
+    static CString FormatPcbComponentsHtml(const CObjManNode* node, const CUnitsTable& units);
 
 private:
     int m_kind = 0;
