@@ -4,6 +4,8 @@
 // the CPlot3DDoc*.cpp files beside this one.
 #include "viewer/document/CPlot3DDoc.h"
 
+#include "viewer/document/doc/CTableData.h"
+
 #include "viewer/app/CStreamtraceSettings.h"
 #include "viewer/fields/CBoundaryDetector.h"
 #include "viewer/fields/CStreamIntegrator.h"
@@ -131,6 +133,9 @@ void CPlot3DDoc::ClearData()
     ClearVariableSelection();
     m_magnitudes.clear();
     m_paramGroups.reset();
+    m_cracData.reset();
+    m_rackData.reset();
+    m_tileData.reset();
     m_currentObject = nullptr;
     m_currentSection = nullptr;
     m_shownXyPlot = nullptr;

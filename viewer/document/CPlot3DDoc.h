@@ -37,6 +37,9 @@
 #include <vector>
 
 class CBoundaryDetector;
+class CCRACData;
+class CRackData;
+class CTileData;
 class CDistanceMeasure;
 class CObjManStreamtrace;
 class CPlotStreamtrace;
@@ -621,6 +624,14 @@ public:
         return m_data.m_modelParams;
     }
     const CModelParamGroups* GetModelParamGroups() const { return m_paramGroups.get(); }
+    /// Rebuilds the CRAC, rack and tile tables of the current step and, when one has rows,
+    /// appends their counts and totals to the parameters.
+    void BuildDataCenterSummary();
+    /// The data-centre tables of the current step; a reader keeps its table alive for as long
+    /// as it holds it, even after the next step replaced it.
+    std::shared_ptr<const CCRACData> GetCracData() const { return m_cracData; }
+    std::shared_ptr<const CRackData> GetRackData() const { return m_rackData; }
+    std::shared_ptr<const CTileData> GetTileData() const { return m_tileData; }
 
     /// Where loads get the progress window they show (not owned; the program hands it over
     /// when it makes the document). Without one a load shows no progress and cannot be
@@ -701,6 +712,9 @@ private:
     CVVarDescriptor* m_velocity = nullptr;
 
     std::unique_ptr<CModelParamGroups> m_paramGroups;
+    std::shared_ptr<const CCRACData> m_cracData;
+    std::shared_ptr<const CRackData> m_rackData;
+    std::shared_ptr<const CTileData> m_tileData;
 
     std::unique_ptr<CBoundaryDetector> m_boundaryDetector;
     std::unique_ptr<CStreamIntegrator> m_tracingContext;

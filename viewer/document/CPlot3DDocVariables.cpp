@@ -5,6 +5,7 @@
 
 #include "viewer/document/IPlotSceneView.h"
 #include "viewer/document/IRangeView.h"
+#include "viewer/document/doc/CTableData.h"
 
 #include "viewer/frame/CObjManComp.h"
 #include "viewer/frame/CObjManNode.h"
@@ -30,6 +31,8 @@ namespace
 // Quantities of the rows the viewer adds (indexes of the units table).
 constexpr int kTemperatureKind = 19;
 constexpr int kPressureKind = 15;
+constexpr int kPowerKind = 14;
+constexpr int kVolumeFlowKind = 28;
 
 // Device codes the document derives: the extremes of T and p, and the power it sums.
 constexpr int kMinTemperatureCode = 1;
@@ -381,7 +384,7 @@ void CPlot3DDoc::BuildModelParams()
                                                              pressure->m_rawMax));
     }
     params.push_back(std::make_unique<CStringModelParam>("", ""));
-    // The data-centre totals come with the CRAC, rack and tile tables.
+    BuildDataCenterSummary();
     if (!m_paramGroups)
         m_paramGroups = std::make_unique<CModelParamGroups>();
     m_paramGroups->Build(params);
@@ -510,4 +513,38 @@ bool CPlot3DDoc::RunPaletteRangeCommand(unsigned int id)
         break;
     }
     return true;
+}
+
+void CPlot3DDoc::BuildDataCenterSummary()
+{
+    const CObjManGroup* root = GetComponentsRoot();
+    const CUnitsTable& units = GetUnitsTable();
+    m_cracData = std::make_shared<const CCRACData>(root, units);
+    m_rackData = std::make_shared<const CRackData>(root, units);
+    m_tileData = std::make_shared<const CTileData>(root, units);
+    if (m_cracData->GetRowCount() == 0 && m_rackData->GetRowCount() == 0 &&
+        m_tileData->GetRowCount() == 0)
+        return;
+    auto& params = m_data.m_modelParams;
+    const auto scalar = [&params](const char* name, int kind, double value) {
+        params.push_back(std::make_unique<CScalarModelParam>(name, kind, value));
+    };
+    const auto count = [&params](const char* name, int value) {
+        params.push_back(std::make_unique<CIntModelParam>(name, -1, value));
+    };
+    count("Number of CRACs", m_cracData->GetRowCount());
+    scalar("Total CRACs Flow Rate", kVolumeFlowKind, m_cracData->GetTotalAirflow());
+    scalar("Total CRACs Cooling Capacity", kPowerKind, m_cracData->GetTotalCoolingCapacity());
+    count("Number of Racks", m_rackData->GetRowCount());
+    scalar("Total Racks Flow Rate", kVolumeFlowKind, m_rackData->GetTotalAirflow());
+    scalar("Total Racks Heat Load", kPowerKind, m_rackData->GetTotalHeatLoad());
+    scalar("Total Cable Cutout Flow Rate", kVolumeFlowKind,
+           m_rackData->GetTotalCableCutoutAirflow());
+    count("Number of Tiles", m_tileData->GetRowCount());
+    scalar("Total Tiles Flow Rate", kVolumeFlowKind, m_tileData->GetTotalAirflow());
+    scalar("Average Tiles Flow Rate", kVolumeFlowKind, m_tileData->GetAverageAirflow());
+    scalar("Maximum Tiles Flow Rate", kVolumeFlowKind, m_tileData->GetMaximumAirflow());
+    scalar("Minimum Tiles Flow Rate", kVolumeFlowKind, m_tileData->GetMinimumAirflow());
+    scalar("Floor Leakage Flow Rate", kVolumeFlowKind, m_tileData->GetFloorLeakage());
+    scalar("Ceiling Leakage Flow Rate", kVolumeFlowKind, m_tileData->GetCeilingLeakage());
 }
