@@ -130,6 +130,7 @@ void CPlot3DDoc::ToggleOptionsDialog(int page, int subPage)
 
 void CPlot3DDoc::ClearData()
 {
+    CloseReportDialogs();
     ClearVariableSelection();
     m_magnitudes.clear();
     m_paramGroups.reset();

@@ -11,6 +11,7 @@
 #include "viewer/document/CPlotUndoSteps.h"
 #include "viewer/document/CPlotUpdateBatch.h"
 #include "viewer/document/IOptionsDialog.h"
+#include "viewer/document/IReportDialogs.h"
 
 #include "viewer/app/CStateHistory.h"
 
@@ -624,6 +625,8 @@ public:
         return m_data.m_modelParams;
     }
     const CModelParamGroups* GetModelParamGroups() const { return m_paramGroups.get(); }
+    /// The data-centre table of a kind: 0 CRACs, 1 racks, 2 tiles.
+    std::shared_ptr<const ITableData> GetDataCenterTable(int kind) const;
     /// Rebuilds the CRAC, rack and tile tables of the current step and, when one has rows,
     /// appends their counts and totals to the parameters.
     void BuildDataCenterSummary();
@@ -632,6 +635,34 @@ public:
     std::shared_ptr<const CCRACData> GetCracData() const { return m_cracData; }
     std::shared_ptr<const CRackData> GetRackData() const { return m_rackData; }
     std::shared_ptr<const CTileData> GetTileData() const { return m_tileData; }
+
+    // Report windows: the data-centre tables and a board's components, at most one of each
+    // open. Both are closed when another file is opened.
+
+    static constexpr unsigned int kReportCoolingDevicesCommand = 33182;
+    static constexpr unsigned int kReportRacksCommand = 33183;
+    static constexpr unsigned int kReportTilesCommand = 33188;
+    static constexpr unsigned int kReportPcbsCommand = 33191;
+    void SetReportDialogFactories(TReportDialogFactories factories)
+    {
+        m_reportFactories = std::move(factories);
+    }
+    void OnReportCoolingDevices() { OpenDataCenterDialog(0); }
+    void OnReportRacks() { OpenDataCenterDialog(1); }
+    void OnReportTiles() { OpenDataCenterDialog(2); }
+    /// The data-centre window went away: the three commands are enabled again.
+    void OnReportDialogClosed();
+    IDataCenterDialog* GetDataCenterDialog() const { return m_dataCenterDialog; }
+    /// Opens a board's components window on `board` (null: the first board) under `parent`;
+    /// false when it could not be made.
+    bool OpenPcbComponentsDialog(CObjManNode* board, CWnd* parent);
+    /// The board window went away.
+    void ClearPcbComponentsDialog() { m_pcbDialog = nullptr; }
+    IPcbComponentsDialog* GetPcbComponentsDialog() const { return m_pcbDialog; }
+    /// Whether `id` is one of the report commands; then whether it can run and its check mark.
+    bool GetReportCommandState(unsigned int id, bool& enabled, bool& checked) const;
+    /// Runs a report command (the board window under `mainWindow`); false for another id.
+    bool RunReportCommand(unsigned int id, CWnd* mainWindow);
 
     /// Where loads get the progress window they show (not owned; the program hands it over
     /// when it makes the document). Without one a load shows no progress and cannot be
@@ -643,6 +674,10 @@ private:
     void OnComponentDataRead() override { (void)LoadComponentTree(); }
     void OnFieldsRead(CScalarFieldContainer& fields) override;
     void OnStepRead(bool resetRanges) override;
+
+    void OpenDataCenterDialog(int kind);
+    /// Closes the report windows (another file comes).
+    void CloseReportDialogs();
 
     void ShowLoadProgress();
     void HideLoadProgress();
@@ -715,6 +750,11 @@ private:
     std::shared_ptr<const CCRACData> m_cracData;
     std::shared_ptr<const CRackData> m_rackData;
     std::shared_ptr<const CTileData> m_tileData;
+    TReportDialogFactories m_reportFactories;
+    /// The open report windows (they delete themselves); the table kind the first shows.
+    IDataCenterDialog* m_dataCenterDialog = nullptr;
+    int m_dataCenterKind = 0;
+    IPcbComponentsDialog* m_pcbDialog = nullptr;
 
     std::unique_ptr<CBoundaryDetector> m_boundaryDetector;
     std::unique_ptr<CStreamIntegrator> m_tracingContext;

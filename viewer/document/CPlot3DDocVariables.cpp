@@ -522,6 +522,9 @@ void CPlot3DDoc::BuildDataCenterSummary()
     m_cracData = std::make_shared<const CCRACData>(root, units);
     m_rackData = std::make_shared<const CRackData>(root, units);
     m_tileData = std::make_shared<const CTileData>(root, units);
+    // An open table window shows the new step.
+    if (m_dataCenterDialog)
+        m_dataCenterDialog->SetTable(GetDataCenterTable(m_dataCenterKind));
     if (m_cracData->GetRowCount() == 0 && m_rackData->GetRowCount() == 0 &&
         m_tileData->GetRowCount() == 0)
         return;

@@ -91,7 +91,7 @@ TEST_F(CTableDataTest, RowsOfTheHallInTreeOrder)
     // The CRAC inside the plain group is found; the rack inside the rack's group is not.
     ASSERT_EQ(cracs.GetRowCount(), 1);
     ASSERT_EQ(racks.GetRowCount(), 1);
-    ASSERT_EQ(tiles.GetRowCount(), 1);
+    ASSERT_EQ(tiles.GetRowCount(), 2);
     EXPECT_EQ(cracs.GetRowNode(0)->GetName(), "CRAC-1");
     EXPECT_EQ(racks.GetRowNode(0)->GetName(), "Rack-A");
     EXPECT_EQ(tiles.GetRowNode(0)->GetName(), "Tile-1");
@@ -138,9 +138,10 @@ TEST_F(CTableDataTest, RowsOfTheHallInTreeOrder)
     EXPECT_NEAR(cracs.GetTotalAirflow(), 2.0, 1e-6);
     EXPECT_NEAR(cracs.GetTotalCoolingCapacity(), -24168.0, 0.1);
     EXPECT_NEAR(racks.GetTotalHeatLoad(), 6042.0, 0.1);
-    EXPECT_NEAR(tiles.GetTotalAirflow(), 0.3, 1e-6);
+    EXPECT_NEAR(tiles.GetTotalAirflow(), 0.8, 1e-6);
+    EXPECT_NEAR(tiles.GetAverageAirflow(), 0.4, 1e-6);
     EXPECT_NEAR(tiles.GetMinimumAirflow(), 0.3, 1e-6);
-    EXPECT_NEAR(tiles.GetMaximumAirflow(), 0.3, 1e-6);
+    EXPECT_NEAR(tiles.GetMaximumAirflow(), 0.5, 1e-6);
     EXPECT_NEAR(tiles.GetFloorLeakage(), 0.05, 1e-6);
     EXPECT_EQ(tiles.GetCeilingLeakage(), 0.0);
 }
@@ -206,7 +207,7 @@ TEST_F(CTableDataTest, HtmlOfTheTablesIsEscapedAndParses)
     EXPECT_NE(crac.find("T Return (K)"), std::string::npos);
     std::string all = crac + rack + doc.GetTileData()->FormatHtml().GetString();
     const CString board = CObjManGroupComp::FormatPcbComponentsHtml(
-        doc.GetComponentsRoot()->GetChild(doc.GetComponentsRoot()->GetChildCount() - 1), units);
+        doc.GetComponentsRoot()->GetChild(doc.GetComponentsRoot()->GetChildCount() - 2), units);
     all += board.GetString();
     EXPECT_NE(all.find("PCB Components"), std::string::npos);
     if (std::system("command -v xmllint >/dev/null 2>&1") != 0)
@@ -221,7 +222,7 @@ TEST_F(CTableDataTest, NamesAreEscapedInTheBoardTable)
     OpenHall("<b>&\"x\"");
     const CObjManGroup* root = doc.GetComponentsRoot();
     const std::string html =
-        CObjManGroupComp::FormatPcbComponentsHtml(root->GetChild(root->GetChildCount() - 1), units)
+        CObjManGroupComp::FormatPcbComponentsHtml(root->GetChild(root->GetChildCount() - 2), units)
             .GetString();
     EXPECT_NE(html.find("&lt;b&gt;&amp;&quot;x&quot;"), std::string::npos);
     EXPECT_EQ(html.find("<b>"), std::string::npos);
@@ -236,8 +237,8 @@ TEST_F(CTableDataTest, TotalsBecomeModelParameters)
         double value;
     } expected[] = {{"Total CRACs Flow Rate", 2.0},        {"Total CRACs Cooling Capacity", -24168.0},
                     {"Total Racks Flow Rate", 0.5},        {"Total Racks Heat Load", 6042.0},
-                    {"Total Cable Cutout Flow Rate", 0.0}, {"Total Tiles Flow Rate", 0.3},
-                    {"Average Tiles Flow Rate", 0.3},      {"Maximum Tiles Flow Rate", 0.3},
+                    {"Total Cable Cutout Flow Rate", 0.0}, {"Total Tiles Flow Rate", 0.8},
+                    {"Average Tiles Flow Rate", 0.4},      {"Maximum Tiles Flow Rate", 0.5},
                     {"Minimum Tiles Flow Rate", 0.3},      {"Floor Leakage Flow Rate", 0.05},
                     {"Ceiling Leakage Flow Rate", 0.0}};
     for (const auto& e : expected)

@@ -1,6 +1,6 @@
 // DataCenterModel: a plot file of a small data hall of our own, with the component-data block
 // the component-data library writes: a CRAC inside a plain group, a rack holding another rack,
-// a floor tile, the floor's leakage and a board with two resistor components. The rack's
+// two floor tiles, the floor's leakage and two boards with resistor components. The rack's
 // hottest outlet is 0.5 C, a real temperature below 1 in the display unit. Two time steps;
 // the second doubles every flow.
 #pragma once
@@ -70,12 +70,16 @@ inline std::string DataCenterBlock(const char* chipName = "U1")
     DcPart(inner, "Outlet-1", 5);
     CZuvNodeGroup* tile = DcGroup(root, "Tile-1", kDcTileKind);
     DcPart(tile, "Grille", 6);
+    CZuvNodeGroup* tile2 = DcGroup(root, "Tile-2", kDcTileKind);
+    DcPart(tile2, "Grille", 11);
     DcPart(root, "Floor", 7);
     CZuvNodeGroup* board = DcGroup(root, "Board-1", kDcBoardKind);
     DcPart(board, "Board", 8, 3);
     CZuvNodeComponent* chip = DcPart(board, chipName, 9, kDcResistorKind);
     chip->SetPower(1, 1.5);
     DcPart(board, "U2", 10, kDcResistorKind);
+    CZuvNodeGroup* board2 = DcGroup(root, "Board-2", kDcBoardKind);
+    DcPart(board2, "R1", 12, kDcResistorKind);
     data->SetRootObject(root);
     root->Release();
     std::string block;
@@ -101,6 +105,8 @@ inline bool WriteDataCenterFile(const std::string& path, std::string& cause,
         {"board", {}},
         {"chip 1", {{1, 300.0f}, {2, 330.0f}, {3, 310.0f}, {31, 320.0f}, {34, 2.0f}, {63, 305.0f}}},
         {"chip 2", {{2, 340.0f}}},
+        {"grille 2", {{13, -0.6f}, {3, 293.0f}, {10, 6.0f}}},
+        {"chip 3", {{2, 350.0f}}},
     };
     TPlotStep first = model.steps[0];
     TPlotStep second = first;

@@ -1,0 +1,100 @@
+// CPlot3DDoc: the report windows on the results: the data-centre tables of the current step
+// and the components of a board, their commands and their life with the loaded file.
+#include "viewer/document/CPlot3DDoc.h"
+
+#include "viewer/document/doc/CTableData.h"
+
+#include <utility>
+
+std::shared_ptr<const ITableData> CPlot3DDoc::GetDataCenterTable(int kind) const
+{
+    switch (kind)
+    {
+    case 0:
+        return m_cracData;
+    case 1:
+        return m_rackData;
+    case 2:
+        return m_tileData;
+    default:
+        return nullptr;
+    }
+}
+
+void CPlot3DDoc::OpenDataCenterDialog(int kind)
+{
+    std::shared_ptr<const ITableData> table = GetDataCenterTable(kind);
+    if (m_dataCenterDialog || !table || !m_reportFactories.dataCenter)
+        return;
+    if (IDataCenterDialog* dialog = m_reportFactories.dataCenter(std::move(table)))
+    {
+        m_dataCenterDialog = dialog;
+        m_dataCenterKind = kind;
+    }
+}
+
+void CPlot3DDoc::OnReportDialogClosed()
+{
+    m_dataCenterDialog = nullptr;
+}
+
+bool CPlot3DDoc::OpenPcbComponentsDialog(CObjManNode* board, CWnd* parent)
+{
+    if (!m_reportFactories.pcb)
+        return false;
+    // One board window: a new one takes the place of the open one.
+    if (m_pcbDialog)
+        std::exchange(m_pcbDialog, nullptr)->Close();
+    m_pcbDialog = m_reportFactories.pcb(board, parent);
+    return m_pcbDialog != nullptr;
+}
+
+void CPlot3DDoc::CloseReportDialogs()
+{
+    // The windows show nodes of the file that goes; each tells the document as it closes.
+    if (IDataCenterDialog* dialog = std::exchange(m_dataCenterDialog, nullptr))
+        dialog->Close();
+    if (IPcbComponentsDialog* dialog = std::exchange(m_pcbDialog, nullptr))
+        dialog->Close();
+}
+
+bool CPlot3DDoc::GetReportCommandState(unsigned int id, bool& enabled, bool& checked) const
+{
+    switch (id)
+    {
+    case kReportCoolingDevicesCommand:
+    case kReportRacksCommand:
+    case kReportTilesCommand:
+        enabled = m_dataCenterDialog == nullptr && IsDataLoaded();
+        checked = m_dataCenterDialog != nullptr;
+        return true;
+    case kReportPcbsCommand:
+        enabled = HasBoards();
+        checked = false;
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CPlot3DDoc::RunReportCommand(unsigned int id, CWnd* mainWindow)
+{
+    switch (id)
+    {
+    case kReportCoolingDevicesCommand:
+        OnReportCoolingDevices();
+        return true;
+    case kReportRacksCommand:
+        OnReportRacks();
+        return true;
+    case kReportTilesCommand:
+        OnReportTiles();
+        return true;
+    case kReportPcbsCommand:
+        if (HasBoards())
+            (void)OpenPcbComponentsDialog(nullptr, mainWindow);
+        return true;
+    default:
+        return false;
+    }
+}
