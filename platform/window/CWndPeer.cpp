@@ -446,7 +446,7 @@ const CCellLook* CWndPeer::GetCellLook(int column, int row) const
     if (static_cast<size_t>(column) >= looks.size())
         return nullptr;
     const CCellLook& look = looks[static_cast<size_t>(column)];
-    return look.hasTextColor || look.hasFont || look.hasBkColor ? &look : nullptr;
+    return look.hasTextColor || look.hasFont ? &look : nullptr;
 }
 
 bool CWndPeer::SetRowData(int index, DWORD_PTR data)

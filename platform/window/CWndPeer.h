@@ -51,16 +51,13 @@ inline bool IsOwnerDrawnWindow(EWndKind kind, DWORD style)
            (kind == EWndKind::ListBox && (style & LBS_OWNERDRAWVARIABLE) != 0);
 }
 
-/// How one grid or list cell shows its text when not as the control does: its own colour,
-/// its own background, its own font.
+/// How one grid cell shows its text when not as the grid does: its own colour, its own font.
 struct CCellLook
 {
     bool hasTextColor = false;
     COLORREF textColor = 0;
     bool hasFont = false;
     LOGFONT font{};
-    bool hasBkColor = false;
-    COLORREF bkColor = 0;
 };
 
 /// One row of a list box, combo box, tab control or list view.

@@ -138,17 +138,15 @@ CReportCtrl::TRowRecord* CReportCtrl::RecordOf(int item) const
 
 void CReportCtrl::ShowCellColours(int item, int column, const TRowRecord& record)
 {
+    // The list draws a cell's own text colour; the background stays the record's.
     CWndPeer* peer = GetPeer();
     if (!peer)
         return;
     CCellLook look;
     if (const CCellLook* old = peer->GetCellLook(column, item))
         look = *old;
-    const std::size_t c = static_cast<std::size_t>(column);
     look.hasTextColor = true;
-    look.textColor = record.text[c];
-    look.hasBkColor = true;
-    look.bkColor = record.back[c];
+    look.textColor = record.text[static_cast<std::size_t>(column)];
     (void)peer->SetCellLook(column, item, look);
 }
 
