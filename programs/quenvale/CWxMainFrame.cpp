@@ -10,9 +10,11 @@
 
 #include "viewer/dialogs/CAviCompressionDlg.h"
 #include "viewer/dialogs/CAviFileDlg.h"
+#include "viewer/dialogs/CDCComponentsDlg.h"
 #include "viewer/dialogs/CDistanceMeasureDlg.h"
 #include "viewer/dialogs/CImageSizeDlg.h"
 #include "viewer/dialogs/CNoticeDlg.h"
+#include "viewer/dialogs/CPcbComponentsDlg.h"
 #include "viewer/dialogs/COptionsDlg.h"
 #include "viewer/views/xyplot/CXyPlotViewPlot.h"
 #include "viewer/dialogs/CSelectVariableDialog.h"
@@ -73,6 +75,35 @@ namespace quenvale
 {
 namespace
 {
+/// The report windows the document opens: modeless, deleting themselves, their layout kept in
+/// the profile's frame layout.
+TReportDialogFactories MakeReportDialogFactories(CPlot3DDoc& doc, CFrameLayout& layout)
+{
+    TReportDialogFactories factories;
+    factories.dataCenter = [&doc, &layout](std::shared_ptr<const ITableData> table)
+        -> IDataCenterDialog*
+    {
+        auto* dialog = new CDCComponentsDlg(doc, std::move(table), &layout);
+        if (!dialog->CreateModeless())
+        {
+            delete dialog;
+            return nullptr;
+        }
+        return dialog;
+    };
+    factories.pcb = [&doc, &layout](CObjManNode* board, CWnd* parent) -> IPcbComponentsDialog*
+    {
+        auto* dialog = new CPcbComponentsDlg(doc, board, &layout, parent);
+        if (!dialog->CreateModeless())
+        {
+            delete dialog;
+            return nullptr;
+        }
+        return dialog;
+    };
+    return factories;
+}
+
 constexpr unsigned int kPlotFileFilterId = 207;
 constexpr unsigned int kOpenTitleId = 61441;
 constexpr unsigned int kVariablesTextId = 178;
@@ -185,6 +216,9 @@ CWxMainFrame::CWxMainFrame(CAppObj& viewer)
       m_viewer(viewer), m_frame(*this, *viewer.GetSettings().frameLayout),
       m_variableSource(*viewer.GetDocument()), m_variablesBar(m_variableSource)
 {
+    if (CPlot3DDoc* doc = viewer.GetDocument())
+        doc->SetReportDialogFactories(
+            MakeReportDialogFactories(*doc, *viewer.GetSettings().frameLayout));
     const std::vector<TMenuNode> menu = LoadViewerMainMenu();
     m_contextMenus = LoadViewerContextMenus();
     auto* bar = new wxMenuBar;
@@ -746,6 +780,8 @@ bool CWxMainFrame::RunCommand(UINT command)
             bool created = false;
             bool enabled = false;
             bool checked = false;
+            if (doc->RunReportCommand(command, AfxGetMainWnd()))
+                return true;
             if (doc->GetXyPlotCommandState(command, enabled, checked))
             {
                 // A new plot shows the XY windows when they are missing.
@@ -955,7 +991,8 @@ void CWxMainFrame::OnUpdateMenu(wxUpdateUIEvent& event)
     {
         bool enabled = false;
         bool checked = false;
-        if (doc->GetXyPlotCommandState(command, enabled, checked))
+        if (doc->GetXyPlotCommandState(command, enabled, checked) ||
+            doc->GetReportCommandState(command, enabled, checked))
         {
             event.Enable(enabled);
             if (event.IsCheckable())

@@ -35,6 +35,12 @@ IMPLEMENT_DYNAMIC(CObjectsManagerView, CTreeCtrl)
 
 namespace
 {
+bool IsBoardNode(const CObjManNode* node)
+{
+    const auto* group = dynamic_cast<const CObjManGroupComp*>(node);
+    return group && group->IsBoard();
+}
+
 // The picture layers: hidden-and-appearance marker, kind, active mark.
 constexpr int kMarkerStates = 7;
 constexpr int kKindStates = 76;
@@ -598,7 +604,8 @@ CObjectsManagerView::TCommandState CObjectsManagerView::GetCommandState(UINT id)
         return state;
     case kProperties:
     case kPropertiesCaret:
-        state.enabled = dynamic_cast<CObjManLabel*>(node) || dynamic_cast<CObjManSection*>(node);
+        state.enabled = dynamic_cast<CObjManLabel*>(node) || dynamic_cast<CObjManSection*>(node) ||
+                        IsBoardNode(node);
         return state;
     case kStreamlinePattern:
         state.enabled = m_doc.GetTracingContext() != nullptr;
@@ -664,6 +671,9 @@ bool CObjectsManagerView::RunCommand(UINT id)
             m_doc.NotifyViews(this, CPlot3DDoc::hintLabels);
             return true;
         }
+        // A board opens the list of its components.
+        if (IsBoardNode(node))
+            return m_doc.OpenPcbComponentsDialog(node, AfxGetMainWnd());
         if (CWnd* main = AfxGetMainWnd())
             main->SendMessage(WM_COMMAND, kSectionBar);
         return true;
