@@ -162,6 +162,8 @@ void CollectValues(const CObjManNode* node, CDeviceParamValues& values)
         else
             values.Merge(leafValues, true);
     }
+    // Data-centre equipment shows its figures beside its parts' values.
+    CObjManGroupComp::AddDataCenterValues(group, values);
 }
 
 CString ComponentDocument(const CPlot3DDoc& doc, const CObjManNode* node, int typeCode,

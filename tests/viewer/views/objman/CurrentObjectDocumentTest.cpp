@@ -9,7 +9,10 @@
 
 #include "viewer/document/CPlot3DDoc.h"
 
+#include "tests/viewer/document/DataCenterModel.h"
 #include "tests/viewer/reader/PlotFileSamples.h"
+
+#include "viewer/componentdata/CZuvLibraryLoader.h"
 
 #include "viewer/frame/CObjManComp.h"
 #include "viewer/frame/CObjManTable.h"
@@ -272,4 +275,34 @@ TEST_F(CCurrentObjectDocumentTest, TheUnitLinkSwitchesTheUnitEverywhere)
     EXPECT_FALSE(view.OnLinkClicked("http://example"));
     view.Detach();
     m_doc.RemoveView(&log);
+}
+
+TEST_F(CCurrentObjectDocumentTest, EquipmentShowsItsFiguresBesideItsPartsValues)
+{
+    const std::string path = (m_folder / "hall.plt").string();
+    std::string cause;
+    ASSERT_TRUE(WriteDataCenterFile(path, cause)) << cause;
+    CScriptedUiService ui;
+    TScopedRegistration<IUiService> registration(ui);
+    CPlot3DDoc doc;
+    doc.SetComponentDataFactory(MakeZuvLibraryFactory(ZUVDATA_FOLDER));
+    ASSERT_TRUE(doc.OpenDocumentFile(path.c_str()));
+    const CObjManGroup* root = doc.GetComponentsRoot();
+    ASSERT_TRUE(root);
+    const CObjManNode* rack = nullptr;
+    const CObjManNode* tile = nullptr;
+    for (int i = 0; i < root->GetChildCount(); ++i)
+    {
+        if (root->GetChild(i)->GetName() == "Rack-A")
+            rack = root->GetChild(i);
+        if (root->GetChild(i)->GetName() == "Tile-1")
+            tile = root->GetChild(i);
+    }
+    ASSERT_TRUE(rack && tile);
+    const std::string rackText = BuildObjectDocument(doc, rack, 0).GetString();
+    EXPECT_NE(rackText.find("Heat Load"), std::string::npos);
+    EXPECT_NE(rackText.find("6042"), std::string::npos);
+    // A tile is neither rack nor CRAC: none of their figures.
+    EXPECT_EQ(std::string(BuildObjectDocument(doc, tile, 0).GetString()).find("Heat Load"),
+              std::string::npos);
 }
