@@ -339,9 +339,14 @@ BOOL CAppObj::InitInstance()
     if (m_profile.m_misc.bShowTipOfTheDay && !m_bCommandFileMode)
         ShowTipOfTheDay();
     m_solverRunHost.LoadStatusTexts();
-    // The remote runs' settings: the secure shell's configuration, the starter program on the
-    // servers and the cluster's shared folder.
-    SetSolverServerSettings(ReadSolverServerSettings(GetProfileStore()));
+    // The solver servers' settings: the secure shell's configuration, the starter program on
+    // the servers, the cluster's shared folder and this computer's slots, whose starter lies
+    // beside the solvers and whose task folders lie in the program's private folder.
+    TSolverServerSettings servers = ReadSolverServerSettings(GetProfileStore());
+    servers.localStarterProgram = (GetCompanionFolder() / "solver-starter").string().c_str();
+    if (!GetTempFolder().IsEmpty())
+        servers.localTaskFolder = GetTempFolder() + "slots";
+    SetSolverServerSettings(servers);
     m_b64Bit = TRUE;
     // The toolkit always draws with the desktop's theme.
     m_bNoVisualTheme = FALSE;

@@ -3,8 +3,10 @@
 
 #include "platform/CProfileStore.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <mutex>
+#include <thread>
 
 namespace
 {
@@ -32,13 +34,21 @@ CString GetSshConfigPath(const TSolverServerSettings& settings)
     return (std::string(home ? home : "") + "/.ssh/config").c_str();
 }
 
+int GetLocalSlotCount(const TSolverServerSettings& settings)
+{
+    if (settings.localSlots >= 0)
+        return std::min(settings.localSlots, kMaxLocalSlots);
+    const int processors = static_cast<int>(std::thread::hardware_concurrency());
+    return std::max(1, processors / std::max(1, settings.solverThreads));
+}
+
 std::string SolverServerErrorText(int code, const std::string& detail)
 {
     std::string text;
     switch (code)
     {
     case kServerErrorUnknownKind:
-        text = "The server name must be \"ssh:HOST\" or \"slurm:NODE\".";
+        text = "The server name must be \"ssh:HOST\", \"slurm:NODE\" or \"local:N\".";
         break;
     case kServerErrorNoAnswer:
         text = "The server does not answer.";
@@ -74,5 +84,9 @@ TSolverServerSettings ReadSolverServerSettings(const CProfileStore& store)
         store.GetProfileString(kSection, "StarterProgram", settings.starterProgram);
     settings.slurmSharedFolder =
         store.GetProfileString(kSection, "SlurmSharedFolder", settings.slurmSharedFolder);
+    // 0 offers no slot; a count out of range keeps the default.
+    const auto slots =
+        static_cast<int>(store.GetProfileInt(kSection, "LocalSlots", kDefaultLocalSlots));
+    settings.localSlots = slots >= 0 && slots <= kMaxLocalSlots ? slots : kDefaultLocalSlots;
     return settings;
 }

@@ -2,6 +2,7 @@
 // time, so that any number of servers is probed and none is dropped for want of a thread.
 #include "solver/run/SolverServers.h"
 
+#include "solver/run/CLocalSlotSolverStarter.h"
 #include "solver/run/CSlurmSolverStarter.h"
 #include "solver/run/CSshSolverStarter.h"
 #include "solver/run/RemoteCommand.h"
@@ -144,11 +145,28 @@ void ProbeSolverServers(std::vector<CString>& names)
     names = std::move(kept);
 }
 
+std::vector<CString> ListLocalSlots()
+{
+    std::vector<CString> slots;
+    const int count = GetLocalSlotCount(GetSolverServerSettings());
+    for (int i = 1; i <= count; ++i)
+        slots.push_back((kLocalServerPrefix + std::to_string(i)).c_str());
+    return slots;
+}
+
 bool FindSolverServers(std::vector<CString>& names)
 {
-    if (!EnumerateNetworkComputers(names))
-        return false;
-    ProbeSolverServers(names);
+    const bool enumerated = EnumerateNetworkComputers(names);
+    if (enumerated)
+        ProbeSolverServers(names);
+    // The slots need no network: one starter tells whether they can run here at all.
+    std::vector<CString> slots = ListLocalSlots();
+    std::unique_ptr<ISolverStarter> starter;
+    if (slots.empty() || CreateRemoteSolverStarter(slots.front(), starter) != 0)
+        return enumerated;
+    if (!enumerated)
+        names.clear();
+    names.insert(names.end(), slots.begin(), slots.end());
     return true;
 }
 
@@ -166,6 +184,9 @@ int CreateRemoteSolverStarter(const CString& name, std::unique_ptr<ISolverStarte
              text.size() > std::string(kSlurmServerPrefix).size())
         result = CSlurmSolverStarter::Create(
             text.substr(std::string(kSlurmServerPrefix).size()).c_str(), starter, why);
+    else if (StartsWith(text, kLocalServerPrefix))
+        result = CLocalSlotSolverStarter::Create(
+            text.substr(std::string(kLocalServerPrefix).size()).c_str(), starter, why);
     else
         why = SolverServerErrorText(kServerErrorUnknownKind);
     if (reason)

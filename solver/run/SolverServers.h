@@ -1,7 +1,8 @@
-// Solver servers: the computers a remote run can go to. The search lists the Host entries of
-// the secure shell's configuration ("ssh:HOST", entries with wildcards are patterns, not
+// Solver servers: where a run can go besides the local run. The search lists the Host entries
+// of the secure shell's configuration ("ssh:HOST", entries with wildcards are patterns, not
 // computers) and the cluster's nodes ("slurm:NODE"), probes them all at once by creating the
-// solver starter on each, and keeps those that answered.
+// solver starter on each, and keeps those that answered; this computer's slots ("local:N")
+// follow them.
 #pragma once
 
 #include "solver/run/ISolverStarter.h"
@@ -16,6 +17,10 @@
 /// The kind prefixes of server names.
 inline constexpr const char* kSshServerPrefix = "ssh:";
 inline constexpr const char* kSlurmServerPrefix = "slurm:";
+inline constexpr const char* kLocalServerPrefix = "local:";
+
+/// This computer's slots, "local:1" to "local:N" of the settings.
+std::vector<CString> ListLocalSlots();
 
 /// The Host names of a secure-shell configuration text, in order, each once, without those
 /// with wildcards or negations.
@@ -33,7 +38,8 @@ bool EnumerateNetworkComputers(std::vector<CString>& names);
 /// Probes `names` all at once; keeps, in order, those whose starter answered.
 void ProbeSolverServers(std::vector<CString>& names);
 
-/// Enumerates and probes; false (`names` holding the enumeration) when the enumeration failed.
+/// Enumerates and probes, then adds the slots whose starter can be made; false (`names`
+/// holding the enumeration) when the enumeration failed and this computer has no slot.
 bool FindSolverServers(std::vector<CString>& names);
 
 /// Creates the solver starter on the server `name`: 0 with `starter` set, else a failure code

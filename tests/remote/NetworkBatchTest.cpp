@@ -75,6 +75,19 @@ protected:
         m_settings.emplace(WriteServersConfig(m_fixture, "batch_config", hosts));
         return true;
     }
+    /// Starts the application with this computer's `slots` slots as the only servers.
+    void StartWithLocalSlots(int slots)
+    {
+        THeadlessAppTest::SetUp();
+        m_ui.emplace(m_boxes);
+        m_cluster.emplace("SLURM_CONF", (m_folder / "no_slurm.conf").c_str());
+        m_settings.emplace(m_folder / "no_ssh_config");
+        TSolverServerSettings settings = GetSolverServerSettings();
+        settings.localSlots = slots;
+        settings.localStarterProgram = SORVIK_STARTER_PROGRAM;
+        settings.localTaskFolder = (m_folder / "slots").c_str();
+        SetSolverServerSettings(settings);
+    }
     void SetUp() override {}
     void TearDown() override
     {
@@ -282,6 +295,50 @@ TEST_F(NetworkBatchTest, ThreeCasesOnTwoServersRunTwoAtOnceAndComeBackBesideThei
     const std::string done = dialog->GetStatusLine(2).GetFullText().GetString();
     EXPECT_EQ(done.rfind("Successfully completed at ssh:srv", 0), 0U) << done;
     EXPECT_TRUE(ProbeCommand(*m_app, ID_BATCH_NETWORK).m_enabled);
+}
+
+TEST_F(NetworkBatchTest, FiveCasesOnThreeLocalSlotsRunThreeAtOnceWithoutAnyDaemon)
+{
+    StartWithLocalSlots(3);
+    ASSERT_TRUE(m_app->GetPrograms().HasSolverPrograms());
+    std::vector<fs::path> projects;
+    for (const char* name : {"one", "two", "three", "four", "five"})
+        projects.push_back(AddProject(name));
+
+    CBatchProcDlg* dialog = StartNetworkBatch();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(m_app->GetBatchQueue().GetSolverServers(),
+              (std::vector<CString>{"local:1", "local:2", "local:3"}));
+    ASSERT_TRUE(m_app->IsBatchRunning());
+    EXPECT_EQ(States(), "11100") << Queue().GetItem(0)->message.GetString();
+    ASSERT_TRUE(PumpUntilBatchEnds());
+    for (const TStates& step : m_steps)
+    {
+        SCOPED_TRACE(step);
+        EXPECT_LE(std::count(step.begin(), step.end(), '1'), 3);
+        EXPECT_EQ(step.find('3'), std::string::npos);
+    }
+    EXPECT_EQ(States(), "22222");
+    for (int i = 0; i < 5; ++i)
+    {
+        SCOPED_TRACE(i);
+        const BatchItem& item = *Queue().GetItem(i);
+        EXPECT_EQ(item.starter, nullptr);
+        EXPECT_GT(item.runTimeMs, 0);
+        EXPECT_EQ(item.serverName.str().rfind("local:", 0), 0u) << item.serverName.str();
+        for (const char* extension : {".fld", ".plt"})
+        {
+            const fs::path result =
+                fs::path(projects[static_cast<std::size_t>(i)]).replace_extension(extension);
+            EXPECT_TRUE(fs::is_regular_file(result)) << result;
+        }
+    }
+    // Each slot ran in its own task folder under the slots' folder.
+    for (int n = 1; n <= 3; ++n)
+        EXPECT_TRUE(fs::is_regular_file(m_folder / "slots" / ("slot-" + std::to_string(n)) /
+                                        "output.dat"))
+            << n;
+    EXPECT_EQ(Messages(), std::vector<std::string>{kCompleted});
 }
 
 TEST_F(NetworkBatchTest, StopWritesTheRequestIntoEachRunningTaskFolderAndStartsNothingMore)

@@ -140,6 +140,8 @@ void CScopedServerSettings::UseConfig(const fs::path& sshConfig)
     settings.sshConfig = sshConfig.c_str();
     settings.starterProgram = SORVIK_STARTER_PROGRAM;
     settings.answerTimeoutMs = 20000;
+    // The network servers only: this computer's slots are tested on their own.
+    settings.localSlots = 0;
     SetSolverServerSettings(settings);
 }
 

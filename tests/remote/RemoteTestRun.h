@@ -91,8 +91,8 @@ std::filesystem::path WriteServersConfig(const std::filesystem::path& fixture,
                                          const std::string& name,
                                          const std::vector<std::string>& hosts);
 
-/// The server settings of a test: the given configuration and this build's starter; the
-/// settings before are put back at the end.
+/// The server settings of a test: the given configuration and this build's starter, no local
+/// slot; the settings before are put back at the end.
 class CScopedServerSettings
 {
 public:

@@ -29,6 +29,7 @@ protected:
         settings.sshConfig = (m_fixture / "no_ssh_config").c_str();
         settings.starterProgram = SORVIK_STARTER_PROGRAM;
         settings.slurmSharedFolder = (m_fixture / "shared").c_str();
+        settings.localSlots = 0;
         SetSolverServerSettings(settings);
         m_local = m_fixture / "local";
         fs::create_directories(m_local / "down");
