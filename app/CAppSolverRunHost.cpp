@@ -7,6 +7,7 @@
 #include "app/frame/CMainFrameWnd.h"
 
 #include "studies/COptCenter.h"
+#include "studies/COptCenterCase.h"
 
 #include "document/CSorvikDoc.h"
 
@@ -146,6 +147,31 @@ void CAppSolverRunHost::OnStudyCaseEnded(bool converged, int caseIndex)
     auto* study = document ? dynamic_cast<COptCenter*>(document->GetOptCenter()) : nullptr;
     if (study && study->IsStudyRunning())
         study->OnCaseFinished(converged ? 1 : 0, 0, 0, 0, caseIndex);
+}
+
+std::uint64_t CAppSolverRunHost::GetStudyCaseSlot(CSorvikDoc& document) const
+{
+    const auto* study = dynamic_cast<const COptCenter*>(document.GetOptCenter());
+    const COptCenterCase* item =
+        study && study->IsStudyRunning() ? study->GetCurrentCase() : nullptr;
+    return item ? item->runSlot : 0;
+}
+
+void CAppSolverRunHost::OnStudyServerCaseEnded(bool converged, std::uint64_t slot)
+{
+    CSorvikDoc* document = m_app.GetRunDocument();
+    auto* study = document ? dynamic_cast<COptCenter*>(document->GetOptCenter()) : nullptr;
+    if (!study || !study->IsStudyRunning())
+        return;
+    // The case is found by its server: an optimisation's cases may have moved since.
+    for (int i = 0; i < study->GetCaseCount(); ++i)
+    {
+        if (study->GetCase(i)->runSlot == slot)
+        {
+            study->OnCaseFinished(converged ? 1 : 0, 0, 0, 0, i);
+            return;
+        }
+    }
 }
 
 void CAppSolverRunHost::OnRunEnded(int caseIndex, int code)

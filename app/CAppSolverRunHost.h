@@ -44,6 +44,8 @@ public:
                           LPARAM event) override;
     bool WriteStudyRequest(CSorvikDoc& document, const CString& path) override;
     void OnStudyCaseEnded(bool converged, int caseIndex) override;
+    std::uint64_t GetStudyCaseSlot(CSorvikDoc& document) const override;
+    void OnStudyServerCaseEnded(bool converged, std::uint64_t slot) override;
     void OnRunEnded(int caseIndex, int code) override;
 
 private:

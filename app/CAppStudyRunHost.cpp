@@ -6,6 +6,7 @@
 
 #include "solver/CMonitorData.h"
 #include "solver/CMonitorWnd.h"
+#include "solver/run/CSolverRunControl.h"
 
 #include "document/CSorvikDoc.h"
 
@@ -65,10 +66,30 @@ double CAppStudyRunHost::GetLastMaxResidual() const
     return monitor ? monitor->GetLastMaxResidual() : 0.0;
 }
 
-int CAppStudyRunHost::AssignIdleServers(int /*wanted*/, std::vector<TStudyServer>& servers)
+void CAppStudyRunHost::RefreshSolverServers()
+{
+    if (CAppObj* app = GetAppObj())
+        app->GetBatchQueue().RefreshSolverServers();
+}
+
+int CAppStudyRunHost::AssignIdleServers(int wanted, std::vector<TStudyServer>& servers)
 {
     servers.clear();
-    return 0;
+    CAppObj* app = GetAppObj();
+    if (!app)
+        return 0;
+    std::vector<CStudyServerRuns::TTaken> taken;
+    (void)app->GetSolverRuns().GetStudyRuns().Assign(app->GetBatchQueue().GetSolverServers(),
+                                                     wanted, taken);
+    for (const auto& [slot, name] : taken)
+        servers.push_back({slot, name});
+    return static_cast<int>(servers.size());
+}
+
+void CAppStudyRunHost::ReleaseServer(std::uint64_t slot)
+{
+    if (CAppObj* app = GetAppObj())
+        app->GetSolverRuns().GetStudyRuns().Release(slot);
 }
 
 int CAppStudyRunHost::RequestSolverStop()

@@ -1,7 +1,7 @@
 // CAppStudyRunHost: the application's side of a running design study: its flag and case name,
 // the convergence monitor's caption, the run folder and final residual of the local runs, the
-// stop request and the build questions. Solver servers for study cases are not offered yet:
-// a study that asks for them is told none is free.
+// stop request, the build questions, and the solver servers a study's cases take (the batch
+// queue's server list: secure-shell servers, cluster nodes and this computer's slots).
 #pragma once
 
 #include "studies/IStudyRunHost.h"
@@ -15,9 +15,9 @@ public:
     void SetMonitorCaption(const CString& caption) override;
     CString GetRunFolder() const override;
     double GetLastMaxResidual() const override;
-    void RefreshSolverServers() override {}
+    void RefreshSolverServers() override;
     int AssignIdleServers(int wanted, std::vector<TStudyServer>& servers) override;
-    void ReleaseServer(std::uint64_t /*slot*/) override {}
+    void ReleaseServer(std::uint64_t slot) override;
     int RequestSolverStop() override;
     int AskBuildCaseMap(bool useCurrentOffered) override;
 };

@@ -5,12 +5,19 @@
 #include "solver/run/ISolverRunHost.h"
 
 CSolverRunControl::CSolverRunControl(ISolverRunHost& runHost, IBatchQueueHost& batchHost)
-    : m_host(runHost), m_run(runHost), m_batchQueue(batchHost, runHost, m_run)
+    : m_host(runHost), m_run(runHost), m_batchQueue(batchHost, runHost, m_run),
+      m_studyRuns(runHost, m_run)
 {
 }
 
 int CSolverRunControl::StartSolver(CSorvikDoc& document)
 {
+    // A study's case that was given a server runs there.
+    if (m_host.IsStudyRunning())
+    {
+        if (const std::uint64_t slot = m_host.GetStudyCaseSlot(document); slot != 0)
+            return m_studyRuns.Start(document, slot);
+    }
     // A case of a network batch runs on its server: its files pass through a local folder of
     // its own on their way up, so that cases on several servers start side by side.
     BatchItem* remote = m_batchQueue.GetNetworkBatchCase();
@@ -28,6 +35,12 @@ int CSolverRunControl::RequestSolverStop()
 {
     if (IsNetworkBatchRunning())
         return m_batchQueue.GetNetworkRun().RequestStop();
+    if (m_studyRuns.GetRunningCount() > 0)
+    {
+        const int remote = m_studyRuns.RequestStop();
+        const int local = m_run.IsRunning() ? m_run.RequestStop() : 1;
+        return remote != 0 && local != 0 ? 1 : 0;
+    }
     return m_run.RequestStop();
 }
 

@@ -6,6 +6,7 @@
 
 #include "solver/run/CBatchQueueRun.h"
 #include "solver/run/CSolverRun.h"
+#include "solver/run/CStudyServerRuns.h"
 
 #include "document/DocumentParts.h"
 
@@ -27,6 +28,8 @@ public:
     const CSolverRun& GetRun() const { return m_run; }
     CBatchQueueRun& GetBatchQueue() { return m_batchQueue; }
     const CBatchQueueRun& GetBatchQueue() const { return m_batchQueue; }
+    /// The cases of a design study on solver servers.
+    CStudyServerRuns& GetStudyRuns() { return m_studyRuns; }
 
     /// Starts a run of the document: saved, its run copy, the input set and the run list
     /// written, the monitor run begun and the watcher running before the solver runs. The
@@ -36,7 +39,7 @@ public:
     /// True while a local solver process runs (until its watcher has seen it end).
     bool IsSolverRunning() const { return m_run.IsRunning(); }
     /// Asks the running solver to stop after the current iteration and save its results: every
-    /// running case of a network batch, else the local run. 1 when the requests were written,
+    /// running case of a network batch, else every study case on a server and the local run. 1 when the requests were written,
     /// else 0 (the user was told). Nothing is written without a running solver.
     int RequestSolverStop();
     /// Ends the running solver at once, without results; its end is handled as any end.
@@ -60,6 +63,7 @@ private:
     ISolverRunHost& m_host;
     CSolverRun m_run;
     CBatchQueueRun m_batchQueue;
+    CStudyServerRuns m_studyRuns;
     int m_endCount = 0;
     TSolverRunEnd m_lastEnd;
 };

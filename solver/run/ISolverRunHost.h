@@ -10,6 +10,8 @@
 #include "platform/CString.h"
 #include "platform/window/WinTypes.h"
 
+#include <cstdint>
+
 class CSorvikDoc;
 
 class ISolverRunHost
@@ -71,6 +73,20 @@ public:
     {
         (void)converged;
         (void)caseIndex;
+    }
+    /// The server a study gave the case about to run: its slot number, or 0 when the case
+    /// runs here.
+    virtual std::uint64_t GetStudyCaseSlot(CSorvikDoc& document) const
+    {
+        (void)document;
+        return 0;
+    }
+    /// A study's case on a server ended: its results, objective answer and residual records
+    /// are in place, its server given back; `slot` names the server it had.
+    virtual void OnStudyServerCaseEnded(bool converged, std::uint64_t slot)
+    {
+        (void)converged;
+        (void)slot;
     }
     /// The end of a run, told on the user-interface thread: `caseIndex` 0 for a local run, the
     /// case's index for a case of a network batch; `code` the starter's end code.

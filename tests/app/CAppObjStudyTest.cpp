@@ -7,6 +7,10 @@
 #include "studies/dialogs/COptCenterDlg.h"
 #include "studies/dialogs/COptCenterTaskPage.h"
 
+#include "solver/run/CSolverRunControl.h"
+#include "solver/run/SolverServerSettings.h"
+#include "solver/run/SolverStopRequest.h"
+
 #include "studies/CCmdParameter.h"
 #include "studies/IStudyRunHost.h"
 #include "studies/COptCenter.h"
@@ -15,6 +19,7 @@
 #include "document/CSolverSettings.h"
 #include "document/CSorvikDoc.h"
 
+#include "model/props/CProps_SBL.h"
 #include "model/props/PropsKindTable.h"
 #include "model/shapes/CCompGeom.h"
 #include "model/tree/CCompObj.h"
@@ -26,13 +31,18 @@
 #include "platform/CScriptedUiService.h"
 #include "platform/window/WindowMessages.h"
 
+#include "tests/platform/CScopedEnvironment.h"
 #include "tests/platform/window/CProbeCmdUI.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
+#include <set>
 
 namespace
 {
@@ -49,6 +59,8 @@ protected:
     }
     void TearDown() override
     {
+        if (m_previousServers)
+            SetSolverServerSettings(*m_previousServers);
         m_block = nullptr;
         if (m_parameter)
             m_parameter->Release();
@@ -110,8 +122,38 @@ protected:
         return study;
     }
 
+    /// The study's servers are this computer's `slots` slots alone: no secure-shell
+    /// configuration and no cluster.
+    void UseLocalSlotsOnly(int slots)
+    {
+        m_previousServers = GetSolverServerSettings();
+        TSolverServerSettings settings = *m_previousServers;
+        settings.sshConfig = (m_folder / "no_ssh_config").c_str();
+        settings.localSlots = slots;
+        settings.solverThreads = 1;
+        SetSolverServerSettings(settings);
+        m_noCluster.emplace("SLURM_CONF", (m_folder / "no_slurm.conf").c_str());
+    }
+
+    /// The task folder of slot `n` as the application's settings place it.
+    static fs::path SlotFolder(int n)
+    {
+        return fs::path(GetSolverServerSettings().localTaskFolder.str()) /
+               ("slot-" + std::to_string(n));
+    }
+
+    int CountStarted(const COptCenter& study) const
+    {
+        int started = 0;
+        for (int i = 0; i < study.GetCaseCount(); ++i)
+            started += study.GetCase(i)->status == COptCenterCase::kStarted ? 1 : 0;
+        return started;
+    }
+
     CScriptedUiService m_boxes;
     std::optional<TScopedRegistration<IUiService>> m_ui;
+    std::optional<TSolverServerSettings> m_previousServers;
+    std::optional<CScopedEnvironment> m_noCluster;
     CCmdParameter* m_parameter = nullptr;
     ObjRefHolder<CCompObj> m_block;
 };
@@ -153,6 +195,153 @@ TEST_F(CAppObjStudyTest, AParametricStudyRunsEveryCaseThroughTheSolver)
     double x = 0.0;
     ASSERT_TRUE(block->GetParamValue(0, x));
     EXPECT_NEAR(x, 0.4, 1e-9);
+}
+
+TEST_F(CAppObjStudyTest, AParametricStudyRunsThreeCasesAtOnceOnLocalSlots)
+{
+    ASSERT_TRUE(m_app->GetPrograms().HasSolverPrograms());
+    UseLocalSlotsOnly(3);
+    CSorvikDoc& doc = *m_app->GetCurrentDocument();
+    const fs::path project = m_folder / "slots.hcc";
+    COptCenter* study = MakeBlockStudy(project, {0.1, 0.2, 0.3, 0.4, 0.5, 0.6});
+    ASSERT_NE(study, nullptr);
+    // A powered block: each case's answer is its own, above the ambient temperature.
+    static_cast<CProps_SBL*>(m_block->GetProps())->GetHeatSource().SetPower(1.0);
+    ASSERT_TRUE(doc.OnSaveDocument(project.c_str()));
+    COptSetupTextLog log;
+    study->Setup(log);
+    ASSERT_EQ(study->GetCaseCount(), 6) << log.text.GetString();
+    study->SetUseServers(true);
+
+    study->Start();
+    ASSERT_TRUE(m_app->IsOptimizerRunning());
+    // Three cases went to the three slots at once; the others wait for a slot.
+    EXPECT_EQ(CountStarted(*study), 3);
+    EXPECT_EQ(m_app->GetSolverRuns().GetStudyRuns().GetRunningCount(), 3);
+    std::set<std::string> slots;
+    for (int i = 0; i < 3; ++i)
+        slots.insert(study->GetCase(i)->runLocation.str());
+    EXPECT_EQ(slots, (std::set<std::string>{"local:1", "local:2", "local:3"}));
+    int most = 0;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(4);
+    while (m_app->IsOptimizerRunning() && std::chrono::steady_clock::now() < end)
+    {
+        most = std::max(most, CountStarted(*study));
+        if (m_host.WaitForPending(50))
+            m_host.RunPending();
+    }
+    m_host.RunPending();
+    ASSERT_FALSE(m_app->IsOptimizerRunning());
+    EXPECT_LE(most, 3) << "never more cases than slots";
+
+    const fs::path folder = m_folder / "slots-Optimization";
+    const double ambient = doc.GetGlobalSettingsObject()->fTemperature;
+    for (int i = 0; i < 6; ++i)
+    {
+        SCOPED_TRACE(i);
+        const COptCenterCase& item = *study->GetCase(i);
+        EXPECT_EQ(item.status, COptCenterCase::kFinished);
+        EXPECT_EQ(item.runSlot, 0u) << "its slot was given back";
+        ASSERT_EQ(item.functions.size(), 1u);
+        EXPECT_GT(item.functions[0]->value, ambient + 0.01);
+        EXPECT_LT(item.functions[0]->value, ambient + 100.0);
+        const std::string name = "Case-" + std::to_string(i + 1);
+        EXPECT_TRUE(fs::exists(folder / (name + ".hcc")));
+        EXPECT_TRUE(fs::exists(folder / (name + ".fld")));
+        EXPECT_TRUE(fs::exists(folder / (name + ".plt")));
+    }
+    // The residual records came back with the last case: the monitor data holds them.
+    EXPECT_GT(TRegistry<IStudyRunHost>::Get().GetLastMaxResidual(), 0.0);
+    EXPECT_EQ(m_app->GetSolverRuns().GetStudyRuns().GetRunningCount(), 0);
+    ASSERT_FALSE(m_boxes.GetBoxes().empty());
+    EXPECT_EQ(m_boxes.GetBoxes().back().text, "Optimization completed");
+    EXPECT_EQ(doc.GetPathName(), project.c_str());
+}
+
+TEST_F(CAppObjStudyTest, StopAsksEveryRunningSlotCaseAndTheStudyEndsWithThem)
+{
+    ASSERT_TRUE(m_app->GetPrograms().HasSolverPrograms());
+    UseLocalSlotsOnly(2);
+    COptCenter* study = MakeBlockStudy(m_folder / "stopped.hcc", {0.1, 0.2, 0.3, 0.4});
+    ASSERT_NE(study, nullptr);
+    // Runs that would go on far longer than the test: only the stop request ends them.
+    m_app->GetCurrentDocument()->GetSolverSettings()->nMaxIterations = 1000000;
+    m_app->GetCurrentDocument()->GetSolverSettings()->fStopPrecision = 0.0;
+    COptSetupTextLog log;
+    study->Setup(log);
+    ASSERT_EQ(study->GetCaseCount(), 4) << log.text.GetString();
+    study->SetUseServers(true);
+    for (int n = 1; n <= 2; ++n)
+    {
+        std::error_code ignored;
+        fs::remove(SlotFolder(n) / "stop.dat", ignored);
+    }
+
+    study->Start();
+    ASSERT_EQ(CountStarted(*study), 2);
+    study->Stop();
+    const std::string request = SolverStopRequest::RemoteStop().Format();
+    for (int n = 1; n <= 2; ++n)
+    {
+        SCOPED_TRACE(n);
+        std::ifstream file(SlotFolder(n) / "stop.dat", std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), request);
+    }
+    ASSERT_TRUE(PumpUntilStudyEnds());
+    EXPECT_EQ(CountStarted(*study), 0);
+    EXPECT_EQ(m_app->GetSolverRuns().GetStudyRuns().GetRunningCount(), 0);
+    for (int i = 2; i < 4; ++i)
+        EXPECT_EQ(study->GetCase(i)->status, COptCenterCase::kWaiting) << i << " never started";
+}
+
+TEST_F(CAppObjStudyTest, AnOptimisationFindsTheHottestPlaceOfAHeatSourceMidwayBetweenHeldWalls)
+{
+    // A powered block moves along x in a box whose walls are held at the ambient temperature,
+    // its two x walls alike: the block is hottest midway between them, where its heat has the
+    // longest way out. Maximising its highest temperature brings it there; minimising would
+    // push it against either wall.
+    ASSERT_TRUE(m_app->GetPrograms().HasSolverPrograms());
+    CSorvikDoc& doc = *m_app->GetCurrentDocument();
+    doc.SetModifiedFlag(FALSE);
+    doc.OnNewDocument();
+    const TPoint3D box = doc.GetPackageRoot()->GetSize();
+    const double side = 0.1 * box.x;
+    const double middle = (box.x - side) / 2.0;
+    // A range that does not hold the middle at its centre, so that the map's first cases do
+    // not find it by themselves.
+    const double low = 0.05 * box.x;
+    const double high = middle + 0.25 * box.x;
+    const fs::path project = m_folder / "hot spot.hcc";
+    COptCenter* study = MakeBlockStudy(project, {low, high});
+    ASSERT_NE(study, nullptr);
+    m_block->GetGeometry()->SetSize({side, side, side});
+    m_block->SetTransform(
+        CTransform({low, (box.y - side) / 2.0, (box.z - side) / 2.0}, {}));
+    static_cast<CProps_SBL*>(m_block->GetProps())->GetHeatSource().SetPower(10.0);
+    doc.GetSolverSettings()->nMaxIterations = 60;
+    ASSERT_TRUE(doc.OnSaveDocument(project.c_str()));
+    study->GetObjFunc(0)->sense = 1;
+    study->SetStudyType(COptCenter::kOptimizationStudy);
+    study->SetCasesPerParameter(2);
+    constexpr double kPrecision = 0.05;
+    study->SetOptimizationPrecision(kPrecision);
+    COptSetupTextLog log;
+    study->Setup(log);
+    ASSERT_EQ(study->GetMapCaseCount(), 2) << log.text.GetString();
+
+    study->Start();
+    ASSERT_TRUE(PumpUntilStudyEnds());
+    const int best = study->GetBestCase();
+    ASSERT_GE(best, 0);
+    const COptCenterCase& item = *study->GetCase(best);
+    ASSERT_FALSE(item.parts.empty());
+    // Within the search's smallest step: the range times the precision.
+    EXPECT_NEAR(item.parts[0]->value, middle, (high - low) * kPrecision)
+        << "best of " << study->GetCaseCount() << " cases";
+    // The best case is hotter than the map's cases at the ends of the range.
+    for (int i = 0; i < study->GetMapCaseCount(); ++i)
+        EXPECT_GT(item.functions[0]->value, study->GetCase(i)->functions[0]->value) << i;
+    EXPECT_EQ(m_boxes.GetBoxes().back().text, "Optimization completed");
 }
 } // namespace
 
@@ -239,6 +428,55 @@ TEST_F(CAppObjStudyTest, TheCaseMapPageBuildsRunsAndStopsAParametricStudy)
     EXPECT_EQ(page.GetList().GetItemImage(3), COptCenterCase::kWaiting) << "never started";
     EXPECT_TRUE(page.GetDlgItem(COptCenterTaskPage::IDC_START)->IsWindowEnabled());
     EXPECT_FALSE(page.GetDlgItem(COptCenterTaskPage::IDC_STOP)->IsWindowEnabled());
+    sheet->OnClose();
+    EXPECT_EQ(m_app->GetOptCenterDlg(), nullptr);
+}
+
+TEST_F(CAppObjStudyTest, TheCaseMapPageRunsItsCasesOnTwoLocalSlotsAndMarksTheBestCase)
+{
+    ASSERT_TRUE(m_app->GetPrograms().HasSolverPrograms());
+    UseLocalSlotsOnly(2);
+    const fs::path project = m_folder / "sheet slots.hcc";
+    COptCenter* study = MakeBlockStudy(project, {0.2, 0.3, 0.4, 0.5});
+    ASSERT_NE(study, nullptr);
+    // Powered, the block is coolest nearest a wall: the cases differ and one is the best.
+    static_cast<CProps_SBL*>(m_block->GetProps())->GetHeatSource().SetPower(1.0);
+    ASSERT_TRUE(m_app->GetCurrentDocument()->OnSaveDocument(project.c_str()));
+
+    COptCenterDlg::SetLastPage(COptCenterDlg::kCaseMapPage);
+    ASSERT_TRUE(m_app->OnCmdMsg(ID_VIEW_OPTCENTER, CN_COMMAND, nullptr, nullptr));
+    auto* sheet = dynamic_cast<COptCenterDlg*>(m_app->GetOptCenterDlg());
+    ASSERT_NE(sheet, nullptr);
+    COptCenterTaskPage& page = sheet->GetTaskPage();
+    ASSERT_TRUE(CHeadlessHost::Click(page, COptCenterTaskPage::IDC_BUILD_MAP));
+    ASSERT_EQ(page.GetList().GetItemCount(), 4);
+    // The user ticks the servers' box.
+    ASSERT_TRUE(CHeadlessHost::Click(page, COptCenterTaskPage::IDC_NETWORK));
+    ASSERT_TRUE(study->GetUseServers());
+
+    ASSERT_TRUE(CHeadlessHost::Click(page, COptCenterTaskPage::IDC_START));
+    ASSERT_TRUE(m_app->IsOptimizerRunning());
+    // The first two cases run at once, each on its slot; the others wait.
+    std::set<std::string> locations;
+    for (int row = 0; row < 2; ++row)
+    {
+        EXPECT_EQ(page.GetList().GetItemImage(row), COptCenterCase::kStarted) << row;
+        locations.insert(page.GetList().GetItemText(row, 1).str());
+    }
+    EXPECT_EQ(locations, (std::set<std::string>{"local:1", "local:2"}));
+    EXPECT_EQ(page.GetList().GetItemImage(2), COptCenterCase::kWaiting);
+    ASSERT_TRUE(PumpUntilStudyEnds());
+
+    const int best = study->GetBestCase();
+    ASSERT_GE(best, 0);
+    for (int row = 0; row < 4; ++row)
+    {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(page.GetList().GetItemImage(row), COptCenterCase::kFinished);
+        COLORREF text = 0, back = 0;
+        EXPECT_EQ(page.GetRowColours(row, text, back),
+                  static_cast<int>(page.GetList().GetItemData(row)) == best);
+    }
     sheet->OnClose();
     EXPECT_EQ(m_app->GetOptCenterDlg(), nullptr);
 }
