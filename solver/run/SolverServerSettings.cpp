@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <mutex>
+#include <string>
 #include <thread>
 
 namespace
@@ -84,9 +85,15 @@ TSolverServerSettings ReadSolverServerSettings(const CProfileStore& store)
         store.GetProfileString(kSection, "StarterProgram", settings.starterProgram);
     settings.slurmSharedFolder =
         store.GetProfileString(kSection, "SlurmSharedFolder", settings.slurmSharedFolder);
-    // 0 offers no slot; a count out of range keeps the default.
-    const auto slots =
-        static_cast<int>(store.GetProfileInt(kSection, "LocalSlots", kDefaultLocalSlots));
+    // A number, or a text of one; 0 offers no slot; anything else keeps the default.
+    auto slots = static_cast<int>(store.GetProfileInt(kSection, "LocalSlots", kDefaultLocalSlots));
+    if (slots == kDefaultLocalSlots)
+    {
+        const std::string text = store.GetProfileString(kSection, "LocalSlots", "").str();
+        if (!text.empty() && text.size() <= 3 &&
+            text.find_first_not_of("0123456789") == std::string::npos)
+            slots = std::atoi(text.c_str());
+    }
     settings.localSlots = slots >= 0 && slots <= kMaxLocalSlots ? slots : kDefaultLocalSlots;
     return settings;
 }

@@ -50,4 +50,31 @@ TEST_F(CAppObjServersTest, StartReadsTheServerSettingsOfTheProfile)
     EXPECT_EQ(settings.starterProgram, CString("solver-starter"));
 }
 
+TEST_F(CAppObjServersTest, TheSlotsLieInTheProgramsOwnFoldersAndTheirCountIsTheProfiles)
+{
+    // The slots' starter beside the solvers, their task folders in the private folder.
+    TSolverServerSettings settings = GetSolverServerSettings();
+    EXPECT_EQ(settings.localSlots, kDefaultLocalSlots);
+    EXPECT_EQ(settings.localStarterProgram.str(),
+              (m_app->GetCompanionFolder() / "solver-starter").string());
+    EXPECT_EQ(settings.localTaskFolder, m_app->GetTempFolder() + "slots");
+    struct TCase
+    {
+        const char* entry;
+        int slots;
+    } cases[] = {
+        {"3", 3},
+        {"0", 0}, // no slot offered
+        {"-2", kDefaultLocalSlots},
+        {"1000", kDefaultLocalSlots}, // beyond the most slots offered
+        {"many", kDefaultLocalSlots},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.entry);
+        RestartWith({{"LocalSlots", c.entry}});
+        EXPECT_EQ(GetSolverServerSettings().localSlots, c.slots);
+    }
+}
+
 } // namespace
