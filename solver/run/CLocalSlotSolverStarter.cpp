@@ -31,27 +31,6 @@ constexpr int kSlotPollMs = 50;
 constexpr const char* kSlotLockFile = "starter.lock";
 constexpr const char* kSlotStartLog = "starter.log";
 
-std::string ReadSlotText(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-bool FindSlotLine(const std::vector<std::string>& lines, const std::string& word, std::string& rest)
-{
-    for (const std::string& line : lines)
-    {
-        if (line.rfind(word + " ", 0) == 0)
-        {
-            rest = line.substr(word.size() + 1);
-            return true;
-        }
-    }
-    return false;
-}
-
 /// The slot number of "N": from 1 to `count`, else 0.
 int ParseSlot(const std::string& text, int count)
 {
@@ -162,27 +141,8 @@ int CLocalSlotSolverStarter::Start(const CString& solverName, const CString& run
         start.environment.emplace_back("OMP_WAIT_POLICY", "PASSIVE");
     if (!m_start.Start(start))
         return Fail(kServerErrorStart, m_start.GetError().str());
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::milliseconds(kSlotStartAnswerMs);
-    std::string rest;
-    while (true)
-    {
-        const bool running = m_start.IsRunning();
-        const std::vector<std::string> lines = TextLines(ReadSlotText(m_startLog));
-        if (FindSlotLine(lines, "started", rest))
-            break;
-        if (FindSlotLine(lines, "failed", rest) || !running ||
-            std::chrono::steady_clock::now() > deadline)
-        {
-            if (m_start.IsRunning())
-                (void)m_start.Terminate();
-            (void)m_start.Wait();
-            if (rest.empty())
-                rest = lines.empty() ? "no answer from the starter" : lines.back();
-            return Fail(rest.rfind("busy", 0) == 0 ? kServerErrorBusy : kServerErrorStart, rest);
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(kSlotPollMs));
-    }
+    if (const int failed = AwaitStarterAnswer(m_start, m_startLog, kSlotStartAnswerMs, kSlotPollMs))
+        return failed;
     m_sink = sink;
     if (!m_watch.Start([this](CThread& thread) { Watch(thread); }))
     {
@@ -194,19 +154,7 @@ int CLocalSlotSolverStarter::Start(const CString& solverName, const CString& run
 
 void CLocalSlotSolverStarter::Watch(CThread& thread)
 {
-    while (!m_start.Wait(kSlotPollMs))
-    {
-        if (thread.IsStopRequested())
-            return;
-    }
-    if (thread.IsStopRequested())
-        return;
-    std::string rest;
-    int code = 0;
-    if (FindSlotLine(TextLines(ReadSlotText(m_startLog)), "end", rest))
-        code = std::atoi(rest.c_str());
-    if (m_sink)
-        m_sink->OnSolverEvent(code);
+    ReportStarterEnd(thread, m_start, m_startLog, kSlotPollMs, m_sink);
 }
 
 int CLocalSlotSolverStarter::IsBusy()

@@ -23,28 +23,6 @@ namespace fs = std::filesystem;
 constexpr int kStartAnswerMs = 30000;
 constexpr int kPollMs = 100;
 
-std::string ReadText(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-/// The first line of `lines` that starts with `word` followed by a blank, without it.
-bool FindLine(const std::vector<std::string>& lines, const std::string& word, std::string& rest)
-{
-    for (const std::string& line : lines)
-    {
-        if (line.rfind(word + " ", 0) == 0)
-        {
-            rest = line.substr(word.size() + 1);
-            return true;
-        }
-    }
-    return false;
-}
-
 /// A private local folder for the files on their way up or down.
 std::string MakeLocalTemp(const std::string& name)
 {
@@ -139,27 +117,8 @@ int CSshSolverStarter::Start(const CString& solverName, const CString& runList,
     start.errorToOutput = true;
     if (!m_start.Start(start))
         return Fail(kServerErrorStart, m_start.GetError().GetString());
-    // The starter says "started" once the solver runs, or why it could not start it.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartAnswerMs);
-    std::string rest;
-    while (true)
-    {
-        const bool running = m_start.IsRunning();
-        const std::vector<std::string> lines = TextLines(ReadText(m_startLog));
-        if (FindLine(lines, "started", rest))
-            break;
-        if (FindLine(lines, "failed", rest) || !running ||
-            std::chrono::steady_clock::now() > deadline)
-        {
-            if (m_start.IsRunning())
-                m_start.Terminate();
-            (void)m_start.Wait();
-            if (rest.empty())
-                rest = lines.empty() ? "no answer from the starter" : lines.back();
-            return Fail(rest.rfind("busy", 0) == 0 ? kServerErrorBusy : kServerErrorStart, rest);
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
-    }
+    if (const int failed = AwaitStarterAnswer(m_start, m_startLog, kStartAnswerMs, kPollMs))
+        return failed;
     m_sink = sink;
     if (!m_watch.Start([this](CThread& thread) { Watch(thread); }))
     {
@@ -171,19 +130,7 @@ int CSshSolverStarter::Start(const CString& solverName, const CString& runList,
 
 void CSshSolverStarter::Watch(CThread& thread)
 {
-    while (!m_start.Wait(kPollMs))
-    {
-        if (thread.IsStopRequested())
-            return;
-    }
-    if (thread.IsStopRequested())
-        return;
-    std::string rest;
-    int code = 0;
-    if (FindLine(TextLines(ReadText(m_startLog)), "end", rest))
-        code = std::atoi(rest.c_str());
-    if (m_sink)
-        m_sink->OnSolverEvent(code);
+    ReportStarterEnd(thread, m_start, m_startLog, kPollMs, m_sink);
 }
 
 int CSshSolverStarter::IsBusy()
