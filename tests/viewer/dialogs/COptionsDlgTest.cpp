@@ -15,6 +15,9 @@
 
 #include "foundation/TDIBMem.h"
 
+#include "platform/paint/CBitmap.h"
+#include "platform/paint/CDC.h"
+
 #include "platform/CStringTable.h"
 #include "platform/window/CHeadlessHost.h"
 #include "platform/window/CComboBox.h"

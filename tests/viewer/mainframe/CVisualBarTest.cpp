@@ -114,7 +114,7 @@ public:
     int starts = 0;
 };
 
-class CHintRecorder : public IPlotUpdateReceiver
+class CVisualHintRecorder : public IPlotUpdateReceiver
 {
 public:
     void OnUpdate(IPlotUpdateReceiver*, std::uint32_t hint) override { hints.push_back(hint); }
@@ -225,7 +225,7 @@ protected:
     CMainFrame m_frame{m_frameHost, m_layout};
     CPlot3DDoc m_doc;
     CModelViewSettings m_viewSettings;
-    CHintRecorder m_recorder;
+    CVisualHintRecorder m_recorder;
     CTurnedView m_view;
     CWndPlacement m_placement;
     CVisualBar* m_bar = nullptr;
