@@ -17,6 +17,7 @@
 
 #include "platform/CStringTable.h"
 #include "platform/window/CDataExchange.h"
+#include "platform/window/FrameworkCommandIds.h"
 
 #include <algorithm>
 #include <cstring>
@@ -28,7 +29,6 @@ namespace
 constexpr int kPageCount = 2;
 constexpr unsigned int kPageTitleIds[kPageCount] = {1402, 1403};
 constexpr const char* kPageTitles[kPageCount] = {"Properties", "Components"};
-constexpr UINT kHelpId = 57670;
 
 /// The page shown when a PCB dialog last saved its data, for the next one.
 int PcbLastPage = 0;
@@ -68,7 +68,7 @@ BOOL CNewPcbPropsDlg::OnInitDialog()
     m_bPanelsCreated = m_layers->CreatePanel(CPropPanelPCB_Layers::kTemplate, this) &&
                        m_components->CreatePanel(CPropPanelPCB_CompTable::kTemplate, this);
     CPropDlgBase::OnInitDialog();
-    if (CWnd* help = GetDlgItem(kHelpId))
+    if (CWnd* help = GetDlgItem(ID_HELP))
         help->ShowWindow(SW_HIDE);
     if (m_bPanelsCreated && m_tabs.SubclassDlgItem(IDC_TABS, this))
     {

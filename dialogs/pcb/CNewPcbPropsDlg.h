@@ -13,6 +13,7 @@
 #include "ui/CTabPageSelector.h"
 
 #include "foundation/ObjRefHolder.h"
+#include "foundation/UpdateHints.h"
 
 #include <memory>
 
@@ -29,9 +30,11 @@ public:
     static constexpr int IDC_TABS = 11113;
     static constexpr int IDC_PAGE_PLACE = 11114;
     /// The hint of the views' refresh after Apply.
-    static constexpr std::uint64_t kAppliedHint = 0x21C00;
+    static constexpr std::uint64_t kAppliedHint =
+        kHintMoveCommitted | kHintAppearance | kHintGeometryChanged | kHintTreeChanged;
     /// The hint of the tree's refresh after Cancel put the copy back.
-    static constexpr std::uint64_t kRevertedHint = 0x1C00;
+    static constexpr std::uint64_t kRevertedHint =
+        kHintAppearance | kHintGeometryChanged | kHintTreeChanged;
 
     CNewPcbPropsDlg(CNewPcbObj& object, IModelDocument* document, CWnd* parent);
     ~CNewPcbPropsDlg() override;
