@@ -949,10 +949,13 @@ void LoadPlotFile(CPlotFileData& data, CArchive& archive)
     }
     catch (const CArchiveException&)
     {
+        // A file cut short before its first whole step is as damaged as a wrong record.
+        AfxMessageBox(kInvalidFileText);
         throw CUserException();
     }
     catch (const CFileException&)
     {
+        AfxMessageBox(kInvalidFileText);
         throw CUserException();
     }
 }

@@ -14,8 +14,8 @@ class CScalarFieldContainer;
 class CString;
 
 /// Reads a whole plot file from a loading archive into `data`, which the caller cleared.
-/// A damaged file is reported (one message; none when the user cancelled) and ends the load
-/// with CUserException. A file cut short inside a later time step keeps the steps before it.
+/// A damaged file, a file cut short before its first whole step included, is reported (one
+/// message; none when the user cancelled) and ends the load with CUserException. A file cut short inside a later time step keeps the steps before it.
 void LoadPlotFile(CPlotFileData& data, CArchive& archive);
 
 /// LoadPlotFile without the message: a damaged file throws its EPltBinaryException, a file

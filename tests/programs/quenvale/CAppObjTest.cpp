@@ -124,14 +124,28 @@ TEST_F(CAppObjTest, StartsEmptyWithoutAFileAndEndsOnABadOne)
         EXPECT_EQ(m_titles.back(), "Quenvale");
         app->ExitInstance();
     }
+    // A file of another kind, and a real result cut short before its first step: each says
+    // why with one message before the program ends.
+    const std::string whole = Write(RichModel(2), "whole.plt");
+    const std::uintmax_t size = std::filesystem::file_size(whole);
+    const std::string cut = (m_folder.Path() / "cut.plt").string();
+    std::filesystem::copy_file(whole, cut);
+    std::filesystem::resize_file(cut, size / 4);
     const std::string bad = (m_folder.Path() / "bad.plt").string();
     std::FILE* file = std::fopen(bad.c_str(), "wb");
     std::fputs("not a plot file", file);
     std::fclose(file);
-    auto app = MakeApp({bad.c_str()});
-    EXPECT_FALSE(app->InitInstance());
-    EXPECT_EQ(m_titles.back(), "Quenvale");
-    app->ExitInstance();
+    for (const std::string& path : {bad, cut})
+    {
+        SCOPED_TRACE(path);
+        m_messages.Reset();
+        auto app = MakeApp({path.c_str()});
+        EXPECT_FALSE(app->InitInstance());
+        EXPECT_EQ(m_titles.back(), "Quenvale");
+        ASSERT_EQ(m_messages.GetBoxes().size(), 1u);
+        EXPECT_EQ(m_messages.GetBoxes()[0].text.str(), "Invalid Quenvale file format");
+        app->ExitInstance();
+    }
 }
 
 TEST_F(CAppObjTest, HandOverOpensAndReopensInTheSameViewer)

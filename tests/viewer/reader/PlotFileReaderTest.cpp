@@ -158,7 +158,7 @@ TEST_F(PlotFileReaderTest, DamagedHeaderOrValuesLoadNothing)
     }
 }
 
-TEST_F(PlotFileReaderTest, FileCutInTheFirstStepLoadsNothingWithoutAMessage)
+TEST_F(PlotFileReaderTest, FileCutInTheFirstStepLoadsNothingAndSaysSo)
 {
     const std::string good = CPlotFileWriter::Encode(SmallModel());
     // The step count; step 0: time, parameter count, field count, variable, block count,
@@ -168,7 +168,7 @@ TEST_F(PlotFileReaderTest, FileCutInTheFirstStepLoadsNothingWithoutAMessage)
     {
         SCOPED_TRACE(cut);
         EXPECT_FALSE(Open(good.substr(0, cut)));
-        EXPECT_TRUE(Messages().empty());
+        EXPECT_EQ(Messages(), kInvalidFile);
         EXPECT_EQ(data.GetTimeStepCount(), 0);
     }
 }
@@ -623,11 +623,11 @@ TEST_F(PlotFileReaderTest, ReportGoesToAFileDeletedOnClose)
     const std::string target = std::filesystem::read_symlink(link).string();
     EXPECT_NE(target.find("~report"), std::string::npos) << target;
     EXPECT_NE(target.find("(deleted)"), std::string::npos) << target;
-    // A report cut short is the archive's end of file: no message, nothing loaded.
+    // A report cut short is the archive's end of file: one message, nothing loaded.
     const std::string bytes = CPlotFileWriter::Encode(model);
     const std::size_t end = bytes.find("<end>");
     EXPECT_FALSE(Open(bytes.substr(0, end + 2)));
-    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(Messages(), kInvalidFile);
 }
 
 TEST_F(PlotFileReaderTest, DeviceParametersOfComponentsWithoutANodeAreReadPast)
