@@ -1185,6 +1185,7 @@ IFloatingFrameWindow* CWxMainFrame::CreateFloatingWindow(CFloatingFrame& frame,
             CNoticeDlg notice(text, m_viewer.GetSettings().showAreaCopiedNotice);
             (void)notice.DoModal();
         };
+        environment.postMainCommand = [this](UINT command) { PostFrameCommand(command); };
         m_viewer.GetDocument()->SetModelViewSettings(environment.settings);
         m_pSceneView = window->ShowSceneView(*m_viewer.GetDocument(), environment);
         if (m_pSceneView)
@@ -1241,7 +1242,10 @@ IFloatingFrameWindow* CWxMainFrame::CreateFloatingWindow(CFloatingFrame& frame,
     else if (frame.GetKind() == EFloatingFrameKind::ObjectsManager && m_viewer.GetDocument())
     {
         if (CObjectsManagerView* view = window->ShowObjectsManager(*m_viewer.GetDocument()))
+        {
             view->SetUnitsTable(m_viewer.GetUnitsTable());
+            view->SetMainCommandPoster([this](UINT command) { PostFrameCommand(command); });
+        }
     }
     return window;
 }

@@ -674,7 +674,9 @@ bool CObjectsManagerView::RunCommand(UINT id)
         // A board opens the list of its components.
         if (IsBoardNode(node))
             return m_doc.OpenPcbComponentsDialog(node, AfxGetMainWnd());
-        if (CWnd* main = AfxGetMainWnd())
+        if (m_postMainCommand)
+            m_postMainCommand(kSectionBar);
+        else if (CWnd* main = AfxGetMainWnd())
             main->SendMessage(WM_COMMAND, kSectionBar);
         return true;
     case kStreamlinePattern:

@@ -14,6 +14,8 @@
 #include "platform/window/CTreeCtrl.h"
 
 #include <cstdint>
+#include <functional>
+#include <utility>
 #include <vector>
 
 class CObjManGroup;
@@ -124,6 +126,9 @@ public:
     /// The units the dialogs the view opens show their values in (the program's table; not
     /// owned); null takes the document's built-in table.
     void SetUnitsTable(CUnitsTable* units) { m_units = units; }
+    /// How the main window's commands are run later, as its menu would (unset: sent to the
+    /// framework's main window when there is one).
+    void SetMainCommandPoster(std::function<void(UINT)> post) { m_postMainCommand = std::move(post); }
 
 protected:
     BOOL OnSelChanged(NMHDR* header, LRESULT* result);
@@ -151,6 +156,7 @@ private:
 
     CPlot3DDoc& m_doc;
     CUnitsTable* m_units = nullptr;
+    std::function<void(UINT)> m_postMainCommand;
     CImageList m_images;
     CImageList m_stateImages;
     CLayeredImageList m_layers;

@@ -197,6 +197,9 @@ public:
         CUnitsTable* units = nullptr;
         /// Tells the user the screenshot area is on the clipboard (null: a message box).
         std::function<void(const CString&)> showNotice;
+        /// Runs a command of the main window later, as its menu would (null: sent to the
+        /// framework's main window when there is one).
+        std::function<void(UINT)> postMainCommand;
     };
 
     explicit CPlot3DViewScene(CPlot3DDoc& doc);

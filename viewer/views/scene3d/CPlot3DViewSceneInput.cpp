@@ -491,7 +491,9 @@ void CPlot3DViewScene::OnLButtonDblClk(UINT flags, CPoint point)
         return;
     if (dynamic_cast<CObjManSection*>(node))
     {
-        if (CWnd* main = AfxGetMainWnd())
+        if (m_env.postMainCommand)
+            m_env.postMainCommand(kSectionBarCommand);
+        else if (CWnd* main = AfxGetMainWnd())
             main->SendMessage(WM_COMMAND, kSectionBarCommand);
     }
     else if (dynamic_cast<CObjManComp*>(node))

@@ -363,6 +363,13 @@ TEST_F(CObjectsManagerViewTest, PropertiesOfAMarkUpOpenItsDialog)
     // Components have none.
     m_view->SetTargetItem(m_view->FindItem(Component(0)));
     EXPECT_FALSE(m_view->GetCommandState(CObjectsManagerView::kProperties).enabled);
+    // A section's properties are the main window's section bar.
+    std::vector<UINT> posted;
+    m_view->SetMainCommandPoster([&](UINT command) { posted.push_back(command); });
+    ASSERT_GT(m_doc.GetSections()->GetChildCount(), 0);
+    m_view->SetTargetItem(m_view->FindItem(m_doc.GetSections()->GetChild(0)));
+    ASSERT_TRUE(m_view->RunCommand(CObjectsManagerView::kProperties));
+    EXPECT_EQ(posted, std::vector<UINT>{CObjectsManagerView::kSectionBar});
 }
 
 TEST_F(CObjectsManagerViewTest, StreamlinePatternOpensItsDialogWhileStreamlinesCanBeTraced)

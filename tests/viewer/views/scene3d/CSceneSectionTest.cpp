@@ -325,6 +325,9 @@ TEST_F(CSceneSectionTest, PickingInsideThePlanePicksTheSection)
     CHeadlessHost::MouseUp(*m_view, {kMiddleX, kMiddleY});
     EXPECT_EQ(m_doc.GetCurrentObject(), section->GetNode());
     EXPECT_EQ(m_view->GetSectionTool().GetSection(), section);
+    // A double click on it asks the main window for the section bar.
+    m_view->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(kMiddleX, kMiddleY));
+    EXPECT_EQ(m_mainCommands, std::vector<UINT>{33168});
     // A hidden section neither draws nor picks.
     section->GetNode()->ModifyFlags(0, CObjManNode::kHidden);
     EXPECT_FALSE(m_view->PickAt(kMiddleX, kMiddleY, result));

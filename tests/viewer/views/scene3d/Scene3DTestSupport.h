@@ -181,6 +181,7 @@ protected:
         environment.settings = &m_settings;
         environment.palettes = &m_palettes;
         environment.log = [this](const CString& text) { m_log.emplace_back(text.GetString()); };
+        environment.postMainCommand = [this](UINT command) { m_mainCommands.push_back(command); };
         m_view = std::make_unique<CPlot3DViewScene>(m_doc, environment);
         ASSERT_TRUE(m_view->CreateView(&m_parent, CRect(0, 0, kWidth, kHeight), 1000));
         ASSERT_TRUE(m_view->HasContext());
@@ -255,6 +256,8 @@ protected:
     std::unique_ptr<CPlot3DViewScene> m_view;
     std::vector<std::uint32_t> m_pixels;
     std::vector<std::string> m_log;
+    /// The main window's commands the view asked for, in order.
+    std::vector<UINT> m_mainCommands;
     bool m_hideOpeningSections = true;
 };
 } // namespace scene3d_test
