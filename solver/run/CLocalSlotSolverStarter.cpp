@@ -236,6 +236,11 @@ int CLocalSlotSolverStarter::WriteTaskFile(const CString& name, const std::strin
     return 0;
 }
 
+int CLocalSlotSolverStarter::RemoveTaskFiles(const std::vector<CString>& names)
+{
+    return RemoveFilesIn(m_folder, names);
+}
+
 int CLocalSlotSolverStarter::GetFiles(const std::vector<CString>& names, const CString& localFolder)
 {
     // Every file comes under a new name first; each takes its own name only once all of them

@@ -35,6 +35,7 @@ public:
     int PutFiles(const std::vector<CString>& localPaths) override;
     int WriteTaskFile(const CString& name, const std::string& bytes) override;
     int GetFiles(const std::vector<CString>& names, const CString& localFolder) override;
+    int RemoveTaskFiles(const std::vector<CString>& names) override;
 
     /// The folder of the slots' task folders as the settings give it.
     static std::string GetSlotsFolder();

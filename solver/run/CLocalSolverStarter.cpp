@@ -125,6 +125,11 @@ int CLocalSolverStarter::WriteTaskFile(const CString& name, const std::string& b
     return 0;
 }
 
+int CLocalSolverStarter::RemoveTaskFiles(const std::vector<CString>& names)
+{
+    return RemoveFilesIn(m_folder.str(), names);
+}
+
 int CLocalSolverStarter::GetFiles(const std::vector<CString>& names, const CString& localFolder)
 {
     for (const CString& name : names)

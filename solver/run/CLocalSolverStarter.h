@@ -55,6 +55,7 @@ public:
     int PutFiles(const std::vector<CString>& localPaths) override;
     int WriteTaskFile(const CString& name, const std::string& bytes) override;
     int GetFiles(const std::vector<CString>& names, const CString& localFolder) override;
+    int RemoveTaskFiles(const std::vector<CString>& names) override;
 
     /// The process and its watcher, for what only a local run offers: the temperature-equation
     /// state of its records, its priority, and the end without results.

@@ -32,6 +32,7 @@ constexpr const char* kUnableToRun = "Unable to run Solver.";
 constexpr const char* kRemoteSolver = "solver.exe";
 constexpr const char* kRemoteRunList = "batch.dat";
 constexpr const char* kRemoteOutput = "output.dat";
+constexpr const char* kRemoteMonitor = "residuals.dat";
 /// The request that stops a remote run after its iteration: no temperature flag, which is a
 /// local solver's.
 /// The request that asks nothing: it replaces a request an earlier run left in the folder.
@@ -159,7 +160,12 @@ int CNetworkSolverRun::Start(CSorvikDoc& document, BatchItem& item, int caseInde
     const CString field = GetCaseFolder(item.serverName, false) + kRemoteField;
     if (IsFile(field))
         up.push_back(field);
-    int result = starter.PutFiles(up);
+    // The task folder may still hold an earlier case's results: they go first, so that a run
+    // ending before it writes its own brings nothing back.
+    int result = starter.RemoveTaskFiles(
+        {kRemoteOutput, kRemoteMonitor, kRemoteField, kRemotePlot, kRemoteListing});
+    if (result == 0)
+        result = starter.PutFiles(up);
     if (result != 0)
         return fail(starter.GetErrorText(result));
 
@@ -246,7 +252,7 @@ TSolverRunEnd CNetworkSolverRun::End(BatchItem& item, const TOpenProject& openPr
         if (settings->bSaveListing)
             results.push_back({kRemoteListing, listing});
     }
-    std::vector<CString> names = {kRemoteOutput, "residuals.dat"};
+    std::vector<CString> names = {kRemoteOutput, kRemoteMonitor};
     for (const TResult& result : results)
     {
         std::filesystem::remove((folder + result.name).GetString(), error);

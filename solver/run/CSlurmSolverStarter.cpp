@@ -291,6 +291,11 @@ int CSlurmSolverStarter::WriteTaskFile(const CString& name, const std::string& b
     return 0;
 }
 
+int CSlurmSolverStarter::RemoveTaskFiles(const std::vector<CString>& names)
+{
+    return RemoveFilesIn(m_folder, names);
+}
+
 int CSlurmSolverStarter::GetFiles(const std::vector<CString>& names, const CString& localFolder)
 {
     for (const CString& name : names)

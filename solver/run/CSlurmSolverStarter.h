@@ -32,6 +32,7 @@ public:
     int PutFiles(const std::vector<CString>& localPaths) override;
     int WriteTaskFile(const CString& name, const std::string& bytes) override;
     int GetFiles(const std::vector<CString>& names, const CString& localFolder) override;
+    int RemoveTaskFiles(const std::vector<CString>& names) override;
 
     /// The value of `key` ("JobState") in the text of "scontrol show job"; empty when missing.
     static std::string JobField(const std::string& jobText, const std::string& key);

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -24,6 +25,20 @@ int CSolverStarterBase::Fail(int code, const std::string& detail)
     std::lock_guard lock(m_mutex);
     m_detail = detail;
     return code;
+}
+
+int CSolverStarterBase::RemoveFilesIn(const std::string& folder, const std::vector<CString>& names)
+{
+    for (const CString& name : names)
+    {
+        const std::filesystem::path file =
+            std::filesystem::path(folder) / std::filesystem::path(name.str()).filename();
+        std::error_code error;
+        std::filesystem::remove(file, error);
+        if (error)
+            return Fail(kServerErrorTransfer, file.string() + ": " + error.message());
+    }
+    return 0;
 }
 
 std::string CSolverStarterBase::ReadStarterText(const std::string& path)

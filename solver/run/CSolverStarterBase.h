@@ -35,6 +35,8 @@ protected:
     /// The rest of the first line that starts with `word` and a blank.
     static bool FindStarterLine(const std::vector<std::string>& lines, const std::string& word,
                                 std::string& rest);
+    /// RemoveTaskFiles for a task folder this computer reaches as a folder of its own.
+    int RemoveFilesIn(const std::string& folder, const std::vector<CString>& names);
 
 private:
     mutable std::mutex m_mutex; // the watch thread fails too

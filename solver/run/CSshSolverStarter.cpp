@@ -230,6 +230,16 @@ int CSshSolverStarter::WriteTaskFile(const CString& name, const std::string& byt
     return result;
 }
 
+int CSshSolverStarter::RemoveTaskFiles(const std::vector<CString>& names)
+{
+    // "-rm": a file that is not there does not end the batch.
+    std::string batch;
+    for (const CString& name : names)
+        batch += "-rm " + SftpQuoted(m_folder + "/" + fs::path(name.GetString()).filename().string()) +
+                 "\n";
+    return batch.empty() ? 0 : Sftp(batch);
+}
+
 int CSshSolverStarter::GetFiles(const std::vector<CString>& names, const CString& localFolder)
 {
     std::string batch;

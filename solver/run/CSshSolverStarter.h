@@ -34,6 +34,7 @@ public:
     int PutFiles(const std::vector<CString>& localPaths) override;
     int WriteTaskFile(const CString& name, const std::string& bytes) override;
     int GetFiles(const std::vector<CString>& names, const CString& localFolder) override;
+    int RemoveTaskFiles(const std::vector<CString>& names) override;
 
 private:
     explicit CSshSolverStarter(const CString& host);

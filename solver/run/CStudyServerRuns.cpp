@@ -193,7 +193,12 @@ int CStudyServerRuns::Start(CSorvikDoc& document, std::uint64_t slot)
     }
     if (IsCaseFile(folder + kCaseField))
         up.push_back(folder + kCaseField);
-    int result = starter.PutFiles(up);
+    // An earlier case's results and answer go first: a run that ends before it writes its own
+    // must not bring them back as this case's.
+    int result = starter.RemoveTaskFiles(
+        {kCaseOutput, kCaseMonitor, kCaseObjective, kCaseField, kCasePlot, kCaseListing});
+    if (result == 0)
+        result = starter.PutFiles(up);
     if (result != 0)
         return fail(starter.GetErrorText(result));
 

@@ -49,6 +49,10 @@ public:
     virtual int WriteTaskFile(const CString& name, const std::string& bytes) = 0;
     /// Copies the files `names` of the task folder into `localFolder`; a missing file fails.
     virtual int GetFiles(const std::vector<CString>& names, const CString& localFolder) = 0;
+    /// Removes the files `names` from the task folder where they are; a missing file is no
+    /// failure. Results of an earlier case go this way before a case starts, so that a run
+    /// that ends before writing its own cannot bring them back as its results.
+    virtual int RemoveTaskFiles(const std::vector<CString>& names) = 0;
 
     /// The text of a failure code this starter returned.
     virtual std::string GetErrorText(int code) const = 0;

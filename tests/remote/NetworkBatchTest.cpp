@@ -341,6 +341,43 @@ TEST_F(NetworkBatchTest, FiveCasesOnThreeLocalSlotsRunThreeAtOnceWithoutAnyDaemo
     EXPECT_EQ(Messages(), std::vector<std::string>{kCompleted});
 }
 
+TEST_F(NetworkBatchTest, NoEarlierCasesResultsComeBackFromLocalSlots)
+{
+    StartWithLocalSlots(1);
+    const fs::path first = AddProject("first");
+    ASSERT_NE(StartNetworkBatch(), nullptr);
+    ASSERT_TRUE(PumpUntilBatchEnds());
+    ASSERT_EQ(States(), "2");
+    const fs::path slot = m_folder / "slots" / "slot-1";
+    ASSERT_TRUE(fs::is_regular_file(slot / "task.plt"));
+    ASSERT_TRUE(fs::is_regular_file(fs::path(first).replace_extension(".plt")));
+
+    // The next case's solver breaks off at once, before it writes anything: the same starter
+    // beside a solver that only fails.
+    const fs::path broken = m_folder / "broken";
+    fs::create_directories(broken);
+    fs::copy_file(SORVIK_STARTER_PROGRAM, broken / "solver-starter");
+    {
+        std::ofstream solver(broken / "solver");
+        solver << "#!/bin/sh\necho 'the solver broke off' \nexit 3\n";
+    }
+    fs::permissions(broken / "solver", fs::perms::owner_all);
+    TSolverServerSettings settings = GetSolverServerSettings();
+    settings.localStarterProgram = (broken / "solver-starter").c_str();
+    SetSolverServerSettings(settings);
+    m_app->GetBatchQueue().GetBatchDialog()->EndDialog(IDCANCEL);
+    Queue().RemoveItem(0);
+    const fs::path second = AddProject("second");
+    ASSERT_NE(StartNetworkBatch(), nullptr);
+    ASSERT_TRUE(PumpUntilBatchEnds());
+    EXPECT_EQ(States(), "3");
+    // Neither the first case's picture of the fields nor its restart field is this case's.
+    for (const char* extension : {".plt", ".fld"})
+        EXPECT_FALSE(fs::exists(fs::path(second).replace_extension(extension))) << extension;
+    EXPECT_FALSE(fs::exists(slot / "task.plt"));
+    EXPECT_TRUE(fs::is_regular_file(fs::path(first).replace_extension(".plt")));
+}
+
 TEST_F(NetworkBatchTest, StopWritesTheRequestIntoEachRunningTaskFolderAndStartsNothingMore)
 {
     if (!StartWithSshServers({"srv1", "srv2"}))
