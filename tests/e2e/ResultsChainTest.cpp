@@ -95,6 +95,9 @@ class ResultsChainTest : public testing::Test
 protected:
     static void SetUpTestSuite()
     {
+        // The viewer's texts while the suite runs; the modeller's suites after it in the same
+        // process name the enclosure's walls from the table they find.
+        s_previousStrings = GetCurrentStringTable();
         SetCurrentStringTable("quenvale");
         s_folder = std::make_unique<TempFolder>();
         const fs::path home = s_folder->Path() / "home";
@@ -147,6 +150,8 @@ protected:
         TRegistry<IUiService>::Set(s_previousUi);
         s_ui.reset();
         s_folder.reset();
+        if (s_previousStrings)
+            SetCurrentStringTable(*s_previousStrings);
     }
 
     /// The loaded step's temperature field; null when the file brought none.
@@ -163,6 +168,7 @@ protected:
     static inline std::string s_console;
     static inline std::unique_ptr<CScriptedUiService> s_ui;
     static inline IUiService* s_previousUi = nullptr;
+    static inline std::shared_ptr<const CStringTable> s_previousStrings;
     static inline std::unique_ptr<CPlot3DDoc> s_doc;
     static inline bool s_opened = false;
     static inline double s_modellerSeconds = 0.0;
