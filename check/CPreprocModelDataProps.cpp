@@ -17,15 +17,19 @@
 #include "document/IProgramLog.h"
 #include "model/IObjectGrid.h"
 #include "model/props/CDependentPropImpl.h"
+#include "model/props/CDependentPropObjImpl.h"
 #include "model/props/CModelProps.h"
 #include "model/props/CProps_EOP.h"
 #include "model/props/CProps_EVT.h"
 #include "model/props/CProps_FANx.h"
 #include "model/props/CProps_FSR.h"
+#include "model/props/CProps_HSx.h"
 #include "model/props/CProps_PLT.h"
 #include "model/props/CProps_PPR.h"
+#include "model/props/CProps_PVR.h"
 #include "model/props/CProps_RGN.h"
 #include "model/props/CProps_SBL.h"
+#include "model/props/FilterMediaTable.h"
 #include "model/props/SolidPropsCommon.h"
 #include "model/props/IDependentProp.h"
 #include "model/props/IScalarProp.h"
@@ -35,6 +39,7 @@
 #include "model/tree/CGroupObj.h"
 #include "model/tree/CPackageObj.h"
 #include "model/tree/NodeFlags.h"
+#include "model/tree/NodePaths.h"
 #include "model/tree/NodeTree.h"
 
 #include "foundation/CPieceLinearFunc.h"
@@ -48,6 +53,7 @@
 
 #include <cmath>
 #include <set>
+#include <string_view>
 #include <unordered_map>
 
 namespace
@@ -126,6 +132,39 @@ constexpr int kCodeMinimumTemperature = 13;
 constexpr int kCodePowerBalance = 17;
 constexpr int kCodeEmissivityFixed = 26;
 constexpr int kCodeEmissivityNoConduction = 27;
+constexpr int kCodeFilterThickness = 3;
+constexpr int kCodeTimePowerSteady = 24;
+constexpr int kCodePowerProbeGone = 10;
+constexpr unsigned int kConstantPowerId = 1068;
+constexpr const char* kConstantPower = "Constant Power will be used for Heat Source: %s";
+
+/// The heat source of a property set whose power the checks look at: the set itself for the
+/// 3-D and 2-D heat sources, the one it carries for the solid block, the porous resistances,
+/// the plate and the resistor model; null for any other kind.
+const CProps_HSx* CheckedHeatSource(CModelProps& props, int kind, ObjRefHolder<CProps_HSx>& held)
+{
+    switch (kind)
+    {
+    case PROPS_HS3:
+    case PROPS_HS2:
+        return dynamic_cast<const CProps_HSx*>(&props);
+    case PROPS_SBL:
+    case PROPS_PVR:
+    case PROPS_PLT:
+    case PROPS_PPR:
+    case PROPS_RES:
+        return props.GetHeatSourceProps(held) ? held.Get() : nullptr;
+    default:
+        return nullptr;
+    }
+}
+
+/// Whether a group is a PCB's board group, which stands for its parts in the findings.
+bool IsBoardGroup(const CNodeObj* node)
+{
+    const CRuntimeClass* cls = node ? node->GetRuntimeClass() : nullptr;
+    return cls && std::string_view(cls->m_lpszClassName) == "CNewPcbBoardGrp";
+}
 /// Model and elements may differ in power by this much, W.
 constexpr double kPowerBalanceLimit = 1e-5;
 
@@ -376,6 +415,7 @@ int CPreprocModelData::CheckMiscellaneous(CModelErrorSettings& errors)
     const bool eddyViscosity =
         turbulentFlow && settings->nTurbModel >= 2 && settings->nTurbModel <= 5;
     const CString globalMarker = kGlobalSettingsMarker;
+    const bool transient = m_pDocument->IsTransient();
 
     bool enclosureOpening = false;
     bool enclosureFan = false;
@@ -526,6 +566,32 @@ int CPreprocModelData::CheckMiscellaneous(CModelErrorSettings& errors)
                     nonDefault("Turbulence Level", path, source->GetTurbulenceModel1(), 0.03, -1);
             }
         }
+        // 7. 3-D heat sources whose power follows probes that a steady run cannot read.
+        if (const auto* source = kind == PROPS_HS3 && !transient
+                                     ? dynamic_cast<const CProps_HSx*>(props)
+                                     : nullptr;
+            source && source->GetTemperaturePower().IsDependent())
+        {
+            const CDependentPropObjImpl& power = source->GetTemperaturePower();
+            // A bound node counts while it is an enabled monitor probe of this check's model
+            // (the model checked need not be the active one).
+            const auto probeAt = [&](int index)
+            {
+                const auto* probe = dynamic_cast<const CCompObj*>(power.GetBoundNode(index));
+                return probe && IsNodeInModel(*m_pDocument, *probe) &&
+                       !probe->HasFlags(NODE_DISABLED) && probe->GetProps() &&
+                       probe->GetProps()->GetTypeCode() == PROPS_MPO;
+            };
+            const int binding = power.GetArgumentMode();
+            const bool warn =
+                (binding == CDependentPropObjImpl::kNodeAndConstant && !probeAt(0)) ||
+                (binding == CDependentPropObjImpl::kBothNodes && (!probeAt(0) || !probeAt(1)));
+            if (warn)
+                AddMisc(errors,
+                        FormatString(LoadResStringOr(kConstantPowerId, kConstantPower).GetString(),
+                                     path.GetString()),
+                        path, count);
+        }
         // 8. Fluid regions.
         if (const auto* region = kind == PROPS_RGN ? dynamic_cast<const CProps_RGN*>(props) : nullptr)
             if (settings->bEnableFlow && settings->bEnableHeatTransfer && gravity > 0.0 &&
@@ -668,6 +734,24 @@ int CPreprocModelData::CheckModelConflicts(CModelErrorSettings& errors)
             cyclic = true;
         if (kind == PROPS_RGN)
             regions.push_back(object.Get());
+        // 3. A library filter whose thickness along its flow is not its medium's.
+        if (const auto* filter =
+                kind == PROPS_PVR ? dynamic_cast<const CProps_PVR*>(props) : nullptr;
+            filter && filter->Values().type == CProps_PVR::TYPE_LIBRARY_FILTER &&
+            component->GetGeometry())
+        {
+            const int row = filter->Values().libFilter;
+            const int axis = filter->Values().libFlowAxis;
+            TPoint3D size;
+            component->GetGeometry()->GetSize(size);
+            if (row >= 0 && row < kFilterMediaCount && axis >= 0 && axis < 3 &&
+                size[axis] != FilterMediaTable[row].thickness)
+            {
+                AddPropsConflict(errors, GetNodePath(component, root, true), component->GetName(),
+                                 kCodeFilterThickness);
+                ++count;
+            }
+        }
         // 4. The cold-plate option of plates that is no longer offered.
         if (const auto* plate = kind == PROPS_PLT ? dynamic_cast<const CProps_PLT*>(props) : nullptr;
             plate && plate->GetType() == 2)
@@ -716,6 +800,45 @@ int CPreprocModelData::CheckModelConflicts(CModelErrorSettings& errors)
                 CString name;
                 GetReportedNode(*object, path, name);
                 AddPropsConflict(errors, path, name, code);
+                ++count;
+            }
+        }
+        // 8, 9. Heat sources: a power over time that a steady run cannot follow, and a power
+        // over temperature whose probe is no longer in the model.
+        ObjRefHolder<CProps_HSx> held;
+        if (const CProps_HSx* source =
+                object->GetComponent()->GetProps()
+                    ? CheckedHeatSource(*object->GetComponent()->GetProps(), kind, held)
+                    : nullptr)
+        {
+            if (!transient && source->GetMode() == HEAT_SOURCE_TIME &&
+                source->GetTimePower().IsDependent())
+            {
+                CString path;
+                CString name;
+                const CGroupObj* parent = component->GetParent();
+                if (IsBoardGroup(parent))
+                {
+                    path = GetNodePath(parent, root, true);
+                    name = parent->GetName();
+                }
+                else
+                    GetReportedNode(*object, path, name);
+                AddPropsConflict(errors, path, name, kCodeTimePowerSteady);
+                ++count;
+            }
+            // The probes are looked for in this check's document, active or not.
+            const CDependentPropObjImpl& power = source->GetTemperaturePower();
+            const int used = power.GetArgumentMode() == CDependentPropObjImpl::kBothNodes ? 2 : 1;
+            bool probeGone = false;
+            for (int i = 0; i < used && m_pDocument; ++i)
+                if (const CObjBase* probe = power.GetBoundNode(i))
+                    probeGone = probeGone || !IsNodeInModel(*m_pDocument, *probe);
+            const bool timePowerInUse = transient && source->GetMode() == HEAT_SOURCE_TIME;
+            if (!timePowerInUse && power.IsDependent() && probeGone)
+            {
+                AddPropsConflict(errors, GetNodePath(component, root, true), component->GetName(),
+                                 kCodePowerProbeGone);
                 ++count;
             }
         }

@@ -1,7 +1,7 @@
 // The library-filter page and its twins.
 #include "dialogs/properties/CLossModelPage_LibFilters.h"
 
-#include "dialogs/properties/FilterMediaTable.h"
+#include "model/props/FilterMediaTable.h"
 
 #include "model/props/CProps_EVT.h"
 #include "model/props/CProps_PPR.h"

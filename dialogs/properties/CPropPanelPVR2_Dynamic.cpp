@@ -2,7 +2,7 @@
 #include "dialogs/properties/CPropPanelPVR2_Dynamic.h"
 
 #include "dialogs/properties/CustomFlowInput.h"
-#include "dialogs/properties/FilterMediaTable.h"
+#include "model/props/FilterMediaTable.h"
 #include "dialogs/properties/FlowDialogIds.h"
 
 #include "document/CSorvikDoc.h"

@@ -17,9 +17,14 @@
 #include "document/CGlobalSettings.h"
 #include "document/CProjectSettings.h"
 #include "document/CSorvikDoc.h"
+#include "document/CSolverSettings.h"
 #include "document/IModelCheckWindow.h"
+#include "model/props/CDependentPropObjImpl.h"
 #include "model/props/CProps_FANx.h"
+#include "model/props/CProps_HSx.h"
+#include "model/props/CProps_PVR.h"
 #include "model/props/CProps_SBL.h"
+#include "model/props/FilterMediaTable.h"
 #include "model/props/IDependentProp.h"
 #include "model/props/PropsKindTable.h"
 #include "model/props/SolidPropsCommon.h"
@@ -28,6 +33,8 @@
 #include "model/tree/CInteriorObj.h"
 #include "model/tree/CPackageObj.h"
 
+#include "foundation/CPieceLinearFunc.h"
+#include "foundation/ObjRefHolder.h"
 #include "foundation/TObjRef.h"
 #include "foundation/UpdateHints.h"
 
@@ -707,5 +714,83 @@ TEST_F(ModelCheckRunTest, BlocksWithoutEmissivityUnderAdvancedRadiation)
         }
         Interior().RemoveChild(block);
     }
+}
+TEST_F(ModelCheckRunTest, LibraryFiltersKeepTheirMediumsThicknessAlongTheFlow)
+{
+    // Row 9 is a one-inch medium; the flow runs along y.
+    const double inch = FilterMediaTable[9].thickness;
+    struct TCase
+    {
+        const char* name;
+        int type;
+        double thickness;
+        bool conflict;
+    };
+    const TCase cases[] = {
+        {"the medium's own thickness", CProps_PVR::TYPE_LIBRARY_FILTER, inch, false},
+        {"resized by a picometre", CProps_PVR::TYPE_LIBRARY_FILTER, inch + 1e-12, true},
+        {"coefficients of any thickness", CProps_PVR::TYPE_COEFFICIENTS, 0.05, false},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CCompObj* filter = AddBlock("Filter", {0.1, 0.1, 0.1}, {0.2, c.thickness, 0.2}, PROPS_PVR);
+        auto& values = dynamic_cast<CProps_PVR&>(*filter->GetProps()).Values();
+        values.type = c.type;
+        values.libFilter = 9;
+        values.libFlowAxis = 1;
+        Run();
+        EXPECT_EQ(std::ranges::count(PropsCodes(), 3), c.conflict ? 1 : 0);
+        Interior().RemoveChild(filter);
+    }
+}
+
+TEST_F(ModelCheckRunTest, HeatSourcesWhosePowerTheRunCannotFollow)
+{
+    Array<CPieceLinearFunc::TPoint> points;
+    points.Add({0, 1});
+    points.Add({10, 2});
+    const ObjRefHolder<CPieceLinearFunc> table(new CPieceLinearFunc(std::move(points)));
+
+    // A block's power over time: a steady run cannot follow it, a transient one can.
+    CCompObj* block = AddBlock("Block", {0.1, 0.1, 0.1}, {0.2, 0.2, 0.2});
+    ObjRefHolder<CProps_HSx> carried;
+    ASSERT_TRUE(block->GetProps()->GetHeatSourceProps(carried));
+    carried->SetMode(HEAT_SOURCE_TIME);
+    carried->GetTimePower().SetDependenceFunc(table.Get());
+    ASSERT_TRUE(carried->GetTimePower().IsDependent());
+    Run();
+    EXPECT_EQ(std::ranges::count(PropsCodes(), 24), 1);
+    const auto records = Records<CCompPropsConflict>(MODEL_ERROR_PROPS_CONFLICT);
+    ASSERT_FALSE(records.empty());
+    EXPECT_EQ(std::string(records.front()->m_strName.GetString()), "Block");
+    m_doc.GetSolverSettings()->nTemporalMode = 1;
+    Run();
+    EXPECT_EQ(std::ranges::count(PropsCodes(), 24), 0);
+    m_doc.GetSolverSettings()->nTemporalMode = 0;
+    Interior().RemoveChild(block);
+
+    // A 3-D source's power over the temperature of a probe: fine while the probe is in the
+    // model; a conflict and a warning once it is gone.
+    CCompObj* probe = AddBlock("Probe", {0.6, 0.6, 0.6}, {0.01, 0.01, 0.01}, PROPS_MPO);
+    CCompObj* source = AddBlock("Source", {0.3, 0.3, 0.3}, {0.1, 0.1, 0.1}, PROPS_HS3);
+    auto& hs = dynamic_cast<CProps_HSx&>(*source->GetProps());
+    hs.SetMode(HEAT_SOURCE_TEMPERATURE);
+    CDependentPropObjImpl& power = hs.GetTemperaturePower();
+    power.SetDependenceFunc(table.Get());
+    power.SetArgumentMode(CDependentPropObjImpl::kNodeAndConstant);
+    power.SetBoundNode(0, probe);
+    Run();
+    EXPECT_EQ(std::ranges::count(PropsCodes(), 10), 0);
+    for (const std::string& text : MiscTexts())
+        EXPECT_EQ(text.find("Constant Power"), std::string::npos) << text;
+    const ObjRefHolder<CCompObj> keep(probe);
+    Interior().RemoveChild(probe);
+    Run();
+    EXPECT_EQ(std::ranges::count(PropsCodes(), 10), 1);
+    const std::vector<std::string> texts = MiscTexts();
+    EXPECT_EQ(std::ranges::count(texts,
+                                 "Constant Power will be used for Heat Source: /Interior/Source"),
+              1);
 }
 } // namespace

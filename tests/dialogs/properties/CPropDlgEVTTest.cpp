@@ -5,7 +5,7 @@
 // thickness and emissivity whichever way the dialog ends.
 #include "dialogs/properties/CPropDlgEVT.h"
 
-#include "dialogs/properties/FilterMediaTable.h"
+#include "model/props/FilterMediaTable.h"
 
 #include "tests/dialogs/properties/FlowDialogTestSupport.h"
 
