@@ -54,6 +54,10 @@ void AbstractAperture::EnsureShape()
 double AbstractAperture::GetSize()
 {
     EnsureShape();
+    // A macro keeps its size in the file's unit, as its shape; the reader strokes in
+    // millimetres, so an inch macro's size is converted here as its flash is.
+    if (GetKind() == kMacro && m_units == 0)
+        return m_size * 25.4;
     return m_size;
 }
 

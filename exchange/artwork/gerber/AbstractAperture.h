@@ -35,6 +35,7 @@ public:
     virtual ApertureKind GetKind() const = 0;
     virtual bool IsWiderThan(double width) const = 0;
 
+    /// The stroke width in millimetres (built first when needed).
     double GetSize();
     /// Appends a copy of the shape placed by the state (polarity, mirror, rotation, scale,
     /// current point).

@@ -181,9 +181,10 @@ void ApMacro::BuildStatements()
                 const double a = i * 360.0 / n * kPi / 180.0;
                 path.push_back(IntPoint(ToUnits(std::cos(a) * r), ToUnits(std::sin(a) * r)));
             }
+            // Placed first, then turned about the macro's origin, as every primitive is.
+            TranslatePath(path, PointOf(p[3], p[4]));
             if (p.size() >= 7 && p[6] != 0)
                 RotatePath(path, p[6], IntPoint(0, 0));
-            TranslatePath(path, PointOf(p[3], p[4]));
             break;
         }
         case 6:

@@ -148,6 +148,39 @@ TEST(ApMacroTest, OutlineVerticesAndOrientation)
     EXPECT_LT(ClipperLib::Area(clear.paths[0]), 0);
 }
 
+TEST(ApMacroTest, PrimitiveRotationIsAboutTheMacroOrigin)
+{
+    // Each primitive lies about (2, 0) in the macro; turned by 90 degrees it lies about (0, 2)
+    // whatever the primitive: every rotation is about the macro's origin, not the primitive's
+    // own centre.
+    struct Case
+    {
+        const char* name;
+        std::string statement;
+    };
+    const Case cases[] = {
+        {"circle", "1,1,1,2,0,90"},
+        {"vector line", "20,1,0.4,1.5,0,2.5,0,90"},
+        {"centre line", "21,1,1,0.4,2,0,90"},
+        {"lower-left line", "22,1,1,0.4,1.5,-0.2,90"},
+        {"outline", "4,1,4,1.5,-0.5,2.5,-0.5,2.5,0.5,1.5,0.5,1.5,-0.5,90"},
+        {"regular polygon", "5,1,4,2,0,1,90"},
+        {"moire", "6,2,0,1,0.1,0.1,2,0.05,1.2,90"},
+        {"thermal", "7,2,0,0.8,0.5,0.1,90"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const Built built = BuildMacro({c.statement});
+        ASSERT_FALSE(built.paths.empty());
+        ClipperLib::Clipper bounds;
+        bounds.AddPaths(built.paths, ClipperLib::ptSubject, true);
+        const ClipperLib::IntRect box = bounds.GetBounds();
+        EXPECT_NEAR((box.left + box.right) / 2.0, 0.0, 2000.0);
+        EXPECT_NEAR((box.top + box.bottom) / 2.0, 200000.0, 2000.0);
+    }
+}
+
 TEST(ApMacroTest, ThermalAndMoire)
 {
     const Built thermal = BuildMacro({"7,0,0,0.8,0.5,0.1,45"});
@@ -193,6 +226,9 @@ TEST(ApMacroTest, SizeDescriptionAndInchUnits)
     ApMacro macro("BOX", {"21,1,3,4,0,0,0", ""}, {}, kMm);
     EXPECT_DOUBLE_EQ(macro.GetSize(), 5.0);
     EXPECT_EQ(macro.Describe(), "M(BOX)");
+    // The size is the stroke width the reader draws with: millimetres, as the flash is.
+    ApMacro inchBox("BOX", {"21,1,3,4,0,0,0"}, {}, kInch);
+    EXPECT_DOUBLE_EQ(inchBox.GetSize(), 5.0 * 25.4);
     EXPECT_EQ(macro.GetKind(), kMacro);
     // In an inch file a macro circle of diameter 1 flashes 25.4 mm wide.
     const Built inch = BuildMacro({"1,1,1,0,0"}, {}, kInch);

@@ -298,6 +298,29 @@ TEST(GerberReaderTest, StrokesAndRegions)
     }
 }
 
+TEST(GerberReaderTest, MacroStrokeWidthIsInMillimetresInBothUnits)
+{
+    // The same macro and stroke, once in millimetres and once in inches: the stroke is as wide
+    // in both, whatever unit the macro's own size is kept in.
+    ClipperLib::cInt heights[2] = {};
+    const char* units[2] = {"%MOMM*%", "%MOIN*%"};
+    const char* sizes[2] = {"0.254", "0.01"};
+    const char* ends[2] = {"X254000", "X10000"};
+    for (int i = 0; i < 2; ++i)
+    {
+        SCOPED_TRACE(units[i]);
+        Loop loop;
+        ASSERT_TRUE(loop.Run(std::string(units[i]) + "\n%AMDOT*1,1,$1,0,0*%\n%ADD10DOT," +
+                             sizes[i] + "*%\nD10*\nX0Y0D02*\n" + ends[i] + "D01*\nD02*"));
+        ASSERT_EQ(loop.reader.objects.size(), 1u);
+        const ClipperLib::IntRect box = Bounds(loop.reader.objects[0].shape);
+        heights[i] = box.bottom - box.top;
+    }
+    EXPECT_GT(heights[0], 25400);
+    // The inch macro is built in 1e-5 inch, each vertex truncated: up to 25.4 units a side.
+    EXPECT_NEAR(static_cast<double>(heights[1]), static_cast<double>(heights[0]), 51.0);
+}
+
 TEST(GerberReaderTest, PolarityRulesOfTheMerge)
 {
     struct Case
