@@ -55,6 +55,8 @@ public:
     void Flash();
     Paths StrokePath();
     Paths RegionPath();
+    /// The area a square of half side `half` paints when drawn along `points`.
+    static Paths SweptSquare(const Path& points, double half);
     void CloseStepRepeat();
     Paths CombineByPolarity() const;
     static std::vector<Paths> GroupPolygons(const Paths& merged);

@@ -75,8 +75,6 @@ Paths GerberReader::StrokePath()
 {
     AbstractAperture& aperture = FindAperture();
     double d = 0.0;
-    ClipperLib::JoinType join = ClipperLib::jtRound;
-    ClipperLib::EndType end = ClipperLib::etOpenRound;
     if (aperture.GetKind() == kRectangle)
     {
         const auto& rectangle = static_cast<const ApRectangle&>(aperture);
@@ -86,8 +84,6 @@ Paths GerberReader::StrokePath()
                                            aperture.Describe()) +
                               "\"\n");
         d = rectangle.GetXSize() * 100000.0 * 0.5 * state.scale;
-        join = ClipperLib::jtSquare;
-        end = ClipperLib::etOpenSquare;
     }
     else
         d = aperture.GetSize() * 100000.0 * 0.5 * state.scale;
@@ -96,13 +92,40 @@ Paths GerberReader::StrokePath()
     if (!(std::fabs(d) <= kCoordinateLimit))
         throw ClipperLib::clipperException("Coordinate outside allowed range");
     CheckRange(pointList);
-    ClipperLib::ClipperOffset offset(2.0, 0.25);
-    offset.AddPath(pointList, join, end);
     Paths shape;
-    offset.Execute(shape, d);
+    if (aperture.GetKind() == kRectangle)
+        shape = SweptSquare(pointList, std::fabs(d));
+    else
+    {
+        ClipperLib::ClipperOffset offset(2.0, 0.25);
+        offset.AddPath(pointList, ClipperLib::jtRound, ClipperLib::etOpenRound);
+        offset.Execute(shape, d);
+    }
     CheckRange(shape);
     if (state.polarity == 1)
         ClipperLib::ReversePaths(shape);
+    return shape;
+}
+
+Paths GerberReader::SweptSquare(const Path& points, double half)
+{
+    // An offset with square joins would cut the corners off and draw slanted segments only as
+    // wide as the square's side; the square itself swept along each segment (the Minkowski
+    // sum) is what the file paints. The square at every vertex covers segments of no length.
+    const Path square = MakeRectPath(2.0 * half, 2.0 * half, IntPoint(0, 0));
+    Paths pieces;
+    ClipperLib::MinkowskiSum(square, points, pieces, false);
+    CheckRange(pieces);
+    ClipperLib::Clipper clipper;
+    clipper.AddPaths(pieces, ClipperLib::ptSubject, true);
+    for (const IntPoint& vertex : points)
+    {
+        Path placed = square;
+        TranslatePath(placed, vertex);
+        AddChecked(clipper, placed, ClipperLib::ptSubject);
+    }
+    Paths shape;
+    clipper.Execute(ClipperLib::ctUnion, shape, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
     return shape;
 }
 

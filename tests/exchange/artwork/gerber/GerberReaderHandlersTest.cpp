@@ -298,6 +298,38 @@ TEST(GerberReaderTest, StrokesAndRegions)
     }
 }
 
+TEST(GerberReaderTest, SquareApertureStrokeIsTheSweptSquare)
+{
+    // A square aperture drawn along a path paints every place the square passes: corners stay
+    // square and a slanted segment is as wide as the square's diagonal across it.
+    struct Case
+    {
+        const char* name;
+        const char* path;
+        double area; // mm2
+    };
+    const Case cases[] = {
+        {"straight", "X0Y0D02*\nX10000Y0D01*", 0.75},
+        {"right-angled corner", "X0Y0D02*\nX10000Y0D01*\nX10000Y10000D01*", 1.25},
+        {"slanted by 45 degrees", "X0Y0D02*\nX10000Y10000D01*", 0.25 + 1.0},
+        {"back on itself", "X0Y0D02*\nX10000Y0D01*\nX0Y0D01*", 0.75},
+        {"no length", "X0Y0D02*\nX0Y0D01*", 0.25},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Loop loop;
+        ASSERT_TRUE(loop.Run(std::string("%ADD11R,0.5X0.5*%\nD11*\n") + c.path + "\nD02*"));
+        ASSERT_EQ(loop.reader.objects.size(), 1u);
+        EXPECT_NEAR(AreaMm2(loop.reader.objects[0].shape), c.area, 1e-6);
+    }
+    // A clear stroke is the same area, reversed.
+    Loop clear;
+    ASSERT_TRUE(clear.Run("%ADD11R,0.5X0.5*%\n%LPC*%\nD11*\nX0Y0D02*\nX10000Y10000D01*\nD02*"));
+    ASSERT_EQ(clear.reader.objects.size(), 1u);
+    EXPECT_NEAR(AreaMm2(clear.reader.objects[0].shape), -1.25, 1e-6);
+}
+
 TEST(GerberReaderTest, MacroStrokeWidthIsInMillimetresInBothUnits)
 {
     // The same macro and stroke, once in millimetres and once in inches: the stroke is as wide
