@@ -4,9 +4,10 @@
 // skipped where a peer is not installed.
 //
 // gerbv (2.9) knows neither block apertures (%AB) nor the mirroring, rotation and scaling
-// commands (%LM, %LR, %LS), and turns regular polygon, moire and thermal primitives about
-// their own centres where the format turns every primitive about the macro's origin: the
-// files here use none of these, and the reader's own tests cover them.
+// commands (%LM, %LR, %LS), leaves a circle primitive's rotation out and turns regular
+// polygon, moire and thermal primitives about their own centres, where the format turns every
+// primitive about the macro's origin: the files here turn those four only where they are
+// centred on the origin, and the reader's own tests cover the rest.
 #include "exchange/artwork/gerber/GerberReader.h"
 
 #include "platform/image/ImageImport.h"
@@ -126,7 +127,8 @@ Raster RasteriseSets(const std::vector<Paths>& sets, const Window& window)
                 continue;
             // Columns whose centres lie in [x_i, x_i+1).
             const double from = (crossings[i].x - static_cast<double>(window.left)) / kPixel - 0.5;
-            const double to = (crossings[i + 1].x - static_cast<double>(window.left)) / kPixel - 0.5;
+            const double to =
+                (crossings[i + 1].x - static_cast<double>(window.left)) / kPixel - 0.5;
             const int first = std::max(0, static_cast<int>(std::ceil(from)));
             const int last = std::min(window.width, static_cast<int>(std::ceil(to)));
             for (int column = first; column < last; ++column)
@@ -160,11 +162,11 @@ Raster GerbvRaster(const std::string& file, const Window& window, const TempFold
                           static_cast<double>(x) / kPixel / kDpi,
                           static_cast<double>(y) / kPixel / kDpi);
             std::remove(png.c_str());
-            const std::string command =
-                "gerbv -x png -D " + std::to_string(kDpi) + " -B 0 -O " + Quoted(origin) +
-                " -w " + std::to_string(width) + "x" + std::to_string(height) +
-                " -b '#000000' -f '#ffffff' -o " + Quoted(png) + " " + Quoted(file) + " >" +
-                Quoted(folder / "gerbv.log") + " 2>&1";
+            const std::string command = "gerbv -x png -D " + std::to_string(kDpi) + " -B 0 -O " +
+                                        Quoted(origin) + " -w " + std::to_string(width) + "x" +
+                                        std::to_string(height) + " -b '#000000' -f '#ffffff' -o " +
+                                        Quoted(png) + " " + Quoted(file) + " >" +
+                                        Quoted(folder / "gerbv.log") + " 2>&1";
             TDibImage image;
             if (std::system(command.c_str()) != 0 || !DecodeImageFile(png, image) ||
                 image.width != width || image.height != height)
@@ -174,8 +176,8 @@ Raster GerbvRaster(const std::string& file, const Window& window, const TempFold
                 {
                     const std::uint8_t* pixel = image.PixelFromTop(column, row);
                     if (std::max({pixel[0], pixel[1], pixel[2]}) > 127)
-                        raster.painted[static_cast<std::size_t>(top + row) * window.width +
-                                       left + column] = 1;
+                        raster.painted[static_cast<std::size_t>(top + row) * window.width + left +
+                                       column] = 1;
                 }
         }
     return raster;
@@ -198,9 +200,8 @@ Comparison Compare(const Raster& ours, const Raster& theirs)
 {
     Comparison comparison;
     long long same = 0;
-    const auto at = [&theirs](int column, int row) {
-        return theirs.painted[static_cast<std::size_t>(row) * theirs.width + column];
-    };
+    const auto at = [&theirs](int column, int row)
+    { return theirs.painted[static_cast<std::size_t>(row) * theirs.width + column]; };
     for (int row = 0; row < ours.height; ++row)
         for (int column = 0; column < ours.width; ++column)
         {
@@ -258,7 +259,8 @@ double Perimeter(const std::vector<Paths>& sets)
             {
                 const IntPoint& p = path[i];
                 const IntPoint& q = path[(i + 1) % path.size()];
-                length += std::hypot(static_cast<double>(q.X - p.X), static_cast<double>(q.Y - p.Y));
+                length +=
+                    std::hypot(static_cast<double>(q.X - p.X), static_cast<double>(q.Y - p.Y));
             }
     return length;
 }
@@ -277,7 +279,8 @@ long long PaintedOnBorder(const Raster& raster)
     return count;
 }
 
-/// Ours and gerbv's pictures of `file` over `window` agree on 99.5 % of the pixels.
+/// Ours and gerbv's pictures of `file` over `window` agree on 99.5 % of the pixels, and on
+/// every pixel away from an edge.
 void ExpectAgreesWithGerbv(const std::string& file, const std::vector<Paths>& sets,
                            const Window& window, const TempFolder& folder)
 {
@@ -387,8 +390,6 @@ TEST(GerberPeerTest, PcbRndBoardReadsAndAgreesWithGerbv)
             continue;
         SCOPED_TRACE(name);
         const Reading reading = ReadGerber(entry.path().string());
-        if (reading.sets.empty() && name.find("intern") != std::string::npos)
-            continue; // the board has no inner copper
         // Every drawing command is read: only extended commands that paint nothing (an old
         // layer name, say) may be passed over.
         std::istringstream written(reading.written);
