@@ -25,6 +25,7 @@
 #include "document/ISolverSettingsSheet.h"
 #include "document/IDocumentHost.h"
 #include "document/IDocDialogs.h"
+#include "document/IDxfImport.h"
 #include "document/IEditToolDialogs.h"
 #include "document/IImportedBodies.h"
 #include "document/IManipulatorHost.h"
@@ -206,6 +207,9 @@ std::span<const CStartupServices::TSeam> CStartupServices::GetSeams()
         {"IHvacImportDialog", "CHvacImportDialogs (exchange/model)", ERegistrar::Application,
          &Registered<IHvacImportDialog>,
          [](S& s, const I&) { s.Register<IHvacImportDialog>(s.m_hvacImportDialogs); }, {}},
+        {"IDxfImport", "CAppDxfImport (app)", ERegistrar::Application,
+         &Registered<IDxfImport>,
+         [](S& s, const I&) { s.Register<IDxfImport>(s.m_dxfImport); }, {}},
         {"IModelExport", "CModelExport (exchange/model)", ERegistrar::Application,
          &Registered<IModelExport>,
          [](S& s, const I&) { s.Register<IModelExport>(s.m_modelExport); }, {}},

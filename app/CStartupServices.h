@@ -14,6 +14,7 @@
 #include "app/CAppMaterialsDialogHost.h"
 #include "app/CAppModelCheckHost.h"
 #include "app/CAppArtworkImport.h"
+#include "app/CAppDxfImport.h"
 #include "app/CAppPcbComponentsLibrary.h"
 #include "app/CAppPropDialogHost.h"
 #include "app/CAppStatusText.h"
@@ -190,6 +191,8 @@ private:
     CAppPcbComponentsLibrary m_pcbComponentsLibrary;
     /// The board artwork import of the PCB layers panel.
     CAppArtworkImport m_artworkImport;
+    /// The options and component type dialogs and the box reader of the DXF import.
+    CAppDxfImport m_dxfImport;
     CEditToolDialogs m_editToolDialogs;
     CModelCheckWindow m_modelCheckWindow;
     CDocDialogs m_docDialogs;

@@ -525,6 +525,14 @@ public:
     /// file and made unique (current, one undo step, modified); a file that cannot be read or
     /// ends early is reported and inserts nothing. True when the group was inserted.
     bool ImportIcPackageFile(const char* path);
+    /// Import DXF file: a drawing chosen by the user, imported as ImportDxfFile does.
+    void OnImportDxf(UINT id);
+    /// The shapes of a DXF drawing as one new group in the project objects, named after the
+    /// file: the import method asked for, then per non-empty shape a plate or a block (a
+    /// rectangle for a shape flat along one axis) of the property kind the user picks, at the
+    /// shape's place (current, one undo step, modified). A drawing that cannot be read is
+    /// reported and inserts nothing. True when the group was inserted.
+    bool ImportDxfFile(const char* path);
     /// Import HVAC File: the tables chosen in the HVAC import dialog, after the question whether
     /// the model may be erased, imported as ImportHvacTables does.
     void OnImportHvac(UINT id);

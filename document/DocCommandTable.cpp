@@ -83,7 +83,7 @@ std::span<const TDocCommand> GetDocCommands()
         {32804, "Selected Painting", EDocRule::selection, 0, 0, &CSorvikDoc::OnSelectedPainting},
         {32805, "Unselect All", EDocRule::selection, 0, 0, &CSorvikDoc::OnUnselectAll},
         {32806, "Painting", EDocRule::painting, 0, 0, &CSorvikDoc::OnPainting},
-        {32807, "Import DXF", EDocRule::none, kDocCmdNoCount, 0, nullptr},
+        {32807, "Import DXF", EDocRule::none, kDocCmdNoCount, 0, &CSorvikDoc::OnImportDxf},
         {32809, "Import HVAC", EDocRule::none, kDocCmdNoCount, 0, &CSorvikDoc::OnImportHvac},
         {32810, "Import IDF", EDocRule::idfImport, 0, 0, &CSorvikDoc::OnImportIdf},
         {32811, "Import PCB layout", EDocRule::none, kDocCmdNoCount, 0,
