@@ -214,10 +214,12 @@ ObjRefHolder<CCompObj> MakeHvacWallFan(const HvacOpeningRecord& row, bool inlet)
     fan->SetSize(place.localSize);
     fan->SetTransform(place.placement);
     props->GetAmbientTemperature().SetIndependentValue(row.temperature + kCelsiusToKelvin);
-    const double sense = inlet ? 1.0 : -1.0;
-    props->Values().m_flowDp.SetIndependentValue(sense * place.flow);
-    props->Values().m_flowDirection = {sense * place.direction.x, sense * place.direction.y,
-                                       sense * place.direction.z};
+    // A fan's flow is never negative (neither its dialog nor the solver takes one): an
+    // exhaust's fan blows its flow along the air's own direction, out through the wall, which
+    // is the same flow as the negative flow against it.
+    (void)inlet;
+    props->Values().m_flowDp.SetIndependentValue(place.flow);
+    props->Values().m_flowDirection = place.direction;
     return fan;
 }
 

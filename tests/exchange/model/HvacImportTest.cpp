@@ -134,7 +134,8 @@ TEST(HvacImport, TablesBuildTheRoom)
     EXPECT_DOUBLE_EQ(patch->Values().m_htcTCurve.GetIndependentValue(), 10.0);
     EXPECT_DOUBLE_EQ(patch->Values().m_ambTemperature.GetIndependentValue(), 291.15);
 
-    // Wall fans: the west supply on side 0 blowing in, the top return on side 3 drawing out.
+    // Wall fans: the west supply on side 0 blowing in, the top return on side 3 drawing out;
+    // both blow their flow along their normal, which points out of the room at the return.
     const struct
     {
         int side;
@@ -143,7 +144,7 @@ TEST(HvacImport, TablesBuildTheRoom)
         double flow;
     } fans[] = {
         {0, "Wall, west", {0, 1, 2}, {0, 1.5, 2.5}, {1, 0, 0}, 0.25},
-        {3, "Return \"top\"", {1.5, 3, 2.5}, {2, 3, 3}, {0, 1, 0}, -0.25},
+        {3, "Return \"top\"", {1.5, 3, 2.5}, {2, 3, 3}, {0, 1, 0}, 0.25},
     };
     for (const auto& f : fans)
     {
@@ -157,7 +158,7 @@ TEST(HvacImport, TablesBuildTheRoom)
         const auto* props = PropsOf<CProps_EFN>(fan);
         ASSERT_NE(props, nullptr);
         EXPECT_NEAR(props->Values().m_flowDp.GetIndependentValue(), f.flow, 1e-12);
-        EXPECT_EQ(props->Values().m_flowDirection, TPoint3D({0, 0, f.flow > 0 ? 1.0 : -1.0}));
+        EXPECT_EQ(props->Values().m_flowDirection, TPoint3D({0, 0, 1.0}));
     }
 
     // Inside: the kept opening at once, then the two diffusers merged by flow sense.
