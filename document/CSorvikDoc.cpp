@@ -14,6 +14,7 @@
 #include "document/CGlobalSettings.h"
 #include "document/CGrpObjUpdater.h"
 #include "document/CHSRCUpdater.h"
+#include "document/CImpObjResUpdater.h"
 #include "document/CImpObjUpdater.h"
 #include "document/CPCBUpdater.h"
 #include "document/CProjectSettings.h"
@@ -1206,9 +1207,8 @@ void CSorvikDoc::AfterLoad()
 {
     const std::uint32_t v = m_nDocVersion;
     RebuildPreprocData();
-    // The updaters of the kinds this program holds; those of imported-body steps join when
-    // their objects do, as do the resistor models of IC packages and the fans of
-    // hub-and-shroud and cross-flow layouts.
+    // The updaters of the kinds this program holds; the resistor models of IC packages and
+    // the fans of hub-and-shroud and cross-flow layouts join when their objects do.
     if (v < V(11, 1, 0))
     {
         CPCBUpdater boards;
@@ -1291,6 +1291,9 @@ void CSorvikDoc::AfterLoad()
     // Every load, whatever the version: group origins sit on their contents.
     CGrpObjUpdater groups;
     RunOverTrees(groups, true);
+    // Every load: the bodies keep the boxes the file holds for their current steps.
+    CImpObjResUpdater resolutions;
+    RunOverTrees(resolutions, true);
     m_bBackupPending = 1;
     m_bInitialized = 1;
     m_bObjectEditOpen = 0;

@@ -1,8 +1,12 @@
-// IImportedBodies: what the document needs of the imported-body objects (the parametric
-// objects made from imported geometry): to recognise one and to regenerate it. The parametric
-// objects register it; headless, no node is an imported body.
+// IImportedBodies: what the document and the solver preparation need of the objects whose
+// generated component has arbitrary geometry (imported bodies, blowers, data-centre
+// equipment): to recognise an imported body, to regenerate it, its approximation grid and
+// boxes, and the owner's facets and edges from which the solver's surface of that component
+// is built. The parametric objects register it; headless, no node is an imported body and no
+// owner has facets.
 #pragma once
 
+#include "foundation/TBox3D.h"
 #include "foundation/TPoint3D.h"
 
 #include "platform/CString.h"
@@ -12,6 +16,8 @@
 
 class CNodeObj;
 class IProgressReporter;
+struct SurfaceEdge;
+struct SurfaceFacet;
 
 class IImportedBodies
 {
@@ -28,6 +34,34 @@ public:
     {
         return false;
     }
+
+    /// Records the body's current approximation steps as those its boxes were built for, so
+    /// that its next build keeps the boxes; false for a node that is no imported body.
+    virtual bool KeepApproxSteps(CNodeObj& /*body*/) { return false; }
+
+    // ---- The solver surface of an owner of an arbitrary-geometry component --------------
+    /// Facets and edges in the frame of the owner's arbitrary-geometry component; none for a
+    /// node that has no surface of its own. An index outside the list answers false.
+    virtual int GetFacetCount(const CNodeObj& /*owner*/) const { return 0; }
+    virtual bool GetFacet(const CNodeObj& /*owner*/, int /*index*/, SurfaceFacet& /*facet*/) const
+    {
+        return false;
+    }
+    virtual int GetEdgeCount(const CNodeObj& /*owner*/) const { return 0; }
+    virtual bool GetEdge(const CNodeObj& /*owner*/, int /*index*/, SurfaceEdge& /*edge*/) const
+    {
+        return false;
+    }
+    /// Whether the owner's surface cuts the flow field (a blower's scroll).
+    virtual bool CutsFlowField(const CNodeObj& /*owner*/) const { return false; }
+    /// The approximation boxes of an imported body in its own coordinates, in order; false
+    /// for any other node.
+    virtual bool GetApproxBoxes(const CNodeObj& /*body*/, std::vector<TBox3D>& /*boxes*/) const
+    {
+        return false;
+    }
+    /// Keeps the volume of the solver boxes made from the body's approximation.
+    virtual void SetGridVolume(CNodeObj& /*body*/, double /*volume*/) {}
 
 protected:
     IImportedBodies() = default;

@@ -397,6 +397,20 @@ struct TLinkedSource
     }
 };
 
+/// A body bounded by a surface of triangles (an imported body, the shell of a piece of
+/// equipment): the fluid cells whose centres lie inside it are taken out of the flow, the
+/// whole-cell form of the cells its surface cuts.
+struct TSurfaceBody
+{
+    std::string path;
+    std::size_t triangles = 0;
+    std::size_t edges = 0;
+    double enclosed = 0.0;       ///< m3 the triangles enclose (their normals outward)
+    bool cutsField = false;      ///< a blower's scroll: it bounds no body
+    std::size_t cellsTaken = 0;  ///< fluid cells it took out of the flow
+    double volumeTaken = 0.0;    ///< their m3
+};
+
 struct TBlockModel
 {
     std::array<std::vector<double>, 3> lines; ///< grid line coordinates per axis, ascending
@@ -420,6 +434,7 @@ struct TBlockModel
     std::vector<TPhaseChange> phaseChanges;
     std::vector<TThermalNetwork> networks;
     std::vector<TLinkedSource> linkedSources;
+    std::vector<TSurfaceBody> surfaceBodies;
     std::array<double, 3> gravity{0.0, 0.0, 0.0};
     double ambient = 0.0;              ///< temperature of the surroundings and the start
     double referenceTemperature = 0.0; ///< where the buoyancy force is zero

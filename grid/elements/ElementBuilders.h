@@ -94,8 +94,11 @@ void BuildPyramidSurface(CSolvElemsContainer& block, CApproxFragmentObj& fragmen
 void BuildCapSurface(CSolvElemsContainer& block, CApproxFragmentObj& fragment);
 void BuildDiskSurface(CSolvElemsContainer& block, CApproxFragmentObj& fragment);
 void BuildInclinedBlockSurface(CSolvElemsContainer& block, CApproxFragmentObj& fragment);
-/// Arbitrary geometry takes its facets from its owning object; imported bodies and blowers
-/// are not built yet (named once in the session log).
+/// Arbitrary geometry: a surface of the owning object's facets and visible edges, placed like
+/// the component (a blower's surface cuts the flow field); an imported body adds one box per
+/// approximation box (snapped to the grid, at least a cell thick, overlaps given to the
+/// earlier box) sharing the component's set by volume, and keeps their volume in the body.
+/// Nothing for an owner without facets.
 void BuildArbitraryElements(CSolvElemsContainer& block, CApproxFragmentObj& fragment);
 
 // ---- Small operations of the cut-cell and surface builders -----------------------------

@@ -1,7 +1,7 @@
 // The surface-pass builders: every shape that is not a box gets a CSolvElemSurface, its true
 // boundary as triangles facing outwards, beside the staircase of cells of the cut-cell pass.
-// Imported bodies and blowers, whose facets their parametric objects hold, are not built here
-// yet.
+// Arbitrary geometry takes its facets from the object that owns it, and an imported body adds
+// the boxes of its approximation.
 #include "grid/elements/ElementBuilders.h"
 
 #include "grid/approximation/CApproxFragment.h"
@@ -12,6 +12,7 @@
 
 #include "check/CPreprocObj.h"
 #include "document/IImportedBodies.h"
+#include "model/props/CModelProps.h"
 #include "model/shapes/CGeom_Baffle.h"
 #include "model/shapes/CGeom_IBlock.h"
 #include "model/tree/CCompObj.h"
@@ -22,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace
 {
@@ -371,15 +373,208 @@ void BuildDiskSurface(CSolvElemsContainer& block, CApproxFragmentObj& fragment)
     Add(block, std::move(surface));
 }
 
+namespace
+{
+/// An approximation box as node index ranges of the block's grid (first and last node per
+/// axis) and whether it still stands.
+struct TNodeBox
+{
+    int first[3] = {};
+    int last[3] = {};
+    bool live = true;
+};
+
+bool Overlaps(const TNodeBox& a, const TNodeBox& b)
+{
+    for (int k = 0; k < 3; ++k)
+        if (a.first[k] >= b.last[k] || b.first[k] >= a.last[k])
+            return false;
+    return true;
+}
+
+/// Earlier boxes keep their cells: a later box that overlaps one is replaced by its parts
+/// outside it, appended at the end of the list.
+void RemoveOverlaps(std::vector<TNodeBox>& boxes)
+{
+    for (std::size_t e = 0; e < boxes.size(); ++e)
+    {
+        if (!boxes[e].live)
+            continue;
+        for (std::size_t f = e + 1; f < boxes.size(); ++f)
+        {
+            if (!boxes[f].live || !Overlaps(boxes[e], boxes[f]))
+                continue;
+            const TNodeBox inner = boxes[e];
+            // Below and above on x, y, z in turn, each within the overlap of the axes before.
+            TNodeBox rest = boxes[f];
+            boxes[f].live = false;
+            for (int k = 0; k < 3; ++k)
+            {
+                if (rest.first[k] < inner.first[k])
+                {
+                    TNodeBox part = rest;
+                    part.last[k] = inner.first[k];
+                    boxes.push_back(part);
+                }
+                if (rest.last[k] > inner.last[k])
+                {
+                    TNodeBox part = rest;
+                    part.first[k] = inner.last[k];
+                    boxes.push_back(part);
+                }
+                rest.first[k] = std::max(rest.first[k], inner.first[k]);
+                rest.last[k] = std::min(rest.last[k], inner.last[k]);
+            }
+        }
+    }
+}
+
+/// The body's approximation boxes as node ranges of the block's grid, each at least one cell
+/// thick and within the fragment's nodes.
+std::vector<TNodeBox> SnapBoxes(const CSolvElemsContainer& block, const CPreprocObj& object,
+                                const std::vector<TBox3D>& boxes, const int (&range)[6])
+{
+    std::vector<TNodeBox> out;
+    for (const TBox3D& local : boxes)
+    {
+        TBox3D placed;
+        placed.SetCorners(object.m_transform.TransformPoint(local.min),
+                          object.m_transform.TransformPoint(local.max));
+        TNodeBox box;
+        bool usable = true;
+        for (int k = 0; k < 3 && usable; ++k)
+        {
+            const CGridNodesArray& axis = block.m_pGrid->GetAxis(k);
+            const int lo = range[2 * k], hi = range[2 * k + 1];
+            int a = axis.FindNearest(placed.min[k], ~0);
+            int b = axis.FindNearest(placed.max[k], ~0);
+            if (a < 0 || b < 0 || hi <= lo)
+            {
+                usable = false;
+                break;
+            }
+            if (a == b)
+            {
+                // One cell at least: move the end that lies farther from the shared node.
+                const double at = axis.GetCoordinate(a);
+                if (std::abs(placed.min[k] - at) > std::abs(placed.max[k] - at))
+                    a = a - 1;
+                else
+                    b = b + 1;
+            }
+            box.first[k] = std::clamp(a, lo, hi);
+            box.last[k] = std::clamp(b, lo, hi);
+            usable = box.first[k] < box.last[k];
+        }
+        if (usable)
+            out.push_back(box);
+    }
+    return out;
+}
+
+/// The imported body's boxes over the block's cells, sharing the component's set by volume.
+void BuildImportedBodyBoxes(CSolvElemsContainer& block, CApproxFragmentObj& fragment,
+                            CNodeObj& body, IImportedBodies& owners)
+{
+    std::vector<TBox3D> local;
+    CGridNode* nodes[6];
+    const CPreprocObj& object = *fragment.GetObject();
+    if (!owners.GetApproxBoxes(body, local) || !GetFragmentNodes(fragment, nodes))
+        return;
+    int range[6];
+    for (int face = 0; face < 6; ++face)
+        range[face] = nodes[face]->m_nIndex;
+    std::vector<TNodeBox> boxes = SnapBoxes(block, object, local, range);
+    RemoveOverlaps(boxes);
+    auto volumeOf = [&](const TNodeBox& box)
+    {
+        double v = 1.0;
+        for (int k = 0; k < 3; ++k)
+        {
+            const CGridNodesArray& axis = block.m_pGrid->GetAxis(k);
+            v *= axis.GetCoordinate(box.last[k]) - axis.GetCoordinate(box.first[k]);
+        }
+        return v;
+    };
+    double sum = 0.0;
+    for (const TNodeBox& box : boxes)
+        if (box.live)
+            sum += volumeOf(box);
+    owners.SetGridVolume(body, sum);
+    if (!(sum > 0.0))
+        return;
+    for (const TNodeBox& box : boxes)
+    {
+        if (!box.live)
+            continue;
+        CGridNode* boxNodes[6];
+        for (int k = 0; k < 3; ++k)
+        {
+            const CGridNodesArray& axis = block.m_pGrid->GetAxis(k);
+            boxNodes[2 * k] = &axis.GetAt(box.first[k]);
+            boxNodes[2 * k + 1] = &axis.GetAt(box.last[k]);
+        }
+        ObjRefHolder<CModelProps> clone = CloneForElement(object, volumeOf(box) / sum);
+        if (!clone)
+            continue;
+        block.AddElement(std::make_unique<CSolvElemBox>(&fragment, clone.Get(), boxNodes));
+        if (HasHeatPowerProp(*clone))
+            AddHeatSourceCompanion(block, fragment, *clone, boxNodes);
+    }
+}
+} // namespace
+
 void BuildArbitraryElements(CSolvElemsContainer& block, CApproxFragmentObj& fragment)
 {
-    // The facets of an arbitrary component are its owning object's (an imported body or a
-    // blower). Those objects are not in this program yet: a body that the seam recognises is
-    // named once per build, anything else has no facets and makes nothing.
+    // The facets belong to the object that owns the component (an imported body, a blower,
+    // data-centre equipment), in the component's own frame.
     const CPreprocObj* object = fragment.GetObject();
-    const CCompObj* component = object ? object->GetComponent() : nullptr;
-    const CGroupObj* parent = component ? component->GetParent() : nullptr;
-    if (!parent || !TRegistry<IImportedBodies>::Get().IsImportedBody(*parent))
+    CCompObj* component = object ? object->GetComponent() : nullptr;
+    CGroupObj* owner = component ? component->GetParent() : nullptr;
+    if (!owner)
         return;
-    LogRefusedShape(block, *object, "makes no surface: imported bodies are not built yet");
+    IImportedBodies& owners = TRegistry<IImportedBodies>::Get();
+    const int facets = owners.GetFacetCount(*owner);
+    CGridNode* nodes[6];
+    if (facets <= 0 || !component->GetProps() || !block.m_pGrid ||
+        !GetFragmentNodes(fragment, nodes))
+        return;
+    auto surface = std::make_unique<CSolvElemSurface>(&fragment, component->GetProps(), nodes);
+    const CTransform& placement = object->m_transform;
+    const TAxesOrientation& turn = placement.GetOrientation();
+    auto place = [&](double (&p)[3])
+    {
+        const TPoint3D q = placement.TransformPoint(TPoint3D(p[0], p[1], p[2]));
+        for (int k = 0; k < 3; ++k)
+            p[k] = q[k];
+    };
+    surface->m_facets.reserve(static_cast<std::size_t>(facets));
+    for (int i = 0; i < facets; ++i)
+    {
+        SurfaceFacet facet;
+        facet.kind = 2;
+        if (!owners.GetFacet(*owner, i, facet))
+            continue;
+        TPoint3D normal(facet.normal[0], facet.normal[1], facet.normal[2]);
+        turn.Apply(normal, normal);
+        for (int k = 0; k < 3; ++k)
+            facet.normal[k] = normal[k];
+        for (auto& vertex : facet.vertices)
+            place(vertex);
+        surface->m_facets.push_back(facet);
+    }
+    const int edges = owners.GetEdgeCount(*owner);
+    for (int i = 0; i < edges; ++i)
+    {
+        SurfaceEdge edge;
+        if (!owners.GetEdge(*owner, i, edge) || edge.flag != 0)
+            continue;
+        place(edge.ends[0]);
+        place(edge.ends[1]);
+        surface->m_edges.push_back(edge);
+    }
+    surface->m_bCutField = owners.CutsFlowField(*owner);
+    block.AddElement(std::move(surface));
+    if (owners.IsImportedBody(*owner))
+        BuildImportedBodyBoxes(block, fragment, *owner, owners);
 }

@@ -26,6 +26,7 @@
 #include "objects/datacenter/CTileLayout.h"
 #include "objects/parametric/CHeatSinkPinsLayout.h"
 #include "objects/parametric/CHeatSinkPinsObj.h"
+#include "objects/parametric/CImportedBodies.h"
 #include "objects/pcb/CNewPcbBoardGrp.h"
 #include "objects/pcb/CNewPcbLayer.h"
 #include "objects/pcb/CNewPcbObj.h"
@@ -216,6 +217,10 @@ protected:
     /// The boards' layers, as the program registers them for the grid.
     CPcbBoardPropsQuery m_boards;
     TScopedRegistration<IPcbBoardPropsQuery> m_boardsRegistration{m_boards};
+    /// The owners of arbitrary geometry (racks, coolers, imported bodies), as the program
+    /// registers them, so that their shells reach the solver.
+    CImportedBodies m_bodies;
+    TScopedRegistration<IImportedBodies> m_bodiesRegistration{m_bodies};
     /// The private folder the resistor-network program runs in.
     CFolderUndoHost m_undoHost;
     TScopedRegistration<const IUndoHost> m_undoRegistration{m_undoHost};
@@ -484,6 +489,61 @@ TEST_F(CompactModelsChainTest, RacksAndACracOnARaisedFloor)
     // Up through the tiles: all that the CRAC's outlets blow into the floor.
     const double supplied = flow * CCoolMdlLayout::kAirDensity;
     EXPECT_NEAR(tiles, supplied, 0.01 * supplied) << run.listing;
+}
+
+/// A rack in an air stream: its shell reaches the solver as a closed surface around the
+/// rack's box, and the solver takes the cells inside it out of the flow. With the rack's solid
+/// body in place the body holds those cells already; with the body taken away the shell alone
+/// keeps the air out of the rack, which the air then passes round.
+TEST_F(CompactModelsChainTest, RackShellKeepsTheAirOutOfTheRack)
+{
+    // Air blown up through a room of 2.4 m, the rack standing in it.
+    MakeChannel({2.4, 2.4, 2.4}, 0.2);
+    const TPoint3D at(0.6, 0.0, 0.6);
+    struct TCase
+    {
+        const char* name;
+        bool keepBody;
+    };
+    for (const TCase& t : {TCase{"with-body", true}, TCase{"shell-only", false}})
+    {
+        SCOPED_TRACE(t.name);
+        auto* rack = new CRack;
+        rack->SetName("Rack");
+        Interior().AddChild(rack);
+        rack->GetTransform().SetTranslation(at);
+        rack->Regenerate();
+        const TPoint3D size = rack->GetSize();
+        if (!t.keepBody)
+        {
+            CNodeObj* body = rack->FindChildByName("Body");
+            ASSERT_NE(body, nullptr);
+            (void)rack->RemoveChild(body);
+        }
+
+        const TChainRun run = Run(t.name);
+        const auto surfaces =
+            SectionRows(run.listing,
+                        "Surfaces (triangles, m3 enclosed, cells taken from the flow, their m3)");
+        ASSERT_EQ(surfaces.size(), 1u) << run.listing;
+        const auto& [path, values] = surfaces[0];
+        EXPECT_EQ(path, "/Interior/Rack/Rack");
+        ASSERT_EQ(values.size(), 4u);
+        const double box = size.x * size.y * size.z;
+        // The box's twelve triangles, cut finer for the solver.
+        EXPECT_GE(values[0], 12.0);
+        EXPECT_NEAR(values[1], box, 1e-6 * box);
+        if (t.keepBody)
+        {
+            EXPECT_EQ(values[2], 0.0) << "the body's cells are solid already";
+        }
+        else
+        {
+            EXPECT_GT(values[2], 0.0);
+            EXPECT_NEAR(values[3], box, 1e-6 * box);
+        }
+        (void)Interior().RemoveChild(rack);
+    }
 }
 
 } // namespace

@@ -95,6 +95,13 @@ std::string CListingFile::Format(const TListing& listing)
         for (const auto& [name, mass] : devices.plateFlows)
             text += Line("%-32s %16.9g", name.c_str(), mass);
     }
+    if (!devices.surfaces.empty())
+    {
+        text += "\nSurfaces (triangles, m3 enclosed, cells taken from the flow, their m3)\n";
+        for (const TListingDevices::TSurface& f : devices.surfaces)
+            text += Line("%-32s %10zu %16.9g %10zu %16.9g", f.name.c_str(), f.triangles,
+                         f.enclosed, f.cellsTaken, f.volumeTaken);
+    }
     text += "\nEnergy balance (W)\n";
     text += Line("%-32s %16.9g", "Sources", listing.balance.sources);
     double total = 0.0;

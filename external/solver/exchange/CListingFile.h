@@ -75,6 +75,16 @@ struct TListingDevices
     };
     std::vector<TLinkedSource> linkedSources;
     std::vector<std::pair<std::string, double>> plateFlows; ///< name, kg/s along the axis
+    /// The bodies bounded by surfaces, by their paths.
+    struct TSurface
+    {
+        std::string name;
+        std::size_t triangles = 0;
+        double enclosed = 0.0;      ///< m3
+        std::size_t cellsTaken = 0; ///< fluid cells taken out of the flow
+        double volumeTaken = 0.0;   ///< m3
+    };
+    std::vector<TSurface> surfaces;
 };
 
 struct TListing

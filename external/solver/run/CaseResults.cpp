@@ -207,6 +207,11 @@ TListingDevices DeviceListing(const TSolverCase& solverCase, const TDeviceResult
         const TBlockModel& model = solverCase.blocks[p.block];
         listing.plateFlows.emplace_back(pathOf(model.plates[p.index].linkId, "porous plate"), p.mass);
     }
+    for (const TBlockModel& model : solverCase.blocks)
+        for (const TSurfaceBody& body : model.surfaceBodies)
+            listing.surfaces.push_back({body.path.empty() ? std::string("surface") : body.path,
+                                        body.triangles, body.enclosed, body.cellsTaken,
+                                        body.volumeTaken});
     for (const TDeviceResults::TMelt& m : devices.melted)
     {
         const TBlockModel& model = solverCase.blocks[m.block];

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 
 #include <cstdio>
 #include <map>
@@ -558,6 +559,100 @@ TEST(CSolverCaseReaderTest, ReadsCoolersPhaseChangeAndRadiationSurfaces)
     // A cold side or a face code that is no signed axis is refused.
     EXPECT_THROW(build(2, DevicesFile(0, -1)), CSolverInputError);
     EXPECT_THROW(build(2, DevicesFile(-1, 4)), CSolverInputError);
+}
+
+/// A block of 4 x 4 x 4 unit cells with a surface record: the closed box from (1, 1, 1) to
+/// (3, 3, 3) in twelve triangles over the cells `cells`, `triangles` as the written count, the
+/// cut-field flag as given.
+std::string SurfaceFile(const std::string& cells, long long triangles, bool cutField)
+{
+    const double lo = 1.0, hi = 3.0;
+    const double corner[8][3] = {{lo, lo, lo}, {hi, lo, lo}, {hi, hi, lo}, {lo, hi, lo},
+                                 {lo, lo, hi}, {hi, lo, hi}, {hi, hi, hi}, {lo, hi, hi}};
+    // Two triangles a face, counter-clockwise seen from outside.
+    const int faces[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4},
+                             {3, 7, 6, 2}, {0, 4, 7, 3}, {1, 2, 6, 5}};
+    static const char* const keys[9] = {"CoordX1", "CoordY1", "CoordZ1", "CoordX2", "CoordY2",
+                                        "CoordZ2", "CoordX3", "CoordY3", "CoordZ3"};
+    std::string list;
+    for (const auto& f : faces)
+        for (const auto& t : {std::array<int, 3>{f[0], f[1], f[2]}, std::array<int, 3>{f[0], f[2], f[3]}})
+        {
+            list += Real(0, "NormalX") + Real(0, "NormalY") + Real(0, "NormalZ");
+            for (int v = 0; v < 3; ++v)
+                for (int c = 0; c < 3; ++c)
+                    list += Real(corner[t[static_cast<std::size_t>(v)]][c], keys[3 * v + c]);
+        }
+    std::string text = "# Elements File\n" + kHeader + Integer(34, "VersionNumber");
+    text += BlockHead(1, {{"Number of TRICELLs", 1}});
+    text += Record(1, "SURFACE", "Box/Body", 5, cells,
+                   Real(10, "RefinementSize") + Integer(0, "Properties ID") +
+                       Flag(cutField, "CutFieldQV") + Integer(triangles, "NumTriangles") + list +
+                       Integer(0, "NumEdges"));
+    text += "ENDGB\n" + Integer(0, "Number of PROBEs") + Integer(0, "Number of ArbProps");
+    return text;
+}
+
+TEST(CSolverCaseReaderTest, ASurfaceTakesTheFluidCellsInsideItOutOfTheFlow)
+{
+    std::vector<TGridBlockLines> grid(1);
+    grid[0].number = 1;
+    grid[0].lines = {std::vector<double>{0, 1, 2, 3, 4}, std::vector<double>{0, 1, 2, 3, 4},
+                     std::vector<double>{0, 1, 2, 3, 4}};
+    const auto build = [&](const std::string& text)
+    {
+        return BuildSolverCase(Task(), grid, "elements.dat",
+                               CElementsFileReader::Read("elements.dat", text), {});
+    };
+    struct TCase
+    {
+        const char* name;
+        std::string cells;
+        bool cutField;
+        std::size_t taken;
+    };
+    const TCase cases[] = {
+        // The eight cells whose centres lie inside the box, out of the whole block.
+        {"the whole block", Cells(1, 4, 1, 4, 1, 4), false, 8},
+        // Only the cells of the record's ranges are looked at.
+        {"the cells of one layer", Cells(1, 4, 1, 4, 2, 2), false, 4},
+        {"a blower's scroll bounds no body", Cells(1, 4, 1, 4, 1, 4), true, 0},
+    };
+    for (const TCase& t : cases)
+    {
+        SCOPED_TRACE(t.name);
+        const TSolverCase solved = build(SurfaceFile(t.cells, 12, t.cutField));
+        const TBlockModel& block = solved.blocks[0];
+        ASSERT_EQ(block.surfaceBodies.size(), 1u);
+        const TSurfaceBody& body = block.surfaceBodies[0];
+        EXPECT_EQ(body.path, "Box/Body");
+        EXPECT_EQ(body.triangles, 12u);
+        EXPECT_NEAR(body.enclosed, 8.0, 1e-12);
+        EXPECT_EQ(body.cutsField, t.cutField);
+        EXPECT_EQ(body.cellsTaken, t.taken);
+        EXPECT_NEAR(body.volumeTaken, static_cast<double>(t.taken), 1e-12);
+        std::size_t still = 0;
+        for (int k = 0; k < 4; ++k)
+            for (int j = 0; j < 4; ++j)
+                for (int i = 0; i < 4; ++i)
+                {
+                    const bool inside = i >= 1 && i <= 2 && j >= 1 && j <= 2 && k >= 1 && k <= 2;
+                    const bool fluid = block.MaterialOf(block.Index(i, j, k)).fluid;
+                    still += fluid ? 0 : 1;
+                    if (!inside)
+                    {
+                        EXPECT_TRUE(fluid) << i << " " << j << " " << k;
+                    }
+                }
+        EXPECT_EQ(still, t.taken);
+    }
+    // A triangle count that the lines after it cannot hold, or a corner that is no number.
+    EXPECT_THROW(build(SurfaceFile(Cells(1, 4, 1, 4, 1, 4), 13, false)), CSolverInputError);
+    EXPECT_THROW(build(SurfaceFile(Cells(1, 4, 1, 4, 1, 4), -1, false)), CSolverInputError);
+    std::string noNumber = SurfaceFile(Cells(1, 4, 1, 4, 1, 4), 12, false);
+    noNumber.replace(noNumber.find(Real(1, "CoordX1")), Real(1, "CoordX1").size(),
+                     "nan CoordX1\n");
+    EXPECT_THROW(build(noNumber), CSolverInputError);
 }
 
 TEST(CSolverCaseReaderTest, RefusesDamagedElementsFilesAtTheirLine)
