@@ -8,6 +8,8 @@
 #include "document/CProjectSettings.h"
 #include "document/CSorvikDoc.h"
 #include "ui/ListUtils.h"
+#include "model/parametric/CObjLayout.h"
+#include "model/parametric/CParametricObj.h"
 #include "model/props/CModelProps.h"
 #include "model/tree/CCompObj.h"
 #include "model/tree/CGroupObj.h"
@@ -169,6 +171,9 @@ void WriteNode(const TWalk& walk, CNodeObj* node, const CTransform& transform,
     else if (parametric)
     {
         // Parametric layouts add their own rows; their generated children are never written.
+        CParametricObj* object = node->AsParametricObj();
+        if (CObjLayout* layout = object->GetLayout())
+            layout->WriteReport(&writer, node, walk.doc);
         if (walk.viewerBlocks)
             WriteViewerBlock(writer, markPath);
     }

@@ -4,6 +4,8 @@
 #include "exchange/model/StlExport.h"
 
 #include "objects/parametric/CImportObj.h"
+#include "objects/pcb/CNewPcbBoardGrp.h"
+#include "objects/pcb/CNewPcbObj.h"
 
 #include "document/CSorvikDoc.h"
 
@@ -22,10 +24,13 @@
 #include "foundation/UpdateHints.h"
 
 #include <cmath>
+#include <cstdint>
 #include <set>
 
 namespace
 {
+// The detailed board: its look its own, kept whole and not taken apart.
+constexpr std::uint32_t kImportedBoardFlags = 0x41D80;
 constexpr int kPropsCooler = 20;
 constexpr int kPropsResistor = 21;
 
@@ -82,13 +87,13 @@ int ThinAxis(const TPoint3D& s)
 
 bool IsStlImportTypeOffered(int type)
 {
-    return type >= 0 && type < kStlImportTypeCount && type != kStlDetailedPcb && type != kStlLed;
+    return type >= 0 && type < kStlImportTypeCount && type != kStlLed;
 }
 
 ObjRefHolder<CImportObj> MakeImportedBodyObject(const CStlImportData& data,
                                                 const CStlObject& body,
                                                 const std::function<double(double)>& toSI,
-                                                const TPoint3D& position)
+                                                const TPoint3D& position, bool board)
 {
     TImportedBody taken;
     taken.triangles.reserve(static_cast<std::size_t>(body.m_triangles.GetCount()));
@@ -115,7 +120,7 @@ ObjRefHolder<CImportObj> MakeImportedBodyObject(const CStlImportData& data,
     CTransform placement;
     placement.SetTranslation(position);
     object->SetTransform(placement);
-    object->SetBody(&taken, position, data.m_unitIndex, false);
+    object->SetBody(&taken, position, data.m_unitIndex, board);
     return object;
 }
 
@@ -133,6 +138,41 @@ bool CreateImportedBody(const CStlImportData& data, CGroupObj* parent, CStlObjec
     object->ModifyFlags(NODE_CUSTOM_LOOK, 0);
     parent->AddChild(object.Get());
     body.SetModelObject(object.Get());
+    return true;
+}
+
+/// A detailed board: a PCB object whose board group holds the imported body as its board,
+/// turned so that the board lies in the PCB's x-y plane, placed at the import's corner.
+bool CreateImportedPcb(const CStlImportData& data, CGroupObj* parent, CStlObject& body,
+                       const CUnitsTable& units, const TPoint3D& position)
+{
+    const auto toSI = [&](double v)
+    { return units.FromUnit(kStlLengthQuantity, data.m_unitIndex, v, false); };
+    ObjRefHolder<CImportObj> board = MakeImportedBodyObject(data, body, toSI, position, true);
+    board->ModifyFlags(kImportedBoardFlags, 0);
+    // The board lies at the PCB's origin; the PCB carries the place.
+    board->SetTransform(CTransform());
+    ObjRefHolder<CNewPcbObj> pcb(new CNewPcbObj);
+    pcb->SetName("PCB");
+    CNewPcbBoardGrp* group = pcb->GetBoardGroup();
+    if (!group)
+        return false;
+    group->RemoveAllChildren();
+    group->AddChild(board.Get());
+    const TPoint3D extent(toSI(body.m_max[0]) - toSI(body.m_min[0]),
+                          toSI(body.m_max[1]) - toSI(body.m_min[1]),
+                          toSI(body.m_max[2]) - toSI(body.m_min[2]));
+    CTransform placement;
+    const int thin = extent.GetMinorAxis();
+    if (thin == 0)
+        placement.ApplyTurnYZ();
+    else if (thin == 1)
+        placement.ApplyTurnXY();
+    placement.SetTranslation(position);
+    pcb->SetTransform(placement);
+    pcb->UpdateBoardProperties();
+    parent->AddChild(pcb.Get());
+    body.SetModelObject(pcb.Get());
     return true;
 }
 } // namespace
@@ -155,6 +195,8 @@ bool CreateObjectsFromImport(const CStlImportData& data, CGroupObj* parent, CStl
 
     if (type == kStlDetailedSolid || type == kStlDetailedPcm)
         return CreateImportedBody(data, parent, body, units, position);
+    if (type == kStlDetailedPcb)
+        return CreateImportedPcb(data, parent, body, units, position);
 
     const StlImportTypeInfo& info = kStlImportTypes[type];
     ObjRefHolder<CCompObj> component = CreateComponent(info.propsCode, info.geometryCode);

@@ -14,13 +14,14 @@ class CStlImportData;
 class CStlObject;
 class CUnitsTable;
 
-/// Whether the import type makes a model object in this program: the detailed PCB and the LED
-/// need the board and LED objects, which it does not have.
+/// Whether the import type makes a model object in this program: the LED needs the LED
+/// object's import, which it does not have.
 bool IsStlImportTypeOffered(int type);
 
 /// Turns the body, loaded into `data` by CStlImportData::LoadBody, into a model object appended
 /// to `parent` and recorded as the body's model object: an imported body object (its boxes
-/// built at once) for the detailed kinds, a component for the others. The object of an earlier import of the
+/// built at once) for the detailed kinds, a PCB object whose board is such a body for the
+/// detailed PCB, a component for the others. The object of an earlier import of the
 /// body goes first: out of `document` (or its parent group when no document is given) and
 /// deleted once nobody holds it. Lengths are converted from the data's unit index by `units`.
 /// False, with nothing made, for an import type that is not offered.
@@ -28,8 +29,9 @@ bool CreateObjectsFromImport(const CStlImportData& data, CGroupObj* parent, CStl
                              const CUnitsTable& units, CSorvikDoc* document);
 
 /// An imported body object of the body's triangles, each coordinate taken to metres by `toSI`,
-/// named after the data's title and placed at `position` (metres); not added anywhere.
+/// named after the data's title and placed at `position` (metres); not added anywhere. A
+/// `board` body turns its thinnest extent to its own z.
 ObjRefHolder<CImportObj> MakeImportedBodyObject(const CStlImportData& data,
                                                 const CStlObject& body,
                                                 const std::function<double(double)>& toSI,
-                                                const TPoint3D& position);
+                                                const TPoint3D& position, bool board = false);

@@ -11,6 +11,7 @@
 #include "model/IModelDocument.h"
 #include "model/ModelArchive.h"
 #include "model/props/CModelProps.h"
+#include "model/props/IParamProperty.h"
 #include "model/shapes/CGeom_Arbitrary.h"
 #include "model/tree/CCompObj.h"
 #include "model/tree/CGroupObj.h"
@@ -160,6 +161,54 @@ bool CImportObj::RunPropertiesDialog(IModelDocument* document, CWnd* parent)
 CDialog* CImportObj::CreatePropertiesDialog(IModelDocument* document, CWnd* parent)
 {
     return TRegistry<IParametricDialogs>::Get().CreateDialog(*this, document, parent);
+}
+
+namespace
+{
+/// The body's property set, when the type is the one the body offers.
+CModelProps* OfferedProps(const CImportObj& object, int type)
+{
+    const CImportObjLayout* layout = object.GetImportLayout();
+    return type == PARAM_FIRST_PROPS && layout ? layout->Props.Get() : nullptr;
+}
+} // namespace
+
+bool CImportObj::IsParamSupported(int type) const
+{
+    const CModelProps* props = OfferedProps(*this, type);
+    return props && props->IsParamSupported(type);
+}
+
+bool CImportObj::GetParamDependent(int type, CDependentPropImpl& value) const
+{
+    const CModelProps* props = OfferedProps(*this, type);
+    return props && props->GetParamDependent(type, value);
+}
+
+bool CImportObj::GetParamValue(int type, double& value) const
+{
+    const CModelProps* props = OfferedProps(*this, type);
+    return props && props->GetParamValue(type, value);
+}
+
+bool CImportObj::SetParamDependent(int type, const CDependentPropImpl& value)
+{
+    CModelProps* props = OfferedProps(*this, type);
+    if (!props || !props->SetParamDependent(type, value))
+        return false;
+    RemoveGeneratedChildren();
+    Regenerate();
+    return true;
+}
+
+bool CImportObj::SetParamValue(int type, double value)
+{
+    CModelProps* props = OfferedProps(*this, type);
+    if (!props || !props->SetParamValue(type, value))
+        return false;
+    RemoveGeneratedChildren();
+    Regenerate();
+    return true;
 }
 
 void CImportObj::Render3D(const TDrawEntry& /*entry*/, IBoxFacePainter* painter)

@@ -55,6 +55,15 @@ public:
     /// flags; then regenerates.
     void CopySelectedFrom(CNodeObj* node) override;
 
+    // IParamProperty: only the first value of the body's property set (type 7), passed on
+    // to that set; a value the set takes rebuilds the body. Position, size and enabling are
+    // not offered.
+    bool IsParamSupported(int type) const override;
+    bool GetParamDependent(int type, CDependentPropImpl& value) const override;
+    bool GetParamValue(int type, double& value) const override;
+    bool SetParamDependent(int type, const CDependentPropImpl& value) override;
+    bool SetParamValue(int type, double value) override;
+
     // IRender: the body's triangles and visible edges.
     void Render3D(const TDrawEntry& entry, IBoxFacePainter* painter) override;
     void Render3DEdges(const TDrawEntry& entry) override;

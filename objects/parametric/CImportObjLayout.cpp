@@ -8,6 +8,7 @@
 #include "document/IProgramLog.h"
 #include "document/IProgressRunner.h"
 
+#include "model/IReportWriter.h"
 #include "model/ModelArchive.h"
 #include "model/looks/CVisualProps.h"
 #include "model/looks/CVisualPropsFaced.h"
@@ -35,6 +36,10 @@ namespace
 constexpr unsigned int kNoMemoryText = 1071;
 constexpr int kNewPropsCode = 0;
 constexpr std::uint32_t kFlagGeneratedPart = 0x200000;
+// Report rows: the volume, an error in percent, and the steps dx, dy, dz.
+constexpr int kReportVolume = 339;
+constexpr int kReportError = 408;
+constexpr int kReportStepX = 409;
 
 /// One side of a triangle, its ends ordered, with the normal of its triangle.
 struct TSide
@@ -366,6 +371,32 @@ void CImportObjLayout::Build(CParametricObj* owner)
         geometry->SetVolume(Volume);
         geometry->SetOffset(empty ? TPoint3D() : BoundsMin);
     }
+}
+
+void CImportObjLayout::WriteReport(IReportWriter* writer, CNodeObj* owner,
+                                   IModelDocument* /*document*/)
+{
+    const auto* object = dynamic_cast<const CImportObj*>(owner);
+    if (!writer || !object)
+        return;
+    TPoint3D steps;
+    object->GetApproxGridSteps(steps);
+    writer->BeginSectionText("Resolution");
+    for (int k = 0; k < 3; ++k)
+    {
+        writer->BeginProperty(kReportStepX + k);
+        writer->WriteDouble(steps[k]);
+    }
+    writer->EndSection();
+    if (!writer->HasDetails())
+        return;
+    writer->BeginSectionText("Volumetric Accuracy");
+    writer->BeginProperty(kReportVolume);
+    writer->WriteDouble(GridVolume);
+    // A body that encloses no volume has no error to give as a share of it.
+    writer->BeginProperty(kReportError);
+    writer->WriteDouble(Volume > 0.0 ? std::abs(Volume - GridVolume) / Volume * 100.0 : 0.0);
+    writer->EndSection();
 }
 
 void CImportObjLayout::TakeColorFromChild(CNodeObj* child)

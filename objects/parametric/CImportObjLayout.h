@@ -62,6 +62,9 @@ public:
     bool IsSmallRadiatingBody(const double* /*threshold*/) const override { return false; }
     void SwitchOffSmallBodyRadiation(const double* /*threshold*/) override {}
     void TakeColorFromChild(CNodeObj* child) override;
+    /// "Resolution": the approximation steps; with details, "Volumetric Accuracy": the
+    /// volume of the solver boxes and its error against the body's volume in percent.
+    void WriteReport(IReportWriter* writer, CNodeObj* owner, IModelDocument* document) override;
     bool GetMinSize(double& /*x*/, double& /*y*/, double& /*z*/) const override { return false; }
     bool IsAxisResizable(int /*axis*/) const override { return false; }
     bool IsEqual(const CObjLayout& other) const override;

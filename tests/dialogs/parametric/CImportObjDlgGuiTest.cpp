@@ -14,6 +14,8 @@
 
 #include "ui/CUPDialog.h"
 
+#include "foundation/dialogs/CUnitLabel.h"
+
 #include "document/CDocUndo.h"
 #include "document/IProgressRunner.h"
 
@@ -105,6 +107,24 @@ TEST_F(CImportObjDlgGuiTest, OkRebuildsTheBoxesBehindThePleaseWaitDialogAndRetur
     auto* dialog = dynamic_cast<CImportObjDlg*>(doc.GetEditDialog());
     ASSERT_NE(dialog, nullptr);
     ASSERT_NO_FATAL_FAILURE(ShowOnScreen(*dialog));
+    // Each step's label shows its unit whole ("dx (mm)", not cut before its bracket): the
+    // unit and the bracket after it lie inside the label.
+    for (int k = 0; k < 3; ++k)
+    {
+        auto* label =
+            dynamic_cast<CUnitLabel*>(dialog->GetDlgItem(CImportObjDlg::IDC_STEP_LABEL_X + k));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->GetPrefix().str(), std::string("d") + "xyz"[k] + " (");
+        EXPECT_EQ(label->GetUnitName().str(), "mm");
+        EXPECT_EQ(label->GetSuffix().str(), ")");
+        CRect client;
+        label->GetClientRect(&client);
+        const CRect unit = label->GetUnitRect();
+        EXPECT_GT(unit.Width(), 0);
+        // Room for the bracket: at least half the unit's width is left after it.
+        EXPECT_LE(unit.right + unit.Width() / 2, client.right) << "the label is cut";
+    }
+    KeepPaintedPicture(*dialog, "imported-object-dialog.png");
     dialog->CheckDlgButton(CImportObjDlg::IDC_AUTO_X, BST_UNCHECKED);
     dialog->SendMessage(WM_COMMAND, MAKEWPARAM(CImportObjDlg::IDC_AUTO_X, BN_CLICKED), 0);
     // The step is typed in the dialog's unit of lengths (mm): 50 mm. A step typed as if in

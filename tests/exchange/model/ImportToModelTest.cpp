@@ -1,13 +1,16 @@
 // Imported bodies to model objects: every offered import type makes its component with the
 // body's bounds (position, size and turn checked through the placed box), planar kinds find
-// their thin axis, cylinders their axis, a second import replaces the first, and the types
-// that need objects this program lacks are not offered.
+// their thin axis, cylinders their axis, a detailed board becomes a PCB whose board is the
+// body, a second import replaces the first, and the LED, whose import this program lacks, is
+// not offered.
 #include "exchange/model/CStlImportData.h"
 #include "exchange/model/ImportToModel.h"
 
 #include "tests/exchange/model/StlTestBodies.h"
 
 #include "objects/parametric/CImportObj.h"
+#include "objects/pcb/CNewPcbBoardGrp.h"
+#include "objects/pcb/CNewPcbObj.h"
 
 #include "model/looks/CVisualProps.h"
 #include "model/props/CModelProps.h"
@@ -52,6 +55,35 @@ protected:
         if (!CreateObjectsFromImport(data, m_group.Get(), body, m_units, nullptr))
             return nullptr;
         return dynamic_cast<CCompObj*>(body.GetModelObject());
+    }
+
+    /// A detailed board: a PCB named "PCB" at the body's corner whose board group holds the
+    /// body as its board, the board's thin extent along the PCB's z, the whole on the bounds.
+    void ExpectImportedBoard(const CStlObject& body, const Corner& lo, const Corner& hi)
+    {
+        auto* pcb = dynamic_cast<CNewPcbObj*>(body.GetModelObject());
+        ASSERT_NE(pcb, nullptr);
+        EXPECT_TRUE(IsStlImportTypeOffered(kStlDetailedPcb));
+        EXPECT_EQ(pcb->GetParent(), m_group.Get());
+        EXPECT_EQ(std::string(pcb->GetName().GetString()), "PCB");
+        EXPECT_NEAR(pcb->GetTransform().GetTranslation().x, 0.01, 1e-12);
+        const CNewPcbBoardGrp* group = pcb->GetBoardGroup();
+        ASSERT_NE(group, nullptr);
+        ASSERT_EQ(group->GetChildCount(), 1);
+        auto* board = dynamic_cast<CImportObj*>(group->GetChild(0));
+        ASSERT_NE(board, nullptr);
+        EXPECT_TRUE(board->HasFlags(0x41D80));
+        ASSERT_NE(board->GetImportLayout(), nullptr);
+        EXPECT_TRUE(board->GetImportLayout()->Board);
+        EXPECT_NEAR(board->GetSize().z, 0.002, 1e-12) << "the board's thin extent is its z";
+        // Turned back by the PCB: the board stands on the body's bounds.
+        TBox3D box;
+        pcb->GetBoundingBox(box, pcb->GetTransform());
+        for (int k = 0; k < 3; ++k)
+        {
+            EXPECT_NEAR(box.min[k] * 1000.0, lo[k], 1e-9) << "axis " << k;
+            EXPECT_NEAR(box.max[k] * 1000.0, hi[k], 1e-9) << "axis " << k;
+        }
     }
 
     ObjRefHolder<CGroupObj> m_group;
@@ -99,10 +131,15 @@ TEST_F(ImportToModelTest, EveryOfferedTypeMakesItsComponentOnTheBounds)
             EXPECT_NEAR(layout->Volume, 0.1 * 0.002 * 0.05, 1e-12);
             continue;
         }
+        if (type == kStlDetailedPcb)
+        {
+            ASSERT_NO_FATAL_FAILURE(ExpectImportedBoard(body, lo, hi));
+            continue;
+        }
         EXPECT_EQ(made != nullptr, IsStlImportTypeOffered(type));
         if (!made)
         {
-            EXPECT_TRUE(type == 2 || type == 12);
+            EXPECT_EQ(type, 12);
             continue;
         }
         EXPECT_EQ(made->GetParent(), m_group.Get());

@@ -9,17 +9,21 @@
 #include "objects/parametric/CImportedBodies.h"
 #include "objects/parametric/ImportBodyRecords.h"
 
+#include "document/CImpObjResUpdater.h"
 #include "document/IProgressRunner.h"
 
 #include "grid/elements/CSolvElem.h"
 
 #include "model/props/CModelProps.h"
+#include "model/props/IParamProperty.h"
 #include "model/shapes/CGeom_Arbitrary.h"
 #include "model/tree/CCompObj.h"
+#include "model/tree/NodeTree.h"
 
 #include "platform/CArchiveException.h"
 
 #include "tests/model/ObjectArchiveBytes.h"
+#include "tests/model/RecordingReportWriter.h"
 #include "tests/platform/ArchiveBytes.h"
 
 #include <gtest/gtest.h>
@@ -239,6 +243,121 @@ TEST(CImportObj, StoppedRebuildKeepsThePreviousBoxesAndRetriesNextTime)
     EXPECT_GE(stopAfter, 4);
     EXPECT_NE(layout->Boxes.size(), boxes.size());
     EXPECT_EQ(layout->BuiltSteps, TPoint3D(0.01, 0.01, 0.01));
+}
+
+TEST(CImportObj, LoadedBodyKeepsItsBoxesForItsCurrentSteps)
+{
+    // A body whose stored build steps are not its current ones (as an older file leaves
+    // it): the step recorded after loading keeps its boxes on the next build, for a fixed
+    // and for an automatic step alike.
+    for (const bool fixed : {true, false})
+    {
+        SCOPED_TRACE(fixed ? "fixed steps" : "automatic steps");
+        CCountingRunner runner;
+        const TScopedRegistration<IProgressRunner> registration(runner);
+        const ObjRefHolder<CImportObj> object =
+            MakeBody(Sphere({0, 0, 0}, 0.05, 16, 8), fixed, 0.02);
+        CImportObjLayout* layout = object->GetImportLayout();
+        const auto boxes = layout->Boxes;
+        ASSERT_FALSE(boxes.empty());
+        layout->BuiltSteps = TPoint3D(0.0, 0.0, 0.0);
+        CImportedBodies bodies;
+        const TScopedRegistration<IImportedBodies> bodiesRegistration(bodies);
+        CImpObjResUpdater updater;
+        NodeTraversalSetup setup;
+        setup.processor = &updater;
+        setup.visitGroups = true;
+        TraverseNodeTree(setup, object.Get());
+        EXPECT_EQ(updater.GetCount(), 1);
+        TPoint3D steps;
+        object->GetApproxGridSteps(steps);
+        EXPECT_EQ(layout->BuiltSteps, steps);
+        const int runs = runner.runs;
+        object->Regenerate();
+        EXPECT_EQ(runner.runs, runs) << "the boxes were approximated again";
+        EXPECT_EQ(layout->Boxes.size(), boxes.size());
+    }
+}
+
+TEST(CImportObj, ReportGivesTheStepsAndWithDetailsTheVolumetricAccuracy)
+{
+    class CDetailedWriter : public CRecordingReportWriter
+    {
+    public:
+        explicit CDetailedWriter(bool details) : m_details(details) {}
+        bool HasDetails() const override { return m_details; }
+
+    private:
+        bool m_details;
+    };
+    const ObjRefHolder<CImportObj> object =
+        MakeBody(Box({0, 0, 0}, {0.04, 0.03, 0.02}), true, 0.01);
+    CImportObjLayout* layout = object->GetImportLayout();
+    layout->Steps[2] = 0.005;
+    const std::vector<std::string> resolution = {"Section Resolution", "Property 409",
+                                                 "Double 0.01",        "Property 410",
+                                                 "Double 0.01",        "Property 411",
+                                                 "Double 0.005",       "EndSection"};
+    struct TCase
+    {
+        const char* name;
+        bool details;
+        double volume;
+        double gridVolume;
+        const char* error;
+    };
+    const TCase cases[] = {
+        {"no details: the steps alone", false, 2.4e-5, 3e-5, nullptr},
+        {"solver boxes a quarter too large", true, 2.4e-5, 3e-5, "Double 25"},
+        {"solver boxes a quarter too small", true, 2.4e-5, 1.8e-5, "Double 25"},
+        {"a body of no volume has no error", true, 0.0, 1e-6, "Double 0"},
+    };
+    for (const TCase& t : cases)
+    {
+        SCOPED_TRACE(t.name);
+        layout->Volume = t.volume;
+        layout->GridVolume = t.gridVolume;
+        CDetailedWriter writer(t.details);
+        layout->WriteReport(&writer, object.Get(), nullptr);
+        std::vector<std::string> expected = resolution;
+        if (t.error)
+            expected.insert(expected.end(),
+                            {"Section Volumetric Accuracy", "Property 339",
+                             FormatString("Double %g", t.gridVolume).str(), "Property 408",
+                             t.error, "EndSection"});
+        EXPECT_EQ(writer.m_calls, expected);
+    }
+}
+
+TEST(CImportObj, OffersTheFirstValueOfItsPropertySetOnly)
+{
+    const ObjRefHolder<CImportObj> object = MakeBody(Box({0, 0, 0}, {0.04, 0.03, 0.02}));
+    const CModelProps* props = object->GetImportLayout()->Props.Get();
+    ASSERT_NE(props, nullptr);
+    ASSERT_TRUE(props->IsParamSupported(PARAM_FIRST_PROPS)) << "a solid offers its first value";
+    double value = 0.0;
+    for (const int type : {int{PARAM_POS_X}, int{PARAM_SIZE_Y}, int{PARAM_ENABLED},
+                           PARAM_FIRST_PROPS + 1})
+    {
+        SCOPED_TRACE(type);
+        EXPECT_FALSE(object->IsParamSupported(type));
+        EXPECT_FALSE(object->GetParamValue(type, value));
+        EXPECT_FALSE(object->SetParamValue(type, 1.0));
+    }
+    EXPECT_TRUE(object->IsParamSupported(PARAM_FIRST_PROPS));
+    ASSERT_TRUE(object->SetParamValue(PARAM_FIRST_PROPS, 42.0));
+    ASSERT_TRUE(object->GetParamValue(PARAM_FIRST_PROPS, value));
+    EXPECT_EQ(value, 42.0);
+    double own = 0.0;
+    ASSERT_TRUE(props->GetParamValue(PARAM_FIRST_PROPS, own));
+    EXPECT_EQ(own, 42.0) << "the value belongs to the body's set";
+    // Rebuilt: one generated component again, carrying that set.
+    ASSERT_EQ(object->GetChildCount(), 1);
+    EXPECT_EQ(dynamic_cast<CCompObj*>(object->GetChild(0))->GetProps(), props);
+    // A body without a set offers nothing.
+    object->GetImportLayout()->Props.Assign(nullptr);
+    EXPECT_FALSE(object->IsParamSupported(PARAM_FIRST_PROPS));
+    EXPECT_FALSE(object->SetParamValue(PARAM_FIRST_PROPS, 1.0));
 }
 
 TEST(CImportObj, BadBodyBuildsNoBoxes)
