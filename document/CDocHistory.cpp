@@ -3,6 +3,7 @@
 #include "document/CDocHistory.h"
 
 #include "document/CSorvikDoc.h"
+#include "document/DocumentParts.h"
 
 #include "model/UniqueName.h"
 #include "model/parametric/CParametricObj.h"
@@ -338,10 +339,33 @@ void CDocHistory::AdvancePosition(const CNodeObj& node)
     m_interiorTransform.SetTranslation(p);
 }
 
+void CDocHistory::PlaceInRoom(CNodeObj& node)
+{
+    const IRoomSettingsPart* room = m_pDoc ? m_pDoc->GetRoomPart() : nullptr;
+    const CPackageObj* package = m_pDoc ? m_pDoc->GetPackageRoot() : nullptr;
+    if (!room || !package)
+        return;
+    // Equipment stands on the floor, lies in the ceiling or hangs from it, by its kind; a
+    // tile also snaps to the room's tile raster.
+    double level = 0.0;
+    if (!room->GetEquipmentLevel(node, package->GetSize().y, level))
+        return;
+    TPoint3D at = node.GetTransform().GetTranslation();
+    at.y = level;
+    const double tile = room->GetTileSize();
+    if (tile > 0.0 && IsNodeOfClass(&node, "CTile"))
+    {
+        at.x = std::round(at.x / tile) * tile;
+        at.z = std::round(at.z / tile) * tile;
+    }
+    node.GetTransform().SetTranslation(at);
+}
+
 bool CDocHistory::PlaceNewObject(CNodeObj& node, bool keepTransform, CGroupObj* target)
 {
     if (!PlaceByContext(node, keepTransform, target))
         return false;
+    PlaceInRoom(node);
     const CString base = node.AsNewPcbObj() ? LoadResStringOr(kPcbNameId, kPcbName) : m_strName;
     node.SetName(UniqueInParent(node, base));
     return true;

@@ -107,8 +107,11 @@ private:
     /// Moves the next interior position past the node (by its size in its parent's axes).
     void AdvancePosition(const CNodeObj& node);
     /// Places by context and names the node from the base name ("PCB-1" for a PCB object),
-    /// leaving the base name itself unchanged.
+    /// leaving the base name itself unchanged; equipment is then put at its room level.
     bool PlaceNewObject(CNodeObj& node, bool keepTransform, CGroupObj* target);
+    /// Puts a piece of data-centre equipment on the floor, into the ceiling or below it by its
+    /// placement mode, and a tile onto the room's tile raster; other nodes stay.
+    void PlaceInRoom(CNodeObj& node);
     /// Gives the last-used property set of the component's kind to the component.
     void ApplyDefaultProps(CNodeObj& node);
 

@@ -53,6 +53,11 @@ public:
     virtual bool HasRaisedFloor() const = 0;
     /// The edge of a square floor tile, m.
     virtual double GetTileSize() const = 0;
+    /// The height at which the room puts a piece of equipment by its placement mode: on the
+    /// floor, in the ceiling plane or hanging from the ceiling, the ceiling being at
+    /// `roomHeight` without a drop ceiling. False for a node that is no equipment or whose
+    /// mode leaves its height alone.
+    virtual bool GetEquipmentLevel(const CNodeObj& node, double roomHeight, double& y) const = 0;
 
 protected:
     IRoomSettingsPart() = default;

@@ -189,6 +189,29 @@ void CRoomSettings::CreateFloorAndCeiling(TPoint3D roomSize, double previousFloo
     (void)TraverseNodeTree(setup, interior);
 }
 
+bool CRoomSettings::GetEquipmentLevel(const CNodeObj& node, double roomHeight, double& y) const
+{
+    const auto* equipment = dynamic_cast<const CCoolMdl*>(&node);
+    if (!equipment)
+        return false;
+    const double floor = RaisedFloor ? FloorHeight : 0.0;
+    const double ceiling = DropCeiling ? floor + CeilingHeight : roomHeight;
+    switch (equipment->GetPlacementMode())
+    {
+    case CCoolMdl::PLACE_ON_FLOOR:
+        y = floor;
+        return true;
+    case CCoolMdl::PLACE_IN_CEILING:
+        y = ceiling;
+        return true;
+    case CCoolMdl::PLACE_BELOW_CEILING:
+        y = ceiling - equipment->GetSize().y;
+        return true;
+    default:
+        return false;
+    }
+}
+
 int CRoomSettings::Process(const NodeTraversal& record)
 {
     auto* equipment = dynamic_cast<CCoolMdl*>(record.node);

@@ -42,6 +42,10 @@ public:
     void ClearRaisedFloor() override { RaisedFloor = 0; }
     bool HasRaisedFloor() const override { return RaisedFloor != 0; }
     double GetTileSize() const override { return TileSize; }
+    /// By the equipment's placement mode: the floor level is `FloorHeight` with a raised
+    /// floor, else 0; the ceiling is `CeilingHeight` above the floor with a drop ceiling,
+    /// else at `roomHeight`.
+    bool GetEquipmentLevel(const CNodeObj& node, double roomHeight, double& y) const override;
 
     /// m, height of the raised floor's top above the room bottom.
     double FloorHeight = 0.0;

@@ -1,5 +1,5 @@
 // Data-centre equipment inserted through the running program's menu (Components, Data Center:
-// CRAC, Cooling Device, Tile): each is built with its parts, the CRAC and the cooling device
+// CRAC, Cooling Device, Tile, Rack): each is built with its parts, the CRAC and the cooling device
 // wear their pictures from the standard textures, the 3-D panel draws them and the top view
 // paints them. The main window is saved as a picture (kept in the folder SORVIK_SCREENSHOT
 // names, when set).
@@ -114,7 +114,7 @@ TEST(DataCenterInsertGuiTest, EquipmentFromTheMenuIsBuiltTexturedDrawnAndPainted
             };
             std::vector<CParametricObj*> inserted;
             for (const Item& item : {Item{"CRAC", "CCRAC"}, Item{"Cooling Device", "CCoolDevice"},
-                                     Item{"Tile", "CTile"}})
+                                     Item{"Tile", "CTile"}, Item{"Rack", "CRack"}})
             {
                 SCOPED_TRACE(item.text);
                 const int command = bar->FindMenuItem("Components", item.text);

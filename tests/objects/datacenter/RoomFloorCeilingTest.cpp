@@ -10,6 +10,8 @@
 
 #include "tests/document/DocCommandTestSupport.h"
 
+#include "foundation/CommandIds.h"
+
 #include "document/CSorvikDoc.h"
 
 #include "model/looks/CVisualProps.h"
@@ -217,5 +219,80 @@ TEST_F(RoomFloorCeilingTest, RebuildsTheRoomsEquipment)
         EXPECT_EQ(unit->duct, test.duct);
         EXPECT_EQ(static_cast<CDuctedLayout*>(unit->GetLayout())->builds, ++builds);
         EXPECT_NE(rack->FindChildByName("Inlet-1"), nullptr);
+    }
+}
+
+TEST_F(RoomFloorCeilingTest, EquipmentLevelFollowsItsPlacementMode)
+{
+    // A unit standing on the floor, a tile in the ceiling plane, a unit hanging below it.
+    class CModeUnit : public CCoolMdl
+    {
+    public:
+        explicit CModeUnit(int mode) : CCoolMdl(new CDuctedLayout), m_mode(mode) {}
+        int GetPlacementMode() const override { return m_mode; }
+        TPoint3D GetSize() const override { return {0.6, 0.4, 0.9}; }
+
+    private:
+        int m_mode;
+    };
+    struct TCase
+    {
+        const char* name;
+        int raised;
+        int drop;
+        int mode;
+        bool placed;
+        double y;
+    };
+    // Floor 0.6 with a raised floor; the ceiling 2.4 above it with a drop ceiling, else at
+    // the room's height of 3.
+    const TCase cases[] = {
+        {"on the floor, no raised floor", 0, 0, CCoolMdl::PLACE_ON_FLOOR, true, 0.0},
+        {"on the raised floor", 1, 0, CCoolMdl::PLACE_ON_FLOOR, true, 0.6},
+        {"in the room's ceiling", 1, 0, CCoolMdl::PLACE_IN_CEILING, true, 3.0},
+        {"in the drop ceiling", 1, 1, CCoolMdl::PLACE_IN_CEILING, true, 3.0},
+        {"drop ceiling without raised floor", 0, 1, CCoolMdl::PLACE_IN_CEILING, true, 2.4},
+        {"hanging from the drop ceiling", 1, 1, CCoolMdl::PLACE_BELOW_CEILING, true, 2.6},
+        {"anywhere", 1, 1, CCoolMdl::PLACE_ANYWHERE, false, -1.0},
+    };
+    room->FloorHeight = 0.6;
+    room->CeilingHeight = 2.4;
+    for (const TCase& t : cases)
+    {
+        SCOPED_TRACE(t.name);
+        room->RaisedFloor = t.raised;
+        room->DropCeiling = t.drop;
+        const ObjRefHolder<CModeUnit> unit(new CModeUnit(t.mode));
+        double y = -1.0;
+        EXPECT_EQ(room->GetEquipmentLevel(*unit, 3.0, y), t.placed);
+        EXPECT_NEAR(y, t.y, 1e-12);
+    }
+    double y = -1.0;
+    EXPECT_FALSE(room->GetEquipmentLevel(*block, 3.0, y)) << "a block is no equipment";
+}
+
+TEST_F(RoomFloorCeilingTest, InsertedEquipmentStandsOnTheRaisedFloor)
+{
+    room->RaisedFloor = 1;
+    room->FloorHeight = 0.6;
+    room->TileSize = 0.6096;
+    struct TCase
+    {
+        const char* name;
+        UINT command;
+    };
+    for (const TCase& t : {TCase{"rack", ID_INSERT_RACK}, TCase{"tile", ID_INSERT_TILE}})
+    {
+        SCOPED_TRACE(t.name);
+        doc.OnCmdMsg(t.command, CN_COMMAND, nullptr, nullptr);
+        const auto* unit = dynamic_cast<const CCoolMdl*>(doc.GetCurrentObject());
+        ASSERT_NE(unit, nullptr);
+        const TPoint3D at = unit->GetTransform().GetTranslation();
+        EXPECT_DOUBLE_EQ(at.y, 0.6);
+        if (t.command == ID_INSERT_TILE)
+            for (const double c : {at.x, at.z})
+            {
+                EXPECT_NEAR(std::remainder(c, room->TileSize), 0.0, 1e-9) << c;
+            }
     }
 }
