@@ -199,10 +199,11 @@ public:
     /// Moves the corner to the grid line above it on an axis whose flag is set, else to the
     /// one at or below it, on the deepest piece holding it; outside the lines, to the end line.
     void SnapToGridLines(double corner[2], bool upU, bool upV) const;
-    /// Adds the integrals of the scalar (S) and of the vector's normal component (F) over the
-    /// part of `piece` inside the area; the flags tell which area edges may cut the piece.
+    /// Adds the integrals of the scalar and of the vector's components along u, v and the
+    /// normal (the flux) over the part of `piece` inside the area; the flags tell which area
+    /// edges may cut the piece.
     void IntegrateArea(const CSectionPiece& piece, bool cutLeft, bool cutRight, bool cutBottom,
-                       bool cutTop, double& scalar, double& flux) const;
+                       bool cutTop, double& scalar, double vector[3]) const;
     bool IsInfoAreaActive() const { return m_infoActive != 0; }
     bool GetInfoAreaRequest() const { return m_infoRequest != 0; }
     /// Corner 0 (smaller coordinates) or 1, u then v.
@@ -210,6 +211,8 @@ public:
     double GetInfoArea() const { return m_infoArea; }
     double GetInfoMeanScalar() const { return m_infoMeanScalar; }
     double GetInfoMeanNormal() const { return m_infoMeanNormal; }
+    /// The mean of the vector's in-plane component along u (0) or v (1) over the area.
+    double GetInfoMeanInPlane(int i) const { return m_infoMeanInPlane[i != 0 ? 1 : 0]; }
     double GetInfoFlux() const { return m_infoFlux; }
 
     // Images
@@ -278,5 +281,6 @@ private:
     double m_infoArea = 0.0;
     double m_infoMeanScalar = 0.0;
     double m_infoMeanNormal = 0.0;
+    double m_infoMeanInPlane[2] = {0.0, 0.0};
     double m_infoFlux = 0.0;
 };

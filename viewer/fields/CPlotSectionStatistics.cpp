@@ -281,6 +281,7 @@ void CPlotSection::UpdateInfoArea(bool clamp)
         c[1][1] = std::min(c[1][1], box[3]);
     }
     m_infoArea = m_infoMeanScalar = m_infoMeanNormal = m_infoFlux = 0.0;
+    m_infoMeanInPlane[0] = m_infoMeanInPlane[1] = 0.0;
     // Corners that cross after clamping: the area lies outside the section and holds nothing.
     if (!m_root || !(c[1][0] > c[0][0] && c[1][1] > c[0][1]))
         return;
@@ -288,15 +289,18 @@ void CPlotSection::UpdateInfoArea(bool clamp)
     const CSectionPiece* piece =
         CSectionPiece::FindPieceContaining(m_root.get(), c[0][0], c[0][1], c[1][0], c[1][1]);
     double s = 0.0;
-    double f = 0.0;
+    double f[3] = {0.0, 0.0, 0.0};
     IntegrateArea(*piece, true, true, true, true, s, f);
-    m_infoFlux = f;
-    m_infoMeanNormal = f / m_infoArea;
+    m_infoFlux = f[2];
+    m_infoMeanNormal = f[2] / m_infoArea;
+    m_infoMeanInPlane[0] = f[0] / m_infoArea;
+    m_infoMeanInPlane[1] = f[1] / m_infoArea;
     m_infoMeanScalar = s / m_infoArea;
 }
 
 void CPlotSection::IntegrateArea(const CSectionPiece& piece, bool cutLeft, bool cutRight,
-                                 bool cutBottom, bool cutTop, double& scalar, double& flux) const
+                                 bool cutBottom, bool cutTop, double& scalar,
+                                 double vector[3]) const
 {
     const CGrid& grid = *piece.m_grid;
     const TArray1D& uLines = grid.GetAxis(m_axes[0]);
@@ -307,7 +311,6 @@ void CPlotSection::IntegrateArea(const CSectionPiece& piece, bool cutLeft, bool 
         return;
     const bool hasScalar = m_scalar && piece.m_scalar.HasDimensions(nv, nu);
     const bool hasVector = m_vector && piece.m_vector.HasDimensions(nu, nv, 3);
-    const int normal = m_axes[2];
     TArray2D<std::uint8_t> mask;
     TArray2D<double> nodes;
 
@@ -315,16 +318,17 @@ void CPlotSection::IntegrateArea(const CSectionPiece& piece, bool cutLeft, bool 
     {
         BuildCellMask(piece, mask, 0, 0, 0, 0);
         for (const std::unique_ptr<CSectionPiece>& child : piece.m_children)
-            IntegrateArea(*child, false, false, false, false, scalar, flux);
+            IntegrateArea(*child, false, false, false, false, scalar, vector);
         const std::vector<double> u = LinesOf(uLines, 0, nu - 1);
         const std::vector<double> v = LinesOf(vLines, 0, nv - 1);
         if (hasScalar)
             scalar += IntegrateRaster(piece.m_scalar, mask, u.data(), v.data());
         if (hasVector)
-        {
-            CopyPlane(piece.m_vector, normal, 0, nu - 1, 0, nv - 1, nodes);
-            flux += IntegrateRaster(nodes, mask, u.data(), v.data());
-        }
+            for (int i = 0; i < 3; ++i)
+            {
+                CopyPlane(piece.m_vector, m_axes[i], 0, nu - 1, 0, nv - 1, nodes);
+                vector[i] += IntegrateRaster(nodes, mask, u.data(), v.data());
+            }
         return;
     }
 
@@ -378,7 +382,7 @@ void CPlotSection::IntegrateArea(const CSectionPiece& piece, bool cutLeft, bool 
         for (int r = row0; r < row1; ++r)
             for (int col = col0; col < col1; ++col)
                 mask.At(col, r) = 0;
-        IntegrateArea(*child, childLeft, childRight, childBottom, childTop, scalar, flux);
+        IntegrateArea(*child, childLeft, childRight, childBottom, childTop, scalar, vector);
     }
     if (hasScalar)
     {
@@ -387,11 +391,12 @@ void CPlotSection::IntegrateArea(const CSectionPiece& piece, bool cutLeft, bool 
         scalar += IntegrateRaster(nodes, mask, u.data(), v.data());
     }
     if (hasVector)
-    {
-        CopyPlane(piece.m_vector, normal, g, h, a, b, nodes);
-        nodes.InterpolateEdges(cutLeft, cutRight, cutBottom, cutTop, fl, fr, fb, ft);
-        flux += IntegrateRaster(nodes, mask, u.data(), v.data());
-    }
+        for (int i = 0; i < 3; ++i)
+        {
+            CopyPlane(piece.m_vector, m_axes[i], g, h, a, b, nodes);
+            nodes.InterpolateEdges(cutLeft, cutRight, cutBottom, cutTop, fl, fr, fb, ft);
+            vector[i] += IntegrateRaster(nodes, mask, u.data(), v.data());
+        }
 }
 
 double IntegrateRaster(const TArray2D<double>& nodes, const TArray2D<std::uint8_t>& cellMask,

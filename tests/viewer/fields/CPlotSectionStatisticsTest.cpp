@@ -256,6 +256,50 @@ TEST_F(CPlotSectionStatisticsTest, InformationAreaTotalsMatchTheFieldOverTheRect
     }
 }
 
+TEST_F(CPlotSectionStatisticsTest, InPlaneVectorMeansFollowTheSectionsAxes)
+{
+    // V = (x, y, z) is linear, so its mean over a rectangle is the component at the centre:
+    // along u the middle of u0 .. u1, along v the middle of v0 .. v1, along the normal the
+    // plane's position. Every plane cuts the child, and the rectangle is not square, so a
+    // component taken from the wrong axis shows.
+    struct Case
+    {
+        const char* name;
+        int normal;
+        double position;
+        double a[2];
+        double b[2];
+    };
+    const Case cases[] = {
+        {"normal Z: u x, v y", 0, 3.0, {0.5, 0.4}, {4.2, 2.5}},
+        {"normal Y: u x, v z", 1, 1.0, {0.5, 2.5}, {5.5, 3.5}},
+        {"normal X: u z, v y", 2, 2.0, {1.5, 0.25}, {3.75, 2.75}},
+        {"reversed corners", 0, 3.0, {4.2, 2.5}, {0.5, 0.4}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto section = MakeSection(source, c.normal, c.position);
+        section->SetInfoArea(c.a, c.b, false);
+        ASSERT_TRUE(section->IsInfoAreaActive());
+        EXPECT_NEAR(section->GetInfoMeanInPlane(0), 0.5 * (c.a[0] + c.b[0]), 1e-9);
+        EXPECT_NEAR(section->GetInfoMeanInPlane(1), 0.5 * (c.a[1] + c.b[1]), 1e-9);
+        EXPECT_NEAR(section->GetInfoMeanNormal(), c.position, 1e-9);
+    }
+    // Without a vector, or outside the section, the means are 0.
+    auto section = Cut();
+    const double far[2][2] = {{10, 10}, {12, 12}};
+    section->SetInfoArea(far[0], far[1], false);
+    EXPECT_EQ(section->GetInfoMeanInPlane(0), 0.0);
+    EXPECT_EQ(section->GetInfoMeanInPlane(1), 0.0);
+    section->SetVectorVariable(nullptr, true);
+    const double a[2] = {0, 0};
+    const double b[2] = {6, 3};
+    section->SetInfoArea(a, b, false);
+    EXPECT_EQ(section->GetInfoMeanInPlane(0), 0.0);
+    EXPECT_EQ(section->GetInfoMeanInPlane(1), 0.0);
+}
+
 TEST_F(CPlotSectionStatisticsTest, AnEdgeOnAGridLineReadsThatLine)
 {
     // Values only at the root line u = 3 (v 2 .. 3, outside the child): an area from 0 to 3
