@@ -7,7 +7,7 @@
 #include "viewer/document/IPlotUpdateReceiver.h"
 #include "viewer/frame/CObjManSection.h"
 
-#include "tests/viewer/reader/PlotFileSamples.h"
+#include "tests/viewer/mainframe/SectionBarSamples.h"
 
 #include "viewer/app/CFrameLayout.h"
 #include "viewer/fields/CPlotSection.h"
@@ -36,50 +36,18 @@
 namespace
 {
 
-using Bar = CProbeWnd;
-using plotfile_test::NodeValues;
+using ProbeBar = CProbeWnd;
+using section_bar_test::FieldAt;
+using section_bar_test::ThreeStepModel;
 
-/// T and the vector V on one grid (x 0 0.5 1, y 0 1 2, z 0 1 2 3), three steps at 0.5, 1.5 and
-/// 2.5 s; in step s every field is 100 s + its own base + 2x + 10y + 100z (node i + 10j + 100k).
-TPlotFileModel ThreeStepModel()
-{
-    TPlotFileModel model;
-    model.variables = {{"T", "", 7, 0, 3, {0, 0, 0}},
-                       {"V_x", "", 7, 0, 3, {0, 0, 0}},
-                       {"V_y", "", 7, 0, 3, {0, 0, 0}},
-                       {"V_z", "", 7, 0, 3, {0, 0, 0}},
-                       {"V", "", 7, 1, 3, {2, 3, 4}}};
-    TPlotGrid grid;
-    grid.id = 1;
-    grid.axes = {std::vector<float>{0.0f, 0.5f, 1.0f}, std::vector<float>{0.0f, 1.0f, 2.0f},
-                 std::vector<float>{0.0f, 1.0f, 2.0f, 3.0f}};
-    model.grids.push_back(grid);
-    for (int s = 0; s < 3; ++s)
-    {
-        TPlotStep step;
-        step.time = 0.5f + static_cast<float>(s);
-        for (int v = 1; v <= 4; ++v)
-            step.fields.push_back(
-                {v, {{1, NodeValues(3, 3, 4, 100.0f * static_cast<float>(s) + 1000.0f * (v - 1))}}});
-        model.steps.push_back(step);
-    }
-    return model;
-}
-
-/// A field's value at a point in step `s`: base + 100 s + 2x + 10y + 100z.
-double FieldAt(double base, int s, const TPoint3D& p)
-{
-    return base + 100.0 * s + 2.0 * p.x + 10.0 * p.y + 100.0 * p.z;
-}
-
-std::string ClipboardText()
+std::string ProbeClipboardText()
 {
     std::vector<char> buffer(static_cast<std::size_t>(GetClipboardText(nullptr, 0)) + 1);
     GetClipboardText(buffer.data(), static_cast<int>(buffer.size()));
     return buffer.data();
 }
 
-std::vector<std::string> Split(const std::string& text, char separator)
+std::vector<std::string> SplitProbeText(const std::string& text, char separator)
 {
     std::vector<std::string> parts;
     std::string::size_type start = 0;
@@ -93,7 +61,7 @@ std::vector<std::string> Split(const std::string& text, char separator)
     }
 }
 
-class CHintRecorder : public IPlotUpdateReceiver
+class CProbeHintRecorder : public IPlotUpdateReceiver
 {
 public:
     void OnUpdate(IPlotUpdateReceiver*, std::uint32_t hint) override { hints.push_back(hint); }
@@ -123,7 +91,7 @@ protected:
         ASSERT_NE(m_section->GetScalarVariable(), nullptr);
         ASSERT_NE(m_section->GetVectorVariable(), nullptr);
         m_units = &m_doc.GetBuiltInUnits();
-        m_bar = new Bar(m_doc, m_units, &m_placement);
+        m_bar = new ProbeBar(m_doc, m_units, &m_placement);
         m_bar->SetInsertProbe([this] { ++m_inserted; });
         ASSERT_TRUE(m_bar->CreateBar(nullptr));
         m_bar->ShowWindow(SW_SHOW);
@@ -163,8 +131,8 @@ protected:
     CPlotSection* m_section = nullptr;
     CUnitsTable* m_units = nullptr;
     CWndPlacement m_placement;
-    CHintRecorder m_recorder;
-    Bar* m_bar = nullptr;
+    CProbeHintRecorder m_recorder;
+    ProbeBar* m_bar = nullptr;
     int m_inserted = 0;
 };
 
@@ -175,31 +143,31 @@ TEST_F(CProbeWndTest, FollowsTheSectionPointAndLeavesTheSamePointAlone)
     double xyz[3];
     m_section->ToWorld(uv, xyz);
     const TPoint3D p{xyz[0], xyz[1], xyz[2]};
-    EXPECT_NEAR(Shown(Bar::kPositionX), Length(p.x), 1e-9);
-    EXPECT_NEAR(Shown(Bar::kPositionY), Length(p.y), 1e-9);
-    EXPECT_NEAR(Shown(Bar::kPositionZ), Length(p.z), 1e-9);
-    EXPECT_NEAR(Shown(Bar::kScalarValue), Scalar(FieldAt(0.0, 0, p)), 1e-3);
-    EXPECT_NEAR(Shown(Bar::kVectorX), FieldAt(1000.0, 0, p), 1e-2);
-    EXPECT_NEAR(Shown(Bar::kVectorZ), FieldAt(3000.0, 0, p), 1e-2);
-    EXPECT_TRUE(ReadOnly(Bar::kPositionX));
-    EXPECT_TRUE(m_bar->GetDlgItem(Bar::kScalarLabel)->IsWindowVisible());
-    EXPECT_EQ(m_bar->GetLabel(Bar::kScalarLabel).GetPrefix(), " T (");
+    EXPECT_NEAR(Shown(ProbeBar::kPositionX), Length(p.x), 1e-9);
+    EXPECT_NEAR(Shown(ProbeBar::kPositionY), Length(p.y), 1e-9);
+    EXPECT_NEAR(Shown(ProbeBar::kPositionZ), Length(p.z), 1e-9);
+    EXPECT_NEAR(Shown(ProbeBar::kScalarValue), Scalar(FieldAt(0.0, 0, p)), 1e-3);
+    EXPECT_NEAR(Shown(ProbeBar::kVectorX), FieldAt(1000.0, 0, p), 1e-2);
+    EXPECT_NEAR(Shown(ProbeBar::kVectorZ), FieldAt(3000.0, 0, p), 1e-2);
+    EXPECT_TRUE(ReadOnly(ProbeBar::kPositionX));
+    EXPECT_TRUE(m_bar->GetDlgItem(ProbeBar::kScalarLabel)->IsWindowVisible());
+    EXPECT_EQ(m_bar->GetLabel(ProbeBar::kScalarLabel).GetPrefix(), " T (");
 
     // The same point again writes nothing; another one does.
-    m_bar->SetDlgItemText(Bar::kPositionX, "mark");
+    m_bar->SetDlgItemText(ProbeBar::kPositionX, "mark");
     m_bar->TrackSectionPoint(m_section, uv);
-    EXPECT_EQ(Text(Bar::kPositionX), "mark");
+    EXPECT_EQ(Text(ProbeBar::kPositionX), "mark");
     const double other[2] = {0.25, 1.5};
     m_bar->TrackSectionPoint(m_section, other);
-    EXPECT_NE(Text(Bar::kPositionX), "mark");
+    EXPECT_NE(Text(ProbeBar::kPositionX), "mark");
 
     // A hidden bar does not follow.
     m_bar->ShowWindow(SW_HIDE);
     m_bar->TrackSectionPoint(m_section, uv);
-    EXPECT_NE(Text(Bar::kPositionX), "mark");
-    m_bar->SetDlgItemText(Bar::kPositionX, "mark");
+    EXPECT_NE(Text(ProbeBar::kPositionX), "mark");
+    m_bar->SetDlgItemText(ProbeBar::kPositionX, "mark");
     m_bar->TrackSectionPoint(m_section, uv);
-    EXPECT_EQ(Text(Bar::kPositionX), "mark");
+    EXPECT_EQ(Text(ProbeBar::kPositionX), "mark");
 }
 
 TEST_F(CProbeWndTest, TypedCoordinatesMoveTheSubjectProbe)
@@ -207,9 +175,9 @@ TEST_F(CProbeWndTest, TypedCoordinatesMoveTheSubjectProbe)
     const TPoint3D start{0.5, 1.0, 1.5};
     CProbe* probe = TakeProbeAt(start);
     ASSERT_NE(probe, nullptr);
-    EXPECT_FALSE(ReadOnly(Bar::kPositionX));
-    EXPECT_NEAR(Shown(Bar::kPositionY), Length(1.0), 1e-9);
-    EXPECT_NEAR(Shown(Bar::kScalarValue), Scalar(FieldAt(0.0, 0, start)), 1e-3);
+    EXPECT_FALSE(ReadOnly(ProbeBar::kPositionX));
+    EXPECT_NEAR(Shown(ProbeBar::kPositionY), Length(1.0), 1e-9);
+    EXPECT_NEAR(Shown(ProbeBar::kScalarValue), Scalar(FieldAt(0.0, 0, start)), 1e-3);
 
     struct Case
     {
@@ -227,31 +195,31 @@ TEST_F(CProbeWndTest, TypedCoordinatesMoveTheSubjectProbe)
         SCOPED_TRACE(c.typed);
         const TPoint3D before = probe->GetPosition();
         m_recorder.hints.clear();
-        m_bar->SetDlgItemText(Bar::kPositionX, c.typed);
-        m_bar->SetDlgItemText(Bar::kPositionY, "1.5");
+        m_bar->SetDlgItemText(ProbeBar::kPositionX, c.typed);
+        m_bar->SetDlgItemText(ProbeBar::kPositionY, "1.5");
         m_bar->SendMessage(WM_COMMAND, IDOK);
         const double expected = c.taken ? m_units->FromDisplay(9, c.value, false) : before.x;
         EXPECT_NEAR(probe->GetPosition().x, expected, 1e-12);
         EXPECT_NEAR(probe->GetPosition().y, m_units->FromDisplay(9, 1.5, false), 1e-12);
         ASSERT_FALSE(m_recorder.hints.empty());
-        EXPECT_TRUE(m_recorder.hints.back() & Bar::kHintProbes);
+        EXPECT_TRUE(m_recorder.hints.back() & ProbeBar::kHintProbes);
         // The values shown are the probe's new ones.
-        EXPECT_NEAR(Shown(Bar::kScalarValue), Scalar(FieldAt(0.0, 0, probe->GetPosition())),
+        EXPECT_NEAR(Shown(ProbeBar::kScalarValue), Scalar(FieldAt(0.0, 0, probe->GetPosition())),
                     1e-3);
     }
 
     // Escape shows the probe's position again, not the last point the pointer was at.
     const double uv[2] = {0.1, 0.1};
     m_bar->TrackSectionPoint(m_section, uv); // ignored: the bar has a subject
-    m_bar->SetDlgItemText(Bar::kPositionZ, "junk");
+    m_bar->SetDlgItemText(ProbeBar::kPositionZ, "junk");
     m_bar->SendMessage(WM_COMMAND, IDCANCEL);
-    EXPECT_NEAR(Shown(Bar::kPositionZ), Length(probe->GetPosition().z), 1e-9);
+    EXPECT_NEAR(Shown(ProbeBar::kPositionZ), Length(probe->GetPosition().z), 1e-9);
 
     // Without a subject the bar neither moves anything nor sends a hint.
     m_doc.SetCurrentObject(nullptr);
     m_bar->UpdateFromSelection();
     EXPECT_FALSE(m_bar->HasSubject());
-    EXPECT_TRUE(ReadOnly(Bar::kPositionX));
+    EXPECT_TRUE(ReadOnly(ProbeBar::kPositionX));
     m_recorder.hints.clear();
     m_bar->SendMessage(WM_COMMAND, IDOK);
     EXPECT_TRUE(m_recorder.hints.empty());
@@ -261,20 +229,20 @@ TEST_F(CProbeWndTest, CopyJoinsSevenFieldsEvenWhenTheVectorIsEmpty)
 {
     const double uv[2] = {0.75, 1.5};
     m_bar->TrackSectionPoint(m_section, uv);
-    m_bar->SendMessage(WM_COMMAND, Bar::kCopy);
-    std::vector<std::string> fields = Split(ClipboardText(), '\t');
+    m_bar->SendMessage(WM_COMMAND, ProbeBar::kCopy);
+    std::vector<std::string> fields = SplitProbeText(ProbeClipboardText(), '\t');
     ASSERT_EQ(fields.size(), 7u);
-    EXPECT_EQ(fields[0], Text(Bar::kPositionX).GetString());
-    EXPECT_EQ(fields[3], Text(Bar::kScalarValue).GetString());
-    EXPECT_EQ(fields[6], Text(Bar::kVectorZ).GetString());
+    EXPECT_EQ(fields[0], Text(ProbeBar::kPositionX).GetString());
+    EXPECT_EQ(fields[3], Text(ProbeBar::kScalarValue).GetString());
+    EXPECT_EQ(fields[6], Text(ProbeBar::kVectorZ).GetString());
     EXPECT_FALSE(fields[6].empty());
 
     m_doc.SetSectionVectorVariable(nullptr, m_section);
     const double next[2] = {0.25, 0.5};
     m_bar->TrackSectionPoint(m_section, next);
-    EXPECT_FALSE(m_bar->GetDlgItem(Bar::kVectorLabel)->IsWindowVisible());
-    m_bar->SendMessage(WM_COMMAND, Bar::kCopy);
-    fields = Split(ClipboardText(), '\t');
+    EXPECT_FALSE(m_bar->GetDlgItem(ProbeBar::kVectorLabel)->IsWindowVisible());
+    m_bar->SendMessage(WM_COMMAND, ProbeBar::kCopy);
+    fields = SplitProbeText(ProbeClipboardText(), '\t');
     ASSERT_EQ(fields.size(), 7u);
     for (int i = 4; i < 7; ++i)
         EXPECT_TRUE(fields[static_cast<std::size_t>(i)].empty()) << i;
@@ -282,7 +250,7 @@ TEST_F(CProbeWndTest, CopyJoinsSevenFieldsEvenWhenTheVectorIsEmpty)
 
     // A text longer than any fixed buffer is copied whole.
     const std::string longText(3000, '7');
-    m_bar->SetDlgItemText(Bar::kPositionX, longText.c_str());
+    m_bar->SetDlgItemText(ProbeBar::kPositionX, longText.c_str());
     EXPECT_EQ(m_bar->GetCopyText().Left(3000), CString(longText.c_str()));
 }
 
@@ -291,21 +259,21 @@ TEST_F(CProbeWndTest, CopyAllWritesTheHeaderAndOneLinePerStepAtTheProbe)
     // The probe moved by typing: the table is taken where it is now.
     CProbe* probe = TakeProbeAt(TPoint3D{0.5, 1.0, 1.5});
     ASSERT_NE(probe, nullptr);
-    m_bar->SetDlgItemText(Bar::kPositionX, "0.75");
-    m_bar->SendMessage(WM_COMMAND, Bar::kCopyAll);
+    m_bar->SetDlgItemText(ProbeBar::kPositionX, "0.75");
+    m_bar->SendMessage(WM_COMMAND, ProbeBar::kCopyAll);
     const TPoint3D p = probe->GetPosition();
     ASSERT_NEAR(p.x, m_units->FromDisplay(9, 0.75, false), 1e-12);
 
-    const std::vector<std::string> lines = Split(ClipboardText(), '\n');
+    const std::vector<std::string> lines = SplitProbeText(ProbeClipboardText(), '\n');
     ASSERT_EQ(lines.size(), 3u + 3u + 1u); // three header lines, three steps, the last "\n"
-    const std::string length = m_bar->GetLabel(Bar::kPositionLabel).GetUnitName().GetString();
+    const std::string length = m_bar->GetLabel(ProbeBar::kPositionLabel).GetUnitName().GetString();
     EXPECT_EQ(lines[0], "Position(" + length + "), X\tPosition(" + length + "), Y\tPosition(" +
                             length + "), Z");
-    const std::vector<std::string> point = Split(lines[1], '\t');
+    const std::vector<std::string> point = SplitProbeText(lines[1], '\t');
     ASSERT_EQ(point.size(), 3u);
     EXPECT_NEAR(std::stod(point[0]), Length(p.x), 1e-6);
     EXPECT_NEAR(std::stod(point[2]), Length(p.z), 1e-6);
-    const std::vector<std::string> titles = Split(lines[2], '\t');
+    const std::vector<std::string> titles = SplitProbeText(lines[2], '\t');
     ASSERT_EQ(titles.size(), 5u);
     EXPECT_EQ(titles[0], "Time (sec)");
     EXPECT_EQ(titles[1].rfind("T (", 0), 0u) << titles[1];
@@ -314,7 +282,7 @@ TEST_F(CProbeWndTest, CopyAllWritesTheHeaderAndOneLinePerStepAtTheProbe)
     for (int s = 0; s < 3; ++s)
     {
         SCOPED_TRACE(s);
-        const std::vector<std::string> row = Split(lines[static_cast<std::size_t>(3 + s)], '\t');
+        const std::vector<std::string> row = SplitProbeText(lines[static_cast<std::size_t>(3 + s)], '\t');
         ASSERT_EQ(row.size(), 5u);
         EXPECT_NEAR(std::stod(row[0]), 0.5 + s, 1e-9);
         // "%g" keeps six digits.
@@ -330,30 +298,30 @@ TEST_F(CProbeWndTest, CopyAllWithOnlyAScalarAndWithoutVariables)
     m_doc.SetSectionVectorVariable(nullptr, m_section);
     const double uv[2] = {0.75, 1.5};
     m_bar->TrackSectionPoint(m_section, uv);
-    const std::vector<std::string> lines = Split(m_bar->BuildTableText().GetString(), '\n');
+    const std::vector<std::string> lines = SplitProbeText(m_bar->BuildTableText().GetString(), '\n');
     ASSERT_EQ(lines.size(), 7u);
-    EXPECT_EQ(Split(lines[2], '\t').size(), 2u);
-    EXPECT_EQ(Split(lines[5], '\t').size(), 2u);
+    EXPECT_EQ(SplitProbeText(lines[2], '\t').size(), 2u);
+    EXPECT_EQ(SplitProbeText(lines[5], '\t').size(), 2u);
 
     // Nothing shown: nothing copied, the clipboard keeps what it had.
     ASSERT_TRUE(CopyTextToClipboard("before"));
     m_doc.SetSectionScalarVariable(nullptr, m_section);
     const double other[2] = {0.25, 1.5};
     m_bar->TrackSectionPoint(m_section, other);
-    m_bar->SendMessage(WM_COMMAND, Bar::kCopyAll);
-    EXPECT_EQ(ClipboardText(), "before");
+    m_bar->SendMessage(WM_COMMAND, ProbeBar::kCopyAll);
+    EXPECT_EQ(ProbeClipboardText(), "before");
 }
 
 TEST_F(CProbeWndTest, AddAsksTheSectionViewAndTheUnitLabelsFollowTheUnits)
 {
-    m_bar->SendMessage(WM_COMMAND, Bar::kAdd);
-    m_bar->SendMessage(WM_COMMAND, Bar::kAdd);
+    m_bar->SendMessage(WM_COMMAND, ProbeBar::kAdd);
+    m_bar->SendMessage(WM_COMMAND, ProbeBar::kAdd);
     EXPECT_EQ(m_inserted, 2);
 
     m_recorder.hints.clear();
     m_bar->OnUnitsChanged();
     ASSERT_FALSE(m_recorder.hints.empty());
-    EXPECT_TRUE(m_recorder.hints.back() & Bar::kHintUnits);
+    EXPECT_TRUE(m_recorder.hints.back() & ProbeBar::kHintUnits);
 
     // The bar keeps its place when it is hidden.
     m_bar->SetWindowPos(nullptr, 40, 50, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
