@@ -115,6 +115,12 @@ public:
     CSVarDescriptor* GetScalarVariable() const { return m_scalar; }
     CVVarDescriptor* GetVectorVariable() const { return m_vector; }
     CSVarDescriptor* GetVectorColorVariable() const { return m_vectorColour; }
+    /// Whether the section clips the 3-D scene, and which half it keeps: side 0 cuts away
+    /// what lies above the plane, side 1 what lies below. Not stored with the section.
+    bool GetClip() const { return m_clip; }
+    void SetClip(bool clip) { m_clip = clip; }
+    int GetClipSide() const { return m_clipSide; }
+    void SetClipSide(int side) { m_clipSide = side != 0 ? 1 : 0; }
     /// World axis of the section's axis i: 0 u, 1 v, 2 normal.
     int GetAxis(int i) const { return m_axes[i]; }
     const CSectionPiece* GetRootPiece() const { return m_root.get(); }
@@ -263,6 +269,8 @@ private:
     CSVarDescriptor* m_vectorColour = nullptr;
     CVVarDescriptor* m_vector = nullptr;
     int m_axes[3] = {0, 1, 2};
+    bool m_clip = false;
+    int m_clipSide = 0;
     std::unique_ptr<CSectionPiece> m_root;
     int m_footprintCount = 0;
     /// Sized to the document's components at every rebuild (a reload may bring more).
