@@ -27,6 +27,9 @@
 #include "viewer/mainframe/CToolBar_Tools.h"
 #include "viewer/mainframe/FramePlacement.h"
 #include "viewer/mainframe/ViewerMenus.h"
+#include "viewer/mainframe/bars/CInfoBar.h"
+#include "viewer/mainframe/bars/CProbeWnd.h"
+#include "viewer/mainframe/bars/CSectionInfoBar.h"
 #include "viewer/mainframe/bars/CTransientInfoBar.h"
 #include "viewer/mainframe/bars/CVisualBar.h"
 
@@ -514,6 +517,10 @@ bool CWxMainFrame::CreatePart(EMainFramePart part)
         m_frame.SetUpdateTarget(EDialogBar::Transient, m_pTransient);
         return true;
     }
+    case EMainFramePart::InfoBar:
+    case EMainFramePart::SectionBar:
+    case EMainFramePart::ProbeBar:
+        return CreateSectionBar(part);
     case EMainFramePart::MeasureDialog:
         // Made once, hidden, for the life of the frame; it deletes itself with its window.
         m_pMeasure = new CDistanceMeasureDlg(
@@ -1201,6 +1208,19 @@ IFloatingFrameWindow* CWxMainFrame::CreateFloatingWindow(CFloatingFrame& frame,
             TSectionViewActions& actions = view->GetView().m_actions;
             actions.showInfoBar = [this] { m_frame.ShowInfoBar(true); };
             actions.showProbeBar = [this] { m_frame.ShowProbeBar(true); };
+            actions.probeBarHasSubject = [this]
+            { return m_pProbeBar && m_pProbeBar->HasSubject(); };
+            actions.trackSectionPoint =
+                [this](CPlotSection* section, const double uv[2], bool refresh)
+            {
+                if (m_pProbeBar)
+                    m_pProbeBar->TrackSectionPoint(section, uv, refresh);
+            };
+            actions.updateProbeBar = [this]
+            {
+                if (m_pProbeBar)
+                    m_pProbeBar->UpdateFromSelection();
+            };
             view->m_onFocus = [this, view] { m_pActiveSectionView = view; };
             // The component under the cursor in move mode; nothing in zoom mode; the area
             // mode leaves the bar alone.
@@ -1338,6 +1358,12 @@ CWnd* CWxMainFrame::GetBarWindow(EDialogBar bar) const
         window = m_pVisualBar;
     else if (bar == EDialogBar::Transient)
         window = m_pTransient;
+    else if (bar == EDialogBar::Info)
+        window = m_pInfoBar;
+    else if (bar == EDialogBar::Section)
+        window = m_pSectionBar;
+    else if (bar == EDialogBar::Probe)
+        window = m_pProbeBar;
     return window && window->GetSafeHwnd() ? window : nullptr;
 }
 
@@ -1457,9 +1483,81 @@ void CWxMainFrame::OnCloseWindow(wxCloseEvent& event)
     m_frame.CloseFloatingFrames();
     DestroyMeasurePanel();
     DestroyVisualBar();
+    DestroySectionBars();
     if (CPlot3DDoc* doc = m_viewer.GetDocument())
         doc->CloseOptionsDialog();
     event.Skip();
+}
+
+bool CWxMainFrame::CreateSectionBar(EMainFramePart part)
+{
+    CPlot3DDoc* doc = m_viewer.GetDocument();
+    if (!doc)
+        return true;
+    // Each is made once, hidden, for the life of the frame; it deletes itself with its window.
+    CFrameLayout& layout = *m_viewer.GetSettings().frameLayout;
+    CUnitsTable* units = m_viewer.GetUnitsTable();
+    if (part == EMainFramePart::InfoBar)
+    {
+        m_pInfoBar = new CInfoBar(*doc, units, layout.GetInfoBarPlacement());
+        if (!m_pInfoBar->CreateBar(nullptr))
+        {
+            delete m_pInfoBar;
+            m_pInfoBar = nullptr;
+            return false;
+        }
+        m_frame.SetUpdateTarget(EDialogBar::Info, m_pInfoBar);
+        return true;
+    }
+    if (part == EMainFramePart::SectionBar)
+    {
+        m_pSectionBar = new CSectionInfoBar(*doc, units, layout.GetSectionInfoBarPlacement());
+        if (!m_pSectionBar->CreateBar(nullptr))
+        {
+            delete m_pSectionBar;
+            m_pSectionBar = nullptr;
+            return false;
+        }
+        m_pSectionBar->SetCommandSink(
+            [this](UINT command) { CallAfter([this, command] { (void)RunCommand(command); }); });
+        m_frame.SetUpdateTarget(EDialogBar::Section, m_pSectionBar);
+        return true;
+    }
+    m_pProbeBar = new CProbeWnd(*doc, units, layout.GetProbeWindowPlacement());
+    if (!m_pProbeBar->CreateBar(nullptr))
+    {
+        delete m_pProbeBar;
+        m_pProbeBar = nullptr;
+        return false;
+    }
+    // Add: the section view the user worked in last, else any, inserts at its cursor.
+    m_pProbeBar->SetInsertProbe(
+        [this]
+        {
+            CSectionViewWnd* view = m_pActiveSectionView;
+            for (const auto& entry : m_windows)
+                if (!view && entry.second->GetSectionView())
+                    view = entry.second->GetSectionView();
+            if (view)
+                (void)view->RunCommand(CSectionViewWnd::kInsertProbe);
+        });
+    return true;
+}
+
+void CWxMainFrame::DestroySectionBars()
+{
+    m_frame.SetUpdateTarget(EDialogBar::Info, nullptr);
+    m_frame.SetUpdateTarget(EDialogBar::Section, nullptr);
+    const auto destroy = [](auto*& bar)
+    {
+        if (!bar)
+            return;
+        bar->DestroyWindow(); // the bar deletes itself
+        bar = nullptr;
+    };
+    destroy(m_pInfoBar);
+    destroy(m_pSectionBar);
+    destroy(m_pProbeBar);
 }
 
 void CWxMainFrame::DestroyVisualBar()

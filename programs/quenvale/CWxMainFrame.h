@@ -22,6 +22,9 @@
 #include <vector>
 
 class CDistanceMeasureDlg;
+class CInfoBar;
+class CProbeWnd;
+class CSectionInfoBar;
 class CTransientInfoBar;
 class CVisualBar;
 class CWnd;
@@ -150,6 +153,10 @@ private:
     void DestroyMeasurePanel();
     /// Destroys the visualization bar, a top-level window of its own, if it is still there.
     void DestroyVisualBar();
+    /// Makes the information, section or probe bar.
+    bool CreateSectionBar(EMainFramePart part);
+    /// Destroys the information, section and probe bars that are still there.
+    void DestroySectionBars();
     /// The window of a bar that has one; null otherwise.
     CWnd* GetBarWindow(EDialogBar bar) const;
 
@@ -183,6 +190,11 @@ private:
     CVisualBar* m_pVisualBar = nullptr;
     /// The time-step bar, made with the frame (it deletes itself with its window).
     CTransientInfoBar* m_pTransient = nullptr;
+    /// The information, section and probe bars, made with the frame (each deletes itself
+    /// with its window).
+    CInfoBar* m_pInfoBar = nullptr;
+    CSectionInfoBar* m_pSectionBar = nullptr;
+    CProbeWnd* m_pProbeBar = nullptr;
     bool m_created = false;
 };
 } // namespace quenvale

@@ -135,16 +135,17 @@ TEST_F(CInfoBarTest, TypedCornersGiveTheAreaAndTheMeansOverIt)
     EXPECT_NEAR(m_section->GetInfoCorner(0)[0], u0, 1e-12);
     EXPECT_NEAR(m_section->GetInfoCorner(1)[1], v1, 1e-12);
     const double area = (u1 - u0) * (v1 - v0);
-    EXPECT_NEAR(Shown(InfoBar::kRows[0].value), m_units->ToDisplay(InfoBar::kAreaQuantity, area, false),
+    EXPECT_NEAR(Shown(InfoBar::kRows[0].value),
+                m_units->ToDisplay(InfoBar::kAreaQuantity, area, false),
                 1e-5 * m_units->ToDisplay(InfoBar::kAreaQuantity, area, false));
-    EXPECT_NEAR(Shown(InfoBar::kSizeU), m_units->ToDisplay(InfoBar::kLengthQuantity, u1 - u0, false),
-                1e-5);
+    EXPECT_NEAR(Shown(InfoBar::kSizeU),
+                m_units->ToDisplay(InfoBar::kLengthQuantity, u1 - u0, false), 1e-5);
     // Every field is linear: its mean is its value at the centre.
     const TPoint3D centre = World(0.5 * (u0 + u1), 0.5 * (v0 + v1));
     const CSVarDescriptor* scalar = m_section->GetScalarVariable();
     ASSERT_NE(scalar, nullptr);
-    EXPECT_NEAR(Shown(InfoBar::kRows[1].value), scalar->ToDisplayUnits(*m_units, FieldAt(0.0, 0, centre)),
-                1e-2);
+    EXPECT_NEAR(Shown(InfoBar::kRows[1].value),
+                scalar->ToDisplayUnits(*m_units, FieldAt(0.0, 0, centre)), 1e-2);
     const int axisU = m_section->GetAxis(0);
     const int axisV = m_section->GetAxis(1);
     EXPECT_NEAR(Shown(InfoBar::kRows[2].value), FieldAt(1000.0 * (1 + axisU), 0, centre), 1e-2);
@@ -170,8 +171,8 @@ TEST_F(CInfoBarTest, ACornerPairThatIsNoRectangleSwitchesTheAreaOffUntilCorrecte
     EXPECT_EQ(Text(InfoBar::kMaxU), "0.05") << "the corners keep their text";
     m_bar->SetDlgItemText(InfoBar::kMaxU, "0.3");
     ASSERT_TRUE(m_section->IsInfoAreaActive());
-    EXPECT_NEAR(m_section->GetInfoCorner(1)[0], m_units->FromDisplay(InfoBar::kLengthQuantity, 0.3, false),
-                1e-12);
+    EXPECT_NEAR(m_section->GetInfoCorner(1)[0],
+                m_units->FromDisplay(InfoBar::kLengthQuantity, 0.3, false), 1e-12);
     EXPECT_FALSE(Text(InfoBar::kRows[0].value).IsEmpty());
 }
 

@@ -157,6 +157,12 @@ TEST_F(CProbeWndTest, FollowsTheSectionPointAndLeavesTheSamePointAlone)
     m_bar->SetDlgItemText(ProbeBar::kPositionX, "mark");
     m_bar->TrackSectionPoint(m_section, uv);
     EXPECT_EQ(Text(ProbeBar::kPositionX), "mark");
+    // After a new time step the section view asks for the same point again.
+    ASSERT_TRUE(m_doc.LoadTimeStep(2));
+    m_bar->TrackSectionPoint(m_section, uv, true);
+    EXPECT_NE(Text(ProbeBar::kPositionX), "mark");
+    EXPECT_NEAR(Shown(ProbeBar::kScalarValue), Scalar(FieldAt(0.0, 2, p)), 1e-2);
+    m_bar->SetDlgItemText(ProbeBar::kPositionX, "mark");
     const double other[2] = {0.25, 1.5};
     m_bar->TrackSectionPoint(m_section, other);
     EXPECT_NE(Text(ProbeBar::kPositionX), "mark");
@@ -186,9 +192,9 @@ TEST_F(CProbeWndTest, TypedCoordinatesMoveTheSubjectProbe)
         double value;
     };
     const Case cases[] = {
-        {" 0.25 ", true, 0.25},  {"\t0.75\t", true, 0.75}, {"0.25x", false, 0.0},
-        {"-0", false, 0.0},      {"0", true, 0.0},         {"abc", false, 0.0},
-        {"", false, 0.0},        {"1e-1", true, 0.1},      {"- 0.3", false, 0.0},
+        {" 0.25 ", true, 0.25}, {"\t0.75\t", true, 0.75}, {"0.25x", false, 0.0},
+        {"-0", false, 0.0},     {"0", true, 0.0},         {"abc", false, 0.0},
+        {"", false, 0.0},       {"1e-1", true, 0.1},      {"- 0.3", false, 0.0},
     };
     for (const Case& c : cases)
     {
@@ -282,7 +288,8 @@ TEST_F(CProbeWndTest, CopyAllWritesTheHeaderAndOneLinePerStepAtTheProbe)
     for (int s = 0; s < 3; ++s)
     {
         SCOPED_TRACE(s);
-        const std::vector<std::string> row = SplitProbeText(lines[static_cast<std::size_t>(3 + s)], '\t');
+        const std::vector<std::string> row =
+            SplitProbeText(lines[static_cast<std::size_t>(3 + s)], '\t');
         ASSERT_EQ(row.size(), 5u);
         EXPECT_NEAR(std::stod(row[0]), 0.5 + s, 1e-9);
         // "%g" keeps six digits.
@@ -298,7 +305,8 @@ TEST_F(CProbeWndTest, CopyAllWithOnlyAScalarAndWithoutVariables)
     m_doc.SetSectionVectorVariable(nullptr, m_section);
     const double uv[2] = {0.75, 1.5};
     m_bar->TrackSectionPoint(m_section, uv);
-    const std::vector<std::string> lines = SplitProbeText(m_bar->BuildTableText().GetString(), '\n');
+    const std::vector<std::string> lines =
+        SplitProbeText(m_bar->BuildTableText().GetString(), '\n');
     ASSERT_EQ(lines.size(), 7u);
     EXPECT_EQ(SplitProbeText(lines[2], '\t').size(), 2u);
     EXPECT_EQ(SplitProbeText(lines[5], '\t').size(), 2u);

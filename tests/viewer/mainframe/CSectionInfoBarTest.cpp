@@ -121,8 +121,8 @@ protected:
     }
     double EditValue() const
     {
-        return m_units->FromDisplay(9, std::stod(m_bar->GetDlgItemText(SectionBar::kPositionEdit).GetString()),
-                                    false);
+        return m_units->FromDisplay(
+            9, std::stod(m_bar->GetDlgItemText(SectionBar::kPositionEdit).GetString()), false);
     }
     bool Enabled(int id) const { return m_bar->GetDlgItem(id)->IsWindowEnabled() != FALSE; }
 

@@ -33,7 +33,8 @@ inline TPlotFileModel ThreeStepModel()
         step.time = 0.5f + static_cast<float>(s);
         for (int v = 1; v <= 4; ++v)
             step.fields.push_back(
-                {v, {{1, NodeValues(3, 3, 4, 100.0f * static_cast<float>(s) + 1000.0f * (v - 1))}}});
+                {v,
+                 {{1, NodeValues(3, 3, 4, 100.0f * static_cast<float>(s) + 1000.0f * (v - 1))}}});
         model.steps.push_back(step);
     }
     return model;

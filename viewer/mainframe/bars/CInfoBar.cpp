@@ -156,8 +156,9 @@ void CInfoBar::Refill(bool relabel)
     SetDlgItemText(kSizeU, FormatInfoNumber(length(high[0]) - length(low[0])));
     SetDlgItemText(kSizeV, FormatInfoNumber(length(high[1]) - length(low[1])));
     const double area = section->GetInfoArea();
-    SetDlgItemText(kRows[0].value,
-                   FormatInfoNumber(m_units ? m_units->ToDisplay(kAreaQuantity, area, false) : area));
+    SetDlgItemText(
+        kRows[0].value,
+        FormatInfoNumber(m_units ? m_units->ToDisplay(kAreaQuantity, area, false) : area));
 
     // The variable rows: the scalar, then the vector's components along the plane's axes.
     struct TVariableRow
@@ -181,10 +182,11 @@ void CInfoBar::Refill(bool relabel)
             const CSVarDescriptor* part = vector->m_components[section->GetAxis(i)];
             const int quantity = part ? part->m_unitKind : vector->m_unitKind;
             const double mean = section->GetInfoMeanInPlane(i);
-            const CString name = part ? part->m_name : vector->m_name + " " + section->GetAxisName(i);
-            rows.push_back({name + " :", quantity,
-                            m_units && quantity >= 0 ? m_units->ToDisplay(quantity, mean, false)
-                                                     : mean});
+            const CString name =
+                part ? part->m_name : vector->m_name + " " + section->GetAxisName(i);
+            rows.push_back(
+                {name + " :", quantity,
+                 m_units && quantity >= 0 ? m_units->ToDisplay(quantity, mean, false) : mean});
         }
     for (std::size_t i = 1; i < kRows.size(); ++i)
         SetDlgItemText(kRows[i].value,
@@ -242,8 +244,7 @@ void CInfoBar::OnCornerChanged(int id)
     const std::optional<double> typed = ParseDouble(GetDlgItemText(id).Left(64).GetString());
     if (!typed)
         return;
-    const double value =
-        m_units ? m_units->FromDisplay(kLengthQuantity, *typed, false) : *typed;
+    const double value = m_units ? m_units->FromDisplay(kLengthQuantity, *typed, false) : *typed;
     CPlotSection* section = m_doc.GetCurrentSection();
     if (!section)
         return;

@@ -31,19 +31,19 @@ constexpr std::array<int, 3> kPositionEdits{CProbeWnd::kPositionX, CProbeWnd::kP
 constexpr std::array<int, 3> kVectorEdits{CProbeWnd::kVectorX, CProbeWnd::kVectorY,
                                           CProbeWnd::kVectorZ};
 /// The fields Copy joins, in their order.
-constexpr std::array<int, 7> kCopyFields{CProbeWnd::kPositionX, CProbeWnd::kPositionY,
-                                         CProbeWnd::kPositionZ, CProbeWnd::kScalarValue,
-                                         CProbeWnd::kVectorX,   CProbeWnd::kVectorY,
-                                         CProbeWnd::kVectorZ};
+constexpr std::array<int, 7> kCopyFields{
+    CProbeWnd::kPositionX, CProbeWnd::kPositionY, CProbeWnd::kPositionZ, CProbeWnd::kScalarValue,
+    CProbeWnd::kVectorX,   CProbeWnd::kVectorY,   CProbeWnd::kVectorZ};
 
 struct TProbeTip
 {
     int id;
     const char* text;
 };
-constexpr std::array<TProbeTip, 3> kProbeTips{{{CProbeWnd::kAdd, "Insert Probe"},
-                                     {CProbeWnd::kCopy, "Copy values to clipboard"},
-                                     {CProbeWnd::kCopyAll, "Copy values and headers to clipboard"}}};
+constexpr std::array<TProbeTip, 3> kProbeTips{
+    {{CProbeWnd::kAdd, "Insert Probe"},
+     {CProbeWnd::kCopy, "Copy values to clipboard"},
+     {CProbeWnd::kCopyAll, "Copy values and headers to clipboard"}}};
 
 CString FormatProbeNumber(double value)
 {
@@ -75,8 +75,7 @@ bool DefinedAtProbe(const CSVarDescriptor* variable, const CPlotComponent* compo
 FramesTableHelper::FramesTableHelper(const CPlot3DDoc& doc, const CUnitsTable* units,
                                      const CSVarDescriptor* scalar, const CVVarDescriptor* vector,
                                      const TPoint3D& point, const CString& header)
-    : m_doc(doc), m_units(units), m_vector(vector), m_scalar(scalar), m_point(point),
-      m_text(header)
+    : m_doc(doc), m_units(units), m_vector(vector), m_scalar(scalar), m_point(point), m_text(header)
 {
 }
 
@@ -102,7 +101,8 @@ int FramesTableHelper::ProcessFrame(int step, const CScalarFieldContainer* field
         {
             m_text += "\t";
             if (found)
-                m_text += FormatProbeNumber(ProbeToDisplay(m_units, m_vector->m_unitKind, value[i]));
+                m_text +=
+                    FormatProbeNumber(ProbeToDisplay(m_units, m_vector->m_unitKind, value[i]));
         }
     }
     m_text += "\n";
@@ -284,11 +284,11 @@ void CProbeWnd::ShowSubject()
     ShowValues(probe->GetPosition(), m_doc.GetCurrentSection(), scalar, vector, nullptr);
 }
 
-void CProbeWnd::TrackSectionPoint(CPlotSection* section, const double uv[2])
+void CProbeWnd::TrackSectionPoint(CPlotSection* section, const double uv[2], bool refresh)
 {
     if (!section || !GetSafeHwnd() || !IsWindowVisible() || m_subject)
         return;
-    if (m_hasLastPoint && section == m_lastSection && uv[0] == m_lastPoint[0] &&
+    if (!refresh && m_hasLastPoint && section == m_lastSection && uv[0] == m_lastPoint[0] &&
         uv[1] == m_lastPoint[1])
         return;
     m_lastSection = section;
@@ -327,7 +327,8 @@ void CProbeWnd::ShowValues(const TPoint3D& point, const CPlotSection* section, d
         }
         ShowLabel(kScalarLabel, true);
         SetTextIfChanged(kScalarValue, DefinedAtProbe(m_scalar, component)
-                                           ? FormatProbeNumber(ProbeToDisplay(m_units, m_scalar->m_unitKind, scalar))
+                                           ? FormatProbeNumber(ProbeToDisplay(
+                                                 m_units, m_scalar->m_unitKind, scalar))
                                            : CString());
     }
     else
@@ -356,7 +357,8 @@ void CProbeWnd::ShowValues(const TPoint3D& point, const CPlotSection* section, d
         ShowLabel(kVectorLabel, false);
     for (int i = 0; i < 3; ++i)
         SetTextIfChanged(kVectorEdits[static_cast<std::size_t>(i)],
-                         vectorShown ? FormatProbeNumber(ProbeToDisplay(m_units, m_vector->m_unitKind, vector[i]))
+                         vectorShown ? FormatProbeNumber(
+                                           ProbeToDisplay(m_units, m_vector->m_unitKind, vector[i]))
                                      : CString());
     UpdateLabelUnits();
 }
@@ -397,7 +399,8 @@ void CProbeWnd::OnOK()
     {
         const std::optional<double> typed =
             ParseCoordinate(GetDlgItemText(kPositionEdits[static_cast<std::size_t>(i)]));
-        const double shown = typed ? *typed : ProbeToDisplay(m_units, kLengthQuantity, reference[i]);
+        const double shown =
+            typed ? *typed : ProbeToDisplay(m_units, kLengthQuantity, reference[i]);
         point[i] = m_units ? m_units->FromDisplay(kLengthQuantity, shown, false) : shown;
     }
     auto* node = DYNAMIC_DOWNCAST(CObjManProbe, m_subject);

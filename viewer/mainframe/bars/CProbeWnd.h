@@ -34,8 +34,9 @@ class FramesTableHelper : public IFrameProcessor
 {
 public:
     /// `text` starts as the header; `units` converts the values (null: SI as they are).
-    FramesTableHelper(const CPlot3DDoc& doc, const CUnitsTable* units, const CSVarDescriptor* scalar,
-                      const CVVarDescriptor* vector, const TPoint3D& point, const CString& header);
+    FramesTableHelper(const CPlot3DDoc& doc, const CUnitsTable* units,
+                      const CSVarDescriptor* scalar, const CVVarDescriptor* vector,
+                      const TPoint3D& point, const CString& header);
     /// Appends the step's line: its time, then tab-separated the scalar and the three vector
     /// components in display units (empty where the step has no value); the next step, or -1
     /// after the last.
@@ -93,8 +94,9 @@ public:
     /// The document's current object becomes the subject (a probe, or a monitor probe under a
     /// wrapper of the bar's), or the bar follows the pointer again.
     void UpdateFromSelection();
-    /// The pointer is at `uv` of `section`: shown while the bar is visible and has no subject.
-    void TrackSectionPoint(CPlotSection* section, const double uv[2]);
+    /// The pointer is at `uv` of `section`: shown while the bar is visible and has no subject;
+    /// the point shown already is shown again only with `refresh` (its values changed).
+    void TrackSectionPoint(CPlotSection* section, const double uv[2], bool refresh = false);
     /// Shows the subject's probe again (after its values changed).
     void RefreshFromProbe();
     /// Writes the controls: the point, and the section's variables' values there (`component`

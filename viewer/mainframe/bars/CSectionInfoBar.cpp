@@ -239,9 +239,8 @@ void CSectionInfoBar::Refresh(int parts)
     if (parts & kPartObject)
     {
         CObjManNode* root = m_doc.GetComponentsRoot();
-        CObjManNode* found = root && !m_objectPath.IsEmpty()
-                                 ? CObjManNode::FindByPath(root, m_objectPath)
-                                 : nullptr;
+        CObjManNode* found =
+            root && !m_objectPath.IsEmpty() ? CObjManNode::FindByPath(root, m_objectPath) : nullptr;
         if (!found)
         {
             CObjManNode* current = m_doc.GetCurrentObject();
@@ -300,7 +299,8 @@ void CSectionInfoBar::UpdateAlignmentControls()
     SetDlgItemText(kGo, m_running ? "STOP" : "GO");
     if (m_section)
     {
-        CheckRadioButton(kClipPlus, kClipMinus, m_section->GetClipSide() == 0 ? kClipPlus : kClipMinus);
+        CheckRadioButton(kClipPlus, kClipMinus,
+                         m_section->GetClipSide() == 0 ? kClipPlus : kClipMinus);
         const int code = m_section->GetNormal();
         const char* letter = kAxisLetters[code == 0 ? 2 : code == 1 ? 1 : 0];
         CString text;
@@ -371,8 +371,7 @@ void CSectionInfoBar::OnHScroll(UINT code, UINT pos, CWnd* control)
     {
         if (!m_section)
             return;
-        const int value =
-            code == SB_THUMBTRACK ? static_cast<int>(pos) : m_positionSlider.GetPos();
+        const int value = code == SB_THUMBTRACK ? static_cast<int>(pos) : m_positionSlider.GetPos();
         // The section follows the thumb while it is dragged.
         m_position = SectionSweep::PositionFromSlider(value, m_rangeMin, m_rangeMax);
         ApplyPlane();
@@ -486,7 +485,8 @@ bool CSectionInfoBar::VariableAlignment(int choice, double& position) const
 {
     if (!m_alignVariable || m_axis < 0 || choice < 0)
         return false;
-    const TPoint3D& point = choice == 0 ? m_alignVariable->m_stepMinPoint : m_alignVariable->m_stepMaxPoint;
+    const TPoint3D& point =
+        choice == 0 ? m_alignVariable->m_stepMinPoint : m_alignVariable->m_stepMaxPoint;
     if (point[m_axis] == -DBL_MAX)
         return false;
     position = point[m_axis];
@@ -502,10 +502,10 @@ bool CSectionInfoBar::ObjectAlignment(int choice, double& position) const
     const auto& domain = m_doc.GetDomainBox();
     TPoint3D low = domain[1];
     TPoint3D high = domain[0];
-    if (!m_alignObject->GetBoundingBox(low, high, true) || low == domain[1] ||
-        high == domain[0] || low[m_axis] > high[m_axis])
+    if (!m_alignObject->GetBoundingBox(low, high, true) || low == domain[1] || high == domain[0] ||
+        low[m_axis] > high[m_axis])
         return false;
-    position = choice == 0 ? low[m_axis]
+    position = choice == 0   ? low[m_axis]
                : choice == 1 ? 0.5 * (low[m_axis] + high[m_axis])
                              : high[m_axis];
     return true;
@@ -529,9 +529,9 @@ void CSectionInfoBar::OnVariableChoice(UINT id)
 
 void CSectionInfoBar::OnObjectChoice(UINT id)
 {
-    const int choice = static_cast<int>(id) == kObjectMin ? 0
+    const int choice = static_cast<int>(id) == kObjectMin      ? 0
                        : static_cast<int>(id) == kObjectCentre ? 1
-                                                              : 2;
+                                                               : 2;
     double position = 0.0;
     if (ObjectAlignment(choice, position))
     {

@@ -552,6 +552,19 @@ void CPlot3DViewSection::OnUpdate(std::uint32_t hint)
         Refresh(true, true);
 }
 
+void CPlot3DViewSection::UpdateProbeBar(std::uint32_t hint)
+{
+    if (!m_section)
+        return;
+    // Plane moved or turned, variables, units or time step: new values at the same point.
+    constexpr std::uint32_t kValuesChanged = 0x21022;
+    constexpr std::uint32_t kCurrentObject = 0x10000;
+    if ((hint & kValuesChanged) && m_actions.trackSectionPoint)
+        m_actions.trackSectionPoint(m_section, m_cursorPoint, true);
+    if ((hint & (kValuesChanged | kCurrentObject)) && m_actions.updateProbeBar)
+        m_actions.updateProbeBar();
+}
+
 // ---------------------------------------------------------------------------------------------
 // States and history
 

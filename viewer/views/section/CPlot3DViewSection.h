@@ -80,6 +80,11 @@ struct TSectionViewActions
     std::function<void()> showProbeBar;
     /// True when the probe bar exists and follows a probe of its own.
     std::function<bool()> probeBarHasSubject;
+    /// The probe bar shows the values at the plane point of the section (`refresh`: also when
+    /// the point is the one shown, whose values changed).
+    std::function<void(CPlotSection* section, const double uv[2], bool refresh)> trackSectionPoint;
+    /// The probe bar takes the document's current object as its subject again.
+    std::function<void()> updateProbeBar;
     /// The sampled value under the pointer for the palette window's indicator.
     std::function<void(double value)> showValue;
 };
@@ -174,6 +179,9 @@ public:
     // Document hints
 
     void OnUpdate(std::uint32_t hint);
+    /// After an update: the probe bar follows the cursor point again and takes its subject
+    /// anew when the hint changed what it shows (nothing without a section).
+    void UpdateProbeBar(std::uint32_t hint);
 
     // States and history
 

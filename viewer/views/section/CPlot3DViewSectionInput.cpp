@@ -410,6 +410,8 @@ void CPlot3DViewSection::SetCursorFromPoint(CPoint point, bool sample)
                        &m_cursorComponent);
     if (m_scalar && m_focused && m_actions.showValue)
         m_actions.showValue(m_cursorValue);
+    if (m_actions.trackSectionPoint)
+        m_actions.trackSectionPoint(m_section, m_cursorPoint, false);
 }
 
 int CPlot3DViewSection::OnSetCursor(CPoint point, UINT flags)

@@ -168,6 +168,7 @@ void CSectionViewWnd::SetPalette(const TPaletteEntry* palette)
 void CSectionViewWnd::OnUpdate(IPlotUpdateReceiver* /*sender*/, std::uint32_t hint)
 {
     m_view.OnUpdate(hint);
+    m_view.UpdateProbeBar(hint);
     SyncCapture();
     ViewChanged();
 }

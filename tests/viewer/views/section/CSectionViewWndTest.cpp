@@ -33,6 +33,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace plotfile_test;
 
@@ -246,5 +247,54 @@ TEST_F(CSectionViewWndTest, CommandsSwitchModesAndTurnTheViewWithTheirCheckMarks
     ASSERT_TRUE(m_view->RunCommand(CSectionViewWnd::kPreviousView));
     expected.FlipHorizontal();
     EXPECT_EQ(view.GetCurrentOrientation(), expected);
+}
+
+TEST_F(CSectionViewWndTest, ThePointerAndTheDocumentsUpdatesDriveTheProbeBar)
+{
+    struct TTrack
+    {
+        double uv[2];
+        bool refresh;
+    };
+    std::vector<TTrack> tracks;
+    int selections = 0;
+    TSectionViewActions& actions = m_view->GetView().m_actions;
+    actions.trackSectionPoint = [&](CPlotSection* section, const double uv[2], bool refresh)
+    {
+        EXPECT_EQ(section, m_doc.GetCurrentSection());
+        tracks.push_back({{uv[0], uv[1]}, refresh});
+    };
+    actions.updateProbeBar = [&] { ++selections; };
+    const CRect image = m_view->GetView().GetImageRect();
+    ASSERT_TRUE(CHeadlessHost::MouseMove(*m_view, image.CenterPoint()));
+    ASSERT_EQ(tracks.size(), 1u);
+    EXPECT_FALSE(tracks[0].refresh);
+    EXPECT_EQ(tracks[0].uv[0], m_view->GetView().GetCursorPoint()[0]);
+    EXPECT_EQ(selections, 0);
+
+    struct Case
+    {
+        std::uint32_t hint;
+        std::size_t tracks;
+        int selections;
+    };
+    // Plane moved (0x2), variables (0x20), units (0x1000), time step (0x20000): the same
+    // point again with its new values, then the subject; the current object (0x10000): only
+    // the subject; anything else: nothing.
+    const Case cases[] = {{0x2, 1, 1},      {0x20, 1, 1},   {0x1000, 1, 1},
+                          {0x20000, 1, 1}, {0x10000, 0, 1}, {0x400, 0, 0}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.hint);
+        tracks.clear();
+        selections = 0;
+        m_view->OnUpdate(nullptr, c.hint);
+        ASSERT_EQ(tracks.size(), c.tracks);
+        if (c.tracks)
+        {
+            EXPECT_TRUE(tracks[0].refresh);
+        }
+        EXPECT_EQ(selections, c.selections);
+    }
 }
 } // namespace
