@@ -111,6 +111,10 @@ public:
     void PostFrameCommand(UINT command) override;
     /// The visualization bar; null before the frame made it.
     CVisualBar* GetVisualBar() const { return m_pVisualBar; }
+    /// The information, section and probe bars; null before the frame made them.
+    CInfoBar* GetInfoBar() const { return m_pInfoBar; }
+    CSectionInfoBar* GetSectionBar() const { return m_pSectionBar; }
+    CProbeWnd* GetProbeBar() const { return m_pProbeBar; }
 
     // IStatusLineContent: the status bar has no pane of its own drawing.
     int GetDrawnPane() const override { return -1; }

@@ -1,12 +1,14 @@
 // The section frame of the real program: after "Create Section" the Section window command
 // opens a frame whose view shows the section's raster in the palette's colours, the block's
 // footprint hatched over it, and the document's Undo takes back the view's own changes.
-#include "tests/platform/wx/CPointerWatch.h"
-#include "tests/programs/quenvale/ViewerGuiSupport.h"
-
+// The program's windows (and the GL headers under them) come before X11's, whose macros
+// clash with their names.
 #include "CAppObj.h"
 #include "CWxFloatingFrame.h"
 #include "CWxMainFrame.h"
+
+#include "tests/platform/wx/CPointerWatch.h"
+#include "tests/programs/quenvale/ViewerGuiSupport.h"
 
 #include "viewer/views/section/CSectionViewWnd.h"
 

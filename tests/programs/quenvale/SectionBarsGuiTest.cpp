@@ -1,0 +1,312 @@
+// The bars beside a section frame in the real program: the probe bar follows the pointer over
+// the section and its Add inserts a probe, Copy All reaches the X clipboard where another
+// program reads it, and dragging the section bar's slider moves the section in the 3-D frame.
+// The program's windows (and the GL headers under them) come before X11's, whose macros
+// clash with their names.
+#include "CAppObj.h"
+#include "CWxFloatingFrame.h"
+#include "CWxMainFrame.h"
+
+#include "tests/platform/wx/CPointerWatch.h"
+#include "tests/programs/quenvale/ViewerGuiSupport.h"
+
+#include "viewer/views/scene3d/CPlot3DViewScene.h"
+#include "viewer/views/section/CSectionViewWnd.h"
+
+#include "viewer/mainframe/CFloatingFrame.h"
+#include "viewer/mainframe/CMainFrame.h"
+#include "viewer/mainframe/bars/CProbeWnd.h"
+#include "viewer/mainframe/bars/CSectionInfoBar.h"
+
+#include "viewer/document/CPlot3DDoc.h"
+
+#include "viewer/frame/CObjManSection.h"
+#include "viewer/frame/ObjManRootGroups.h"
+
+#include "viewer/fields/CPlotSection.h"
+
+#include "foundation/CUnitsTable.h"
+#include "foundation/dialogs/ClipboardUtils.h"
+
+#include "platform/wx/CWxPeer.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/uiaction.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <future>
+#include <string>
+#include <vector>
+
+using namespace quenvale_gui;
+
+namespace
+{
+constexpr UINT kCreateSection = 33035;
+constexpr UINT kSectionWindow = 33073;
+
+/// The text another program reads from the X clipboard (xclip), while this one serves it.
+std::string ReadXClipboard()
+{
+    std::future<std::string> reading = std::async(
+        std::launch::async,
+        []
+        {
+            std::string text;
+            if (FILE* pipe = ::popen("xclip -o -selection clipboard 2>/dev/null", "r"))
+            {
+                char buffer[4096];
+                std::size_t n = 0;
+                while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+                    text.append(buffer, n);
+                ::pclose(pipe);
+            }
+            return text;
+        });
+    // The clipboard's owner answers the request from its event loop.
+    WaitFor(
+        [&]
+        {
+            wxYield();
+            return reading.wait_for(std::chrono::milliseconds(10)) == std::future_status::ready;
+        },
+        10);
+    return reading.get();
+}
+
+/// The toolkit's window of a control.
+wxWindow* ToolkitWindow(CWnd& control)
+{
+    auto* peer = dynamic_cast<CWxPeer*>(control.GetPeer());
+    return peer ? peer->GetWindow() : nullptr;
+}
+
+/// Clicks a control until `done` says the click arrived (a click the display delivers before
+/// the window takes input is lost; buttons report no motion that would tell when it does).
+template <class Done> bool ClickUntil(wxUIActionSimulator& input, CWnd& control, Done done)
+{
+    wxWindow* window = ToolkitWindow(control);
+    if (!window)
+        return false;
+    const wxPoint centre =
+        window->GetScreenPosition() + wxPoint(window->GetSize().x / 2, window->GetSize().y / 2);
+    for (int attempt = 0; attempt < 5; ++attempt)
+    {
+        input.MouseMove(centre);
+        WaitFor(
+            [&]
+            {
+                wxYield();
+                return wxGetMousePosition() == centre;
+            },
+            5);
+        input.MouseClick();
+        if (WaitFor(
+                [&]
+                {
+                    wxYield();
+                    return done();
+                },
+                3))
+            return true;
+    }
+    return false;
+}
+
+/// The middle of a control on the screen, as the toolkit places it.
+wxPoint ScreenCentre(CWnd& control)
+{
+    auto* peer = dynamic_cast<CWxPeer*>(control.GetPeer());
+    if (!peer || !peer->GetWindow())
+        return wxPoint(-1, -1);
+    const wxWindow& window = *peer->GetWindow();
+    return window.GetScreenPosition() + wxPoint(window.GetSize().x / 2, window.GetSize().y / 2);
+}
+
+class CSectionBarsGuiTest : public CViewerGuiTest
+{
+protected:
+    quenvale::CWxFloatingFrame* Window(EFloatingFrameKind kind)
+    {
+        for (CFloatingFrame* f : m_frame->GetFrame().GetFrames().GetCreationOrder())
+            if (f->GetKind() == kind)
+                return dynamic_cast<quenvale::CWxFloatingFrame*>(f->GetWindow());
+        return nullptr;
+    }
+    /// The middle half of a window's picture.
+    std::vector<std::uint32_t> Middle(wxWindow& window)
+    {
+        window.Refresh();
+        window.Update();
+        wxYield();
+        const wxSize size = window.GetSize();
+        return GrabScreen(wxRect(window.GetScreenPosition() + wxPoint(size.x / 4, size.y / 4),
+                                 wxSize(size.x / 2, size.y / 2)));
+    }
+};
+
+TEST_F(CSectionBarsGuiTest, TheProbeBarFollowsThePointerAndTheSliderMovesTheSection)
+{
+    ASSERT_NO_FATAL_FAILURE(StartOn(BlockModel()));
+    CPlot3DDoc* doc = m_viewer->GetDocument();
+    ASSERT_TRUE(doc);
+    ASSERT_TRUE(m_frame->RunCommand(kCreateSection));
+    CPlotSection* section = doc->GetCurrentSection();
+    ASSERT_TRUE(section);
+    // Normal to x near the domain's low side; the section bar works on the current object's
+    // section.
+    doc->SetSectionPlane(2, 0.5, section);
+    doc->SetCurrentObject(doc->GetCurrentSectionNode());
+    doc->NotifyViews(nullptr, 0x10000);
+
+    ASSERT_TRUE(m_frame->GetFrame().CreateModelFrame());
+    quenvale::CWxFloatingFrame* model3d = Window(EFloatingFrameKind::Model);
+    ASSERT_TRUE(model3d && model3d->GetSceneView());
+    wxWindow* canvas = model3d->GetChildren().empty() ? nullptr : model3d->GetChildren().front();
+    ASSERT_TRUE(canvas);
+    ASSERT_TRUE(m_frame->RunCommand(kSectionWindow));
+    quenvale::CWxFloatingFrame* sectionFrame = Window(EFloatingFrameKind::Section);
+    ASSERT_TRUE(sectionFrame && sectionFrame->GetSectionView());
+    CSectionViewWnd* view = sectionFrame->GetSectionView();
+    wxWindow* area = sectionFrame->GetChildren().front();
+    CProbeWnd* probeBar = m_frame->GetProbeBar();
+    CSectionInfoBar* sectionBar = m_frame->GetSectionBar();
+    ASSERT_TRUE(probeBar && sectionBar);
+    ASSERT_TRUE(WaitFor(
+        [&]
+        {
+            wxYield();
+            return area->IsShownOnScreen() && view->GetView().HasImage() &&
+                   canvas->IsShownOnScreen() && model3d->GetSceneView()->HasScene() &&
+                   probeBar->IsWindowVisible() && sectionBar->IsWindowVisible();
+        },
+        10));
+    ASSERT_EQ(sectionBar->GetSection(), section);
+    // Without the palette window the bars are not set beside it: the probe bar is put where
+    // nothing covers it, under the section's picture.
+    probeBar->SetWindowPos(nullptr, 500, 600, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    if (wxWindow* window = ToolkitWindow(*probeBar))
+        window->Raise();
+    WaitFor(
+        [&]
+        {
+            wxYield();
+            CRect rect;
+            probeBar->GetWindowRect(&rect);
+            return rect.left == 500;
+        },
+        5);
+
+    // The pointer over the section: the probe bar shows the point and the value there.
+    const CRect image = view->GetView().GetImageRect();
+    wxUIActionSimulator input;
+    CPointerWatch pointer(*area);
+    const CPoint at(image.left + image.Width() / 3, image.top + image.Height() / 2);
+    ASSERT_TRUE(pointer.MoveTo(input, ScreenPointOf(*view, at)));
+    const CUnitsTable& units = doc->GetUnitsTable();
+    CString expected;
+    ASSERT_TRUE(WaitFor(
+        [&]
+        {
+            wxYield();
+            double xyz[3];
+            section->ToWorld(view->GetView().GetCursorPoint(), xyz);
+            expected.Format("%g", units.ToDisplay(CProbeWnd::kLengthQuantity, xyz[1], false));
+            return probeBar->GetDlgItemText(CProbeWnd::kPositionY) == expected;
+        },
+        5))
+        << probeBar->GetDlgItemText(CProbeWnd::kPositionY).GetString() << " not "
+        << expected.GetString();
+    EXPECT_FALSE(probeBar->GetDlgItemText(CProbeWnd::kScalarValue).IsEmpty());
+
+    if (const char* shot = std::getenv("QUENVALE_BARS_SHOT0"))
+        SaveWholeScreen(shot);
+    // Copy All: the table reaches the X clipboard, where another program reads it.
+    CWnd* copyAll = probeBar->GetDlgItem(CProbeWnd::kCopyAll);
+    ASSERT_TRUE(copyAll);
+    // The bar puts the table on the clipboard when the click arrives.
+    EXPECT_TRUE(ClickUntil(input, *copyAll,
+                           []
+                           {
+                               std::vector<char> buffer(
+                                   static_cast<std::size_t>(GetClipboardText(nullptr, 0)) + 1);
+                               GetClipboardText(buffer.data(), static_cast<int>(buffer.size()));
+                               return std::string(buffer.data()).rfind("Position(", 0) == 0;
+                           }));
+    std::string table;
+    WaitFor(
+        [&]
+        {
+            table = ReadXClipboard();
+            return table.rfind("Position(", 0) == 0;
+        },
+        10);
+    EXPECT_EQ(table.rfind("Position(", 0), 0u) << table;
+    EXPECT_NE(table.find("Time (sec)\t"), std::string::npos) << table;
+
+    // Add: a probe at the section view's cursor, which becomes the bar's subject.
+    CWnd* add = probeBar->GetDlgItem(CProbeWnd::kAdd);
+    ASSERT_TRUE(add);
+    ASSERT_TRUE(
+        ClickUntil(input, *add, [&] { return doc->GetProbes()->GetChildCount() > 0; }));
+    EXPECT_EQ(doc->GetProbes()->GetChildCount(), 1);
+    EXPECT_TRUE(WaitFor(
+        [&]
+        {
+            wxYield();
+            return probeBar->HasSubject();
+        },
+        5));
+
+    // The new probe is the current object: the section bar works on a section again once its
+    // node is chosen. Dragging the slider: the section follows, and so does the 3-D picture.
+    doc->SetCurrentObject(doc->GetCurrentSectionNode());
+    doc->NotifyViews(nullptr, 0x10000);
+    ASSERT_EQ(sectionBar->GetSection(), section);
+    const std::vector<std::uint32_t> before = Middle(*canvas);
+    CWnd* slider = sectionBar->GetDlgItem(CSectionInfoBar::kPositionSlider);
+    ASSERT_TRUE(slider);
+    const wxPoint middle = ScreenCentre(*slider);
+    auto* sliderPeer = dynamic_cast<CWxPeer*>(slider->GetPeer());
+    ASSERT_TRUE(sliderPeer && sliderPeer->GetWindow());
+    const CRect track(CPoint(middle.x - sliderPeer->GetWindow()->GetSize().x / 2, middle.y),
+                      CSize(sliderPeer->GetWindow()->GetSize().x, 1));
+    const double start = section->GetPosition();
+    const int y = middle.y;
+    input.MouseMove(wxPoint(track.left + track.Width() / 6, y));
+    WaitFor([&] { return wxGetMousePosition().x == track.left + track.Width() / 6; }, 5);
+    input.MouseDown();
+    for (int step = 1; step <= 8; ++step)
+    {
+        input.MouseMove(wxPoint(track.left + track.Width() / 6 + step * track.Width() / 12, y));
+        for (int i = 0; i < 5; ++i)
+        {
+            wxYield();
+            wxMilliSleep(10);
+        }
+    }
+    input.MouseUp();
+    EXPECT_TRUE(WaitFor(
+        [&]
+        {
+            wxYield();
+            return section->GetPosition() > start + 0.5;
+        },
+        5))
+        << section->GetPosition();
+    std::vector<std::uint32_t> after;
+    EXPECT_TRUE(WaitFor(
+        [&]
+        {
+            after = Middle(*canvas);
+            return after != before;
+        },
+        5))
+        << "the 3-D picture did not change";
+    if (const char* shot = std::getenv("QUENVALE_BARS_SHOT"))
+        SaveWholeScreen(shot);
+}
+
+} // namespace
