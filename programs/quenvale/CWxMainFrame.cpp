@@ -291,6 +291,7 @@ CWxMainFrame::~CWxMainFrame()
     // as a top-level window that keeps the program's event loop alive.
     DestroyMeasurePanel();
     DestroyVisualBar();
+    DestroySectionBars();
     // The Options window, a top-level window of its own, goes with the main window.
     if (CPlot3DDoc* doc = m_viewer.GetDocument())
         doc->CloseOptionsDialog();
