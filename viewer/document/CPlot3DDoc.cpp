@@ -155,6 +155,8 @@ void CPlot3DDoc::ClearData()
     m_domainBox.Clear();
     m_updates.Reset();
     m_dataLoaded = 0;
+    m_reportItems.clear();
+    m_configurationPath.Empty();
 }
 
 BOOL CPlot3DDoc::OnNewDocument()
@@ -168,10 +170,24 @@ BOOL CPlot3DDoc::OnNewDocument()
 
 BOOL CPlot3DDoc::OnOpenDocument(const char* path)
 {
+    // The view state of the file that goes is kept beside it before anything is replaced.
+    WriteAutosaveConfiguration();
     if (!CDocument::OnOpenDocument(path))
         return FALSE;
+    if (m_viewFramesMaker)
+        m_viewFramesMaker();
     NotifyViews(nullptr, hintDocument);
+    // The file comes back the way it was left: from its automatic configuration file, else,
+    // when the user wants it, from its configuration file.
+    RestoreConfiguration(path, GetConfigurationPath(path), true);
+    ForgetDocumentHistory();
     return TRUE;
+}
+
+void CPlot3DDoc::OnCloseDocument()
+{
+    WriteAutosaveConfiguration();
+    CDocument::OnCloseDocument();
 }
 
 void CPlot3DDoc::ShowLoadProgress()
@@ -253,9 +269,14 @@ void CPlot3DDoc::OnReload()
     const CString path = GetPathName();
     if (path.IsEmpty())
         return;
+    // The configuration file in use stays the one restored when there is no automatic one.
+    const CString configuration = m_configurationPath;
+    WriteAutosaveConfiguration();
     if (!CDocument::OnOpenDocument(path))
         return;
     NotifyViews(nullptr, hintDocument);
+    RestoreConfiguration(path, configuration, false);
+    ForgetDocumentHistory();
 }
 
 bool CPlot3DDoc::LoadTimeStep(int step)

@@ -32,6 +32,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <unordered_map>
 #include <memory>
@@ -48,6 +49,7 @@ class CStreamIntegrator;
 class CStreamtraceSettings;
 class CPlot3DState;
 class CModelViewSettings;
+class CSectionViewSettings;
 class IPlotSceneView;
 class IPlotViewHistory;
 class CObjManComp;
@@ -153,6 +155,8 @@ public:
     /// The framework's open, then the new document is announced.
     BOOL OnOpenDocument(const char* path) override;
     void DeleteContents() override;
+    /// Keeps the view state in the automatic configuration file, then empties the document.
+    void OnCloseDocument() override;
     /// Empties the document.
     void ClearData();
     /// Deletes the history's snapshots and the document's undo steps; the views' camera steps
@@ -664,6 +668,73 @@ public:
     /// Runs a report command (the board window under `mainWindow`); false for another id.
     bool RunReportCommand(unsigned int id, CWnd* mainWindow);
 
+    // Configuration files: the whole view state of a result in one file, and its automatic
+    // copy beside the plot file, written whenever the file goes and read when it comes back.
+
+    static constexpr unsigned int kOpenConfigurationCommand = 33012;
+    static constexpr unsigned int kSaveConfigurationAsCommand = 33017;
+    static constexpr unsigned int kSaveConfigurationCommand = 33018;
+    /// The plot path with its file name's extension (appended when it has none) replaced by
+    /// ".pcf": "results.plt" gives "results.pcf".
+    static CString GetConfigurationPath(const char* plotPath);
+    /// The automatic configuration path of `plotPath` (null: the document's own path):
+    /// "results.plt" gives "results.autosave.pcf". False, `result` empty, for an empty path.
+    bool GetAutosavePath(const char* plotPath, CString& result) const;
+    /// A snapshot read from `path` (null: the configuration path last used), for the caller to
+    /// apply; null, silently, when there is no path or the file is missing, damaged, cut short
+    /// or of a newer kind. Nothing of a file that fails part way is returned.
+    std::unique_ptr<CPlot3DState> ReadConfigurationFile(const char* path);
+    /// Writes the whole view state to `path` (null: the configuration path last used) through
+    /// a new file renamed over the old one when whole; false, the old file kept, when it cannot
+    /// be written, and when there is no path.
+    bool WriteConfigurationFile(const char* path);
+    /// The configuration path last opened or saved (never an automatic one); empty when none.
+    const CString& GetLastConfigurationPath() const { return m_configurationPath; }
+    /// Asks for a configuration file to open or to save to (proposing `proposed`); empty when
+    /// the user cancelled.
+    CString PromptConfigurationFile(bool open, const char* proposed);
+    /// The File menu's commands; a file chosen that cannot be read or written is reported.
+    void OnOpenConfigurationFile();
+    void OnSaveConfigurationFile();
+    void OnSaveConfigurationFileAs();
+    /// Writes the automatic configuration file of the document's path (nothing without one);
+    /// silent.
+    void WriteAutosaveConfiguration();
+    /// Applies the automatic configuration file of `plotPath` when it exists; else the
+    /// configuration file `fallback` (none: nothing) when it exists and, with `ask`, the user
+    /// agrees. Silent when a file cannot be read.
+    void RestoreConfiguration(const char* plotPath, const CString& fallback, bool ask);
+    /// Disables (or enables again) the frames of the document's views around a modal window;
+    /// the main frame hands over how.
+    void SetViewFramesEnabler(std::function<void(bool enable)> enabler)
+    {
+        m_viewFramesEnabler = std::move(enabler);
+    }
+    void EnableViewFrames(bool enable)
+    {
+        if (m_viewFramesEnabler)
+            m_viewFramesEnabler(enable);
+    }
+    /// Makes the frames of the 3-D, section and palette views where they are missing, so that
+    /// a file opened has its views before its configuration is restored; the main frame hands
+    /// over how.
+    void SetViewFramesMaker(std::function<void()> maker) { m_viewFramesMaker = std::move(maker); }
+    /// The application's section view settings (not owned); null until it hands them over.
+    void SetSectionViewSettings(CSectionViewSettings* settings) { m_sectionViewSettings = settings; }
+    CSectionViewSettings* GetSectionViewSettings() const { return m_sectionViewSettings; }
+
+    // Report items: the object paths the project report covers, chosen in its dialog.
+
+    void AddReportItem(const char* path) { m_reportItems.emplace_back(path ? path : ""); }
+    void ClearReportItems() { m_reportItems.clear(); }
+    /// Null when `index` lies outside 0 .. count - 1.
+    const char* GetReportItem(int index) const;
+    int GetReportItemCount() const { return static_cast<int>(m_reportItems.size()); }
+    /// Whether a report item names `path` (a node path of the report); with `escaped` the items
+    /// are compared in the escaped form of node paths. A rack's enclosure path
+    /// "/Enclosure/<rack>/&91;Enclosure ...&93;..." is named by its rack's path as well.
+    bool IsReportItemSelected(const char* path, bool escaped) const;
+
     /// Where loads get the progress window they show (not owned; the program hands it over
     /// when it makes the document). Without one a load shows no progress and cannot be
     /// cancelled.
@@ -755,6 +826,12 @@ private:
     IDataCenterDialog* m_dataCenterDialog = nullptr;
     int m_dataCenterKind = 0;
     IPcbComponentsDialog* m_pcbDialog = nullptr;
+    std::vector<CString> m_reportItems;
+    /// The configuration file last opened or saved; emptied with the document.
+    CString m_configurationPath;
+    std::function<void(bool enable)> m_viewFramesEnabler;
+    std::function<void()> m_viewFramesMaker;
+    CSectionViewSettings* m_sectionViewSettings = nullptr; // not owned
 
     std::unique_ptr<CBoundaryDetector> m_boundaryDetector;
     std::unique_ptr<CStreamIntegrator> m_tracingContext;

@@ -15,6 +15,8 @@
 #include "viewer/frame/ObjManRootGroups.h"
 
 #include "viewer/app/CModelViewSettings.h"
+#include "viewer/app/CSectionViewSettings.h"
+#include "viewer/app/CStreamtraceSettings.h"
 #include "viewer/app/CXyPlotViewSettings.h"
 
 #include "viewer/fields/CPlotSection.h"
@@ -110,8 +112,13 @@ void CPlot3DDoc::CaptureInto(int parts, CPlot3DState& into)
             state->m_3DViewSettings = std::make_unique<CModelViewSettings>(*m_modelViewSettings);
     }
     if (IPlotViewHistory* view = m_viewHistories[1])
+    {
         if (parts & partViewStates)
             state->m_sectViewState = view->CreateViewSnapshot();
+        if ((parts & partViewSettings) && m_sectionViewSettings)
+            state->m_sectViewSettings =
+                std::make_unique<CSectionViewSettings>(*m_sectionViewSettings);
+    }
     if ((parts & partViewSettings) && m_xyViewSettings)
         state->m_xyViewSettings = std::make_unique<CXyPlotViewSettings>(*m_xyViewSettings);
     if (parts & partVariableRanges)
@@ -119,6 +126,8 @@ void CPlot3DDoc::CaptureInto(int parts, CPlot3DState& into)
         state->m_variableStates.clear();
         for (const std::unique_ptr<CSVarDescriptor>& variable : m_data.m_scalars)
             state->m_variableStates.push_back(std::make_unique<CSVarState>(variable.get()));
+        const CSVarDescriptor* shown = GetRangeViewVariable();
+        state->m_rangeViewVariable = shown ? shown->m_name : CString();
     }
     if ((parts & partObjects) && GetComponentsRoot())
     {
@@ -131,7 +140,11 @@ void CPlot3DDoc::CaptureInto(int parts, CPlot3DState& into)
     if (parts & partSections)
         state->m_sections = CloneGroup(GetSections());
     if (parts & partStreamlines)
+    {
         state->m_streamlines = CloneGroup(GetStreamlines());
+        state->m_streamtraceSettings =
+            std::make_unique<CStreamtraceSettings>(*m_streamtraceSettings);
+    }
     if (parts & partXyPlots)
         state->m_xyPlots = CloneGroup(GetXyPlots());
     if (parts & partProbes)
@@ -259,7 +272,14 @@ void CPlot3DDoc::ApplyState(const CPlot3DState* state)
         SetCurrentObject(current);
     NotifyViews(nullptr, hints);
     if (IPlotViewHistory* view = m_viewHistories[1])
+    {
         view->ApplyViewSnapshot(state->m_sectViewState.get());
+        if (state->m_sectViewSettings && m_sectionViewSettings)
+            *m_sectionViewSettings = *state->m_sectViewSettings;
+    }
+    NotifyViews(nullptr, hintSectionView);
+    if (state->m_streamtraceSettings)
+        *m_streamtraceSettings = *state->m_streamtraceSettings;
     NotifyViews(nullptr, hintSectionView);
     if (!state->m_variableStates.empty() && !m_data.m_scalars.empty())
     {
@@ -278,6 +298,12 @@ void CPlot3DDoc::ApplyState(const CPlot3DState* state)
             variable->m_paletteMax = std::min(hi, M);
         }
         NotifyViews(nullptr, hintVariableRange | hintShownVariableRange);
+        if (GetRangeView() && !state->m_rangeViewVariable.IsEmpty())
+            if (CSVarDescriptor* shown = FindScalarVariable(state->m_rangeViewVariable))
+            {
+                ShowVariableInRangeView(shown);
+                GetRangeView()->OnUpdate(nullptr, hintShownVariableRange);
+            }
     }
     EndUpdate(true);
     m_historyEnabled = wasEnabled;

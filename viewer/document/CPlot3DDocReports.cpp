@@ -4,6 +4,8 @@
 
 #include "viewer/document/doc/CTableData.h"
 
+#include "ui/ListUtils.h"
+
 #include <utility>
 
 std::shared_ptr<const ITableData> CPlot3DDoc::GetDataCenterTable(int kind) const
@@ -97,4 +99,36 @@ bool CPlot3DDoc::RunReportCommand(unsigned int id, CWnd* mainWindow)
     default:
         return false;
     }
+}
+
+// ---- Report items --------------------------------------------------------------------------
+
+const char* CPlot3DDoc::GetReportItem(int index) const
+{
+    if (index < 0 || index >= GetReportItemCount())
+        return nullptr;
+    return m_reportItems[static_cast<std::size_t>(index)].GetString();
+}
+
+bool CPlot3DDoc::IsReportItemSelected(const char* path, bool escaped) const
+{
+    if (!path)
+        return false;
+    const CString text(path);
+    // A rack's own enclosure sits below the rack: "/Enclosure/" and the rack's name fill the
+    // first 16 characters, then "/[Enclosure " and its closing bracket come; the rack's path
+    // stands for it.
+    constexpr int kRackPathLength = 16;
+    constexpr int kClosingAfter = 30;
+    CString alias;
+    if (text.Find("/Enclosure/") == 0 && text.Find("/&91;Enclosure ") == kRackPathLength &&
+        text.Find("&93;") > kClosingAfter)
+        alias = text.Left(kRackPathLength);
+    for (const CString& item : m_reportItems)
+    {
+        const CString candidate = escaped ? EscapeSpecialChars(item.GetString()) : item;
+        if (candidate == text || (!alias.IsEmpty() && candidate == alias))
+            return true;
+    }
+    return false;
 }

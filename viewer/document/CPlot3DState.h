@@ -39,6 +39,17 @@ public:
     /// The state parts (CPlot3DDoc::StatePart bits) the snapshot holds something of.
     int GetParts() const;
 
+    /// A configuration file's record: written in the newest schema; every older schema read
+    /// with the fields it had (the others stay empty), a newer one refused with the archive's
+    /// bad-schema error. The views' camera records are read by their class names, so that
+    /// the views need not lie below the document; a loading archive's document lends the 3-D
+    /// view settings that old records keep only in part.
+    void Serialize(CArchive& ar) override;
+
+    /// The class names of the views' camera records.
+    static constexpr const char* k3DViewStateClass = "C3DViewState";
+    static constexpr const char* kSectViewStateClass = "CSectViewState";
+
     /// The 3-D view's camera (a record of the view's own class), part 0x10.
     std::unique_ptr<CObject> m_3DViewState;
     /// Part 0x20.
