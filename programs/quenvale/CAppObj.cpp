@@ -175,6 +175,7 @@ BOOL CAppObj::InitInstance()
     m_pDocument = std::make_unique<CPlot3DDoc>();
     m_pDocument->SetXyPlotViewSettings(m_settings.profile->m_pXyPlotView.get());
     m_pDocument->SetStreamtraceSettings(m_settings.profile->m_pStreamtrace.get());
+    m_pDocument->SetSectionViewSettings(m_settings.profile->m_pSectionView.get());
     m_bStarted = true;
 
     // 17 before 16: the window exists before the file opens, so that its title follows.

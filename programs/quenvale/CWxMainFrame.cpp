@@ -220,8 +220,20 @@ CWxMainFrame::CWxMainFrame(CAppObj& viewer)
       m_variableSource(*viewer.GetDocument()), m_variablesBar(m_variableSource)
 {
     if (CPlot3DDoc* doc = viewer.GetDocument())
+    {
         doc->SetReportDialogFactories(
             MakeReportDialogFactories(*doc, *viewer.GetSettings().frameLayout));
+        // A file opened gets its views before its configuration is restored into them.
+        doc->SetViewFramesMaker([this] { ShowDocumentFrames(); });
+        doc->SetViewFramesEnabler(
+            [this](bool enable)
+            {
+                if (!enable && m_viewFramesDisabled++ == 0)
+                    m_pViewFramesDisabler = std::make_unique<wxWindowDisabler>();
+                else if (enable && m_viewFramesDisabled > 0 && --m_viewFramesDisabled == 0)
+                    m_pViewFramesDisabler.reset();
+            });
+    }
     const std::vector<TMenuNode> menu = LoadViewerMainMenu();
     m_contextMenus = LoadViewerContextMenus();
     auto* bar = new wxMenuBar;
@@ -296,6 +308,11 @@ CWxMainFrame::~CWxMainFrame()
     if (CPlot3DDoc* doc = m_viewer.GetDocument())
         doc->CloseOptionsDialog();
     m_viewer.SetDocumentOpenedHandler({});
+    if (CPlot3DDoc* doc = m_viewer.GetDocument())
+    {
+        doc->SetViewFramesMaker({});
+        doc->SetViewFramesEnabler({});
+    }
     m_frame.SetDocument(nullptr);
     m_frame.SetVariablesToolBar(nullptr);
     m_variablesBar.SetChangedHandler({});
@@ -827,6 +844,8 @@ bool CWxMainFrame::RunCommand(UINT command)
                 CallAfter([this, next] { (void)RunCommand(next); });
                 return true;
             }
+            if (doc->RunDocCommand(command))
+                return true;
         }
         return m_frame.OnCommand(command);
     }
@@ -1015,6 +1034,13 @@ void CWxMainFrame::OnUpdateMenu(wxUpdateUIEvent& event)
         if (doc->GetStreamlineCommandState(command, enabled))
         {
             event.Enable(enabled);
+            return;
+        }
+        if (doc->GetDocCommandState(command, enabled, checked))
+        {
+            event.Enable(enabled);
+            if (event.IsCheckable())
+                event.Check(checked);
             return;
         }
     }
@@ -1481,6 +1507,9 @@ void CWxMainFrame::OnCloseWindow(wxCloseEvent& event)
     placement.m_right = rect.right;
     placement.m_bottom = rect.bottom;
     placement.m_state = 0;
+    // The views' state is kept beside the plot file while the views still exist.
+    if (CPlot3DDoc* doc = m_viewer.GetDocument())
+        doc->WriteAutosaveConfiguration();
     m_frame.CloseFloatingFrames();
     DestroyMeasurePanel();
     DestroyVisualBar();

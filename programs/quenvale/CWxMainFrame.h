@@ -5,6 +5,8 @@
 // the same name.
 #pragma once
 
+#include <memory>
+
 #include "viewer/mainframe/CMainFrame.h"
 #include "viewer/mainframe/CPlotDocVariableSource.h"
 #include "viewer/mainframe/CStatusBar_Main.h"
@@ -183,6 +185,9 @@ private:
     std::map<const CFloatingFrame*, CWxFloatingFrame*> m_windows;
     /// The 3-D frame's view; null while there is none.
     CPlot3DViewScene* m_pSceneView = nullptr;
+    /// The windows disabled around the document's modal windows, and how deep they nest.
+    std::unique_ptr<class wxWindowDisabler> m_pViewFramesDisabler;
+    int m_viewFramesDisabled = 0;
     /// The section frame's view while it is the plot view the user worked in last (it had
     /// the focus after the 3-D view); null otherwise.
     CSectionViewWnd* m_pActiveSectionView = nullptr;

@@ -668,6 +668,68 @@ public:
     /// Runs a report command (the board window under `mainWindow`); false for another id.
     bool RunReportCommand(unsigned int id, CWnd* mainWindow);
 
+    // The command table: each command of the document's menus, bars and keys.
+
+    /// The kinds of the current object, by its node's class.
+    enum ObjectKind
+    {
+        kindNone = 0,
+        kindComponent = 1,
+        kindComponentGroup = 2,
+        kindSection = 3,
+        kindSections = 4,
+        kindStreamline = 5,
+        kindStreamlineGroup = 6,
+        kindXyPoint = 7,
+        kindXyGraph = 8,
+        kindXyMultipleGraphs = 9,
+        kindXyPlots = 10,
+        kindProbes = 11,
+        kindProbe = 12,
+        kindMarkUps = 13,
+        kindMarkUp = 14,
+        kindTables = 15,
+        kindTable = 16,
+    };
+    int GetCurrentObjectKind() const;
+    static constexpr unsigned int kNoActionCommand = 33007;
+    static constexpr unsigned int kDeleteCommand = 33008;
+    static constexpr unsigned int kCreateSectionCommand = 33035;
+    static constexpr unsigned int kSectionPositionCommand = 33038;
+    static constexpr unsigned int kZNormalCommand = 33039;
+    static constexpr unsigned int kYNormalCommand = 33040;
+    static constexpr unsigned int kXNormalCommand = 33041;
+    static constexpr unsigned int kStreamlineRangeCommand = 33054;
+    static constexpr unsigned int kAllWireframeCommand = 33127;
+    static constexpr unsigned int kAllComponentColorsCommand = 33128;
+    static constexpr unsigned int kAllCustomColorsCommand = 33129;
+    static constexpr unsigned int kAllVariableColorsCommand = 33130;
+    static constexpr unsigned int kAllVariableMaxCommand = 33131;
+    static constexpr unsigned int kOptionsCommand = 33144;
+    static constexpr unsigned int kFogCommand = 33187;
+    static constexpr unsigned int kMeshDisplayCommand = 33192;
+    static constexpr unsigned int kUnhideRecentFirstCommand = 33200;
+    static constexpr unsigned int kUnhideRecentLastCommand = 33209;
+    static constexpr unsigned int kUndoCommand = 57643;
+    static constexpr unsigned int kRedoCommand = 57644;
+    /// Whether `id` is a command of the document; then whether it can run and its check mark.
+    /// False also for a section normal while no section is current: its items keep their
+    /// state.
+    bool GetDocCommandState(unsigned int id, bool& enabled, bool& checked) const;
+    /// Runs a command of the document; false for an id it does not run (another one's, or a
+    /// dialog that a window above the document shows).
+    bool RunDocCommand(unsigned int id);
+    /// Delete: the current object by its kind; nothing for kinds that cannot go.
+    bool CanDeleteCurrentObject() const;
+    void DeleteCurrentObject();
+    /// Create Streamline: beside the current streamline at its seed, into the current
+    /// streamline group, else into "Streamlines"; made current.
+    void CreateStreamlineAtCurrent();
+    /// The current section's normal as one change; nothing recorded when it stays.
+    void SetCurrentSectionNormal(int normal);
+    /// The streamlines' colouring variable gets the current streamline's value range.
+    void SetStreamlinePaletteRange();
+
     // Configuration files: the whole view state of a result in one file, and its automatic
     // copy beside the plot file, written whenever the file goes and read when it comes back.
 

@@ -300,8 +300,8 @@ public:
     }
     void Write(CArchive& ar) const
     {
-        static const CRuntimeClass oldClass = {
-            "CPlot3DState", 0, 0, nullptr, RUNTIME_CLASS(CObject), 0, nullptr};
+        static const CRuntimeClass oldClass = {"CPlot3DState",         0, 0,      nullptr,
+                                               RUNTIME_CLASS(CObject), 0, nullptr};
         CRuntimeClass tagged = oldClass;
         tagged.m_wSchema = VERSIONABLE_SCHEMA | m_schema;
         ar.WriteClass(&tagged);
@@ -352,8 +352,8 @@ private:
     /// old fields and three switches.
     static void WriteLegacySettings(CArchive& ar, const CModelViewSettings& settings)
     {
-        ar << settings.m_backgroundColor << settings.m_componentsColor
-           << settings.m_arrowheadsColor << settings.m_framesColor << settings.m_sectionsColor;
+        ar << settings.m_backgroundColor << settings.m_componentsColor << settings.m_arrowheadsColor
+           << settings.m_framesColor << settings.m_sectionsColor;
         ar << std::int32_t(0);
         const std::string name = settings.m_scalarVariable.str();
         ar << static_cast<std::int32_t>(name.size());
@@ -427,7 +427,8 @@ TEST_F(CPlot3DDocConfigTest, EachOlderSchemaRestoresThePartsItHolds)
         EXPECT_EQ(v.doc.GetSections()->GetChildCount(), c.nodes ? 2 : 1);
         EXPECT_EQ(v.doc.GetStreamlines()->GetChildCount(), c.nodes ? 1 : 0);
         EXPECT_EQ(v.section.zoom, c.sectionView ? 3.25 : 1.0);
-        EXPECT_EQ(v.sectionSettings.m_bVectorsEqualSize != CSectionViewSettings().m_bVectorsEqualSize,
+        EXPECT_EQ(v.sectionSettings.m_bVectorsEqualSize !=
+                      CSectionViewSettings().m_bVectorsEqualSize,
                   c.sectionSettings);
         EXPECT_EQ(v.doc.GetXyPlots()->GetChildCount(), c.xyPlots ? 1 : 0);
         EXPECT_EQ(v.range.variable == p, c.rangeView);

@@ -44,7 +44,9 @@ std::string ConfigurationExtension()
 
 bool FileExists(const CString& path)
 {
-    struct stat status{};
+    struct stat status
+    {
+    };
     return !path.IsEmpty() && ::stat(path.GetString(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
@@ -133,8 +135,7 @@ CString CPlot3DDoc::PromptConfigurationFile(bool open, const char* proposed)
     const CString filter = LoadResStringOr(kFilterText, kFilter);
     const std::string extension = ConfigurationExtension().substr(1);
     CFileDialog dialog(open ? TRUE : FALSE, extension.c_str(), proposed,
-                       OFN_HIDEREADONLY | (open ? 0 : OFN_OVERWRITEPROMPT),
-                       filter.GetString());
+                       OFN_HIDEREADONLY | (open ? 0 : OFN_OVERWRITEPROMPT), filter.GetString());
     EnableViewFrames(false);
     const int answer = dialog.DoModal();
     EnableViewFrames(true);
@@ -149,8 +150,8 @@ void CPlot3DDoc::OnOpenConfigurationFile()
     const std::unique_ptr<CPlot3DState> state = ReadConfigurationFile(path.GetString());
     if (!state)
     {
-        AfxMessageBox(LoadResStringOr(kOpenFailedText, "Error loading configuration file!") +
-                          "\n" + path,
+        AfxMessageBox(LoadResStringOr(kOpenFailedText, "Error loading configuration file!") + "\n" +
+                          path,
                       MB_OK | MB_ICONERROR);
         return;
     }
@@ -169,8 +170,8 @@ void CPlot3DDoc::OnSaveConfigurationFile()
             return;
     }
     if (!WriteConfigurationFile(path.GetString()))
-        AfxMessageBox(LoadResStringOr(kSaveFailedText, "Error saving configuration file!") +
-                          "\n" + path,
+        AfxMessageBox(LoadResStringOr(kSaveFailedText, "Error saving configuration file!") + "\n" +
+                          path,
                       MB_OK | MB_ICONERROR);
 }
 
@@ -180,8 +181,8 @@ void CPlot3DDoc::OnSaveConfigurationFileAs()
     if (path.IsEmpty())
         return;
     if (!WriteConfigurationFile(path.GetString()))
-        AfxMessageBox(LoadResStringOr(kSaveFailedText, "Error saving configuration file!") +
-                          "\n" + path,
+        AfxMessageBox(LoadResStringOr(kSaveFailedText, "Error saving configuration file!") + "\n" +
+                          path,
                       MB_OK | MB_ICONERROR);
 }
 
