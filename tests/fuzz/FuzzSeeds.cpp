@@ -112,6 +112,19 @@
 
 #include <nlohmann/json.hpp>
 
+#include "viewer/document/CPlot3DDoc.h"
+#include "viewer/document/IPlotViewHistory.h"
+#include "viewer/app/CModelViewSettings.h"
+#include "viewer/frame/CObjManComp.h"
+#include "viewer/frame/CObjManLabel.h"
+#include "viewer/frame/CObjManTable.h"
+#include "viewer/frame/ObjManRootGroups.h"
+#include "viewer/fields/CSVarDescriptor.h"
+#include "viewer/views/scene3d/C3DViewState.h"
+#include "viewer/views/section/CSectViewState.h"
+
+#include "platform/CStringTable.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -908,6 +921,80 @@ void WritePlotFileSeeds()
     }
 }
 
+// Configuration files the viewer's document writes: of a result just opened, without views,
+// and of a result with every part changed and both views' cameras.
+class CSeedCamera : public IPlotViewHistory
+{
+public:
+    explicit CSeedCamera(bool scene) : m_scene(scene) {}
+    std::unique_ptr<CObject> CreateViewSnapshot() const override
+    {
+        if (m_scene)
+        {
+            auto state = std::make_unique<C3DViewState>();
+            state->m_zoom = 2.5;
+            return state;
+        }
+        auto state = std::make_unique<CSectViewState>();
+        state->m_zoom = 3.0;
+        return state;
+    }
+    void ApplyViewSnapshot(const CObject*) override {}
+    void OnPreviousView() override {}
+    void OnNextView() override {}
+
+private:
+    bool m_scene;
+};
+
+void WriteConfigurationSeeds()
+{
+    SetCurrentStringTable("quenvale");
+    const fs::path folder = fs::temp_directory_path() / ("seeds-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    const std::string plot = (folder / "result.plt").string();
+    std::string cause;
+    CPlot3DDoc doc;
+    doc.SetComponentDataFactory([] { return nullptr; });
+    if (!CPlotFileWriter::Write(plot, plotfile_test::RichModel(1), cause) ||
+        !doc.OpenDocumentFile(plot.c_str()))
+    {
+        std::fprintf(stderr, "skipped configurations: %s\n", cause.c_str());
+        return;
+    }
+    const auto put = [&](const char* name)
+    {
+        const fs::path path = folder / name;
+        if (!doc.WriteConfigurationFile(path.string().c_str()))
+            return;
+        std::ifstream in(path, std::ios::binary);
+        Put("configuration_file", name, Bytes(std::istreambuf_iterator<char>(in), {}));
+    };
+    put("opened");
+    CSeedCamera scene(true);
+    CSeedCamera section(false);
+    CModelViewSettings settings;
+    doc.SetModelViewSettings(&settings);
+    doc.SetViewHistory(1, &scene);
+    doc.SetViewHistory(2, &section);
+    (void)doc.CreateSection("Cut", true, nullptr, nullptr);
+    const TPoint3D seed{0.5, 1.0, 1.0};
+    (void)doc.CreateStreamline(nullptr, nullptr, nullptr, false, &seed, false);
+    (void)doc.CreateXyPlot(nullptr, nullptr, true);
+    (void)doc.AddXyPlotPoint(nullptr, nullptr, -1, false);
+    (void)doc.CreateProbe({0.25, 1, 1}, nullptr, false);
+    (void)doc.AddMarkUpLabel({40, 30}, CObjManLabel::kEllipse);
+    (void)doc.AddTable(std::make_unique<CObjManTable>(doc.GetTables()));
+    if (CSVarDescriptor* t = doc.FindScalarVariable("T"))
+        doc.SetVariablePaletteRange(t, t->m_domainMin + 1, t->m_domainMax - 1);
+    (void)doc.ToggleObjectHidden(doc.GetComponentsRoot()->BeginLeaves().GetLeaf());
+    put("every_part");
+    doc.SetViewHistory(1, nullptr);
+    doc.SetViewHistory(2, nullptr);
+    doc.SetModelViewSettings(nullptr);
+    fs::remove_all(folder);
+}
+
 // Little-endian words for the pictures built by hand.
 void Append(Bytes& bytes, std::uint32_t value, int count)
 {
@@ -1059,6 +1146,7 @@ int main(int argc, char** argv)
     WriteTextureSeeds();
     WriteDibSeeds();
     WriteBatchQueueSeeds();
+    WriteConfigurationSeeds();
     std::printf("%d seeds written\n", g_written);
     return 0;
 }

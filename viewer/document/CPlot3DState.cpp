@@ -142,12 +142,14 @@ void CPlot3DState::Serialize(CArchive& ar)
     if (schema < 1)
         return;
     m_nodeStates.clear();
+    m_readNodeStates.clear();
     for (std::int32_t i = ReadRecordCount(ar); i > 0; --i)
     {
         std::unique_ptr<CObjManNodeState> state = ReadOwned<CObjManNodeState>(ar);
         if (!state)
             ar.ThrowException(CArchiveException::genericException);
         m_nodeStates.push_back(*state);
+        m_readNodeStates.push_back(std::move(state));
     }
     m_sections = ReadOwned<CObjManGroupSection>(ar);
     m_streamlines = ReadOwned<CObjManGroupStreamtrace>(ar);

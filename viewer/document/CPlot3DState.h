@@ -74,4 +74,9 @@ public:
     std::unique_ptr<CObjManGroupProbe> m_probes;             ///< part 0x80
     std::unique_ptr<CObjManGroupLabel> m_markUps;            ///< part 0x100
     std::unique_ptr<CObjManGroupTable> m_tables;             ///< part 0x200
+
+private:
+    /// The node states as a file held them: the archive that read them may refer to them
+    /// again, so they live as long as the snapshot read with them.
+    std::vector<std::unique_ptr<CObjManNodeState>> m_readNodeStates;
 };
