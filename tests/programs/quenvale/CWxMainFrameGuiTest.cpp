@@ -680,10 +680,15 @@ TEST_F(CWxMainFrameGuiTest, TheThreeDFrameShowsTheBlockInItsAppearance)
                    scene3d_test::ColourDistance(c, typeColour);
         }))
         << std::hex << ScreenPixel(cx, cy);
-    // F5 reads the file again: the scene is built anew, whole.
+    // F5 reads the file again: the scene is built anew, whole, and the view state comes back
+    // from the automatic configuration file, the block's appearance with it.
     Run(33016);
     EXPECT_EQ(view->GetComponents().size(), 1u);
-    EXPECT_TRUE(
-        shows([&](COLORREF c) { return scene3d_test::ColourDistance(c, typeColour) < 0.02; }))
+    EXPECT_TRUE(shows(
+        [&](COLORREF c)
+        {
+            return scene3d_test::ColourDistance(c, valueColour) <
+                   scene3d_test::ColourDistance(c, typeColour);
+        }))
         << std::hex << ScreenPixel(cx, cy);
 }
