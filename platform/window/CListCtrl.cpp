@@ -148,18 +148,35 @@ BOOL CListCtrl::SetItemTextColor(int nItem, COLORREF color)
     CWndPeer* peer = GetPeer();
     if (!peer || !peer->IsRow(nItem))
         return FALSE;
-    CCellLook look;
+    CCellLook look = peer->GetRow(nItem).rowLook;
     look.hasTextColor = color != CLR_DEFAULT;
     look.textColor = look.hasTextColor ? color : 0;
-    // The first column's look stands for the row.
-    return peer->SetCellLook(0, nItem, look) ? TRUE : FALSE;
+    return peer->SetRowLook(nItem, look) ? TRUE : FALSE;
 }
 
 COLORREF CListCtrl::GetItemTextColor(int nItem) const
 {
     CWndPeer* peer = GetPeer();
-    const CCellLook* look = peer && peer->IsRow(nItem) ? peer->GetCellLook(0, nItem) : nullptr;
+    const CCellLook* look = peer ? peer->GetRowLook(nItem) : nullptr;
     return look && look->hasTextColor ? look->textColor : CLR_DEFAULT;
+}
+
+BOOL CListCtrl::SetItemBkColor(int nItem, COLORREF color)
+{
+    CWndPeer* peer = GetPeer();
+    if (!peer || !peer->IsRow(nItem))
+        return FALSE;
+    CCellLook look = peer->GetRow(nItem).rowLook;
+    look.hasBackColor = color != CLR_DEFAULT;
+    look.backColor = look.hasBackColor ? color : 0;
+    return peer->SetRowLook(nItem, look) ? TRUE : FALSE;
+}
+
+COLORREF CListCtrl::GetItemBkColor(int nItem) const
+{
+    CWndPeer* peer = GetPeer();
+    const CCellLook* look = peer ? peer->GetRowLook(nItem) : nullptr;
+    return look && look->hasBackColor ? look->backColor : CLR_DEFAULT;
 }
 
 int CListCtrl::GetItemImage(int nItem) const

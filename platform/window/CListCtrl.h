@@ -60,6 +60,11 @@ public:
     BOOL SetItemTextColor(int nItem, COLORREF color);
     /// The row's own text colour; CLR_DEFAULT when it has none (or there is no such row).
     COLORREF GetItemTextColor(int nItem) const;
+    /// The row's own background, in every column; CLR_DEFAULT gives it the list's again. (Not
+    /// a framework call: the framework's lists colour rows by custom drawing.)
+    BOOL SetItemBkColor(int nItem, COLORREF color);
+    /// The row's own background; CLR_DEFAULT when it has none (or there is no such row).
+    COLORREF GetItemBkColor(int nItem) const;
     UINT GetItemState(int nItem, UINT nMask) const;
     /// Sets state bits of one item, or of all items with nItem -1; sends LVN_ITEMCHANGED for
     /// each item whose state changed.

@@ -446,7 +446,24 @@ const CCellLook* CWndPeer::GetCellLook(int column, int row) const
     if (static_cast<size_t>(column) >= looks.size())
         return nullptr;
     const CCellLook& look = looks[static_cast<size_t>(column)];
-    return look.hasTextColor || look.hasFont ? &look : nullptr;
+    return look.IsPlain() ? nullptr : &look;
+}
+
+bool CWndPeer::SetRowLook(int row, const CCellLook& look)
+{
+    if (!IsRow(row))
+        return false;
+    m_rows[static_cast<size_t>(row)].rowLook = look;
+    OnRowChanged(row);
+    return true;
+}
+
+const CCellLook* CWndPeer::GetRowLook(int row) const
+{
+    if (!IsRow(row))
+        return nullptr;
+    const CCellLook& look = m_rows[static_cast<size_t>(row)].rowLook;
+    return look.IsPlain() ? nullptr : &look;
 }
 
 bool CWndPeer::SetRowData(int index, DWORD_PTR data)

@@ -51,13 +51,18 @@ inline bool IsOwnerDrawnWindow(EWndKind kind, DWORD style)
            (kind == EWndKind::ListBox && (style & LBS_OWNERDRAWVARIABLE) != 0);
 }
 
-/// How one grid cell shows its text when not as the grid does: its own colour, its own font.
+/// How one grid or list cell shows its text when not as the control does: its own text
+/// colour, its own background, its own font.
 struct CCellLook
 {
     bool hasTextColor = false;
     COLORREF textColor = 0;
     bool hasFont = false;
     LOGFONT font{};
+    bool hasBackColor = false;
+    COLORREF backColor = 0;
+
+    bool IsPlain() const { return !hasTextColor && !hasFont && !hasBackColor; }
 };
 
 /// One row of a list box, combo box, tab control or list view.
@@ -66,6 +71,8 @@ struct CListRow
     std::vector<CString> texts;
     /// Grids: the looks of the row's cells, by column (cells past the end look as the grid).
     std::vector<CCellLook> looks;
+    /// List views: the colours of the whole row; a cell's own look goes over them.
+    CCellLook rowLook;
     DWORD_PTR data = 0;
     int image = -1;
     UINT state = 0;
@@ -296,6 +303,10 @@ public:
     bool SetCellLook(int column, int row, const CCellLook& look);
     /// The cell's own look, or null when it looks as the grid.
     const CCellLook* GetCellLook(int column, int row) const;
+    /// List views: the colours of a whole row; false for a bad row.
+    bool SetRowLook(int row, const CCellLook& look);
+    /// The row's own look, or null when it looks as the list.
+    const CCellLook* GetRowLook(int row) const;
     bool SetRowText(int index, int column, const CString& text);
     bool SetRowData(int index, DWORD_PTR data);
     bool SetRowImage(int index, int image);

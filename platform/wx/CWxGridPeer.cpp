@@ -169,6 +169,12 @@ void CWxGridPeer::ShowRow(int index)
                                     : grid->GetDefaultCellTextColour());
         grid->SetCellFont(
             index, c, look && look->hasFont ? WxFontOf(look->font) : grid->GetDefaultCellFont());
+        grid->SetCellBackgroundColour(index, c,
+                                      look && look->hasBackColor
+                                          ? wxColour(GetRValue(look->backColor),
+                                                     GetGValue(look->backColor),
+                                                     GetBValue(look->backColor))
+                                          : grid->GetDefaultCellBackgroundColour());
     }
 }
 

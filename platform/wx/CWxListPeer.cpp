@@ -21,6 +21,9 @@
 #include <wx/listbox.h>
 #include <wx/listctrl.h>
 #include <wx/bookctrl.h>
+#include <wx/control.h>
+#include <wx/dcclient.h>
+#include <wx/settings.h>
 #include <wx/notebook.h>
 #include <wx/panel.h>
 #include <wx/textctrl.h>
@@ -45,6 +48,27 @@ wxWindow* ListRowsWindow(wxWindow* list)
             rows = child;
     }
     return rows;
+}
+
+/// The heading row of a report list: its child other than the rows' window (the generic list
+/// makes the rows' window first) and other than a label's editor; null without a header.
+wxWindow* ListHeaderWindow(wxWindow* list)
+{
+    const wxWindowList& children = list->GetChildren();
+    for (auto it = children.begin(); it != children.end(); ++it)
+        if (it != children.begin() && !dynamic_cast<wxTextCtrl*>(*it))
+            return *it;
+    return nullptr;
+}
+
+/// The room the list leaves between a cell's left edge and its text, and between a
+/// right-aligned text and the cell's right edge.
+constexpr int kCellTextMargin = 2;
+constexpr int kCellTextRightMargin = 6;
+
+wxColour WxColourOf(COLORREF colour)
+{
+    return wxColour(GetRValue(colour), GetGValue(colour), GetBValue(colour));
 }
 
 /// The joined pictures a list may make at most; a larger product shows the small images only.
@@ -204,13 +228,13 @@ void CWxListPeer::FillListRow(int index)
     // An icon list has no columns, yet its items' labels and pictures are column 0's.
     for (int c = 0; c < std::max(1, GetColumnCount()); ++c)
         view->SetItem(index, c, ToWx(GetRowText(index, c)), c == 0 ? NativeImage(index) : -1);
-    // A row of its own colour (its first column's look stands for the row).
-    const CCellLook* look = GetColumnCount() > 0 ? GetCellLook(0, index) : nullptr;
-    view->SetItemTextColour(index, look && look->hasTextColor
-                                       ? wxColour(GetRValue(look->textColor),
-                                                  GetGValue(look->textColor),
-                                                  GetBValue(look->textColor))
-                                       : wxNullColour);
+    // A row of its own colours; the cells' own looks are painted over the rows.
+    const CCellLook* look = GetRowLook(index);
+    view->SetItemTextColour(index, look && look->hasTextColor ? WxColourOf(look->textColor)
+                                                              : wxNullColour);
+    view->SetItemBackgroundColour(index, look && look->hasBackColor
+                                             ? WxColourOf(look->backColor)
+                                             : wxNullColour);
     // A check-box list shows its state image 2 as a ticked box.
     if (GetExStyle() & LVS_EX_CHECKBOXES)
     {
@@ -403,10 +427,35 @@ void CWxListPeer::OnColumnsChanged()
                                                                            : wxLIST_FORMAT_LEFT;
         view->InsertColumn(c, ToWx(column.text), format, column.width);
     }
+    FitHeaderToTitles();
     view->DeleteAllItems();
     for (int i = 0; i < GetRowCount(); ++i)
         InsertNativeRow(i);
     OnSelectionChanged();
+}
+
+void CWxListPeer::FitHeaderToTitles()
+{
+    auto* view = static_cast<wxListCtrl*>(m_window);
+    wxWindow* header = ListHeaderWindow(view);
+    if (!header)
+        return;
+    int lines = 1;
+    for (int c = 0; c < GetColumnCount(); ++c)
+    {
+        const std::string& text = GetColumn(c).text.str();
+        lines = std::max(lines, 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n')));
+    }
+    if (lines == m_headerLines)
+        return;
+    m_headerLines = lines;
+    // The list gives its header the least height of one line; each further line of a title
+    // adds a line's height to that.
+    if (m_headerLineHeight < 0)
+        m_headerLineHeight = header->GetMinSize().y;
+    header->SetMinSize(
+        wxSize(-1, m_headerLineHeight + (lines - 1) * header->GetCharHeight()));
+    view->SendSizeEvent();
 }
 
 void CWxListPeer::OnImageListChanged(int which)
@@ -469,6 +518,102 @@ int CWxListPeer::GetCountPerPage() const
 {
     auto* view = dynamic_cast<wxListCtrl*>(m_window);
     return view ? view->GetCountPerPage() : 0;
+}
+
+// ---- Cells of their own look ----------------------------------------------------------------
+
+void CWxListPeer::OnRowsPaint(wxWindow& rows, wxPaintEvent& event)
+{
+    auto* view = static_cast<wxListCtrl*>(m_window);
+    bool looks = false;
+    if (!m_paintingRows && (GetStyle() & LVS_TYPEMASK) == LVS_REPORT)
+    {
+        const int top = std::max(0, static_cast<int>(view->GetTopItem()));
+        const int end = std::min(GetRowCount(), top + view->GetCountPerPage() + 2);
+        for (int r = top; r < end && !looks; ++r)
+            for (int c = 0; c < GetColumnCount() && !looks; ++c)
+                looks = GetCellLook(c, r) != nullptr;
+    }
+    if (!looks)
+    {
+        event.Skip();
+        return;
+    }
+    // The list's own painting first (this handler passes the event on while it runs), then
+    // the cells over it, in the same paint.
+    m_paintingRows = true;
+    rows.GetEventHandler()->ProcessEvent(event);
+    m_paintingRows = false;
+    wxPaintDC dc(&rows);
+    PaintCellLooks(rows, dc);
+}
+
+void CWxListPeer::PaintCellLooks(wxWindow& rows, wxDC& dc)
+{
+    auto* view = static_cast<wxListCtrl*>(m_window);
+    const int top = std::max(0, static_cast<int>(view->GetTopItem()));
+    const int end = std::min({GetRowCount(), top + view->GetCountPerPage() + 2,
+                              static_cast<int>(view->GetItemCount())});
+    const wxColour listText = view->GetTextColour().IsOk()
+                                  ? view->GetTextColour()
+                                  : wxSystemSettings::GetColour(wxSYS_COLOUR_LISTBOXTEXT);
+    const wxColour listBack = view->GetBackgroundColour();
+    for (int r = top; r < end; ++r)
+    {
+        // A selected row shows the selection's colours, as the list draws it.
+        if (view->GetItemState(r, wxLIST_STATE_SELECTED) & wxLIST_STATE_SELECTED)
+            continue;
+        const CCellLook* rowLook = GetRowLook(r);
+        for (int c = 0; c < GetColumnCount() && c < view->GetColumnCount(); ++c)
+        {
+            const CCellLook* look = GetCellLook(c, r);
+            if (!look)
+                continue;
+            wxRect cell;
+            if (!view->GetSubItemRect(r, c, cell))
+                continue;
+            // The first column's cell starts after the row's pictures (the label's rectangle
+            // runs on past the column).
+            wxRect label;
+            if (c == 0 && view->GetItemRect(r, label, wxLIST_RECT_LABEL))
+                cell.Intersect(label);
+            if (cell.IsEmpty())
+                continue;
+            cell.SetPosition(rows.ScreenToClient(view->ClientToScreen(cell.GetPosition())));
+            // Rules between rows and columns stay.
+            if (view->HasFlag(wxLC_HRULES))
+                cell.height -= 1;
+            if (view->HasFlag(wxLC_VRULES))
+                cell.width -= 1;
+            const wxColour back = look->hasBackColor ? WxColourOf(look->backColor)
+                                  : rowLook && rowLook->hasBackColor
+                                      ? WxColourOf(rowLook->backColor)
+                                      : listBack;
+            const wxColour text = look->hasTextColor ? WxColourOf(look->textColor)
+                                  : rowLook && rowLook->hasTextColor
+                                      ? WxColourOf(rowLook->textColor)
+                                      : listText;
+            dc.SetBrush(wxBrush(back));
+            dc.SetPen(*wxTRANSPARENT_PEN);
+            dc.DrawRectangle(cell);
+            dc.SetFont(look->hasFont ? WxFontOf(look->font) : view->GetFont());
+            dc.SetTextForeground(text);
+            const wxDCClipper clip(dc, cell);
+            const int room = cell.width - kCellTextMargin - kCellTextRightMargin;
+            if (room <= 0)
+                continue;
+            const wxString shown =
+                wxControl::Ellipsize(ToWx(GetRowText(r, c)), dc, wxELLIPSIZE_END, room);
+            const wxSize extent = dc.GetTextExtent(shown);
+            int x = cell.x + kCellTextMargin;
+            const int format = GetColumn(c).format;
+            if (format == LVCFMT_RIGHT)
+                x = cell.GetRight() + 1 - kCellTextRightMargin - extent.x;
+            else if (format == LVCFMT_CENTER)
+                x = cell.x + (cell.width - extent.x) / 2;
+            dc.DrawText(shown, x, cell.y + (cell.height - extent.y) / 2);
+        }
+    }
 }
 
 // ---- Events ----------------------------------------------------------------------------------
@@ -622,6 +767,15 @@ void CWxListPeer::BindListViewEvents()
            info.wVKey = static_cast<WORD>(e.GetKeyCode() == WXK_DELETE ? VK_DELETE : e.GetKeyCode());
            NotifyParent(info.hdr, LVN_KEYDOWN);
        });
+    if (wxWindow* rows = ListRowsWindow(m_window); rows != m_window)
+        rows->Bind(wxEVT_PAINT,
+                   [this, rows, alive = Alive()](wxPaintEvent& e)
+                   {
+                       if (alive.expired())
+                           e.Skip();
+                       else
+                           OnRowsPaint(*rows, e);
+                   });
     On(wxEVT_LIST_COL_CLICK,
        [this](wxListEvent& e)
        {

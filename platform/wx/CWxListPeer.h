@@ -2,7 +2,9 @@
 // report lists and tab controls. It mirrors the layer's rows, columns, selection and images
 // into the widget and reports the user's choices, clicks and page changes to the layer. The
 // toolkit's list draws one picture a row: a report list with state images gets pictures that
-// join each state image to each small image.
+// join each state image to each small image. Its report rows take a row's colours natively;
+// a cell's own colours are painted over the rows the list has drawn (the toolkit's generic
+// list asks no attributes per column).
 #pragma once
 
 #include "platform/wx/CWxPeer.h"
@@ -52,7 +54,20 @@ private:
     int NativeImage(int index) const;
     /// Gives the widget its small pictures: the small images, or the joined pictures.
     void SetNativeSmallImages();
+    /// Gives the heading row the height of the titles' lines (a title may hold line feeds).
+    void FitHeaderToTitles();
+    /// Lets the list paint its rows, then paints the cells that have looks of their own over
+    /// them; a paint without such cells in view is the list's alone.
+    void OnRowsPaint(wxWindow& rows, wxPaintEvent& event);
+    /// Paints the visible cells with looks of their own (rows not selected) on `dc`.
+    void PaintCellLooks(wxWindow& rows, wxDC& dc);
 
     /// The small images the joined pictures were made with; -1 when none were joined.
     int m_joinedSmallCount = -1;
+    /// The lines of the longest title the header was fitted to, and the header's own height
+    /// for one line (-1 until it is first fitted).
+    int m_headerLines = 1;
+    int m_headerLineHeight = -1;
+    /// Set while the list paints its rows under the cells' looks.
+    bool m_paintingRows = false;
 };

@@ -7,6 +7,7 @@
 #include "platform/window/CImageList.h"
 #include "platform/window/CListBox.h"
 #include "platform/window/CTreeCtrl.h"
+#include "platform/window/CWndPeer.h"
 
 #include <gtest/gtest.h>
 
@@ -108,6 +109,48 @@ TEST_F(CListCtrlTest, SortsByItemDataAndKeepsSubItems)
     m_list->SortItems(CompareData, 1);
     EXPECT_EQ(m_list->GetItemText(0, 0), "c");
     EXPECT_EQ(m_list->GetItemData(0), 3u);
+}
+
+TEST_F(CListCtrlTest, RowColoursStayApartFromCellLooksAndMoveWithTheirRows)
+{
+    m_list->InsertColumn(0, "Name");
+    m_list->InsertColumn(1, "Value");
+    for (int i = 0; i < 3; ++i)
+    {
+        m_list->InsertItem(i, FormatString("r%d", i));
+        m_list->SetItemData(i, static_cast<DWORD_PTR>(3 - i));
+    }
+    CWndPeer& peer = *m_list->GetPeer();
+    ASSERT_TRUE(m_list->SetItemTextColor(0, RGB(255, 0, 0)));
+    ASSERT_TRUE(m_list->SetItemBkColor(0, RGB(255, 255, 0)));
+    CCellLook blue;
+    blue.hasTextColor = true;
+    blue.textColor = RGB(0, 0, 255);
+    ASSERT_TRUE(peer.SetCellLook(0, 1, blue));
+    // A row's colours are the row's, not its first cell's, and a cell's look is no row's.
+    EXPECT_EQ(peer.GetCellLook(0, 0), nullptr);
+    EXPECT_EQ(m_list->GetItemTextColor(1), CLR_DEFAULT);
+    // The text colour and the background are set apart.
+    ASSERT_TRUE(m_list->SetItemTextColor(0, CLR_DEFAULT));
+    EXPECT_EQ(m_list->GetItemTextColor(0), CLR_DEFAULT);
+    EXPECT_EQ(m_list->GetItemBkColor(0), RGB(255, 255, 0));
+    // Sorted, the colours and looks go with their rows.
+    m_list->SortItems(CompareData, 0);
+    EXPECT_EQ(m_list->GetItemText(2, 0), "r0");
+    EXPECT_EQ(m_list->GetItemBkColor(2), RGB(255, 255, 0));
+    EXPECT_EQ(m_list->GetItemBkColor(0), CLR_DEFAULT);
+    ASSERT_NE(peer.GetCellLook(0, 1), nullptr);
+    EXPECT_EQ(peer.GetCellLook(0, 1)->textColor, RGB(0, 0, 255));
+    // No such row.
+    EXPECT_FALSE(m_list->SetItemBkColor(3, RGB(1, 2, 3)));
+    EXPECT_EQ(m_list->GetItemBkColor(3), CLR_DEFAULT);
+    // A background alone is a look of its own.
+    CCellLook back;
+    back.hasBackColor = true;
+    back.backColor = RGB(1, 2, 3);
+    ASSERT_TRUE(peer.SetCellLook(1, 2, back));
+    ASSERT_NE(peer.GetCellLook(1, 2), nullptr);
+    EXPECT_EQ(peer.GetCellLook(1, 2)->backColor, RGB(1, 2, 3));
 }
 
 TEST_F(CListCtrlTest, SingleSelectionReportsEveryStateChange)

@@ -217,9 +217,13 @@ TEST_F(CWxPeerGuiTest, CellLooksAndTreeIndentsReachTheirWidgets)
     link.hasFont = true;
     link.font.lfHeight = 14;
     link.font.lfUnderline = TRUE;
+    link.hasBackColor = true;
+    link.backColor = RGB(255, 255, 0);
+    const wxColour plainBack = widget->GetCellBackgroundColour(2, 1);
     ASSERT_TRUE(grid.SetCellLook(1, 2, link));
     (void)grid.QuickSetText(1, 2, "mm");
     EXPECT_EQ(widget->GetCellTextColour(2, 1), wxColour(0, 0, 255));
+    EXPECT_EQ(widget->GetCellBackgroundColour(2, 1), wxColour(255, 255, 0));
     EXPECT_TRUE(widget->GetCellFont(2, 1).GetUnderlined());
     EXPECT_EQ(widget->GetCellTextColour(2, 0), plainColour) << "the row's other cell";
     EXPECT_EQ(widget->GetCellTextColour(1, 1), plainColour) << "the column's other rows";
@@ -228,6 +232,7 @@ TEST_F(CWxPeerGuiTest, CellLooksAndTreeIndentsReachTheirWidgets)
     EXPECT_EQ(grid.GetCellLook(1, 2), nullptr);
     EXPECT_EQ(widget->GetCellTextColour(2, 1), plainColour);
     EXPECT_FALSE(widget->GetCellFont(2, 1).GetUnderlined());
+    EXPECT_EQ(widget->GetCellBackgroundColour(2, 1), plainBack);
     EXPECT_FALSE(grid.SetCellLook(2, 0, link)) << "no such column";
     grid.DestroyWindow();
 
