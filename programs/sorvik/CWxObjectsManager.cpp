@@ -17,6 +17,7 @@
 #include "dialogs/packages/PackagePictures.h"
 #include "exchange/artwork/dialog/CDXFImportView.h"
 #include "solver/CBatchProcDlg.h"
+#include "studies/dialogs/CIconedStatusLineWnd.h"
 
 #include "common/wx/SvgResourceBitmaps.h"
 
@@ -210,6 +211,8 @@ void LoadObjectsManagerBitmaps()
         {kDipPackagePicture, kWhite},
         {kQfpPackagePicture, kWhite},
         {kTO220PackagePicture, kWhite},
+        // The study pages' status icons (the Case Map's cases and the rows' status line).
+        {CIconedStatusLineWnd::kIconBitmap, kWhite},
         // The artwork preview's orientation gadget.
         {CDXFImportView::kAxesBitmap, kMagenta},
         {CDXFImportView::kLettersBitmap, kMagenta},

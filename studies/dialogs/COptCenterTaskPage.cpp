@@ -322,6 +322,7 @@ void COptCenterTaskPage::BuildTable()
         WriteCaseValues(row, item);
     }
     m_bFilling = false;
+    ShowRowColours();
     EnableStart();
     UpdateViewButtons();
 }
@@ -363,6 +364,8 @@ void COptCenterTaskPage::OnProgress(int status, int index)
     if (status == COptCenterCase::kFinished)
         WriteCaseValues(row, *item);
     (void)m_list.SetItem(row, 0, LVIF_IMAGE, nullptr, item->status, 0, 0, 0);
+    // A finished case may be the new best one.
+    ShowRowColours();
     (void)m_list.EnsureVisible(row, FALSE);
 }
 
@@ -374,6 +377,20 @@ bool COptCenterTaskPage::GetRowColours(int item, COLORREF& text, COLORREF& back)
     text = kBestText;
     back = kBestBack;
     return true;
+}
+
+void COptCenterTaskPage::ShowRowColours()
+{
+    for (int row = 0; row < m_list.GetItemCount(); ++row)
+    {
+        COLORREF text = CLR_DEFAULT;
+        COLORREF back = CLR_DEFAULT;
+        (void)GetRowColours(row, text, back);
+        if (m_list.GetItemTextColor(row) != text)
+            (void)m_list.SetItemTextColor(row, text);
+        if (m_list.GetItemBkColor(row) != back)
+            (void)m_list.SetItemBkColor(row, back);
+    }
 }
 
 // ---- Rows -------------------------------------------------------------------------------------

@@ -72,6 +72,8 @@ public:
     bool IsSortAscending() const { return m_bAscending; }
     /// The colours a row is drawn in; false for the list's own colours.
     bool GetRowColours(int item, COLORREF& text, COLORREF& back) const;
+    /// Gives every row the colours GetRowColours chooses (the list's own for the others).
+    void ShowRowColours();
     /// How View Case starts this program on a case's project: the project's path is one
     /// argument, never read by a shell.
     TProcessStart MakeViewCaseStart(const CString& projectPath) const;

@@ -474,8 +474,13 @@ TEST_F(CAppObjStudyTest, TheCaseMapPageRunsItsCasesOnTwoLocalSlotsAndMarksTheBes
         SCOPED_TRACE(row);
         EXPECT_EQ(page.GetList().GetItemImage(row), COptCenterCase::kFinished);
         COLORREF text = 0, back = 0;
-        EXPECT_EQ(page.GetRowColours(row, text, back),
-                  static_cast<int>(page.GetList().GetItemData(row)) == best);
+        const bool isBest = static_cast<int>(page.GetList().GetItemData(row)) == best;
+        EXPECT_EQ(page.GetRowColours(row, text, back), isBest);
+        // The list shows the best case's colours as the cases finish.
+        EXPECT_EQ(page.GetList().GetItemBkColor(row),
+                  isBest ? COptCenterTaskPage::kBestBack : CLR_DEFAULT);
+        EXPECT_EQ(page.GetList().GetItemTextColor(row),
+                  isBest ? COptCenterTaskPage::kBestText : CLR_DEFAULT);
     }
     sheet->OnClose();
     EXPECT_EQ(m_app->GetOptCenterDlg(), nullptr);

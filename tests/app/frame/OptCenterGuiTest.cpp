@@ -1,6 +1,6 @@
 // The optimiser sheet on the toolkit: Solver > Tunewell opens it on the project and holds the
 // command until it closes; each page is shown in turn, the Case Map with a small map whose
-// best case is marked. The windows are saved as pictures (kept in the folder
+// best case is marked (read back from the screen: red on yellow). The windows are saved as pictures (kept in the folder
 // SORVIK_SCREENSHOT names, when set).
 #include "tests/app/frame/MainFrameGuiSession.h"
 #include "tests/platform/TempFolder.h"
@@ -28,9 +28,49 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/image.h>
+
 #include <filesystem>
 #include <memory>
 #include <string>
+
+namespace
+{
+/// What a row of a list shows on the screen past its first column (the status icons): its
+/// pixels, the yellow ones and the red ones.
+struct TRowInk
+{
+    int area = 0;
+    int yellow = 0;
+    int red = 0;
+};
+
+TRowInk RowInk(CListCtrl& list, int item)
+{
+    TRowInk ink;
+    CRect row;
+    if (!list.GetItemRect(item, &row, LVIR_BOUNDS))
+        return ink;
+    const int left = list.GetColumnWidth(0) + 2;
+    CPoint corner(left, row.top + 2);
+    list.ClientToScreen(&corner);
+    const wxSize size(row.right - 2 - left, row.Height() - 4);
+    if (size.x <= 0 || size.y <= 0)
+        return ink;
+    const wxImage image = CaptureScreen(wxRect(wxPoint(corner.x, corner.y), size)).ConvertToImage();
+    ink.area = size.x * size.y;
+    for (int y = 0; y < image.GetHeight(); ++y)
+    {
+        for (int x = 0; x < image.GetWidth(); ++x)
+        {
+            const int r = image.GetRed(x, y), g = image.GetGreen(x, y), b = image.GetBlue(x, y);
+            ink.yellow += r > 230 && g > 230 && b < 40 ? 1 : 0;
+            ink.red += r > 150 && g < 90 && b < 90 ? 1 : 0;
+        }
+    }
+    return ink;
+}
+} // namespace
 
 TEST(OptCenterGuiTest, TheSheetShowsEachPageAndTheCaseMap)
 {
@@ -94,6 +134,25 @@ TEST(OptCenterGuiTest, TheSheetShowsEachPageAndTheCaseMap)
             }
             COptCenterTaskPage& map = sheet->GetTaskPage();
             EXPECT_EQ(map.GetList().GetItemCount(), 3);
+            // On the screen the best case reads red on yellow, the others as the list.
+            map.GetList().SetItemState(-1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+            Pump();
+            for (int row = 0; row < map.GetList().GetItemCount(); ++row)
+            {
+                SCOPED_TRACE(row);
+                const TRowInk ink = RowInk(map.GetList(), row);
+                if (static_cast<int>(map.GetList().GetItemData(row)) == study->GetBestCase())
+                {
+                    EXPECT_GT(ink.yellow, ink.area / 2);
+                    EXPECT_GT(ink.red, 0);
+                }
+                else
+                {
+                    EXPECT_EQ(ink.yellow, 0);
+                    EXPECT_EQ(ink.red, 0);
+                }
+            }
+            Shoot(*sheet, ScreenshotPath(folder, "optcenter-case-map-best.png"));
             map.GetList().SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
             Pump();
             Shoot(*sheet, ScreenshotPath(folder, "optcenter-case-map-selected.png"));

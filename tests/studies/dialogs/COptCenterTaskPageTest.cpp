@@ -161,6 +161,11 @@ TEST_F(COptCenterTaskPageTest, TheTableShowsTheMapAndItsBestCase)
     EXPECT_EQ(text, RGB(255, 0, 0));
     EXPECT_EQ(back, RGB(255, 255, 0));
     EXPECT_FALSE(page.GetRowColours(1, text, back));
+    // The list itself draws the rows so.
+    EXPECT_EQ(page.GetList().GetItemTextColor(0), RGB(255, 0, 0));
+    EXPECT_EQ(page.GetList().GetItemBkColor(0), RGB(255, 255, 0));
+    EXPECT_EQ(page.GetList().GetItemTextColor(1), CLR_DEFAULT);
+    EXPECT_EQ(page.GetList().GetItemBkColor(1), CLR_DEFAULT);
 
     const std::string x = GetParamTypeName(kMapPositionX).GetString();
     const std::string on = GetParamTypeName(kMapEnable).GetString();
@@ -178,6 +183,7 @@ TEST_F(COptCenterTaskPageTest, SortingByAnObjectiveReversesOnTheSecondClick)
     AddCase("B", COptCenterCase::kFinished, 0.3, 1, 290);
     AddCase("C", COptCenterCase::kFinished, 0.2, 1, std::numeric_limits<double>::quiet_NaN());
     AddCase("D", COptCenterCase::kFinished, 0.4, 1, 295);
+    study->SetBest(1, 290.0, 0.0);
     Task& page = Open();
     page.SortByColumn(2);
     EXPECT_EQ(Column(page, 0), (std::vector<std::string>{"A", "B", "C", "D"}))
@@ -189,6 +195,13 @@ TEST_F(COptCenterTaskPageTest, SortingByAnObjectiveReversesOnTheSecondClick)
     page.SortByColumn(4);
     EXPECT_EQ(Column(page, 0), (std::vector<std::string>{"C", "A", "D", "B"}));
     EXPECT_FALSE(page.IsSortAscending());
+    // The best case's colours went with its row.
+    for (int row = 0; row < 4; ++row)
+    {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(page.GetList().GetItemBkColor(row),
+                  row == 3 ? COptCenterTaskPage::kBestBack : CLR_DEFAULT);
+    }
     page.SortByColumn(0);
     EXPECT_EQ(Column(page, 0), (std::vector<std::string>{"A", "B", "C", "D"}));
     EXPECT_TRUE(page.IsSortAscending());
