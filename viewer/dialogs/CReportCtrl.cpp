@@ -138,15 +138,19 @@ CReportCtrl::TRowRecord* CReportCtrl::RecordOf(int item) const
 
 void CReportCtrl::ShowCellColours(int item, int column, const TRowRecord& record)
 {
-    // The list draws a cell's own text colour; the background stays the record's.
+    // A cell in the list's own colours keeps no look, so that the list draws it as it
+    // draws the rest of the row.
     CWndPeer* peer = GetPeer();
     if (!peer)
         return;
     CCellLook look;
     if (const CCellLook* old = peer->GetCellLook(column, item))
         look = *old;
-    look.hasTextColor = true;
-    look.textColor = record.text[static_cast<std::size_t>(column)];
+    const std::size_t at = static_cast<std::size_t>(column);
+    look.textColor = record.text[at];
+    look.hasTextColor = look.textColor != GetSysColor(COLOR_WINDOWTEXT);
+    look.backColor = record.back[at];
+    look.hasBackColor = look.backColor != GetSysColor(COLOR_WINDOW);
     (void)peer->SetCellLook(column, item, look);
 }
 

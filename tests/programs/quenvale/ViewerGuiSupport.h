@@ -110,6 +110,11 @@ protected:
         const std::string path = (m_folder.Path() / "block.plt").string();
         std::string cause;
         ASSERT_TRUE(CPlotFileWriter::Write(path, model, cause)) << cause;
+        StartOnFile(path);
+    }
+    /// Starts the program with its main frame shown and opens the plot file.
+    void StartOnFile(const std::string& path)
+    {
         quenvale::TAppObjOptions options;
         options.configFolder = m_folder.Path() / "config";
         options.crashDataFolder = m_folder.Path() / "data";

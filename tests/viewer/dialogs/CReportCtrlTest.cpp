@@ -4,6 +4,7 @@
 // travelling with their rows; the report styles.
 #include "viewer/dialogs/CReportCtrl.h"
 
+#include "platform/paint/SysColor.h"
 #include "platform/window/CDialog.h"
 #include "platform/window/CDialogTemplate.h"
 #include "platform/window/CHeadlessHost.h"
@@ -229,6 +230,10 @@ TEST_F(CReportCtrlTest, ColumnsAndDeletionKeepTheRecordsWhole)
     // The red cell moved right with its column; the new column has the default colour.
     EXPECT_EQ(m_list.GetCellTextColor(0, 2), 255u);
     EXPECT_NE(m_list.GetCellTextColor(0, 1), 255u);
+    ASSERT_NE(m_list.GetPeer()->GetCellLook(2, 0), nullptr);
+    // Back in the list's own colour, the cell draws as the rest of its row again.
+    EXPECT_TRUE(m_list.SetCellTextColor(0, 2, GetSysColor(COLOR_WINDOWTEXT)));
+    EXPECT_EQ(m_list.GetPeer()->GetCellLook(2, 0), nullptr);
     EXPECT_FALSE(m_list.SetCellTextColor(0, 3, 255));
     EXPECT_FALSE(m_list.SetCellTextColor(7, 0, 255));
     EXPECT_TRUE(m_list.DeleteItem(0));
