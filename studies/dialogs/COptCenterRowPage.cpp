@@ -515,9 +515,12 @@ void COptCenterRowPage::OnShowTip(CPoint cursor)
     m_grid.GetWindowRect(&grid);
     if (!grid.PtInRect(cursor))
         return;
-    // The title row counts as a row of the grid's height.
-    const int row = (cursor.y - grid.top) / kRowHeight - 1;
-    if (row < 0 || row >= GetRowCount())
+    // The grid's own hit test knows the title row and the rows scrolled out of sight above.
+    CPoint client = cursor;
+    m_grid.ScreenToClient(&client);
+    int column = -1;
+    int row = -1;
+    if (!m_grid.GetCellFromPoint(client, &column, &row) || row >= GetRowCount())
         return;
     const CNodeObj* object = GetRowObject(row);
     if (!object)

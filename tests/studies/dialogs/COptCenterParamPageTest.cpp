@@ -355,6 +355,28 @@ TEST_F(COptCenterParamPageTest, RowCommandsKeepEmptyObjectRowsAndMarkTheDocument
     EXPECT_TRUE(doc.IsModified());
 }
 
+TEST_F(COptCenterParamPageTest, TheTipNamesTheRowTheGridShowsUnderTheMouse)
+{
+    for (int i = 0; i < 8; ++i)
+        AddRow(blocks[0], kStudyPositionX, "Width");
+    AddRow(blocks[1], kStudyPositionX, "Width");
+    Open();
+    page->GetGrid().MoveWindow(10, 10, 300, 260);
+    // The middle of the last row as the grid lays it out (its rows need not be the page's
+    // height apart, and the rows above may be scrolled away).
+    CRect cell;
+    ASSERT_TRUE(page->GetGrid().GetCellRect(1, 8, &cell));
+    CPoint over = cell.CenterPoint();
+    page->GetGrid().ClientToScreen(&over);
+    m_host.SetCursorScreenPos(over);
+    for (int tick = 0; tick < 5; ++tick)
+        m_host.AdvanceTime(100);
+    m_host.AdvanceTime(150);
+    ASSERT_TRUE(page->IsTipShown());
+    EXPECT_EQ(page->GetTip().m_strText, GetNodePath(blocks[1], doc.GetModelRoot(), false));
+    EXPECT_EQ(page->GetTip().m_nItem, 8);
+}
+
 TEST_F(COptCenterParamPageTest, TypedLettersDoNothingAndTheTipFollowsAStillMouse)
 {
     AddRow(blocks[1], kStudyPositionX, "Width");
