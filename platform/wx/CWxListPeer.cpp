@@ -65,6 +65,8 @@ wxWindow* ListHeaderWindow(wxWindow* list)
 /// right-aligned text and the cell's right edge.
 constexpr int kCellTextMargin = 2;
 constexpr int kCellTextRightMargin = 6;
+/// The list draws its texts a pixel above the middle of the rectangles it reports for them.
+constexpr int kCellTextRaise = 1;
 
 wxColour WxColourOf(COLORREF colour)
 {
@@ -558,6 +560,9 @@ void CWxListPeer::PaintCellLooks(wxWindow& rows, wxDC& dc)
                                   ? view->GetTextColour()
                                   : wxSystemSettings::GetColour(wxSYS_COLOUR_LISTBOXTEXT);
     const wxColour listBack = view->GetBackgroundColour();
+    wxRect topRow;
+    if (top >= end || !view->GetItemRect(top, topRow))
+        return;
     for (int r = top; r < end; ++r)
     {
         // A selected row shows the selection's colours, as the list draws it.
@@ -579,7 +584,10 @@ void CWxListPeer::PaintCellLooks(wxWindow& rows, wxDC& dc)
                 cell.Intersect(label);
             if (cell.IsEmpty())
                 continue;
-            cell.SetPosition(rows.ScreenToClient(view->ClientToScreen(cell.GetPosition())));
+            // The list scrolls by whole rows: the top row starts at the top of the rows'
+            // window, whatever room the list's own rectangles leave for the header.
+            cell.x = rows.ScreenToClient(view->ClientToScreen(cell.GetPosition())).x;
+            cell.y -= topRow.y;
             // Rules between rows and columns stay.
             if (view->HasFlag(wxLC_HRULES))
                 cell.height -= 1;
@@ -611,7 +619,7 @@ void CWxListPeer::PaintCellLooks(wxWindow& rows, wxDC& dc)
                 x = cell.GetRight() + 1 - kCellTextRightMargin - extent.x;
             else if (format == LVCFMT_CENTER)
                 x = cell.x + (cell.width - extent.x) / 2;
-            dc.DrawText(shown, x, cell.y + (cell.height - extent.y) / 2);
+            dc.DrawText(shown, x, cell.y + (cell.height - extent.y) / 2 - kCellTextRaise);
         }
     }
 }
