@@ -13,17 +13,17 @@
 
 #include <wx/choice.h>
 #include <wx/combobox.h>
+#include <wx/control.h>
 #include <wx/dc.h>
+#include <wx/dcclient.h>
 #include <wx/graphics.h>
 #include <wx/bmpbndl.h>
 #include <wx/image.h>
 #include <wx/imaglist.h>
 #include <wx/listbox.h>
 #include <wx/listctrl.h>
-#include <wx/bookctrl.h>
-#include <wx/control.h>
-#include <wx/dcclient.h>
 #include <wx/settings.h>
+#include <wx/bookctrl.h>
 #include <wx/notebook.h>
 #include <wx/panel.h>
 #include <wx/textctrl.h>
@@ -234,9 +234,8 @@ void CWxListPeer::FillListRow(int index)
     const CCellLook* look = GetRowLook(index);
     view->SetItemTextColour(index, look && look->hasTextColor ? WxColourOf(look->textColor)
                                                               : wxNullColour);
-    view->SetItemBackgroundColour(index, look && look->hasBackColor
-                                             ? WxColourOf(look->backColor)
-                                             : wxNullColour);
+    view->SetItemBackgroundColour(index, look && look->hasBackColor ? WxColourOf(look->backColor)
+                                                                    : wxNullColour);
     // A check-box list shows its state image 2 as a ticked box.
     if (GetExStyle() & LVS_EX_CHECKBOXES)
     {
@@ -455,8 +454,7 @@ void CWxListPeer::FitHeaderToTitles()
     // adds a line's height to that.
     if (m_headerLineHeight < 0)
         m_headerLineHeight = header->GetMinSize().y;
-    header->SetMinSize(
-        wxSize(-1, m_headerLineHeight + (lines - 1) * header->GetCharHeight()));
+    header->SetMinSize(wxSize(-1, m_headerLineHeight + (lines - 1) * header->GetCharHeight()));
     view->SendSizeEvent();
 }
 
@@ -554,8 +552,8 @@ void CWxListPeer::PaintCellLooks(wxWindow& rows, wxDC& dc)
 {
     auto* view = static_cast<wxListCtrl*>(m_window);
     const int top = std::max(0, static_cast<int>(view->GetTopItem()));
-    const int end = std::min({GetRowCount(), top + view->GetCountPerPage() + 2,
-                              static_cast<int>(view->GetItemCount())});
+    const int end = std::min(
+        {GetRowCount(), top + view->GetCountPerPage() + 2, static_cast<int>(view->GetItemCount())});
     const wxColour listText = view->GetTextColour().IsOk()
                                   ? view->GetTextColour()
                                   : wxSystemSettings::GetColour(wxSYS_COLOUR_LISTBOXTEXT);

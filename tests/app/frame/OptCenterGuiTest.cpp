@@ -1,7 +1,7 @@
 // The optimiser sheet on the toolkit: Solver > Tunewell opens it on the project and holds the
 // command until it closes; each page is shown in turn, the Case Map with a small map whose
-// best case is marked (read back from the screen: red on yellow). The windows are saved as pictures (kept in the folder
-// SORVIK_SCREENSHOT names, when set).
+// best case is marked (read back from the screen: red on yellow). The windows are saved as
+// pictures (kept in the folder SORVIK_SCREENSHOT names, when set).
 #include "tests/app/frame/MainFrameGuiSession.h"
 #include "tests/platform/TempFolder.h"
 #include "tests/platform/window/CProbeCmdUI.h"

@@ -192,8 +192,8 @@ TEST(CWxListClickGuiTest, RowsAndSingleCellsShowTheirOwnColours)
         bool most; // most of the cell, or at least some of it (text)
         bool shown;
     } cases[] = {
-        {1, 1, IsYellow, true, true}, // the cell's own background
-        {1, 1, IsRed, false, true},   // and its text
+        {1, 1, IsYellow, true, true},   // the cell's own background
+        {1, 1, IsRed, false, true},     // and its text
         {1, 0, IsYellow, false, false}, // the row's other cell keeps the list's
         {1, 0, IsRed, false, false},
         {0, 0, IsRed, false, true}, // a text colour alone
