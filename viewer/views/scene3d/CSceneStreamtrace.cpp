@@ -1,7 +1,9 @@
-// CSceneStreamtrace: a streamline's line, arrowheads, particles and seed cube.
+// CSceneStreamtrace: a streamline's line, ribbon or rod, arrowheads, particles and seed cube.
 #include "viewer/views/scene3d/CSceneStreamtrace.h"
 
 #include "viewer/views/scene3d/CPlot3DViewScene.h"
+#include "viewer/views/scene3d/TRibbonPartsRenderer.h"
+#include "viewer/views/scene3d/TRodPartsRenderer.h"
 
 #include "viewer/document/CPlot3DDoc.h"
 
@@ -208,6 +210,167 @@ bool CSceneStreamtrace::ValueColour(double value, unsigned char rgba[4]) const
     return true;
 }
 
+void CSceneStreamtrace::PointColour(double value, unsigned char rgb[3]) const
+{
+    unsigned char rgba[4];
+    if (ValueColour(value, rgba))
+    {
+        std::copy(rgba, rgba + 3, rgb);
+        return;
+    }
+    const std::uint32_t solid = Settings().m_solidColor;
+    rgb[0] = static_cast<unsigned char>(solid & 0xFF);
+    rgb[1] = static_cast<unsigned char>((solid >> 8) & 0xFF);
+    rgb[2] = static_cast<unsigned char>((solid >> 16) & 0xFF);
+}
+
+CSceneStreamtrace::TPartsLook CSceneStreamtrace::GetPartsLook() const
+{
+    TPartsLook look;
+    const CStreamtraceSettings& settings = Settings();
+    const CPlotStreamtrace* line = GetStreamtrace();
+    if (line)
+        look.base = ComputeBaseFrame(ShownPoints(*line));
+    look.fixedColour = !(line && m_view.GetDocument().GetStreamlineScalarVariable());
+    const std::uint32_t solid = settings.m_solidColor;
+    const std::uint32_t arrowhead = settings.m_arrowheadsColor;
+    for (int c = 0; c < 3; ++c)
+    {
+        look.solid[c] = static_cast<unsigned char>((solid >> (8 * c)) & 0xFF);
+        look.arrowheadColour[c] = static_cast<unsigned char>((arrowhead >> (8 * c)) & 0xFF);
+    }
+    look.alpha = static_cast<unsigned char>(std::clamp(settings.m_opacity, 0, 255));
+    look.arrowheads = settings.m_bShowArrowheads != 0 && settings.m_arrowheadsSize > 0;
+    look.fixedArrowheadColour = settings.m_bArrowheadsLineColor == 0;
+    const CStreamIntegrator* context = line ? line->GetContext() : nullptr;
+    const double extent = context ? 10.0 * context->GetTenthExtent() : 1.0;
+    look.ribbonWidth = m_view.ModelToSceneLength(0.05 * extent * settings.m_ribbonWidth);
+    look.rodDiameter = m_view.ModelToSceneLength(0.05 * extent * settings.m_rodDiameter);
+    look.arrowheadSize = m_view.ModelToSceneLength(0.1 * extent * settings.m_arrowheadsSize);
+    look.rodEdges = settings.m_rodEdges;
+    return look;
+}
+
+void CSceneStreamtrace::DrawParts(IPartsRenderer& renderer,
+                                  const std::vector<const TStreamtracePoint*>& points)
+{
+    if (points.size() < 2)
+        return;
+    unsigned char rgb[3];
+    renderer.Begin(*this);
+    PointColour(points.front()->value, rgb);
+    renderer.StartPart(points.front()->frame, points.front()->transformed, rgb);
+    for (std::size_t i = 1; i + 1 < points.size(); ++i)
+    {
+        PointColour(points[i]->value, rgb);
+        renderer.AddPoint(points[i]->frame, points[i]->transformed, rgb);
+    }
+    PointColour(points.back()->value, rgb);
+    renderer.EndPart(points.back()->frame, points.back()->transformed, rgb, true);
+    renderer.End();
+}
+
+void CSceneStreamtrace::DrawParticleParts(IPartsRenderer& renderer)
+{
+    const CPlotStreamtrace* line = GetStreamtrace();
+    if (!line || m_particles.empty())
+        return;
+    const std::vector<const TStreamtracePoint*> points = ShownPoints(*line);
+    if (points.size() < 2)
+        return;
+    RefreshColouring();
+    const int last = static_cast<int>(points.size()) - 1;
+    // The position on segment [i, i + 1] at travelled distance d, kept on the shown line.
+    auto at = [&points, last](int i, double d, double out[3]) {
+        i = std::clamp(i, 0, last);
+        const int j = std::min(i + 1, last);
+        const double span = points[static_cast<std::size_t>(j)]->distance -
+                            points[static_cast<std::size_t>(i)]->distance;
+        const double h =
+            i == j || std::fabs(span) < kTinySpan
+                ? 0.0
+                : std::clamp((d - points[static_cast<std::size_t>(i)]->distance) / span, 0.0, 1.0);
+        for (int c = 0; c < 3; ++c)
+            out[c] = points[static_cast<std::size_t>(i)]->transformed[c] +
+                     h * (points[static_cast<std::size_t>(j)]->transformed[c] -
+                          points[static_cast<std::size_t>(i)]->transformed[c]);
+    };
+    unsigned char rgb[3];
+    double p[3];
+    renderer.Begin(*this);
+    for (const TParticle& particle : m_particles)
+    {
+        const int tail = std::clamp(particle.tailCursor, 0, last);
+        const int head = std::clamp(particle.headCursor, 0, last);
+        const TStreamtracePoint& start = *points[static_cast<std::size_t>(tail)];
+        at(tail, particle.tailDistance, p);
+        PointColour(start.value, rgb);
+        renderer.StartPart(start.frame, p, rgb);
+        for (int i = tail + 1; i <= head; ++i)
+        {
+            const TStreamtracePoint& point = *points[static_cast<std::size_t>(i)];
+            PointColour(point.value, rgb);
+            renderer.AddPoint(point.frame, point.transformed, rgb);
+        }
+        const TStreamtracePoint& end = *points[static_cast<std::size_t>(head)];
+        at(head, particle.headDistance, p);
+        PointColour(end.value, rgb);
+        // A head that has reached the end of the line shows no arrowhead.
+        const bool ended = head >= last || !(particle.headDistance < points.back()->distance);
+        renderer.EndPart(end.frame, p, rgb, !ended);
+    }
+    renderer.End();
+}
+
+void CSceneStreamtrace::MoveParticles(const std::vector<const TStreamtracePoint*>& points,
+                                      std::list<TParticle>& particles, int& emitted,
+                                      double phase, double advance, double half, double interval,
+                                      double length, bool unlimited, int limit)
+{
+    // The head at its distance; the tail half a particle behind it in chord length, or at the
+    // seed while the head is still within that of it.
+    auto place = [&points, half](TParticle& particle) {
+        particle.headChord =
+            DistanceToChord(points, particle.headDistance, particle.headCursor);
+        if (particle.tailDistance != 0.0 || particle.headChord > half)
+        {
+            particle.tailChord = particle.headChord - half;
+            particle.tailDistance =
+                ChordToDistance(points, particle.tailChord, particle.tailCursor);
+        }
+    };
+    for (TParticle& particle : particles)
+    {
+        particle.headDistance += advance;
+        place(particle);
+    }
+    if (!IsPositiveFinite(interval))
+        return;
+    auto mayEmit = [&] { return unlimited || emitted < limit; };
+    if (particles.empty())
+    {
+        if (!mayEmit() || !(phase > 0))
+            return;
+        TParticle first;
+        first.headDistance = phase;
+        place(first);
+        particles.push_front(first);
+        ++emitted;
+    }
+    // (A tiny interval against a long line would otherwise fill the memory.)
+    while (mayEmit() && particles.front().headDistance > interval &&
+           particles.size() < static_cast<std::size_t>(kMaxLinePoints))
+    {
+        TParticle next;
+        next.headDistance = particles.front().headDistance - interval;
+        place(next);
+        particles.push_front(next);
+        ++emitted;
+    }
+    while (particles.size() >= 2 && particles.back().tailDistance >= length)
+        particles.pop_back();
+}
+
 void CSceneStreamtrace::CompileSeedCube()
 {
     glNewList(static_cast<GLuint>(m_lists.first + 2), GL_COMPILE);
@@ -231,19 +394,34 @@ void CSceneStreamtrace::BuildLists()
     if (points.size() < 2)
         return;
     RefreshColouring();
+    const CStreamtraceSettings& settings = Settings();
     unsigned char rgba[4];
     glNewList(static_cast<GLuint>(m_lists.first), GL_COMPILE);
-    glBegin(GL_LINE_STRIP);
-    for (const TStreamtracePoint* p : points)
+    if (settings.m_streamlineType == kRibbon)
     {
-        if (ValueColour(p->value, rgba))
-            glColor4ubv(rgba);
-        glVertex3dv(p->transformed);
+        TRibbonPartsRenderer ribbon;
+        DrawParts(ribbon, points);
     }
-    glEnd();
+    else if (settings.m_streamlineType == kRod)
+    {
+        TRodPartsRenderer rod;
+        DrawParts(rod, points);
+    }
+    else
+    {
+        glBegin(GL_LINE_STRIP);
+        for (const TStreamtracePoint* p : points)
+        {
+            if (ValueColour(p->value, rgba))
+                glColor4ubv(rgba);
+            glVertex3dv(p->transformed);
+        }
+        glEnd();
+    }
     glEndList();
 
-    const CStreamtraceSettings& settings = Settings();
+    if (settings.m_streamlineType == kRibbon || settings.m_streamlineType == kRod)
+        return;
     if (!settings.m_bShowArrowheads || !(settings.m_arrowheadsSize > 0))
         return;
     const CStreamIntegrator* context = line->GetContext();
@@ -297,10 +475,37 @@ void CSceneStreamtrace::Rebuild()
     ResetAnimation();
 }
 
+void CSceneStreamtrace::ResetAnimation()
+{
+    m_phase = 0.0;
+    m_particles.clear();
+    m_emitted = 0;
+}
+
 void CSceneStreamtrace::Animate(double elapsed)
 {
-    if (const CPlotStreamtrace* line = GetStreamtrace())
-        line->AdvancePhase(elapsed, m_phase);
+    const CPlotStreamtrace* line = GetStreamtrace();
+    if (!line)
+        return;
+    line->AdvancePhase(elapsed, m_phase);
+    if (line->IsAnimationDone(m_phase))
+    {
+        m_particles.clear();
+        return;
+    }
+    const CStreamtraceSettings& settings = Settings();
+    if (settings.m_streamlineType != kRibbon && settings.m_streamlineType != kRod)
+        return;
+    const std::vector<const TStreamtracePoint*> points = ShownPoints(*line);
+    if (points.size() < 2)
+        return;
+    const CStreamIntegrator* context = line->GetContext();
+    const double extent = context ? 10.0 * context->GetTenthExtent() : 1.0;
+    const double half =
+        0.5 * m_view.ModelToSceneLength(0.1 * extent * settings.m_ribbonRodLength);
+    MoveParticles(points, m_particles, m_emitted, m_phase, elapsed * line->GetAdvanceRate(), half,
+                  line->GetParticleInterval(), points.back()->distance,
+                  settings.m_bUnlimitedCount != 0, settings.m_particleCount);
 }
 
 bool CSceneStreamtrace::IsAnimationFinished() const
@@ -359,17 +564,39 @@ void CSceneStreamtrace::DrawAtZoom(int quality, double zoom)
     if (!line || m_node.HasFlags(CObjManNode::kHidden) || m_lists.count < 3)
         return;
     const CStreamtraceSettings& settings = Settings();
+    const int type = settings.m_streamlineType;
+    const bool parts = type == kRibbon || type == kRod;
     if (quality == kQualityPick)
     {
-        // Picking draws the strip as it is, not from its list (see the section objects).
-        glPushAttrib(GL_LIGHTING_BIT | GL_ENABLE_BIT);
+        // Picking draws a line's strip as it is, not from its list (see the section objects);
+        // ribbons and rods by their surfaces.
+        glPushAttrib(GL_LIGHTING_BIT | GL_ENABLE_BIT | GL_POLYGON_BIT);
         glDisable(GL_LIGHTING);
+        glDisable(GL_CULL_FACE);
         glLoadName(static_cast<GLuint>(m_view.AddPickItem(&m_node, CPlot3DViewScene::kPickNode)));
-        glBegin(GL_LINE_STRIP);
-        for (const TStreamtracePoint* p : ShownPoints(*line))
-            glVertex3dv(p->transformed);
-        glEnd();
+        if (parts)
+            glCallList(static_cast<GLuint>(m_lists.first));
+        else
+        {
+            glBegin(GL_LINE_STRIP);
+            for (const TStreamtracePoint* p : ShownPoints(*line))
+                glVertex3dv(p->transformed);
+            glEnd();
+        }
         glLoadName(0);
+        glPopAttrib();
+        return;
+    }
+    if (!m_animating && parts)
+    {
+        glPushAttrib(GL_LIGHTING_BIT | GL_POLYGON_BIT | GL_ENABLE_BIT | GL_CURRENT_BIT);
+        if (type == kRibbon)
+        {
+            glDisable(GL_CULL_FACE);
+            glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_TRUE);
+        }
+        SetColour(settings.m_solidColor, 255);
+        glCallList(static_cast<GLuint>(m_lists.first));
         glPopAttrib();
         return;
     }
@@ -391,7 +618,18 @@ void CSceneStreamtrace::DrawAtZoom(int quality, double zoom)
         glPopAttrib();
         return;
     }
-    DrawParticlePoints();
+    if (type == kRibbon)
+    {
+        TRibbonPartsRenderer ribbon;
+        DrawParticleParts(ribbon);
+    }
+    else if (type == kRod)
+    {
+        TRodPartsRenderer rod;
+        DrawParticleParts(rod);
+    }
+    else
+        DrawParticlePoints();
     // The seed cube keeps its size on the screen.
     const double* seed = line->GetSeedPoint();
     double scene[3];

@@ -1,6 +1,7 @@
-// Tests of the streamlines in the 3-D view: the line over a uniform flow where expected, the
-// seed cube's screen size at two zooms, and the geometry helpers (base frame, distance and
-// chord, particle and arrowhead placement, also with spacings that are not positive).
+// Tests of the streamlines in the 3-D view: the line, ribbon and rods over a uniform flow where
+// expected, their particles moving from frame to frame, the seed cube's screen size at two
+// zooms, and the geometry helpers (base frame, distance and chord, particle and arrowhead
+// placement, the particles of ribbons and rods, also with spacings that are not positive).
 #include "viewer/views/scene3d/CSceneStreamtrace.h"
 
 #include "tests/viewer/views/scene3d/Scene3DTestSupport.h"
@@ -14,6 +15,8 @@
 
 #include <cmath>
 #include <limits>
+#include <list>
+#include <utility>
 
 namespace scene3d_test
 {
@@ -75,6 +78,147 @@ TEST_F(CSceneStreamtraceTest, ALineAcrossTheDomainWhereTheFlowRuns)
     m_view->GetStreamlineObjects()[0]->GetNode().ModifyFlags(0, CObjManNode::kHidden);
     Frame();
     EXPECT_EQ(CountDifferent(empty, 0, kWidth - 1, 0, kHeight - 1), 0);
+}
+
+/// Looking along +y with z up the screen: the ribbon of a flow along x shows its width.
+void LookFromTheFront(CPlot3DViewScene& view)
+{
+    const double rotation[16] = {1, 0, 0, 0, 0, 0, -1, 0, 0, 1, 0, 0, 0, 0, 0, 1};
+    view.SetRotation(rotation);
+}
+
+/// The rows of the highest and lowest pixel that differs from `before` in column x within
+/// `range` rows of the middle; -1, -1 when none does.
+std::pair<int, int> ChangedRows(const std::vector<std::uint32_t>& before,
+                                const std::vector<std::uint32_t>& after, int x, int range)
+{
+    int top = -1;
+    int bottom = -1;
+    for (int y = kHeight / 2 - range; y <= kHeight / 2 + range; ++y)
+    {
+        const std::size_t i = static_cast<std::size_t>(y * kWidth + x);
+        if ((before[i] & 0xFFFFFF) == (after[i] & 0xFFFFFF))
+            continue;
+        if (top < 0)
+            top = y;
+        bottom = y;
+    }
+    return {top, bottom};
+}
+
+TEST_F(CSceneStreamtraceTest, RibbonsAndRodsSweepTheirCrossSectionAlongTheFlow)
+{
+    Open(FlowModel());
+    CStreamtraceSettings& settings = m_doc.GetStreamtraceSettings();
+    settings.m_bShowArrowheads = 0;
+    settings.m_scalarVariable.Empty();
+    settings.m_solidColor = 0x0000FF;
+    // Cross-sections of 0.05 x 3 x 2 = 0.3 across, on a domain 3 wide.
+    settings.m_ribbonWidth = 2.0;
+    settings.m_rodDiameter = 2.0;
+    LookFromTheFront(*m_view);
+    Frame();
+    const std::vector<std::uint32_t> empty = m_pixels;
+    const TPoint3D seed{0.05, 1.5, 1.5};
+    ASSERT_NE(m_doc.CreateStreamline(nullptr, nullptr, nullptr, false, &seed, false), nullptr);
+    // The line gives the scale: its row and its ends.
+    settings.m_streamlineType = CSceneStreamtrace::kLine;
+    m_view->RefreshStreamlines(true);
+    Frame();
+    int left = -1;
+    int right = -1;
+    int lineRow = -1;
+    for (int x = 0; x < kWidth; ++x)
+    {
+        const auto rows = ChangedRows(empty, m_pixels, x, 20);
+        if (rows.first < 0)
+            continue;
+        if (left < 0)
+            left = x;
+        right = x;
+        lineRow = rows.first;
+    }
+    ASSERT_GT(right - left, kWidth / 4);
+    const double pixelsPerUnit = (right - left) / (3.0 - seed.x);
+    struct TCase
+    {
+        const char* name;
+        int type;
+        int edges;
+        // How far the section reaches above and below the line (world units).
+        double above;
+        double below;
+    };
+    // A three-edged rod has one corner straight up and a face underneath, half the radius
+    // down; a four-edged one reaches the radius both ways.
+    const TCase cases[] = {
+        {"ribbon", CSceneStreamtrace::kRibbon, 4, 0.15, 0.15},
+        {"rod of three edges", CSceneStreamtrace::kRod, 3, 0.15, 0.075},
+        {"rod of four edges", CSceneStreamtrace::kRod, 4, 0.15, 0.15},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        settings.m_streamlineType = c.type;
+        settings.m_rodEdges = c.edges;
+        m_view->RefreshStreamlines(false);
+        Frame();
+        // The same reach all along the line (sampled away from its ends).
+        for (int x = left + (right - left) / 5; x < right - (right - left) / 5;
+             x += (right - left) / 7)
+        {
+            SCOPED_TRACE(x);
+            const auto rows = ChangedRows(empty, m_pixels, x, 80);
+            ASSERT_GE(rows.first, 0);
+            EXPECT_NEAR(lineRow - rows.first, c.above * pixelsPerUnit, 2.0);
+            EXPECT_NEAR(rows.second - lineRow, c.below * pixelsPerUnit, 2.0);
+        }
+        // Nothing upstream of the seed.
+        EXPECT_EQ(ChangedRows(empty, m_pixels, left - 3, 80).first, -1);
+    }
+}
+
+TEST_F(CSceneStreamtraceTest, RibbonParticlesMoveDownstreamFromFrameToFrame)
+{
+    Open(FlowModel());
+    CStreamtraceSettings& settings = m_doc.GetStreamtraceSettings();
+    settings.m_scalarVariable.Empty();
+    settings.m_solidColor = 0x0000FF;
+    settings.m_streamlineType = CSceneStreamtrace::kRibbon;
+    settings.m_ribbonWidth = 2.0;
+    settings.m_bUnlimitedCount = 0;
+    settings.m_particleCount = 1;
+    LookFromTheFront(*m_view);
+    const TPoint3D seed{0.05, 1.5, 1.5};
+    ASSERT_NE(m_doc.CreateStreamline(nullptr, nullptr, nullptr, false, &seed, false), nullptr);
+    m_view->RefreshStreamlines(true);
+    CSceneStreamtrace& line = *m_view->GetStreamlineObjects()[0];
+    m_view->SetAnimating(true);
+    line.ResetAnimation();
+    Frame();
+    // The seed cube alone.
+    const std::vector<std::uint32_t> start = m_pixels;
+    double last = -1.0;
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        SCOPED_TRACE(frame);
+        line.Animate(0.2);
+        ASSERT_EQ(line.GetParticles().size(), 1u);
+        Frame();
+        // The particle's rightmost column moves on; the particle is in the solid colour
+        // (lit: red stays well above the other two).
+        int head = -1;
+        for (int x = 0; x < kWidth; ++x)
+            if (ChangedRows(start, m_pixels, x, 80).first >= 0)
+                head = x;
+        EXPECT_GT(head, last + 2);
+        last = head;
+        const auto rows = ChangedRows(start, m_pixels, head - 2, 80);
+        ASSERT_GE(rows.first, 0);
+        const COLORREF middle = Pixel(head - 2, (rows.first + rows.second) / 2);
+        EXPECT_GT(GetRValue(middle), 2 * GetGValue(middle)) << std::hex << middle;
+    }
+    EXPECT_EQ(line.GetEmittedCount(), 1);
 }
 
 TEST_F(CSceneStreamtraceTest, TheSeedCubeKeepsItsScreenSize)
@@ -272,6 +416,69 @@ TEST(SceneStreamtraceGeometry, DistanceAndChordAndPlacements)
     // A tiny interval is capped.
     EXPECT_EQ(CSceneStreamtrace::ParticleDistances(1.0, 0.0, 1e-9, true).size(),
               static_cast<std::size_t>(CSceneStreamtrace::kMaxLinePoints));
+}
+
+TEST(SceneStreamtraceGeometry, ParticlesOfRibbonsAndRods)
+{
+    // A straight line of ten units, distance and chord alike.
+    std::vector<TStreamtracePoint> line;
+    for (int i = 0; i <= 10; ++i)
+        line.push_back(Point(i, 0, 0, i, i));
+    std::vector<const TStreamtracePoint*> points;
+    for (const TStreamtracePoint& p : line)
+        points.push_back(&p);
+    const double half = 0.5;
+    const double interval = 2.0;
+    const double length = 10.0;
+    struct TCase
+    {
+        const char* name;
+        bool unlimited;
+        int limit;
+        double interval;
+        // After this many steps of one unit (phase and advance alike):
+        int steps;
+        int emitted;
+        std::size_t alive;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const TCase cases[] = {
+        {"three at most", false, 3, interval, 7, 3, 3},
+        // The oldest have left the line; the newest stays although its tail passed the end.
+        {"three, all past the end", false, 3, interval, 20, 3, 1},
+        {"unlimited keep coming", true, 0, interval, 7, 4, 4},
+        {"unlimited, the old retired", true, 0, interval, 16, 8, 5},
+        {"no interval", true, 0, 0.0, 5, 0, 0},
+        {"interval not a number", false, 3, nan, 5, 0, 0},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::list<CSceneStreamtrace::TParticle> particles;
+        int emitted = 0;
+        double phase = 0.0;
+        for (int step = 0; step < c.steps; ++step)
+        {
+            phase += 1.0;
+            CSceneStreamtrace::MoveParticles(points, particles, emitted, phase, 1.0, half,
+                                             c.interval, length, c.unlimited, c.limit);
+        }
+        EXPECT_EQ(emitted, c.emitted);
+        EXPECT_EQ(particles.size(), c.alive);
+        // Newest first, an interval apart; the tail half a particle behind the head, or at
+        // the seed while the head is still within that of it.
+        const CSceneStreamtrace::TParticle* newer = nullptr;
+        for (const CSceneStreamtrace::TParticle& p : particles)
+        {
+            if (newer)
+            {
+                EXPECT_DOUBLE_EQ(p.headDistance - newer->headDistance, interval);
+            }
+            EXPECT_DOUBLE_EQ(p.tailDistance,
+                             p.headDistance > half ? p.headDistance - half : 0.0);
+            newer = &p;
+        }
+    }
 }
 
 } // namespace
