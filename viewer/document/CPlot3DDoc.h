@@ -209,12 +209,14 @@ public:
     void ShowValueInRangeView(double value);
     /// The palette-range commands: the palette window's variable back to its domain range,
     /// the current component's range of the 3-D view's variable, the variable range dialog
-    /// (run by the main frame), the current step's range, the current section's range.
+    /// (run by the main frame), the current step's range, the current section's range, the
+    /// current streamline's range of its colouring variable.
     static constexpr unsigned int kDefaultRangeCommand = 33049;
     static constexpr unsigned int kComponentRangeCommand = 33050;
     static constexpr unsigned int kVariableRangeCommand = 33051;
     static constexpr unsigned int kFrameRangeCommand = 33052;
     static constexpr unsigned int kSectionRangeCommand = 33053;
+    static constexpr unsigned int kStreamlineRangeCommand = 33054;
     /// Whether the command is a palette-range command, and whether it can run now.
     bool GetPaletteRangeCommandState(unsigned int id, bool& enabled) const;
     /// Runs a palette-range command (not the dialog's); false when it is none of them.
@@ -481,9 +483,12 @@ public:
     /// "Velocity Magnitude", among the scalar variables that are not surface-only; null when
     /// neither exists.
     CSVarDescriptor* FindAutoColoringVariable() const;
-    /// Runs one of the streamline commands above that the document handles (ribbons, rods,
-    /// particles, lattice); false for any other id.
+    /// Runs one of the streamline commands above that the document handles (one streamline,
+    /// ribbons, rods, particles, lattice); false for any other id.
     bool RunStreamlineCommand(unsigned int id);
+    /// One new streamline, selected: beside the current streamline at its seed, in the
+    /// current streamline group, else in "Streamlines" at the 3-D cursor.
+    CPlotStreamtrace* OnCreateStreamline();
     /// Whether `id` is one of the commands RunStreamlineCommand runs, the repeat or the
     /// streamline pattern; then
     /// whether it can run now (a velocity variable, and no automatic command running).

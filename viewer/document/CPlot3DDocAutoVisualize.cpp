@@ -447,6 +447,13 @@ bool CPlot3DDoc::RunStreamlineCommand(unsigned int id)
 {
     switch (id)
     {
+    case kCreateStreamlineCommand:
+    {
+        bool enabled = false;
+        if (GetStreamlineCommandState(id, enabled) && enabled)
+            (void)OnCreateStreamline();
+        return true;
+    }
     case kAnimateRibbonsCommand:
     case kAnimateRodsCommand:
     case kAnimateParticlesCommand:
@@ -464,6 +471,7 @@ bool CPlot3DDoc::GetStreamlineCommandState(unsigned int id, bool& enabled) const
 {
     switch (id)
     {
+    case kCreateStreamlineCommand:
     case kAnimateRibbonsCommand:
     case kAnimateRodsCommand:
     case kAnimateParticlesCommand:

@@ -221,6 +221,21 @@ CPlotStreamtrace* CPlot3DDoc::CreateStreamline(const char* name, CObjManGroup* g
     return record;
 }
 
+CPlotStreamtrace* CPlot3DDoc::OnCreateStreamline()
+{
+    m_streamtraceSettings->m_lastStreamlineCommand = static_cast<int>(kCreateStreamlineCommand);
+    CObjManGroup* group = nullptr;
+    const CPlotStreamtrace* source = nullptr;
+    if (auto* current = dynamic_cast<CObjManStreamtrace*>(m_currentObject))
+    {
+        group = dynamic_cast<CObjManGroup*>(current->GetParent());
+        source = current->GetStreamtrace();
+    }
+    else if (auto* lines = dynamic_cast<CObjManGroupStreamtrace*>(m_currentObject))
+        group = lines;
+    return CreateStreamline(nullptr, group, source, true, nullptr, false);
+}
+
 void CPlot3DDoc::DeleteStreamline(CObjManStreamtrace* node)
 {
     DeleteObjectNode(node, partStreamlines, hintStreamlines);

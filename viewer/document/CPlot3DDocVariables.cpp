@@ -16,6 +16,7 @@
 #include "viewer/fields/CDeviceParamValues.h"
 #include "viewer/fields/CPlotComponent.h"
 #include "viewer/fields/CPlotSection.h"
+#include "viewer/fields/CPlotStreamtrace.h"
 #include "viewer/fields/CScalarField.h"
 #include "viewer/fields/CScalarFieldContainer.h"
 
@@ -456,6 +457,9 @@ bool CPlot3DDoc::GetPaletteRangeCommandState(unsigned int id, bool& enabled) con
                   section->GetMaxValue() != -DBL_MAX;
         return true;
     }
+    case kStreamlineRangeCommand:
+        enabled = GetCurrentStreamline() && GetStreamlineScalarVariable();
+        return true;
     default:
         return false;
     }
@@ -507,6 +511,17 @@ bool CPlot3DDoc::RunPaletteRangeCommand(unsigned int id)
         const CPlotSection* section = GetCurrentSection();
         SetVariablePaletteRange(section->GetScalarVariable(), section->GetMinValue(),
                                 section->GetMaxValue());
+        break;
+    }
+    case kStreamlineRangeCommand:
+    {
+        // A streamline not traced yet, or traced without values, has no range to take.
+        const CPlotStreamtrace* line = GetCurrentStreamline();
+        if (!(line->GetValueMin() <= line->GetValueMax()))
+            break;
+        CSVarDescriptor* variable = GetStreamlineScalarVariable();
+        SetVariablePaletteRange(variable, line->GetValueMin(), line->GetValueMax());
+        ShowVariableInRangeView(variable);
         break;
     }
     default:

@@ -7,6 +7,7 @@
 
 #include "viewer/app/CStreamtraceSettings.h"
 #include "viewer/fields/CBoundaryDetector.h"
+#include "viewer/fields/CSVarDescriptor.h"
 #include "viewer/fields/CPlotStreamtrace.h"
 #include "viewer/fields/CStreamIntegrator.h"
 #include "viewer/frame/CObjManStreamtrace.h"
@@ -23,6 +24,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 using namespace plotfile_test;
@@ -155,6 +157,95 @@ TEST_F(CPlot3DDocStreamlinesTest, ColouringVariable)
     ASSERT_NE(doc.CreateStreamline("mine", nullptr, nullptr, false, &seed, false), nullptr);
     EXPECT_TRUE(doc.GetStreamtraceSettings().m_scalarVariable.IsEmpty());
     EXPECT_EQ(Line(doc, 0)->GetName(), "mine");
+}
+
+TEST_F(CPlot3DDocStreamlinesTest, CreateStreamlineCommandPlacesTheNewOneByTheCurrentObject)
+{
+    CPlot3DDoc doc;
+    bool enabled = true;
+    ASSERT_TRUE(doc.GetStreamlineCommandState(CPlot3DDoc::kCreateStreamlineCommand, enabled));
+    EXPECT_FALSE(enabled); // nothing loaded: no tracing context
+    ASSERT_TRUE(Open(doc, RichModel(1)));
+    ASSERT_TRUE(doc.GetStreamlineCommandState(CPlot3DDoc::kCreateStreamlineCommand, enabled));
+    EXPECT_TRUE(enabled);
+    doc.GetStreamtraceSettings().m_lastStreamlineCommand = 33047;
+    doc.SetCursorPoint({0.7, 0.3, 2.5});
+    doc.SetCurrentObject(nullptr);
+    // Nothing current: in "Streamlines" at the 3-D cursor, selected.
+    ASSERT_TRUE(doc.RunStreamlineCommand(CPlot3DDoc::kCreateStreamlineCommand));
+    ASSERT_EQ(doc.GetStreamlines()->GetChildCount(), 1);
+    CPlotStreamtrace* first = Line(doc, 0)->GetStreamtrace();
+    EXPECT_EQ(doc.GetCurrentStreamline(), first);
+    EXPECT_EQ(first->GetSeedPoint()[0], 0.7);
+    EXPECT_EQ(doc.GetStreamtraceSettings().m_lastStreamlineCommand, 33043);
+    // A group below "Streamlines" holding a streamline moved elsewhere.
+    auto owned = std::make_unique<CObjManGroupStreamtrace>();
+    CObjManGroupStreamtrace* group = owned.get();
+    doc.GetStreamlines()->InsertChild(std::move(owned));
+    const TPoint3D away{0.9, 1.5, 1.0};
+    CPlotStreamtrace* inGroup =
+        doc.CreateStreamline(nullptr, group, nullptr, false, &away, false);
+    ASSERT_NE(inGroup, nullptr);
+    struct TCase
+    {
+        const char* name;
+        CObjManNode* current;
+        CObjManGroup* group;
+        // The seed the new one starts at.
+        double x;
+    };
+    const TCase cases[] = {
+        {"a streamline current: beside it at its seed", group->GetChild(0), group, 0.9},
+        {"a group current: in it at the 3-D cursor", group, group, 0.7},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        doc.SetCurrentObject(c.current);
+        const int before = c.group->GetChildCount();
+        ASSERT_TRUE(doc.RunStreamlineCommand(CPlot3DDoc::kCreateStreamlineCommand));
+        ASSERT_EQ(c.group->GetChildCount(), before + 1);
+        const CPlotStreamtrace* made = doc.GetCurrentStreamline();
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->GetSeedPoint()[0], c.x);
+        EXPECT_EQ(dynamic_cast<CObjManStreamtrace*>(c.group->GetChild(before))->GetStreamtrace(),
+                  made);
+    }
+    // One undo step each.
+    const int total = doc.GetStreamlines()->CountLeaves();
+    doc.Undo();
+    EXPECT_EQ(doc.GetStreamlines()->CountLeaves(), total - 1);
+}
+
+TEST_F(CPlot3DDocStreamlinesTest, StreamlineRangeTakesTheCurrentStreamlinesValues)
+{
+    CPlot3DDoc doc;
+    ASSERT_TRUE(Open(doc, RichModel(1)));
+    bool enabled = true;
+    ASSERT_TRUE(doc.GetPaletteRangeCommandState(CPlot3DDoc::kStreamlineRangeCommand, enabled));
+    EXPECT_FALSE(enabled); // no streamline current
+    const TPoint3D seed{0.6, 0.4, 2.5};
+    CPlotStreamtrace* line = doc.CreateStreamline(nullptr, nullptr, nullptr, true, &seed, false);
+    ASSERT_NE(line, nullptr);
+    CSVarDescriptor* t = doc.FindScalarVariable("T");
+    ASSERT_NE(t, nullptr);
+    ASSERT_TRUE(doc.GetPaletteRangeCommandState(CPlot3DDoc::kStreamlineRangeCommand, enabled));
+    EXPECT_TRUE(enabled);
+    // Not traced yet: no values, the range stays.
+    const double oldMin = t->m_paletteMin;
+    const double oldMax = t->m_paletteMax;
+    ASSERT_TRUE(doc.RunPaletteRangeCommand(CPlot3DDoc::kStreamlineRangeCommand));
+    EXPECT_EQ(t->m_paletteMin, oldMin);
+    EXPECT_EQ(t->m_paletteMax, oldMax);
+    ASSERT_TRUE(line->Update(TStreamTransform()));
+    ASSERT_LT(line->GetValueMin(), line->GetValueMax());
+    ASSERT_TRUE(doc.RunPaletteRangeCommand(CPlot3DDoc::kStreamlineRangeCommand));
+    EXPECT_DOUBLE_EQ(t->m_paletteMin, line->GetValueMin());
+    EXPECT_DOUBLE_EQ(t->m_paletteMax, line->GetValueMax());
+    // Without a colouring variable the command is off.
+    doc.SetStreamlineColorVariable(nullptr);
+    ASSERT_TRUE(doc.GetPaletteRangeCommandState(CPlot3DDoc::kStreamlineRangeCommand, enabled));
+    EXPECT_FALSE(enabled);
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include "viewer/frame/CObjManLabel.h"
 #include "viewer/frame/CObjManNode.h"
 #include "viewer/frame/CObjManSection.h"
+#include "viewer/frame/CObjManStreamtrace.h"
 #include "viewer/frame/ObjManRootGroups.h"
 
 #include "viewer/scene/TGLCursor3D.h"
@@ -641,11 +642,13 @@ void CPlot3DViewScene::OnKeyDown(UINT key, UINT /*repeat*/, UINT flags)
         break;
     case VK_INSERT:
     {
-        // Streamlines join here once they can be created.
         CObjManNode* current = m_doc.GetCurrentObject();
         CObjManGroup* sections = m_doc.GetSections();
         if (dynamic_cast<CObjManSection*>(current) || (current && current == sections))
             (void)m_doc.CreateSection(nullptr, true, nullptr, nullptr);
+        else if (dynamic_cast<CObjManStreamtrace*>(current) ||
+                 dynamic_cast<CObjManGroupStreamtrace*>(current))
+            (void)m_doc.OnCreateStreamline(); // beside the streamline, or in the group
         break;
     }
     case VK_DELETE:
@@ -658,6 +661,16 @@ void CPlot3DViewScene::OnKeyDown(UINT key, UINT /*repeat*/, UINT flags)
             m_doc.DeleteAllSections(sections);
         else if (auto* probe = dynamic_cast<CObjManProbe*>(current))
             m_doc.DeleteProbe(probe);
+        else if (auto* line = dynamic_cast<CObjManStreamtrace*>(current))
+            m_doc.DeleteStreamline(line);
+        else if (auto* group = dynamic_cast<CObjManGroupStreamtrace*>(current))
+        {
+            // "Streamlines" itself stays; a group below it goes with its streamlines.
+            if (group == m_doc.GetStreamlines())
+                m_doc.DeleteStreamlineGroup(group);
+            else
+                m_doc.RemoveStreamlineGroup(group);
+        }
         break;
     }
     default:

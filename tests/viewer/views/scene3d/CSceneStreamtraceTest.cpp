@@ -221,6 +221,38 @@ TEST_F(CSceneStreamtraceTest, RibbonParticlesMoveDownstreamFromFrameToFrame)
     EXPECT_EQ(line.GetEmittedCount(), 1);
 }
 
+TEST_F(CSceneStreamtraceTest, InsertAndDeleteKeysOnStreamlines)
+{
+    Open(FlowModel());
+    const TPoint3D seed{0.5, 1.5, 1.5};
+    ASSERT_NE(m_doc.CreateStreamline(nullptr, nullptr, nullptr, true, &seed, false), nullptr);
+    CObjManGroup* lines = m_doc.GetStreamlines();
+    // Insert beside the current streamline, at its seed; then with the group current.
+    m_view->SendMessage(WM_KEYDOWN, VK_INSERT, 1);
+    ASSERT_EQ(lines->GetChildCount(), 2);
+    EXPECT_EQ(m_doc.GetCurrentStreamline()->GetSeedPoint()[0], 0.5);
+    m_doc.SetCurrentObject(lines);
+    m_view->SendMessage(WM_KEYDOWN, VK_INSERT, 1);
+    EXPECT_EQ(lines->GetChildCount(), 3);
+    // Nothing current: Insert is the command's (the main window's key), not the view's.
+    m_doc.SetCurrentObject(nullptr);
+    m_view->SendMessage(WM_KEYDOWN, VK_INSERT, 1);
+    EXPECT_EQ(lines->GetChildCount(), 3);
+    EXPECT_EQ(m_view->GetStreamlineObjects().size(), 3u);
+    // Delete the current streamline, then every one of the group (which stays).
+    m_doc.SetCurrentObject(lines->GetChild(0));
+    m_view->SendMessage(WM_KEYDOWN, VK_DELETE, 1);
+    EXPECT_EQ(lines->GetChildCount(), 2);
+    m_doc.SetCurrentObject(lines);
+    m_view->SendMessage(WM_KEYDOWN, VK_DELETE, 1);
+    EXPECT_EQ(lines->GetChildCount(), 0);
+    EXPECT_EQ(m_doc.GetStreamlines(), lines);
+    EXPECT_TRUE(m_view->GetStreamlineObjects().empty());
+    // Undo puts back the group as it was (a new one).
+    m_doc.Undo();
+    EXPECT_EQ(m_doc.GetStreamlines()->GetChildCount(), 2);
+}
+
 TEST_F(CSceneStreamtraceTest, TheSeedCubeKeepsItsScreenSize)
 {
     Open(FlowModel());
