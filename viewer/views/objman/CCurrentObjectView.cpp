@@ -68,12 +68,21 @@ std::uint32_t CCurrentObjectView::GetUpdateMask(const CObjManNode* node)
 
 void CCurrentObjectView::OnUpdate(IPlotUpdateReceiver* /*sender*/, std::uint32_t hint)
 {
+    // A node that is no longer the current one may have been deleted by the change that
+    // tells this (the document picks a new current node before it deletes the old one): it
+    // is not looked at, the new one is shown below.
+    const CObjManNode* current = m_doc.GetCurrentObject();
+    if (m_node != current)
+    {
+        m_node = nullptr;
+        m_dirty = true;
+    }
     if (m_node && ((hint & kSettingsHint) || (hint & GetUpdateMask(m_node))))
         m_dirty = true;
     // A node that left the tree is never read again.
     if (hint & CPlot3DDoc::hintDocument)
         m_node = nullptr;
-    ShowNode(m_doc.GetCurrentObject());
+    ShowNode(current);
 }
 
 void CCurrentObjectView::ShowNode(const CObjManNode* node)

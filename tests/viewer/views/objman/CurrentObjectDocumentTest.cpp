@@ -15,6 +15,7 @@
 #include "viewer/componentdata/CZuvLibraryLoader.h"
 
 #include "viewer/frame/CObjManComp.h"
+#include "viewer/frame/CObjManStreamtrace.h"
 #include "viewer/frame/CObjManTable.h"
 #include "viewer/frame/ObjManRootGroups.h"
 
@@ -275,6 +276,30 @@ TEST_F(CCurrentObjectDocumentTest, TheUnitLinkSwitchesTheUnitEverywhere)
     EXPECT_FALSE(view.OnLinkClicked("http://example"));
     view.Detach();
     m_doc.RemoveView(&log);
+}
+
+TEST_F(CCurrentObjectDocumentTest, DeletingTheShownStreamlineShowsTheNextCurrentObject)
+{
+    ASSERT_NO_FATAL_FAILURE(Open(1));
+    CUnitsTable& units = const_cast<CUnitsTable&>(m_doc.GetUnitsTable());
+    CCurrentObjectView view(m_doc, units);
+    CFakePane pane;
+    view.Attach(&pane);
+    const TPoint3D seed{0.6, 0.4, 2.5};
+    ASSERT_TRUE(m_doc.CreateStreamline("first", nullptr, nullptr, false, &seed, false));
+    ASSERT_TRUE(m_doc.CreateStreamline("second", nullptr, nullptr, true, &seed, false));
+    // The deleted node is not read when the change is told (the document made another node
+    // current first); the pane is built again for the new current node each time.
+    CObjManGroup* lines = m_doc.GetStreamlines();
+    for (int i = 1; i >= 0; --i)
+    {
+        SCOPED_TRACE(i);
+        const int rebuilds = view.GetRebuildCount();
+        m_doc.DeleteStreamline(dynamic_cast<CObjManStreamtrace*>(lines->GetChild(i)));
+        EXPECT_GT(view.GetRebuildCount(), rebuilds);
+    }
+    EXPECT_EQ(m_doc.GetCurrentObject(), lines);
+    view.Detach();
 }
 
 TEST_F(CCurrentObjectDocumentTest, EquipmentShowsItsFiguresBesideItsPartsValues)
