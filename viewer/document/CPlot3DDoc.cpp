@@ -253,6 +253,8 @@ void CPlot3DDoc::SetUpLoadedFile()
     BuildBoundaryDetector();
     BuildTracingContext();
     m_rootGroups.CreateObjectGroups();
+    // Streamline groups made below it find the document through it.
+    GetStreamlines()->SetDocument(this);
     m_dataLoaded = 1;
     // The first section, with the default variables, is the one the section view shows.
     CObjManGroupSection* sections = GetSections();

@@ -439,8 +439,16 @@ public:
     void RemoveStreamlineGroup(CObjManGroup* group);
     /// The current object's streamline; null when the current object is none.
     CPlotStreamtrace* GetCurrentStreamline() const;
-    void MoveStreamlineSeed(const TPoint3D& point, CPlotStreamtrace* line);
-    void MoveStreamlineGroup(const TPoint3D& offset, CObjManGroup* group);
+    void MoveStreamlineSeed(const TPoint3D& point, CPlotStreamtrace* line) override;
+    /// Every seed of the group's subtree moved by the offset, as one change; nothing for a
+    /// group without streamlines.
+    void TranslateStreamlineGroup(const TPoint3D& offset, CObjManGroup* group) override;
+    void MoveStreamlineGroup(const TPoint3D& offset, CObjManGroup* group)
+    {
+        TranslateStreamlineGroup(offset, group);
+    }
+    bool BeginObjManStreamlineChange() override;
+    void EndObjManStreamlineChange(bool commit) override;
     /// The settings' colouring variable becomes the variable's name (empty for null). False.
     bool SetStreamlineColorVariable(const CSVarDescriptor* variable);
     CSVarDescriptor* GetStreamlineScalarVariable() const;

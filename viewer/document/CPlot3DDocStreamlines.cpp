@@ -195,6 +195,7 @@ CPlotStreamtrace* CPlot3DDoc::CreateStreamline(const char* name, CObjManGroup* g
     CPlotStreamtrace* record = line.get();
     auto owned = std::make_unique<CObjManStreamtrace>(std::move(line));
     CObjManStreamtrace* node = owned.get();
+    node->SetDocument(this);
     node->ModifyFlags(0, kStreamlineNodeFlags);
     node->SetName(lineName);
     if (shortTrace)
@@ -284,7 +285,21 @@ void CPlot3DDoc::MoveStreamlineSeed(const TPoint3D& point, CPlotStreamtrace* lin
     m_cursorPoint = clamped;
 }
 
-void CPlot3DDoc::MoveStreamlineGroup(const TPoint3D& offset, CObjManGroup* group)
+bool CPlot3DDoc::BeginObjManStreamlineChange()
+{
+    BeginStateChange(partStreamlines);
+    return true;
+}
+
+void CPlot3DDoc::EndObjManStreamlineChange(bool commit)
+{
+    if (commit)
+        EndStateChange();
+    else
+        CancelStateChange();
+}
+
+void CPlot3DDoc::TranslateStreamlineGroup(const TPoint3D& offset, CObjManGroup* group)
 {
     if (!group || group->CountLeaves() == 0)
         return;

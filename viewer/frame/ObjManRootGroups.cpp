@@ -3,9 +3,12 @@
 
 #include "viewer/frame/CObjManSection.h"
 #include "viewer/frame/CObjManStreamtrace.h"
+#include "viewer/frame/IObjManSource.h"
 
 #include "platform/CArchive.h"
 #include "platform/CArchiveException.h"
+
+#include <algorithm>
 
 IMPLEMENT_SERIAL(CObjManGroupSection, CObjManGroup,
                  CObjManGroupSection::kSchema | VERSIONABLE_SCHEMA)
@@ -104,4 +107,45 @@ std::unique_ptr<CObjManNode> CObjManGroupTable::Clone() const
     CloneInto(*copy);
     copy->m_groupMask = m_groupMask;
     return copy;
+}
+
+bool CObjManGroupStreamtrace::GetAnchorPoint(TPoint3D& point) const
+{
+    TPoint3D low;
+    TPoint3D high;
+    if (CountLeaves() == 0 || !GetBoundingBox(low, high, false))
+        return false;
+    for (int a = 0; a < 3; ++a)
+        point[a] = 0.5 * (low[a] + high[a]);
+    return true;
+}
+
+void CObjManGroupStreamtrace::MoveTo(TPoint3D& point, const TPoint3D& old, bool first,
+                                     bool final, bool commit, int /*axis*/)
+{
+    IObjManSource* source = FindStreamlineSource(this);
+    TPoint3D low;
+    TPoint3D high;
+    if (!source || CountLeaves() == 0 || !GetBoundingBox(low, high, false) ||
+        (first && !source->BeginObjManStreamlineChange()))
+    {
+        point = old;
+        return;
+    }
+    TPoint3D domainLow;
+    TPoint3D domainHigh;
+    source->GetObjManDomainBox(domainLow, domainHigh);
+    TPoint3D offset;
+    for (int a = 0; a < 3; ++a)
+    {
+        // The anchor may go as far as keeps the seeds' box in the domain.
+        const double centre = 0.5 * (low[a] + high[a]);
+        const double from = domainLow[a] + centre - low[a];
+        const double to = std::max(from, domainHigh[a] - high[a] + centre);
+        point[a] = std::clamp(point[a], from, to);
+        offset[a] = point[a] - centre;
+    }
+    source->TranslateStreamlineGroup(offset, this);
+    if (final)
+        source->EndObjManStreamlineChange(commit);
 }

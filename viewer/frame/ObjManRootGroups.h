@@ -36,6 +36,13 @@ public:
     void Serialize(CArchive& ar) override;
     std::unique_ptr<CObjManNode> Clone() const override;
     int GetImageIndex() const override { return 32; }
+    /// The middle of the seeds' box; false without streamlines.
+    bool GetAnchorPoint(TPoint3D& point) const override;
+    /// Every seed moved alike so that the anchor comes to the point, the seeds' box kept in
+    /// the domain box (the point written back); one recorded change from the first move to
+    /// the final one.
+    void MoveTo(TPoint3D& point, const TPoint3D& old, bool first, bool final, bool commit,
+                int axis) override;
 };
 
 class CObjManGroupProbe : public CObjManGroup

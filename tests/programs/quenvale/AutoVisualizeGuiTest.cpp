@@ -110,7 +110,7 @@ TEST_F(CAutoVisualizeGuiTest, StreamlinesFillTheDomainAndAnimate)
         doc->SetObjectHidden(doc->GetSections()->GetChild(0), true);
     const std::vector<std::uint32_t> before = Middle(*canvas);
 
-    // Ribbons draw as lines until their own renderer exists: the picture is taken of particles.
+    // The picture is taken of particles.
     ASSERT_TRUE(m_frame->RunCommand(CPlot3DDoc::kAnimateParticlesCommand));
     const CObjManGroup* lines = doc->GetStreamlines();
     ASSERT_EQ(lines->GetChildCount(), 1);

@@ -217,6 +217,69 @@ TEST_F(CPlot3DDocStreamlinesTest, CreateStreamlineCommandPlacesTheNewOneByTheCur
     EXPECT_EQ(doc.GetStreamlines()->CountLeaves(), total - 1);
 }
 
+TEST_F(CPlot3DDocStreamlinesTest, DraggingAStreamlineOrAGroupMovesTheSeeds)
+{
+    CPlot3DDoc doc;
+    ASSERT_TRUE(Open(doc, RichModel(1)));
+    // The domain is (0, 0, 0) to (1, 2, 3); a group below "Streamlines" with two seeds.
+    auto owned = std::make_unique<CObjManGroupStreamtrace>();
+    CObjManGroupStreamtrace* group = owned.get();
+    doc.GetStreamlines()->InsertChild(std::move(owned));
+    TPoint3D anchor;
+    EXPECT_FALSE(group->GetAnchorPoint(anchor)); // no streamlines yet
+    const TPoint3D a{0.6, 0.4, 1.0};
+    const TPoint3D b{0.8, 0.8, 2.0};
+    ASSERT_TRUE(doc.CreateStreamline(nullptr, group, nullptr, false, &a, false));
+    ASSERT_TRUE(doc.CreateStreamline(nullptr, group, nullptr, false, &b, false));
+    auto* first = dynamic_cast<CObjManStreamtrace*>(group->GetChild(0));
+    auto* second = dynamic_cast<CObjManStreamtrace*>(group->GetChild(1));
+    ASSERT_TRUE(first && second);
+    ASSERT_TRUE(group->GetAnchorPoint(anchor));
+    EXPECT_DOUBLE_EQ(anchor.x, 0.7);
+    EXPECT_DOUBLE_EQ(anchor.z, 1.5);
+    auto seed = [](CObjManStreamtrace* node) {
+        const double* s = node->GetStreamtrace()->GetSeedPoint();
+        return TPoint3D{s[0], s[1], s[2]};
+    };
+
+    // A streamline dragged in two moves beyond the domain: its seed stops at the edge; the
+    // drag is one undo step.
+    TPoint3D to{0.5, 0.4, 1.0};
+    first->MoveTo(to, a, true, false, false, 0);
+    to = TPoint3D{5.0, 0.4, 1.0};
+    first->MoveTo(to, a, false, true, true, 0);
+    EXPECT_EQ(to.x, 1.0);
+    EXPECT_EQ(seed(first).x, 1.0);
+    doc.Undo();
+    group = dynamic_cast<CObjManGroupStreamtrace*>(doc.GetStreamlines()->GetChild(0));
+    ASSERT_TRUE(group);
+    first = dynamic_cast<CObjManStreamtrace*>(group->GetChild(0));
+    second = dynamic_cast<CObjManStreamtrace*>(group->GetChild(1));
+    EXPECT_DOUBLE_EQ(seed(first).x, 0.6);
+    // A cancelled drag puts the seed back and records nothing.
+    to = TPoint3D{0.2, 0.4, 1.0};
+    first->MoveTo(to, a, true, false, false, 0);
+    to = a;
+    first->MoveTo(to, a, false, true, false, 0);
+    EXPECT_DOUBLE_EQ(seed(first).x, 0.6);
+
+    // The group dragged far along z: both seeds move alike until the later one meets the
+    // domain's end (3), so the anchor stops half their spread below it.
+    to = TPoint3D{0.7, 0.6, 10.0};
+    group->MoveTo(to, anchor, true, true, true, 2);
+    EXPECT_DOUBLE_EQ(to.z, 2.5);
+    EXPECT_DOUBLE_EQ(seed(first).z, 2.0);
+    EXPECT_DOUBLE_EQ(seed(second).z, 3.0);
+    EXPECT_DOUBLE_EQ(seed(first).x, 0.6);
+    doc.Undo();
+    group = dynamic_cast<CObjManGroupStreamtrace*>(doc.GetStreamlines()->GetChild(0));
+    ASSERT_TRUE(group);
+    EXPECT_DOUBLE_EQ(seed(dynamic_cast<CObjManStreamtrace*>(group->GetChild(1))).z, 2.0);
+    // The same through the document's operation.
+    doc.TranslateStreamlineGroup({0.0, 0.1, 0.0}, group);
+    EXPECT_DOUBLE_EQ(seed(dynamic_cast<CObjManStreamtrace*>(group->GetChild(0))).y, 0.5);
+}
+
 TEST_F(CPlot3DDocStreamlinesTest, StreamlineRangeTakesTheCurrentStreamlinesValues)
 {
     CPlot3DDoc doc;
