@@ -3,14 +3,18 @@
 
 #include "viewer/document/CPlot3DDoc.h"
 
+#include "viewer/app/CStreamtraceSettings.h"
+
 #include "viewer/frame/CObjManComp.h"
 #include "viewer/frame/CObjManSection.h"
+#include "viewer/frame/CObjManStreamtrace.h"
 #include "viewer/frame/CObjManTable.h"
 #include "viewer/frame/ObjManRootGroups.h"
 
 #include "viewer/fields/CDeviceParamTable.h"
 #include "viewer/fields/CDeviceParamValues.h"
 #include "viewer/fields/CPlotSection.h"
+#include "viewer/fields/CPlotStreamtrace.h"
 #include "viewer/fields/CSVarDescriptor.h"
 #include "viewer/fields/RowTemplate.h"
 
@@ -54,6 +58,15 @@ constexpr TRowTemplate kSectionVector{307, 307};
 constexpr TRowTemplate kSectionNormal{301, 301};
 constexpr TRowTemplate kSectionPosition{304, 304};
 constexpr TRowTemplate kSectionEnd{306, 306};
+constexpr TRowTemplate kStreamlineHeader{309, 309};
+constexpr TRowTemplate kStreamlineName{310, 310};
+constexpr TRowTemplate kStreamlineRule{308, 308};
+constexpr TRowTemplate kStreamlineVariable{313, 313};
+constexpr TRowTemplate kStreamlineEnd{312, 312};
+// By the injector type: Source, Sink, Source + Sink.
+constexpr TRowTemplate kInjectorLines[] = {{410, 410}, {411, 411}, {416, 416}};
+// The seed is where the trace starts, ends or lies between.
+constexpr TRowTemplate kSeedLines[] = {{311, 311}, {409, 409}, {417, 417}};
 // The width in twips of one character of a table column, and the narrowest column.
 constexpr int kTwipsPerCharacter = 120;
 constexpr int kMinColumnCharacters = 5;
@@ -219,6 +232,35 @@ CString SectionDocument(const CPlot3DDoc& doc, const CObjManSection& node, COLOR
                            {Rtf(UnitName(units, kLengthQuantity)),
                             units.ToDisplay(kLengthQuantity, section->GetPosition(), false)});
     out += FillRowTemplate(kSectionEnd, true, {});
+    return out;
+}
+
+CString StreamlineDocument(const CPlot3DDoc& doc, const CObjManStreamtrace& node,
+                           COLORREF colour)
+{
+    const CPlotStreamtrace* line = node.GetStreamtrace();
+    if (!line)
+        return CString();
+    const CUnitsTable& units = doc.GetUnitsTable();
+    const CSVarDescriptor* variable = doc.GetStreamlineScalarVariable();
+    int injector = doc.GetStreamtraceSettings().m_injectorType;
+    if (injector < 0 || injector > 2)
+        injector = 0;
+    const double* seed = line->GetSeedPoint();
+    CString out = Header(kStreamlineHeader, colour);
+    out += FillRowTemplate(kStreamlineName, true, {Rtf(node.GetName())});
+    out += FillRowTemplate(kStreamlineRule, true, {});
+    out += FillRowTemplate(kStreamlineVariable, true,
+                           {variable ? Rtf(variable->m_title) : "Unknown"});
+    out += FillRowTemplate(kStreamlineRule, true, {});
+    out += FillRowTemplate(kInjectorLines[injector], true, {});
+    out += FillRowTemplate(kStreamlineRule, true, {});
+    out += FillRowTemplate(kSeedLines[injector], true,
+                           {Rtf(UnitName(units, kLengthQuantity)),
+                            units.ToDisplay(kLengthQuantity, seed[0], false),
+                            units.ToDisplay(kLengthQuantity, seed[1], false),
+                            units.ToDisplay(kLengthQuantity, seed[2], false)});
+    out += FillRowTemplate(kStreamlineEnd, true, {});
     return out;
 }
 
@@ -431,6 +473,8 @@ CString BuildObjectDocument(const CPlot3DDoc& doc, const CObjManNode* node, COLO
         return EncodeRtfNonAscii(ComponentDocument(doc, group, group->GetKind(), colour));
     if (const auto* section = dynamic_cast<const CObjManSection*>(node))
         return EncodeRtfNonAscii(SectionDocument(doc, *section, colour));
+    if (const auto* line = dynamic_cast<const CObjManStreamtrace*>(node))
+        return EncodeRtfNonAscii(StreamlineDocument(doc, *line, colour));
     if (const auto* probe = dynamic_cast<const CObjManProbe*>(node))
         return EncodeRtfNonAscii(ProbeDocument(doc, *probe, colour));
     if (const auto* table = dynamic_cast<const CObjManTable*>(node))

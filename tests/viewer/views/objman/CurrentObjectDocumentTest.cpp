@@ -14,6 +14,8 @@
 
 #include "viewer/componentdata/CZuvLibraryLoader.h"
 
+#include "viewer/app/CStreamtraceSettings.h"
+#include "viewer/fields/CSVarDescriptor.h"
 #include "viewer/frame/CObjManComp.h"
 #include "viewer/frame/CObjManStreamtrace.h"
 #include "viewer/frame/CObjManTable.h"
@@ -276,6 +278,48 @@ TEST_F(CCurrentObjectDocumentTest, TheUnitLinkSwitchesTheUnitEverywhere)
     EXPECT_FALSE(view.OnLinkClicked("http://example"));
     view.Detach();
     m_doc.RemoveView(&log);
+}
+
+TEST_F(CCurrentObjectDocumentTest, AStreamlineByItsInjectorType)
+{
+    ASSERT_NO_FATAL_FAILURE(Open(1));
+    const TPoint3D seed{0.25, 0.5, 1.5};
+    ASSERT_TRUE(m_doc.CreateStreamline("Plume", nullptr, nullptr, false, &seed, false));
+    const CObjManNode* node = m_doc.GetStreamlines()->GetChild(0);
+    struct TCase
+    {
+        int injector;
+        const char* injectorText;
+        const char* seedText;
+    };
+    // An injector type out of range reads as a source.
+    const TCase cases[] = {{0, "Injector Type: Source", "Starting position"},
+                           {1, "Injector Type: Sink", "Ending position"},
+                           {2, "Injector Type: Source+Sink", "Intermediate position"},
+                           {7, "Injector Type: Source", "Starting position"}};
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.injector);
+        m_doc.GetStreamtraceSettings().m_injectorType = c.injector;
+        const std::string text = RtfToPlainText(BuildObjectDocument(m_doc, node, 0)).str();
+        EXPECT_NE(text.find("Streamline: Plume"), std::string::npos) << text;
+        EXPECT_NE(text.find(c.injectorText), std::string::npos) << text;
+        EXPECT_EQ(text.find("Source+Sink") != std::string::npos, c.injector == 2);
+        EXPECT_NE(text.find(c.seedText), std::string::npos) << text;
+    }
+    // The seed in the length unit (millimetres by default), and the colouring variable.
+    const std::string text = RtfToPlainText(BuildObjectDocument(m_doc, node, 0)).str();
+    EXPECT_NE(text.find("250"), std::string::npos) << text;
+    EXPECT_NE(text.find("1500"), std::string::npos) << text;
+    const CSVarDescriptor* t = m_doc.FindScalarVariable("T");
+    ASSERT_TRUE(t);
+    EXPECT_NE(text.find("Painted by variable: " + std::string(t->m_title.str())),
+              std::string::npos)
+        << text;
+    m_doc.SetStreamlineColorVariable(nullptr);
+    EXPECT_NE(RtfToPlainText(BuildObjectDocument(m_doc, node, 0)).str().find(
+                  "Painted by variable: Unknown"),
+              std::string::npos);
 }
 
 TEST_F(CCurrentObjectDocumentTest, DeletingTheShownStreamlineShowsTheNextCurrentObject)
