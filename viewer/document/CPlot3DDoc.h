@@ -13,6 +13,7 @@
 #include "viewer/document/IOptionsDialog.h"
 #include "viewer/document/IReportDialogs.h"
 
+#include "viewer/app/CReportSettings.h"
 #include "viewer/app/CStateHistory.h"
 
 #include "viewer/reader/CPlotFileData.h"
@@ -50,6 +51,7 @@ class CStreamtraceSettings;
 class CPlot3DState;
 class CModelViewSettings;
 class CSectionViewSettings;
+class CDeviceParamValues;
 class IPlotSceneView;
 class IPlotViewHistory;
 class CObjManComp;
@@ -809,6 +811,37 @@ public:
     /// are compared in the escaped form of node paths. A rack's enclosure path
     /// "/Enclosure/<rack>/&91;Enclosure ...&93;..." is named by its rack's path as well.
     bool IsReportItemSelected(const char* path, bool escaped) const;
+    // Results tables, Find Object and the project report (the dialogs come through the
+    // report factories).
+
+    static constexpr unsigned int kProjectReportCommand = 33119;
+    static constexpr unsigned int kFindObjectCommand = 33210;
+    static constexpr unsigned int kCreateResultsTableCommand = 33212;
+    /// A new results table (listing `component`'s path when given) edited in "Create Results
+    /// Table"; on OK it joins the "Tables" group as one state change and the objects manager
+    /// is shown. The new table, or null when the user cancelled or there is no editor.
+    CObjManTable* CreateResultsTableFor(CObjManNode* component);
+    /// Edits an existing table (`component` first added to it when given); on OK one state
+    /// change of the tables. False when the user cancelled.
+    bool EditResultsTable(CObjManTable& table, CObjManNode* component);
+    /// Whether the plot file carried the modeller's project report.
+    bool HasEmbeddedReport() const { return m_data.m_reportFile != nullptr; }
+    /// The settings the project report dialog writes and the merge reads (not owned); the
+    /// document's own until the application hands over the profile's.
+    void SetReportSettings(CReportSettings* settings) { m_reportSettings = settings; }
+    CReportSettings& GetReportSettings() const;
+
+    /// Writes the project report at the report settings' path: the embedded report with the
+    /// viewer's statistics, component results, power totals and pictures merged in. True when
+    /// the report was written whole; a report of another form is written as it is (message
+    /// 353); a file that cannot be written leaves nothing behind (message 349).
+    bool MergeProjectReport();
+    /// The statistics of every step and each component's results by escaped path.
+    bool BuildReportStatistics(CString& statistics, std::map<CString, CString>& components);
+    void AppendStepStatistics(CString& statistics, std::map<CString, CString>& components,
+                              bool withTime);
+    void AppendComponentStatistics(CObjManNode* node, CDeviceParamValues& values,
+                                   std::map<CString, CString>& components, bool withTime);
 
     /// Where loads get the progress window they show (not owned; the program hands it over
     /// when it makes the document). Without one a load shows no progress and cannot be
@@ -907,6 +940,8 @@ private:
     std::function<void(bool enable)> m_viewFramesEnabler;
     std::function<void()> m_viewFramesMaker;
     CSectionViewSettings* m_sectionViewSettings = nullptr; // not owned
+    std::unique_ptr<CReportSettings> m_ownReportSettings;
+    CReportSettings* m_reportSettings = nullptr; // not owned
 
     std::unique_ptr<CBoundaryDetector> m_boundaryDetector;
     std::unique_ptr<CStreamIntegrator> m_tracingContext;

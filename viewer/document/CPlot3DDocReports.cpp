@@ -74,6 +74,18 @@ bool CPlot3DDoc::GetReportCommandState(unsigned int id, bool& enabled, bool& che
         enabled = HasBoards();
         checked = false;
         return true;
+    case kProjectReportCommand:
+        enabled = HasEmbeddedReport();
+        checked = false;
+        return true;
+    case kFindObjectCommand:
+        enabled = true;
+        checked = false;
+        return true;
+    case kCreateResultsTableCommand:
+        enabled = IsDataLoaded();
+        checked = false;
+        return true;
     default:
         return false;
     }
@@ -95,6 +107,24 @@ bool CPlot3DDoc::RunReportCommand(unsigned int id, CWnd* mainWindow)
     case kReportPcbsCommand:
         if (HasBoards())
             (void)OpenPcbComponentsDialog(nullptr, mainWindow);
+        return true;
+    case kProjectReportCommand:
+        if (HasEmbeddedReport() && m_reportFactories.projectReport)
+        {
+            EnableViewFrames(false);
+            const bool chosen = m_reportFactories.projectReport();
+            EnableViewFrames(true);
+            if (chosen)
+                (void)MergeProjectReport();
+        }
+        return true;
+    case kFindObjectCommand:
+        if (m_reportFactories.findObject)
+            m_reportFactories.findObject();
+        return true;
+    case kCreateResultsTableCommand:
+        if (IsDataLoaded())
+            (void)CreateResultsTableFor(nullptr);
         return true;
     default:
         return false;

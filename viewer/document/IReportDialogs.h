@@ -3,10 +3,13 @@
 // application hands the document the makers, since the windows live above it.
 #pragma once
 
+#include "platform/paint/GdiTypes.h"
+
 #include <functional>
 #include <memory>
 
 class CObjManNode;
+class CObjManTable;
 class CWnd;
 class ITableData;
 
@@ -35,4 +38,17 @@ struct TReportDialogFactories
     std::function<IDataCenterDialog*(std::shared_ptr<const ITableData> table)> dataCenter;
     /// `board` null: the first board.
     std::function<IPcbComponentsDialog*(CObjManNode* board, CWnd* parent)> pcb;
+    /// Runs "Create Results Table" on the table; true when the user pressed OK.
+    std::function<bool(CObjManTable& table)> editTable;
+    /// Runs "Project Report"; true when the user chose a file (the settings are stored).
+    std::function<bool()> projectReport;
+    /// Runs "Find Object".
+    std::function<void()> findObject;
+    /// Shows the objects-manager window (made when there is none).
+    std::function<void()> showObjectsManager;
+    /// Disables (false) or enables again the view frames around a modal dialog.
+    std::function<void(bool enable)> enableViewFrames;
+    /// Writes the picture of the 3-D view (0) or the section view (1) at `size` pixels to
+    /// `path`; false when there is no such view or the picture could not be written.
+    std::function<bool(int view, const char* path, CSize size)> saveImage;
 };
