@@ -6,16 +6,20 @@
 #include "CWxFloatingFrame.h"
 
 #include "viewer/views/objman/CObjectsManagerView.h"
+#include "viewer/views/section/CPlot3DViewSection.h"
 #include "viewer/views/section/CSectionViewWnd.h"
 
+#include "viewer/dialogs/CAddTableDlg.h"
 #include "viewer/dialogs/CAviCompressionDlg.h"
 #include "viewer/dialogs/CAviFileDlg.h"
 #include "viewer/dialogs/CDCComponentsDlg.h"
 #include "viewer/dialogs/CDistanceMeasureDlg.h"
+#include "viewer/dialogs/CFindObjectDlg.h"
 #include "viewer/dialogs/CImageSizeDlg.h"
 #include "viewer/dialogs/CNoticeDlg.h"
 #include "viewer/dialogs/CPcbComponentsDlg.h"
 #include "viewer/dialogs/COptionsDlg.h"
+#include "viewer/dialogs/CReportFileDlg.h"
 #include "viewer/views/xyplot/CXyPlotViewPlot.h"
 #include "viewer/dialogs/CSelectVariableDialog.h"
 #include "viewer/dialogs/CTexLibsDlg.h"
@@ -50,6 +54,9 @@
 #include "platform/CStringTable.h"
 #include "platform/IUiService.h"
 #include "platform/gl/CGLOutlineFont.h"
+#include "platform/image/ImageExport.h"
+#include "platform/paint/CBitmap.h"
+#include "platform/paint/CDC.h"
 #include "platform/window/CFileDialog.h"
 #include "platform/wx/WxFileChooser.h"
 #include "platform/wx/WxText.h"
@@ -221,8 +228,29 @@ CWxMainFrame::CWxMainFrame(CAppObj& viewer)
 {
     if (CPlot3DDoc* doc = viewer.GetDocument())
     {
-        doc->SetReportDialogFactories(
-            MakeReportDialogFactories(*doc, *viewer.GetSettings().frameLayout));
+        TReportDialogFactories factories =
+            MakeReportDialogFactories(*doc, *viewer.GetSettings().frameLayout);
+        factories.editTable = [doc](CObjManTable& table)
+        {
+            CAddTableDlg dialog(*doc, table);
+            return dialog.DoModal() == IDOK;
+        };
+        factories.projectReport = [doc]
+        {
+            CReportFileDlg dialog(*doc);
+            return dialog.DoModal() == IDOK;
+        };
+        factories.findObject = [this, doc]
+        {
+            quenvale::CFindObjectDlg dialog(*doc, nullptr, m_viewer.GetUnitsTable());
+            (void)dialog.DoModal();
+        };
+        factories.showObjectsManager = [this] { ShowFrame(EFloatingFrameKind::ObjectsManager); };
+        factories.saveImage = [this](int view, const char* path, CSize size)
+        { return view == 0 ? m_pSceneView && m_pSceneView->SaveImage(path, size)
+                           : SaveSectionPicture(path, size); };
+        doc->SetReportDialogFactories(std::move(factories));
+        doc->SetReportSettings(viewer.GetSettings().profile->m_pReports.get());
         // A file opened gets its views before its configuration is restored into them.
         doc->SetViewFramesMaker([this] { ShowDocumentFrames(); });
         doc->SetViewFramesEnabler(
@@ -1153,6 +1181,58 @@ bool CWxMainFrame::SaveActiveViewImage(const CString& path)
     if (dialog.DoModal() != IDOK)
         return false;
     return m_pSceneView->SaveImage(path.GetString(), CSize(size.m_width, size.m_height));
+}
+
+bool CWxMainFrame::SaveSectionPicture(const char* path, CSize size)
+{
+    CSectionViewWnd* window = GetActiveSectionView();
+    if (!window || size.cx < 1 || size.cy < 1)
+        return false;
+    // The view composes the picture at the asked size, then takes its own client back.
+    CPlot3DViewSection& view = window->GetView();
+    const CRect client = view.GetClientRect();
+    CBitmap bitmap;
+    CDC memory;
+    if (!bitmap.CreateCompatibleBitmap(nullptr, size.cx, size.cy) ||
+        !memory.CreateCompatibleDC(nullptr))
+        return false;
+    memory.SelectObject(&bitmap);
+    view.OnSize(CRect(0, 0, size.cx, size.cy));
+    view.DrawComposition(memory);
+    view.OnSize(client);
+    memory.SelectObject(static_cast<CBitmap*>(nullptr));
+    window->InvalidateComposition();
+    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(size.cx) * size.cy * 3);
+    std::vector<std::uint32_t> row(static_cast<std::size_t>(size.cx));
+    for (int y = 0; y < size.cy; ++y)
+    {
+        bitmap.ReadRowRgb(y, row.data());
+        for (int x = 0; x < size.cx; ++x)
+        {
+            std::uint8_t* pixel = &rgb[(static_cast<std::size_t>(y) * size.cx + x) * 3];
+            pixel[0] = static_cast<std::uint8_t>(row[x] >> 16);
+            pixel[1] = static_cast<std::uint8_t>(row[x] >> 8);
+            pixel[2] = static_cast<std::uint8_t>(row[x]);
+        }
+    }
+    std::string png;
+    if (!EncodePng(rgb.data(), size.cx, size.cy, png))
+        return false;
+    const std::string temp = std::string(path) + ".part";
+    {
+        std::FILE* file = std::fopen(temp.c_str(), "wb");
+        if (!file)
+            return false;
+        const bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
+        if (std::fclose(file) != 0 || !written)
+        {
+            std::remove(temp.c_str());
+            return false;
+        }
+    }
+    std::error_code error;
+    std::filesystem::rename(temp, path, error);
+    return !error;
 }
 
 void CWxMainFrame::OnSaveImageAs()

@@ -146,6 +146,9 @@ private:
     void OnOpen();
     /// Save Image As: a picture of the 3-D view at the image size, to a file the user names.
     void OnSaveImageAs();
+    /// The section view's picture at `size` pixels as a PNG file; false without a section view
+    /// or when it cannot be written.
+    bool SaveSectionPicture(const char* path, CSize size);
     /// A picture of the 3-D view opened with the desktop's program for pictures.
     void OnLoadImageIntoPaint();
     /// Writes the 3-D view's picture at the image-size setting; false when it was not written.

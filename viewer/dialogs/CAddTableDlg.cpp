@@ -1,6 +1,8 @@
 // The Create Results Table dialog.
 #include "viewer/dialogs/CAddTableDlg.h"
 
+#include "viewer/dialogs/ViewerDialogTemplate.h"
+
 #include "viewer/dialogs/CSelectParamsDlg.h"
 #include "viewer/dialogs/ObjectPathList.h"
 
@@ -45,6 +47,11 @@ void CAddTableDlg::AddVariable(int code)
     const CDeviceParamDesc* desc = m_doc.GetObjManCatalogue()->Find(code);
     if (CListBox* list = ListOf(*this, kVariables); list && desc)
         (void)objectpathlist::AddUnique(*list, desc->GetLabel(), reinterpret_cast<DWORD_PTR>(desc));
+}
+
+const CDialogTemplate* CAddTableDlg::GetDialogTemplate()
+{
+    return FindViewerDialogTemplate("quenvale/dialogs/494-add-table.json");
 }
 
 BOOL CAddTableDlg::OnInitDialog()

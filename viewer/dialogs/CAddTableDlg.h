@@ -39,6 +39,7 @@ public:
     int m_groupBy = 0;
 
 protected:
+    const CDialogTemplate* GetDialogTemplate() override;
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
     void OnOK() override;

@@ -1,6 +1,8 @@
 // The viewer's Find Object dialog.
 #include "viewer/dialogs/CFindObjectDlg.h"
 
+#include "viewer/dialogs/ViewerDialogTemplate.h"
+
 #include "viewer/document/CPlot3DDoc.h"
 
 #include "viewer/frame/CObjManComp.h"
@@ -84,6 +86,11 @@ CFindObjectDlg::CFindObjectDlg(CPlot3DDoc& doc, CWnd* parent, const CUnitsTable*
 }
 
 CFindObjectDlg::~CFindObjectDlg() = default;
+
+const CDialogTemplate* CFindObjectDlg::GetDialogTemplate()
+{
+    return FindViewerDialogTemplate("quenvale/dialogs/491-find-object.json");
+}
 
 BOOL CFindObjectDlg::OnInitDialog()
 {

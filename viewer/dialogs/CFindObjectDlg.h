@@ -70,6 +70,7 @@ public:
     CObjManNode* GetResultNode(int row) const;
 
 protected:
+    const CDialogTemplate* GetDialogTemplate() override;
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
     void OnFind();

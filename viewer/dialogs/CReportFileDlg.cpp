@@ -1,6 +1,8 @@
 // The Project Report dialog.
 #include "viewer/dialogs/CReportFileDlg.h"
 
+#include "viewer/dialogs/ViewerDialogTemplate.h"
+
 #include "viewer/dialogs/ObjectPathList.h"
 
 #include "viewer/document/CPlot3DDoc.h"
@@ -75,6 +77,11 @@ CString CReportFileDlg::ProposeReportPath(const CString& resultPath)
     if (dot != std::string_view::npos && (slash == std::string_view::npos || dot > slash))
         return CString(std::string(path.substr(0, dot)).c_str()) + ".htm";
     return resultPath + ".htm";
+}
+
+const CDialogTemplate* CReportFileDlg::GetDialogTemplate()
+{
+    return FindViewerDialogTemplate("quenvale/dialogs/378-report-file.json");
 }
 
 BOOL CReportFileDlg::OnInitDialog()

@@ -68,6 +68,7 @@ public:
     int m_height2D = 0;
 
 protected:
+    const CDialogTemplate* GetDialogTemplate() override;
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
     void OnOK() override;

@@ -1,6 +1,8 @@
 // The viewer's Select Object dialog: the component tree and the chosen nodes.
 #include "viewer/dialogs/CSelectObjectDlg.h"
 
+#include "viewer/dialogs/ViewerDialogTemplate.h"
+
 #include "viewer/document/CPlot3DDoc.h"
 
 #include "viewer/frame/CObjManComp.h"
@@ -83,6 +85,11 @@ void CSelectObjectDlg::Fill(CObjManNode* node, HTREEITEM parent)
             Fill(group->GetChild(i), item);
     if (!(node->GetFlags() & CObjManNode::kCollapsed))
         m_tree.Expand(item, TVE_EXPAND);
+}
+
+const CDialogTemplate* CSelectObjectDlg::GetDialogTemplate()
+{
+    return FindViewerDialogTemplate("quenvale/dialogs/361-select-object.json");
 }
 
 BOOL CSelectObjectDlg::OnInitDialog()

@@ -46,6 +46,7 @@ public:
     HTREEITEM FindItem(const CObjManNode* node) const;
 
 protected:
+    const CDialogTemplate* GetDialogTemplate() override;
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
     void OnOK() override;

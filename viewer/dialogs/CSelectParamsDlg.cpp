@@ -1,6 +1,8 @@
 // The Select Variables dialog: the nine groups, the parameters under them, the expansion mask.
 #include "viewer/dialogs/CSelectParamsDlg.h"
 
+#include "viewer/dialogs/ViewerDialogTemplate.h"
+
 #include "viewer/frame/ObjManRootGroups.h"
 
 #include "viewer/fields/CDeviceParamTable.h"
@@ -56,6 +58,11 @@ void CSelectParamsDlg::Fill()
         if (mask & (1u << i))
             m_tree.Expand(m_groupItems[i], TVE_EXPAND);
     m_tree.SetRedraw(TRUE);
+}
+
+const CDialogTemplate* CSelectParamsDlg::GetDialogTemplate()
+{
+    return FindViewerDialogTemplate("quenvale/dialogs/495-select-params.json");
 }
 
 BOOL CSelectParamsDlg::OnInitDialog()

@@ -41,6 +41,7 @@ public:
     HTREEITEM GetGroupItem(int group) const { return m_groupItems[group]; }
 
 protected:
+    const CDialogTemplate* GetDialogTemplate() override;
     BOOL OnInitDialog() override;
     void OnOK() override;
     void OnCancel() override;

@@ -46,8 +46,6 @@ struct TReportDialogFactories
     std::function<void()> findObject;
     /// Shows the objects-manager window (made when there is none).
     std::function<void()> showObjectsManager;
-    /// Disables (false) or enables again the view frames around a modal dialog.
-    std::function<void(bool enable)> enableViewFrames;
     /// Writes the picture of the 3-D view (0) or the section view (1) at `size` pixels to
     /// `path`; false when there is no such view or the picture could not be written.
     std::function<bool(int view, const char* path, CSize size)> saveImage;

@@ -605,7 +605,10 @@ CObjectsManagerView::TCommandState CObjectsManagerView::GetCommandState(UINT id)
     case kProperties:
     case kPropertiesCaret:
         state.enabled = dynamic_cast<CObjManLabel*>(node) || dynamic_cast<CObjManSection*>(node) ||
-                        IsBoardNode(node);
+                        dynamic_cast<CObjManTable*>(node) || IsBoardNode(node);
+        return state;
+    case kNewTable:
+        state.enabled = IsComponent(node);
         return state;
     case kStreamlinePattern:
         state.enabled = m_doc.GetTracingContext() != nullptr;
@@ -617,6 +620,11 @@ CObjectsManagerView::TCommandState CObjectsManagerView::GetCommandState(UINT id)
     default:
         break;
     }
+    if (id >= kAddToTableFirst && id <= kAddToTableLast)
+    {
+        state.enabled = IsComponent(node) && TableAt(static_cast<int>(id - kAddToTableFirst));
+        return state;
+    }
     if (id >= kAppearanceFirst && id <= kAppearanceLast)
     {
         const int mode = static_cast<int>(id - kAppearanceFirst);
@@ -627,6 +635,14 @@ CObjectsManagerView::TCommandState CObjectsManagerView::GetCommandState(UINT id)
         state.checked = node && static_cast<int>(node->GetAppearance()) == mode;
     }
     return state;
+}
+
+CObjManTable* CObjectsManagerView::TableAt(int index) const
+{
+    const CObjManGroup* tables = m_doc.GetTables();
+    if (!tables || index < 0 || index >= tables->GetChildCount())
+        return nullptr;
+    return dynamic_cast<CObjManTable*>(tables->GetChild(index));
 }
 
 bool CObjectsManagerView::RunCommand(UINT id)
@@ -671,6 +687,11 @@ bool CObjectsManagerView::RunCommand(UINT id)
             m_doc.NotifyViews(this, CPlot3DDoc::hintLabels);
             return true;
         }
+        if (auto* table = dynamic_cast<CObjManTable*>(node))
+        {
+            (void)m_doc.EditResultsTable(*table, nullptr);
+            return true;
+        }
         // A board opens the list of its components.
         if (IsBoardNode(node))
             return m_doc.OpenPcbComponentsDialog(node, AfxGetMainWnd());
@@ -692,6 +713,13 @@ bool CObjectsManagerView::RunCommand(UINT id)
         return m_doc.GetSceneView()->FitSceneToNode(node);
     default:
         break;
+    }
+    if (id == kNewTable)
+        return m_doc.CreateResultsTableFor(node) != nullptr;
+    if (id >= kAddToTableFirst && id <= kAddToTableLast)
+    {
+        (void)m_doc.EditResultsTable(*TableAt(static_cast<int>(id - kAddToTableFirst)), node);
+        return true;
     }
     if (id >= kAppearanceFirst && id <= kAppearanceLast)
         return m_doc.SetObjectAppearance(node, static_cast<int>(id - kAppearanceFirst));

@@ -20,6 +20,7 @@
 
 class CObjManGroup;
 class CObjManNode;
+class CObjManTable;
 class CPlot3DDoc;
 class CUnitsTable;
 
@@ -47,6 +48,11 @@ public:
     static constexpr UINT kAppearanceLast = 33125;
     /// The modal "Streamline Pattern" dialog, without a source object.
     static constexpr UINT kStreamlinePattern = 33021;
+    /// A new results table with the target component, and the target component added to
+    /// table n (the n-th child of "Tables") by kAddToTableFirst + n.
+    static constexpr UINT kNewTable = 33214;
+    static constexpr UINT kAddToTableFirst = 33215;
+    static constexpr UINT kAddToTableLast = 33314;
     static constexpr UINT kFitObject = 33153;
     static constexpr UINT kFitObjectCaret = 1356;
     // Pictures: the state strip (tick boxes) and the three layers of an item's picture.
@@ -153,6 +159,8 @@ private:
     bool Assemble();
     bool Disassemble(CObjManNode* node);
     void ForgetTarget(HTREEITEM item);
+    /// The n-th child of "Tables" when it is a table; null otherwise.
+    CObjManTable* TableAt(int index) const;
 
     CPlot3DDoc& m_doc;
     CUnitsTable* m_units = nullptr;
