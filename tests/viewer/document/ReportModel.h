@@ -63,6 +63,9 @@ inline bool WriteReportModelFile(const std::string& path, const std::string& rep
         model.components.push_back(record);
         model.steps[0].deviceParams.push_back({{2, 300.0f + static_cast<float>(link)}});
     }
+    TPlotModelParam heat = Param("Heat Sum", "Power", 0);
+    heat.real = 9.5f;
+    model.steps[0].params = {heat};
     const TPlotStep first = model.steps[0];
     for (int s = 1; s < steps; ++s)
     {
