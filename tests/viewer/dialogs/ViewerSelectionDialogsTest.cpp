@@ -181,7 +181,9 @@ TEST_F(ViewerSelectionDialogsTest, SelectObjectShowsTheComponentTreeAndReturnsTr
             chosen.emplace_back(node->GetName().GetString());
         EXPECT_EQ(chosen, c.chosen);
         if (c.current)
+        {
             EXPECT_EQ(dialog.m_pCurrentObject, Find(c.current));
+        }
     }
 }
 
@@ -487,9 +489,13 @@ TEST_F(ViewerSelectionDialogsTest, FindObjectListsWhatMatchesAndPicksTheCurrentO
             });
         (void)dialog.DoModal();
         if (std::string(c.name) == "the type of a fan, groups never")
+        {
             EXPECT_EQ(found, (std::vector<std::string>{"Model/Interior/Fan-1"}));
+        }
         else
+        {
             EXPECT_EQ(found, c.found);
+        }
     }
     (void)interior;
 }

@@ -210,7 +210,9 @@ TEST_F(CPlot3DDocReportTest, MergesTheViewersResultsAtTheMarkers)
 
     const std::string folder = (m_folder.Path() / "out").string();
     if (std::system("command -v xmllint >/dev/null 2>&1") == 0)
+    {
         EXPECT_EQ(std::system(("xmllint --html --noout " + Output() + " 2>/dev/null").c_str()), 0);
+    }
     if (std::system("/usr/bin/python3 -c 'import PIL' >/dev/null 2>&1") == 0)
     {
         const std::string check =
@@ -268,12 +270,18 @@ TEST_F(CPlot3DDocReportTest, BadInputWritesWhatItCanAndSaysSo)
         EXPECT_EQ(Messages(), c.messages);
         EXPECT_EQ(std::filesystem::exists(Output()), c.folder);
         if (c.expected)
+        {
             EXPECT_EQ(Read(Output()), *c.expected);
+        }
         // Nothing half-written is left beside it.
         if (c.folder)
+        {
             for (const auto& entry : std::filesystem::directory_iterator(m_folder.Path() / "out"))
+            {
                 EXPECT_EQ(entry.path().string().find(".part"), std::string::npos)
                     << entry.path();
+            }
+        }
     }
 }
 

@@ -47,9 +47,8 @@ inline std::string ReportTreeBlock()
     return block;
 }
 
-/// The model's plot file at `path` with `report` embedded and `steps` time steps.
-inline bool WriteReportModelFile(const std::string& path, const std::string& report, int steps,
-                                 std::string& cause)
+/// The model with `report` embedded and `steps` time steps.
+inline TPlotFileModel ReportModelOf(const std::string& report, int steps)
 {
     TPlotFileModel model = SmallModel();
     const char* names[] = {"wall", "a", "b", "fan", "special"};
@@ -75,6 +74,13 @@ inline bool WriteReportModelFile(const std::string& path, const std::string& rep
     }
     model.componentData = ReportTreeBlock();
     model.report = report;
-    return CPlotFileWriter::Write(path, model, cause);
+    return model;
+}
+
+/// The model's plot file at `path`.
+inline bool WriteReportModelFile(const std::string& path, const std::string& report, int steps,
+                                 std::string& cause)
+{
+    return CPlotFileWriter::Write(path, ReportModelOf(report, steps), cause);
 }
 } // namespace plotfile_test
