@@ -829,7 +829,10 @@ public:
     /// The settings the project report dialog writes and the merge reads (not owned); the
     /// document's own until the application hands over the profile's.
     void SetReportSettings(CReportSettings* settings) { m_reportSettings = settings; }
-    CReportSettings& GetReportSettings() const;
+    CReportSettings& GetReportSettings() const
+    {
+        return m_reportSettings ? *m_reportSettings : *m_ownReportSettings;
+    }
 
     /// Writes the project report at the report settings' path: the embedded report with the
     /// viewer's statistics, component results, power totals and pictures merged in. True when
@@ -940,7 +943,7 @@ private:
     std::function<void(bool enable)> m_viewFramesEnabler;
     std::function<void()> m_viewFramesMaker;
     CSectionViewSettings* m_sectionViewSettings = nullptr; // not owned
-    std::unique_ptr<CReportSettings> m_ownReportSettings;
+    std::unique_ptr<CReportSettings> m_ownReportSettings = std::make_unique<CReportSettings>();
     CReportSettings* m_reportSettings = nullptr; // not owned
 
     std::unique_ptr<CBoundaryDetector> m_boundaryDetector;

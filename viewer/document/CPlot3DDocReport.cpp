@@ -43,6 +43,9 @@ constexpr unsigned int kCannotWriteText = 349;
 constexpr unsigned int kStepTimeText = 351;
 constexpr unsigned int kIncompatibleText = 353;
 constexpr unsigned int kPictureFailedText = 364;
+constexpr const char* kStepTimeFallback =
+    "<h3>Time (<span class=\"unit\">%s</span>) : <span class=\"value\">%g</span></h3><div "
+    "class=\"indent\">\n%s</div>\n";
 
 // The markers of the modeller's report, each a whole line.
 constexpr std::string_view kVersionLine = "<!--SORVIK REPORT VERSION 1-->\n";
@@ -150,7 +153,9 @@ public:
     bool IsOpen() const { return m_file != nullptr; }
     void Write(std::string_view text)
     {
-        if (m_file && !text.empty() && std::fwrite(text.data(), 1, text.size(), m_file) != text.size())
+        if (!m_file || text.empty())
+            return;
+        if (std::fwrite(text.data(), 1, text.size(), m_file) != text.size())
             m_failed = true;
     }
     /// Closes and renames; false (nothing left behind) when any write failed.
@@ -208,16 +213,6 @@ std::string FolderOf(const std::string& path)
 }
 
 } // namespace
-
-CReportSettings& CPlot3DDoc::GetReportSettings() const
-{
-    if (m_reportSettings)
-        return *m_reportSettings;
-    auto& own = const_cast<std::unique_ptr<CReportSettings>&>(m_ownReportSettings);
-    if (!own)
-        own = std::make_unique<CReportSettings>();
-    return *own;
-}
 
 // ---- Results tables ------------------------------------------------------------------------
 
@@ -291,7 +286,8 @@ void CPlot3DDoc::AppendComponentStatistics(CObjManNode* node, CDeviceParamValues
     {
         const int step = GetCurrentTimeStep();
         const double time = step >= 0 ? GetXyStepTime(step) : 0.0;
-        html = FillTemplate(kStepTimeText, "", {EscapeHtml(UnitName(units, kTimeQuantity)), html},
+        html = FillTemplate(kStepTimeText, kStepTimeFallback,
+                            {EscapeHtml(UnitName(units, kTimeQuantity)), html},
                             units.ToDisplay(kTimeQuantity, time, false));
     }
     components[key] += html;
@@ -306,7 +302,8 @@ void CPlot3DDoc::AppendStepStatistics(CString& statistics, std::map<CString, CSt
     {
         const int step = GetCurrentTimeStep();
         const double time = step >= 0 ? GetXyStepTime(step) : 0.0;
-        html = FillTemplate(kStepTimeText, "", {EscapeHtml(UnitName(units, kTimeQuantity)), html},
+        html = FillTemplate(kStepTimeText, kStepTimeFallback,
+                            {EscapeHtml(UnitName(units, kTimeQuantity)), html},
                             units.ToDisplay(kTimeQuantity, time, false));
     }
     statistics += html;

@@ -425,7 +425,6 @@ TEST_F(ViewerSelectionDialogsTest, DocumentCommandsAddTablesOnlyOnOk)
 TEST_F(ViewerSelectionDialogsTest, FindObjectListsWhatMatchesAndPicksTheCurrentObject)
 {
     ASSERT_TRUE(m_doc.SetObjectHidden(Find("block-b"), true));
-    const CString interior = Find("Interior")->GetPath();
     struct TCase
     {
         const char* name;
@@ -471,7 +470,8 @@ TEST_F(ViewerSelectionDialogsTest, FindObjectListsWhatMatchesAndPicksTheCurrentO
                 if (std::string(c.name) == "the type of a fan, groups never")
                 {
                     // "Fan" sorts before "Solid Block" in the list of types.
-                    auto* types = dynamic_cast<CComboBox*>(d.GetDlgItem(quenvale::CFindObjectDlg::kType));
+                    auto* types =
+                        dynamic_cast<CComboBox*>(d.GetDlgItem(quenvale::CFindObjectDlg::kType));
                     (void)CHeadlessHost::Select(d, quenvale::CFindObjectDlg::kType,
                                                 types->FindStringExact(-1, "Fan"));
                 }
@@ -497,7 +497,6 @@ TEST_F(ViewerSelectionDialogsTest, FindObjectListsWhatMatchesAndPicksTheCurrentO
             EXPECT_EQ(found, c.found);
         }
     }
-    (void)interior;
 }
 
 } // namespace

@@ -139,8 +139,9 @@ protected:
         if (start == std::string::npos)
             return "<missing>";
         const std::size_t end = text.find(to, start + from.size());
-        return end == std::string::npos ? "<unclosed>"
-                                        : text.substr(start + from.size(), end - start - from.size());
+        if (end == std::string::npos)
+            return "<unclosed>";
+        return text.substr(start + from.size(), end - start - from.size());
     }
 
     CHeadlessHost m_host;
