@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/CString.h"
+#include "platform/window/WinTypes.h"
 
 #include <vector>
 
