@@ -187,10 +187,18 @@ TEST_F(CReportsGuiTest, CtrlFFindsTheBlockAndMakesItCurrent)
                             return true;
                         }
                     });
-    // The key goes to the main window, whose menu carries the accelerator.
+    // The key goes to the main window, whose menu carries the accelerator: without a window
+    // manager the window under the pointer has the keyboard.
+    wxUIActionSimulator keys;
+    const wxRect main = m_frame->GetScreenRect();
+    keys.MouseMove(main.x + main.width / 2, main.y + main.height / 2);
     m_frame->Raise();
     m_frame->SetFocus();
-    wxUIActionSimulator keys;
+    for (int i = 0; i < 20; ++i)
+    {
+        wxYield();
+        wxMilliSleep(10);
+    }
     wxTheApp->CallAfter([&] { keys.Char('F', wxMOD_CONTROL); });
     ASSERT_TRUE(WaitFor(
         [&]
