@@ -714,7 +714,6 @@ public:
     static constexpr unsigned int kZNormalCommand = 33039;
     static constexpr unsigned int kYNormalCommand = 33040;
     static constexpr unsigned int kXNormalCommand = 33041;
-    static constexpr unsigned int kStreamlineRangeCommand = 33054;
     static constexpr unsigned int kAllWireframeCommand = 33127;
     static constexpr unsigned int kAllComponentColorsCommand = 33128;
     static constexpr unsigned int kAllCustomColorsCommand = 33129;
@@ -737,13 +736,8 @@ public:
     /// Delete: the current object by its kind; nothing for kinds that cannot go.
     bool CanDeleteCurrentObject() const;
     void DeleteCurrentObject();
-    /// Create Streamline: beside the current streamline at its seed, into the current
-    /// streamline group, else into "Streamlines"; made current.
-    void CreateStreamlineAtCurrent();
     /// The current section's normal as one change; nothing recorded when it stays.
     void SetCurrentSectionNormal(int normal);
-    /// The streamlines' colouring variable gets the current streamline's value range.
-    void SetStreamlinePaletteRange();
 
     // Configuration files: the whole view state of a result in one file, and its automatic
     // copy beside the plot file, written whenever the file goes and read when it comes back.

@@ -298,8 +298,8 @@ TEST_F(CPlot3DDocReportTest, CommandsFollowTheEmbeddedReport)
     EXPECT_TRUE(enabled);
     // The dialog's OK runs the merge; the view frames are disabled around the dialog only.
     std::vector<std::string> calls;
+    m_doc.SetViewFramesEnabler([&](bool enable) { calls.push_back(enable ? "on" : "off"); });
     TReportDialogFactories factories;
-    factories.enableViewFrames = [&](bool enable) { calls.push_back(enable ? "on" : "off"); };
     factories.projectReport = [&]
     {
         calls.push_back("dialog");

@@ -142,22 +142,6 @@ void CPlot3DDoc::DeleteCurrentObject()
     }
 }
 
-void CPlot3DDoc::CreateStreamlineAtCurrent()
-{
-    m_streamtraceSettings->m_lastStreamlineCommand = static_cast<int>(kCreateStreamlineCommand);
-    CObjManGroup* group = GetStreamlines();
-    const CPlotStreamtrace* source = nullptr;
-    if (GetCurrentObjectKind() == kindStreamline)
-    {
-        // The new one starts at the same seed, beside it.
-        group = dynamic_cast<CObjManGroup*>(m_currentObject->GetParent());
-        source = GetCurrentStreamline();
-    }
-    else if (GetCurrentObjectKind() == kindStreamlineGroup)
-        group = static_cast<CObjManGroup*>(m_currentObject);
-    (void)CreateStreamline(nullptr, group, source, true, nullptr, false);
-}
-
 void CPlot3DDoc::SetCurrentSectionNormal(int normal)
 {
     auto* node = dynamic_cast<CObjManSection*>(m_currentObject);
@@ -171,18 +155,6 @@ void CPlot3DDoc::SetCurrentSectionNormal(int normal)
     }
     else
         CancelStateChange();
-}
-
-void CPlot3DDoc::SetStreamlinePaletteRange()
-{
-    const CPlotStreamtrace* line = GetCurrentStreamline();
-    CSVarDescriptor* variable = GetStreamlineScalarVariable();
-    if (!line || !variable)
-        return;
-    if (line->GetValueMin() == DBL_MAX || line->GetValueMax() == -DBL_MAX)
-        return;
-    SetVariablePaletteRange(variable, line->GetValueMin(), line->GetValueMax());
-    ShowVariableInRangeView(variable);
 }
 
 bool CPlot3DDoc::GetDocCommandState(unsigned int id, bool& enabled, bool& checked) const
@@ -231,9 +203,6 @@ bool CPlot3DDoc::GetDocCommandState(unsigned int id, bool& enabled, bool& checke
                                                                                               : 2);
         return true;
     }
-    case kCreateStreamlineCommand:
-        enabled = m_tracingContext != nullptr;
-        return true;
     case kStartAnimationCommand:
     {
         CObjManGroup* lines = GetStreamlines();
@@ -243,9 +212,6 @@ bool CPlot3DDoc::GetDocCommandState(unsigned int id, bool& enabled, bool& checke
     case kFogCommand:
         // The 3-D view answers its own check mark while it exists.
         enabled = m_sceneView != nullptr;
-        return true;
-    case kStreamlineRangeCommand:
-        enabled = kind == kindStreamline && GetStreamlineScalarVariable() != nullptr;
         return true;
     case kOptionsCommand:
         enabled = true;
@@ -306,13 +272,6 @@ bool CPlot3DDoc::RunDocCommand(unsigned int id)
         return true;
     case kXNormalCommand:
         SetCurrentSectionNormal(2);
-        return true;
-    case kCreateStreamlineCommand:
-        if (m_tracingContext)
-            CreateStreamlineAtCurrent();
-        return true;
-    case kStreamlineRangeCommand:
-        SetStreamlinePaletteRange();
         return true;
     case kAllWireframeCommand:
     case kAllComponentColorsCommand:
