@@ -22,6 +22,16 @@ public:
 
     void Serialize(CArchive& ar) override;
     void Reset() { *this = CWndPlacement(); }
+    /// A window left in its normal state at the screen rectangle given: everything else unset.
+    void SetNormal(int left, int top, int right, int bottom)
+    {
+        Reset();
+        m_state = 0;
+        m_left = left;
+        m_top = top;
+        m_right = right;
+        m_bottom = bottom;
+    }
 
     /// -1 unset (the frame picks its place), 0 normal, 1 maximised.
     int m_state = -1;

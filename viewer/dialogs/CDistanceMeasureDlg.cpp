@@ -183,14 +183,9 @@ void CDistanceMeasureDlg::OnCancel()
 {
     if (m_placement)
     {
-        m_placement->Reset();
         CRect rect;
         GetWindowRect(&rect);
-        m_placement->m_state = 0;
-        m_placement->m_left = rect.left;
-        m_placement->m_top = rect.top;
-        m_placement->m_right = rect.right;
-        m_placement->m_bottom = rect.bottom;
+        m_placement->SetNormal(rect.left, rect.top, rect.right, rect.bottom);
     }
     ShowWindow(SW_HIDE);
     if (m_doc)

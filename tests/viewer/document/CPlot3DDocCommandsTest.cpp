@@ -389,10 +389,9 @@ TEST_F(CPlot3DDocCommandsTest, AppearanceMeshAndUnhide)
     EXPECT_EQ(m_doc.GetRecentlyHidden(), (std::vector<CObjManNode*>{parts[0]}));
     ASSERT_TRUE(m_doc.RunDocCommand(CPlot3DDoc::kUnhideRecentFirstCommand + 5));
     EXPECT_EQ(m_doc.GetRecentlyHidden().size(), 1u);
-    // Ids of no command of the document.
-    EXPECT_FALSE(m_doc.RunDocCommand(33210));
-    EXPECT_FALSE(m_doc.RunDocCommand(33212));
-    EXPECT_FALSE(m_doc.RunDocCommand(33119));
+    // Ids of no command of the document: the main frame's objects manager and window list.
+    EXPECT_FALSE(m_doc.RunDocCommand(33062));
+    EXPECT_FALSE(m_doc.RunDocCommand(33083));
 }
 
 } // namespace

@@ -498,12 +498,7 @@ void CProbeWnd::StorePlacement()
         return;
     CRect rect;
     GetWindowRect(&rect);
-    m_placement->Reset();
-    m_placement->m_state = 0;
-    m_placement->m_left = rect.left;
-    m_placement->m_top = rect.top;
-    m_placement->m_right = rect.right;
-    m_placement->m_bottom = rect.bottom;
+    m_placement->SetNormal(rect.left, rect.top, rect.right, rect.bottom);
 }
 
 LRESULT CProbeWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)

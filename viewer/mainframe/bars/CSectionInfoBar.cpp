@@ -618,12 +618,7 @@ void CSectionInfoBar::StorePlacement()
         return;
     CRect rect;
     GetWindowRect(&rect);
-    m_placement->Reset();
-    m_placement->m_state = 0;
-    m_placement->m_left = rect.left;
-    m_placement->m_top = rect.top;
-    m_placement->m_right = rect.right;
-    m_placement->m_bottom = rect.bottom;
+    m_placement->SetNormal(rect.left, rect.top, rect.right, rect.bottom);
 }
 
 LRESULT CSectionInfoBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
