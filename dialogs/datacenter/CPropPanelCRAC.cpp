@@ -545,10 +545,20 @@ void CPropPanelCRACInlets::AddRow()
 
 void CPropPanelCRACInlets::RemoveSelectedRows()
 {
-    const int row = m_grid.GetSafeHwnd() ? m_grid.GetCurrentRow() : -1;
-    if (row < 0 || row >= m_rows.GetCount())
+    int first = -1;
+    int last = -1;
+    if (!m_grid.GetSafeHwnd() || !m_grid.GetSelectedRange(nullptr, &first, nullptr, &last))
         return;
-    m_rows.RemoveAt(row);
+    // From the bottom up, so the rows still to remove keep their indices.
+    bool removed = false;
+    for (int row = std::min(last, m_rows.GetCount() - 1); row >= first; --row)
+    {
+        m_rows.RemoveAt(row);
+        removed = true;
+    }
+    if (!removed)
+        return;
+    m_grid.ClearSelection();
     RefreshGrid();
 }
 

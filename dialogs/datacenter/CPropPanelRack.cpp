@@ -615,10 +615,20 @@ void CPropPanelRackServers::MoveDown()
 
 void CPropPanelRackServers::RemoveSelectedRows()
 {
-    const int row = m_grid.GetSafeHwnd() ? m_grid.GetCurrentRow() : -1;
-    if (row < 0 || row >= m_entries.GetCount())
+    int first = -1;
+    int last = -1;
+    if (!m_grid.GetSafeHwnd() || !m_grid.GetSelectedRange(nullptr, &first, nullptr, &last))
         return;
-    m_entries.RemoveAt(row);
+    // From the bottom up, so the rows still to remove keep their indices.
+    bool removed = false;
+    for (int row = std::min(last, m_entries.GetCount() - 1); row >= first; --row)
+    {
+        m_entries.RemoveAt(row);
+        removed = true;
+    }
+    if (!removed)
+        return;
+    m_grid.ClearSelection();
     RefreshGrid();
 }
 

@@ -13,6 +13,8 @@
 #include "platform/IUiService.h"
 #include "platform/window/CDataExchange.h"
 
+#include <algorithm>
+
 namespace
 {
 using K = EChipFieldKind;
@@ -323,10 +325,24 @@ void CChipEditPage_DEL_Resistors::OnRemove()
 {
     if (IsReadOnly())
         return;
-    const int row = m_grid.GetSafeHwnd() ? m_grid.GetCurrentRow() : m_resistors.GetCount() - 1;
-    if (row >= 0 && row < m_resistors.GetCount() && !RowText(row, kNodeI).IsEmpty())
+    // The rows of the block (or the current row; the last row without a grid), from the
+    // bottom up; a row without its first node stays.
+    int first = m_resistors.GetCount() - 1;
+    int last = first;
+    if (m_grid.GetSafeHwnd() && !m_grid.GetSelectedRange(nullptr, &first, nullptr, &last))
+        first = last = -1;
+    bool removed = false;
+    for (int row = std::min(last, m_resistors.GetCount() - 1); row >= 0 && row >= first; --row)
     {
+        if (RowText(row, kNodeI).IsEmpty())
+            continue;
         m_resistors.RemoveAt(row);
+        removed = true;
+    }
+    if (removed)
+    {
+        if (m_grid.GetSafeHwnd())
+            m_grid.ClearSelection();
         FillGrid();
     }
     OnAdd();

@@ -680,11 +680,23 @@ void CPropPanelPCB_Layers::OnAddLayer()
 
 void CPropPanelPCB_Layers::OnRemoveLayers()
 {
-    const int row = m_grid.GetSafeHwnd() ? m_grid.GetCurrentRow() : -1;
-    const CNewPcbLayer* layer = m_object.GetLayer(row);
-    if (!layer || layer->m_strName.IsEmpty())
+    int first = -1;
+    int last = -1;
+    if (!m_grid.GetSafeHwnd() || !m_grid.GetSelectedRange(nullptr, &first, nullptr, &last))
         return;
-    m_object.RemoveLayer(row);
+    // From the last row of the block to the first; a layer without a name stays.
+    bool removed = false;
+    for (int row = last; row >= first; --row)
+    {
+        const CNewPcbLayer* layer = m_object.GetLayer(row);
+        if (!layer || layer->m_strName.IsEmpty())
+            continue;
+        m_object.RemoveLayer(row);
+        removed = true;
+    }
+    if (!removed)
+        return;
+    m_grid.ClearSelection();
     FillLayerTable();
     if (m_nMode != 3)
         RecomputeBoardValues();

@@ -12,6 +12,7 @@ BEGIN_MESSAGE_MAP(CGridCtrl, CWnd)
     ON_WM_LBUTTONDBLCLK()
     ON_WM_RBUTTONDOWN()
     ON_WM_RBUTTONUP()
+    ON_WM_MOUSEMOVE()
     ON_WM_KEYDOWN()
     ON_WM_CHAR()
     ON_WM_GETDLGCODE()
@@ -39,6 +40,8 @@ void CGridCtrl::SetNumberCols(int cols)
         peer->DeleteColumn(peer->GetColumnCount() - 1);
     while (peer->GetColumnCount() < cols)
         peer->InsertColumn(peer->GetColumnCount(), CListColumn{});
+    if (m_anchorCol >= cols)
+        ClearSelection();
     if (m_currentCol >= cols)
         GotoCell(-1, -1);
 }
@@ -53,6 +56,8 @@ void CGridCtrl::SetNumberRows(int rows)
         peer->DeleteRow(peer->GetRowCount() - 1);
     while (peer->GetRowCount() < rows)
         peer->InsertRow(-1, CString());
+    if (m_anchorRow >= rows)
+        ClearSelection();
     if (m_currentRow >= rows)
         GotoCell(-1, -1);
 }
@@ -170,6 +175,13 @@ BOOL CGridCtrl::GotoCell(int col, int row)
     const bool none = col == -1 && row == -1;
     if (!none && !IsCell(col, row))
         return FALSE;
+    // Going to a cell ends any block: the cell alone is selected.
+    const bool hadBlock = GetSelectedBlock(nullptr, nullptr, nullptr, nullptr) != FALSE;
+    m_anchorCol = -1;
+    m_anchorRow = -1;
+    m_dragging = false;
+    if (hadBlock)
+        ShowBlock();
     if (col == m_currentCol && row == m_currentRow)
         return TRUE;
     const CGridCellChange change{m_currentCol, col, m_currentRow, row};
@@ -179,6 +191,91 @@ BOOL CGridCtrl::GotoCell(int col, int row)
         peer->OnCurrentCellMoved(col, row);
     OnCellChange(change);
     return TRUE;
+}
+
+void CGridCtrl::MoveKeepingAnchor(int col, int row)
+{
+    if (!IsCell(col, row))
+        return;
+    if (m_anchorCol < 0 || m_anchorRow < 0)
+    {
+        m_anchorCol = m_currentCol >= 0 ? m_currentCol : col;
+        m_anchorRow = m_currentRow >= 0 ? m_currentRow : row;
+    }
+    if (col != m_currentCol || row != m_currentRow)
+    {
+        const CGridCellChange change{m_currentCol, col, m_currentRow, row};
+        m_currentCol = col;
+        m_currentRow = row;
+        ShowBlock();
+        OnCellChange(change);
+        return;
+    }
+    ShowBlock();
+}
+
+void CGridCtrl::ShowBlock()
+{
+    // The back end reads the block from the grid when it shows the current cell.
+    if (CWndPeer* peer = GetPeer())
+        peer->OnCurrentCellMoved(m_currentCol, m_currentRow);
+}
+
+BOOL CGridCtrl::GetSelectedBlock(int* col1, int* row1, int* col2, int* row2) const
+{
+    if (m_anchorCol < 0 || m_anchorRow < 0 || m_currentCol < 0 || m_currentRow < 0)
+        return FALSE;
+    if (m_anchorCol == m_currentCol && m_anchorRow == m_currentRow)
+        return FALSE;
+    if (!IsCell(m_anchorCol, m_anchorRow) || !IsCell(m_currentCol, m_currentRow))
+        return FALSE;
+    if (col1)
+        *col1 = std::min(m_anchorCol, m_currentCol);
+    if (row1)
+        *row1 = std::min(m_anchorRow, m_currentRow);
+    if (col2)
+        *col2 = std::max(m_anchorCol, m_currentCol);
+    if (row2)
+        *row2 = std::max(m_anchorRow, m_currentRow);
+    return TRUE;
+}
+
+BOOL CGridCtrl::GetSelectedRange(int* col1, int* row1, int* col2, int* row2) const
+{
+    if (GetSelectedBlock(col1, row1, col2, row2))
+        return TRUE;
+    if (!IsCell(m_currentCol, m_currentRow))
+        return FALSE;
+    if (col1)
+        *col1 = m_currentCol;
+    if (row1)
+        *row1 = m_currentRow;
+    if (col2)
+        *col2 = m_currentCol;
+    if (row2)
+        *row2 = m_currentRow;
+    return TRUE;
+}
+
+BOOL CGridCtrl::SelectBlock(int col1, int row1, int col2, int row2)
+{
+    if (!IsCell(col1, row1) || !IsCell(col2, row2))
+        return FALSE;
+    GotoCell(col1, row1);
+    m_anchorCol = col1;
+    m_anchorRow = row1;
+    MoveKeepingAnchor(col2, row2);
+    return TRUE;
+}
+
+void CGridCtrl::ClearSelection()
+{
+    const bool hadBlock = GetSelectedBlock(nullptr, nullptr, nullptr, nullptr) != FALSE;
+    m_anchorCol = -1;
+    m_anchorRow = -1;
+    m_dragging = false;
+    if (hadBlock)
+        ShowBlock();
 }
 
 BOOL CGridCtrl::StartEdit(UINT key)
@@ -212,13 +309,25 @@ void CGridCtrl::OnLButtonDown(UINT nFlags, CPoint point)
     if (!MakeClick(point, MK_LBUTTON, TRUE, nFlags, click))
         return;
     const HWND self = m_hWnd;
-    GotoCell(click.col, click.row);
+    if ((nFlags & MK_SHIFT) && IsCell(m_currentCol, m_currentRow))
+    {
+        // Shift+click spans the block from the anchor (or the current cell) to this cell.
+        MoveKeepingAnchor(click.col, click.row);
+    }
+    else
+    {
+        GotoCell(click.col, click.row);
+        m_anchorCol = click.col;
+        m_anchorRow = click.row;
+        m_dragging = true;
+    }
     if (IsWindow(self))
         OnClick(click);
 }
 
 void CGridCtrl::OnLButtonUp(UINT nFlags, CPoint point)
 {
+    m_dragging = false;
     CGridClick click;
     if (MakeClick(point, MK_LBUTTON, FALSE, nFlags, click))
         OnClick(click);
@@ -229,6 +338,23 @@ void CGridCtrl::OnLButtonDblClk(UINT nFlags, CPoint point)
     CGridClick click;
     if (MakeClick(point, MK_LBUTTON, TRUE, nFlags, click))
         OnDoubleClick(click);
+}
+
+void CGridCtrl::OnMouseMove(UINT nFlags, CPoint point)
+{
+    // A drag that began on a cell spans the block to the cell under the pointer; a move with
+    // the button up (it came up outside the grid) ends the drag.
+    if (!m_dragging)
+        return;
+    if (!(nFlags & MK_LBUTTON))
+    {
+        m_dragging = false;
+        return;
+    }
+    int col = -1;
+    int row = -1;
+    if (GetCellFromPoint(point, &col, &row) && (col != m_currentCol || row != m_currentRow))
+        MoveKeepingAnchor(col, row);
 }
 
 void CGridCtrl::OnRButtonDown(UINT nFlags, CPoint point)
@@ -256,7 +382,7 @@ void CGridCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
     if (!IsWindow(self) || key == 0)
         return;
     // Tab never reaches the toolkit's own cell navigation: what it does is the subclass's.
-    if (key == VK_TAB || MoveByKey(key))
+    if (key == VK_TAB || MoveByKey(key, GetKeyState(VK_SHIFT) < 0 ? TRUE : FALSE))
         return;
     // Other keys go on, so that the toolkit makes the character of a printable one.
     Default();
@@ -275,7 +401,7 @@ UINT CGridCtrl::OnGetDlgCode()
     return DLGC_WANTARROWS | DLGC_WANTCHARS;
 }
 
-BOOL CGridCtrl::MoveByKey(UINT vcKey)
+BOOL CGridCtrl::MoveByKey(UINT vcKey, BOOL extend)
 {
     const int cols = GetNumberCols();
     const int rows = GetNumberRows();
@@ -313,6 +439,9 @@ BOOL CGridCtrl::MoveByKey(UINT vcKey)
     default:
         return FALSE;
     }
-    GotoCell(col, row);
+    if (extend && IsCell(m_currentCol, m_currentRow))
+        MoveKeepingAnchor(col, row);
+    else
+        GotoCell(col, row);
     return TRUE;
 }

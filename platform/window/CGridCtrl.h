@@ -1,8 +1,10 @@
 // CGridCtrl: a table of text cells with one current cell. The control turns the mouse and keys
 // it gets into its own notifications (click, double click, key, character, current-cell move),
 // which subclasses override; it moves the current cell on clicks and with the arrow and page
-// keys. Editing a cell in place is left to a subclass (StartEdit), which reports the end of an
-// edit through OnEditFinish before the text goes into the cell.
+// keys, and spans a block of cells from an anchor to the current cell when the mouse is dragged
+// or Shift is held with a click or a navigation key. Editing a cell in place is left to a subclass
+// (StartEdit), which reports the end of an edit through OnEditFinish before the text goes into the
+// cell.
 #pragma once
 
 #include "platform/window/CWnd.h"
@@ -77,6 +79,19 @@ public:
     /// FALSE for a cell that does not exist.
     BOOL GotoCell(int col, int row);
 
+    // ---- Block of cells ------------------------------------------------------------------
+    /// The block between the anchor and the current cell (inclusive, ordered corners); FALSE
+    /// when no block of more than one cell is selected.
+    BOOL GetSelectedBlock(int* col1, int* row1, int* col2, int* row2) const;
+    /// The selected block, or the current cell alone when there is no block; FALSE when there
+    /// is no current cell.
+    BOOL GetSelectedRange(int* col1, int* row1, int* col2, int* row2) const;
+    /// Selects the block from (col1, row1), the anchor, to (col2, row2), which becomes the
+    /// current cell; FALSE (nothing changes) when either corner is not a cell.
+    BOOL SelectBlock(int col1, int row1, int col2, int row2);
+    /// Leaves the current cell alone selected.
+    void ClearSelection();
+
     // ---- Editing -------------------------------------------------------------------------
     /// Starts editing the current cell, with `key` as the first character typed (0: the
     /// cell's text, all of it selected). The bare grid has no editor: FALSE.
@@ -112,19 +127,32 @@ protected:
     void OnLButtonDblClk(UINT nFlags, CPoint point);
     void OnRButtonDown(UINT nFlags, CPoint point);
     void OnRButtonUp(UINT nFlags, CPoint point);
+    void OnMouseMove(UINT nFlags, CPoint point);
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
     UINT OnGetDlgCode();
 
     /// Moves the current cell by the navigation key (arrows, Home, End, Page Up and Down);
-    /// FALSE for any other key.
-    BOOL MoveByKey(UINT vcKey);
+    /// with `extend` the block's anchor stays where it is, else the block ends. FALSE for any
+    /// other key.
+    BOOL MoveByKey(UINT vcKey, BOOL extend = FALSE);
     /// Builds the click data of a point; FALSE when it is on no cell.
     BOOL MakeClick(CPoint point, UINT button, BOOL down, UINT keys, CGridClick& click) const;
 
     DECLARE_MESSAGE_MAP()
 
 private:
+    /// Moves the current cell without ending the block (the anchor is set to the old current
+    /// cell when there was none).
+    void MoveKeepingAnchor(int col, int row);
+    /// Tells the back end which block to show.
+    void ShowBlock();
+
     int m_currentCol = -1;
     int m_currentRow = -1;
+    /// The block's fixed corner; -1 when no block is being spanned.
+    int m_anchorCol = -1;
+    int m_anchorRow = -1;
+    /// The left button went down on a cell and has not come up: moves span the block.
+    bool m_dragging = false;
 };

@@ -3,6 +3,8 @@
 
 #include "platform/wx/WxText.h"
 
+#include "platform/window/CGridCtrl.h"
+
 #include <wx/grid.h>
 
 wxGrid* CWxGridPeer::Grid() const
@@ -43,11 +45,36 @@ bool CWxGridPeer::HitTestCell(CPoint point, int& col, int& row) const
 
 void CWxGridPeer::OnCurrentCellMoved(int col, int row)
 {
-    if (!m_window || col < 0 || row < 0)
+    if (!m_window)
         return;
     const CPushGuard guard(m_pushing);
-    Grid()->SetGridCursor(row, col);
-    Grid()->MakeCellVisible(row, col);
+    // The cursor first: moving it may clear the widget's selection.
+    if (col >= 0 && row >= 0)
+    {
+        Grid()->SetGridCursor(row, col);
+        Grid()->MakeCellVisible(row, col);
+    }
+    ShowBlock();
+}
+
+void CWxGridPeer::ShowBlock()
+{
+    wxGrid* grid = Grid();
+    const auto* layer = dynamic_cast<const CGridCtrl*>(GetSubclass());
+    int col1 = -1;
+    int row1 = -1;
+    int col2 = -1;
+    int row2 = -1;
+    const bool block = layer && layer->GetSelectedBlock(&col1, &row1, &col2, &row2) &&
+                       col2 < grid->GetNumberCols() && row2 < grid->GetNumberRows();
+    if (!block)
+    {
+        if (grid->IsSelection())
+            grid->ClearSelection();
+        return;
+    }
+    grid->ClearSelection();
+    grid->SelectBlock(row1, col1, row2, col2);
 }
 
 void CWxGridPeer::SetFocus()

@@ -1,7 +1,8 @@
 // CWxGridPeer: a grid on the wxWidgets back end, over wxGrid. The layer keeps the cells and the
 // current cell; the peer mirrors them into the widget, whose own editing and navigation are off,
 // and reports the mouse on the cells and the typed characters to the layer in the grid's client
-// coordinates (the headings included).
+// coordinates (the headings included). Each time the layer shows the current cell, the peer
+// also shows the grid's selected block.
 #pragma once
 
 #include "platform/wx/CWxPeer.h"
@@ -34,4 +35,6 @@ private:
     /// Where the cell area starts in the grid's client area (below and right of the headings).
     wxPoint CellAreaOrigin() const;
     void ShowRow(int index);
+    /// Shows the layer grid's selected block in the widget (none: no block).
+    void ShowBlock();
 };

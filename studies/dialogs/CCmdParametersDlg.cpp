@@ -645,19 +645,29 @@ void CCmdParametersDlg::OnKeyDown(UINT* vcKey)
     }
     case VK_DELETE:
     {
-        // The grid has no block selection: the current row is the block.
-        const int row = m_grid.GetCurrentRow();
-        if (row >= 0 && row < m_grid.GetNumberRows() - 1 &&
-            !m_grid.QuickGetText(0, row).IsEmpty())
+        // Every non-empty row of the block (or the current row), from the bottom up; the
+        // open row at the end stays.
+        int first = -1;
+        int last = -1;
+        if (m_grid.GetSelectedRange(nullptr, &first, nullptr, &last))
         {
+            const int openRow = m_grid.GetNumberRows() - 1;
             std::vector<CString> texts;
             for (int r = 0; r < m_grid.GetNumberRows(); ++r)
-                if (r != row)
-                    texts.push_back(m_grid.QuickGetText(0, r));
-            m_grid.SetNumberRows(static_cast<int>(texts.size()));
-            for (std::size_t r = 0; r < texts.size(); ++r)
-                SetRowText(static_cast<int>(r), texts[r]);
-            (void)m_grid.GotoCell(0, std::min(row, m_grid.GetNumberRows() - 1));
+            {
+                const CString text = m_grid.QuickGetText(0, r);
+                const bool goes = r >= first && r <= last && r < openRow && !text.IsEmpty();
+                if (!goes)
+                    texts.push_back(text);
+            }
+            if (static_cast<int>(texts.size()) != m_grid.GetNumberRows())
+            {
+                m_grid.ClearSelection();
+                m_grid.SetNumberRows(static_cast<int>(texts.size()));
+                for (std::size_t r = 0; r < texts.size(); ++r)
+                    SetRowText(static_cast<int>(r), texts[r]);
+                (void)m_grid.GotoCell(0, std::min(first, m_grid.GetNumberRows() - 1));
+            }
         }
         EnableUpdate(true);
         *vcKey = 0;

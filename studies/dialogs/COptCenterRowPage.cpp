@@ -366,7 +366,7 @@ void COptCenterRowPage::OnKeyDown(UINT* vcKey)
         *vcKey = 0;
         break;
     case VK_DELETE:
-        RemoveCurrentRow();
+        RemoveSelectedRows();
         *vcKey = 0;
         break;
     case VK_F2:
@@ -411,12 +411,25 @@ void COptCenterRowPage::InsertRow()
     Modified();
 }
 
-void COptCenterRowPage::RemoveCurrentRow()
+void COptCenterRowPage::RemoveSelectedRows()
 {
-    const int row = m_grid.GetCurrentRow();
-    if (row < 0 || row >= GetRowCount() || m_grid.QuickGetText(0, row).IsEmpty())
+    int row1 = -1;
+    int row2 = -1;
+    if (!m_grid.GetSelectedRange(nullptr, &row1, nullptr, &row2))
         return;
-    DeleteRow(row);
+    // From the bottom up, so the rows still to visit keep their indices; rows without an
+    // object (the open row at the end) stay.
+    bool removed = false;
+    for (int row = std::min(row2, GetRowCount() - 1); row >= row1; --row)
+    {
+        if (m_grid.QuickGetText(0, row).IsEmpty())
+            continue;
+        DeleteRow(row);
+        removed = true;
+    }
+    if (!removed)
+        return;
+    m_grid.ClearSelection();
     FillGrid();
     UpdateStatusLine();
     Modified();
@@ -455,7 +468,7 @@ void COptCenterRowPage::OnAddObject()
 
 void COptCenterRowPage::OnRemove()
 {
-    RemoveCurrentRow();
+    RemoveSelectedRows();
 }
 
 void COptCenterRowPage::OnRemoveAll()

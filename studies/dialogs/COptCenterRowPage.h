@@ -79,8 +79,9 @@ public:
     void OpenEditor();
     /// Insert: a new empty row at the end when there is none or the last one is valid.
     void InsertRow();
-    /// Remove and Delete: the current row goes unless its object cell is empty.
-    void RemoveCurrentRow();
+    /// Remove and Delete: the rows of the selected block (or the current row), from the bottom
+    /// up; a row whose object cell is empty stays.
+    void RemoveSelectedRows();
     /// Remove All, after the question.
     void RemoveAllRows();
     /// Add object: one new row per chosen object, in order.

@@ -581,14 +581,33 @@ void CParametrizationDlg::OnTabForward()
 
 void CParametrizationDlg::DeleteSelectedValues()
 {
-    COptCaseInstance* row = Row(m_grid.GetCurrentRow());
-    const int col = m_grid.GetCurrentCol();
-    if (!row || col < kFirstValueCol)
+    int col1 = -1;
+    int row1 = -1;
+    int col2 = -1;
+    int row2 = -1;
+    if (!m_grid.GetSelectedRange(&col1, &row1, &col2, &row2))
         return;
-    const std::size_t at = static_cast<std::size_t>(col - kFirstValueCol);
-    std::vector<double>& values = ValuesOf(*row);
-    if (at < values.size())
-        values.erase(values.begin() + static_cast<std::ptrdiff_t>(at));
+    col1 = std::max(col1, kFirstValueCol);
+    bool changed = false;
+    for (int r = row1; r <= row2; ++r)
+    {
+        COptCaseInstance* row = Row(r);
+        if (!row)
+            continue;
+        std::vector<double>& values = ValuesOf(*row);
+        // From the last column to the first, so the values still to go keep their places.
+        for (int col = col2; col >= col1; --col)
+        {
+            const std::size_t at = static_cast<std::size_t>(col - kFirstValueCol);
+            if (at >= values.size())
+                continue;
+            values.erase(values.begin() + static_cast<std::ptrdiff_t>(at));
+            changed = true;
+        }
+    }
+    if (!changed)
+        return;
+    m_grid.ClearSelection();
     FillGrid(true);
 }
 
@@ -596,19 +615,39 @@ void CParametrizationDlg::DeleteSelectedValues()
 
 CString CParametrizationDlg::CopyText() const
 {
-    const int col = m_grid.GetCurrentCol();
-    const int row = m_grid.GetCurrentRow();
-    if (RowCount() == 0 || row < 0 || row >= RowCount() || col < kFirstValueCol ||
-        col > m_grid.GetNumberCols() - 2)
+    int col1 = -1;
+    int row1 = -1;
+    int col2 = -1;
+    int row2 = -1;
+    if (RowCount() == 0 || !m_grid.GetSelectedRange(&col1, &row1, &col2, &row2))
         return CString();
-    return m_grid.QuickGetText(col, row) + "\r\n";
+    // The value columns only, and the rows that exist.
+    col1 = std::max(col1, kFirstValueCol);
+    col2 = std::min(col2, m_grid.GetNumberCols() - 2);
+    row2 = std::min(row2, RowCount() - 1);
+    if (col1 > col2 || row1 > row2)
+        return CString();
+    CString text;
+    for (int row = row1; row <= row2; ++row)
+    {
+        for (int col = col1; col <= col2; ++col)
+        {
+            if (col > col1)
+                text += "\t";
+            text += m_grid.QuickGetText(col, row);
+        }
+        text += "\r\n";
+    }
+    return text;
 }
 
 bool CParametrizationDlg::PasteText(const CString& text)
 {
-    const int col = m_grid.GetCurrentCol();
-    const int target = m_grid.GetCurrentRow();
-    if (col < kFirstValueCol || target < 0 || target >= RowCount())
+    // The block's top-left cell, or the current cell.
+    int col = -1;
+    int target = -1;
+    if (!m_grid.GetSelectedRange(&col, &target, nullptr, nullptr) || col < kFirstValueCol ||
+        target < 0 || target >= RowCount())
     {
         AfxMessageBox(Text(kPasteShapeId, kPasteShape), MB_ICONWARNING);
         return false;
@@ -705,8 +744,21 @@ void CParametrizationDlg::OnAddObject()
 
 void CParametrizationDlg::OnRemoveRow()
 {
-    if (!m_pStudy->RemoveRow(m_grid.GetCurrentRow()))
+    int first = -1;
+    int last = -1;
+    if (!m_grid.GetSelectedRange(nullptr, &first, nullptr, &last))
         return;
+    // The block's rows all go: the rows below move up into its first row each time.
+    bool removed = false;
+    for (int n = last - first + 1; n > 0; --n)
+    {
+        if (!m_pStudy->RemoveRow(first))
+            break;
+        removed = true;
+    }
+    if (!removed)
+        return;
+    m_grid.ClearSelection();
     FillGrid(true);
     Modified();
 }

@@ -80,10 +80,11 @@ public:
     /// Puts a typed text into a value cell: a number replaces (or appends) the value, an empty
     /// text removes it, anything else changes nothing. True when the row changed.
     bool SetValueText(int col, int rowIndex, const CString& text);
-    /// The values of the current cell (only value cells), as tab-separated text.
+    /// The value cells of the selected block (or the current cell), a tab between cells and
+    /// "\r\n" after each row.
     CString CopyText() const;
-    /// Writes tab-separated lines from the current cell on; false with the message when the
-    /// current cell is no value cell of a row.
+    /// Writes tab-separated lines from the block's top-left cell (or the current cell) on;
+    /// false with the message when that cell is no value cell of a row.
     bool PasteText(const CString& text);
     /// Switches a listed case between written (1) and not written (0).
     void ToggleCaseStatus(int item);
@@ -136,6 +137,8 @@ private:
     void EnableMapButtons();
     /// The rectangle of the current cell in the dialog's client coordinates.
     CRect CurrentCellRect() const;
+    /// Delete: in every row of the block (or the current cell), the values of its value
+    /// columns, from the last to the first.
     void DeleteSelectedValues();
     void SaveColumnWidths();
 

@@ -125,4 +125,34 @@ TEST_F(CMyUGGuiTest, TypingIntoACellCommitsOnEnter)
     EXPECT_EQ(grid.QuickGetText(1, 2), "42");
     EXPECT_EQ(widget->GetCellValue(2, 1), "42") << "the widget shows the committed text";
 }
+TEST_F(CMyUGGuiTest, ADraggedBlockShowsInTheWidgetAndAClickEndsIt)
+{
+    CReportingGrid& grid = m_dlg.m_grid;
+    wxGrid* widget = Widget();
+    ASSERT_TRUE(widget);
+    CRect from;
+    CRect to;
+    ASSERT_TRUE(grid.GetCellRect(0, 0, &from));
+    ASSERT_TRUE(grid.GetCellRect(1, 2, &to));
+    CPointerWatch cells(*widget->GetGridWindow());
+    ASSERT_TRUE(cells.MoveTo(m_input, ScreenPointOf(grid, from.CenterPoint())));
+    m_input.MouseDown();
+    ASSERT_TRUE(WaitFor([this] { return m_dlg.m_clicks > 0; }));
+    ASSERT_TRUE(cells.MoveTo(m_input, ScreenPointOf(grid, to.CenterPoint())));
+    m_input.MouseUp();
+    ASSERT_TRUE(
+        WaitFor([&grid] { return grid.GetSelectedBlock(nullptr, nullptr, nullptr, nullptr); }));
+    int c1 = -1, r1 = -1, c2 = -1, r2 = -1;
+    ASSERT_TRUE(grid.GetSelectedBlock(&c1, &r1, &c2, &r2));
+    EXPECT_EQ(std::vector<int>({c1, r1, c2, r2}), std::vector<int>({0, 0, 1, 2}));
+    // The widget shows the same cells selected, and no others.
+    for (int row = 0; row < 4; ++row)
+        for (int col = 0; col < 3; ++col)
+            EXPECT_EQ(widget->IsInSelection(row, col), col <= 1 && row <= 2) << col << "," << row;
+
+    m_input.MouseClick();
+    ASSERT_TRUE(
+        WaitFor([&grid] { return !grid.GetSelectedBlock(nullptr, nullptr, nullptr, nullptr); }));
+    EXPECT_FALSE(widget->IsSelection());
+}
 } // namespace

@@ -343,3 +343,79 @@ TEST_F(CMyUGTest, NewHeadingsAndWidthsKeepEveryCellsTextAndLook)
     }
 }
 } // namespace
+
+TEST_F(CMyUGTest, ADragShiftClickOrShiftArrowSpansABlockFromTheAnchor)
+{
+    auto Range = [&]
+    {
+        int c1 = -9, r1 = -9, c2 = -9, r2 = -9;
+        const BOOL block = Grid().GetSelectedBlock(&c1, &r1, &c2, &r2);
+        return std::to_string(block) + ":" + std::to_string(c1) + "," + std::to_string(r1) + "-" +
+               std::to_string(c2) + "," + std::to_string(r2);
+    };
+    // A drag from (2, 3) up to (0, 1): corners ordered whatever the direction.
+    CHeadlessHost::MouseDown(Grid(), At(2, 3));
+    CHeadlessHost::MouseMove(Grid(), At(1, 2), MK_LBUTTON);
+    CHeadlessHost::MouseMove(Grid(), At(0, 1), MK_LBUTTON);
+    CHeadlessHost::MouseUp(Grid(), At(0, 1));
+    EXPECT_EQ(Range(), "1:0,1-2,3");
+    EXPECT_EQ(Grid().GetCurrentCol(), 0);
+    EXPECT_EQ(Grid().GetCurrentRow(), 1);
+    // Moves after the button came up span nothing more.
+    CHeadlessHost::MouseMove(Grid(), At(0, 0), 0);
+    EXPECT_EQ(Range(), "1:0,1-2,3");
+
+    // A plain click ends the block; Shift+click spans from that cell.
+    Click(1, 1);
+    EXPECT_EQ(Range(), "0:-9,-9--9,-9");
+    int c1 = -9, r1 = -9, c2 = -9, r2 = -9;
+    ASSERT_TRUE(Grid().GetSelectedRange(&c1, &r1, &c2, &r2)) << "the current cell alone";
+    EXPECT_EQ(std::vector<int>({c1, r1, c2, r2}), std::vector<int>({1, 1, 1, 1}));
+    CHeadlessHost::MouseDown(Grid(), At(2, 3), MK_SHIFT);
+    CHeadlessHost::MouseUp(Grid(), At(2, 3), MK_SHIFT);
+    EXPECT_EQ(Range(), "1:1,1-2,3");
+    // A second Shift+click keeps the anchor.
+    CHeadlessHost::MouseDown(Grid(), At(0, 0), MK_SHIFT);
+    EXPECT_EQ(Range(), "1:0,0-1,1");
+
+    // Shift+arrows grow and shrink the block; a plain arrow ends it.
+    Click(1, 1);
+    m_host.SetMouseKeyFlags(MK_SHIFT);
+    m_host.KeyDown(VK_DOWN);
+    m_host.KeyDown(VK_RIGHT);
+    EXPECT_EQ(Range(), "1:1,1-2,2");
+    m_host.KeyDown(VK_UP);
+    m_host.KeyDown(VK_UP);
+    EXPECT_EQ(Range(), "1:1,0-2,1");
+    m_host.SetMouseKeyFlags(0);
+    m_host.KeyDown(VK_LEFT);
+    EXPECT_EQ(Range(), "0:-9,-9--9,-9");
+    EXPECT_EQ(Grid().GetCurrentCol(), 1);
+    EXPECT_EQ(Grid().GetCurrentRow(), 0);
+}
+
+TEST_F(CMyUGTest, ABlockEndsWhenTheCurrentCellIsSetOrItsCellsGo)
+{
+    ASSERT_TRUE(Grid().SelectBlock(0, 0, 2, 3));
+    EXPECT_TRUE(Grid().GetSelectedBlock(nullptr, nullptr, nullptr, nullptr));
+    EXPECT_EQ(Grid().GetCurrentRow(), 3) << "the far corner is current";
+    Grid().GotoCell(1, 1);
+    EXPECT_FALSE(Grid().GetSelectedBlock(nullptr, nullptr, nullptr, nullptr));
+
+    // Rows or columns taken away under the anchor leave no stale block behind.
+    ASSERT_TRUE(Grid().SelectBlock(2, 3, 0, 0));
+    Grid().SetNumberRows(2);
+    EXPECT_FALSE(Grid().GetSelectedBlock(nullptr, nullptr, nullptr, nullptr));
+    Grid().SetNumberRows(4);
+    EXPECT_FALSE(Grid().GetSelectedBlock(nullptr, nullptr, nullptr, nullptr))
+        << "rows coming back do not bring the old block back";
+    ASSERT_TRUE(Grid().SelectBlock(2, 1, 0, 0));
+    Grid().SetNumberCols(2);
+    EXPECT_FALSE(Grid().GetSelectedBlock(nullptr, nullptr, nullptr, nullptr));
+
+    EXPECT_FALSE(Grid().SelectBlock(0, 0, 5, 1)) << "a corner outside the table";
+    ASSERT_TRUE(Grid().SelectBlock(0, 0, 1, 1));
+    Grid().ClearSelection();
+    EXPECT_FALSE(Grid().GetSelectedBlock(nullptr, nullptr, nullptr, nullptr));
+    EXPECT_EQ(Grid().GetCurrentRow(), 1) << "clearing keeps the current cell";
+}

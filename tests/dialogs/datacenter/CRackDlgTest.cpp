@@ -267,3 +267,28 @@ TEST_F(CRackDlgTest, RemoveAllAsksAndLeavesOneNewEntry)
     EXPECT_EQ(page.GetEntries()[0].Height, 0.0);
     ASSERT_TRUE(CHeadlessHost::Click(*dialog, IDCANCEL));
 }
+
+TEST_F(CRackDlgTest, RemoveTakesEveryRowOfTheSelectedBlock)
+{
+    auto* dialog = Open<CRackDlg>();
+    ASSERT_NE(dialog, nullptr);
+    Servers& page = dialog->GetServersPage();
+    for (int row = 0; row < 3; ++row)
+    {
+        page.OnComboEditEnd(Servers::COL_TYPE, row, RackServer::TYPE_SERVER);
+        page.OnTextEditEnd(Servers::COL_HEIGHT, row, row == 0 ? "0.1" : row == 1 ? "0.2" : "0.3");
+        ASSERT_TRUE(CHeadlessHost::Click(page, IDC_SERVERS_ADD));
+    }
+    ASSERT_EQ(page.GetEntries().GetCount(), 4);
+    // The first two rows, selected from the second up.
+    ASSERT_TRUE(page.GetGrid().SelectBlock(2, 1, 0, 0));
+    ASSERT_TRUE(CHeadlessHost::Click(page, IDC_SERVERS_REMOVE));
+    ASSERT_EQ(page.GetEntries().GetCount(), 2);
+    EXPECT_DOUBLE_EQ(page.GetEntries()[0].Height, 0.3);
+    EXPECT_EQ(page.GetEntries()[1].Height, 0.0);
+    // Without a block the current row alone goes.
+    ASSERT_TRUE(page.GetGrid().GotoCell(0, 0));
+    ASSERT_TRUE(CHeadlessHost::Click(page, IDC_SERVERS_REMOVE));
+    ASSERT_EQ(page.GetEntries().GetCount(), 1);
+    ASSERT_TRUE(CHeadlessHost::Click(*dialog, IDCANCEL));
+}

@@ -219,6 +219,16 @@ TEST_F(CCmdParametersDlgTest, UniformDistributionValuesAndRefusals)
             d.SetDlgItemText(ParamsDlg::IDC_MIN, "abc");
             CHeadlessHost::Click(d, ParamsDlg::IDC_ADD_DISTRIBUTION);
             EXPECT_EQ(GridTexts(d), (std::vector<std::string>{"0", "0.5", "1", "0", "0.5", ""}));
+            // Delete over a block takes its rows from the bottom up; the open last row stays.
+            {
+                ASSERT_TRUE(d.GetGrid().SelectBlock(0, 5, 0, 3));
+                UINT key = VK_DELETE;
+                d.OnKeyDown(&key);
+                EXPECT_EQ(GridTexts(d), (std::vector<std::string>{"0", "0.5", "1", ""}));
+                CHeadlessHost::Click(d, ParamsDlg::IDC_ADD_DISTRIBUTION);
+                EXPECT_EQ(GridTexts(d),
+                          (std::vector<std::string>{"0", "0.5", "1", "0", "0.5", ""}));
+            }
             d.SetDlgItemText(ParamsDlg::IDC_STEPS, "5000");
             CHeadlessHost::Click(d, ParamsDlg::IDC_ADD_DISTRIBUTION);
             EXPECT_EQ(LastMessage(), "Add Distribution makes at most 1000 steps.");

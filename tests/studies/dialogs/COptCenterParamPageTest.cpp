@@ -355,6 +355,38 @@ TEST_F(COptCenterParamPageTest, RowCommandsKeepEmptyObjectRowsAndMarkTheDocument
     EXPECT_TRUE(doc.IsModified());
 }
 
+TEST_F(COptCenterParamPageTest, RemoveTakesEveryRowOfTheBlockButThoseWithoutObject)
+{
+    Open();
+    CMyUG& grid = page->GetGrid();
+    for (const bool key : {true, false})
+    {
+        SCOPED_TRACE(key ? "Delete" : "Remove");
+        while (study->GetCaseDefinitionCount() > 0)
+            ASSERT_TRUE(study->RemoveCaseDefinition(0));
+        AddRow(blocks[0], -1, nullptr);
+        AddRow(nullptr, -1, nullptr);
+        AddRow(blocks[1], -1, nullptr);
+        AddRow(blocks[0], kStudyPositionX, nullptr);
+        page->FillGrid();
+        // The block from the third row up to the first, over two columns.
+        ASSERT_TRUE(grid.SelectBlock(1, 2, 0, 0));
+        doc.SetModifiedFlag(FALSE);
+        if (key)
+        {
+            ASSERT_TRUE(CHeadlessHost::Focus(*page, ParamPage::IDC_GRID));
+            ASSERT_TRUE(m_host.KeyDown(VK_DELETE));
+        }
+        else
+            ASSERT_TRUE(CHeadlessHost::Click(*page, ParamPage::IDC_REMOVE));
+        ASSERT_EQ(study->GetCaseDefinitionCount(), 2);
+        EXPECT_EQ(study->GetCaseDefinition(0)->GetObject(), nullptr) << "the row without object";
+        EXPECT_EQ(study->GetCaseDefinition(1)->GetProperty(), kStudyPositionX)
+            << "the row below the block";
+        EXPECT_TRUE(doc.IsModified());
+    }
+}
+
 TEST_F(COptCenterParamPageTest, TheTipNamesTheRowTheGridShowsUnderTheMouse)
 {
     for (int i = 0; i < 8; ++i)

@@ -263,6 +263,44 @@ TEST_F(CParametrizationDlgTest, PasteWritesWhatFitsAndRefusesOutsideValues)
         });
 }
 
+TEST_F(CParametrizationDlgTest, ABlockIsCopiedPastedIntoDeletedAndRemovedWhole)
+{
+    AddRow(blocks[0], 0, {1.0, 2.0, 3.0});
+    AddRow(blocks[0], 1, {4.0, 5.0});
+    AddRow(blocks[0], 2, {6.0});
+    AddRow(blocks[1], 0, {7.0});
+    Run(
+        [&](CParametrizationDlg& d)
+        {
+            CGridCtrl& grid = d.GetGrid();
+            // Copy: the block's value cells, a tab within a row, "\r\n" after each; the
+            // object and property columns are left out.
+            ASSERT_TRUE(grid.SelectBlock(0, 0, 3, 1));
+            EXPECT_EQ(d.CopyText(), "1\t2\r\n4\t5\r\n");
+            // Paste goes to the block's top-left cell, not to the current (far) corner.
+            ASSERT_TRUE(grid.SelectBlock(3, 1, 4, 2));
+            EXPECT_TRUE(d.PasteText("9"));
+            EXPECT_EQ(Values(1), (std::vector<double>{4.0, 9.0}));
+            EXPECT_EQ(Values(2), std::vector<double>{6.0});
+
+            // Delete: the block's value columns in every row, the last first.
+            ASSERT_TRUE(grid.SelectBlock(2, 0, 3, 2));
+            grid.SetFocus();
+            EXPECT_TRUE(m_host.KeyDown(VK_DELETE));
+            EXPECT_EQ(Values(0), std::vector<double>{3.0});
+            EXPECT_TRUE(Values(1).empty());
+            EXPECT_TRUE(Values(2).empty());
+            EXPECT_EQ(Values(3), std::vector<double>{7.0}) << "a row below the block";
+
+            // Remove Row takes every row of the block.
+            ASSERT_TRUE(grid.SelectBlock(1, 1, 0, 2));
+            CHeadlessHost::Click(d, CParametrizationDlg::IDC_REMOVE_ROW);
+            ASSERT_EQ(study->GetRowCount(), 2);
+            EXPECT_EQ(Values(0), std::vector<double>{3.0});
+            EXPECT_EQ(Values(1), std::vector<double>{7.0});
+        });
+}
+
 TEST_F(CParametrizationDlgTest, UndoAndRedoFollowTheHistory)
 {
     AddRow(blocks[0], kPositionX, {});
