@@ -48,6 +48,7 @@ void CWxGridPeer::OnCurrentCellMoved(int col, int row)
     if (!m_window)
         return;
     const CPushGuard guard(m_pushing);
+    ShowCursor(col >= 0 && row >= 0);
     // The cursor first: moving it may clear the widget's selection.
     if (col >= 0 && row >= 0)
     {
@@ -55,6 +56,20 @@ void CWxGridPeer::OnCurrentCellMoved(int col, int row)
         Grid()->MakeCellVisible(row, col);
     }
     ShowBlock();
+}
+
+void CWxGridPeer::ShowCursor(bool show)
+{
+    // The widget always has a cursor cell; without a current cell in the layer its frame is
+    // not drawn, so that no cell looks current that is not.
+    wxGrid* grid = Grid();
+    const int width = show ? kCursorPenWidth : 0;
+    const int readOnlyWidth = show ? kReadOnlyCursorPenWidth : 0;
+    if (grid->GetCellHighlightPenWidth() == width &&
+        grid->GetCellHighlightROPenWidth() == readOnlyWidth)
+        return;
+    grid->SetCellHighlightPenWidth(width);
+    grid->SetCellHighlightROPenWidth(readOnlyWidth);
 }
 
 void CWxGridPeer::ShowBlock()
@@ -161,6 +176,7 @@ void CWxGridPeer::BindKindEvents()
                         SendToWnd(WM_KILLFOCUS);
                 });
     grid->CreateGrid(0, 0);
+    ShowCursor(false);
     OnColumnsChanged();
     OnRowsReset();
     OnGridHeadingsChanged();

@@ -37,4 +37,10 @@ private:
     void ShowRow(int index);
     /// Shows the layer grid's selected block in the widget (none: no block).
     void ShowBlock();
+    /// Draws the cursor cell's frame only while the layer has a current cell.
+    void ShowCursor(bool show);
+
+    /// The widths of the cursor's frame on editable and read-only cells.
+    static constexpr int kCursorPenWidth = 2;
+    static constexpr int kReadOnlyCursorPenWidth = 1;
 };

@@ -99,6 +99,11 @@ TEST_F(CMyUGGuiTest, TypingIntoACellCommitsOnEnter)
     EXPECT_EQ(widget->GetColLabelValue(0), "Time");
     EXPECT_EQ(widget->GetCellValue(0, 0), "0");
 
+    // No cell is current yet, so the widget draws no cursor frame.
+    EXPECT_EQ(grid.GetCurrentRow(), -1);
+    EXPECT_EQ(widget->GetCellHighlightPenWidth(), 0);
+    EXPECT_EQ(widget->GetCellHighlightROPenWidth(), 0);
+
     CRect cell;
     ASSERT_TRUE(grid.GetCellRect(1, 2, &cell));
     // The click is made once the cells have seen the pointer arrive.
@@ -109,6 +114,7 @@ TEST_F(CMyUGGuiTest, TypingIntoACellCommitsOnEnter)
     ASSERT_EQ(m_dlg.m_cells, std::vector<std::string>{"1,2"});
     EXPECT_EQ(widget->GetGridCursorRow(), 2);
     EXPECT_EQ(widget->GetGridCursorCol(), 1);
+    EXPECT_GT(widget->GetCellHighlightPenWidth(), 0) << "the current cell is framed";
 
     // The first character opens the editor; the rest go into it once it has the focus.
     m_input.Char('4');

@@ -8,7 +8,9 @@
 
 #include "app/CAppObj.h"
 
+#include "studies/dialogs/CIconedStatusLineWnd.h"
 #include "studies/dialogs/COptCenterDlg.h"
+#include "studies/dialogs/COptCenterRowPage.h"
 #include "studies/dialogs/COptCenterTaskPage.h"
 
 #include "studies/COptCenter.h"
@@ -69,6 +71,24 @@ TRowInk RowInk(CListCtrl& list, int item)
         }
     }
     return ink;
+}
+/// The dark pixels the status line shows on the screen (its text and its icon's outline).
+int StatusLineInk(CWnd& line)
+{
+    CRect client;
+    line.GetClientRect(&client);
+    CPoint corner(0, 0);
+    line.ClientToScreen(&corner);
+    if (client.Width() <= 0 || client.Height() <= 0)
+        return 0;
+    const wxImage image =
+        CaptureScreen(wxRect(wxPoint(corner.x, corner.y), wxSize(client.Width(), client.Height())))
+            .ConvertToImage();
+    int dark = 0;
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x)
+            dark += image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y) < 200 ? 1 : 0;
+    return dark;
 }
 } // namespace
 
@@ -131,6 +151,18 @@ TEST(OptCenterGuiTest, TheSheetShowsEachPageAndTheCaseMap)
                 EXPECT_EQ(sheet->GetActiveIndex(), page);
                 const std::string name = std::string("optcenter-") + names[page] + ".png";
                 Shoot(*sheet, ScreenshotPath(folder, name.c_str()));
+                auto* rows = dynamic_cast<COptCenterRowPage*>(sheet->GetActivePage());
+                if (page != COptCenterDlg::kParameterizationPage || !rows)
+                    continue;
+                // The row has no parameter: once it is current the status line under the grid
+                // explains it on the screen (dark text beside the icon).
+                CIconedStatusLineWnd& status = rows->GetStatusLine();
+                EXPECT_EQ(StatusLineInk(status), 0) << "no current row, nothing to explain";
+                ASSERT_TRUE(rows->GetGrid().GotoCell(1, 0));
+                Pump();
+                EXPECT_FALSE(status.GetText().IsEmpty());
+                EXPECT_GT(StatusLineInk(status), 20);
+                Shoot(*sheet, ScreenshotPath(folder, "optcenter-parameterization-invalid.png"));
             }
             COptCenterTaskPage& map = sheet->GetTaskPage();
             EXPECT_EQ(map.GetList().GetItemCount(), 3);
