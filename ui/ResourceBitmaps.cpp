@@ -98,3 +98,34 @@ int AddResourceStripImages(CImageList& images, UINT id, int frameWidth, std::uin
     }
     return added;
 }
+
+int AddResourceStripImagesOnWhite(CImageList& images, UINT id, int frameWidth, int square,
+                                  std::uint32_t transparent)
+{
+    TRgbPicture strip;
+    if (square <= 0 || !LoadResourcePicture(id, strip) || strip.height <= 0)
+        return 0;
+    CImageList frames;
+    frames.Create(frameWidth, strip.height, ILC_COLOR32 | ILC_MASK, 0, 0);
+    if (AddResourceStripImages(frames, id, frameWidth, transparent) == 0)
+        return 0;
+    int added = 0;
+    for (int i = 0; i < frames.GetImageCount(); ++i)
+    {
+        const CImageEntry& frame = frames.GetImage(i);
+        std::vector<std::uint32_t> pixels(static_cast<std::size_t>(square) * square, 0xFFFFFFFFu);
+        for (int y = 0; y < frame.height && y + 1 < square; ++y)
+        {
+            for (int x = 0; x < frame.width && x + 1 < square; ++x)
+            {
+                const std::uint32_t pixel =
+                    frame.pixels[static_cast<std::size_t>(y) * frame.width + x];
+                if ((pixel >> 24) != 0)
+                    pixels[static_cast<std::size_t>(y + 1) * square + x + 1] = pixel;
+            }
+        }
+        if (images.Add(square, square, std::move(pixels)) >= 0)
+            ++added;
+    }
+    return added;
+}

@@ -35,3 +35,8 @@ CSize GetResourceBitmapSize(UINT id);
 /// The number of frames added; 0 when the id has no picture (the list stays as it was).
 int AddResourceStripImages(CImageList& images, UINT id, int frameWidth,
                            std::uint32_t transparent);
+/// As AddResourceStripImages, each frame drawn one pixel in on a white square `square` pixels
+/// wide and high (the list is created at that size beforehand); pixels of the `transparent`
+/// colour show the white.
+int AddResourceStripImagesOnWhite(CImageList& images, UINT id, int frameWidth, int square,
+                                  std::uint32_t transparent);

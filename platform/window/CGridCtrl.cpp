@@ -2,6 +2,7 @@
 #include "platform/window/CGridCtrl.h"
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 IMPLEMENT_DYNAMIC(CGridCtrl, CWnd)
@@ -42,6 +43,7 @@ void CGridCtrl::SetNumberCols(int cols)
         peer->InsertColumn(peer->GetColumnCount(), CListColumn{});
     if (m_anchorCol >= cols)
         ClearSelection();
+    DropPicturesOutside();
     if (m_currentCol >= cols)
         GotoCell(-1, -1);
 }
@@ -58,6 +60,7 @@ void CGridCtrl::SetNumberRows(int rows)
         peer->InsertRow(-1, CString());
     if (m_anchorRow >= rows)
         ClearSelection();
+    DropPicturesOutside();
     if (m_currentRow >= rows)
         GotoCell(-1, -1);
 }
@@ -142,6 +145,51 @@ CString CGridCtrl::QuickGetText(int col, int row) const
     if (!IsCell(col, row))
         return CString();
     return GetPeer()->GetRowText(row, col);
+}
+
+BOOL CGridCtrl::SetCellPicture(int col, int row, const CImageList* images, int image)
+{
+    if (!IsCell(col, row))
+        return FALSE;
+    const auto key = std::make_pair(col, row);
+    const auto found = m_pictures.find(key);
+    if (!images || image < 0)
+    {
+        if (found == m_pictures.end())
+            return TRUE;
+        m_pictures.erase(found);
+    }
+    else
+    {
+        const auto picture = std::make_pair(images, image);
+        if (found != m_pictures.end() && found->second == picture)
+            return TRUE;
+        m_pictures[key] = picture;
+    }
+    if (CWndPeer* peer = GetPeer())
+        peer->Invalidate();
+    return TRUE;
+}
+
+BOOL CGridCtrl::GetCellPicture(int col, int row, const CImageList** images, int* image) const
+{
+    const auto found = m_pictures.find(std::make_pair(col, row));
+    if (found == m_pictures.end() || !IsCell(col, row))
+        return FALSE;
+    if (images)
+        *images = found->second.first;
+    if (image)
+        *image = found->second.second;
+    return TRUE;
+}
+
+void CGridCtrl::DropPicturesOutside()
+{
+    const int cols = GetNumberCols();
+    const int rows = GetNumberRows();
+    for (auto it = m_pictures.begin(); it != m_pictures.end();)
+        it = it->first.first >= cols || it->first.second >= rows ? m_pictures.erase(it)
+                                                                 : std::next(it);
 }
 
 BOOL CGridCtrl::GetCellRect(int col, int row, CRect* rect) const

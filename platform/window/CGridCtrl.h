@@ -9,6 +9,11 @@
 
 #include "platform/window/CWnd.h"
 
+#include <map>
+#include <utility>
+
+class CImageList;
+
 /// A mouse button went down or up over a cell (or was double-clicked).
 struct CGridClick
 {
@@ -67,6 +72,12 @@ public:
     BOOL SetCellLook(int col, int row, const CCellLook& look);
     /// The cell's own look; null when it shows as the grid does.
     const CCellLook* GetCellLook(int col, int row) const;
+    /// Shows a picture of an image list at the left of the cell, its text after it (image -1
+    /// or no list: none). The list must outlive the grid or the picture. FALSE for a cell
+    /// that does not exist.
+    BOOL SetCellPicture(int col, int row, const CImageList* images, int image);
+    /// The cell's picture; FALSE (and nothing set) when it has none.
+    BOOL GetCellPicture(int col, int row, const CImageList** images, int* image) const;
     /// The cell's rectangle in client coordinates; FALSE for a cell that does not exist.
     BOOL GetCellRect(int col, int row, CRect* rect) const;
     /// The cell under a client point; FALSE when there is none.
@@ -147,6 +158,8 @@ private:
     void MoveKeepingAnchor(int col, int row);
     /// Tells the back end which block to show.
     void ShowBlock();
+    /// Forgets the pictures of cells beyond the table.
+    void DropPicturesOutside();
 
     int m_currentCol = -1;
     int m_currentRow = -1;
@@ -155,4 +168,6 @@ private:
     int m_anchorRow = -1;
     /// The left button went down on a cell and has not come up: moves span the block.
     bool m_dragging = false;
+    /// Pictures of cells by (column, row): the list and the image in it.
+    std::map<std::pair<int, int>, std::pair<const CImageList*, int>> m_pictures;
 };

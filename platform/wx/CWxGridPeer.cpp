@@ -4,8 +4,72 @@
 #include "platform/wx/WxText.h"
 
 #include "platform/window/CGridCtrl.h"
+#include "platform/window/CImageList.h"
 
+#include <wx/dcclient.h>
 #include <wx/grid.h>
+
+#include <algorithm>
+
+namespace
+{
+/// Draws a cell's text as the grid does, after the cell's picture when the layer's grid gives
+/// it one.
+class CPictureTextRenderer : public wxGridCellStringRenderer
+{
+public:
+    explicit CPictureTextRenderer(const CWxGridPeer& peer) : m_peer(peer) {}
+
+    void Draw(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc, const wxRect& rect, int row, int col,
+              bool isSelected) override
+    {
+        const CImageList* images = nullptr;
+        int image = -1;
+        const auto* layer = dynamic_cast<const CGridCtrl*>(m_peer.GetSubclass());
+        if (!layer || !layer->GetCellPicture(col, row, &images, &image) || !images ||
+            image >= images->GetImageCount())
+        {
+            wxGridCellStringRenderer::Draw(grid, attr, dc, rect, row, col, isSelected);
+            return;
+        }
+        // The background of the whole cell, the picture at its left, centred vertically,
+        // then the text in what is left.
+        wxGridCellRenderer::Draw(grid, attr, dc, rect, row, col, isSelected);
+        const wxImage picture = CWxPeer::ImageOf(*images, image);
+        int used = 0;
+        if (picture.IsOk())
+        {
+            const int top = rect.y + std::max(0, (rect.height - picture.GetHeight()) / 2);
+            wxDCClipper clip(dc, rect);
+            dc.DrawBitmap(wxBitmap(picture), rect.x + 1, top, true);
+            used = picture.GetWidth() + 3;
+        }
+        wxRect text = rect;
+        text.x += used;
+        text.width = std::max(0, text.width - used);
+        wxGridCellStringRenderer::Draw(grid, attr, dc, text, row, col, isSelected);
+    }
+
+    wxSize GetBestSize(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc, int row, int col) override
+    {
+        wxSize size = wxGridCellStringRenderer::GetBestSize(grid, attr, dc, row, col);
+        const CImageList* images = nullptr;
+        int image = -1;
+        const auto* layer = dynamic_cast<const CGridCtrl*>(m_peer.GetSubclass());
+        if (layer && layer->GetCellPicture(col, row, &images, &image) && images)
+        {
+            size.x += images->GetImageSize().cx + 3;
+            size.y = std::max<int>(size.y, images->GetImageSize().cy);
+        }
+        return size;
+    }
+
+    wxGridCellRenderer* Clone() const override { return new CPictureTextRenderer(m_peer); }
+
+private:
+    const CWxGridPeer& m_peer;
+};
+} // namespace
 
 wxGrid* CWxGridPeer::Grid() const
 {
@@ -176,6 +240,7 @@ void CWxGridPeer::BindKindEvents()
                         SendToWnd(WM_KILLFOCUS);
                 });
     grid->CreateGrid(0, 0);
+    grid->SetDefaultRenderer(new CPictureTextRenderer(*this));
     ShowCursor(false);
     OnColumnsChanged();
     OnRowsReset();

@@ -59,6 +59,7 @@ BOOL COptCenterRowPage::OnInitDialog()
     (void)m_statusLine.SubclassDlgItem(IDC_STATUS_LINE, this);
     (void)m_statusLine.LoadIcons();
     m_statusLine.SetText(CString());
+    CSelectObjectDlg::MakeObjectKindIcons(m_objectIcons);
     m_grid.SetHelper(this);
     (void)m_grid.SubclassDlgItem(static_cast<UINT>(m_ids.grid), this);
     m_grid.SetHeadingSizes(kRowHeight, 0);
@@ -157,6 +158,8 @@ void COptCenterRowPage::FillGrid()
     {
         const CNodeObj* object = GetRowObject(r);
         (void)m_grid.QuickSetText(0, r, object ? object->GetName() : CString());
+        (void)m_grid.SetCellPicture(0, r, &m_objectIcons,
+                                    CSelectObjectDlg::ObjectKindIconOf(m_objectIcons, object));
         const std::vector<CString> texts = GetRowTexts(r);
         for (std::size_t c = 0; c < texts.size(); ++c)
             (void)m_grid.QuickSetText(static_cast<int>(c) + 1, r, texts[c]);

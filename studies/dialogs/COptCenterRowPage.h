@@ -13,6 +13,7 @@
 #include "ui/CMyUG.h"
 
 #include "platform/CString.h"
+#include "platform/window/CImageList.h"
 #include "platform/window/CPropertyPage.h"
 
 #include <memory>
@@ -63,6 +64,8 @@ public:
     ~COptCenterRowPage() override;
 
     CMyUG& GetGrid() { return m_grid; }
+    /// The object icons the first column shows.
+    const CImageList& GetObjectIcons() const { return m_objectIcons; }
     CIconedStatusLineWnd& GetStatusLine() { return m_statusLine; }
     CMonitorProbeTip& GetTip() { return m_tip; }
     bool IsTipShown() const { return m_bTipShown; }
@@ -179,6 +182,7 @@ private:
     void CloseObjectChooser();
 
     CIconedStatusLineWnd m_statusLine;
+    CImageList m_objectIcons;
     bool m_bUpdatingStatus = false;
     CMonitorProbeTip m_tip;
     bool m_bTipShown = false;

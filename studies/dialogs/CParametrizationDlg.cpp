@@ -162,6 +162,7 @@ BOOL CParametrizationDlg::OnInitDialog()
 
     (void)m_list.SubclassDlgItem(IDC_CASES, this);
     m_list.SetExtendedStyle(m_list.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
+    CSelectObjectDlg::MakeObjectKindIcons(m_objectIcons);
     m_statusImages.Create(11, 11, ILC_COLOR32 | ILC_MASK, 4, 0);
     (void)AddResourceStripImages(m_statusImages, kStatusBitmap, 11, 0xFFFFFF);
     m_list.SetImageList(&m_statusImages, LVSIL_SMALL);
@@ -288,6 +289,9 @@ void CParametrizationDlg::FillGrid(bool push)
     {
         COptCaseInstance& row = *Row(r);
         m_grid.QuickSetText(0, r, row.GetObject() ? row.GetObject()->GetName() : CString());
+        (void)m_grid.SetCellPicture(
+            0, r, &m_objectIcons,
+            CSelectObjectDlg::ObjectKindIconOf(m_objectIcons, row.GetObject()));
         m_grid.QuickSetText(1, r, GetPropertyText(row));
         const int quantity = GetParamTypeQuantity(row.GetProperty());
         const std::vector<double>& values = ValuesOf(row);

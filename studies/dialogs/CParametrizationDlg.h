@@ -148,6 +148,8 @@ private:
     CMyUG m_grid;
     CListCtrl m_list;
     CImageList m_statusImages;
+    /// The object icons of the grid's first column.
+    CImageList m_objectIcons;
     /// Pixels per twip of the screen, taken when the dialog opens.
     double m_scale = 96.0 / 1440.0;
     /// The row whose object the call button chooses; -1 when none.

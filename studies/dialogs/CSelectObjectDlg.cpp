@@ -19,8 +19,6 @@
 
 namespace
 {
-/// Pictures of the kind strip; an image index beyond it shows the last one.
-constexpr int kKindCount = 85;
 constexpr std::uint32_t kMagenta = 0xFF00FF;
 
 bool IsStructuralContainer(const CNodeObj& node)
@@ -45,6 +43,22 @@ CSelectObjectDlg::CSelectObjectDlg(CNodeObj* root, CWnd* parent, bool multiple,
 }
 
 CSelectObjectDlg::~CSelectObjectDlg() = default;
+
+void CSelectObjectDlg::MakeObjectKindIcons(CImageList& icons)
+{
+    (void)icons.DeleteImageList();
+    icons.Create(kKindIconSquare, kKindIconSquare, ILC_COLOR32, kKindCount, 0);
+    (void)AddResourceStripImagesOnWhite(icons, kKindBitmap, 16, kKindIconSquare, 0xFFFFFF);
+    while (icons.GetImageCount() > kKindCount)
+        (void)icons.Remove(icons.GetImageCount() - 1);
+}
+
+int CSelectObjectDlg::ObjectKindIconOf(const CImageList& icons, const CNodeObj* object)
+{
+    if (!object || icons.GetImageCount() == 0)
+        return -1;
+    return std::clamp(object->GetImageIndex(), 0, icons.GetImageCount() - 1);
+}
 
 void CSelectObjectDlg::CreateImages()
 {

@@ -25,6 +25,10 @@ public:
     static constexpr UINT kOverlayBitmap = 166;
     /// The object-kind pictures, 16 pixels each, white being clear.
     static constexpr UINT kKindBitmap = 169;
+    /// Pictures in the kind strip; an image index beyond it shows the last one.
+    static constexpr int kKindCount = 85;
+    /// The study tables' object icons: each kind picture on a white square this wide.
+    static constexpr int kKindIconSquare = 18;
     /// The selection marker beside the kind picture.
     static constexpr UINT kMarkerBitmap = 164;
     static constexpr CSize kImageSize{30, 16};
@@ -35,6 +39,12 @@ public:
     /// is selected and shown when the dialog opens.
     CSelectObjectDlg(CNodeObj* root, CWnd* parent, bool multiple, CNodeObj* preselect);
     ~CSelectObjectDlg() override;
+
+    /// Fills `icons` with the study tables' object icons (kKindCount squares of kKindIconSquare
+    /// pixels); none when the kind strip is missing.
+    static void MakeObjectKindIcons(CImageList& icons);
+    /// The icon of an object in those icons; -1 for no object or no icons.
+    static int ObjectKindIconOf(const CImageList& icons, const CNodeObj* object);
 
     /// After OK: the selected objects in tree order; after Cancel: none.
     const std::vector<CNodeObj*>& GetChosenObjects() const { return m_chosen; }

@@ -7,6 +7,7 @@
 
 #include "platform/window/CDialog.h"
 #include "platform/window/CDialogTemplate.h"
+#include "platform/window/CImageList.h"
 
 #include "tests/platform/wx/CPointerWatch.h"
 #include "tests/platform/wx/WxTestApp.h"
@@ -19,6 +20,7 @@
 #include <wx/uiaction.h>
 #include <wx/wx.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -160,5 +162,37 @@ TEST_F(CMyUGGuiTest, ADraggedBlockShowsInTheWidgetAndAClickEndsIt)
     ASSERT_TRUE(
         WaitFor([&grid] { return !grid.GetSelectedBlock(nullptr, nullptr, nullptr, nullptr); }));
     EXPECT_FALSE(widget->IsSelection());
+}
+TEST_F(CMyUGGuiTest, ACellsPictureShowsBeforeItsText)
+{
+    CReportingGrid& grid = m_dlg.m_grid;
+    wxGrid* widget = Widget();
+    ASSERT_TRUE(widget);
+    CImageList images;
+    ASSERT_TRUE(images.Create(12, 12, ILC_COLOR32, 1, 0));
+    ASSERT_EQ(images.Add(12, 12, std::vector<std::uint32_t>(144, 0xFFFF0000u)), 0);
+    ASSERT_TRUE(grid.QuickSetText(1, 1, "Block"));
+    ASSERT_TRUE(grid.SetCellPicture(1, 1, &images, 0));
+    CRect cell;
+    ASSERT_TRUE(grid.GetCellRect(1, 1, &cell));
+    auto RedAtLeft = [&]
+    {
+        widget->Update();
+        const wxPoint corner = ScreenPointOf(grid, cell.TopLeft());
+        const wxImage shot =
+            CaptureScreen(wxRect(corner.x, corner.y, 16, cell.Height())).ConvertToImage();
+        int red = 0;
+        for (int y = 0; y < shot.GetHeight(); ++y)
+            for (int x = 0; x < shot.GetWidth(); ++x)
+                red +=
+                    shot.GetRed(x, y) > 200 && shot.GetGreen(x, y) < 60 && shot.GetBlue(x, y) < 60
+                        ? 1
+                        : 0;
+        return red;
+    };
+    ASSERT_TRUE(WaitFor([&] { return RedAtLeft() >= 100; })) << RedAtLeft();
+    // Cleared, the cell shows its text alone again.
+    ASSERT_TRUE(grid.SetCellPicture(1, 1, nullptr, -1));
+    ASSERT_TRUE(WaitFor([&] { return RedAtLeft() == 0; })) << RedAtLeft();
 }
 } // namespace

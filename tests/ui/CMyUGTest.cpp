@@ -8,9 +8,11 @@
 #include "platform/window/CDialogTemplate.h"
 #include "platform/window/CHeadlessHost.h"
 #include "platform/window/CHeadlessPeer.h"
+#include "platform/window/CImageList.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -418,4 +420,40 @@ TEST_F(CMyUGTest, ABlockEndsWhenTheCurrentCellIsSetOrItsCellsGo)
     Grid().ClearSelection();
     EXPECT_FALSE(Grid().GetSelectedBlock(nullptr, nullptr, nullptr, nullptr));
     EXPECT_EQ(Grid().GetCurrentRow(), 1) << "clearing keeps the current cell";
+}
+
+TEST_F(CMyUGTest, CellPicturesStayWithTheirCellsUntilTheCellsGo)
+{
+    CImageList images;
+    ASSERT_TRUE(images.Create(4, 4, ILC_COLOR32, 2, 0));
+    ASSERT_EQ(images.Add(4, 4, std::vector<std::uint32_t>(16, 0xFFFF0000u)), 0);
+    const CImageList* list = nullptr;
+    int image = -9;
+    EXPECT_FALSE(Grid().GetCellPicture(1, 1, &list, &image));
+    EXPECT_FALSE(Grid().SetCellPicture(3, 0, &images, 0)) << "no such cell";
+
+    ASSERT_TRUE(Grid().SetCellPicture(1, 1, &images, 0));
+    ASSERT_TRUE(Grid().GetCellPicture(1, 1, &list, &image));
+    EXPECT_EQ(list, &images);
+    EXPECT_EQ(image, 0);
+    EXPECT_FALSE(Grid().GetCellPicture(1, 2, nullptr, nullptr)) << "only its own cell";
+    Grid().QuickSetText(1, 1, "text");
+    EXPECT_TRUE(Grid().GetCellPicture(1, 1, nullptr, nullptr)) << "a new text keeps it";
+
+    // Image -1 or no list clears it.
+    ASSERT_TRUE(Grid().SetCellPicture(1, 1, &images, -1));
+    EXPECT_FALSE(Grid().GetCellPicture(1, 1, nullptr, nullptr));
+
+    // Rows or columns taken away drop their pictures: cells that come back have none.
+    ASSERT_TRUE(Grid().SetCellPicture(2, 3, &images, 0));
+    ASSERT_TRUE(Grid().SetCellPicture(0, 0, &images, 0));
+    Grid().SetNumberRows(2);
+    Grid().SetNumberRows(4);
+    EXPECT_FALSE(Grid().GetCellPicture(2, 3, nullptr, nullptr));
+    EXPECT_TRUE(Grid().GetCellPicture(0, 0, nullptr, nullptr));
+    ASSERT_TRUE(Grid().SetCellPicture(2, 0, &images, 0));
+    Grid().SetNumberCols(2);
+    Grid().SetNumberCols(3);
+    EXPECT_FALSE(Grid().GetCellPicture(2, 0, nullptr, nullptr));
+    EXPECT_TRUE(Grid().GetCellPicture(0, 0, nullptr, nullptr));
 }

@@ -28,6 +28,10 @@
 #include "platform/window/CTreeCtrl.h"
 #include "platform/window/WindowMessages.h"
 
+#include "ui/ResourceBitmaps.h"
+
+#include "platform/paint/CBitmap.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -385,6 +389,46 @@ TEST_F(COptCenterParamPageTest, RemoveTakesEveryRowOfTheBlockButThoseWithoutObje
             << "the row below the block";
         EXPECT_TRUE(doc.IsModified());
     }
+}
+
+TEST_F(COptCenterParamPageTest, TheObjectCellShowsTheObjectsIcon)
+{
+    AddRow(blocks[0], kStudyPositionX, nullptr);
+    AddRow(nullptr, -1, nullptr);
+    // A strip of our own: picture i is green i, with a white (transparent) top-left pixel.
+    CBitmap strip;
+    ASSERT_TRUE(strip.CreateCompatibleBitmap(nullptr, 16 * CSelectObjectDlg::kKindCount, 16));
+    for (int x = 0; x < 16 * CSelectObjectDlg::kKindCount; ++x)
+        for (int y = 0; y < 16; ++y)
+            strip.SetPixelColor(x, y,
+                                x % 16 == 0 && y == 0 ? RGB(255, 255, 255) : RGB(10, x / 16, 20));
+    AddResourceBitmap(CSelectObjectDlg::kKindBitmap, strip);
+    Open();
+    AddResourceBitmap(CSelectObjectDlg::kKindBitmap, CBitmap());
+    const CImageList& icons = page->GetObjectIcons();
+    ASSERT_EQ(icons.GetImageCount(), CSelectObjectDlg::kKindCount);
+    EXPECT_EQ(icons.GetImageSize(), CSize(18, 18));
+    // Each picture sits on a white square one pixel in; its white shows the square.
+    const auto pixel = [&](int image, int x, int y)
+    { return icons.GetImage(image).pixels[static_cast<std::size_t>(y * 18 + x)]; };
+    for (int i = 0; i < 18; ++i)
+    {
+        EXPECT_EQ(pixel(7, i, 0), 0xFFFFFFFFu) << i;
+        EXPECT_EQ(pixel(7, i, 17), 0xFFFFFFFFu) << i;
+        EXPECT_EQ(pixel(7, 0, i), 0xFFFFFFFFu) << i;
+        EXPECT_EQ(pixel(7, 17, i), 0xFFFFFFFFu) << i;
+    }
+    EXPECT_EQ(pixel(7, 1, 1), 0xFFFFFFFFu);
+    EXPECT_EQ(pixel(7, 2, 1), 0xFF0A0714u);
+    EXPECT_EQ(pixel(7, 16, 16), 0xFF0A0714u);
+    const CImageList* list = nullptr;
+    int image = -1;
+    ASSERT_TRUE(page->GetGrid().GetCellPicture(0, 0, &list, &image));
+    EXPECT_EQ(list, &icons);
+    EXPECT_EQ(image, blocks[0]->GetImageIndex());
+    EXPECT_FALSE(page->GetGrid().GetCellPicture(0, 1, nullptr, nullptr)) << "no object, no icon";
+    EXPECT_FALSE(page->GetGrid().GetCellPicture(1, 0, nullptr, nullptr))
+        << "the object column only";
 }
 
 TEST_F(COptCenterParamPageTest, TheTipNamesTheRowTheGridShowsUnderTheMouse)
