@@ -1,7 +1,8 @@
 // The hand-over between the two programs on the test's display: a viewer program runs, and the
 // modeller's application (started headless in the test) offers it plot files one after the
 // other. The running viewer opens each (its window's title follows), opening a file again
-// reads it anew, and no second viewer is started.
+// reads it anew, and no second viewer is started; a study case's result reaches it from the
+// optimiser sheet's View Plot.
 #include "tests/app/AppTestSupport.h"
 #include "tests/e2e/GuiProgramRun.h"
 #include "tests/platform/CScopedEnvironment.h"
@@ -9,6 +10,14 @@
 #include "tests/viewer/reader/PlotFileSamples.h"
 
 #include "app/CAppObj.h"
+
+#include "studies/dialogs/COptCenterDlg.h"
+#include "studies/dialogs/COptCenterTaskPage.h"
+
+#include "studies/COptCenter.h"
+#include "studies/COptCenterCase.h"
+
+#include "document/CSorvikDoc.h"
 
 #include "external/plotfile/CPlotFileWriter.h"
 
@@ -72,6 +81,37 @@ TEST(ViewerHandOverGuiTest, ModellerHandsEveryPlotFileToTheRunningViewer)
                 EXPECT_TRUE(viewer.WaitForWindow(step.title, false, 20)) << viewer.Describe();
             }
             EXPECT_EQ(OtherViewers(viewer.Pid()), "");
+
+            // The optimiser sheet's View Plot hands a finished case's result to the same viewer.
+            CSorvikDoc* doc = modeller.GetCurrentDocument();
+            ASSERT_NE(doc, nullptr);
+            doc->SetPathName((folder / "study one.hcc").c_str(), FALSE);
+            auto* study = dynamic_cast<COptCenter*>(doc->GetOptCenter());
+            ASSERT_NE(study, nullptr);
+            auto item = std::make_unique<COptCenterCase>();
+            item->name = "Case-1";
+            item->status = COptCenterCase::kFinished;
+            (void)study->AddCase(std::move(item));
+            const fs::path runFolder(study->GetRunFolder().GetString());
+            fs::create_directories(runFolder);
+            std::string cause;
+            ASSERT_TRUE(CPlotFileWriter::Write(
+                (runFolder / (COptCenter::MakeCaseFileName("Case-1") + ".plt").GetString())
+                    .string(),
+                plotfile_test::SmallModel(), cause))
+                << cause;
+            COptCenterDlg::SetLastPage(COptCenterDlg::kCaseMapPage);
+            auto* sheet = new COptCenterDlg(*doc, nullptr);
+            ASSERT_TRUE(sheet->Create(nullptr));
+            COptCenterTaskPage& page = sheet->GetTaskPage();
+            ASSERT_TRUE(CHeadlessHost::ClickItem(page, COptCenterTaskPage::IDC_LIST, 0));
+            page.UpdateViewButtons();
+            EXPECT_TRUE(page.GetDlgItem(COptCenterTaskPage::IDC_VIEW_PLOT)->IsWindowEnabled());
+            ASSERT_TRUE(CHeadlessHost::Click(page, COptCenterTaskPage::IDC_VIEW_PLOT));
+            EXPECT_TRUE(viewer.WaitForWindow("Case-1.plt - Quenvale", false, 20))
+                << viewer.Describe();
+            EXPECT_EQ(OtherViewers(viewer.Pid()), "");
+            sheet->OnClose();
             modeller.ExitInstance();
         }
         host.Uninstall();
