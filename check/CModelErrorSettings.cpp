@@ -162,6 +162,21 @@ void CModelErrorSettings::GetErrors(int kindMask, std::vector<CModelError*>& out
             out.push_back(error.get());
 }
 
+std::vector<TCloseGridLines> CModelErrorSettings::GetCloseGridLines() const
+{
+    std::vector<TCloseGridLines> lines;
+    const std::lock_guard lock(m_errorsMutex);
+    for (const auto& error : m_errors)
+    {
+        const auto* warning = dynamic_cast<const CCloseSpcWarning*>(error.get());
+        if (!warning || !(error->GetKind() & MODEL_ERROR_CLOSE_SPACING))
+            continue;
+        lines.push_back(
+            {warning->m_strPath, warning->m_nAxis, warning->m_first, warning->m_second});
+    }
+    return lines;
+}
+
 int CModelErrorSettings::CountRunWarnings() const
 {
     int count = 0;

@@ -96,6 +96,7 @@ public:
     void GetErrors(int kindMask, std::vector<CModelError*>& out) const;
     /// The findings of the categories that are on and count as warnings before a run.
     int CountRunWarnings() const override;
+    std::vector<TCloseGridLines> GetCloseGridLines() const override;
     /// Whether the user may switch the category; 0 for a bit without a row.
     int IsCheckEnabled(int bit) const;
     /// Whether the category is on; 0 for a bit without a row.

@@ -129,6 +129,16 @@ protected:
 };
 
 /// The findings and check categories of a project's model check.
+/// Two grid lines of a zone that lie closer than the model check allows.
+struct TCloseGridLines
+{
+    /// The node path of the group that owns the zone's grid, under the model root.
+    CString zone;
+    int axis = 0;
+    double first = 0.0;
+    double second = 0.0;
+};
+
 class IModelErrorsPart
 {
 public:
@@ -138,6 +148,8 @@ public:
     virtual int CountErrors(int kindMask) const = 0;
     /// The warnings of the categories that are on and are asked about before a run.
     virtual int CountRunWarnings() const = 0;
+    /// The closely spaced grid lines the last check found, in the order found.
+    virtual std::vector<TCloseGridLines> GetCloseGridLines() const { return {}; }
 
 protected:
     IModelErrorsPart() = default;
@@ -250,9 +262,9 @@ public:
         (void)transient;
         return 0.0;
     }
-    /// The lines along `axis` of the solver grid generated for the zone whose object grid is
-    /// `zone` (the first grid below the root when none was generated for it); false when
-    /// there is no grid.
+    /// The anchor lines (those at the faces of objects and zones) along `axis` of the solver
+    /// grid generated for the zone whose object grid is `zone` (the first grid below the root
+    /// when none was generated for it); false when there is no grid.
     virtual bool GetZoneGridLines(const IObjectGrid* zone, int axis, std::vector<double>& lines)
     {
         (void)zone;

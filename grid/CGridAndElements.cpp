@@ -742,7 +742,9 @@ bool CGridAndElements::GetZoneGridLines(const IObjectGrid* zone, int axis, std::
         grid = root->m_children.empty() ? nullptr : root->m_children.front();
     if (!grid)
         return false;
-    grid->GetAxis(axis).GetCoordinates(lines, GRID_NODE_EDITABLE);
+    // The lines the grid anchors at the faces of objects and zones: the coordinates the
+    // model check compares with.
+    grid->GetAxis(axis).GetCoordinates(lines, GRID_NODE_ANCHOR);
     return true;
 }
 

@@ -10,6 +10,9 @@
 #include "model/tree/CNodeObj.h"
 #include "model/tree/NodeTree.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace
 {
 TToleranceCopy CopyOf(const TGridAxisValues<double>& values)
@@ -49,6 +52,33 @@ void RestoreTolerances(const TSavedGrid& record, CGridGenSettings& settings)
 {
     PutBack(record.aTolerance, settings.ATolerance);
     PutBack(record.eTolerance, settings.ETolerance);
+}
+
+bool WidenCloseGridTolerances(const std::vector<TSavedGrid>& grids,
+                              const std::vector<TCloseGridLines>& close, const CNodeObj* modelRoot,
+                              double modelScale)
+{
+    bool changed = false;
+    for (const TSavedGrid& record : grids)
+    {
+        if (!record.group || !record.settings)
+            continue;
+        const CString path = GetNodePath(record.group, modelRoot, true);
+        double widest = -1.0;
+        for (const TCloseGridLines& pair : close)
+            if (pair.zone == path && std::isfinite(pair.second - pair.first))
+                widest = std::max(widest, std::fabs(pair.second - pair.first));
+        if (widest < 0.0)
+            continue;
+        const double m = std::min(modelScale / 10.0, widest);
+        if (!(record.aTolerance.data[0] < m))
+            continue;
+        for (double& value : record.settings->ATolerance.Data)
+            value = m;
+        record.settings->ATolerance.Isotropic = 1;
+        changed = true;
+    }
+    return changed;
 }
 
 int CGridSettingsUpdater::Process(const NodeTraversal& record)

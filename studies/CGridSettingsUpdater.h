@@ -3,6 +3,8 @@
 // with it, the recording and putting back of the property values a case changes.
 #pragma once
 
+#include "document/DocumentParts.h"
+
 #include "model/tree/INodeProcessor.h"
 
 #include <vector>
@@ -68,6 +70,14 @@ struct TSavedParamValue
 void SaveCaseValues(const COptCenterCase& item, std::vector<TSavedParamValue>& saved);
 /// Records the tolerances of every object grid in the tree under `root` (none for null).
 void SaveGridTolerances(CNodeObj* root, std::vector<TSavedGrid>& saved);
+/// Widens the approximation tolerance of the saved grids whose zones have closely spaced lines:
+/// for a grid whose group's path (under `modelRoot`) names the zone of any of `close`, m is
+/// the smaller of a tenth of `modelScale` and the widest gap of those pairs; when the saved
+/// tolerance (first axis) is below m, the grid's settings take m on all three axes,
+/// isotropic. True when any grid changed.
+bool WidenCloseGridTolerances(const std::vector<TSavedGrid>& grids,
+                              const std::vector<TCloseGridLines>& close, const CNodeObj* modelRoot,
+                              double modelScale);
 /// Puts the values back, last first, then the tolerances into the grids that still have
 /// settings.
 void RestoreCaseModel(const std::vector<TSavedParamValue>& values,

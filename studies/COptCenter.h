@@ -273,6 +273,10 @@ public:
     /// still have settings; then the document's preprocessed data is out of date and its
     /// listeners hear of a changed tree.
     void RestoreModelState();
+    /// Before a case runs: generates the grids, checks the model silently and widens the
+    /// approximation tolerance of the object grids whose zones have closely spaced lines,
+    /// then rebuilds the grids and elements. Nothing without grids or a model check.
+    void FixCloselySpacedGrids();
 
     // ---- The open optimiser sheet ----------------------------------------------------------
     /// Not owned; null when no sheet is open.

@@ -3,11 +3,13 @@
 // end of the study.
 #include "studies/COptCenter.h"
 
+#include "studies/CGridSettingsUpdater.h"
 #include "studies/IStudyRunHost.h"
 #include "studies/StudyTables.h"
 
 #include "document/CSolverSettings.h"
 #include "document/CSorvikDoc.h"
+#include "document/DocumentParts.h"
 
 #include "model/tree/CGroupObj.h"
 #include "model/tree/CNodeObj.h"
@@ -16,6 +18,7 @@
 #include "foundation/FileUtils.h"
 #include "foundation/IUpdateListener.h"
 #include "foundation/PathUtils.h"
+#include "foundation/UpdateHints.h"
 
 #include "platform/CStringTable.h"
 #include "platform/IUiService.h"
@@ -69,6 +72,25 @@ bool IsInvalidFileNameChar(unsigned char c)
 } // namespace
 
 // ---- The run folder -------------------------------------------------------------------------
+
+void COptCenter::FixCloselySpacedGrids()
+{
+    auto* grids = dynamic_cast<IGridsPart*>(m_pDocument->GetGridsPart());
+    IPreprocModelData* data = m_pDocument->GetPreprocModelData();
+    const auto* errors = dynamic_cast<const IModelErrorsPart*>(m_pDocument->GetModelErrors());
+    if (!grids || !data || !errors)
+        return;
+    // The case's grids as generated, checked without a word to the user.
+    grids->UpdateGrids();
+    data->RunModelCheck();
+    const std::vector<TCloseGridLines> close = errors->GetCloseGridLines();
+    if (close.empty())
+        return;
+    (void)WidenCloseGridTolerances(m_savedGrids, close, m_pDocument->GetModelRoot(),
+                                   data->GetModelScale());
+    m_pDocument->NotifyUpdate(nullptr, kHintGridChanged | kHintTreeChanged, nullptr);
+    grids->RebuildAll();
+}
 
 CString COptCenter::GetRunFolder()
 {
@@ -538,6 +560,8 @@ int COptCenter::StartCase(bool allowServers)
         {
             m_pDocument->RebuildPreprocData();
             m_pDocument->NotifyUpdate(nullptr, kHintTreeChanged, nullptr);
+            if (m_bFixCloselySpaced)
+                FixCloselySpacedGrids();
         }
         host.SetStudyCaseName(item->name);
         int started = 0;

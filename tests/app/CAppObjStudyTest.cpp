@@ -12,7 +12,10 @@
 #include "solver/run/SolverStopRequest.h"
 
 #include "studies/CCmdParameter.h"
+#include "studies/CGridSettingsUpdater.h"
 #include "studies/IStudyRunHost.h"
+
+#include "grid/lines/CGridGenSettings.h"
 #include "studies/COptCenter.h"
 
 #include "document/CGlobalSettings.h"
@@ -195,6 +198,61 @@ TEST_F(CAppObjStudyTest, AParametricStudyRunsEveryCaseThroughTheSolver)
     double x = 0.0;
     ASSERT_TRUE(block->GetParamValue(0, x));
     EXPECT_NEAR(x, 0.4, 1e-9);
+}
+
+TEST_F(CAppObjStudyTest, ACaseWithCloselySpacedGridLinesRunsWithAWiderTolerance)
+{
+    ASSERT_TRUE(m_app->GetPrograms().HasSolverPrograms());
+    CSorvikDoc& doc = *m_app->GetCurrentDocument();
+    const fs::path project = m_folder / "close.hcc";
+    COptCenter* study = MakeBlockStudy(project, {0.4});
+    ASSERT_NE(study, nullptr);
+    // Two more blocks whose faces lie 0.3 mm apart: closely spaced lines in the package's grid.
+    for (const double x : {0.1, 0.1503})
+    {
+        ObjRefHolder<CCompObj> near = CreateComponent(PROPS_SBL, GEOM_BOX);
+        near->SetName(x < 0.15 ? "Near A" : "Near B");
+        near->GetGeometry()->SetSize({0.05, 0.1, 0.1});
+        near->SetTransform(CTransform({x, 0.1, 0.1}, {}));
+        doc.GetPackageRoot()->GetInterior()->AddChild(near.Get());
+    }
+    ASSERT_TRUE(doc.OnSaveDocument(project.c_str()));
+    std::vector<TSavedGrid> grids;
+    SaveGridTolerances(doc.GetModelRoot(), grids);
+    ASSERT_FALSE(grids.empty()) << "the package has an object grid";
+    const TToleranceCopy before = grids.front().aTolerance;
+    ASSERT_LT(before.data[0], 3e-4);
+
+    for (const bool fix : {false, true})
+    {
+        SCOPED_TRACE(fix ? "fixed" : "not fixed");
+        study->SetFixCloselySpaced(fix);
+        COptSetupTextLog log;
+        study->Setup(log);
+        ASSERT_EQ(study->GetCaseCount(), 1) << log.text.GetString();
+        study->Start();
+        ASSERT_TRUE(PumpUntilStudyEnds());
+        EXPECT_EQ(study->GetCase(0)->status, COptCenterCase::kFinished);
+        // The case's project holds the tolerance it ran with; the study's own is put back.
+        const fs::path caseProject = m_folder / "close-Optimization" / "Case-1.hcc";
+        ASSERT_TRUE(fs::exists(caseProject));
+        CSorvikDoc ran;
+        ASSERT_TRUE(ran.OnOpenDocument(caseProject.c_str()));
+        std::vector<TSavedGrid> caseGrids;
+        SaveGridTolerances(ran.GetModelRoot(), caseGrids);
+        ASSERT_EQ(caseGrids.size(), grids.size());
+        if (fix)
+        {
+            for (int axis = 0; axis < 3; ++axis)
+                EXPECT_NEAR(caseGrids.front().settings->ATolerance.Get(axis), 3e-4, 1e-9);
+        }
+        else
+            EXPECT_EQ(caseGrids.front().aTolerance, before);
+        std::vector<TSavedGrid> after;
+        SaveGridTolerances(doc.GetModelRoot(), after);
+        ASSERT_FALSE(after.empty());
+        EXPECT_EQ(after.front().aTolerance, before);
+    }
 }
 
 TEST_F(CAppObjStudyTest, AParametricStudyRunsThreeCasesAtOnceOnLocalSlots)

@@ -7,6 +7,8 @@
 
 #include "grid/lines/CGridGenSettings.h"
 #include "grid/lines/CObjectGrid.h"
+#include "model/tree/NodeTree.h"
+#include "studies/CGridSettingsUpdater.h"
 
 #include "model/tree/CGroupObj.h"
 #include "model/tree/CInteriorObj.h"
@@ -15,6 +17,8 @@
 #include "tests/document/DocCommandTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 #include <array>
 #include <map>
@@ -128,6 +132,49 @@ TEST_F(COptCenterModelStateTest, TouchedValuesAndGridTolerancesComeBackExactly)
     EXPECT_EQ(innerGrid.ETolerance, innerBefore.ETolerance);
     ASSERT_FALSE(recorder.hints.empty());
     EXPECT_NE(recorder.Last() & kHintTreeChanged, 0u);
+}
+
+TEST_F(COptCenterModelStateTest, CloseGridLinesWidenTheirZonesToleranceUpToATenthOfTheModel)
+{
+    CGridGenSettings& firstGrid = AddGrid(first, 1e-6, 0.003, 0);
+    CGridGenSettings& innerGrid = AddGrid(inner, 1e-6, 0.003, 1);
+    CGridGenSettings& secondGrid = AddGrid(second, 0.05, 0.003, 1);
+    first->SetName("First");
+    inner->SetName("Inner");
+    second->SetName("Second");
+    const auto item = CaseOver({{first, 7}});
+    study.SaveModelState(*item);
+    const CNodeObj* root = doc.GetModelRoot();
+    const CString firstPath = GetNodePath(first, root, true);
+    const CString innerPath = GetNodePath(inner, root, true);
+    const CString secondPath = GetNodePath(second, root, true);
+    ASSERT_NE(firstPath, innerPath);
+    ASSERT_NE(firstPath, secondPath);
+    const std::vector<TCloseGridLines> close = {
+        // Two pairs in the first zone: the wider gap counts; the order of a pair does not.
+        {firstPath, 0, 0.10, 0.10002},
+        {firstPath, 2, 0.30005, 0.30},
+        // The inner zone's gap is above a tenth of the model's size: the tenth counts.
+        {innerPath, 1, 0.0, 0.5},
+        // The second zone's tolerance is already wider than its gap.
+        {secondPath, 0, 0.2, 0.2001},
+        // A zone no saved grid belongs to, and a gap that is not a number.
+        {"Elsewhere", 0, 0.0, 1e-5},
+        {firstPath, 1, 0.0, std::numeric_limits<double>::quiet_NaN()},
+    };
+    EXPECT_TRUE(WidenCloseGridTolerances(study.GetSavedGrids(), close, root, 2.0));
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        EXPECT_NEAR(firstGrid.ATolerance.Data[axis], 5e-5, 1e-12) << axis;
+        EXPECT_NEAR(innerGrid.ATolerance.Data[axis], 0.2, 1e-12) << axis;
+    }
+    EXPECT_EQ(firstGrid.ATolerance.Isotropic, 1);
+    EXPECT_EQ(secondGrid.ATolerance.Data[0], 0.05);
+    // Put back after the case as they were.
+    study.RestoreModelState();
+    EXPECT_EQ(firstGrid.ATolerance.Data[1], 2e-6);
+    EXPECT_EQ(firstGrid.ATolerance.Isotropic, 0);
+    EXPECT_FALSE(WidenCloseGridTolerances(study.GetSavedGrids(), {}, root, 2.0));
 }
 
 TEST_F(COptCenterModelStateTest, ValuesAnObjectCannotGiveAreNotWrittenBack)
