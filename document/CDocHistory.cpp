@@ -38,6 +38,8 @@ IMPLEMENT_SERIAL(CDocHistory, CObject, 2 | VERSIONABLE_SCHEMA)
 namespace
 {
 constexpr unsigned int kHistorySchema = 2;
+/// The base class of data-centre equipment, the room's objects.
+constexpr const char* kEquipmentClass = "CCoolMdl";
 constexpr unsigned int kDefaultNameId = 1065;
 constexpr const char* kDefaultName = "Comp-1";
 constexpr unsigned int kPcbNameId = 1415;
@@ -250,6 +252,7 @@ bool CDocHistory::PlaceInInterior(CNodeObj& node, bool keepTransform, CGroupObj*
         placement.SetOrientation(TAxesOrientation::Compose(
             aboutY, TAxesOrientation::Compose(toXZ, placement.GetOrientation())));
     }
+    PlaceInRoom(node, keepTransform, placement);
     if (target && ContainsKindClass(target, false) == ContainsKindClass(interior, false))
     {
         node.SetTransform(placement);
@@ -339,33 +342,42 @@ void CDocHistory::AdvancePosition(const CNodeObj& node)
     m_interiorTransform.SetTranslation(p);
 }
 
-void CDocHistory::PlaceInRoom(CNodeObj& node)
+bool CDocHistory::GetRoomLevel(const CNodeObj& node, double& y) const
 {
     const IRoomSettingsPart* room = m_pDoc ? m_pDoc->GetRoomPart() : nullptr;
     const CPackageObj* package = m_pDoc ? m_pDoc->GetPackageRoot() : nullptr;
-    if (!room || !package)
+    return room && package && room->GetEquipmentLevel(node, package->GetSize().y, y);
+}
+
+void CDocHistory::PlaceInRoom(const CNodeObj& node, bool keepTransform,
+                              CTransform& placement) const
+{
+    if (!IsNodeOfClass(&node, kEquipmentClass))
         return;
     // Equipment stands on the floor, lies in the ceiling or hangs from it, by its kind; a
     // tile also snaps to the room's tile raster.
+    TPoint3D at = placement.GetTranslation();
     double level = 0.0;
-    if (!room->GetEquipmentLevel(node, package->GetSize().y, level))
-        return;
-    TPoint3D at = node.GetTransform().GetTranslation();
-    at.y = level;
-    const double tile = room->GetTileSize();
+    if (GetRoomLevel(node, level))
+        at.y = level;
+    const IRoomSettingsPart* room = m_pDoc->GetRoomPart();
+    const double tile = room ? room->GetTileSize() : 0.0;
     if (tile > 0.0 && IsNodeOfClass(&node, "CTile"))
     {
         at.x = std::round(at.x / tile) * tile;
         at.z = std::round(at.z / tile) * tile;
     }
-    node.GetTransform().SetTranslation(at);
+    placement.SetTranslation(at);
+    // A row of turned units goes on turned; the first unit after other objects stands
+    // square to the room.
+    if (!keepTransform && !m_bLastWasRoomObject)
+        placement.SetOrientation(TAxesOrientation());
 }
 
 bool CDocHistory::PlaceNewObject(CNodeObj& node, bool keepTransform, CGroupObj* target)
 {
     if (!PlaceByContext(node, keepTransform, target))
         return false;
-    PlaceInRoom(node);
     const CString base = node.AsNewPcbObj() ? LoadResStringOr(kPcbNameId, kPcbName) : m_strName;
     node.SetName(UniqueInParent(node, base));
     return true;
@@ -528,8 +540,7 @@ void CDocHistory::RecordPosition(const CNodeObj& node)
         return;
     m_interiorTransform = placement;
     AdvancePosition(node);
-    // Data-centre equipment is the only room object, and this program holds none yet.
-    m_bLastWasRoomObject = false;
+    m_bLastWasRoomObject = IsNodeOfClass(&node, kEquipmentClass);
 }
 
 void CDocHistory::RecordSize(const CNodeObj& node)

@@ -56,6 +56,11 @@ public:
     /// The node's name becomes the base name of new objects.
     void SetName(const CNodeObj& node);
     bool GetLastWasRoomObject() const { return m_bLastWasRoomObject; }
+    /// The height, in the model root's frame, at which the room puts a piece of data-centre
+    /// equipment by its placement mode: on the floor, in the ceiling plane or hanging from
+    /// it. False for any other node, for a mode that leaves the height alone, and without
+    /// room settings.
+    bool GetRoomLevel(const CNodeObj& node, double& y) const;
     /// The last-used property set of a props code; null for an empty slot or another code.
     CModelProps* GetProps(int code) const;
     /// Keeps a reference to `props` in the slot of `code` (ignored for codes outside 0..28).
@@ -107,11 +112,13 @@ private:
     /// Moves the next interior position past the node (by its size in its parent's axes).
     void AdvancePosition(const CNodeObj& node);
     /// Places by context and names the node from the base name ("PCB-1" for a PCB object),
-    /// leaving the base name itself unchanged; equipment is then put at its room level.
+    /// leaving the base name itself unchanged.
     bool PlaceNewObject(CNodeObj& node, bool keepTransform, CGroupObj* target);
-    /// Puts a piece of data-centre equipment on the floor, into the ceiling or below it by its
-    /// placement mode, and a tile onto the room's tile raster; other nodes stay.
-    void PlaceInRoom(CNodeObj& node);
+    /// For a piece of data-centre equipment: its placement (in the model root's frame) put on
+    /// the floor, into the ceiling or below it by its placement mode, a tile onto the room's
+    /// tile raster, and a new one's axes reset unless the last placed object was equipment
+    /// too. Other nodes keep the placement.
+    void PlaceInRoom(const CNodeObj& node, bool keepTransform, CTransform& placement) const;
     /// Gives the last-used property set of the component's kind to the component.
     void ApplyDefaultProps(CNodeObj& node);
 

@@ -3,6 +3,7 @@
 // the model, the project-objects tree and the objects library.
 #include "document/CSorvikDoc.h"
 
+#include "document/CDocHistory.h"
 #include "document/IUndoHost.h"
 
 #include "model/library/CObjLib.h"
@@ -47,6 +48,22 @@ CTransform PlacementInRoot(const CNodeObj& node)
     if (const CNodeObj* root = node.GetRoot())
         (void)GetRelativeTransform(placement, &node, root);
     return placement;
+}
+
+/// The placement in `group` that keeps the node's place but puts its origin at height `y` in
+/// the frame of the group's tree root.
+CTransform AtHeightInRoot(const CTransform& placement, const CGroupObj& group, double y)
+{
+    const CTransform groupPlacement = PlacementInRoot(group);
+    CTransform inRoot = placement;
+    inRoot.PreMultiply(groupPlacement);
+    TPoint3D at = inRoot.GetTranslation();
+    at.y = y;
+    inRoot.SetTranslation(at);
+    CTransform toGroup = groupPlacement;
+    toGroup.Invert();
+    inRoot.PreMultiply(toGroup);
+    return inRoot;
 }
 } // namespace
 
@@ -100,7 +117,8 @@ int CSorvikDoc::MoveOrCopyNode(CNodeObj* node, CNodeObj* target, bool testOnly, 
     CTransform placement;
     const auto* side =
         static_cast<const CESideObj*>(FindAncestorOfClass(node, RUNTIME_CLASS(CESideObj)));
-    if ((to == kTreeModel && from != kTreeModel) || (side && side != group))
+    const bool intoModel = to == kTreeModel && from != kTreeModel;
+    if (intoModel || (side && side != group))
     {
         placement = node->GetTransform();
     }
@@ -111,6 +129,11 @@ int CSorvikDoc::MoveOrCopyNode(CNodeObj* node, CNodeObj* target, bool testOnly, 
         placement = PlacementInRoot(*node);
         placement.PreMultiply(groupPlacement);
     }
+    // Data-centre equipment that comes into the model stands where the room puts it: on the
+    // floor, in the ceiling plane or hanging from it.
+    double level = 0.0;
+    if (intoModel && m_pHistory && m_pHistory->GetRoomLevel(*node, level))
+        placement = AtHeightInRoot(placement, *group, level);
 
     ObjRefHolder<CNodeObj> dropped;
     if (!move || libraryCopy)

@@ -12,15 +12,18 @@
 
 #include "foundation/CommandIds.h"
 
+#include "document/CDocHistory.h"
 #include "document/CSorvikDoc.h"
 
 #include "model/looks/CVisualProps.h"
 #include "model/props/CProps_PPR.h"
 #include "model/props/PorousLossCoefficients.h"
 #include "model/tree/CCompObj.h"
+#include "model/tree/CGroupObj.h"
 #include "model/tree/CInteriorObj.h"
 #include "model/tree/CPackageObj.h"
 #include "model/tree/NodeFlags.h"
+#include "model/tree/NodeTree.h"
 #include "model/tree/RoomObjectIds.h"
 
 #include <gtest/gtest.h>
@@ -294,5 +297,109 @@ TEST_F(RoomFloorCeilingTest, InsertedEquipmentStandsOnTheRaisedFloor)
             {
                 EXPECT_NEAR(std::remainder(c, room->TileSize), 0.0, 1e-9) << c;
             }
+    }
+}
+
+TEST_F(RoomFloorCeilingTest, EquipmentDroppedIntoTheModelTakesItsRoomLevel)
+{
+    // Dragged from the project objects into the model, equipment stands on the raised floor of
+    // 0.6, in the model's frame also inside a group lifted by 0.25; a move inside the model
+    // keeps its place, and a block keeps its own placement.
+    room->RaisedFloor = 1;
+    room->FloorHeight = 0.6;
+    CGroupObj* lifted = TDocWithObjects::Add(interior, new CGroupObj, "Lifted");
+    lifted->ModifyFlags(0, NODE_COLLAPSED);
+    lifted->GetTransform().SetTranslation(TPoint3D(0.0, 0.25, 0.0));
+    CGroupObj* projectObjects = doc.GetComponentsRoot();
+    const TPoint3D from(0.4, 1.3, 0.5);
+    auto make = [&](CGroupObj* parent, bool equipment)
+    {
+        CNodeObj* node = equipment ? static_cast<CNodeObj*>(new CRack)
+                                   : static_cast<CNodeObj*>(new CCompObj);
+        TDocWithObjects::Add(parent, node, equipment ? "Rack" : "Block");
+        node->GetTransform().SetTranslation(from);
+        return node;
+    };
+    struct TCase
+    {
+        const char* name;
+        bool equipment;
+        bool fromProjectObjects;
+        CGroupObj* target;
+        double worldY;
+    };
+    const TCase cases[] = {
+        {"rack into the interior", true, true, interior, 0.6},
+        {"rack into a lifted group", true, true, lifted, 0.6},
+        {"block into the interior", false, true, interior, 1.3},
+        {"rack moved inside the model", true, false, lifted, 1.3},
+    };
+    for (const TCase& t : cases)
+    {
+        SCOPED_TRACE(t.name);
+        CNodeObj* node = make(t.fromProjectObjects ? projectObjects : interior, t.equipment);
+        doc.BeginUndoableEdit(1);
+        ASSERT_NE(doc.MoveOrCopyNode(node, t.target, false, false), 0);
+        const CNodeObj* dropped = doc.GetCurrentObject();
+        ASSERT_NE(dropped, nullptr);
+        ASSERT_EQ(dropped->GetParent(), t.target);
+        CTransform inModel;
+        ASSERT_TRUE(GetRelativeTransform(inModel, dropped, doc.GetPackageRoot()));
+        const TPoint3D at = inModel.GetTranslation();
+        EXPECT_NEAR(at.y, t.worldY, 1e-12);
+        EXPECT_NEAR(at.x, from.x, 1e-12);
+        EXPECT_NEAR(at.z, from.z, 1e-12);
+    }
+}
+
+TEST_F(RoomFloorCeilingTest, InsertedRackIsNamedLikeEveryNewObject)
+{
+    // The tree name comes from the inserts' running name; the nameplate and the shell say
+    // "Rack"; a second rack gets the next free name.
+    doc.OnCmdMsg(ID_INSERT_RACK, CN_COMMAND, nullptr, nullptr);
+    const auto* first = dynamic_cast<const CRack*>(doc.GetCurrentObject());
+    ASSERT_NE(first, nullptr);
+    doc.OnCmdMsg(ID_INSERT_RACK, CN_COMMAND, nullptr, nullptr);
+    const auto* second = dynamic_cast<const CRack*>(doc.GetCurrentObject());
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(first->GetName(), "Comp-1");
+    EXPECT_EQ(second->GetName(), "Comp-2");
+    for (const CRack* rack : {first, second})
+    {
+        EXPECT_EQ(rack->GetLabel(), "Rack");
+        ASSERT_GT(rack->GetChildCount(), 0);
+        EXPECT_EQ(rack->GetChild(0)->GetName(), "Rack");
+        EXPECT_EQ(rack->GetChild(0)->GetLabel(), "Rack");
+    }
+}
+
+TEST_F(RoomFloorCeilingTest, NewEquipmentStandsSquareUnlessTheLastPlacedWasEquipment)
+{
+    // The next insert takes the axes of the last object placed: a turned block's are
+    // dropped for a rack, a turned rack's are kept for the next one. Recording a rack's
+    // place is what remembers that the last object was equipment.
+    const TAxesOrientation turned = TAxesOrientation::QuarterTurn(1, 1);
+    CDocHistory* history = doc.GetHistory();
+    ASSERT_NE(history, nullptr);
+    struct TCase
+    {
+        const char* name;
+        bool lastWasRack;
+        bool keepsTurn;
+    };
+    for (const TCase& t : {TCase{"after a block", false, false}, TCase{"after a rack", true, true}})
+    {
+        SCOPED_TRACE(t.name);
+        CNodeObj* last = t.lastWasRack ? static_cast<CNodeObj*>(new CRack)
+                                       : static_cast<CNodeObj*>(new CCompObj);
+        TDocWithObjects::Add(interior, last, "Last");
+        last->GetTransform().SetOrientation(turned);
+        history->RecordPosition(*last);
+        EXPECT_EQ(history->GetLastWasRoomObject(), t.lastWasRack);
+        doc.OnCmdMsg(ID_INSERT_RACK, CN_COMMAND, nullptr, nullptr);
+        const auto* rack = dynamic_cast<const CRack*>(doc.GetCurrentObject());
+        ASSERT_NE(rack, nullptr);
+        EXPECT_EQ(rack->GetTransform().GetOrientation() == turned, t.keepsTurn);
+        EXPECT_EQ(rack->GetTransform().GetOrientation() == TAxesOrientation(), !t.keepsTurn);
     }
 }
