@@ -150,10 +150,10 @@ void CImportObj::CopySelectedFrom(CNodeObj* node)
 
 int CImportObj::EditProperties(IModelDocument* document, CWnd* parent)
 {
-    return RunPropertiesDialog(document, parent) ? 1 : 0;
+    return EditImportProperties(document, parent) ? 1 : 0;
 }
 
-bool CImportObj::RunPropertiesDialog(IModelDocument* document, CWnd* parent)
+bool CImportObj::EditImportProperties(IModelDocument* document, CWnd* parent)
 {
     return TRegistry<IParametricDialogs>::Get().RunDialog(*this, document, parent) != 0;
 }

@@ -50,7 +50,7 @@ public:
     /// The modeless "Imported Object Properties"; null when it cannot be made.
     CDialog* CreatePropertiesDialog(IModelDocument* document, CWnd* parent) override;
     /// The modal "Imported Object Properties"; true on OK.
-    bool RunPropertiesDialog(IModelDocument* document, CWnd* parent);
+    bool EditImportProperties(IModelDocument* document, CWnd* parent);
     /// From another imported body: its property set (shared), colour, steps and automatic
     /// flags; then regenerates.
     void CopySelectedFrom(CNodeObj* node) override;

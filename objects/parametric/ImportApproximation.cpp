@@ -100,29 +100,40 @@ double TriangleArea(const TPoint3D& a, const TPoint3D& b, const TPoint3D& c)
     return 0.5 * std::sqrt(DotProduct(n, n));
 }
 
-struct TTriangleBounds
+/// One triangle as the rays see it: its normal, corners and plane offset d = -(n . p0),
+/// computed once, and the box of its corners.
+struct TTrianglePlane
 {
+    TPoint3D normal;
+    TPoint3D points[3];
+    double d = 0.0;
     TPoint3D min;
     TPoint3D max;
 };
 
-TTriangleBounds BoundsOf(const TImportTriangle& t)
+TTrianglePlane PlaneOf(const TImportTriangle& t)
 {
-    TTriangleBounds b{t.points[0], t.points[0]};
+    TTrianglePlane plane;
+    plane.normal = t.normal;
+    for (int c = 0; c < 3; ++c)
+        plane.points[c] = t.points[c];
+    plane.d = -DotProduct(t.normal, t.points[0]);
+    plane.min = plane.max = t.points[0];
     for (int c = 1; c < 3; ++c)
         for (int k = 0; k < 3; ++k)
         {
-            b.min[k] = std::min(b.min[k], t.points[c][k]);
-            b.max[k] = std::max(b.max[k], t.points[c][k]);
+            plane.min[k] = std::min(plane.min[k], t.points[c][k]);
+            plane.max[k] = std::max(plane.max[k], t.points[c][k]);
         }
-    return b;
+    return plane;
 }
 
 /// One axis's ray casting: the thin-part lines of axis a from rays through the cell centres
 /// of the other two axes. Reads `lines` only.
-std::vector<double> ApproximationGridWorker(const std::vector<TImportTriangle>& triangles,
-                             const std::vector<TTriangleBounds>& bounds, const TGridLines& lines,
-                             int a, const std::atomic<bool>& stop, std::atomic<int>* percent)
+std::vector<double> ApproximationGridWorker(const std::vector<TTrianglePlane>& planes,
+                                            const TGridLines& lines, int a,
+                                            const std::atomic<bool>& stop,
+                                            std::atomic<int>* percent)
 {
     const int u = kU[a];
     const int v = kV[a];
@@ -142,17 +153,15 @@ std::vector<double> ApproximationGridWorker(const std::vector<TImportTriangle>& 
             P[v] = 0.5 * (V[static_cast<std::size_t>(j)] + V[static_cast<std::size_t>(j) + 1]);
             crossings.clear();
             flags.clear();
-            for (std::size_t t = 0; t < triangles.size(); ++t)
+            for (const TTrianglePlane& tri : planes)
             {
-                const TTriangleBounds& b = bounds[t];
-                if (P[u] < b.min[u] || P[u] > b.max[u] || P[v] < b.min[v] || P[v] > b.max[v])
+                if (P[u] < tri.min[u] || P[u] > tri.max[u] || P[v] < tri.min[v] ||
+                    P[v] > tri.max[v])
                     continue;
-                const TImportTriangle& tri = triangles[t];
                 const TPoint3D& n = tri.normal;
                 if (!(std::fabs(n[a]) > 1e-6))
                     continue;
-                const double d = -DotProduct(n, tri.points[0]);
-                P[a] = -(n[u] * P[u] + n[v] * P[v] + d) / n[a];
+                P[a] = -(n[u] * P[u] + n[v] * P[v] + tri.d) / n[a];
                 if (!TriangleContainsPoint(tri.points[0], tri.points[1], tri.points[2], P))
                     continue;
                 std::size_t at = 0;
@@ -588,6 +597,27 @@ void MergeCellRuns(const TBlockContext& c, int a, TMergeResult& out, const std::
     MergeRuns(kFinalMerge[a], out.runs);
 }
 
+/// What the three merge threads of a pass share: the pass's cells and lines, one result per
+/// axis, the stop flag, and the percentage the reporting thread publishes.
+struct TPassParams
+{
+    TBlockContext context;
+    TMergeResult* merged = nullptr;
+    const std::atomic<bool>* stop = nullptr;
+    std::atomic<int>* percent = nullptr;
+    int reportingAxis = 0;
+    int from = 0;
+    int span = 0;
+};
+
+/// The thread routine of one axis's merge.
+void MergeThreadProc(const TPassParams& params, int axis)
+{
+    MergeCellRuns(params.context, axis, params.merged[axis], *params.stop,
+                  axis == params.reportingAxis ? params.percent : nullptr, params.from,
+                  params.span);
+}
+
 std::string ReadMemAvailable()
 {
     std::ifstream in("/proc/meminfo");
@@ -762,10 +792,10 @@ bool BuildApproximationGrid(const std::vector<TImportTriangle>& triangles, TGrid
     const bool reports = !progress.IsBatch();
     if (reports)
         Report(progress, Percent(format, 0), 0);
-    std::vector<TTriangleBounds> bounds;
-    bounds.reserve(triangles.size());
+    std::vector<TTrianglePlane> planes;
+    planes.reserve(triangles.size());
     for (const TImportTriangle& t : triangles)
-        bounds.push_back(BoundsOf(t));
+        planes.push_back(PlaneOf(t));
     // The axis with the most lines reports.
     const std::size_t nx = lines[0].size();
     const std::size_t ny = lines[1].size();
@@ -777,8 +807,8 @@ bool BuildApproximationGrid(const std::vector<TImportTriangle>& triangles, TGrid
     TGridLines result;
     auto worker = [&](int a)
     {
-        std::vector<double> L = ApproximationGridWorker(triangles, bounds, lines, a, stop,
-                                         a == reporting ? &percent : nullptr);
+        std::vector<double> L =
+            ApproximationGridWorker(planes, lines, a, stop, a == reporting ? &percent : nullptr);
         // No worker replaces its lines while another still reads them.
         sync.arrive_and_wait();
         result[static_cast<std::size_t>(a)] = std::move(L);
@@ -866,6 +896,88 @@ void PruneGridLines(TGridLines& lines, const std::vector<TApproxBox>& boxes)
     }
 }
 
+namespace
+{
+enum class EPassOutcome
+{
+    Done,
+    Stopped,
+    NoMemory,
+};
+
+/// One pass on the current lines: the cells whose centres lie inside marked (in a parallel
+/// loop that reports from its first thread), then the runs merged along each axis on three
+/// threads of their own, each with its own estimate, runs and refinement lines. Progress
+/// goes out through `report` from the calling thread only: marking covers `markSpan` points
+/// from `base`, merging the `mergeSpan` after them.
+EPassOutcome RunApproximationPass(const TMeshBoxTree& tree, const TGridLines& lines,
+                                  const TApproxSettings& settings,
+                                  const TApproxProgress& progress,
+                                  const std::function<void(int)>& report, int base, int markSpan,
+                                  int mergeSpan, TMergeResult merged[3])
+{
+    const int n[3] = {static_cast<int>(lines[0].size()) - 1,
+                      static_cast<int>(lines[1].size()) - 1,
+                      static_cast<int>(lines[2].size()) - 1};
+    const double cellCount = static_cast<double>(n[0]) * n[1] * n[2];
+    const std::uint64_t memory =
+        settings.availableMemory ? settings.availableMemory : GetAvailableMemory();
+    if ((memory != 0 && cellCount > static_cast<double>(memory)) || cellCount > 9.0e18)
+        return EPassOutcome::NoMemory;
+    std::vector<unsigned char> cells;
+    try
+    {
+        cells.assign(static_cast<std::size_t>(cellCount), 0);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return EPassOutcome::NoMemory;
+    }
+
+    const bool marked = MarkInsideCells(tree, lines, settings.threads, cells,
+                                        [&](int finished)
+                                        {
+                                            if (StopRequested(progress))
+                                                return false;
+                                            report(base + markSpan * finished / n[0]);
+                                            return true;
+                                        });
+    if (!marked || StopRequested(progress))
+        return EPassOutcome::Stopped;
+
+    std::atomic<bool> stop{false};
+    std::atomic<int> percent{base + markSpan};
+    TPassParams params;
+    params.context.tree = &tree;
+    params.context.lines = &lines;
+    params.context.tolerances = settings.steps;
+    params.context.cells = cells.data();
+    for (int k = 0; k < 3; ++k)
+        params.context.n[k] = n[k];
+    params.merged = merged;
+    params.stop = &stop;
+    params.percent = &percent;
+    params.reportingAxis =
+        n[2] > n[0] && n[2] > n[1] ? 0 : n[1] > n[0] && n[1] > n[2] ? 2 : 1;
+    params.from = base + markSpan;
+    params.span = mergeSpan;
+    for (int a = 0; a < 3; ++a)
+        merged[a] = TMergeResult{};
+    RunWorkers(
+        3, [&](int a) { MergeThreadProc(params, a); }, percent,
+        [&](int p)
+        {
+            if (StopRequested(progress))
+                stop.store(true);
+            else
+                report(p);
+        });
+    if (stop.load() || StopRequested(progress))
+        return EPassOutcome::Stopped;
+    return EPassOutcome::Done;
+}
+} // namespace
+
 TApproxResult ApproximateByBlocks(const std::vector<TImportTriangle>& triangles,
                                   const TGridLines& given, const TApproxSettings& settings,
                                   const TApproxProgress& progress)
@@ -912,72 +1024,14 @@ TApproxResult ApproximateByBlocks(const std::vector<TImportTriangle>& triangles,
     for (;;)
     {
         snapshot = lines;
-        const int n[3] = {static_cast<int>(lines[0].size()) - 1,
-                          static_cast<int>(lines[1].size()) - 1,
-                          static_cast<int>(lines[2].size()) - 1};
-        const double cellCount = static_cast<double>(n[0]) * n[1] * n[2];
-        const std::uint64_t memory =
-            settings.availableMemory ? settings.availableMemory : GetAvailableMemory();
-        if ((memory != 0 && cellCount > static_cast<double>(memory)) || cellCount > 9.0e18)
+        const EPassOutcome pass = RunApproximationPass(*tree, lines, settings, progress,
+                                                       report, base, markSpan, mergeSpan, merged);
+        if (pass == EPassOutcome::NoMemory)
         {
             result.outcome = EApproxOutcome::NoMemory;
             return result;
         }
-        std::vector<unsigned char> cells;
-        try
-        {
-            cells.assign(static_cast<std::size_t>(cellCount), 0);
-        }
-        catch (const std::bad_alloc&)
-        {
-            result.outcome = EApproxOutcome::NoMemory;
-            return result;
-        }
-
-        // Marking: only the first thread reports.
-        std::atomic<bool> stop{false};
-        const bool marked = MarkInsideCells(*tree, lines, settings.threads, cells,
-                                            [&](int finished)
-                                            {
-                                                if (StopRequested(progress))
-                                                    return false;
-                                                report(base + markSpan * finished / n[0]);
-                                                return true;
-                                            });
-        if (!marked || StopRequested(progress))
-        {
-            result.outcome = EApproxOutcome::Stopped;
-            return result;
-        }
-
-        // Merging: three threads, each with its own runs, estimate and refinement lines.
-        TBlockContext context;
-        context.tree = tree.get();
-        context.lines = &lines;
-        context.tolerances = settings.steps;
-        context.cells = cells.data();
-        for (int k = 0; k < 3; ++k)
-            context.n[k] = n[k];
-        const int reporting = n[2] > n[0] && n[2] > n[1] ? 0 : n[1] > n[0] && n[1] > n[2] ? 2 : 1;
-        std::atomic<int> percent{base + markSpan};
-        for (TMergeResult& m : merged)
-            m = TMergeResult{};
-        RunWorkers(
-            3,
-            [&](int a)
-            {
-                MergeCellRuns(context, a, merged[a], stop, a == reporting ? &percent : nullptr,
-                              base + markSpan, mergeSpan);
-            },
-            percent,
-            [&](int p)
-            {
-                if (StopRequested(progress))
-                    stop.store(true);
-                else
-                    report(p);
-            });
-        if (stop.load() || StopRequested(progress))
+        if (pass == EPassOutcome::Stopped)
         {
             result.outcome = EApproxOutcome::Stopped;
             return result;
@@ -1062,6 +1116,14 @@ TApproxResult ApproximateBody(const std::vector<TImportTriangle>& triangles,
         RefineLinesToStep(L, step);
         effective.steps[k] = step;
     }
+    return BuildApproximationBoxes(triangles, lines, effective, progress);
+}
+
+TApproxResult BuildApproximationBoxes(const std::vector<TImportTriangle>& triangles,
+                                      const TGridLines& lines, const TApproxSettings& settings,
+                                      const TApproxProgress& progress)
+{
+    TApproxResult result;
     if (settings.kind > 2)
     {
         result.volume = ComputeTrianglesVolume(triangles);
@@ -1076,7 +1138,7 @@ TApproxResult ApproximateBody(const std::vector<TImportTriangle>& triangles,
     }
     else
     {
-        result = ApproximateByBlocks(triangles, lines, effective, progress);
+        result = ApproximateByBlocks(triangles, lines, settings, progress);
         if (result.outcome != EApproxOutcome::Built)
             return result;
     }

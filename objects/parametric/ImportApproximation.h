@@ -148,6 +148,13 @@ void MergeRuns(int m, std::vector<TCellRun>& runs);
 /// Keeps only the lines on which a box face lies.
 void PruneGridLines(TGridLines& lines, const std::vector<TApproxBox>& boxes);
 
+/// The boxes of a body on its refined lines: the grid's extent as one box for a kind above
+/// 2, else the block approximation; then only the lines on box faces are kept. `settings`
+/// holds the steps the lines were refined to.
+TApproxResult BuildApproximationBoxes(const std::vector<TImportTriangle>& triangles,
+                                      const TGridLines& lines, const TApproxSettings& settings,
+                                      const TApproxProgress& progress);
+
 /// The boxes of a body on the given lines (kinds 0-2; the lines are not pruned): marked
 /// cells, run merging per axis with refinement passes, the best axis's boxes. The lines come
 /// back as they were at the start of the last pass.

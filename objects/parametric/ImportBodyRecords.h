@@ -20,5 +20,5 @@ CArchive& WriteImportTriangle(CArchive& ar, const TImportTriangle& triangle);
 CArchive& ReadImportEdge(CArchive& ar, TImportEdge& edge);
 CArchive& WriteImportEdge(CArchive& ar, const TImportEdge& edge);
 
-/// The name of import type 0-15; empty for any other index.
-CString GetImportTypeName(int index);
+/// The name of import kind 0-15; empty for any other kind.
+CString LoadImportKindName(int index);
