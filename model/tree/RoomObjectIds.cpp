@@ -6,5 +6,5 @@
 bool IsRoomFloorOrCeiling(const CNodeObj& node)
 {
     const GUID& id = node.GetGuid();
-    return id == kRoomFloorId || id == kRoomCeilingId;
+    return id == GetRoomFloorId() || id == GetRoomCeilingId();
 }

@@ -14,5 +14,16 @@ inline constexpr GUID kRoomFloorId{
 inline constexpr GUID kRoomCeilingId{
     0x77A4743E, 0x5F5B, 0x42EE, {0x8A, 0x6A, 0xC3, 0x48, 0x6E, 0x9E, 0x8B, 0x6B}};
 
+/// The room floor's identifier.
+constexpr const GUID& GetRoomFloorId()
+{
+    return kRoomFloorId;
+}
+/// The room ceiling's identifier.
+constexpr const GUID& GetRoomCeilingId()
+{
+    return kRoomCeilingId;
+}
+
 /// True when the node's identifier is the room floor's or the room ceiling's.
 bool IsRoomFloorOrCeiling(const CNodeObj& node);

@@ -118,8 +118,8 @@ void CRoomSettings::CreateFloorAndCeiling(TPoint3D roomSize, double previousFloo
     auto* root = doc ? dynamic_cast<CPackageObj*>(doc->GetModelRoot()) : nullptr;
     if (!root)
         return;
-    const std::uint32_t floorFlags = RemoveRoomPart(*doc, kRoomFloorId);
-    const std::uint32_t ceilingFlags = RemoveRoomPart(*doc, kRoomCeilingId);
+    const std::uint32_t floorFlags = RemoveRoomPart(*doc, GetRoomFloorId());
+    const std::uint32_t ceilingFlags = RemoveRoomPart(*doc, GetRoomCeilingId());
 
     if (std::sqrt(DotProduct(roomSize, roomSize)) == 0.0)
         roomSize = root->GetSize();
@@ -145,7 +145,7 @@ void CRoomSettings::CreateFloorAndCeiling(TPoint3D roomSize, double previousFloo
         const ObjRefHolder<CModelProps> props =
             NewRoomPartProps(FloorLeakage, kFloorThickness, doc);
         const ObjRefHolder<CCompObj> floor = NewRoomPart(
-            props.Get(), kRoomFloorId, LoadResStringOr(5327, "Floor"), floorFlags, kFloorColor);
+            props.Get(), GetRoomFloorId(), LoadResStringOr(5327, "Floor"), floorFlags, kFloorColor);
         if (DropCeiling)
             floor->ModifyFlags(NODE_NO_INSERT, 0);
         else
@@ -170,11 +170,11 @@ void CRoomSettings::CreateFloorAndCeiling(TPoint3D roomSize, double previousFloo
         const ObjRefHolder<CModelProps> props =
             NewRoomPartProps(CeilingLeakage, kCeilingThickness, doc);
         const ObjRefHolder<CCompObj> ceiling =
-            NewRoomPart(props.Get(), kRoomCeilingId, LoadResStringOr(5384, "Ceiling"),
+            NewRoomPart(props.Get(), GetRoomCeilingId(), LoadResStringOr(5384, "Ceiling"),
                         ceilingFlags, kCeilingColor);
         ceiling->GetTransform().RotateQuarterTurns(0, 1);
         InsertChild(interior, RaisedFloor ? 1 : 0, ceiling.Get(), false);
-        CNodeObj* placed = doc->FindNodeById(kRoomCeilingId);
+        CNodeObj* placed = doc->FindNodeById(GetRoomCeilingId());
         if (!placed)
             return;
         placed->SetSize(TPoint3D(roomSize.x, roomSize.z, kCeilingPlateSize));
