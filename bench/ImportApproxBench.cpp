@@ -79,7 +79,7 @@ struct Fixture
         for (auto& axis : lines)
             for (int i = 0; i <= kCells; ++i)
                 axis.push_back(-1.01 + 2.02 * i / kCells);
-        tree = BuildMeshFromTriangles(triangles);
+        body = BuildBodyMesh(triangles);
         std::map<std::tuple<double, double, double>, CgalMesh::Vertex_index> index;
         auto vertex = [&](const TPoint3D& p)
         {
@@ -98,7 +98,7 @@ struct Fixture
     std::vector<unsigned char> Ours(int threads) const
     {
         std::vector<unsigned char> cells(static_cast<std::size_t>(kCells) * kCells * kCells, 0);
-        MarkInsideCells(*tree, lines, threads, cells, {});
+        MarkInsideCells(body, lines, threads, cells, {});
         return cells;
     }
 
@@ -122,7 +122,7 @@ struct Fixture
 
     std::vector<TImportTriangle> triangles;
     TGridLines lines;
-    std::unique_ptr<TMeshBoxTree> tree;
+    TBodyMesh body;
     CgalMesh mesh;
     std::unique_ptr<CgalInside> cgal;
 };

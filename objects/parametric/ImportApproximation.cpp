@@ -367,10 +367,32 @@ void CloseHoles(TWeldedBody& body)
 
 } // namespace
 
-std::unique_ptr<TMeshBoxTree> BuildMeshFromTriangles(const std::vector<TImportTriangle>& triangles)
+TBodyMesh::TBodyMesh() = default;
+TBodyMesh::TBodyMesh(TBodyMesh&&) noexcept = default;
+TBodyMesh& TBodyMesh::operator=(TBodyMesh&&) noexcept = default;
+TBodyMesh::~TBodyMesh() = default;
+
+TBodyMesh BuildBodyMesh(const std::vector<TImportTriangle>& triangles)
 {
     TWeldedBody body = WeldTriangles(triangles);
     CloseHoles(body);
+    TBodyMesh result;
+    result.faceBoxes.reserve(body.faces.size());
+    for (const auto& f : body.faces)
+    {
+        TBodyMesh::TFaceBox box;
+        box.min = box.max = body.points[static_cast<std::size_t>(f[0])];
+        for (int c = 1; c < 3; ++c)
+        {
+            const TPoint3D& p = body.points[static_cast<std::size_t>(f[static_cast<std::size_t>(c)])];
+            for (int k = 0; k < 3; ++k)
+            {
+                box.min[k] = std::min(box.min[k], p[k]);
+                box.max[k] = std::max(box.max[k], p[k]);
+            }
+        }
+        result.faceBoxes.push_back(box);
+    }
     TTriMesh mesh;
     std::vector<TMeshVertex*> vertices;
     vertices.reserve(body.points.size());
@@ -394,44 +416,123 @@ std::unique_ptr<TMeshBoxTree> BuildMeshFromTriangles(const std::vector<TImportTr
         if (inMesh[v])
             (void)owned[v].release();
     mesh.AddTriangles(corners);
-    return std::make_unique<TMeshBoxTree>(mesh);
+    result.tree = std::make_unique<TMeshBoxTree>(mesh);
+    return result;
 }
 
-bool MarkInsideCells(const TMeshBoxTree& tree, const TGridLines& lines, int threads,
-                     std::vector<unsigned char>& cells,
-                     const std::function<bool(int done)>& afterCell)
+std::unique_ptr<TMeshBoxTree> BuildMeshFromTriangles(const std::vector<TImportTriangle>& triangles)
 {
-    const std::vector<double>& X = lines[0];
-    const std::vector<double>& Y = lines[1];
-    const std::vector<double>& Z = lines[2];
-    const int n[3] = {static_cast<int>(X.size()) - 1, static_cast<int>(Y.size()) - 1,
-                      static_cast<int>(Z.size()) - 1};
+    return BuildBodyMesh(triangles).tree;
+}
+
+namespace
+{
+/// The index of the first value in the ascending centres that is not below x.
+int FirstNotBelow(const std::vector<double>& centres, double x)
+{
+    return static_cast<int>(std::lower_bound(centres.begin(), centres.end(), x) -
+                            centres.begin());
+}
+
+/// The index of the first value in the ascending centres that lies above x.
+int FirstAbove(const std::vector<double>& centres, double x)
+{
+    return static_cast<int>(std::upper_bound(centres.begin(), centres.end(), x) -
+                            centres.begin());
+}
+
+std::vector<double> CellCentres(const std::vector<double>& lines)
+{
+    std::vector<double> centres;
+    if (lines.size() > 1)
+        centres.reserve(lines.size() - 1);
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i)
+        centres.push_back(0.5 * (lines[i] + lines[i + 1]));
+    return centres;
+}
+} // namespace
+
+bool MarkInsideCells(const TBodyMesh& body, const TGridLines& lines, int threads,
+                     std::vector<unsigned char>& cells,
+                     const std::function<bool(int done, int total)>& afterSlab)
+{
+    const std::vector<double> X = CellCentres(lines[0]);
+    const std::vector<double> Y = CellCentres(lines[1]);
+    const std::vector<double> Z = CellCentres(lines[2]);
+    const int nx = static_cast<int>(X.size());
+    const int ny = static_cast<int>(Y.size());
+    const int nz = static_cast<int>(Z.size());
+    if (!body.tree || nx == 0 || ny == 0 || nz == 0)
+        return true;
+    const TMeshBoxTree& tree = *body.tree;
+
+    // The faces per z slab whose boxes reach the slab's centre plane.
+    std::vector<std::vector<int>> slabFaces(static_cast<std::size_t>(nz));
+    for (std::size_t f = 0; f < body.faceBoxes.size(); ++f)
+    {
+        const TBodyMesh::TFaceBox& box = body.faceBoxes[f];
+        const int last = FirstAbove(Z, box.max.z);
+        for (int k = FirstNotBelow(Z, box.min.z); k < last; ++k)
+            slabFaces[static_cast<std::size_t>(k)].push_back(static_cast<int>(f));
+    }
+
     std::atomic<bool> stop{false};
     std::atomic<int> done{0};
     const int count = threads > 0 ? threads : omp_get_max_threads();
-    // A stop skips the remaining cells: no thread leaves the loop early.
-#pragma omp parallel for schedule(dynamic) num_threads(count)
-    for (int i = 0; i < n[0]; ++i)
+    // The inside test casts its ray along +x, so two centres of one row along x differ only by
+    // the faces the ray meets between them; such a face reaches the segment between them with
+    // its box. Where no face box does, the second centre has the first one's answer, and only
+    // the centres next to the surface are tested. A stop skips the remaining slabs: no thread
+    // leaves the loop early.
+#pragma omp parallel num_threads(count)
     {
-        if (stop.load(std::memory_order_relaxed))
-            continue;
-        const double cx = 0.5 * (X[static_cast<std::size_t>(i)] + X[static_cast<std::size_t>(i) + 1]);
-        for (int j = 0; j < n[1]; ++j)
+        std::vector<std::vector<int>> rowFaces(static_cast<std::size_t>(ny));
+        std::vector<unsigned char> dirty(static_cast<std::size_t>(nx), 0);
+#pragma omp for schedule(dynamic)
+        for (int k = 0; k < nz; ++k)
         {
-            const double cy = 0.5 * (Y[static_cast<std::size_t>(j)] + Y[static_cast<std::size_t>(j) + 1]);
-            for (int k = 0; k < n[2]; ++k)
+            if (stop.load(std::memory_order_relaxed))
+                continue;
+            for (std::vector<int>& row : rowFaces)
+                row.clear();
+            for (const int f : slabFaces[static_cast<std::size_t>(k)])
             {
-                const double cz = 0.5 * (Z[static_cast<std::size_t>(k)] + Z[static_cast<std::size_t>(k) + 1]);
-                if (tree.Contains(TPoint3D(cx, cy, cz)))
-                    cells[static_cast<std::size_t>(i) +
-                          static_cast<std::size_t>(n[0]) *
-                              (static_cast<std::size_t>(j) +
-                               static_cast<std::size_t>(n[1]) * static_cast<std::size_t>(k))] = 1;
+                const TBodyMesh::TFaceBox& box = body.faceBoxes[static_cast<std::size_t>(f)];
+                const int last = FirstAbove(Y, box.max.y);
+                for (int j = FirstNotBelow(Y, box.min.y); j < last; ++j)
+                    rowFaces[static_cast<std::size_t>(j)].push_back(f);
             }
+            for (int j = 0; j < ny; ++j)
+            {
+                // dirty[i]: a face box reaches the segment from centre i - 1 to centre i.
+                std::fill(dirty.begin(), dirty.end(), 0);
+                for (const int f : rowFaces[static_cast<std::size_t>(j)])
+                {
+                    const TBodyMesh::TFaceBox& box = body.faceBoxes[static_cast<std::size_t>(f)];
+                    const int first = std::max(1, FirstNotBelow(X, box.min.x));
+                    const int last = std::min(nx - 1, FirstAbove(X, box.max.x));
+                    for (int i = first; i <= last; ++i)
+                        dirty[static_cast<std::size_t>(i)] = 1;
+                }
+                unsigned char* row = cells.data() + static_cast<std::size_t>(nx) *
+                                                        (static_cast<std::size_t>(j) +
+                                                         static_cast<std::size_t>(ny) *
+                                                             static_cast<std::size_t>(k));
+                const double cy = Y[static_cast<std::size_t>(j)];
+                const double cz = Z[static_cast<std::size_t>(k)];
+                bool inside = tree.Contains(TPoint3D(X[0], cy, cz));
+                row[0] = inside ? 1 : 0;
+                for (int i = 1; i < nx; ++i)
+                {
+                    if (dirty[static_cast<std::size_t>(i)])
+                        inside = tree.Contains(TPoint3D(X[static_cast<std::size_t>(i)], cy, cz));
+                    row[i] = inside ? 1 : 0;
+                }
+            }
+            const int finished = done.fetch_add(1) + 1;
+            if (omp_get_thread_num() == 0 && afterSlab && !afterSlab(finished, nz))
+                stop.store(true);
         }
-        const int finished = done.fetch_add(1) + 1;
-        if (omp_get_thread_num() == 0 && afterCell && !afterCell(finished))
-            stop.store(true);
     }
     return !stop.load();
 }
@@ -910,7 +1011,7 @@ enum class EPassOutcome
 /// threads of their own, each with its own estimate, runs and refinement lines. Progress
 /// goes out through `report` from the calling thread only: marking covers `markSpan` points
 /// from `base`, merging the `mergeSpan` after them.
-EPassOutcome RunApproximationPass(const TMeshBoxTree& tree, const TGridLines& lines,
+EPassOutcome RunApproximationPass(const TBodyMesh& body, const TGridLines& lines,
                                   const TApproxSettings& settings,
                                   const TApproxProgress& progress,
                                   const std::function<void(int)>& report, int base, int markSpan,
@@ -934,12 +1035,12 @@ EPassOutcome RunApproximationPass(const TMeshBoxTree& tree, const TGridLines& li
         return EPassOutcome::NoMemory;
     }
 
-    const bool marked = MarkInsideCells(tree, lines, settings.threads, cells,
-                                        [&](int finished)
+    const bool marked = MarkInsideCells(body, lines, settings.threads, cells,
+                                        [&](int finished, int total)
                                         {
                                             if (StopRequested(progress))
                                                 return false;
-                                            report(base + markSpan * finished / n[0]);
+                                            report(base + markSpan * finished / total);
                                             return true;
                                         });
     if (!marked || StopRequested(progress))
@@ -948,7 +1049,7 @@ EPassOutcome RunApproximationPass(const TMeshBoxTree& tree, const TGridLines& li
     std::atomic<bool> stop{false};
     std::atomic<int> percent{base + markSpan};
     TPassParams params;
-    params.context.tree = &tree;
+    params.context.tree = body.tree.get();
     params.context.lines = &lines;
     params.context.tolerances = settings.steps;
     params.context.cells = cells.data();
@@ -997,7 +1098,7 @@ TApproxResult ApproximateByBlocks(const std::vector<TImportTriangle>& triangles,
             return result;
         }
 
-    const std::unique_ptr<TMeshBoxTree> tree = BuildMeshFromTriangles(triangles);
+    const TBodyMesh body = BuildBodyMesh(triangles);
     const CString format = LoadResStringOr(kProcessingText, "Processing imported geometry - %d%%");
     const bool batch = progress.IsBatch();
     const int share = batch ? 100 / progress.batchCount : 100;
@@ -1024,7 +1125,7 @@ TApproxResult ApproximateByBlocks(const std::vector<TImportTriangle>& triangles,
     for (;;)
     {
         snapshot = lines;
-        const EPassOutcome pass = RunApproximationPass(*tree, lines, settings, progress,
+        const EPassOutcome pass = RunApproximationPass(body, lines, settings, progress,
                                                        report, base, markSpan, mergeSpan, merged);
         if (pass == EPassOutcome::NoMemory)
         {

@@ -162,8 +162,27 @@ TApproxResult ApproximateByBlocks(const std::vector<TImportTriangle>& triangles,
                                   const TGridLines& lines, const TApproxSettings& settings,
                                   const TApproxProgress& progress);
 
-/// The inside-test tree of the body closed into a mesh: corners that coincide exactly are
-/// welded, holes of four or more corners filled, loops of three left open.
+/// The body closed into a mesh for the inside tests (corners that coincide exactly welded,
+/// holes of four or more corners filled, loops of three left open): its box tree, and the box
+/// of the corners of each of its faces.
+struct TBodyMesh
+{
+    struct TFaceBox
+    {
+        TPoint3D min;
+        TPoint3D max;
+    };
+    TBodyMesh();
+    TBodyMesh(TBodyMesh&&) noexcept;
+    TBodyMesh& operator=(TBodyMesh&&) noexcept;
+    ~TBodyMesh();
+
+    std::unique_ptr<TMeshBoxTree> tree;
+    std::vector<TFaceBox> faceBoxes;
+};
+TBodyMesh BuildBodyMesh(const std::vector<TImportTriangle>& triangles);
+
+/// The inside-test tree of the body closed into a mesh (BuildBodyMesh's tree).
 std::unique_ptr<TMeshBoxTree> BuildMeshFromTriangles(const std::vector<TImportTriangle>& triangles);
 
 /// The eight samples of a cell at 1/4 and 3/4 of its extent on each axis: how many lie
@@ -176,13 +195,15 @@ struct TCellSamples
 TCellSamples SampleCellPoints(const TMeshBoxTree& tree, const double lo[3], const double hi[3]);
 
 /// Sets to 1 the byte of every cell whose centre lies inside (cell (i, j, k) is byte
-/// i + nx (j + ny k), nx and ny the cell counts), in a parallel loop over the x cells with
-/// `threads` threads (0: the default). After each x cell the first thread calls `afterCell`
-/// (from the calling thread) with the number of x cells done; when it answers false the
-/// remaining cells are skipped and the answer is false.
-bool MarkInsideCells(const TMeshBoxTree& tree, const TGridLines& lines, int threads,
+/// i + nx (j + ny k), nx and ny the cell counts): the answers of the mesh's inside test for
+/// every centre, which is asked only where a face box lies between a centre and the one before
+/// it along x (elsewhere the answer cannot change). A parallel loop over the z slabs with
+/// `threads` threads (0: the default). After each slab the first thread calls `afterSlab`
+/// (from the calling thread) with the number of slabs done and their total; when it answers
+/// false the remaining slabs are skipped and the answer is false.
+bool MarkInsideCells(const TBodyMesh& body, const TGridLines& lines, int threads,
                      std::vector<unsigned char>& cells,
-                     const std::function<bool(int done)>& afterCell);
+                     const std::function<bool(int done, int total)>& afterSlab);
 
 /// Bytes of memory the system has available (MemAvailable), 0 when unknown.
 std::uint64_t GetAvailableMemory();

@@ -7,10 +7,15 @@
 
 #include "document/IProgressRunner.h"
 
+#include "foundation/TMeshBoxTree.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -458,6 +463,95 @@ TEST(ImportApproximation, KindsAboveTwoBecomeOneBoxOfTheGrid)
     EXPECT_NEAR(result.boxes[0].min.x, -0.05, 1e-12);
     EXPECT_NEAR(result.boxes[0].max.z, 0.05, 1e-12);
     EXPECT_EQ(result.lines[0].size(), 2u);
+}
+
+TEST(ImportApproximation, MarkedCellsAreTheInsideTestsAnswerForEveryCentre)
+{
+    // The marking asks the inside test only next to the surface and carries its answer along
+    // the rows; the cells must still be exactly the test's answers for every centre: on the
+    // shapes, holes included, and on grids whose centres lie on faces, edges and corners of
+    // a box (the degenerate cases of the test), for one and for three threads.
+    auto uniform = [](double lo, double hi, int cells)
+    {
+        std::vector<double> L;
+        for (int i = 0; i <= cells; ++i)
+            L.push_back(lo + (hi - lo) * i / cells);
+        return L;
+    };
+    // Lines whose cell centres are the given ascending values.
+    auto centredOn = [](const std::vector<double>& centres)
+    {
+        std::vector<double> L{centres.front() - 0.005};
+        for (const double c : centres)
+            L.push_back(2.0 * c - L.back());
+        return L;
+    };
+    struct TCase
+    {
+        std::string name;
+        Triangles triangles;
+        TGridLines lines;
+    };
+    std::vector<TCase> cases;
+    for (const Shape& shape : ApproximationShapes())
+    {
+        TGridLines lines;
+        InitGridLines(shape.triangles, lines);
+        for (auto& L : lines)
+            L = uniform(L.front() - 0.003, L.back() + 0.003, 23);
+        cases.push_back({shape.name, shape.triangles, lines});
+    }
+    const Triangles box = Box({0, 0, 0}, {0.04, 0.03, 0.02});
+    const std::vector<double> onX{-0.01, 0.0, 0.01, 0.02, 0.03, 0.04, 0.05};
+    const std::vector<double> onY{-0.01, 0.0, 0.015, 0.03, 0.04};
+    const std::vector<double> onZ{-0.01, 0.0, 0.01, 0.02, 0.03};
+    cases.push_back({"box, centres on its faces, edges and corners", box,
+                     {centredOn(onX), centredOn(onY), centredOn(onZ)}});
+    Triangles open = box;
+    open.pop_back();
+    cases.push_back({"box with a triangular hole, centres on its faces", open,
+                     {centredOn(onX), centredOn(onY), centredOn(onZ)}});
+    for (const TCase& t : cases)
+    {
+        SCOPED_TRACE(t.name);
+        const TBodyMesh body = BuildBodyMesh(t.triangles);
+        ASSERT_NE(body.tree, nullptr);
+        const int nx = static_cast<int>(t.lines[0].size()) - 1;
+        const int ny = static_cast<int>(t.lines[1].size()) - 1;
+        const int nz = static_cast<int>(t.lines[2].size()) - 1;
+        std::vector<unsigned char> expected(static_cast<std::size_t>(nx * ny * nz), 0);
+        auto centre = [&](int axis, int i)
+        {
+            const std::vector<double>& L = t.lines[static_cast<std::size_t>(axis)];
+            return 0.5 * (L[static_cast<std::size_t>(i)] + L[static_cast<std::size_t>(i) + 1]);
+        };
+        int inside = 0;
+        for (int k = 0; k < nz; ++k)
+            for (int j = 0; j < ny; ++j)
+                for (int i = 0; i < nx; ++i)
+                    if (body.tree->Contains(TPoint3D(centre(0, i), centre(1, j), centre(2, k))))
+                    {
+                        expected[static_cast<std::size_t>(i + nx * (j + ny * k))] = 1;
+                        ++inside;
+                    }
+        EXPECT_GT(inside, 0);
+        for (const int threads : {1, 3})
+        {
+            std::vector<unsigned char> cells(expected.size(), 0);
+            int slabs = 0;
+            EXPECT_TRUE(MarkInsideCells(body, t.lines, threads, cells,
+                                        [&](int done, int total)
+                                        {
+                                            EXPECT_EQ(total, nz);
+                                            slabs = std::max(slabs, done);
+                                            return true;
+                                        }));
+            EXPECT_TRUE(cells == expected) << threads << " threads";
+            // Only the first thread reports, which may get no slab when several run.
+            if (threads == 1)
+                EXPECT_EQ(slabs, nz);
+        }
+    }
 }
 
 TEST(ImportMeshes, TestMeshesAreClosed)
