@@ -69,7 +69,7 @@ CArchive& WriteImportEdge(CArchive& ar, const TImportEdge& edge)
     return ar;
 }
 
-CString LoadImportKindName(int index)
+CString GetImportTypeName(int index)
 {
     if (static_cast<unsigned int>(index) > 15u)
         return {};

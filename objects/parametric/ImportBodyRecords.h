@@ -20,5 +20,10 @@ CArchive& WriteImportTriangle(CArchive& ar, const TImportTriangle& triangle);
 CArchive& ReadImportEdge(CArchive& ar, TImportEdge& edge);
 CArchive& WriteImportEdge(CArchive& ar, const TImportEdge& edge);
 
-/// The name of import kind 0-15; empty for any other kind.
-CString LoadImportKindName(int index);
+/// The name of import type 0-15; empty for any other index.
+CString GetImportTypeName(int index);
+/// The name of an imported body's kind (its import type), as the body's layout stores it.
+inline CString LoadImportKindName(int kind)
+{
+    return GetImportTypeName(kind);
+}

@@ -446,10 +446,10 @@ TEST(CImportObj, RecordsHaveTheirArchiveSizes)
     const Bytes again = StoreBytes([&](CArchive& ar) { WriteImportEdge(ar, e); });
     ASSERT_EQ(again.size(), kImportEdgeBytes);
     EXPECT_EQ(again[0], 1);
-    EXPECT_EQ(LoadImportKindName(2), "Detailed Geometry PCB");
-    EXPECT_EQ(LoadImportKindName(15), "Heat Pipe");
-    EXPECT_EQ(LoadImportKindName(16), "");
-    EXPECT_EQ(LoadImportKindName(-1), "");
+    EXPECT_EQ(GetImportTypeName(2), "Detailed Geometry PCB");
+    EXPECT_EQ(GetImportTypeName(15), "Heat Pipe");
+    EXPECT_EQ(GetImportTypeName(16), "");
+    EXPECT_EQ(GetImportTypeName(-1), "");
 }
 
 TEST(CImportObj, SurfaceRecordsCloseAndEncloseTheVolume)
