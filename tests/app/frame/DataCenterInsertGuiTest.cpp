@@ -14,6 +14,8 @@
 
 #include "objects/datacenter/CCRAC.h"
 #include "objects/datacenter/CCoolDevice.h"
+#include "objects/datacenter/CRack.h"
+#include "objects/datacenter/CRackLayout.h"
 #include "objects/datacenter/CTile.h"
 
 #include "document/CSorvikDoc.h"
@@ -68,6 +70,20 @@ std::unique_ptr<CBitmap> Painted(C2DView& view)
     return picture;
 }
 
+/// The top view (the 2-D panel that looks down the y axis) of the main window.
+C2DView* TopView(CWxMainFrame& frame)
+{
+    CMultiPanelWnd& client = frame.GetMultiPanelWnd();
+    for (int i = 0; i < 4; ++i)
+    {
+        IPanelView* panel = client.GetPanelView(i);
+        auto* projPanel = dynamic_cast<CProjPanelView*>(panel);
+        if (projPanel && panel->GetViewKind() == 2)
+            return dynamic_cast<C2DView*>(&projPanel->GetView());
+    }
+    return nullptr;
+}
+
 int CountChanged(const CBitmap& a, const CBitmap& b)
 {
     int n = 0;
@@ -92,15 +108,7 @@ TEST(DataCenterInsertGuiTest, EquipmentFromTheMenuIsBuiltTexturedDrawnAndPainted
             C3DView* view = ActivePanel3DView(app);
             ASSERT_NE(view, nullptr);
             ASSERT_TRUE(view->HasContext());
-            C2DView* top = nullptr;
-            CMultiPanelWnd& client = frame.GetMultiPanelWnd();
-            for (int i = 0; i < 4 && !top; ++i)
-            {
-                IPanelView* panel = client.GetPanelView(i);
-                auto* projPanel = dynamic_cast<CProjPanelView*>(panel);
-                if (projPanel && panel->GetViewKind() == 2)
-                    top = dynamic_cast<C2DView*>(&projPanel->GetView());
-            }
+            C2DView* top = TopView(frame);
             ASSERT_NE(top, nullptr) << "no top view among the panels";
             const TPicture empty3D = Grab(*view);
             const std::unique_ptr<CBitmap> emptyTop = Painted(*top);
@@ -149,5 +157,56 @@ TEST(DataCenterInsertGuiTest, EquipmentFromTheMenuIsBuiltTexturedDrawnAndPainted
             const std::unique_ptr<CBitmap> painted = Painted(*top);
             EXPECT_GT(CountChanged(*emptyTop, *painted), 200) << "the top view paints nothing";
             SaveScreenshot(frame, ScreenshotPath(folder, "data-center-inserted.png").c_str());
+        });
+}
+
+TEST(DataCenterInsertGuiTest, RackFromTheMenuShowsItsFlowArrows)
+{
+    // A rack alone in a room, the views reset to show it whole: its front-to-rear arrows
+    // are drawn in 3-D and painted in the top view. Without flow faces the same rack draws
+    // neither, so the pictures differ by the arrows only.
+    ASSERT_TRUE(StartWxForTests());
+    const TempFolder testFolder("data-center-rack-gui");
+    const fs::path folder = testFolder.Path();
+    RunSession(
+        folder,
+        [&](CAppObj& app, CWxMainFrame& frame)
+        {
+            CSorvikDoc* doc = app.GetCurrentDocument();
+            ASSERT_NE(doc, nullptr);
+            C3DView* view = ActivePanel3DView(app);
+            ASSERT_NE(view, nullptr);
+            ASSERT_TRUE(view->HasContext());
+            C2DView* top = TopView(frame);
+            ASSERT_NE(top, nullptr) << "no top view among the panels";
+            // A room the rack fits in, so that showing the model whole shows the rack whole.
+            ASSERT_EQ(doc->ResizeEnclosure(TPoint3D(3.0, 2.6, 3.0), nullptr, false), 1);
+            wxMenuBar* bar = frame.GetMenuBar();
+            ASSERT_NE(bar, nullptr);
+            const int command = bar->FindMenuItem("Components", "Rack");
+            ASSERT_NE(command, wxNOT_FOUND);
+            frame.UpdateWindowUI(wxUPDATE_UI_RECURSE);
+            bar->UpdateMenus();
+            ChooseCommand(frame, command);
+            auto* rack = dynamic_cast<CRack*>(doc->GetCurrentObject());
+            ASSERT_NE(rack, nullptr);
+            CRackLayout* layout = rack->GetRackLayout();
+            ASSERT_NE(layout, nullptr);
+            EXPECT_EQ(layout->FlowConfig, CRackLayout::kFrontToRear);
+            ChooseCommand(frame, 32897);
+            Pump();
+            const TPicture withArrows = Grab(*view);
+            const std::unique_ptr<CBitmap> paintedWithArrows = Painted(*top);
+            SaveScreenshot(frame, ScreenshotPath(folder, "rack-arrows.png").c_str());
+
+            layout->FlowConfig = 0;
+            rack->Regenerate();
+            const TPicture without = Grab(*view);
+            const std::unique_ptr<CBitmap> paintedWithout = Painted(*top);
+            EXPECT_GT(CountChangedPixels(withArrows, without), 20) << "no arrows in 3-D";
+            EXPECT_GT(CountChanged(*paintedWithArrows, *paintedWithout), 20)
+                << "no arrows in the top view";
+            layout->FlowConfig = CRackLayout::kFrontToRear;
+            rack->Regenerate();
         });
 }
