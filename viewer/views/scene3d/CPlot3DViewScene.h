@@ -537,6 +537,8 @@ private:
     void OnPaint();
     void OnDestroy();
     void Log(const CString& text) const;
+    /// Sets and enables the clip planes of the sections that clip the scene, from
+    /// GL_CLIP_PLANE0 on; `planeCount` is how many were enabled.
     void DrawSectionClipPlanes(int& planeCount);
     void DrawExtremumMarkers(const CSVarDescriptor* variable, double d);
     void DrawFog();

@@ -21,6 +21,7 @@
 #include "viewer/app/CPaletteTable.h"
 
 #include "viewer/fields/CGrid.h"
+#include "viewer/fields/CPlotSection.h"
 #include "viewer/fields/CSVarDescriptor.h"
 #include "viewer/fields/CScalarField.h"
 #include "viewer/fields/CScalarFieldContainer.h"
@@ -102,6 +103,32 @@ std::vector<std::array<double, 4>> MakeSectionClipPlanes(const std::vector<TSect
         planes.push_back(plane);
     }
     return planes;
+}
+
+void CPlot3DViewScene::DrawSectionClipPlanes(int& planeCount)
+{
+    planeCount = 0;
+    std::vector<TSectionClip> clips;
+    for (const std::unique_ptr<CSceneSection>& object : m_sections)
+    {
+        const CPlotSection* section = object->GetSection();
+        if (section && section->GetClip())
+            clips.push_back({object->GetNormalType(), object->GetScenePosition(),
+                             section->GetClipSide()});
+    }
+    if (clips.empty())
+        return;
+    // Planes the context does not offer are left out.
+    GLint maxPlanes = 6;
+    glGetIntegerv(GL_MAX_CLIP_PLANES, &maxPlanes);
+    const std::vector<std::array<double, 4>> planes = MakeSectionClipPlanes(clips, maxPlanes);
+    for (const std::array<double, 4>& plane : planes)
+    {
+        const GLenum name = static_cast<GLenum>(GL_CLIP_PLANE0 + planeCount);
+        glClipPlane(name, plane.data());
+        glEnable(name);
+        ++planeCount;
+    }
 }
 
 void CPlot3DViewScene::LoadPaletteTexture()
@@ -547,18 +574,11 @@ void CPlot3DViewScene::RenderScene(int pick)
         const double d = std::max(0.4, GetZoom());
         if (settings.m_bEnclosureWireframe && m_package)
             m_package->Draw(q);
-        GLint maxPlanes = 6;
-        glGetIntegerv(GL_MAX_CLIP_PLANES, &maxPlanes);
-        // The section objects bring their clip planes; none are asked for without them.
-        const std::vector<std::array<double, 4>> planes = MakeSectionClipPlanes({}, maxPlanes);
-        for (std::size_t i = 0; i < planes.size(); ++i)
-        {
-            glClipPlane(static_cast<GLenum>(GL_CLIP_PLANE0 + i), planes[i].data());
-            glEnable(static_cast<GLenum>(GL_CLIP_PLANE0 + i));
-        }
+        int planeCount = 0;
+        DrawSectionClipPlanes(planeCount);
         for (const std::unique_ptr<CSceneComponent>& component : m_components)
             component->DrawPass(q, 0);
-        for (std::size_t i = 0; i < planes.size(); ++i)
+        for (int i = 0; i < planeCount; ++i)
             glDisable(static_cast<GLenum>(GL_CLIP_PLANE0 + i));
         for (const std::unique_ptr<CSceneComponent>& component : m_components)
         {

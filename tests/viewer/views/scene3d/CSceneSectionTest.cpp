@@ -488,3 +488,70 @@ TEST_F(CSceneSectionTest, OffScreenPictureOfCrossingTranslucentSectionsEqualsThe
     Frame();
     EXPECT_EQ(m_pixels, before);
 }
+
+TEST_F(CSceneSectionTest, ClippingSectionsCutTheComponentsAwayOnTheirSide)
+{
+    // Looking down -z onto the block (the middle unit cell, 50 pixels either side of the
+    // centre) through planes normal to x, which are seen edge on and cover nothing.
+    ASSERT_NO_FATAL_FAILURE(OpenAlone(BlockModel()));
+    const COLORREF background = m_settings.m_backgroundColor;
+    constexpr int kLeft = kMiddleX - 40;
+    constexpr int kRight = kMiddleX + 40;
+    Frame();
+    ASSERT_NE(Pixel(kLeft, kMiddleY), background);
+    ASSERT_NE(Pixel(kRight, kMiddleY), background);
+    struct TPlane
+    {
+        double position;
+        bool clip;
+        int side;
+    };
+    struct TCase
+    {
+        const char* name;
+        std::vector<TPlane> planes;
+        bool leftShown, rightShown;
+    };
+    const TCase cases[] = {
+        {"through the block, not clipping", {{1.5, false, 0}}, true, true},
+        {"side 0 cuts away what lies above", {{1.5, true, 0}}, true, false},
+        {"side 1 cuts away what lies below", {{1.5, true, 1}}, false, true},
+        {"two facing planes keep the slab between them", {{1.25, true, 1}, {1.75, true, 0}},
+         false, false},
+        {"a plane beside the block cuts nothing of it", {{2.5, true, 0}}, true, true},
+        // Three planes of one orientation are the most taken: the fourth is left out.
+        {"a fourth plane of one orientation is left out",
+         {{2.9, true, 0}, {2.8, true, 0}, {2.7, true, 0}, {1.5, true, 0}}, true, true},
+        {"a non-clipping section does not use up a plane",
+         {{2.9, true, 0}, {2.8, false, 0}, {2.7, true, 0}, {1.5, true, 0}}, true, false},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_doc.DeleteAllSections(m_doc.GetSections());
+        for (const TPlane& plane : c.planes)
+        {
+            CSceneSection* object = AddSection(2, plane.position);
+            ASSERT_TRUE(object);
+            CPlotSection* section = object->GetSection();
+            section->SetClip(plane.clip);
+            section->SetClipSide(plane.side);
+        }
+        m_doc.NotifyViews(nullptr, 0);
+        Frame();
+        EXPECT_EQ(Pixel(kLeft, kMiddleY) != background, c.leftShown);
+        EXPECT_EQ(Pixel(kRight, kMiddleY) != background, c.rightShown);
+        // The planes end with the components: nothing stays enabled for what follows.
+        for (int i = 0; i < 6; ++i)
+            EXPECT_FALSE(glIsEnabled(static_cast<GLenum>(GL_CLIP_PLANE0 + i))) << i;
+    }
+    // Hiding the clipping section keeps its cut: the Clip box alone decides.
+    m_doc.DeleteAllSections(m_doc.GetSections());
+    CSceneSection* object = AddSection(2, 1.5);
+    ASSERT_TRUE(object);
+    object->GetSection()->SetClip(true);
+    object->GetNode()->ModifyFlags(0, CObjManNode::kHidden);
+    Frame();
+    EXPECT_NE(Pixel(kLeft, kMiddleY), background);
+    EXPECT_EQ(Pixel(kRight, kMiddleY), background);
+}
