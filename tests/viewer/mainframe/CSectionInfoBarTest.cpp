@@ -6,10 +6,13 @@
 
 #include "viewer/mainframe/bars/SectionSweep.h"
 
+#include "viewer/dialogs/CSelectObjectDlg.h"
+
 #include "viewer/document/CPlot3DDoc.h"
 #include "viewer/document/IPlotUpdateReceiver.h"
 #include "viewer/frame/CObjManComp.h"
 #include "viewer/frame/CObjManSection.h"
+#include "viewer/frame/ObjManRootGroups.h"
 
 #include "tests/viewer/mainframe/SectionBarSamples.h"
 
@@ -32,6 +35,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -342,6 +346,120 @@ TEST_F(CSectionInfoBarTest, AlignmentWithAComponentsBoxAndAVariablesExtreme)
     ASSERT_TRUE(CHeadlessHost::Click(*m_bar, SectionBar::kAlign));
     EXPECT_NEAR(m_section->GetPosition(), t->m_stepMaxPoint.y, 1e-9);
     EXPECT_EQ(t->m_stepMaxPoint.y, 2.0) << "T grows with y";
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(CSectionInfoBarTest, TheObjectButtonChoosesTheAlignmentObjectInSelectObject)
+{
+    // The same result with two blocks of our own, one above the other along y.
+    TPlotFileModel model = ThreeStepModel();
+    const auto add = [&model](const char* name, std::array<std::int32_t, 6> box)
+    {
+        TPlotComponentRecord record;
+        record.gridId = 1;
+        record.name = name;
+        record.box = box;
+        model.components.push_back(record);
+        for (TPlotStep& step : model.steps)
+        {
+            step.surfaceValues.emplace_back();
+            step.deviceParams.emplace_back();
+        }
+    };
+    add("lower", {1, 2, 1, 2, 1, 2}); // y 0 .. 1
+    add("upper", {2, 3, 2, 3, 1, 2}); // y 1 .. 2
+    const std::string path = (m_folder / "blocks.plt").string();
+    std::string cause;
+    ASSERT_TRUE(CPlotFileWriter::Write(path, model, cause)) << cause;
+    ASSERT_TRUE(m_doc.OpenDocumentFile(path.c_str()));
+    m_section = m_doc.GetCurrentSection();
+    m_doc.SetCurrentObject(m_doc.GetCurrentSectionNode());
+    m_bar->OnDocumentUpdate(nullptr, 0x10000);
+    ASSERT_EQ(m_bar->GetSection(), m_section);
+    ChooseAxis(1);
+    ASSERT_TRUE(CHeadlessHost::Click(*m_bar, SectionBar::kModeObject));
+    ASSERT_TRUE(m_bar->GetDlgItem(SectionBar::kChooseObject)->IsWindowEnabled());
+    const auto node = [this](const char* name)
+    {
+        CObjManNode* found = nullptr;
+        const std::function<void(CObjManNode*)> walk = [&](CObjManNode* at)
+        {
+            if (at->GetName() == name)
+                found = at;
+            if (auto* group = dynamic_cast<CObjManGroup*>(at))
+                for (int i = 0; i < group->GetChildCount(); ++i)
+                    walk(group->GetChild(i));
+        };
+        walk(m_doc.GetComponentsRoot());
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    };
+    // Starting on the component the document had current; then each case in turn.
+    m_bar->SetAlignObject(node("lower"));
+    struct TCase
+    {
+        const char* name;
+        const char* focused; // what the dialog opens on
+        const char* pick;    // null: the caret stays
+        bool ok;
+        bool clearCaret;
+        const char* chosen; // the alignment object after; null for none
+    };
+    const TCase cases[] = {
+        {"OK on another component", "lower", "upper", true, false, "upper"},
+        {"cancel keeps the object", "upper", "lower", false, false, "upper"},
+        {"OK on the focused one", "upper", nullptr, true, false, "upper"},
+        {"OK with nothing chosen leaves none", "upper", nullptr, true, true, nullptr},
+        {"none to start with focuses nothing", nullptr, "lower", true, false, "lower"},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        // A choice made before is reset by the dialog's OK only.
+        if (m_bar->GetAlignObject())
+            ASSERT_TRUE(CHeadlessHost::Click(*m_bar, SectionBar::kObjectMin));
+        const int choiceBefore = m_bar->GetObjectChoice();
+        bool opened = false;
+        m_host.OnModal(
+            [&](CDialog& d)
+            {
+                opened = true;
+                auto& picker = dynamic_cast<quenvale::CSelectObjectDlg&>(d);
+                CMultiTree& tree = picker.GetTree();
+                EXPECT_EQ(tree.GetSelectedItem(),
+                          c.focused ? picker.FindItem(node(c.focused)) : nullptr);
+                if (c.pick)
+                {
+                    (void)tree.EnsureVisible(picker.FindItem(node(c.pick)));
+                    (void)tree.SelectItem(picker.FindItem(node(c.pick)));
+                }
+                if (c.clearCaret)
+                    (void)tree.SelectItem(nullptr);
+                CHeadlessHost::Click(d, c.ok ? IDOK : IDCANCEL);
+            });
+        ASSERT_TRUE(CHeadlessHost::Click(*m_bar, SectionBar::kChooseObject));
+        EXPECT_TRUE(opened);
+        CObjManNode* expected = c.chosen ? node(c.chosen) : nullptr;
+        EXPECT_EQ(m_bar->GetAlignObject(), expected);
+        EXPECT_EQ(m_bar->GetDlgItemText(SectionBar::kObjectName),
+                  c.chosen ? CString(" ") + c.chosen : CString());
+        EXPECT_EQ(m_bar->GetObjectChoice(), c.ok ? -1 : choiceBefore);
+        if (!expected)
+        {
+            // Without an object "..." is there, Min/Center/Max are not.
+            EXPECT_FALSE(Enabled(SectionBar::kObjectMax));
+            continue;
+        }
+        // The chosen component is what the section aligns with.
+        ASSERT_TRUE(CHeadlessHost::Click(*m_bar, SectionBar::kObjectMax));
+        ASSERT_TRUE(CHeadlessHost::Click(*m_bar, SectionBar::kAlign));
+        EXPECT_NEAR(m_section->GetPosition(), std::string(c.chosen) == "upper" ? 2.0 : 1.0,
+                    1e-6);
+    }
 }
 
 } // namespace

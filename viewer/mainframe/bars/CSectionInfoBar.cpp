@@ -13,6 +13,7 @@
 #include "viewer/fields/CPlotSection.h"
 #include "viewer/fields/CSVarDescriptor.h"
 
+#include "viewer/dialogs/CSelectObjectDlg.h"
 #include "viewer/dialogs/ViewerDialogTemplate.h"
 
 #include "foundation/CUnitsTable.h"
@@ -97,6 +98,16 @@ END_MESSAGE_MAP()
 CSectionInfoBar::CSectionInfoBar(CPlot3DDoc& doc, CUnitsTable* units, CWndPlacement* placement)
     : CDialog(kTemplateId, nullptr), m_doc(doc), m_units(units), m_placement(placement)
 {
+    // "..." picks one component of the document's tree, the present one focused.
+    m_chooseObject = [this](CObjManNode*& node)
+    {
+        quenvale::CSelectObjectDlg dialog(m_doc, this, false);
+        dialog.m_pCurrentObject = node;
+        if (dialog.DoModal() != IDOK)
+            return false;
+        node = dialog.m_pCurrentObject;
+        return true;
+    };
 }
 
 CSectionInfoBar::~CSectionInfoBar() = default;

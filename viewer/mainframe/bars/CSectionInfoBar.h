@@ -84,7 +84,8 @@ public:
     /// Where the bar sends the commands it starts (the film of the active view).
     void SetCommandSink(std::function<void(UINT)> sink) { m_commandSink = std::move(sink); }
     /// The dialog "..." opens: given the object chosen now (may be null), true on OK with the
-    /// object chosen (null for none). Unset: "..." does nothing.
+    /// object chosen (null for none). The viewer's Select Object dialog unless set otherwise;
+    /// an empty function makes "..." do nothing.
     void SetObjectChooser(std::function<bool(CObjManNode*& node)> chooser)
     {
         m_chooseObject = std::move(chooser);
