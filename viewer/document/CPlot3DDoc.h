@@ -397,7 +397,7 @@ public:
     void SetSectionPlane(int normal, double position, CPlotSection* section);
     /// Steps 0, 1, 2 move by 2 %, 0.2 % and 10 % of the extent, 3 and 4 go to its ends; a null
     /// section means the current one.
-    void StepSection(bool upward, int step, CPlotSection* section);
+    void StepSectionPosition(CPlotSection* section, bool upward, int step);
     void SetSectionScalarVariable(CSVarDescriptor* variable, CPlotSection* section);
     void SetSectionVectorVariable(CVVarDescriptor* variable, CPlotSection* section);
     void SetSectionVectorColorVariable(CSVarDescriptor* variable, CPlotSection* section);

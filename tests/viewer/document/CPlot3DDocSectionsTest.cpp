@@ -181,9 +181,46 @@ TEST_F(CPlot3DDocSectionsTest, DeletingTheCurrentSectionClearsIt)
     EXPECT_EQ(view.m_hints[0] & (CPlot3DDoc::hintCurrentSection | CPlot3DDoc::hintSections),
               CPlot3DDoc::hintCurrentSection | CPlot3DDoc::hintSections);
     // Section operations without a current section do nothing.
-    doc.StepSection(true, 0, nullptr);
+    doc.StepSectionPosition(nullptr, true, 0);
     doc.SetSectionScalarVariable(nullptr, nullptr);
     doc.RemoveView(&view);
+}
+
+TEST_F(CPlot3DDocSectionsTest, StepSizesAreSharesOfTheExtentAlongTheNormal)
+{
+    // z runs 0 .. 3; a second section, normal to y (0 .. 2), stays current while the first is
+    // stepped by name.
+    CPlot3DDoc doc;
+    ASSERT_TRUE(Open(doc, SmallModel()));
+    CPlotSection* stepped = doc.GetCurrentSection();
+    ASSERT_NE(stepped, nullptr);
+    CPlotSection* other = doc.CreateSection(nullptr, true, nullptr, nullptr);
+    ASSERT_NE(other, nullptr);
+    doc.SetSectionPlane(1, 1.0, other);
+    ASSERT_EQ(doc.GetCurrentSection(), other);
+    struct TCase
+    {
+        bool upward;
+        int step;
+        double expected;
+    };
+    const TCase cases[] = {
+        {true, 0, 1.56},  {false, 0, 1.44}, {true, 1, 1.506}, {false, 1, 1.494},
+        {true, 2, 1.8},   {false, 2, 1.2},  {true, 3, 0.0},   {false, 3, 0.0},
+        {true, 4, 3.0},   {false, 4, 3.0},  {true, 5, 1.5},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.upward << " " << c.step);
+        doc.SetSectionPlane(0, 1.5, stepped);
+        doc.StepSectionPosition(stepped, c.upward, c.step);
+        EXPECT_NEAR(stepped->GetPosition(), c.expected, 1e-12);
+        EXPECT_EQ(stepped->GetNormal(), 0);
+        EXPECT_EQ(other->GetPosition(), 1.0);
+    }
+    // Null steps the current section along its own normal: 2 % of y's extent.
+    doc.StepSectionPosition(nullptr, true, 0);
+    EXPECT_NEAR(other->GetPosition(), 1.04, 1e-12);
 }
 
 TEST_F(CPlot3DDocSectionsTest, PlaneStepsClampToTheDomainAndSkipNoChanges)
@@ -194,15 +231,15 @@ TEST_F(CPlot3DDocSectionsTest, PlaneStepsClampToTheDomainAndSkipNoChanges)
     ASSERT_NE(section, nullptr);
     CHintRecorder view;
     doc.AddView(&view);
-    doc.StepSection(true, 3, nullptr);
+    doc.StepSectionPosition(nullptr, true, 3);
     EXPECT_EQ(section->GetPosition(), 0.0);
     EXPECT_EQ(view.m_hints, std::vector<std::uint32_t>{CPlot3DDoc::hintSectionPlane |
                                                        CPlot3DDoc::hintCurrentSectionMoved});
     view.m_hints.clear();
-    doc.StepSection(false, 2, nullptr); // below the lower bound: clamped, unchanged
+    doc.StepSectionPosition(nullptr, false, 2); // below the lower bound: clamped, unchanged
     EXPECT_EQ(section->GetPosition(), 0.0);
     EXPECT_TRUE(view.m_hints.empty());
-    doc.StepSection(true, 2, nullptr);
+    doc.StepSectionPosition(nullptr, true, 2);
     EXPECT_DOUBLE_EQ(section->GetPosition(), 0.1);
     view.m_hints.clear();
     doc.SetSectionPlane(0, 9.0, section);

@@ -590,7 +590,7 @@ void CSceneSection::CommitPosition(double /*from*/)
 void CSceneSection::StepPosition(bool upward, int step)
 {
     if (CPlotSection* section = GetSection(); section && m_doc)
-        m_doc->StepSection(upward, step, section);
+        m_doc->StepSectionPosition(section, upward, step);
 }
 
 // ---- CSceneScalarRect ------------------------------------------------------------------------

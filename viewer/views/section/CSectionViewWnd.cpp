@@ -129,7 +129,8 @@ CSectionViewWnd::CSectionViewWnd(CPlot3DDoc& doc, CSectionViewSettings* settings
         if (auto* probe = dynamic_cast<CObjManProbe*>(m_doc.GetCurrentObject()))
             m_doc.DeleteProbe(probe);
     };
-    actions.stepSection = [this](bool up, int step) { m_doc.StepSection(up, step, nullptr); };
+    actions.stepSection = [this](bool up, int step)
+    { m_doc.StepSectionPosition(nullptr, up, step); };
 }
 
 CSectionViewWnd::~CSectionViewWnd()
