@@ -1097,13 +1097,13 @@ bool CPlot3DViewScene::RunCommand(UINT id)
         OnNextView();
         return true;
     case kInsertText:
-        (void)InsertMarkUp(CObjManLabel::kText);
+        (void)InsertMarkup(CObjManLabel::kText);
         return true;
     case kInsertLine:
-        (void)InsertMarkUp(CObjManLabel::kLine);
+        (void)InsertMarkup(CObjManLabel::kLine);
         return true;
     case kInsertEllipse:
-        (void)InsertMarkUp(CObjManLabel::kEllipse);
+        (void)InsertMarkup(CObjManLabel::kEllipse);
         return true;
     default:
         break;

@@ -370,9 +370,11 @@ public:
     void DrawMarkUps(double fontScale);
     /// The mark-up under a client point (the last drawn on top); null when none.
     CObjManLabel* FindMarkUpAt(CPoint point) const;
-    /// A new mark-up of `kind` at the point of the last right click (the centre before any); a
-    /// text opens its dialog and goes again when that is not left with OK.
-    CObjManLabel* InsertMarkUp(int kind);
+    /// A new mark-up of `kind` at the point of the last right click. A point outside the client
+    /// area (none yet, or the window shrank) becomes the client's centre, lifted 160 pixels
+    /// when the centre lies lower than that, and stays the point for the next mark-up. A text
+    /// opens its dialog and goes again when that is not left with OK.
+    CObjManLabel* InsertMarkup(int kind);
     void DrawMeasureVertices(double d);
     /// The sampling path of every single graph of the document, in the tree's order.
     static std::vector<TXyPlotPath> CollectXyPlotPaths(const CPlot3DDoc& doc);

@@ -170,12 +170,16 @@ CObjManLabel* CPlot3DViewScene::FindMarkUpAt(CPoint point) const
     return nullptr;
 }
 
-CObjManLabel* CPlot3DViewScene::InsertMarkUp(int kind)
+CObjManLabel* CPlot3DViewScene::InsertMarkup(int kind)
 {
-    CPoint at = m_markupPoint;
-    if (at.x < 0 || at.y < 0)
-        at = {m_clientWidth / 2, m_clientHeight / 2};
-    CObjManLabel* label = m_doc.AddMarkUpLabel(at, kind);
+    constexpr int kLift = 160;
+    if (!CRect(0, 0, m_clientWidth, m_clientHeight).PtInRect(m_markupPoint))
+    {
+        m_markupPoint = {m_clientWidth / 2, m_clientHeight / 2};
+        if (m_markupPoint.y > kLift)
+            m_markupPoint.y -= kLift;
+    }
+    CObjManLabel* label = m_doc.AddMarkUpLabel(m_markupPoint, kind);
     if (!label)
         return nullptr;
     if (kind == CObjManLabel::kText && !EditProperties(*label, this))

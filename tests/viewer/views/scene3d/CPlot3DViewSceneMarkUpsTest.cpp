@@ -92,4 +92,43 @@ TEST_F(CSceneMarkUpsTest, InsertAndDragAHandle)
     EXPECT_NEAR(restored->GetSecondPoint().x, 0.6, 1e-9);
 }
 
+TEST_F(CSceneMarkUpsTest, NewMarkUpsGoToTheLastRightPressOrNearTheCentre)
+{
+    ASSERT_NO_FATAL_FAILURE(Open(BlockModel()));
+    // Steps in order: the point of a right press stays for the next mark-up, also across a
+    // resize, until it lies outside the client area.
+    struct TStep
+    {
+        const char* name;
+        CPoint press; // x < 0: no press
+        CSize client; // cx 0: unchanged
+        TLabelPoint expected;
+    };
+    const TStep steps[] = {
+        {"no press yet: the centre, not lifted in a low window", {-1, -1}, {}, {0.5, 0.5}},
+        {"the press", {100, 60}, {}, {0.25, 0.2}},
+        {"the same point in a taller window", {-1, -1}, {400, 400}, {0.25, 0.15}},
+        {"a point the window shrank away from: the centre", {390, 390}, {300, 200}, {0.5, 0.5}},
+        {"that centre stays the point", {-1, -1}, {400, 500}, {150.0 / 400, 100.0 / 500}},
+        {"a centre lower than 160 is lifted by 160", {350, 450}, {340, 340}, {0.5, 10.0 / 340}},
+        {"on the client's edge is outside", {-1, -1}, {170, 300}, {85.0 / 170, 0.5}},
+    };
+    for (const TStep& step : steps)
+    {
+        SCOPED_TRACE(step.name);
+        if (step.press.x >= 0)
+            ASSERT_TRUE(CHeadlessHost::RightDown(*m_view, step.press));
+        if (step.client.cx > 0)
+        {
+            m_view->MoveWindow(0, 0, step.client.cx, step.client.cy);
+            ASSERT_EQ(CSize(m_view->GetClientWidth(), m_view->GetClientHeight()), step.client);
+        }
+        ASSERT_TRUE(m_view->RunCommand(CPlot3DViewScene::kInsertLine));
+        auto* line = dynamic_cast<CObjManLabel*>(m_doc.GetCurrentObject());
+        ASSERT_NE(line, nullptr);
+        EXPECT_NEAR(line->GetFirstPoint().x, step.expected.x, 1e-9);
+        EXPECT_NEAR(line->GetFirstPoint().y, step.expected.y, 1e-9);
+    }
+}
+
 } // namespace
