@@ -145,6 +145,25 @@ bool LoadDibResource(std::string_view name, TWinDIB& dib)
     return FillDib(data, layout, dib);
 }
 
+bool LoadBitmapResource(std::string_view name, CBitmap& bitmap)
+{
+    TDIBMem dib;
+    if (!LoadDibResource(name, dib))
+        return false;
+    const TWinDIBInfo& info = dib.GetInfo();
+    (void)bitmap.DeleteObject();
+    void* bits = nullptr;
+    if (!bitmap.CreateDIBSection(info.header, &bits) || !bits ||
+        bitmap.GetStride() != info.stride || bitmap.GetHeight() != info.height)
+    {
+        (void)bitmap.DeleteObject();
+        return false;
+    }
+    std::memcpy(bits, info.bits,
+                static_cast<std::size_t>(info.stride) * static_cast<std::size_t>(info.height));
+    return true;
+}
+
 std::string DibFileBytes(const TWinDIB& dib)
 {
     const TWinDIBInfo& info = dib.GetInfo();

@@ -29,6 +29,11 @@ class TWinDIB;
 /// when there is no such resource or it is refused as a file would be.
 [[nodiscard]] bool LoadDibResource(std::string_view name, TWinDIB& dib);
 
+/// LoadDibResource into `bitmap`, made anew with the resource's size, depth and colour table
+/// (rows as the resource keeps them). False as LoadDibResource, `bitmap` then left as it was
+/// when the resource was refused and empty when the bitmap could not be made.
+[[nodiscard]] bool LoadBitmapResource(std::string_view name, CBitmap& bitmap);
+
 /// The bitmap file of `dib`: the file header, the info header (with the masks when its
 /// compression is bit fields) and the colour table as the bitmap holds them, then its rows.
 /// Empty for a bitmap that was never created.

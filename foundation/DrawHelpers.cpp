@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 namespace
 {
@@ -56,27 +57,53 @@ void DrawRectBetweenPoints(CDC& dc, CPoint a, CPoint b)
 }
 
 void DrawMaskBitmap(CDC& dc, int x, int y, const CBitmap& mask, int hotX, int hotY,
-                    COLORREF color)
+                    COLORREF color, CDC* memory)
 {
+    const int width = mask.GetWidth();
+    const int height = mask.GetHeight();
+    if (width <= 0 || height <= 0)
+        return;
+    // The mask as black and white, whatever its depth, and the ink through it.
+    CBitmap andMask;
+    CBitmap ink;
+    if (!andMask.CreateCompatibleBitmap(nullptr, width, height) ||
+        !ink.CreateCompatibleBitmap(nullptr, width, height))
+        return;
+    const std::uint32_t colour = (static_cast<std::uint32_t>(GetRValue(color)) << 16) |
+                                 (static_cast<std::uint32_t>(GetGValue(color)) << 8) |
+                                 GetBValue(color);
+    std::vector<std::uint32_t> row(static_cast<std::size_t>(width));
+    std::vector<std::uint32_t> andRow(row.size());
+    std::vector<std::uint32_t> inkRow(row.size());
+    for (int y0 = 0; y0 < height; ++y0)
+    {
+        mask.ReadRowRgb(y0, row.data());
+        for (std::size_t i = 0; i < row.size(); ++i)
+        {
+            const bool black = (row[i] & 0xFFFFFFu) == 0;
+            andRow[i] = black ? 0u : 0xFFFFFFu;
+            inkRow[i] = black ? colour : 0u;
+        }
+        andMask.WriteRowRgb(y0, andRow.data(), nullptr);
+        ink.WriteRowRgb(y0, inkRow.data(), nullptr);
+    }
+    CDC own;
+    if (!memory)
+    {
+        (void)own.CreateCompatibleDC(&dc);
+        memory = &own;
+    }
     const int left = x - hotX;
     const int top = y - hotY;
-    for (int row = 0; row < mask.GetHeight(); ++row)
+    CBitmap* old = memory->SelectObject(&andMask);
+    (void)dc.BitBlt(left, top, width, height, memory, 0, 0, SRCAND);
+    // Black ink ORs nothing onto the cleared pixels.
+    if (colour != 0)
     {
-        // Runs of black pixels are filled at once.
-        int start = -1;
-        for (int column = 0; column <= mask.GetWidth(); ++column)
-        {
-            const bool black =
-                column < mask.GetWidth() && (mask.GetPixelColor(column, row) & 0xFFFFFF) == 0;
-            if (black && start < 0)
-                start = column;
-            else if (!black && start >= 0)
-            {
-                dc.FillSolidRect(left + start, top + row, column - start, 1, color);
-                start = -1;
-            }
-        }
+        (void)memory->SelectObject(&ink);
+        (void)dc.BitBlt(left, top, width, height, memory, 0, 0, SRCPAINT);
     }
+    (void)memory->SelectObject(old);
 }
 
 void FillBitmapRect(CDC& dc, int x, int y, const CBitmap& bitmap, int hotX, int hotY, DWORD rop)

@@ -16,9 +16,11 @@ void DrawArrow2D(CDC& dc, int x, int y, double dx, double dy, double headSize);
 /// Rectangle between the two points with the current pen and brush.
 void DrawRectBetweenPoints(CDC& dc, CPoint a, CPoint b);
 /// The monochrome bitmap with its top-left corner at (x - hotX, y - hotY): its black (0) pixels
-/// in `color`, its white (1) pixels leaving the picture as it was.
+/// in `color`, its white (1) pixels leaving the picture as it was. The mask is ANDed onto the
+/// picture, then the ink (the colour where the mask is black, black elsewhere) ORed onto it,
+/// through `memory` when given (its selected bitmap is restored), else a context of its own.
 void DrawMaskBitmap(CDC& dc, int x, int y, const CBitmap& mask, int hotX, int hotY,
-                    COLORREF color);
+                    COLORREF color, CDC* memory = nullptr);
 /// PatBlt of the bitmap-sized rectangle placed by its hot spot at (x, y), with the current
 /// brush.
 void FillBitmapRect(CDC& dc, int x, int y, const CBitmap& bitmap, int hotX, int hotY, DWORD rop);

@@ -1580,12 +1580,18 @@ BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* source, int xSource, 
     case PATCOPY:
         return PatBlt(x, y, width, height, rop);
     case SRCCOPY:
+    case SRCAND:
+    case SRCPAINT:
         break;
     default:
         return FALSE;
     }
     if (!source || source->m_impl->target != Impl::Target::Memory)
         return FALSE;
+    // On channels of 0 and 255 a product is an AND and the lighter of two an OR.
+    const cairo_operator_t op = rop == SRCAND     ? CAIRO_OPERATOR_MULTIPLY
+                                : rop == SRCPAINT ? CAIRO_OPERATOR_LIGHTEN
+                                                  : CAIRO_OPERATOR_SOURCE;
     const CBitmap* bitmap = source->m_impl->state.bitmap;
     if (!bitmap || !bitmap->GetBits() || width <= 0 || height <= 0)
         return TRUE;
@@ -1596,7 +1602,7 @@ BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* source, int xSource, 
         return FALSE;
     const CPoint from = source->m_impl->ToDevice(CPoint(xSource, ySource));
     m_impl->PaintImage(copy, CPoint(x - from.x, y - from.y), CRect(x, y, x + width, y + height),
-                       CAIRO_OPERATOR_SOURCE);
+                       op);
     return TRUE;
 }
 

@@ -66,6 +66,10 @@ inline constexpr int COMPLEXREGION = 3;
 
 // Raster operations BitBlt supports.
 inline constexpr DWORD SRCCOPY = 0x00CC0020;
+/// The destination ANDed with the source (each channel).
+inline constexpr DWORD SRCAND = 0x008800C6;
+/// The destination ORed with the source (each channel).
+inline constexpr DWORD SRCPAINT = 0x00EE0086;
 inline constexpr DWORD PATCOPY = 0x00F00021;
 inline constexpr DWORD BLACKNESS = 0x00000042;
 inline constexpr DWORD WHITENESS = 0x00FF0062;
@@ -258,7 +262,10 @@ public:
     // area, and when reading a window.
     COLORREF SetPixel(int x, int y, COLORREF color);
     COLORREF GetPixel(int x, int y) const;
-    /// Copies from a memory context (SRCCOPY), or fills as PatBlt does (PATCOPY, BLACKNESS,
+    /// Copies from a memory context (SRCCOPY), combines the picture with it (SRCAND, SRCPAINT:
+    /// each channel ANDed or ORed with the source's; exact where the source's channels are 0
+    /// or 255, as masks and the inks drawn through them are, otherwise the darker (AND, as a
+    /// product) or the lighter (OR) of the two), or fills as PatBlt does (PATCOPY, BLACKNESS,
     /// WHITENESS); other raster operations are refused.
     BOOL BitBlt(int x, int y, int width, int height, CDC* source, int xSource, int ySource,
                 DWORD rop);

@@ -10,6 +10,7 @@
 #include "platform/CFile.h"
 #include "platform/CFileReplacement.h"
 #include "platform/CMemFile.h"
+#include "platform/paint/CBitmap.h"
 
 #include <gtest/gtest.h>
 
@@ -488,4 +489,39 @@ TEST(DibFiles, CompiledInBitmapsLoadAsPackedBitmaps)
     EXPECT_EQ(dib.GetInfo().bits, nullptr);
     // Not a bitmap: the string table.
     EXPECT_FALSE(LoadDibResource("quenvale/strings.txt", dib));
+}
+
+TEST(DibFiles, CompiledInMasksLoadIntoBitmapsWithTheirRowsTheRightWayUp)
+{
+    // The section view's ruler markers: one-bit masks whose black pixels form triangles
+    // pointing at the rulers (down to the bottom row's middle, left to the left column's).
+    struct TCase
+    {
+        const char* name;
+        int width, height;
+        std::vector<CPoint> black, white;
+    };
+    const TCase cases[] = {
+        {"quenvale/bitmaps/104.bmp", 7, 5, {{0, 0}, {6, 0}, {3, 4}}, {{0, 4}, {6, 4}, {0, 1}}},
+        {"quenvale/bitmaps/110.bmp", 5, 7, {{0, 3}, {4, 0}, {4, 6}}, {{0, 0}, {0, 6}, {1, 0}}},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CBitmap bitmap;
+        ASSERT_TRUE(LoadBitmapResource(c.name, bitmap));
+        EXPECT_EQ(bitmap.GetWidth(), c.width);
+        EXPECT_EQ(bitmap.GetHeight(), c.height);
+        EXPECT_EQ(bitmap.GetBitCount(), 1);
+        for (const CPoint& p : c.black)
+            EXPECT_EQ(bitmap.GetPixelColor(p.x, p.y), RGB(0, 0, 0)) << p.x << "," << p.y;
+        for (const CPoint& p : c.white)
+            EXPECT_EQ(bitmap.GetPixelColor(p.x, p.y), RGB(255, 255, 255)) << p.x << "," << p.y;
+    }
+    // A name without a bitmap leaves the bitmap as it was.
+    CBitmap kept;
+    ASSERT_TRUE(kept.CreateCompatibleBitmap(nullptr, 2, 3));
+    EXPECT_FALSE(LoadBitmapResource("quenvale/bitmaps/none.bmp", kept));
+    EXPECT_FALSE(LoadBitmapResource("quenvale/strings.txt", kept));
+    EXPECT_EQ(kept.GetWidth(), 2);
 }

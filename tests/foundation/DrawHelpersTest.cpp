@@ -74,6 +74,57 @@ TEST(DrawHelpersTest, MaskBitmapPaintsItsBlackPixelsAtTheHotSpot)
     EXPECT_EQ(canvas.Count(RGB(0, 0, 0)), 2);
 }
 
+TEST(DrawHelpersTest, MaskBitmapInksOnlyItsBlackPixelsOverAnyPicture)
+{
+    // A 3 x 3 mask with a black diagonal over a picture whose pixels all differ; the ink is
+    // coloured, so the OR step counts, and the mask's corner may lie outside the picture.
+    CBitmap mask;
+    ASSERT_TRUE(mask.CreateCompatibleBitmap(nullptr, 3, 3));
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 3; ++x)
+            mask.SetPixelColor(x, y, x == y ? RGB(0, 0, 0) : RGB(255, 255, 255));
+    const auto pictureAt = [](int x, int y) { return RGB(20 * x, 20 * y, 200 - 10 * x); };
+    struct TCase
+    {
+        const char* name;
+        CPoint at; // where the hot spot (1, 1) goes
+        COLORREF ink;
+        bool ownContext;
+    };
+    const TCase cases[] = {
+        {"coloured ink inside", {4, 4}, RGB(250, 5, 130), false},
+        {"black ink", {4, 4}, RGB(0, 0, 0), false},
+        {"white ink", {5, 3}, RGB(255, 255, 255), false},
+        {"cut by the top left corner", {0, 0}, RGB(0, 200, 0), false},
+        {"through the caller's context", {6, 5}, RGB(9, 99, 199), true},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        PaintTestCanvas canvas(9, 8);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 9; ++x)
+                canvas.dc().SetPixel(x, y, pictureAt(x, y));
+        CDC memory;
+        ASSERT_TRUE(memory.CreateCompatibleDC(nullptr));
+        CBitmap selected;
+        ASSERT_TRUE(selected.CreateCompatibleBitmap(nullptr, 2, 2));
+        memory.SelectObject(&selected);
+        DrawMaskBitmap(canvas.dc(), c.at.x, c.at.y, mask, 1, 1, c.ink,
+                       c.ownContext ? &memory : nullptr);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 9; ++x)
+            {
+                const int mx = x - (c.at.x - 1);
+                const int my = y - (c.at.y - 1);
+                const bool inked = mx >= 0 && mx < 3 && mx == my;
+                EXPECT_EQ(canvas.At(x, y), inked ? c.ink : pictureAt(x, y)) << x << "," << y;
+            }
+        // The caller's context has its own bitmap back.
+        EXPECT_EQ(memory.SelectObject(static_cast<CBitmap*>(nullptr)), &selected);
+    }
+}
+
 TEST(DrawHelpersTest, FittedAndAlignedRectangles)
 {
     EXPECT_EQ(FitAspectRect(CRect(0, 0, 400, 300), 1, 1), CRect(50, 0, 350, 300));

@@ -563,11 +563,54 @@ TEST(CDCTest, BitBltCopiesBetweenContextsAndWithinOne)
     EXPECT_EQ(target.InkBox(), CRect(11, 13, 15, 16)) << target.Dump(kRed);
     EXPECT_EQ(target.Count(kRed), 12);
 
-    EXPECT_FALSE(target.dc().BitBlt(0, 0, 2, 2, &source.dc(), 0, 0, 0x00EE0086));
+    EXPECT_FALSE(target.dc().BitBlt(0, 0, 2, 2, &source.dc(), 0, 0, 0x00660046)); // SRCINVERT
     CDC noPicture;
     EXPECT_FALSE(target.dc().BitBlt(0, 0, 2, 2, &noPicture, 0, 0, SRCCOPY));
     EXPECT_TRUE(target.dc().BitBlt(0, 0, 2, 2, nullptr, 0, 0, BLACKNESS));
     EXPECT_EQ(target.Count(kBlack), 4);
+}
+
+TEST(CDCTest, SourceAndAndSourcePaintCombineEachChannel)
+{
+    // A source of 0 and 255 channels over a picture of mixed ones: AND keeps the picture's
+    // channel where the source's is 255 and clears it where 0; OR sets it where 255 and keeps
+    // it where 0.
+    const COLORREF picture = RGB(40, 130, 220);
+    struct TCase
+    {
+        DWORD rop;
+        COLORREF source;
+        COLORREF expected;
+    };
+    const TCase cases[] = {
+        {SRCAND, RGB(255, 255, 255), picture},
+        {SRCAND, RGB(0, 0, 0), RGB(0, 0, 0)},
+        {SRCAND, RGB(255, 0, 255), RGB(40, 0, 220)},
+        {SRCPAINT, RGB(0, 0, 0), picture},
+        {SRCPAINT, RGB(255, 255, 255), RGB(255, 255, 255)},
+        {SRCPAINT, RGB(0, 255, 0), RGB(40, 255, 220)},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << std::hex << c.rop << " " << c.source);
+        PaintTestCanvas source(4, 4, c.source);
+        PaintTestCanvas target(10, 10, picture);
+        ASSERT_TRUE(target.dc().BitBlt(3, 3, 4, 4, &source.dc(), 0, 0, c.rop));
+        EXPECT_EQ(target.Count(c.expected, CRect(3, 3, 7, 7)), 16);
+        // Outside the rectangle nothing changes.
+        EXPECT_EQ(target.Count(picture) + (c.expected == picture ? 0 : 16), 100);
+    }
+    // The mask idiom: AND with a mask clears its black pixels, OR with an ink that is black
+    // elsewhere colours just those.
+    PaintTestCanvas target(6, 1, picture);
+    PaintTestCanvas mask(6, 1, RGB(255, 255, 255));
+    mask.dc().SetPixel(2, 0, RGB(0, 0, 0));
+    PaintTestCanvas ink(6, 1, RGB(0, 0, 0));
+    ink.dc().SetPixel(2, 0, RGB(200, 10, 90));
+    ASSERT_TRUE(target.dc().BitBlt(0, 0, 6, 1, &mask.dc(), 0, 0, SRCAND));
+    ASSERT_TRUE(target.dc().BitBlt(0, 0, 6, 1, &ink.dc(), 0, 0, SRCPAINT));
+    EXPECT_EQ(target.At(2, 0), RGB(200, 10, 90));
+    EXPECT_EQ(target.Count(picture), 5);
 }
 
 TEST(CDCTest, BitmapsOfOtherBitCountsAreDrawnThroughACopy)

@@ -8,6 +8,7 @@
 
 #include "ui/Frame3D.h"
 
+#include "foundation/DibFiles.h"
 #include "foundation/DrawHelpers.h"
 #include "foundation/ValueScale.h"
 
@@ -56,41 +57,19 @@ private:
     int m_level;
 };
 
-/// The cursor's markers on the rulers: a triangle pointing down at the horizontal ruler
-/// (9 x 5, hot spot at its tip) and one pointing left at the vertical ruler (5 x 9, hot spot at
-/// its tip), as monochrome masks whose black pixels are drawn.
-constexpr int kMarkerLength = 9;
-constexpr int kMarkerDepth = 5;
-
+/// The cursor's markers on the rulers, monochrome masks whose black pixels are drawn: 104 a
+/// triangle pointing down at the horizontal ruler (hot spot at the middle of its bottom row),
+/// 110 one pointing left at the vertical ruler (hot spot at the middle of its left column).
 const CBitmap& RulerMarker(bool vertical)
 {
-    static const auto make = [](bool turned)
+    static const auto load = [](const char* name)
     {
-        const int w = turned ? kMarkerDepth : kMarkerLength;
-        const int h = turned ? kMarkerLength : kMarkerDepth;
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        info.bmiHeader.biWidth = w;
-        info.bmiHeader.biHeight = -h;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        void* bits = nullptr;
         auto bitmap = std::make_unique<CBitmap>();
-        if (!bitmap->CreateDIBSection(&info, &bits) || !bits)
-            return bitmap;
-        auto* pixels = static_cast<std::uint32_t*>(bits);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-            {
-                // Distance from the tip along the triangle's axis, and across it.
-                const int along = turned ? x : kMarkerDepth - 1 - y;
-                const int across = std::abs((turned ? y : x) - kMarkerLength / 2);
-                pixels[y * w + x] = across <= along ? 0x000000u : 0xFFFFFFu;
-            }
+        (void)LoadBitmapResource(name, *bitmap);
         return bitmap;
     };
-    static const std::unique_ptr<CBitmap> down = make(false);
-    static const std::unique_ptr<CBitmap> left = make(true);
+    static const std::unique_ptr<CBitmap> down = load("quenvale/bitmaps/104.bmp");
+    static const std::unique_ptr<CBitmap> left = load("quenvale/bitmaps/110.bmp");
     return vertical ? *left : *down;
 }
 

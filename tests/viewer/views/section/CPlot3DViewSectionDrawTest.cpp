@@ -393,10 +393,11 @@ TEST_F(CPlot3DViewSectionDrawTest, TheCursorCrossCrossesTheImageOnly)
         bool black;
     };
     const TMarkerPixel marks[] = {
-        {at.x, above, true},          {at.x, above - 4, true},      {at.x - 4, above - 4, true},
-        {at.x + 4, above - 4, true},  {at.x + 4, above, false},     {at.x + 5, above - 4, false},
-        {beside, at.y, true},         {beside + 4, at.y, true},     {beside + 4, at.y - 4, true},
-        {beside + 4, at.y + 4, true}, {beside, at.y + 4, false},    {beside + 4, at.y + 5, false},
+        {at.x, above, true},          {at.x, above - 4, true},      {at.x - 3, above - 4, true},
+        {at.x + 3, above - 4, true},  {at.x + 3, above, false},     {at.x + 4, above - 4, false},
+        {at.x - 1, above - 1, false}, {beside, at.y, true},         {beside + 4, at.y, true},
+        {beside + 4, at.y - 3, true}, {beside + 4, at.y + 3, true}, {beside, at.y + 3, false},
+        {beside + 4, at.y + 4, false}, {beside + 1, at.y - 1, false},
     };
     for (const TMarkerPixel& m : marks)
         EXPECT_EQ(canvas.At(m.x, m.y) == kBlack, m.black) << m.x << ", " << m.y;
