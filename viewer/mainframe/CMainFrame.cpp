@@ -149,12 +149,12 @@ void CMainFrame::ShowInfoBar(bool show)
 
 void CMainFrame::ShowProbeBar(bool show)
 {
-    m_host.ShowBar(EDialogBar::Probe, show);
+    ShowBar(EDialogBar::Probe, show);
 }
 
 void CMainFrame::ShowVisualBar(bool show)
 {
-    m_host.ShowBar(EDialogBar::Visual, show);
+    ShowBar(EDialogBar::Visual, show);
 }
 
 void CMainFrame::HideTransientBar()
@@ -204,7 +204,7 @@ bool CMainFrame::ToggleBar(EDialogBar bar)
 {
     if (!m_host.HasBar(bar))
         return false;
-    m_host.ShowBar(bar, !m_host.IsBarShown(bar));
+    ShowBar(bar, !m_host.IsBarShown(bar));
     return true;
 }
 
@@ -303,7 +303,7 @@ CFloatingFrame* CMainFrame::CreateModelFrame()
 {
     CFloatingFrame* frame = Create(std::make_unique<CModelFrame>(GetScreenSize()),
                                    m_layout.GetModelFramePlacement(), false);
-    m_host.ShowBar(EDialogBar::Visual, true);
+    ShowBar(EDialogBar::Visual, true);
     return frame;
 }
 
@@ -317,8 +317,8 @@ CFloatingFrame* CMainFrame::CreateSectionFrame()
         m_layout.ReleaseSectionFramePlacement(placement);
         return nullptr;
     }
-    m_host.ShowBar(EDialogBar::Probe, true);
-    m_host.ShowBar(EDialogBar::Section, true);
+    ShowBar(EDialogBar::Probe, true);
+    ShowBar(EDialogBar::Section, true);
     return frame;
 }
 
@@ -400,6 +400,9 @@ bool CMainFrame::AddFloatingFrame(std::unique_ptr<CFloatingFrame> owned, CWndPla
     {
         // A frame saved minimised comes back as a normal window.
         window->ApplyPlacement(PlacementRect(*placement), placement->m_state == 1);
+        // Bars without a place of their own still go beside the palette.
+        if (frame->GetKind() == EFloatingFrameKind::Palette)
+            PlaceUnplacedBarsBeside(window->GetWindowRect());
     }
     if (placement && placement->m_bKeepOnTop == 1)
         window->SetTopmost(true);
@@ -552,7 +555,31 @@ void CMainFrame::ResetAll()
     }
 }
 
-void CMainFrame::PlaceBarsBeside(const CRect& palette)
+bool CMainFrame::HasKeptPlace(EDialogBar bar)
+{
+    CWndPlacement* kept = nullptr;
+    if (bar == EDialogBar::Probe)
+        kept = m_layout.GetProbeWindowPlacement();
+    else if (bar == EDialogBar::Section)
+        kept = m_layout.GetSectionInfoBarPlacement();
+    else if (bar == EDialogBar::Visual)
+        kept = m_layout.GetVisualBarPlacement();
+    else if (bar == EDialogBar::Transient)
+        kept = m_layout.GetTransientBarPlacement();
+    // What the bars place themselves at when they are made.
+    return !kept || (kept->m_left < kept->m_right && kept->m_top < kept->m_bottom);
+}
+
+void CMainFrame::ShowBar(EDialogBar bar, bool show)
+{
+    const CFloatingFrame* palette = FindKind(EFloatingFrameKind::Palette);
+    if (show && palette && palette->GetWindow() && m_host.HasBar(bar) &&
+        !m_host.IsBarShown(bar) && !HasKeptPlace(bar))
+        PlaceBarsBeside(palette->GetWindow()->GetWindowRect(), bar);
+    m_host.ShowBar(bar, show);
+}
+
+void CMainFrame::PlaceBarsBeside(const CRect& palette, std::optional<EDialogBar> only)
 {
     TPaletteBars bars;
     bars.probe = m_host.GetBarSize(EDialogBar::Probe);
@@ -560,13 +587,21 @@ void CMainFrame::PlaceBarsBeside(const CRect& palette)
     bars.visual = m_host.GetBarSize(EDialogBar::Visual);
     bars.transient = m_host.GetBarSize(EDialogBar::Transient);
     const TPaletteBarPlaces places = PlaceBarsBesidePalette(palette, bars, GetScreenSize().cx);
-    const auto move = [this](EDialogBar bar, const std::optional<CPoint>& place)
+    const auto move = [&](EDialogBar bar, const std::optional<CPoint>& place)
     {
-        if (place)
+        if (place && (!only || *only == bar))
             m_host.MoveBar(bar, *place);
     };
     move(EDialogBar::Probe, places.probe);
     move(EDialogBar::Section, places.section);
     move(EDialogBar::Visual, places.visual);
     move(EDialogBar::Transient, places.transient);
+}
+
+void CMainFrame::PlaceUnplacedBarsBeside(const CRect& palette)
+{
+    for (const EDialogBar bar :
+         {EDialogBar::Probe, EDialogBar::Section, EDialogBar::Visual, EDialogBar::Transient})
+        if (!HasKeptPlace(bar))
+            PlaceBarsBeside(palette, bar);
 }

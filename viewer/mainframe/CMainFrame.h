@@ -158,7 +158,15 @@ private:
     /// The place of a frame without a saved one: first in the list, centred, or beside the
     /// frame before it.
     CRect NewFrameRect(const CFloatingFrame& frame) const;
-    void PlaceBarsBeside(const CRect& palette);
+    /// Moves the bars (or the one given) to their places beside the palette frame's rectangle.
+    void PlaceBarsBeside(const CRect& palette, std::optional<EDialogBar> only = std::nullopt);
+    /// PlaceBarsBeside for each bar without a place of its own kept.
+    void PlaceUnplacedBarsBeside(const CRect& palette);
+    /// Whether the profile keeps a rectangle for the bar (the bars without one: always).
+    bool HasKeptPlace(EDialogBar bar);
+    /// Shows or hides a bar. A bar shown while hidden that has no place of its own kept goes
+    /// where it would go beside the palette frame, when there is one.
+    void ShowBar(EDialogBar bar, bool show);
     CSize GetScreenSize() const;
     CFloatingFrame* FindKind(EFloatingFrameKind kind) const;
 

@@ -25,6 +25,8 @@
 
 #include "viewer/fields/CPlotSection.h"
 
+#include "viewer/app/CFrameLayout.h"
+
 #include "foundation/CUnitsTable.h"
 #include "foundation/dialogs/ClipboardUtils.h"
 
@@ -308,5 +310,86 @@ TEST_F(CSectionBarsGuiTest, TheProbeBarFollowsThePointerAndTheSliderMovesTheSect
     if (const char* shot = std::getenv("QUENVALE_BARS_SHOT"))
         SaveWholeScreen(shot);
 }
+
+} // namespace
+
+namespace
+{
+
+/// Each case starts the program afresh.
+class CFirstBarPlaceGuiTest : public CSectionBarsGuiTest, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(CFirstBarPlaceGuiTest, TheSectionBarWithoutAPlaceOfItsOwnComesUpBesideThePalette)
+{
+    // A file opened with no place kept for the section bar brings up its 3-D, section and
+    // palette windows and the section's bars; the palette has a place of its own or not.
+    const bool paletteKept = GetParam();
+    const std::string path = (m_folder.Path() / "first.plt").string();
+    std::string cause;
+    ASSERT_TRUE(CPlotFileWriter::Write(path, BlockModel(), cause)) << cause;
+    quenvale::TAppObjOptions options;
+    options.configFolder = m_folder.Path() / "config";
+    options.crashDataFolder = m_folder.Path() / "data";
+    options.installCrashHandlers = false;
+    options.socketPath = m_folder.Path() / "quenvale";
+    m_viewer = std::make_unique<quenvale::CAppObj>(std::move(options));
+    ASSERT_TRUE(m_viewer->InitInstance());
+    CFrameLayout& layout = *m_viewer->GetSettings().frameLayout;
+    if (paletteKept)
+        layout.GetPaletteFramePlacement()->SetNormal(640, 300, 770, 700);
+    ASSERT_EQ(layout.GetSectionInfoBarPlacement()->m_state, -1);
+    m_frame = new quenvale::CWxMainFrame(*m_viewer);
+    m_frame->Show();
+    ASSERT_TRUE(m_viewer->OpenDocumentFile(path.c_str()));
+    CSectionInfoBar* sectionBar = m_frame->GetSectionBar();
+    quenvale::CWxFloatingFrame* palette = Window(EFloatingFrameKind::Palette);
+    quenvale::CWxFloatingFrame* model3d = Window(EFloatingFrameKind::Model);
+    ASSERT_TRUE(sectionBar && palette && model3d);
+    ASSERT_TRUE(WaitFor(
+        [&]
+        {
+            wxYield();
+            return sectionBar->IsWindowVisible() && palette->IsShownOnScreen() &&
+                   model3d->IsShownOnScreen();
+        },
+        10));
+    for (int i = 0; i < 20; ++i)
+    {
+        wxYield();
+        wxMilliSleep(10);
+    }
+    if (const char* shot = std::getenv("QUENVALE_BARS_SHOT_FIRST"))
+        SaveWholeScreen(std::string(shot) + (paletteKept ? "-kept" : "-fresh") + ".ppm");
+    const wxRect paletteRect = palette->GetScreenRect();
+    CRect bar;
+    sectionBar->GetWindowRect(&bar);
+    EXPECT_EQ(bar.TopLeft(), CPoint(paletteRect.GetRight() + 1 + 12, paletteRect.GetTop() + 6))
+        << "palette " << paletteRect.x << "," << paletteRect.y << " " << paletteRect.width << "x"
+        << paletteRect.height;
+    const wxRect modelRect = model3d->GetScreenRect();
+    EXPECT_FALSE(modelRect.Intersects(wxRect(bar.left, bar.top, bar.Width(), bar.Height())))
+        << "over the 3-D frame at " << bar.left << "," << bar.top;
+    // Every radio and check box of the bar gets at least the width its box and text need (a
+    // narrower one is allocated a negative size), shown or not. (The push-like R box is
+    // left out: the toolkit gives it a push button's default width as its best.)
+    for (const int id :
+         {CSectionInfoBar::kAxisX, CSectionInfoBar::kAxisY, CSectionInfoBar::kAxisZ,
+          CSectionInfoBar::kClip, CSectionInfoBar::kClipPlus,
+          CSectionInfoBar::kClipMinus, CSectionInfoBar::kModeVariable,
+          CSectionInfoBar::kModeObject, CSectionInfoBar::kVariableMin,
+          CSectionInfoBar::kVariableMax, CSectionInfoBar::kObjectMin,
+          CSectionInfoBar::kObjectCentre, CSectionInfoBar::kObjectMax})
+    {
+        CWnd* control = sectionBar->GetDlgItem(id);
+        wxWindow* window = control ? ToolkitWindow(*control) : nullptr;
+        ASSERT_TRUE(window) << id;
+        EXPECT_GE(window->GetSize().x, window->GetBestSize().x)
+            << id << ": " << window->GetSize().x << " of " << window->GetBestSize().x;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(PaletteKeptOrNot, CFirstBarPlaceGuiTest, ::testing::Values(false, true));
 
 } // namespace

@@ -152,6 +152,65 @@ TEST(CMainFrameTest, AnEmptyProfilePutsFramesBelowAndBesideTheMainFrame)
     EXPECT_TRUE(viewer.host.m_barsShown[EDialogBar::Section]);
 }
 
+TEST(CMainFrameTest, BarsWithoutAPlaceOfTheirOwnGoBesideAPaletteWithOne)
+{
+    // The palette keeps its place (600, 300); beside it the probe bar goes below, the others in
+    // a column to its right (the bars are 200 x 100).
+    const CRect palette(600, 300, 734, 700);
+    const std::map<EDialogBar, CPoint> beside = {{EDialogBar::Probe, CPoint(603, 706)},
+                                                 {EDialogBar::Section, CPoint(746, 306)},
+                                                 {EDialogBar::Visual, CPoint(746, 416)},
+                                                 {EDialogBar::Transient, CPoint(746, 526)}};
+    struct TCase
+    {
+        const char* name;
+        bool sectionBarKept;  // the profile keeps a rectangle for the section bar
+        bool paletteFirst;    // the palette comes up before the 3-D and section frames
+        std::set<EDialogBar> moved;
+    };
+    const TCase cases[] = {
+        {"none kept, palette last", false, false,
+         {EDialogBar::Probe, EDialogBar::Section, EDialogBar::Visual, EDialogBar::Transient}},
+        {"none kept, palette first", false, true,
+         {EDialogBar::Probe, EDialogBar::Section, EDialogBar::Visual, EDialogBar::Transient}},
+        {"the section bar's kept", true, false,
+         {EDialogBar::Probe, EDialogBar::Visual, EDialogBar::Transient}},
+        {"the section bar's kept, palette first", true, true,
+         {EDialogBar::Probe, EDialogBar::Visual, EDialogBar::Transient}},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TViewer viewer;
+        SetPlacement(*viewer.layout.GetPaletteFramePlacement(), 0, palette);
+        if (c.sectionBarKept)
+            SetPlacement(*viewer.layout.GetSectionInfoBarPlacement(), 0, CRect(5, 5, 205, 105));
+        if (c.paletteFirst)
+            ASSERT_TRUE(viewer.frame.CreatePaletteFrame());
+        ASSERT_TRUE(viewer.frame.CreateModelFrame());
+        ASSERT_TRUE(viewer.frame.CreateSectionFrame());
+        if (!c.paletteFirst)
+            ASSERT_TRUE(viewer.frame.CreatePaletteFrame());
+        std::set<EDialogBar> moved;
+        for (const auto& [bar, place] : viewer.host.m_barPlaces)
+        {
+            moved.insert(bar);
+            EXPECT_EQ(place, beside.at(bar)) << int(bar);
+        }
+        EXPECT_EQ(moved, c.moved);
+        EXPECT_TRUE(viewer.host.m_barsShown[EDialogBar::Section]);
+
+        // A shown bar stays where the user has put it when the next section frame comes up.
+        viewer.host.m_barPlaces.clear();
+        ASSERT_TRUE(viewer.frame.CreateSectionFrame());
+        EXPECT_TRUE(viewer.host.m_barPlaces.empty());
+        // Shown again after hiding, a bar without a place kept goes beside the palette again.
+        viewer.host.m_barsShown[EDialogBar::Probe] = false;
+        ASSERT_TRUE(viewer.frame.CreateSectionFrame());
+        EXPECT_EQ(viewer.host.m_barPlaces.count(EDialogBar::Probe), 1u);
+    }
+}
+
 TEST(CMainFrameTest, TheMainFrameStartsAtItsSavedCornerOrAtOneOne)
 {
     const struct
