@@ -10,6 +10,7 @@
 #include "platform/CResourceStore.h"
 #include "platform/image/BmpFile.h"
 #include "platform/image/ImageExport.h"
+#include "platform/image/ImageImport.h"
 #include "platform/paint/CBitmap.h"
 
 #include <sys/mman.h>
@@ -161,6 +162,34 @@ bool LoadBitmapResource(std::string_view name, CBitmap& bitmap)
     }
     std::memcpy(bits, info.bits,
                 static_cast<std::size_t>(info.stride) * static_cast<std::size_t>(info.height));
+    return true;
+}
+
+bool LoadPictureResource(std::string_view name, CBitmap& bitmap)
+{
+    const std::optional<std::string_view> found = CResourceStore::Find(name);
+    if (!found || found->empty())
+        return false;
+    TDibImage image;
+    if (!DecodeImage(reinterpret_cast<const std::uint8_t*>(found->data()), found->size(),
+                     std::string(name), image) ||
+        image.width <= 0 || image.height <= 0)
+        return false;
+    (void)bitmap.DeleteObject();
+    if (!bitmap.CreateCompatibleBitmap(nullptr, image.width, image.height))
+        return false;
+    std::vector<std::uint32_t> row(static_cast<std::size_t>(image.width));
+    for (int y = 0; y < image.height; ++y)
+    {
+        for (int x = 0; x < image.width; ++x)
+        {
+            // Blue, green, red.
+            const std::uint8_t* p = image.PixelFromTop(x, y);
+            row[static_cast<std::size_t>(x)] = (static_cast<std::uint32_t>(p[2]) << 16) |
+                                               (static_cast<std::uint32_t>(p[1]) << 8) | p[0];
+        }
+        bitmap.WriteRowRgb(y, row.data(), nullptr);
+    }
     return true;
 }
 

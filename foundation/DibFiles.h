@@ -34,6 +34,12 @@ class TWinDIB;
 /// when the resource was refused and empty when the bitmap could not be made.
 [[nodiscard]] bool LoadBitmapResource(std::string_view name, CBitmap& bitmap);
 
+/// Decodes the compiled-in picture of that resource path (a PNG or any other format the
+/// picture import reads) into `bitmap`, made anew as 32 bits a pixel. False, `bitmap` left as
+/// it was, when there is no such resource or it does not decode (empty when the bitmap itself
+/// could not be made).
+[[nodiscard]] bool LoadPictureResource(std::string_view name, CBitmap& bitmap);
+
 /// The bitmap file of `dib`: the file header, the info header (with the masks when its
 /// compression is bit fields) and the colour table as the bitmap holds them, then its rows.
 /// Empty for a bitmap that was never created.

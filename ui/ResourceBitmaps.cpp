@@ -2,7 +2,11 @@
 // pictures off the user-interface thread.
 #include "ui/ResourceBitmaps.h"
 
+#include "foundation/DibFiles.h"
+
 #include "platform/window/CImageList.h"
+
+#include <cstdio>
 
 #include <map>
 #include <mutex>
@@ -39,6 +43,22 @@ void AddResourceBitmap(UINT id, const CBitmap& bitmap)
     for (int y = 0; y < stored.height; ++y)
         bitmap.ReadRowRgb(y, &stored.pixels[static_cast<size_t>(y) * stored.width]);
     Table()[id] = std::move(stored);
+}
+
+bool AddPngResourceBitmap(const char* program, UINT id)
+{
+    {
+        const std::lock_guard<std::mutex> guard(TableLock());
+        if (Table().count(id))
+            return true;
+    }
+    char path[64];
+    std::snprintf(path, sizeof path, "%s/png/%u.png", program, id);
+    CBitmap bitmap;
+    if (!LoadPictureResource(path, bitmap))
+        return false;
+    AddResourceBitmap(id, bitmap);
+    return true;
 }
 
 bool LoadResourceBitmap(UINT id, CBitmap& bitmap)

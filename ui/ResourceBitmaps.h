@@ -21,6 +21,10 @@ struct TRgbPicture
 /// Stores a copy of the bitmap under the id, in place of one stored before. A bitmap that
 /// was not created removes the id.
 void AddResourceBitmap(UINT id, const CBitmap& bitmap);
+/// Stores the program's picture "<program>/png/<id>.png" under the id unless a picture is
+/// stored under it already; false when there is none and the file is missing or does not
+/// decode.
+bool AddPngResourceBitmap(const char* program, UINT id);
 /// Makes `bitmap` a 32-bit copy of the picture stored under the id; false (and `bitmap` left
 /// as it was) when there is none.
 [[nodiscard]] bool LoadResourceBitmap(UINT id, CBitmap& bitmap);

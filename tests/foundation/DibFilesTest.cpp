@@ -491,6 +491,26 @@ TEST(DibFiles, CompiledInBitmapsLoadAsPackedBitmaps)
     EXPECT_FALSE(LoadDibResource("quenvale/strings.txt", dib));
 }
 
+TEST(DibFiles, CompiledInPicturesDecodeTopRowFirst)
+{
+    // The section bar's start picture: a green triangle pointing right on magenta, its tip
+    // at the middle row's right.
+    CBitmap picture;
+    ASSERT_TRUE(LoadPictureResource("quenvale/png/370.png", picture));
+    EXPECT_EQ(picture.GetWidth(), 16);
+    EXPECT_EQ(picture.GetHeight(), 16);
+    EXPECT_EQ(picture.GetPixelColor(0, 0), RGB(255, 0, 255));
+    EXPECT_EQ(picture.GetPixelColor(4, 2), RGB(0, 150, 0));
+    EXPECT_EQ(picture.GetPixelColor(11, 7), RGB(0, 150, 0));
+    EXPECT_EQ(picture.GetPixelColor(12, 2), RGB(255, 0, 255));
+    // No picture, or bytes that are none, leave the bitmap as it was.
+    for (const char* name : {"quenvale/png/none.png", "quenvale/strings.txt"})
+    {
+        EXPECT_FALSE(LoadPictureResource(name, picture)) << name;
+        EXPECT_EQ(picture.GetWidth(), 16) << name;
+    }
+}
+
 TEST(DibFiles, CompiledInMasksLoadIntoBitmapsWithTheirRowsTheRightWayUp)
 {
     // The section view's ruler markers: one-bit masks whose black pixels form triangles

@@ -338,4 +338,25 @@ TEST_F(CProbeWndTest, AddAsksTheSectionViewAndTheUnitLabelsFollowTheUnits)
     EXPECT_EQ(m_placement.m_top, 50);
 }
 
+TEST_F(CProbeWndTest, TheButtonsShowTheirPicturesWithMagentaShowingThrough)
+{
+    struct TCase
+    {
+        int id;
+        COLORREF ink; // a colour only that picture has
+    };
+    const TCase cases[] = {
+        {ProbeBar::kAdd, RGB(220, 40, 40)},     // the probe's red diamond
+        {ProbeBar::kCopy, RGB(90, 90, 90)},     // the sheets' grey lines
+        {ProbeBar::kCopyAll, RGB(40, 80, 200)}, // the blue headings
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.id);
+        EXPECT_GT(section_bar_test::CountPainted(*m_bar, c.id, c.ink), 3);
+        EXPECT_EQ(section_bar_test::CountPainted(*m_bar, c.id, RGB(255, 0, 255)), 0);
+    }
+    EXPECT_EQ(section_bar_test::CountPainted(*m_bar, ProbeBar::kCopy, RGB(40, 80, 200)), 0);
+}
+
 } // namespace

@@ -462,4 +462,22 @@ TEST_F(CSectionInfoBarTest, TheObjectButtonChoosesTheAlignmentObjectInSelectObje
     }
 }
 
+TEST_F(CSectionInfoBarTest, GoShowsStartOrStopAndTheFilmButtonItsPicture)
+{
+    constexpr COLORREF kGreen = RGB(0, 150, 0); // the start triangle
+    constexpr COLORREF kRed = RGB(200, 30, 30); // the stop square
+    using section_bar_test::CountPainted;
+    EXPECT_GT(CountPainted(*m_bar, SectionBar::kGo, kGreen), 10);
+    EXPECT_EQ(CountPainted(*m_bar, SectionBar::kGo, kRed), 0);
+    EXPECT_GT(CountPainted(*m_bar, SectionBar::kAvi, RGB(120, 170, 230)), 10);
+    ASSERT_TRUE(CHeadlessHost::Click(*m_bar, SectionBar::kGo));
+    ASSERT_TRUE(m_bar->IsRunning());
+    EXPECT_GT(CountPainted(*m_bar, SectionBar::kGo, kRed), 10);
+    EXPECT_EQ(CountPainted(*m_bar, SectionBar::kGo, kGreen), 0);
+    ASSERT_TRUE(CHeadlessHost::Click(*m_bar, SectionBar::kGo));
+    EXPECT_GT(CountPainted(*m_bar, SectionBar::kGo, kGreen), 10);
+    for (const int id : {SectionBar::kGo, SectionBar::kAvi})
+        EXPECT_EQ(CountPainted(*m_bar, id, RGB(255, 0, 255)), 0) << id;
+}
+
 } // namespace

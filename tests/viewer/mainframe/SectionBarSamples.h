@@ -1,11 +1,14 @@
 // A result of our own for the tests of the bars that follow the current section: fields
 // linear in x, y and z (so that a mean over a rectangle is the value at its centre) over three
-// time steps.
+// time steps; and the pixels of a colour in a bar's control as the headless host paints it.
 #pragma once
 
 #include "tests/viewer/reader/PlotFileSamples.h"
 
 #include "foundation/TPoint3D.h"
+
+#include "platform/paint/CBitmap.h"
+#include "platform/window/CHeadlessHost.h"
 
 namespace section_bar_test
 {
@@ -44,6 +47,21 @@ inline TPlotFileModel ThreeStepModel()
 inline double FieldAt(double base, int s, const TPoint3D& p)
 {
     return base + 100.0 * s + 2.0 * p.x + 10.0 * p.y + 100.0 * p.z;
+}
+
+/// The pixels of exactly `colour` in the control as painted over a grey background; -1 when
+/// it cannot be painted.
+inline int CountPainted(CWnd& dialog, int id, COLORREF colour)
+{
+    CWnd* control = dialog.GetDlgItem(id);
+    CBitmap picture;
+    if (!control || !CHeadlessHost::RenderWindow(*control, picture, RGB(128, 128, 128)))
+        return -1;
+    int count = 0;
+    for (int y = 0; y < picture.GetHeight(); ++y)
+        for (int x = 0; x < picture.GetWidth(); ++x)
+            count += (picture.GetPixelColor(x, y) & 0xFFFFFF) == colour;
+    return count;
 }
 
 } // namespace section_bar_test

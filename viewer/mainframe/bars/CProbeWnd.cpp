@@ -15,6 +15,8 @@
 
 #include "viewer/dialogs/ViewerDialogTemplate.h"
 
+#include "ui/ResourceBitmaps.h"
+
 #include "foundation/CUnitsTable.h"
 #include "foundation/dialogs/ClipboardUtils.h"
 
@@ -150,6 +152,19 @@ BOOL CProbeWnd::OnInitDialog()
     SetDlgItemText(kScalarLabel, unitOnly);
     SetDlgItemText(kVectorLabel, unitOnly);
     BindLabels();
+    // The three buttons show pictures 471 to 473, magenta showing through.
+    const struct
+    {
+        int id;
+        UINT picture;
+    } pictures[] = {{kAdd, kAddPicture}, {kCopy, kCopyPicture}, {kCopyAll, kCopyAllPicture}};
+    for (std::size_t i = 0; i < std::size(pictures); ++i)
+        if (AddPngResourceBitmap("quenvale", pictures[i].picture) &&
+            m_buttons[i].SubclassDlgItem(pictures[i].id, this))
+        {
+            m_buttons[i].SetBitmap(pictures[i].picture, RGB(255, 0, 255));
+            m_buttons[i].SetTextStyle(FooButton::kNoText);
+        }
     (void)m_tips.Create(this);
     for (const TProbeTip& tip : kProbeTips)
         if (CWnd* control = GetDlgItem(tip.id))

@@ -11,6 +11,8 @@
 #include "foundation/dialogs/CUnitLabel.h"
 #include "foundation/dialogs/IUnitLabelListener.h"
 
+#include "ui/FooButton.h"
+
 #include "platform/CString.h"
 #include "platform/window/CDialog.h"
 #include "platform/window/CToolTipCtrl.h"
@@ -61,6 +63,10 @@ public:
     static constexpr int kAdd = 1119;
     static constexpr int kCopy = 1116;
     static constexpr int kCopyAll = 1117;
+    /// The pictures of Add, Copy and Copy All.
+    static constexpr UINT kAddPicture = 471;
+    static constexpr UINT kCopyPicture = 472;
+    static constexpr UINT kCopyAllPicture = 473;
     static constexpr int kPositionLabel = 1120;
     static constexpr int kPositionX = 1121;
     static constexpr int kPositionY = 1123;
@@ -157,6 +163,8 @@ private:
     CUnitLabel m_vectorLabel;
     bool m_labelsBound = false;
     CToolTipCtrl m_tips;
+    /// Add, Copy and Copy All, each showing its picture (the id of its control's bitmap).
+    FooButton m_buttons[3];
     CObjManNode* m_subject = nullptr;
     std::unique_ptr<CObjManProbe> m_wrapper;
     TPoint3D m_trackedPoint;

@@ -16,6 +16,8 @@
 #include "viewer/dialogs/CSelectObjectDlg.h"
 #include "viewer/dialogs/ViewerDialogTemplate.h"
 
+#include "ui/ResourceBitmaps.h"
+
 #include "foundation/CUnitsTable.h"
 
 #include "platform/NumberText.h"
@@ -23,6 +25,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <tuple>
 
 namespace
 {
@@ -153,6 +156,16 @@ BOOL CSectionInfoBar::OnInitDialog()
         m_speedSlider.SetPos(m_speed);
     }
     CheckDlgButton(kRepeat, m_repeat ? 1 : 0);
+    // GO and the film button show pictures, magenta showing through.
+    for (const UINT picture : {kGoPicture, kStopPicture, kAviPicture})
+        (void)AddPngResourceBitmap("quenvale", picture);
+    for (auto [button, id, picture] : {std::tuple{&m_goButton, kGo, kGoPicture},
+                                       std::tuple{&m_aviButton, kAvi, kAviPicture}})
+        if (button->SubclassDlgItem(id, this))
+        {
+            button->SetBitmap(picture, RGB(255, 0, 255));
+            button->SetTextStyle(FooButton::kNoText);
+        }
     (void)m_tips.Create(this);
     for (const TSectionBarTip& tip : kSectionBarTips)
         if (CWnd* control = GetDlgItem(tip.id))
@@ -308,6 +321,8 @@ void CSectionInfoBar::UpdateAlignmentControls()
                                (variableMode && m_variableChoice >= 0)));
     EnableDlgItem(kGo, m_section != nullptr);
     SetDlgItemText(kGo, m_running ? "STOP" : "GO");
+    if (m_goButton.GetSafeHwnd())
+        m_goButton.SetBitmap(m_running ? kStopPicture : kGoPicture, RGB(255, 0, 255));
     if (m_section)
     {
         CheckRadioButton(kClipPlus, kClipMinus,

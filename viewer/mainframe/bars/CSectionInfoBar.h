@@ -10,6 +10,8 @@
 #include "foundation/dialogs/CUnitLabel.h"
 #include "foundation/dialogs/IUnitLabelListener.h"
 
+#include "ui/FooButton.h"
+
 #include "platform/CString.h"
 #include "platform/window/CComboBox.h"
 #include "platform/window/CDialog.h"
@@ -58,6 +60,10 @@ public:
     static constexpr int kObjectCentre = 1158;
     static constexpr int kObjectMax = 1159;
     static constexpr UINT_PTR kSweepTimer = 13123;
+    /// The pictures of GO (idle and running) and of the film button.
+    static constexpr UINT kGoPicture = 370;
+    static constexpr UINT kStopPicture = 371;
+    static constexpr UINT kAviPicture = 383;
     /// The command by which the active view films the recorded sweep.
     static constexpr UINT kAviSectionCommand = 33171;
     static constexpr int kLengthQuantity = 9;
@@ -184,6 +190,8 @@ private:
     CSliderCtrl m_positionSlider;
     CSliderCtrl m_speedSlider;
     CToolTipCtrl m_tips;
+    FooButton m_goButton;
+    FooButton m_aviButton;
     CUnitLabel m_positionLabel;
     bool m_labelBound = false;
     bool m_modeless = false;
