@@ -309,6 +309,26 @@ TEST_F(CSectionBarsGuiTest, TheProbeBarFollowsThePointerAndTheSliderMovesTheSect
         << "the 3-D picture did not change";
     if (const char* shot = std::getenv("QUENVALE_BARS_SHOT"))
         SaveWholeScreen(shot);
+
+    // The Clip box: the section cuts the block away on its upper side, and the picture comes
+    // back when the box is cleared.
+    CWnd* clip = sectionBar->GetDlgItem(CSectionInfoBar::kClip);
+    ASSERT_TRUE(clip);
+    ASSERT_TRUE(ClickUntil(input, *clip, [&] { return section->GetClip(); }));
+    std::vector<std::uint32_t> clipped;
+    EXPECT_TRUE(WaitFor(
+        [&]
+        {
+            clipped = Middle(*canvas);
+            return clipped != after;
+        },
+        5))
+        << "clipping did not change the 3-D picture";
+    if (const char* shot = std::getenv("QUENVALE_BARS_SHOT_CLIP"))
+        SaveWholeScreen(shot);
+    ASSERT_TRUE(ClickUntil(input, *clip, [&] { return !section->GetClip(); }));
+    EXPECT_TRUE(WaitFor([&] { return Middle(*canvas) == after; }, 5))
+        << "the picture did not come back without clipping";
 }
 
 } // namespace
