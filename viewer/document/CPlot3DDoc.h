@@ -397,7 +397,12 @@ public:
     void SetSectionPlane(int normal, double position, CPlotSection* section);
     /// Steps 0, 1, 2 move by 2 %, 0.2 % and 10 % of the extent, 3 and 4 go to its ends; a null
     /// section means the current one.
-    void StepSectionPosition(CPlotSection* section, bool upward, int step);
+    void StepSection(bool upward, int step, CPlotSection* section);
+    /// StepSection as the views' keys call it, the section first.
+    void StepSectionPosition(CPlotSection* section, bool upward, int step)
+    {
+        StepSection(upward, step, section);
+    }
     void SetSectionScalarVariable(CSVarDescriptor* variable, CPlotSection* section);
     void SetSectionVectorVariable(CVVarDescriptor* variable, CPlotSection* section);
     void SetSectionVectorColorVariable(CSVarDescriptor* variable, CPlotSection* section);

@@ -302,7 +302,7 @@ void CPlot3DDoc::SetSectionPlane(int normal, double position, CPlotSection* sect
     EndStateChange();
 }
 
-void CPlot3DDoc::StepSectionPosition(CPlotSection* section, bool upward, int step)
+void CPlot3DDoc::StepSection(bool upward, int step, CPlotSection* section)
 {
     if (!section)
         section = GetCurrentSection();

@@ -181,7 +181,7 @@ TEST_F(CPlot3DDocSectionsTest, DeletingTheCurrentSectionClearsIt)
     EXPECT_EQ(view.m_hints[0] & (CPlot3DDoc::hintCurrentSection | CPlot3DDoc::hintSections),
               CPlot3DDoc::hintCurrentSection | CPlot3DDoc::hintSections);
     // Section operations without a current section do nothing.
-    doc.StepSectionPosition(nullptr, true, 0);
+    doc.StepSection(true, 0, nullptr);
     doc.SetSectionScalarVariable(nullptr, nullptr);
     doc.RemoveView(&view);
 }
@@ -231,15 +231,15 @@ TEST_F(CPlot3DDocSectionsTest, PlaneStepsClampToTheDomainAndSkipNoChanges)
     ASSERT_NE(section, nullptr);
     CHintRecorder view;
     doc.AddView(&view);
-    doc.StepSectionPosition(nullptr, true, 3);
+    doc.StepSection(true, 3, nullptr);
     EXPECT_EQ(section->GetPosition(), 0.0);
     EXPECT_EQ(view.m_hints, std::vector<std::uint32_t>{CPlot3DDoc::hintSectionPlane |
                                                        CPlot3DDoc::hintCurrentSectionMoved});
     view.m_hints.clear();
-    doc.StepSectionPosition(nullptr, false, 2); // below the lower bound: clamped, unchanged
+    doc.StepSection(false, 2, nullptr); // below the lower bound: clamped, unchanged
     EXPECT_EQ(section->GetPosition(), 0.0);
     EXPECT_TRUE(view.m_hints.empty());
-    doc.StepSectionPosition(nullptr, true, 2);
+    doc.StepSection(true, 2, nullptr);
     EXPECT_DOUBLE_EQ(section->GetPosition(), 0.1);
     view.m_hints.clear();
     doc.SetSectionPlane(0, 9.0, section);
