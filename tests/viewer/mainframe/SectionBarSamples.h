@@ -9,6 +9,7 @@
 
 #include "platform/paint/CBitmap.h"
 #include "platform/window/CHeadlessHost.h"
+#include "platform/window/CWnd.h"
 
 namespace section_bar_test
 {
