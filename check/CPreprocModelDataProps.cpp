@@ -62,8 +62,8 @@ namespace
 constexpr int kQuantityLength = 9;
 constexpr int kQuantityMassFlow = 11;
 constexpr int kQuantityPressure = 15;
-constexpr int kQuantityVelocity = 24;
-constexpr int kQuantityKinematicViscosity = 26;
+constexpr int kQuantityVelocity = 25;
+constexpr int kQuantityKinematicViscosity = 27;
 
 /// The fixed largest fan velocity, m/s.
 constexpr double kFanVelocityMaximum = 1000.0;

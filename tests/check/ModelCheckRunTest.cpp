@@ -34,6 +34,9 @@
 #include "model/tree/CPackageObj.h"
 
 #include "foundation/CPieceLinearFunc.h"
+#include "foundation/CUnitsTable.h"
+#include "foundation/TQuantityDef.h"
+#include "foundation/TUnitDef.h"
 #include "foundation/ObjRefHolder.h"
 #include "foundation/TObjRef.h"
 #include "foundation/UpdateHints.h"
@@ -153,6 +156,17 @@ protected:
         for (const CCompPropsConflict* record : Records<CCompPropsConflict>(MODEL_ERROR_PROPS_CONFLICT))
             codes.push_back(record->m_nCode);
         return codes;
+    }
+
+    /// The name of the unit the document shows the quantity in.
+    std::string UnitOf(const char* quantity) const
+    {
+        const CUnitsTable& units = m_doc.GetUnitsTable();
+        for (int q = 0; q < units.GetQuantityCount(); ++q)
+            if (units.GetQuantity(q)->GetName() == quantity)
+                return units.GetQuantity(q)->GetSelectedUnit()->GetName().GetString();
+        ADD_FAILURE() << "no quantity " << quantity;
+        return {};
     }
 
     std::vector<std::string> MiscTexts() const
@@ -287,8 +301,10 @@ TEST_F(ModelCheckRunTest, FanVelocityAgainstTheThresholdAndTheMaximum)
         if (c.conflicts)
         {
             EXPECT_EQ(conflicts[0]->m_nCode, 21);
-            EXPECT_NE(std::string(conflicts[0]->m_strText.GetString()).find("1200"), std::string::npos)
-                << conflicts[0]->m_strText.GetString();
+            const std::string unit = UnitOf("Velocity");
+            EXPECT_EQ(conflicts[0]->m_strText, "Velocity of the Fan 'Fan' , 1200 " + unit +
+                                                   ", is bigger than velocity maximum, 1000 " +
+                                                   unit + ".");
         }
         if (c.warnings)
         {
@@ -296,6 +312,23 @@ TEST_F(ModelCheckRunTest, FanVelocityAgainstTheThresholdAndTheMaximum)
         }
         Interior().RemoveChild(fan);
     }
+}
+
+TEST_F(ModelCheckRunTest, TurbulenceAwayFromItsDefaultIsShownInItsUnit)
+{
+    CProps_FANx::TValues& fan =
+        dynamic_cast<CProps_FANx&>(*AddFan("Fan", 0.01)->GetProps()).Values();
+    CGlobalSettings& settings = *m_doc.GetGlobalSettingsObject();
+    settings.bEnableFlow = 1;
+    settings.nFlowMode = 1;
+    settings.nTurbModel = 3;
+    fan.m_dTurbViscosity = 0.001;
+    Run();
+    const std::string unit = UnitOf("Viscosity Kinematic");
+    const std::vector<std::string> texts = MiscTexts();
+    EXPECT_EQ(std::ranges::count(texts, "Turbulence Level on /Interior/Fan has non default value "
+                                        "0.001 " + unit + ", default is 0.0005 " + unit),
+              1);
 }
 
 TEST_F(ModelCheckRunTest, ConductivityWarningsAtTheirLimits)
