@@ -576,6 +576,30 @@ CPreprocGrid* CPreprocModelData::FindZoneByPath(const CString& path,
     return nullptr;
 }
 
+void CPreprocModelData::GetImportedBodyPlanes(const CPreprocObj& object, int axis,
+                                              std::vector<double>& planes) const
+{
+    planes.clear();
+    // The approximation belongs to the imported object, the parent of its generated
+    // component: the component itself is no imported body.
+    const CCompObj* component = object.GetComponent();
+    const CGroupObj* owner = component ? component->GetParent() : nullptr;
+    const IImportedBodies& bodies = TRegistry<IImportedBodies>::Get();
+    if (!owner || object.m_nGeomCode != GEOM_ARBITRARY || !bodies.IsImportedBody(*owner))
+        return;
+    std::vector<double> lines[3];
+    TPoint3D steps;
+    if (!bodies.GetApproxGridLines(*owner, lines, steps))
+        return;
+    // The lines lie in the component's own frame: take those of the local axis that lies
+    // along this one.
+    const TAxesOrientation::TEntry& entry = object.m_transform.GetOrientation().entry[axis];
+    const double offset = object.m_transform.GetTranslation()[axis];
+    for (const double u : lines[entry.axis])
+        if (const double c = entry.sign * u + offset; std::isfinite(c))
+            planes.push_back(c);
+}
+
 void CPreprocModelData::GetAnchorCoordinates(int axis, std::vector<double>& out) const
 {
     CollectAnchorCoordinates(axis, -DBL_MAX, DBL_MAX, out);
@@ -600,34 +624,16 @@ void CPreprocModelData::CollectAnchorCoordinates(int axis, double low, double hi
     TBox3D range(TPoint3D(-DBL_MAX, -DBL_MAX, -DBL_MAX), TPoint3D(DBL_MAX, DBL_MAX, DBL_MAX));
     range.min[axis] = low;
     range.max[axis] = high;
-    const IImportedBodies& bodies = TRegistry<IImportedBodies>::Get();
+    std::vector<double> planes;
     for (const auto& object : m_objects)
     {
         if (!Touches(object->m_box, range, t))
             continue;
         AddFaces(object->m_box, axis, low - t, high + t, out);
-        const CCompObj* component = object->GetComponent();
-        if (!component || !bodies.IsImportedBody(*component))
-            continue;
-        // The body's approximation lines lie along its own axes: take those of the local
-        // axis that lies along this one.
-        std::vector<double> lines[3];
-        TPoint3D steps;
-        if (!bodies.GetApproxGridLines(*component, lines, steps))
-            continue;
-        for (int local = 0; local < 3; ++local)
-        {
-            if (object->m_transform.GetLocalAxis(local) != axis)
-                continue;
-            for (const double v : lines[local])
-            {
-                TPoint3D p(0.0, 0.0, 0.0);
-                p[local] = v;
-                const double c = object->m_transform.TransformPoint(p)[axis];
-                if (std::isfinite(c) && c >= low - t && c <= high + t)
-                    out.push_back(c);
-            }
-        }
+        GetImportedBodyPlanes(*object, axis, planes);
+        for (const double c : planes)
+            if (c >= low - t && c <= high + t)
+                out.push_back(c);
     }
     for (std::size_t z = 1; z < m_zones.size(); ++z)
         if (Touches(m_zones[z]->m_box, range, t))

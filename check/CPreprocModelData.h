@@ -169,6 +169,10 @@ private:
     /// Calls visit(j, candidates) for every object j from the second on, with the earlier
     /// objects whose boxes (enlarged by the tolerance) may meet its own, highest first.
     void ForEachNeighbourPair(const std::function<void(int, std::vector<int>&)>& visit) const;
+    /// The internal planes (approximation grid lines) of an imported body across the axis,
+    /// in root coordinates; none for any other object.
+    void GetImportedBodyPlanes(const CPreprocObj& object, int axis,
+                               std::vector<double>& planes) const;
     /// The internal planes of an imported body that lie along the axis, inserted sorted.
     void InsertImportedBodyCoordinates(const CPreprocObj& object, int axis,
                                        std::vector<double>& list) const;

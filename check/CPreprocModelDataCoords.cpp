@@ -10,7 +10,6 @@
 #include "document/CProjectSettings.h"
 #include "document/CSorvikDoc.h"
 #include "document/DocumentParts.h"
-#include "document/IImportedBodies.h"
 #include "model/props/PropsKindTable.h"
 #include "model/tree/CCompObj.h"
 #include "model/tree/INodeMatcher.h"
@@ -55,22 +54,10 @@ void InsertSortedCoordinate(std::vector<double>& list, double v, double tol)
 void CPreprocModelData::InsertImportedBodyCoordinates(const CPreprocObj& object, int axis,
                                                       std::vector<double>& list) const
 {
-    const CCompObj* component = object.GetComponent();
-    const IImportedBodies& bodies = TRegistry<IImportedBodies>::Get();
-    if (!component || object.m_nGeomCode != 12 || !bodies.IsImportedBody(*component))
-        return;
-    std::vector<double> lines[3];
-    TPoint3D steps;
-    if (!bodies.GetApproxGridLines(*component, lines, steps))
-        return;
-    const TAxesOrientation::TEntry& entry = object.m_transform.GetOrientation().entry[axis];
-    const double offset = object.m_transform.GetTranslation()[axis];
-    for (const double u : lines[entry.axis])
-    {
-        const double c = entry.sign * u + offset;
-        if (std::isfinite(c))
-            InsertSortedCoordinate(list, c, m_tolerance);
-    }
+    std::vector<double> planes;
+    GetImportedBodyPlanes(object, axis, planes);
+    for (const double c : planes)
+        InsertSortedCoordinate(list, c, m_tolerance);
 }
 
 void CPreprocModelData::GetAxisCoordinates(int axis, std::vector<double>& list,

@@ -10,6 +10,11 @@
 
 #include "tests/check/SessionLogRecorder.h"
 #include "tests/grid/GridTreeTestSupport.h"
+#include "tests/objects/parametric/ImportTestMeshes.h"
+
+#include "objects/parametric/CImportObj.h"
+#include "objects/parametric/CImportObjLayout.h"
+#include "objects/parametric/CImportedBodies.h"
 
 #include "grid/lines/CGridGenSettings.h"
 #include "grid/lines/CObjectGrid.h"
@@ -825,5 +830,90 @@ TEST_F(ModelCheckRunTest, HeatSourcesWhosePowerTheRunCannotFollow)
     EXPECT_EQ(std::ranges::count(texts,
                                  "Constant Power will be used for Heat Source: /Interior/Source"),
               1);
+}
+} // namespace
+
+namespace
+{
+/// The checks of objects whose kinds the check itself does not see, with their libraries'
+/// answers registered as the program does.
+class ModelCheckObjectsTest : public ModelCheckRunTest
+{
+protected:
+    /// An imported body of two separate boxes, 0.1 m apart along its own x: its approximation
+    /// has planes inside its bounds.
+    CImportObj* AddImportedBody(const char* name, const CTransform& placement)
+    {
+        using namespace importmesh;
+        Triangles triangles = Box({0.0, 0.0, 0.0}, {0.1, 0.1, 0.1});
+        const Triangles second = Box({0.2, 0.0, 0.0}, {0.3, 0.1, 0.1});
+        triangles.insert(triangles.end(), second.begin(), second.end());
+        ObjRefHolder<CImportObj> object(new CImportObj);
+        object->SetName(name);
+        TImportedBody body;
+        body.triangles = triangles;
+        for (int k = 0; k < 3; ++k)
+        {
+            body.autoSteps[k] = 0;
+            body.steps[k] = 0.05;
+        }
+        object->SetBody(&body, TPoint3D(), 0, false);
+        object->SetTransform(placement);
+        Interior().AddChild(object.Get());
+        return object.Get();
+    }
+
+    CImportedBodies m_bodies;
+    TScopedRegistration<IImportedBodies> m_bodiesRegistration{m_bodies};
+};
+
+TEST_F(ModelCheckObjectsTest, AnImportedBodysInternalPlanesAreCoordinatesWhereverItIsPlaced)
+{
+    // The body's own x along global x, and turned so that its own x runs down global y.
+    TAxesOrientation turned;
+    turned.entry[0] = {1, 1};
+    turned.entry[1] = {0, -1};
+    struct TCase
+    {
+        const char* name;
+        CTransform placement;
+        int axis;
+        std::vector<double> expected;
+    };
+    const TCase cases[] = {
+        {"along x", CTransform({0.25, 0.25, 0.25}, {}), 0, {0.25, 0.35, 0.45, 0.55}},
+        {"turned", CTransform({0.25, 0.75, 0.25}, turned), 1, {0.45, 0.55, 0.65, 0.75}},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CImportObj* body = AddImportedBody("Body", c.placement);
+        const CImportObjLayout& layout = *body->GetImportLayout();
+        ASSERT_GE(layout.GridLines[0].size(), 4u) << "the body has planes between its boxes";
+        CPreprocModelData& data = Run();
+        const double tol = data.GetTolerance();
+        const auto listed = [&](const std::vector<double>& list, double c)
+        { return std::ranges::any_of(list, [&](double x) { return std::fabs(x - c) <= tol; }); };
+
+        std::vector<double> axis;
+        data.GetAxisCoordinates(c.axis, axis, nullptr);
+        std::vector<double> zone;
+        data.GetZoneCoordinates(c.axis, zone, *data.GetZones()[1], nullptr, false);
+        std::vector<double> anchors;
+        data.GetAnchorCoordinates(c.axis, anchors);
+        for (const double expected : c.expected)
+        {
+            EXPECT_TRUE(listed(axis, expected)) << expected;
+            EXPECT_TRUE(listed(zone, expected)) << expected;
+            EXPECT_TRUE(listed(anchors, expected)) << expected;
+        }
+        // Every plane of the approximation, not only the faces of the two boxes.
+        for (const double u : layout.GridLines[0])
+        {
+            const double expected = c.axis == 0 ? 0.25 + u : 0.75 - u;
+            EXPECT_TRUE(listed(axis, expected)) << expected;
+        }
+        Interior().RemoveChild(body);
+    }
 }
 } // namespace
