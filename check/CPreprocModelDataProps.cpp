@@ -16,6 +16,9 @@
 #include "document/IDocumentHost.h"
 #include "document/IProgramLog.h"
 #include "model/IObjectGrid.h"
+#include "model/IPcbBoardAccess.h"
+#include "model/parametric/CObjLayout.h"
+#include "model/parametric/CParametricObj.h"
 #include "model/props/CDependentPropImpl.h"
 #include "model/props/CDependentPropObjImpl.h"
 #include "model/props/CModelProps.h"
@@ -51,9 +54,9 @@
 
 #include "platform/CStringTable.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
-#include <string_view>
 #include <unordered_map>
 
 namespace
@@ -61,12 +64,17 @@ namespace
 // Quantities of the units table.
 constexpr int kQuantityLength = 9;
 constexpr int kQuantityMassFlow = 11;
+constexpr int kQuantityPower = 14;
 constexpr int kQuantityPressure = 15;
 constexpr int kQuantityVelocity = 25;
 constexpr int kQuantityKinematicViscosity = 27;
+constexpr int kQuantityVolumetricFlow = 28;
 
 /// The fixed largest fan velocity, m/s.
 constexpr double kFanVelocityMaximum = 1000.0;
+/// Entry types of a rack's list that carry servers.
+constexpr int kRackServerEntry = 0;
+constexpr int kRackWholeEntry = 3;
 /// The smallest conductivity that is not a warning, W/m K.
 constexpr double kSmallConductivity = 0.001;
 /// Sizes below 100 nm are warned about.
@@ -115,6 +123,18 @@ constexpr const char* kLiquidDensity =
 constexpr unsigned int kThresholdId = 1755;
 constexpr const char* kThreshold =
     "The recommended Threshold for Closely Spaced Grids is %g. The specified value is %g.";
+constexpr unsigned int kServerHeatLoadId = 1692;
+constexpr const char* kServerHeatLoad = "Server heat load of rack '%s' is more than %g %s";
+constexpr unsigned int kServerFlowRateId = 1693;
+constexpr const char* kServerFlowRate = "Server flow rate of rack '%s' is more than %g %s";
+/// A rack entry may carry this much heat, W, and this much air, m3/s.
+constexpr double kServerHeatLoadLimit = 20000.0;
+constexpr double kServerFlowRateLimit = 1.5;
+constexpr unsigned int kBoardNotFlatId = 1561;
+constexpr const char* kBoardNotFlat =
+    "The board thickness (dz) is greater than its width/length (dy and/or dx). If this is an "
+    "error, resize the board to make dz its thickness. Otherwise your board's conductivity will "
+    "be incorrect as the layers are assumed perpendicular to z-direction.";
 constexpr unsigned int kPowerBalanceNotComparedId = 2696;
 constexpr const char* kPowerBalanceNotCompared =
     "Model check: the power of the solver elements was not compared with the model's, as the "
@@ -135,6 +155,11 @@ constexpr int kCodeEmissivityNoConduction = 27;
 constexpr int kCodeFilterThickness = 3;
 constexpr int kCodeTimePowerSteady = 24;
 constexpr int kCodePowerProbeGone = 10;
+constexpr int kCodeLayersThickerThanBoard = 1;
+constexpr int kCodeCompactSinkWithoutFlow = 4;
+constexpr int kCodeImportedAnisotropic = 28;
+/// Conductivity components closer than this are one isotropic value.
+constexpr double kIsotropyTolerance = 2.220446049250313e-16;
 constexpr unsigned int kConstantPowerId = 1068;
 constexpr const char* kConstantPower = "Constant Power will be used for Heat Source: %s";
 
@@ -162,9 +187,48 @@ const CProps_HSx* CheckedHeatSource(CModelProps& props, int kind, ObjRefHolder<C
 /// Whether a group is a PCB's board group, which stands for its parts in the findings.
 bool IsBoardGroup(const CNodeObj* node)
 {
-    const CRuntimeClass* cls = node ? node->GetRuntimeClass() : nullptr;
-    return cls && std::string_view(cls->m_lpszClassName) == "CNewPcbBoardGrp";
+    return node && node->AsNewPcbBoardGrp();
 }
+
+/// The nearest parametric object above the node; null when none.
+const CParametricObj* NearestParametricOwner(const CNodeObj& node)
+{
+    for (const CGroupObj* group = node.GetParent(); group; group = group->GetParent())
+        if (const CParametricObj* owner = group->AsParametricObj())
+            return owner;
+    return nullptr;
+}
+
+/// The nearest PCB object above the node; null when none.
+const CGroupObj* NearestPcbObject(const CNodeObj& node)
+{
+    for (const CGroupObj* group = node.GetParent(); group; group = group->GetParent())
+        if (group->AsNewPcbObj())
+            return group;
+    return nullptr;
+}
+
+/// What the parametric object's layout tells the check; of no kind without a layout.
+TLayoutCheckFacts FactsOf(const CParametricObj* owner)
+{
+    TLayoutCheckFacts facts;
+    if (const CObjLayout* layout = owner ? owner->GetLayout() : nullptr)
+        layout->GetCheckFacts(facts);
+    return facts;
+}
+
+/// Whether an imported body's set conducts with different values along its axes, which the
+/// body's approximation by boxes cannot follow.
+bool ConductsAnisotropically(const CModelProps* props)
+{
+    const auto* block = dynamic_cast<const CProps_SBL*>(props);
+    if (!block || block->GetType() != SOLID_CONDUCTING)
+        return false;
+    const double kx = block->GetConductivity(0);
+    return std::fabs(block->GetConductivity(1) - kx) > kIsotropyTolerance ||
+           std::fabs(block->GetConductivity(2) - kx) > kIsotropyTolerance;
+}
+
 /// Model and elements may differ in power by this much, W.
 constexpr double kPowerBalanceLimit = 1e-5;
 
@@ -264,6 +328,29 @@ void AddPropsConflict(CModelErrorSettings& errors, const CString& path, const CS
     conflict->m_nCode = code;
     conflict->m_strText = text;
     (void)errors.AddError(std::move(conflict));
+}
+
+/// One warning for every server of the rack whose heat load, or else whose flow rate, is
+/// above what a rack entry may carry.
+void AddRackLoadWarnings(CModelErrorSettings& errors, const CSorvikDoc* document,
+                         const TLayoutCheckFacts& rack, const CString& path, int& count)
+{
+    for (const TLayoutCheckFacts::TServer& server : rack.servers)
+    {
+        if (server.type != kRackServerEntry && server.type != kRackWholeEntry)
+            continue;
+        const bool hot = server.heatLoad > kServerHeatLoadLimit;
+        if (!hot && !(server.flowRate > kServerFlowRateLimit))
+            continue;
+        CString unit;
+        const double limit =
+            hot ? ToUnits(document, kQuantityPower, kServerHeatLoadLimit, unit)
+                : ToUnits(document, kQuantityVolumetricFlow, kServerFlowRateLimit, unit);
+        const CString format = hot ? LoadResStringOr(kServerHeatLoadId, kServerHeatLoad)
+                                   : LoadResStringOr(kServerFlowRateId, kServerFlowRate);
+        AddMisc(errors, FormatString(format.GetString(), path.GetString(), limit, unit.GetString()),
+                path, count);
+    }
 }
 } // namespace
 
@@ -427,6 +514,7 @@ int CPreprocModelData::CheckMiscellaneous(CModelErrorSettings& errors)
     std::set<const CNodeObj*> areaOnce;
     // Every powered object adds its group's area again: each group is summed once a run.
     std::unordered_map<const CNodeObj*, double> groupAreas;
+    std::set<const CObjLayout*> racksVisited;
 
     const auto nonDefault = [&](const char* what, const CString& path, double value,
                                 double defaultValue, int quantity)
@@ -623,6 +711,13 @@ int CPreprocModelData::CheckMiscellaneous(CModelErrorSettings& errors)
                     totalArea += component->GetGeometry()->GetSurfaceArea();
             }
         }
+        // 10. The loads of the servers in a rack, once per layout however many racks share it.
+        const CParametricObj* owner =
+            component->GetParent() ? component->GetParent()->AsParametricObj() : nullptr;
+        if (const TLayoutCheckFacts facts = FactsOf(owner);
+            facts.kind == TLayoutCheckFacts::KIND_RACK &&
+            racksVisited.insert(owner->GetLayout()).second)
+            AddRackLoadWarnings(errors, m_pDocument, facts, GetNodePath(owner, root, true), count);
     }
 
     // Global checks.
@@ -706,6 +801,9 @@ int CPreprocModelData::CheckModelConflicts(CModelErrorSettings& errors)
     const bool transient = m_pDocument && m_pDocument->IsTransient();
     bool cyclic = false;
     std::vector<const CPreprocObj*> regions;
+    std::vector<const CParametricObj*> heatSinks;
+    std::set<const CGroupObj*> boardsSeen;
+    const IPcbBoardAccess& boards = TRegistry<IPcbBoardAccess>::Get();
     const CGlobalSettings* global = m_pDocument ? m_pDocument->GetGlobalSettingsObject() : nullptr;
     const bool radiation = global && global->bEnableHeatTransfer && global->bEnableRadiation &&
                            global->nRadiationModel == 1;
@@ -842,7 +940,54 @@ int CPreprocModelData::CheckModelConflicts(CModelErrorSettings& errors)
                 ++count;
             }
         }
+        // 10. Heat sinks are noted for the flow test after the loop; an imported body must
+        // conduct alike along every axis.
+        if (const CParametricObj* owner = NearestParametricOwner(*component))
+        {
+            const TLayoutCheckFacts facts = FactsOf(owner);
+            if ((facts.kind == TLayoutCheckFacts::KIND_PIN_FIN_SINK ||
+                 facts.kind == TLayoutCheckFacts::KIND_RADIAL_SINK) &&
+                std::ranges::find(heatSinks, owner) == heatSinks.end())
+                heatSinks.push_back(owner);
+            if (facts.kind == TLayoutCheckFacts::KIND_IMPORTED_BODY &&
+                ConductsAnisotropically(facts.bodyProps))
+            {
+                AddPropsConflict(errors, GetNodePath(component, root, true), component->GetName(),
+                                 kCodeImportedAnisotropic);
+                ++count;
+            }
+        }
+        // 11. A board thicker than wide has its layers the wrong way; else its layers must
+        // fit into its thickness. Once per board.
+        if (const CGroupObj* pcb = NearestPcbObject(*component);
+            pcb && boardsSeen.insert(pcb).second)
+        {
+            // The warning is not counted: it does not stop a run.
+            if (!boards.IsBoardFlat(pcb->AsNewPcbObj()))
+            {
+                int warnings = 0;
+                AddMisc(errors, LoadResStringOr(kBoardNotFlatId, kBoardNotFlat),
+                        GetNodePath(pcb, root, true), warnings);
+            }
+            else if (!boards.LayersFitBoard(pcb->AsNewPcbObj()))
+            {
+                AddPropsConflict(errors, GetNodePath(pcb, root, true), pcb->GetName(),
+                                 kCodeLayersThickerThanBoard);
+                ++count;
+            }
+        }
     }
+
+    // Compact-model heat sinks need the flow they stand in for.
+    if (global && !global->bEnableFlow)
+        for (const CParametricObj* sink : heatSinks)
+            if (const TLayoutCheckFacts facts = FactsOf(sink);
+                facts.kind == TLayoutCheckFacts::KIND_PIN_FIN_SINK && facts.compactModel)
+            {
+                AddPropsConflict(errors, GetNodePath(sink, root, true), sink->GetName(),
+                                 kCodeCompactSinkWithoutFlow);
+                ++count;
+            }
 
     // After the loop.
     if (CheckSolarDirection() == 0)

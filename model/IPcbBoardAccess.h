@@ -34,6 +34,11 @@ public:
     // The parts a PCB object mounts (null or false: nothing was changed).
     /// The board thickness; 0 without a board group.
     virtual double GetBoardThickness(const CNewPcbObj* /*pcbObject*/) const { return 0.0; }
+    /// Whether the board is no thicker than it is wide and long (its layers lie across its
+    /// thickness); true without a board.
+    virtual bool IsBoardFlat(const CNewPcbObj* /*pcbObject*/) const { return true; }
+    /// Whether the layers together are no thicker than the board; true without a board.
+    virtual bool LayersFitBoard(const CNewPcbObj* /*pcbObject*/) const { return true; }
     /// A two-resistor package on the board.
     virtual CNodeObj* AddResistorPackage(CNewPcbObj* /*pcbObject*/,
                                          IModelDocument* /*document*/) const

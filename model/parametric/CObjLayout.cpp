@@ -82,6 +82,11 @@ bool CObjLayout::GetFinCellRule(TFinCellRule& /*rule*/) const
     return false;
 }
 
+void CObjLayout::GetCheckFacts(TLayoutCheckFacts& facts) const
+{
+    facts = TLayoutCheckFacts();
+}
+
 bool CObjLayout::IsInvalid() const
 {
     return false;

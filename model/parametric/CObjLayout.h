@@ -7,6 +7,8 @@
 
 #include "foundation/TObjRef.h"
 
+#include <vector>
+
 class CModelProps;
 class CNodeObj;
 class CParametricObj;
@@ -40,6 +42,39 @@ struct TFinCellRule
     double finGap = 0.0;
     /// Radial heat sinks: the minimum cells along the fin diameter.
     int cellsAlongDiameter = 0;
+};
+
+/// What the model check reads of a layout: the check sees no kind of parametric object, so
+/// each kind it asks about names itself here with the few values the check needs.
+struct TLayoutCheckFacts
+{
+    enum EKind
+    {
+        KIND_OTHER,
+        /// `compactModel` tells whether the fins are the compact porous model.
+        KIND_PIN_FIN_SINK,
+        KIND_RADIAL_SINK,
+        /// `bodyProps` is the body's property set.
+        KIND_IMPORTED_BODY,
+        /// `servers` lists what is mounted in the rack, bottom to top.
+        KIND_RACK,
+    };
+    /// One entry of a rack's list.
+    struct TServer
+    {
+        /// 0 server, 1 open slot, 2 blanking panel, 3 the whole rack.
+        int type = 0;
+        /// W.
+        double heatLoad = 0.0;
+        /// m3/s.
+        double flowRate = 0.0;
+    };
+
+    EKind kind = KIND_OTHER;
+    bool compactModel = false;
+    /// Not owned; valid while the layout is unchanged.
+    const CModelProps* bodyProps = nullptr;
+    std::vector<TServer> servers;
 };
 
 class CObjLayout : public CObjBase
@@ -88,6 +123,9 @@ public:
     /// Whether the layout places fins that are not cylinders shifted across their box (tapered
     /// fins), whose parts older programs built differently.
     virtual bool HasShiftedFins() const;
+
+    /// The kind and values the model check reads; the base is of no kind the check knows.
+    virtual void GetCheckFacts(TLayoutCheckFacts& facts) const;
 
     /// The resistor-model set the layout keeps for its part (a two-resistor package's); null
     /// for the kinds that keep none.

@@ -515,6 +515,15 @@ double CRackLayout::GetHeatFactor() const
     return 1.0 - std::min(HeatRemoval, 100.0) * 0.01;
 }
 
+void CRackLayout::GetCheckFacts(TLayoutCheckFacts& facts) const
+{
+    facts = TLayoutCheckFacts();
+    facts.kind = TLayoutCheckFacts::KIND_RACK;
+    facts.servers.reserve(static_cast<std::size_t>(Servers.GetCount()));
+    for (const RackServer& entry : Servers)
+        facts.servers.push_back({entry.Type, entry.HeatLoad, entry.FlowRate});
+}
+
 bool CRackLayout::IsSameAs(const CRackLayout& o) const
 {
     if (!IsBaseEqual(o) || !(DuctA == o.DuctA) || !(DuctB == o.DuctB) || !(DuctC == o.DuctC) ||

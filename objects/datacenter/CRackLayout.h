@@ -77,6 +77,8 @@ public:
     /// Only the height may be edited.
     bool IsSizeAxisEditable(int axis) const override { return axis == 1; }
     int GetEquipmentType() const override { return EQUIPMENT_RACK; }
+    /// A rack, with every entry's type, heat load and flow rate.
+    void GetCheckFacts(TLayoutCheckFacts& facts) const override;
 
     /// A face the air may enter or leave by, as the views draw it.
     struct TFace

@@ -302,6 +302,13 @@ bool CHeatSinkPinsLayout::IsEqual(const CObjLayout& other) const
            SameLayoutProps(FinProps, same->FinProps) && SameLayoutProps(AdhesiveProps, same->AdhesiveProps);
 }
 
+void CHeatSinkPinsLayout::GetCheckFacts(TLayoutCheckFacts& facts) const
+{
+    facts = TLayoutCheckFacts();
+    facts.kind = TLayoutCheckFacts::KIND_PIN_FIN_SINK;
+    facts.compactModel = CompactModel != 0;
+}
+
 bool CHeatSinkPinsLayout::GetFinCellRule(TFinCellRule& rule) const
 {
     rule.pinFins = PinFins != 0;

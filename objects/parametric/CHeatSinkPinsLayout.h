@@ -44,6 +44,8 @@ public:
     bool IsSizeAxisEditable(int axis) const override;
     bool IsEqual(const CObjLayout& other) const override;
     bool GetFinCellRule(TFinCellRule& rule) const override;
+    /// A pin-fin sink, with its compact-model switch.
+    void GetCheckFacts(TLayoutCheckFacts& facts) const override;
     bool IsInvalid() const override { return Invalid != 0; }
     /// Tapered fins that are not cylinders stand shifted between their flanks.
     bool HasShiftedFins() const override { return Tapered != 0 && FinShape != 3; }

@@ -410,6 +410,13 @@ void CImportObjLayout::TakeColorFromChild(CNodeObj* child)
     Color = static_cast<int>(look->GetColor());
 }
 
+void CImportObjLayout::GetCheckFacts(TLayoutCheckFacts& facts) const
+{
+    facts = TLayoutCheckFacts();
+    facts.kind = TLayoutCheckFacts::KIND_IMPORTED_BODY;
+    facts.bodyProps = Props.Get();
+}
+
 bool CImportObjLayout::IsEqual(const CObjLayout& other) const
 {
     const auto* o = dynamic_cast<const CImportObjLayout*>(&other);

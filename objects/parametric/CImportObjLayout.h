@@ -68,6 +68,8 @@ public:
     bool GetMinSize(double& /*x*/, double& /*y*/, double& /*z*/) const override { return false; }
     bool IsAxisResizable(int /*axis*/) const override { return false; }
     bool IsEqual(const CObjLayout& other) const override;
+    /// An imported body, with the body's property set.
+    void GetCheckFacts(TLayoutCheckFacts& facts) const override;
 
     /// Takes over a body: property set, kind, steps and colour from it, the triangles moved by
     /// -position and, for a board, turned so that the thinnest extent lies along z; then the

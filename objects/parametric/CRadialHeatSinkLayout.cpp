@@ -225,6 +225,12 @@ bool CRadialHeatSinkLayout::IsEqual(const CObjLayout& other) const
            SameLayoutProps(MaterialProps, o->MaterialProps);
 }
 
+void CRadialHeatSinkLayout::GetCheckFacts(TLayoutCheckFacts& facts) const
+{
+    facts = TLayoutCheckFacts();
+    facts.kind = TLayoutCheckFacts::KIND_RADIAL_SINK;
+}
+
 bool CRadialHeatSinkLayout::GetFinCellRule(TFinCellRule& rule) const
 {
     rule.pinFins = false;

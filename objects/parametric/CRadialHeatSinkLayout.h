@@ -41,6 +41,7 @@ public:
     bool IsAxisResizable(int axis) const override;
     bool IsEqual(const CObjLayout& other) const override;
     bool GetFinCellRule(TFinCellRule& rule) const override;
+    void GetCheckFacts(TLayoutCheckFacts& facts) const override;
 
     /// The gap between neighbouring fins: (Height - contact post height when present -
     /// FinCount x FinThickness) / (FinCount - 1); 0 for fewer than two fins and for fins that

@@ -54,6 +54,16 @@ double CPcbBoardAccess::GetBoardThickness(const CNewPcbObj* pcbObject) const
     return pcbObject ? pcbObject->GetBoardThickness() : 0.0;
 }
 
+bool CPcbBoardAccess::IsBoardFlat(const CNewPcbObj* pcbObject) const
+{
+    return !pcbObject || pcbObject->IsBoardFlat();
+}
+
+bool CPcbBoardAccess::LayersFitBoard(const CNewPcbObj* pcbObject) const
+{
+    return !pcbObject || pcbObject->LayersFitBoard();
+}
+
 CNodeObj* CPcbBoardAccess::AddResistorPackage(CNewPcbObj* pcbObject,
                                               IModelDocument* document) const
 {

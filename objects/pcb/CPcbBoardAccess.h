@@ -12,6 +12,8 @@ public:
     void ConvertOldBoard(CNewPcbObj* pcbObject) const override;
     void BindPastedTypes(CNodeObj* node, CObject* projectTypes) const override;
     double GetBoardThickness(const CNewPcbObj* pcbObject) const override;
+    bool IsBoardFlat(const CNewPcbObj* pcbObject) const override;
+    bool LayersFitBoard(const CNewPcbObj* pcbObject) const override;
     CNodeObj* AddResistorPackage(CNewPcbObj* pcbObject, IModelDocument* document) const override;
     CNodeObj* AddPcbComponent(CNewPcbObj* pcbObject, IModelDocument* document, int kind,
                               CNodeObj* onComponent) const override;

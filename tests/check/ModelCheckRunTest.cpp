@@ -12,9 +12,18 @@
 #include "tests/grid/GridTreeTestSupport.h"
 #include "tests/objects/parametric/ImportTestMeshes.h"
 
+#include "objects/datacenter/CRack.h"
+#include "objects/datacenter/CRackLayout.h"
+#include "objects/parametric/CHeatSinkPinsLayout.h"
+#include "objects/parametric/CHeatSinkPinsObj.h"
 #include "objects/parametric/CImportObj.h"
 #include "objects/parametric/CImportObjLayout.h"
 #include "objects/parametric/CImportedBodies.h"
+#include "objects/parametric/CRadialHeatSinkObj.h"
+#include "objects/pcb/CNewPcbBoardGrp.h"
+#include "objects/pcb/CNewPcbLayer.h"
+#include "objects/pcb/CNewPcbObj.h"
+#include "objects/pcb/CPcbBoardAccess.h"
 
 #include "grid/lines/CGridGenSettings.h"
 #include "grid/lines/CObjectGrid.h"
@@ -835,8 +844,8 @@ TEST_F(ModelCheckRunTest, HeatSourcesWhosePowerTheRunCannotFollow)
 
 namespace
 {
-/// The checks of objects whose kinds the check itself does not see, with their libraries'
-/// answers registered as the program does.
+/// The checks of objects whose kinds the check itself does not see: imported bodies, heat
+/// sinks, boards and racks, with their libraries' answers registered as the program does.
 class ModelCheckObjectsTest : public ModelCheckRunTest
 {
 protected:
@@ -865,6 +874,8 @@ protected:
 
     CImportedBodies m_bodies;
     TScopedRegistration<IImportedBodies> m_bodiesRegistration{m_bodies};
+    CPcbBoardAccess m_boards;
+    TScopedRegistration<IPcbBoardAccess> m_boardsRegistration{m_boards};
 };
 
 TEST_F(ModelCheckObjectsTest, AnImportedBodysInternalPlanesAreCoordinatesWhereverItIsPlaced)
@@ -915,5 +926,240 @@ TEST_F(ModelCheckObjectsTest, AnImportedBodysInternalPlanesAreCoordinatesWhereve
         }
         Interior().RemoveChild(body);
     }
+}
+
+TEST_F(ModelCheckObjectsTest, ImportedBodiesMustConductAlikeAlongEveryAxis)
+{
+    const double eps = 2.220446049250313e-16;
+    struct TCase
+    {
+        const char* name;
+        int type;
+        double k[3];
+        int records;
+    };
+    const TCase cases[] = {
+        {"isotropic", SOLID_CONDUCTING, {10.0, 10.0, 10.0}, 0},
+        {"y differs", SOLID_CONDUCTING, {10.0, 20.0, 10.0}, 1},
+        {"z differs", SOLID_CONDUCTING, {10.0, 10.0, 20.0}, 1},
+        {"z off by the tolerance", SOLID_CONDUCTING, {0.5, 0.5, 0.5 + eps}, 0},
+        {"z off by twice the tolerance", SOLID_CONDUCTING, {0.5, 0.5, 0.5 + 4 * eps}, 1},
+        {"fixed temperature", SOLID_FIXED_TEMPERATURE, {10.0, 20.0, 30.0}, 0},
+    };
+    CImportObj* body = AddImportedBody("Body", CTransform({0.25, 0.25, 0.25}, {}));
+    auto* block = dynamic_cast<CProps_SBL*>(body->GetImportLayout()->Props.Get());
+    ASSERT_NE(block, nullptr);
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        block->SetType(c.type);
+        block->SetConductivity(c.k[0], c.k[1], c.k[2]);
+        Run();
+        std::vector<const CCompPropsConflict*> found;
+        for (const CCompPropsConflict* record : Records<CCompPropsConflict>(MODEL_ERROR_PROPS_CONFLICT))
+            if (record->m_nCode == 28)
+                found.push_back(record);
+        ASSERT_EQ(static_cast<int>(found.size()), c.records);
+        if (!found.empty())
+        {
+            EXPECT_EQ(found[0]->m_strName, "Body");
+            EXPECT_NE(std::string(found[0]->m_strPath.GetString()).find("Body"), std::string::npos);
+            EXPECT_GE(m_checkHost.conflicts, 1);
+        }
+    }
+}
+
+TEST_F(ModelCheckObjectsTest, CompactPinFinSinksNeedTheFlow)
+{
+    struct TCase
+    {
+        const char* name;
+        bool pinFins;
+        bool compact;
+        bool flow;
+        int records;
+    };
+    const TCase cases[] = {
+        {"compact pin fins, no flow", true, true, false, 1},
+        {"compact pin fins with flow", true, true, true, 0},
+        {"pin fins of their own, no flow", true, false, false, 0},
+        {"plate fins, no flow", false, false, false, 0},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ObjRefHolder<CHeatSinkPinsObj> sink(new CHeatSinkPinsObj);
+        sink->SetName("Sink");
+        sink->SetPinFins(c.pinFins);
+        sink->SetDefaults(nullptr);
+        dynamic_cast<CHeatSinkPinsLayout&>(*sink->GetLayout()).CompactModel = c.compact ? 1 : 0;
+        sink->Regenerate();
+        ASSERT_GT(sink->GetChildCount(), 1) << "several parts, one record";
+        Interior().AddChild(sink.Get());
+        m_doc.GetGlobalSettingsObject()->bEnableFlow = c.flow ? 1 : 0;
+        Run();
+        std::vector<std::string> named;
+        for (const CCompPropsConflict* record : Records<CCompPropsConflict>(MODEL_ERROR_PROPS_CONFLICT))
+            if (record->m_nCode == 4)
+                named.emplace_back(record->m_strPath.GetString());
+        EXPECT_EQ(named, std::vector<std::string>(static_cast<std::size_t>(c.records), "/Interior/Sink"));
+        Interior().RemoveChild(sink.Get());
+    }
+    // A radial sink has no compact model.
+    ObjRefHolder<CRadialHeatSinkObj> radial(new CRadialHeatSinkObj);
+    radial->SetDefaults(nullptr);
+    Interior().AddChild(radial.Get());
+    Run();
+    EXPECT_EQ(std::ranges::count(PropsCodes(), 4), 0);
+}
+
+TEST_F(ModelCheckObjectsTest, BoardsThickerThanWideWarnElseTheirLayersMustFit)
+{
+    struct TCase
+    {
+        const char* name;
+        TPoint3D boardSize;
+        double layerThickness;
+        int layersCode;
+        int notFlatWarnings;
+    };
+    const TCase cases[] = {
+        {"flat board, thin layers", {0.1, 0.1, 0.0016}, 3.4e-5, 0, 0},
+        {"flat board, layers too thick", {0.1, 0.1, 0.0016}, 0.001, 1, 0},
+        {"board thicker than wide", {0.001, 0.1, 0.0016}, 3.4e-5, 0, 1},
+        {"not flat and layers too thick: the warning only", {0.1, 0.001, 0.0016}, 0.001, 0, 1},
+    };
+    const std::string notFlat = "The board thickness (dz) is greater than its width/length";
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ObjRefHolder<CNewPcbObj> pcb(new CNewPcbObj);
+        pcb->SetName("PCB");
+        pcb->GetBoardGroup()->SetSize(c.boardSize);
+        for (int i = 0; i < pcb->GetLayerCount(); ++i)
+            pcb->GetLayer(i)->m_dThickness = c.layerThickness;
+        // A second part below the board: still one finding for the board.
+        AddBoxComponent(*pcb->GetBoardGroup(), PROPS_SBL, {0.0, 0.0, 0.0}, {0.001, 0.001, 0.0016});
+        pcb->SetTransform(CTransform({0.2, 0.2, 0.2}, {}));
+        Interior().AddChild(pcb.Get());
+        Run();
+        std::vector<std::string> boards;
+        for (const CCompPropsConflict* record : Records<CCompPropsConflict>(MODEL_ERROR_PROPS_CONFLICT))
+            if (record->m_nCode == 1)
+                boards.emplace_back(record->m_strPath.GetString() + std::string(" ") +
+                                    record->m_strName.GetString());
+        EXPECT_EQ(boards, std::vector<std::string>(static_cast<std::size_t>(c.layersCode),
+                                                   "/Interior/PCB PCB"));
+        int warnings = 0;
+        for (const CPropsMiscWarning* record : Records<CPropsMiscWarning>(MODEL_ERROR_MISC))
+            if (std::string(record->m_strText.GetString()).starts_with(notFlat))
+            {
+                ++warnings;
+                EXPECT_EQ(record->m_strPath, "/Interior/PCB");
+            }
+        EXPECT_EQ(warnings, c.notFlatWarnings);
+        Interior().RemoveChild(pcb.Get());
+    }
+}
+
+TEST_F(ModelCheckObjectsTest, TimePowerOnABoardIsReportedUnderItsBoardGroup)
+{
+    Array<CPieceLinearFunc::TPoint> points;
+    points.Add({0, 1});
+    points.Add({10, 2});
+    const ObjRefHolder<CPieceLinearFunc> table(new CPieceLinearFunc(std::move(points)));
+    ObjRefHolder<CNewPcbObj> pcb(new CNewPcbObj);
+    pcb->SetName("PCB");
+    pcb->GetBoardGroup()->SetName("Board");
+    pcb->SetTransform(CTransform({0.2, 0.2, 0.2}, {}));
+    CCompObj* chip =
+        AddBoxComponent(*pcb->GetBoardGroup(), PROPS_SBL, {0.0, 0.0, 0.0}, {0.01, 0.01, 0.0016});
+    chip->SetName("Chip");
+    ObjRefHolder<CProps_HSx> carried;
+    ASSERT_TRUE(chip->GetProps()->GetHeatSourceProps(carried));
+    carried->SetMode(HEAT_SOURCE_TIME);
+    carried->GetTimePower().SetDependenceFunc(table.Get());
+    Interior().AddChild(pcb.Get());
+    Run();
+    std::vector<std::string> named;
+    for (const CCompPropsConflict* record : Records<CCompPropsConflict>(MODEL_ERROR_PROPS_CONFLICT))
+        if (record->m_nCode == 24)
+            named.emplace_back(record->m_strPath.GetString() + std::string(" ") +
+                               record->m_strName.GetString());
+    EXPECT_EQ(named, std::vector<std::string>{"/Interior/PCB/Board Board"});
+}
+
+TEST_F(ModelCheckObjectsTest, RackServersAboveTheirLoadsOnceForEveryLayout)
+{
+    const auto server = [](int type, double heat, double flow)
+    {
+        RackServer entry;
+        entry.Type = type;
+        entry.Height = 0.1;
+        entry.HeatLoad = heat;
+        entry.FlowRate = flow;
+        return entry;
+    };
+    struct TCase
+    {
+        const char* name;
+        RackServer entry;
+        const char* text;
+    };
+    const std::string heatText =
+        "Server heat load of rack '/Interior/Rack' is more than 20000 " + UnitOf("Power");
+    const std::string flowText = "Server flow rate of rack '/Interior/Rack' is more than 1.5 " +
+                                 UnitOf("Volumetric Flow Rate");
+    const char* heat = heatText.c_str();
+    const char* flow = flowText.c_str();
+    const TCase cases[] = {
+        {"server at its loads", server(RackServer::TYPE_SERVER, 20000.0, 1.5), nullptr},
+        {"server too hot", server(RackServer::TYPE_SERVER, 20000.5, 0.1), heat},
+        {"server too much air", server(RackServer::TYPE_SERVER, 100.0, 1.51), flow},
+        {"both: the heat only", server(RackServer::TYPE_SERVER, 30000.0, 2.0), heat},
+        {"whole rack too hot", server(RackServer::TYPE_WHOLE_RACK, 30000.0, 0.1), heat},
+        {"open slot is no server", server(RackServer::TYPE_OPEN, 30000.0, 2.0), nullptr},
+        {"blanking panel is no server", server(RackServer::TYPE_BLANKING_PANEL, 30000.0, 2.0),
+         nullptr},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ObjRefHolder<CRack> rack(new CRack);
+        rack->SetName("Rack");
+        rack->GetRackLayout()->Servers.RemoveAll();
+        rack->GetRackLayout()->Servers.Add(c.entry);
+        rack->Regenerate();
+        ASSERT_GT(rack->GetChildCount(), 1);
+        Interior().AddChild(rack.Get());
+        Run();
+        std::vector<std::string> racks;
+        for (const std::string& text : MiscTexts())
+            if (text.starts_with("Server "))
+                racks.push_back(text);
+        EXPECT_EQ(racks, c.text ? std::vector<std::string>{c.text} : std::vector<std::string>{});
+        Interior().RemoveChild(rack.Get());
+    }
+
+    // Two racks on one layout: the layout is visited once, under the first rack's path.
+    ObjRefHolder<CRack> first(new CRack);
+    first->SetName("Rack");
+    first->GetRackLayout()->Servers.RemoveAll();
+    first->GetRackLayout()->Servers.Add(server(RackServer::TYPE_SERVER, 30000.0, 0.1));
+    first->GetRackLayout()->Servers.Add(server(RackServer::TYPE_SERVER, 100.0, 3.0));
+    first->Regenerate();
+    ObjRefHolder<CRack> second(new CRack);
+    second->SetName("Other");
+    second->SetLayout(first->GetLayout());
+    second->Regenerate();
+    second->SetTransform(CTransform({0.5, 0.0, 0.0}, {}));
+    Interior().AddChild(first.Get());
+    Interior().AddChild(second.Get());
+    Run();
+    std::vector<std::string> racks;
+    for (const std::string& text : MiscTexts())
+        if (text.starts_with("Server "))
+            racks.push_back(text);
+    EXPECT_EQ(racks, (std::vector<std::string>{heat, flow}));
 }
 } // namespace
