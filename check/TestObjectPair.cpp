@@ -4,7 +4,8 @@
 
 #include "check/CPreprocObj.h"
 
-#include "document/DocumentParts.h"
+#include "model/parametric/CObjLayout.h"
+#include "model/parametric/CParametricObj.h"
 #include "model/props/CModelProps.h"
 #include "model/props/CProps_CLP.h"
 #include "model/props/CProps_FSR.h"
@@ -297,6 +298,23 @@ TShapePairTest GetShapePairTest(int rowGeom, int columnGeom)
     return Tables().shapePairTests[rowGeom][columnGeom];
 }
 
+namespace
+{
+/// Whether the object is a generated part of a CRAC unit, whose plates may lie on a wall.
+bool IsPartOfCrac(const CPreprocObj& object)
+{
+    const CCompObj* component = object.GetComponent();
+    const CGroupObj* parent = component ? component->GetParent() : nullptr;
+    const CParametricObj* owner = parent ? parent->AsParametricObj() : nullptr;
+    const CObjLayout* layout = owner ? owner->GetLayout() : nullptr;
+    if (!layout)
+        return false;
+    TLayoutCheckFacts facts;
+    layout->GetCheckFacts(facts);
+    return facts.kind == TLayoutCheckFacts::KIND_CRAC;
+}
+} // namespace
+
 bool TestObjectPair(const CPreprocObj& later, const CPreprocObj& earlier, double tol,
                     const CNodeObj* package)
 {
@@ -305,8 +323,7 @@ bool TestObjectPair(const CPreprocObj& later, const CPreprocObj& earlier, double
     if ((E.m_nGeomCode == GEOM_ARBITRARY && L.m_nSideIndex != -1) ||
         (L.m_nGeomCode == GEOM_ARBITRARY && E.m_nSideIndex != -1))
         return !E.m_region.Overlaps(L.m_region, tol);
-    if (E.m_nKind == PROPS_EWP && L.m_nKind == PROPS_PLT && L.GetComponent() &&
-        IsNodeOfClass(L.GetComponent()->GetParent(), "CCRAC"))
+    if (E.m_nKind == PROPS_EWP && L.m_nKind == PROPS_PLT && IsPartOfCrac(L))
         return true;
     const int t = GetKindPairTest(E.m_nKind, L.m_nKind);
     if (t == KIND_PAIR_NONE)

@@ -58,6 +58,8 @@ struct TLayoutCheckFacts
         KIND_IMPORTED_BODY,
         /// `servers` lists what is mounted in the rack, bottom to top.
         KIND_RACK,
+        /// A CRAC unit, whose plates may lie on the enclosure's walls.
+        KIND_CRAC,
     };
     /// One entry of a rack's list.
     struct TServer

@@ -270,6 +270,12 @@ CCRACLayout::CCRACLayout(const CCRACLayout& other)
 {
 }
 
+void CCRACLayout::GetCheckFacts(TLayoutCheckFacts& facts) const
+{
+    facts = TLayoutCheckFacts();
+    facts.kind = TLayoutCheckFacts::KIND_CRAC;
+}
+
 CObjLayout* CCRACLayout::Clone() const
 {
     return new CCRACLayout(*this);

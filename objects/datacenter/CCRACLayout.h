@@ -39,6 +39,7 @@ public:
     void Build(CParametricObj* owner) override;
     /// Only the height, and only while the duct does not reach the ceiling.
     bool IsSizeAxisEditable(int axis) const override { return axis == 1 && !DuctToCeiling; }
+    void GetCheckFacts(TLayoutCheckFacts& facts) const override;
     int GetEquipmentType() const override { return EQUIPMENT_CRAC; }
 
     /// Every field and every opening equal (doubles exactly).

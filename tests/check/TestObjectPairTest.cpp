@@ -4,11 +4,14 @@
 
 #include "check/CPreprocObj.h"
 
+#include "objects/datacenter/CCRAC.h"
+
 #include "model/props/CProps_CLP.h"
 #include "model/props/CProps_FSR.h"
 #include "model/props/PropsKindTable.h"
 #include "model/shapes/CCompGeom.h"
 #include "model/tree/CCompObj.h"
+#include "model/tree/CGroupObj.h"
 
 #include "foundation/CTransform.h"
 #include "foundation/ObjRefHolder.h"
@@ -240,6 +243,21 @@ TEST(TestObjectPairTest, KindRulesDecideTheirOwnPairs)
         EXPECT_FALSE(TestObjectPair(*below, *source, kTol, nullptr)) << "the side it draws from";
         EXPECT_FALSE(TestObjectPair(*source, *below, kTol, nullptr)) << "either order";
     }
+}
+
+TEST(TestObjectPairTest, ACracsPlatesMayTouchTheWalls)
+{
+    // A plate lying on a wall touches it: a conflict, unless the plate is part of a CRAC
+    // unit (the unit stands against the wall by design).
+    const TObject wall(PROPS_EWP, GEOM_BOX, Box(0, 0, 0, 1, 1, 0.1));
+    const TObject plate(PROPS_PLT, GEOM_RECT, Box(0.2, 0.2, 0.1, 0.8, 0.8, 0.1));
+    ObjRefHolder<CGroupObj> group(new CGroupObj);
+    group->AddChild(plate.component.Get());
+    EXPECT_FALSE(TestObjectPair(*plate, *wall, kTol, nullptr)) << "a plate of a plain group";
+    group->RemoveChild(plate.component.Get());
+    ObjRefHolder<CCRAC> crac(new CCRAC);
+    crac->AddChild(plate.component.Get());
+    EXPECT_TRUE(TestObjectPair(*plate, *wall, kTol, nullptr)) << "a plate of a CRAC";
 }
 
 TEST(TestObjectPairTest, ConvexShapesAreTestedByTheirFacesNotTheirBoxes)
