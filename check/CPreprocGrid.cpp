@@ -99,7 +99,7 @@ bool CPreprocGrid::AcceptsObject(const CPreprocObj& object, double tol) const
     switch (object.m_nGeomCode)
     {
     case GEOM_RECT:
-        if (kind == PROPS_ECY && object.m_nSideIndex != -1)
+        if (kind == PROPS_ECY && object.sideIndex != -1)
             return B.IsApartOrUnaligned(OB, tol);
         return true;
     case GEOM_BOX:

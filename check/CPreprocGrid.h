@@ -56,7 +56,7 @@ public:
     CTransform m_transform;
     TBox3D m_box;
     /// The common part of two overlapping sibling zones (it gets no grid block).
-    bool m_bIntersection = false;
+    bool isIntersection = false;
     /// Not owned: the components approximated in the zone.
     std::vector<CPreprocObj*> m_zoneObjects;
 

@@ -227,7 +227,7 @@ void CPreprocModelData::Rebuild(CNodeObj* root)
             const TPoint3D size = m_modelBox.GetSize();
             m_largestExtent =
                 std::max({std::fabs(size.x), std::fabs(size.y), std::fabs(size.z)});
-            m_tolerance = 0.8 * GetMinObjectSize();
+            m_tolerance = PreprocGridTol();
         }
         if (dragging)
             m_bPrecomputePending = true;
@@ -300,9 +300,9 @@ void CPreprocModelData::AddComponent(const NodeTraversal& record, CCompObj& comp
     object->m_nKind = component.GetProps() ? component.GetProps()->GetTypeCode() : -1;
     object->m_nGeomCode = component.GetGeometry() ? component.GetGeometry()->GetGeomCode() : -1;
     object->m_nIndex = static_cast<int>(m_objects.size());
-    if (m_nFloorIndex == -1 && component.GetGuid() == kRoomFloorId)
+    if (m_nFloorIndex == -1 && component.GetGuid() == GetRoomFloorId())
         m_nFloorIndex = object->m_nIndex;
-    if (m_nCeilingIndex == -1 && component.GetGuid() == kRoomCeilingId)
+    if (m_nCeilingIndex == -1 && component.GetGuid() == GetRoomCeilingId())
         m_nCeilingIndex = object->m_nIndex;
     // Every face and edge of the box is visible until later components are cut out of it.
     object->ResetRegion();
@@ -319,7 +319,7 @@ void CPreprocModelData::AddComponent(const NodeTraversal& record, CCompObj& comp
         for (const NodeTraversal* r = &record; r && r->parent; r = r->parent)
             if (r->parent->node && r->parent->node->AsEnclosureObj())
             {
-                object->m_nSideIndex = r->index;
+                object->sideIndex = r->index;
                 break;
             }
     }
@@ -344,7 +344,7 @@ void CPreprocModelData::BuildZoneIntersections()
                 if (!(size.x > 0.0 && size.y > 0.0 && size.z > 0.0) || common == a->m_box)
                     continue;
                 auto overlap = std::make_unique<CPreprocGrid>(this);
-                overlap->m_bIntersection = true;
+                overlap->isIntersection = true;
                 overlap->m_pGrid = b->m_pGrid;
                 overlap->m_transform = b->m_transform;
                 overlap->m_box = common;
@@ -413,7 +413,7 @@ void CPreprocModelData::PrepareObjectRegions()
             for (int i = 0; i < kSliceCount; ++i)
                 if (bounds[i] - t <= object->m_box.max[k] && object->m_box.min[k] <= bounds[i + 1] + t)
                     mask |= 1u << i;
-            object->m_sliceMask[k] = mask;
+            object->sliceMask[k] = mask;
         }
     }
 
@@ -429,9 +429,9 @@ void CPreprocModelData::PrepareObjectRegions()
             if (isFloorOrCeiling(i) && later.m_nKind != PROPS_CUT)
                 continue;
             CPreprocObj& object = *m_objects[i];
-            if ((object.m_sliceMask[0] & later.m_sliceMask[0]) == 0 ||
-                (object.m_sliceMask[1] & later.m_sliceMask[1]) == 0 ||
-                (object.m_sliceMask[2] & later.m_sliceMask[2]) == 0)
+            if ((object.sliceMask[0] & later.sliceMask[0]) == 0 ||
+                (object.sliceMask[1] & later.sliceMask[1]) == 0 ||
+                (object.sliceMask[2] & later.sliceMask[2]) == 0)
                 continue;
             if (PlanarCutRule(later.m_nKind, later.m_nGeomCode, object.m_nKind, object.m_nGeomCode))
                 object.m_region.SubtractPlanar(later.m_region, t);
@@ -644,6 +644,11 @@ void CPreprocModelData::CollectAnchorCoordinates(int axis, double low, double hi
         if (kept == 0 || c - out[kept - 1] > t)
             out[kept++] = c;
     out.resize(kept);
+}
+
+double PreprocGridTol()
+{
+    return 0.8 * GetMinObjectSize();
 }
 
 std::unique_ptr<IPreprocModelData> CPreprocModelDataFactory::Create(CSorvikDoc* document) const

@@ -199,6 +199,9 @@ private:
     long long m_nPairsTested = 0;
 };
 
+/// The one tolerance of every box comparison of the check and of the approximation: 0.8 times
+/// the project's minimum allowed object size.
+double PreprocGridTol();
 /// The surface areas of the components at or below `group`, each component once.
 double SumComponentSurfaceArea(const CNodeObj* group);
 /// Inserts v into the ascending list unless a coordinate within tol of it is listed.

@@ -78,15 +78,15 @@ CString GetObjectKindName(const CPreprocObj& object)
 
 bool IsSliceNeighbour(const CPreprocObj& a, const CPreprocObj& b)
 {
-    return (a.m_sliceMask[0] & b.m_sliceMask[0]) != 0 &&
-           (a.m_sliceMask[1] & b.m_sliceMask[1]) != 0 &&
-           (a.m_sliceMask[2] & b.m_sliceMask[2]) != 0;
+    return (a.sliceMask[0] & b.sliceMask[0]) != 0 &&
+           (a.sliceMask[1] & b.sliceMask[1]) != 0 &&
+           (a.sliceMask[2] & b.sliceMask[2]) != 0;
 }
 
 /// Whether a zone record takes part in the zone checks.
 bool IsCheckedZone(const CPreprocGrid& zone)
 {
-    return zone.m_pGrid && !zone.m_bIntersection;
+    return zone.m_pGrid && !zone.isIntersection;
 }
 } // namespace
 
@@ -251,7 +251,7 @@ int CPreprocModelData::CheckComponentConflicts(CModelErrorSettings& errors)
                 continue;
             for (const auto& object : m_objects)
             {
-                if (A.GetZoneKind() == 0 && object->m_nSideIndex != -1)
+                if (A.GetZoneKind() == 0 && object->sideIndex != -1)
                     continue;
                 if (A.AcceptsObject(*object, tol))
                     continue;

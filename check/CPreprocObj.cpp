@@ -29,7 +29,7 @@ bool CPreprocObj::IsPackage() const
 void CPreprocObj::ResetRegion()
 {
     m_region.SetBox(m_box);
-    for (std::uint32_t& mask : m_sliceMask)
+    for (std::uint32_t& mask : sliceMask)
         mask = ~0u;
     UpdatePieces();
 }

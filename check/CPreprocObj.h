@@ -58,7 +58,7 @@ public:
     std::vector<TPreprocPiece> m_pieces;
     /// Per axis, bit k set when the box touches slice k of the 30 slices of the model box;
     /// all bits set until the regions are prepared.
-    std::uint32_t m_sliceMask[3] = {~0u, ~0u, ~0u};
+    std::uint32_t sliceMask[3] = {~0u, ~0u, ~0u};
     /// Props type code 0..28; -1 without props.
     int m_nKind = -1;
     /// Geometry code 0..12; -1 without a geometry.
@@ -66,7 +66,7 @@ public:
     /// Position in the model data's object list.
     int m_nIndex = -1;
     /// For an enclosure-side kind, the enclosure child (0..5) it lies under; -1 otherwise.
-    int m_nSideIndex = -1;
+    int sideIndex = -1;
     /// Set by the approximation when a zone boundary cut the object.
     bool m_bSplit = false;
     /// 1 when the object absorbs sunlight and nothing that intercepts radiation lies between

@@ -320,8 +320,8 @@ bool TestObjectPair(const CPreprocObj& later, const CPreprocObj& earlier, double
 {
     const CPreprocObj& L = later;
     const CPreprocObj& E = earlier;
-    if ((E.m_nGeomCode == GEOM_ARBITRARY && L.m_nSideIndex != -1) ||
-        (L.m_nGeomCode == GEOM_ARBITRARY && E.m_nSideIndex != -1))
+    if ((E.m_nGeomCode == GEOM_ARBITRARY && L.sideIndex != -1) ||
+        (L.m_nGeomCode == GEOM_ARBITRARY && E.sideIndex != -1))
         return !E.m_region.Overlaps(L.m_region, tol);
     if (E.m_nKind == PROPS_EWP && L.m_nKind == PROPS_PLT && IsPartOfCrac(L))
         return true;
@@ -348,8 +348,8 @@ bool TestObjectPair(const CPreprocObj& later, const CPreprocObj& earlier, double
             return TestFlowSource(E, L, tol);
         if (L.m_nKind == PROPS_FSR)
             return TestFlowSource(L, E, tol);
-        if (L.m_nKind == PROPS_TEC && E.m_nSideIndex != -1 && L.m_region.Contacts(E.m_region, tol))
-            return E.m_nSideIndex / 2 != L.m_transform.GetLocalAxis(1);
+        if (L.m_nKind == PROPS_TEC && E.sideIndex != -1 && L.m_region.Contacts(E.m_region, tol))
+            return E.sideIndex / 2 != L.m_transform.GetLocalAxis(1);
         return true;
     }
     if (TShapePairTest f = GetShapePairTest(E.m_nGeomCode, L.m_nGeomCode))

@@ -43,7 +43,7 @@ namespace
 bool IsOverlapRecord(const CApproxFragmentZone& zone)
 {
     const CPreprocGrid* record = zone.GetRecord();
-    return record && record->m_bIntersection;
+    return record && record->isIntersection;
 }
 
 bool IsOverlapGrid(const CSolverGrid& grid)

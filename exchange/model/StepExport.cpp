@@ -129,7 +129,7 @@ void ExportStepObject(const CPreprocObj& record, const CUnitsTable& units, int u
                       int inParametric)
 {
     const CCompObj* component = record.GetComponent();
-    if (record.m_nSideIndex >= 0 || record.m_nGeomCode == GEOM_CUTOUT_BOX || !component)
+    if (record.sideIndex >= 0 || record.m_nGeomCode == GEOM_CUTOUT_BOX || !component)
         return;
     const std::string name = NameOf(*component, packageRoot);
     const int colour = ColourOf(*component, record.m_nKind);

@@ -475,7 +475,7 @@ int WriteStlComponent(const CPreprocObj& record, CStlOutput& out, const CUnitsTa
                       int unitIndex)
 {
     const CCompObj* component = record.GetComponent();
-    if (record.m_nSideIndex >= 0 || !component || !component->GetGeometry())
+    if (record.sideIndex >= 0 || !component || !component->GetGeometry())
         return 0;
     const CCompGeom& geometry = *component->GetGeometry();
     switch (record.m_nGeomCode)

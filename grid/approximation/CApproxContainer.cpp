@@ -70,7 +70,7 @@ bool IsPlanarComponent(const CPreprocObj& object)
 /// no grid of their own.
 bool IsApproximatedZone(const CPreprocGrid& record)
 {
-    return !record.m_bIntersection && IsFiniteBox(record.m_box);
+    return !record.isIntersection && IsFiniteBox(record.m_box);
 }
 } // namespace
 

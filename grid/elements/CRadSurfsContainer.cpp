@@ -130,7 +130,7 @@ void CRadSurfsContainer::AddFaceSurfaces(CSolvElem& element, int axis, int side,
     if (!object || !component || !props || !component->GetProps())
         return;
     // The enclosure radiates through its own wall records, not through its elements' faces.
-    if (object->m_nSideIndex == 2 * axis + side)
+    if (object->sideIndex == 2 * axis + side)
         return;
     int r[6];
     element.GetCellIndexRange(r);

@@ -335,9 +335,9 @@ TEST_F(CPreprocModelDataTest, SliceMasksMarkTheThirtiethsOfTheModelBoxEachBoxTou
     const CCompObj* high = AddBox(PROPS_SBL, {0.95, 0.0, 0.0}, {0.05, 0.05, 0.05});
     m_data.Rebuild(m_package.Get());
     // Slices are 1/30 wide: [0, 0.05] reaches into the second one, [0.95, 1] the last two.
-    EXPECT_EQ(RecordOf(low)->m_sliceMask[0], 0x3u);
-    EXPECT_EQ(RecordOf(high)->m_sliceMask[0], 0x3u << 28);
-    EXPECT_EQ(RecordOf(high)->m_sliceMask[1], 0x3u);
+    EXPECT_EQ(RecordOf(low)->sliceMask[0], 0x3u);
+    EXPECT_EQ(RecordOf(high)->sliceMask[0], 0x3u << 28);
+    EXPECT_EQ(RecordOf(high)->sliceMask[1], 0x3u);
 }
 
 TEST_F(CPreprocModelDataTest, TheRoomFloorAndCeilingAreCutOnlyByCutouts)

@@ -213,7 +213,7 @@ TEST(TestObjectPairTest, KindRulesDecideTheirOwnPairs)
     // A cooler touching an enclosure side on x: conflict when its local y lies along x.
     {
         TObject side(PROPS_EWP, GEOM_RECT, Box(0, 0, 0, 0, 1, 1));
-        side.record->m_nSideIndex = 0;
+        side.record->sideIndex = 0;
         const TObject across(PROPS_TEC, GEOM_BOX, Box(0, 0.2, 0.2, 0.1, 0.4, 0.4), Along(1, 0, 2));
         const TObject along(PROPS_TEC, GEOM_BOX, Box(0, 0.2, 0.2, 0.1, 0.4, 0.4));
         EXPECT_FALSE(TestObjectPair(*across, *side, kTol, nullptr));

@@ -156,7 +156,7 @@ TEST_F(CGridAndElementsTest, BlocksFollowTheGridTreeAndOverlapsGetNeither)
     {
         for (const auto& child : block.m_children)
         {
-            EXPECT_FALSE(child->m_pGrid->m_pZone->GetRecord()->m_bIntersection);
+            EXPECT_FALSE(child->m_pGrid->m_pZone->GetRecord()->isIntersection);
             names.push_back(child->m_pGrid->GetName());
             numbers.push_back(child->m_nBlockNumber);
             walk(*child);

@@ -353,7 +353,7 @@ TEST_F(StepExportTest, SidesCutoutsAndEmptyBoxesAreLeftOut)
     Add(interior, {"Gone", PROPS_SBL, GEOM_BOX, {0.7, 0.7, 0.7}, {0.1, 0.1, 0.1}});
     m_data.Rebuild(m_package.Get());
     if (CPreprocObj* vent = Record("Vent"))
-        vent->m_nSideIndex = 0;
+        vent->sideIndex = 0;
     if (CPreprocObj* gone = Record("Gone"))
         gone->m_pieces.clear();
     Export(kStepMillimetres);
