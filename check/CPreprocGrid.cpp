@@ -81,8 +81,8 @@ bool CPreprocGrid::IsCompatibleWith(const CPreprocGrid& other, double tol) const
     const TBox3D& a = m_box;
     const TBox3D& b = other.m_box;
     if (GetZoneKind() == 0 && other.GetZoneKind() == 0)
-        return a.IsInsideStrict(b, tol, true) || a.IsApart(b, tol);
-    if (a.IsInsideStrict(b, tol, true))
+        return a.StrictlyInside(b, tol, true) || a.IsApart(b, tol);
+    if (a.StrictlyInside(b, tol, true))
         return false;
     return a.IsApart(b, tol);
 }
@@ -123,9 +123,9 @@ bool CPreprocGrid::AcceptsObject(const CPreprocObj& object, double tol) const
             if (!B.IsApartOrUnaligned(OB, tol))
                 return false;
             if (kind == PROPS_SMO)
-                return B.IsApart(OB, tol) || B.IsInsideStrict(OB, tol, true);
+                return B.IsApart(OB, tol) || B.StrictlyInside(OB, tol, true);
             if (kind == PROPS_RGN)
-                return OB.IsInsideStrict(B, tol, false) || B.IsApart(OB, tol);
+                return OB.StrictlyInside(B, tol, false) || B.IsApart(OB, tol);
             return true;
         }
     case GEOM_CUTOUT_BOX:

@@ -448,7 +448,7 @@ void CPreprocModelData::PrepareObjectRegions()
     {
         CPreprocObj& object = *m_objects[static_cast<std::size_t>(i)];
         if (withEdges)
-            object.m_region.BuildOutlineEdges();
+            object.m_region.BuildEdges();
         else
             object.m_region.ClearOutlineEdges();
         object.UpdatePieces();

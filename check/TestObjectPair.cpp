@@ -636,7 +636,7 @@ bool TestSubmodel(const CPreprocObj& submodel, const CPreprocObj& other, double 
     {
         if (!piece.box.OverlapsVolume(S, tol))
             continue;
-        const bool inside = other.m_nKind == PROPS_PVR ? S.ContainsBoxInner(piece.box, tol)
+        const bool inside = other.m_nKind == PROPS_PVR ? S.ContainsWithClearance(piece.box, tol)
                                                        : S.ContainsBox(piece.box, tol);
         if (!inside)
             return false;

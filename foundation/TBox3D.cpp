@@ -260,7 +260,7 @@ bool TBox3D::ContainsBoxClosed(const TBox3D& b, double t) const
            max.y + t >= b.max.y && b.min.z >= min.z - t && max.z + t >= b.max.z;
 }
 
-bool TBox3D::ContainsBoxInner(const TBox3D& b, double t) const
+bool TBox3D::ContainsWithClearance(const TBox3D& b, double t) const
 {
     return b.min.x > min.x + t && b.min.y > min.y + t && b.min.z > min.z + t &&
            max.x - t > b.max.x && max.y - t > b.max.y && max.z - t > b.max.z;
@@ -297,7 +297,7 @@ bool LiesInsideStrict(const TBox3D& inner, const TBox3D& outer, double t)
 }
 } // namespace
 
-bool TBox3D::IsInsideStrict(const TBox3D& b, double t, bool either) const
+bool TBox3D::StrictlyInside(const TBox3D& b, double t, bool either) const
 {
     if (LiesInsideStrict(*this, b, t))
         return true;

@@ -70,14 +70,14 @@ public:
     /// b lies inside this box enlarged by t, faces included.
     bool ContainsBoxClosed(const TBox3D& b, double t) const;
     /// b lies strictly inside this box shrunk by t.
-    bool ContainsBoxInner(const TBox3D& b, double t) const;
+    bool ContainsWithClearance(const TBox3D& b, double t) const;
     /// p lies inside this box enlarged by t, faces included.
     bool ContainsPoint(const TPoint3D& p, double t) const;
     /// p lies strictly inside this box shrunk by t.
     bool ContainsPointInner(const TPoint3D& p, double t) const;
     /// This box lies inside b with a margin larger than t on every face; with `either` also
     /// true when b lies inside this box that way.
-    bool IsInsideStrict(const TBox3D& b, double t, bool either) const;
+    bool StrictlyInside(const TBox3D& b, double t, bool either) const;
     /// True when apart; otherwise false when some face of one box lies within t of a parallel
     /// face of the other.
     bool IsApartOrUnaligned(const TBox3D& b, double t) const;

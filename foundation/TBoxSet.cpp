@@ -172,7 +172,7 @@ void TBoxSet::SplitAtContacts(const TBoxSet& other, double t)
                 { piece.SplitAtPlate(cutter, out, t); });
 }
 
-void TBoxSet::BuildOutlineEdges()
+void TBoxSet::BuildEdges()
 {
     m_outline.RemoveAll();
     // All working state is local: sets of different components build at the same time.

@@ -1,6 +1,6 @@
 // TBoxSet: a region of space made of disjoint axis-aligned boxes. The model checks keep in it
 // the part of a component's box that no other component occupies, and views draw its outline
-// edges. BuildOutlineEdges touches only its own set, so sets may build theirs in parallel.
+// edges. BuildEdges touches only its own set, so sets may build theirs in parallel.
 #pragma once
 
 #include "foundation/Array.h"
@@ -16,7 +16,7 @@ public:
     const TBox3D& GetBounds() const { return m_bounds; }
     const TBoxPieceList& GetPieces() const { return m_pieces; }
     bool HasPieces() const { return !m_pieces.IsEmpty(); }
-    /// The edges of the last BuildOutlineEdges, x edges first, then y, then z.
+    /// The edges of the last BuildEdges, x edges first, then y, then z.
     const Array<TOutlineEdge>& GetOutlineEdges() const { return m_outline; }
 
     /// Makes the set the single whole piece `box`.
@@ -38,7 +38,7 @@ public:
     void SplitAtContacts(const TBoxSet& other, double t);
 
     /// Rebuilds the outline: the edges of the pieces, less those shared by touching pieces.
-    void BuildOutlineEdges();
+    void BuildEdges();
     /// Empties the outline (large models draw no outlines).
     void ClearOutlineEdges() { m_outline.RemoveAll(); }
 

@@ -199,9 +199,9 @@ TEST(TBox3DTest, ContainmentTests)
         SCOPED_TRACE(c.what);
         EXPECT_EQ(a.ContainsBox(c.b, c.t), c.containsBox);
         EXPECT_EQ(a.ContainsBoxClosed(c.b, c.t), c.containsBoxClosed);
-        EXPECT_EQ(a.ContainsBoxInner(c.b, c.t), c.containsBoxInner);
-        EXPECT_EQ(a.IsInsideStrict(c.b, c.t, false), c.aInsideB);
-        EXPECT_EQ(a.IsInsideStrict(c.b, c.t, true), c.eitherInside);
+        EXPECT_EQ(a.ContainsWithClearance(c.b, c.t), c.containsBoxInner);
+        EXPECT_EQ(a.StrictlyInside(c.b, c.t, false), c.aInsideB);
+        EXPECT_EQ(a.StrictlyInside(c.b, c.t, true), c.eitherInside);
     }
 }
 

@@ -289,7 +289,7 @@ TEST(TBoxSetTest, OverlapsAndContactsGoPieceByPiece)
 TEST(TBoxSetTest, OutlineOfOneBoxIsItsTwelveEdges)
 {
     TBoxSet set = Set(Box(0, 0, 0, 1, 2, 3));
-    set.BuildOutlineEdges();
+    set.BuildEdges();
     const std::vector<Edge> expected = {
         {0, {0, 0, 0}, {1, 0, 0}}, {0, {0, 2, 0}, {1, 2, 0}}, {0, {0, 0, 3}, {1, 0, 3}},
         {0, {0, 2, 3}, {1, 2, 3}}, {1, {0, 0, 0}, {0, 2, 0}}, {1, {1, 0, 0}, {1, 2, 0}},
@@ -298,25 +298,25 @@ TEST(TBoxSetTest, OutlineOfOneBoxIsItsTwelveEdges)
     };
     EXPECT_EQ(Edges(set), expected);
 
-    set.BuildOutlineEdges(); // rebuilt, not added to
+    set.BuildEdges(); // rebuilt, not added to
     EXPECT_EQ(Edges(set), expected);
 }
 
 TEST(TBoxSetTest, OutlineOfAFlatPieceIsItsMinimumFace)
 {
     TBoxSet set = Set(Box(0, 0, 5, 2, 1, 5));
-    set.BuildOutlineEdges();
+    set.BuildEdges();
     EXPECT_EQ(Edges(set), (std::vector<Edge>{{0, {0, 0, 5}, {2, 0, 5}},
                                              {0, {0, 1, 5}, {2, 1, 5}},
                                              {1, {0, 0, 5}, {0, 1, 5}},
                                              {1, {2, 0, 5}, {2, 1, 5}}}));
 
     TBoxSet line = Set(Box(0, 0, 0, 0, 3, 0)); // flat along two axes: one edge
-    line.BuildOutlineEdges();
+    line.BuildEdges();
     EXPECT_EQ(Edges(line), (std::vector<Edge>{{1, {0, 0, 0}, {0, 3, 0}}}));
 
     TBoxSet thin = Set(Box(0, 0, 0, 1, 1, 1e-6)); // flat within 1e-6
-    thin.BuildOutlineEdges();
+    thin.BuildEdges();
     EXPECT_EQ(Edges(thin).size(), 4u);
 }
 
@@ -325,7 +325,7 @@ TEST(TBoxSetTest, OutlineOfTwoTouchingCubesHasNoEdgeOnTheCommonFace)
     TBoxSet set = Set(Box(0, 0, 0, 2, 1, 1));
     set.SplitAtContacts(Set(Box(1, -1, -1, 1, 2, 2)), kT);
     ASSERT_EQ(Boxes(set), (std::vector<TBox3D>{Box(0, 0, 0, 1, 1, 1), Box(1, 0, 0, 2, 1, 1)}));
-    set.BuildOutlineEdges();
+    set.BuildEdges();
     const std::vector<Edge> expected = {
         // x edges as two segments that meet at x = 1
         {0, {0, 0, 0}, {1, 0, 0}},
@@ -358,7 +358,7 @@ TEST(TBoxSetTest, OutlineKeepsTheUncoveredPartsOfALongEdge)
     set.Subtract(Set(Box(-1, -1, 1, 1, 2, 3)), kT);
     set.Subtract(Set(Box(2, -1, 1, 4, 2, 3)), kT);
     ASSERT_EQ(Boxes(set), (std::vector<TBox3D>{Box(0, 0, 0, 3, 1, 1), Box(1, 0, 1, 2, 1, 2)}));
-    set.BuildOutlineEdges();
+    set.BuildEdges();
     const std::vector<Edge> expected = {
         {0, {0, 0, 0}, {3, 0, 0}},
         {0, {0, 1, 0}, {3, 1, 0}},
@@ -398,7 +398,7 @@ TEST(TBoxSetTest, OutlineOfANotchedBlockIsItsRealEdges)
     set.Subtract(Set(Box(-1, -1, -1, 1, 2, 0.5)), kT);
     ASSERT_EQ(Boxes(set), (std::vector<TBox3D>{Box(1, 0, 0, 4, 1, 1), Box(0, 0, 0.5, 1, 1, 1),
                                                Box(0, 0, 1, 4, 1, 2)}));
-    set.BuildOutlineEdges();
+    set.BuildEdges();
     const std::vector<Edge> expected = {
         {0, {1, 0, 0}, {4, 0, 0}},     {0, {1, 1, 0}, {4, 1, 0}},   {0, {0, 0, 0.5}, {1, 0, 0.5}},
         {0, {0, 1, 0.5}, {1, 1, 0.5}}, {0, {0, 0, 2}, {4, 0, 2}},   {0, {0, 1, 2}, {4, 1, 2}},
@@ -424,7 +424,7 @@ TEST(TBoxSetTest, OutlineKeepsPartlyOverlappingEdges)
     set.Subtract(Set(Box(3, -1, 1, 5, 2, 3)), kT);
     ASSERT_EQ(Boxes(set), (std::vector<TBox3D>{Box(0, 0, 0, 2, 1, 1), Box(2, 0, 0, 4, 1, 1),
                                                Box(1, 0, 1, 3, 1, 2)}));
-    set.BuildOutlineEdges();
+    set.BuildEdges();
     std::vector<Edge> top; // x edges at z = 1, y = 0
     for (const Edge& e : Edges(set))
     {
@@ -459,12 +459,12 @@ TEST(TBoxSetTest, OutlineEdgesBuildInParallelAsTheyDoOneByOne)
 
     std::vector<TBoxSet> serial = makeSets();
     for (TBoxSet& set : serial)
-        set.BuildOutlineEdges();
+        set.BuildEdges();
 
     std::vector<TBoxSet> parallel = makeSets();
     std::vector<std::thread> workers;
     for (TBoxSet& set : parallel)
-        workers.emplace_back([&set] { set.BuildOutlineEdges(); });
+        workers.emplace_back([&set] { set.BuildEdges(); });
     for (std::thread& worker : workers)
         worker.join();
 
