@@ -369,7 +369,7 @@ void CModelErrorsCSpcPage::FillLineLists()
                                     ? CGridAndElements::FindGridByZone(grids->GetRootGrid(), objectGrid)
                                     : nullptr;
             if (grid && warning.m_nAxis >= 0 && warning.m_nAxis < 3 &&
-                grid->GetAxis(warning.m_nAxis).FindLineNear(x, tolerance, GRID_NODE_EDITABLE) >= 0)
+                grid->GetAxis(warning.m_nAxis).FindLine(x, tolerance, GRID_NODE_EDITABLE) >= 0)
             {
                 m_strTargetZone =
                     zone->GetGroup() ? GetNodePath(zone->GetGroup(), shownRoot, true) : CString();
@@ -474,8 +474,8 @@ void CModelErrorsCSpcPage::FixEditableLines()
             continue;
         const CGridNodesArray& axis = grid->GetAxis(warning.m_nAxis);
         const double t = std::fabs(warning.m_second - warning.m_first) * 0.1;
-        const int low = axis.FindLineNear(warning.m_first, t, GRID_NODE_EDITABLE);
-        const int high = axis.FindLineNear(warning.m_second, t, GRID_NODE_EDITABLE);
+        const int low = axis.FindLine(warning.m_first, t, GRID_NODE_EDITABLE);
+        const int high = axis.FindLine(warning.m_second, t, GRID_NODE_EDITABLE);
         std::vector<double> lines;
         axis.GetCoordinateRange(lines, 0, axis.GetCount() - 1);
         const int remove = ChooseEditableLineToRemove(lines, low, high);

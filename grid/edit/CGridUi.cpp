@@ -376,7 +376,7 @@ bool CGridUi::MoveSelectedGridLine(double coordinate)
     if (coordinate < grid->m_box.min[line.axis] || coordinate > grid->m_box.max[line.axis])
         return false;
     const double tolerance = m_pPipeline->GetGridTolerance();
-    if (grid->GetAxis(line.axis).FindLineNear(coordinate, tolerance, GRID_NODE_ALL_KINDS,
+    if (grid->GetAxis(line.axis).FindLine(coordinate, tolerance, GRID_NODE_ALL_KINDS,
                                               line.index) >= 0)
         return false;
     return RunEdit(kHintGridChanged,
@@ -598,7 +598,7 @@ int CGridUi::FindGridLine(int axis, double coordinate) const
     const CSolverGrid* grid = GetGrids();
     if (!grid || !IsValidAxis(axis))
         return -1;
-    return grid->GetAxis(axis).FindLineNear(coordinate, m_pPipeline->GetGridTolerance(),
+    return grid->GetAxis(axis).FindLine(coordinate, m_pPipeline->GetGridTolerance(),
                                             GRID_NODE_ALL_KINDS);
 }
 

@@ -743,7 +743,7 @@ int CGridNodesArray::FindNearest(double x, int mask) const
     return best;
 }
 
-int CGridNodesArray::FindLineNear(double x, double t, int mask, int skip) const
+int CGridNodesArray::FindLine(double x, double t, int mask, int skip) const
 {
     for (int i = 0; i < GetCount(); ++i)
     {

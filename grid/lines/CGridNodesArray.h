@@ -113,7 +113,7 @@ public:
     /// The line of a kind in `mask` nearest to x (the lower index on a tie); -1 when none.
     int FindNearest(double x, int mask) const;
     /// The lowest index other than `skip` of a line of a kind in `mask` within t of x; -1.
-    int FindLineNear(double x, double t, int mask, int skip = -1) const;
+    int FindLine(double x, double t, int mask, int skip = -1) const;
     /// The coordinates of the lines of the kinds in `mask`, in order.
     void GetCoordinates(std::vector<double>& out, int mask) const;
     /// The coordinates of the lines first..last inclusive.

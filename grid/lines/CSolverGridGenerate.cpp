@@ -359,7 +359,7 @@ void CSolverGrid::ImportedBodyRule()
             {
                 if (!std::isfinite(c))
                     continue;
-                const int near = axisLines.FindLineNear(c, tol, GRID_NODE_ALL_KINDS);
+                const int near = axisLines.FindLine(c, tol, GRID_NODE_ALL_KINDS);
                 if (near < 0)
                 {
                     (void)axisLines.Insert(std::make_unique<CFixedGridNode>(c), tol, false);

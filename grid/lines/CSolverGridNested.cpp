@@ -15,7 +15,7 @@ namespace
 /// The index of the first line lying exactly at x; -1 when none.
 int FindExact(const CGridNodesArray& axis, double x)
 {
-    const int index = axis.FindLineNear(x, 0.0, GRID_NODE_ALL_KINDS);
+    const int index = axis.FindLine(x, 0.0, GRID_NODE_ALL_KINDS);
     return index;
 }
 
@@ -347,7 +347,7 @@ void CSolverGrid::ProjectAnchorLines()
                 const CGridNodesArray& theirs = sibling->GetAxis(k);
                 if (own >= sibling->m_box.min[k] - tol[k] && own <= sibling->m_box.max[k] + tol[k])
                 {
-                    const int at = theirs.FindLineNear(own, tol[k], GRID_NODE_ANCHOR);
+                    const int at = theirs.FindLine(own, tol[k], GRID_NODE_ANCHOR);
                     if (at >= 0)
                         ProjectFaces(static_cast<const CAnchorGridNode&>(theirs.GetAt(at)), k,
                                      false, false);

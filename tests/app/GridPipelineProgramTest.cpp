@@ -53,7 +53,7 @@ TEST_F(GridPipelineProgramTest, ANewDocumentsGridModeGeneratesItsLines)
         const CGridNodesArray& lines = main->GetAxis(axis);
         EXPECT_GT(lines.GetCount(), 4);
         const double low = block->GetTransform().GetTranslation()[axis];
-        EXPECT_GE(lines.FindLineNear(low, 1e-9, GRID_NODE_ALL_KINDS), 0) << axis;
+        EXPECT_GE(lines.FindLine(low, 1e-9, GRID_NODE_ALL_KINDS), 0) << axis;
     }
     const std::array<long long, 3> cells = pipeline->CountGridCells();
     EXPECT_EQ(cells[0], main->GetAxis(0).GetCount() - 1);

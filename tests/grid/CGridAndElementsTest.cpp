@@ -267,7 +267,7 @@ TEST_F(CGridAndElementsTest, CloselySpacedCheckReadsEveryPairWithAnEditableLine)
                 near = true;
         }
         EXPECT_EQ(near, c.found);
-        (void)main->DeleteEditableLine(0, main->GetAxis(0).FindLineNear(c.at, 0.0, 15));
+        (void)main->DeleteEditableLine(0, main->GetAxis(0).FindLine(c.at, 0.0, 15));
     }
     // Lines of which neither may be moved by the user are the generator's own business.
     errors->Clear();
@@ -322,7 +322,7 @@ TEST_F(CGridAndElementsTest, LeavingGridModeKeepsTheUsersLinesAndDropsTheGenerat
     // Back in grid mode the grid comes back with the user's line.
     ASSERT_TRUE(m_doc->SetDocumentMode(kModeGrid));
     main = m_pipeline->GetCurrentGrid(false);
-    EXPECT_GE(main->GetAxis(1).FindLineNear(0.4321, 1e-9, GRID_NODE_EDITABLE), 0);
+    EXPECT_GE(main->GetAxis(1).FindLine(0.4321, 1e-9, GRID_NODE_EDITABLE), 0);
 }
 } // namespace
 

@@ -205,7 +205,7 @@ TEST_F(CGridTreeTest, LineOperationsKeepEveryAxisSortedSpacedAndNumbered)
         case 1:
         {
             const double x = where(random);
-            const int near = lines.FindLineNear(x, tol, GRID_NODE_ALL_KINDS);
+            const int near = lines.FindLine(x, tol, GRID_NODE_ALL_KINDS);
             const int added = grid.AddEditableLine(axis, x);
             EXPECT_EQ(added < 0, near >= 0);
             break;
@@ -221,7 +221,7 @@ TEST_F(CGridTreeTest, LineOperationsKeepEveryAxisSortedSpacedAndNumbered)
         {
             // The editor moves a line only where no other lies within the tolerance.
             const double x = where(random);
-            if (count && lines.FindLineNear(x, tol, GRID_NODE_ALL_KINDS, index) < 0)
+            if (count && lines.FindLine(x, tol, GRID_NODE_ALL_KINDS, index) < 0)
             {
                 EXPECT_GE(grid.MoveLine(axis, index, x), 0);
             }

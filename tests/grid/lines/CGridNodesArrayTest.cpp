@@ -218,10 +218,10 @@ TEST(CGridNodesArrayTest, Queries)
     EXPECT_EQ(axis.FindNearest(2, A), 3) << "3 is as near as 1, which is not an anchor";
     EXPECT_EQ(axis.FindNearest(2, E | F), 1) << "a tie goes to the lower index";
     EXPECT_EQ(axis.FindNearest(2, Z), -1);
-    EXPECT_EQ(axis.FindLineNear(1.05, 0.1, E | F), 1);
-    EXPECT_EQ(axis.FindLineNear(1.05, 0.1, E | F, 1), 2);
-    EXPECT_EQ(axis.FindLineNear(1.05, 0.1, A), -1);
-    EXPECT_EQ(axis.FindLineNear(2.5, 0.5, A), 3) << "the tolerance is inclusive";
+    EXPECT_EQ(axis.FindLine(1.05, 0.1, E | F), 1);
+    EXPECT_EQ(axis.FindLine(1.05, 0.1, E | F, 1), 2);
+    EXPECT_EQ(axis.FindLine(1.05, 0.1, A), -1);
+    EXPECT_EQ(axis.FindLine(2.5, 0.5, A), 3) << "the tolerance is inclusive";
 
     std::vector<double> out = {42};
     axis.GetCoordinates(out, A | F);
