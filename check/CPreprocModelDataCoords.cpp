@@ -234,8 +234,8 @@ void CPreprocModelData::FindCloselySpacedLines(int axis, std::vector<std::pair<d
         extent = global->fLengthScale;
     const CProjectSettings* project = m_pDocument ? m_pDocument->GetProjectSettings() : nullptr;
     const double threshold =
-        std::max(extent * (project ? project->m_fCloseThreshold : kDefaultCloseThreshold),
-                 m_largestExtent * (project ? project->m_fCloseFloor : kDefaultCloseFloor));
+        std::max(extent * (project ? project->fCloseSpacingThreshold : kDefaultCloseThreshold),
+                 m_largestExtent * (project ? project->fCloseSpacingMinFactor : kDefaultCloseFloor));
     for (std::size_t i = 1; i < list.size(); ++i)
         if (list[i] - list[i - 1] < threshold)
             pairs.emplace_back(list[i - 1], list[i]);

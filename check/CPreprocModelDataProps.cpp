@@ -783,10 +783,10 @@ int CPreprocModelData::CheckMiscellaneous(CModelErrorSettings& errors)
         settings->bEnableHeatTransfer && gravity > 0.0 && !settings->depLiq_fDensity.IsDependent())
         AddMisc(errors, LoadResStringOr(kLiquidDensityId, kLiquidDensity), globalMarker, count);
     if (const CProjectSettings* project = m_pDocument->GetProjectSettings();
-        project && std::fabs(project->m_fCloseThreshold - 0.001) > 1e-5)
+        project && std::fabs(project->fCloseSpacingThreshold - 0.001) > 1e-5)
         AddMisc(errors,
                 FormatString(LoadResStringOr(kThresholdId, kThreshold).GetString(), 0.001,
-                             project->m_fCloseThreshold),
+                             project->fCloseSpacingThreshold),
                 CString(), count);
     return count;
 }

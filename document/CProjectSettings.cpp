@@ -37,7 +37,7 @@ CProjectSettings::CProjectSettings(const CProjectSettings& other)
       m_fSnapRadius(other.m_fSnapRadius), m_fSnapStep{other.m_fSnapStep[0], other.m_fSnapStep[1],
                                                       other.m_fSnapStep[2]},
       m_nSnapDecimals(other.m_nSnapDecimals), m_fSnapFraction(other.m_fSnapFraction),
-      m_fCloseThreshold(other.m_fCloseThreshold), m_fCloseFloor(other.m_fCloseFloor),
+      fCloseSpacingThreshold(other.fCloseSpacingThreshold), fCloseSpacingMinFactor(other.fCloseSpacingMinFactor),
       m_nMinSizeDigits(other.m_nMinSizeDigits), m_fMinObjectSize(other.m_fMinObjectSize),
       m_bMinSizeIsDefault(other.m_bMinSizeIsDefault), m_nDigitsB(other.m_nDigitsB),
       m_fValueB(other.m_fValueB),
@@ -55,8 +55,8 @@ CProjectSettings& CProjectSettings::operator=(const CProjectSettings& other)
         std::swap(m_fSnapStep, copy.m_fSnapStep);
         std::swap(m_nSnapDecimals, copy.m_nSnapDecimals);
         std::swap(m_fSnapFraction, copy.m_fSnapFraction);
-        std::swap(m_fCloseThreshold, copy.m_fCloseThreshold);
-        std::swap(m_fCloseFloor, copy.m_fCloseFloor);
+        std::swap(fCloseSpacingThreshold, copy.fCloseSpacingThreshold);
+        std::swap(fCloseSpacingMinFactor, copy.fCloseSpacingMinFactor);
         std::swap(m_nMinSizeDigits, copy.m_nMinSizeDigits);
         std::swap(m_fMinObjectSize, copy.m_fMinObjectSize);
         std::swap(m_bMinSizeIsDefault, copy.m_bMinSizeIsDefault);
@@ -81,8 +81,8 @@ void CProjectSettings::SetDefaults()
     m_fSnapRadius = 0.01;
     std::fill(std::begin(m_fSnapStep), std::end(m_fSnapStep), 0.001);
     m_nSnapDecimals = 3;
-    m_fCloseThreshold = 0.001;
-    m_fCloseFloor = 1e-7;
+    fCloseSpacingThreshold = 0.001;
+    fCloseSpacingMinFactor = 1e-7;
     m_pReportSettings->Reset();
     ResetMinObjectSize();
     m_nDigitsB = 7;
@@ -114,7 +114,7 @@ void CProjectSettings::Serialize(CArchive& ar)
     if (ar.IsStoring())
     {
         ar << m_nMinSizeDigits << m_nDigitsB << m_fSnapRadius << m_fSnapStep[0] << m_fSnapStep[1]
-           << m_fSnapStep[2] << m_nSnapDecimals << m_fCloseThreshold << m_fCloseFloor;
+           << m_fSnapStep[2] << m_nSnapDecimals << fCloseSpacingThreshold << fCloseSpacingMinFactor;
         ar.WriteObject(m_pReportSettings.get());
         ar << m_fMinObjectSize << static_cast<std::uint8_t>(m_bMinSizeIsDefault ? 1 : 0);
         return;
@@ -135,14 +135,14 @@ void CProjectSettings::Serialize(CArchive& ar)
     ar >> read.m_fSnapRadius >> read.m_fSnapStep[0] >> read.m_fSnapStep[1] >> read.m_fSnapStep[2];
     if (schema >= 1)
     {
-        ar >> read.m_nSnapDecimals >> read.m_fCloseThreshold;
-        read.m_fCloseFloor = schema >= 2 ? ReadValue<double>(ar) : 1e-7;
+        ar >> read.m_nSnapDecimals >> read.fCloseSpacingThreshold;
+        read.fCloseSpacingMinFactor = schema >= 2 ? ReadValue<double>(ar) : 1e-7;
     }
     else
     {
         ReadValue<double>(ar);
-        read.m_fCloseThreshold = 0.0001;
-        read.m_fCloseFloor = 1e-7;
+        read.fCloseSpacingThreshold = 0.0001;
+        read.fCloseSpacingMinFactor = 1e-7;
     }
     read.m_nSnapDecimals = 3;
 
@@ -192,7 +192,7 @@ bool CProjectSettings::IsEqual(const CProjectSettings& o) const
     return m_fSnapRadius == o.m_fSnapRadius && m_fSnapStep[0] == o.m_fSnapStep[0] &&
            m_fSnapStep[1] == o.m_fSnapStep[1] && m_fSnapStep[2] == o.m_fSnapStep[2] &&
            m_nSnapDecimals == o.m_nSnapDecimals && m_fSnapFraction == o.m_fSnapFraction &&
-           m_fCloseThreshold == o.m_fCloseThreshold && m_fCloseFloor == o.m_fCloseFloor &&
+           fCloseSpacingThreshold == o.fCloseSpacingThreshold && fCloseSpacingMinFactor == o.fCloseSpacingMinFactor &&
            m_nMinSizeDigits == o.m_nMinSizeDigits && m_fMinObjectSize == o.m_fMinObjectSize &&
            m_bMinSizeIsDefault == o.m_bMinSizeIsDefault && m_nDigitsB == o.m_nDigitsB &&
            m_fValueB == o.m_fValueB && m_pReportSettings->IsEqual(*o.m_pReportSettings);

@@ -53,8 +53,10 @@ public:
     int m_nSnapDecimals;
     /// 10^-m_nSnapDecimals; derived, not stored.
     double m_fSnapFraction;
-    double m_fCloseThreshold;
-    double m_fCloseFloor;
+    /// Grid lines of a zone closer than this share of its extent are closely spaced, but
+    /// never closer than fCloseSpacingMinFactor of the model's largest extent.
+    double fCloseSpacingThreshold;
+    double fCloseSpacingMinFactor;
     /// ceil(-log10(m_fMinObjectSize)).
     int m_nMinSizeDigits;
     double m_fMinObjectSize;

@@ -622,7 +622,7 @@ void CGridAndElements::CheckCloselySpacedGridLines()
     if (!root)
         return;
     const CProjectSettings* project = document->GetProjectSettings();
-    const double ratio = project ? project->m_fCloseThreshold : 0.001;
+    const double ratio = project ? project->fCloseSpacingThreshold : 0.001;
     const CNodeObj* modelRoot = document->GetModelRoot();
     WalkTree(*root, nullptr,
              [&](CSolverGrid& grid)

@@ -105,7 +105,7 @@ BOOL CModelErrorsCSpcPage::OnInitDialog()
 {
     (void)m_listLabel.Bind(this, mc::IDC_CS_LIST_LABEL, mc::kLengthQuantity, Units(), this);
     if (const CProjectSettings* project = m_document.GetProjectSettings())
-        m_threshold = project->m_fCloseThreshold;
+        m_threshold = project->fCloseSpacingThreshold;
     for (CLineList& lines : m_lines)
     {
         (void)lines.list.SubclassDlgItem(lines.listId, this);
@@ -150,9 +150,9 @@ BOOL CModelErrorsCSpcPage::StoreSettings()
         return FALSE;
     CProjectSettings* project = m_document.GetProjectSettings();
     if (project && m_threshold >= kLowestThreshold && m_threshold <= kHighestThreshold &&
-        m_threshold != project->m_fCloseThreshold)
+        m_threshold != project->fCloseSpacingThreshold)
     {
-        project->m_fCloseThreshold = m_threshold;
+        project->fCloseSpacingThreshold = m_threshold;
         m_document.SetModifiedFlag(TRUE);
     }
     return TRUE;

@@ -36,7 +36,7 @@ void COptCenterMethodPage::LoadValues()
         m_fConvergence = solver->fConvergPrec;
     }
     if (const CProjectSettings* project = m_document.GetProjectSettings())
-        m_fThreshold = project->m_fCloseThreshold;
+        m_fThreshold = project->fCloseSpacingThreshold;
 }
 
 BOOL COptCenterMethodPage::OnInitDialog()
@@ -107,7 +107,7 @@ bool COptCenterMethodPage::StoreValues()
         solver->nMaxIterations = m_nMaxIterations;
     }
     if (CProjectSettings* project = m_document.GetProjectSettings())
-        project->m_fCloseThreshold = m_fThreshold;
+        project->fCloseSpacingThreshold = m_fThreshold;
     m_study.SetCasesPerParameter(m_nCasesPerParameter);
     m_study.SetOptimizationPrecision(m_fOptPrecision);
     // A map built with no cases per parameter differs in kind from one built with some.

@@ -581,7 +581,7 @@ TEST_F(ModelCheckRunTest, CoordinatesMergeWithinTheToleranceAndLinesCloserThanTh
     // Faces 0.5 um apart are one coordinate. With a threshold of 2^-10 of the 1 m length
     // scale, faces 0.5 mm apart are closely spaced and faces exactly 2^-10 m apart are not.
     const double threshold = 0.0009765625;
-    m_doc.GetProjectSettings()->m_fCloseThreshold = threshold;
+    m_doc.GetProjectSettings()->fCloseSpacingThreshold = threshold;
     AddBlock("A", {0.1, 0.1, 0.1}, {0.2, 0.2, 0.2});
     AddBlock("B", {0.3000005, 0.1, 0.1}, {0.1, 0.2, 0.2});
     AddBlock("C", {0.4005, 0.1, 0.1}, {0.0495, 0.2, 0.2});

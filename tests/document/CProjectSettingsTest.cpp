@@ -50,8 +50,8 @@ TEST(CProjectSettingsTest, NewSettingsHaveTheDefaults)
         EXPECT_EQ(step, 0.001);
     EXPECT_EQ(s.m_nSnapDecimals, 3);
     EXPECT_DOUBLE_EQ(s.m_fSnapFraction, 0.001);
-    EXPECT_EQ(s.m_fCloseThreshold, 0.001);
-    EXPECT_EQ(s.m_fCloseFloor, 1e-7);
+    EXPECT_EQ(s.fCloseSpacingThreshold, 0.001);
+    EXPECT_EQ(s.fCloseSpacingMinFactor, 1e-7);
     EXPECT_EQ(s.m_nMinSizeDigits, 6);
     EXPECT_EQ(s.m_fMinObjectSize, 1e-6);
     EXPECT_TRUE(s.m_bMinSizeIsDefault);
@@ -98,8 +98,8 @@ TEST(CProjectSettingsTest, StoresTheNewestFormByteForByteAndReadsItBack)
     s.m_fSnapStep[1] = 0.006;
     s.m_fSnapStep[2] = 0.007;
     s.m_nSnapDecimals = 3;
-    s.m_fCloseThreshold = 0.002;
-    s.m_fCloseFloor = 2e-7;
+    s.fCloseSpacingThreshold = 0.002;
+    s.fCloseSpacingMinFactor = 2e-7;
     s.GetReportSettings()->m_strFileName = "rep.htm";
     s.GetReportSettings()->m_nReportContents = 7;
     s.GetReportSettings()->m_bWriteWithSolverFiles = 0;
@@ -129,8 +129,8 @@ TEST(CProjectSettingsTest, ReadsTheOldestSchema)
     EXPECT_EQ(s->m_fSnapRadius, 0.02);
     EXPECT_EQ(s->m_fSnapStep[2], 0.007);
     EXPECT_EQ(s->m_nSnapDecimals, 3);
-    EXPECT_EQ(s->m_fCloseThreshold, 0.0001);
-    EXPECT_EQ(s->m_fCloseFloor, 1e-7);
+    EXPECT_EQ(s->fCloseSpacingThreshold, 0.0001);
+    EXPECT_EQ(s->fCloseSpacingMinFactor, 1e-7);
     EXPECT_EQ(s->m_fMinObjectSize, 1e-6);
     EXPECT_TRUE(s->m_bMinSizeIsDefault);
     EXPECT_DOUBLE_EQ(s->m_fValueB, 1e-7);
@@ -145,12 +145,12 @@ TEST(CProjectSettingsTest, SchemasInBetween)
         Schema(1, Cat({Int(6), Int(7), Int(0), Int(0), Dbl(0.02), Dbl(0.005), Dbl(0.006),
                           Dbl(0.007), Int(5), Dbl(0.003)})));
     EXPECT_EQ(one->m_nSnapDecimals, 3);
-    EXPECT_EQ(one->m_fCloseThreshold, 0.003);
-    EXPECT_EQ(one->m_fCloseFloor, 1e-7);
+    EXPECT_EQ(one->fCloseSpacingThreshold, 0.003);
+    EXPECT_EQ(one->fCloseSpacingMinFactor, 1e-7);
     // Schema 2: the floor, still no report settings.
     const auto two = LoadObject<CProjectSettings>(
         Schema(2, Cat({Head(6, 7), Int(3), Dbl(0.003), Dbl(3e-7)})));
-    EXPECT_EQ(two->m_fCloseFloor, 3e-7);
+    EXPECT_EQ(two->fCloseSpacingMinFactor, 3e-7);
     EXPECT_EQ(two->GetReportSettings()->m_nReportContents, 55);
     // Schema 3: the report settings, stored as XML, come back as HTML.
     const auto three = LoadObject<CProjectSettings>(

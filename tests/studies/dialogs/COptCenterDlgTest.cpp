@@ -83,7 +83,7 @@ TEST_F(COptCenterDlgTest, StudyTypePageShowsAndStoresTheStudyAndTheSettings)
     study->SetFixCloselySpaced(false);
     doc.GetSolverSettings()->nMaxIterations = 120;
     doc.GetSolverSettings()->fConvergPrec = 0.001;
-    doc.GetProjectSettings()->m_fCloseThreshold = 0.0005;
+    doc.GetProjectSettings()->fCloseSpacingThreshold = 0.0005;
     Open();
     EXPECT_EQ(sheet->GetWindowText(), "Tunewell");
     EXPECT_EQ(Method().GetCaption(), "Study Type");
@@ -107,7 +107,7 @@ TEST_F(COptCenterDlgTest, StudyTypePageShowsAndStoresTheStudyAndTheSettings)
     EXPECT_EQ(doc.GetSolverSettings()->nMaxIterations, 250);
     EXPECT_DOUBLE_EQ(doc.GetSolverSettings()->fConvergPrec, 0.0002);
     EXPECT_DOUBLE_EQ(study->GetUnconvergedPrecision(), 0.1);
-    EXPECT_DOUBLE_EQ(doc.GetProjectSettings()->m_fCloseThreshold, 0.01);
+    EXPECT_DOUBLE_EQ(doc.GetProjectSettings()->fCloseSpacingThreshold, 0.01);
     EXPECT_EQ(study->GetCasesPerParameter(), 7);
     EXPECT_DOUBLE_EQ(study->GetOptimizationPrecision(), 1.0) << "1 is the largest allowed";
     EXPECT_TRUE(study->GetFixCloselySpaced());
