@@ -16,12 +16,25 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
+#include <utility>
 
 IMPLEMENT_SERIAL(CModelErrorSettings, CObject, 3 | VERSIONABLE_SCHEMA)
 
 namespace
 {
 constexpr unsigned int kErrorSettingsSchema = 3;
+
+/// One key for the pair of paths in either order: the path that sorts first leads, with
+/// its length, so that no two pairs share a key.
+std::string PairKey(const CComponentConflict& conflict)
+{
+    std::string first = conflict.m_strFirstPath.GetString();
+    std::string second = conflict.m_strSecondPath.GetString();
+    if (second < first)
+        std::swap(first, second);
+    return std::to_string(first.size()) + ':' + first + second;
+}
 
 constexpr CModelErrorSettings::TCategory kDefaultCategories[] = {
     {4, 0, 1, 0},    {8, 1, 1, 0},    {16, 1, 1, 0},   {32, 1, 1, 1},
@@ -108,34 +121,32 @@ bool CModelErrorSettings::AddError(std::unique_ptr<CModelError> error)
         return false;
     const std::lock_guard lock(m_errorsMutex);
     if (const auto* conflict = dynamic_cast<const CComponentConflict*>(error.get()))
-    {
-        const auto samePair = [conflict](const std::unique_ptr<CModelError>& listed)
-        {
-            const auto* other = dynamic_cast<const CComponentConflict*>(listed.get());
-            if (!other)
-                return false;
-            return (other->m_strFirstPath == conflict->m_strFirstPath &&
-                    other->m_strSecondPath == conflict->m_strSecondPath) ||
-                   (other->m_strFirstPath == conflict->m_strSecondPath &&
-                    other->m_strSecondPath == conflict->m_strFirstPath);
-        };
-        if (std::ranges::any_of(m_errors, samePair))
+        if (!m_componentPairs.insert(PairKey(*conflict)).second)
             return false;
-    }
     m_errors.push_back(std::move(error));
     return true;
+}
+
+void CModelErrorSettings::RelistComponentPairs()
+{
+    m_componentPairs.clear();
+    for (const auto& error : m_errors)
+        if (const auto* conflict = dynamic_cast<const CComponentConflict*>(error.get()))
+            m_componentPairs.insert(PairKey(*conflict));
 }
 
 void CModelErrorSettings::Clear()
 {
     const std::lock_guard lock(m_errorsMutex);
     m_errors.clear();
+    m_componentPairs.clear();
 }
 
 void CModelErrorSettings::RemoveErrors(int kindMask)
 {
     const std::lock_guard lock(m_errorsMutex);
     std::erase_if(m_errors, [kindMask](const auto& error) { return error->GetKind() & kindMask; });
+    RelistComponentPairs();
 }
 
 void CModelErrorSettings::RemoveErrorsIf(int kindMask,
@@ -144,6 +155,7 @@ void CModelErrorSettings::RemoveErrorsIf(int kindMask,
     const std::lock_guard lock(m_errorsMutex);
     std::erase_if(m_errors, [&](const auto& error)
                   { return (error->GetKind() & kindMask) != 0 && also(*error); });
+    RelistComponentPairs();
 }
 
 int CModelErrorSettings::CountErrors(int kindMask) const

@@ -17,6 +17,8 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 class CArchive;
@@ -116,4 +118,11 @@ private:
     /// Guards m_errors: the findings are not stored.
     mutable std::mutex m_errorsMutex;
     std::vector<std::unique_ptr<CModelError>> m_errors;
+    /// The path pairs of the listed component conflicts, each pair in one order: a check
+    /// offers a conflict for every overlapping pair, and a scan of the whole list for each
+    /// would grow with the square of the model.
+    std::unordered_set<std::string> m_componentPairs;
+
+    /// Lists the pairs of the component conflicts left after a removal.
+    void RelistComponentPairs();
 };

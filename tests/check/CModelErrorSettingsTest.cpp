@@ -131,6 +131,34 @@ TEST(CModelErrorSettingsTest, AComponentConflictBetweenTheSamePairIsListedOnce)
         << "other findings are kept however alike";
     EXPECT_FALSE(settings.AddError(nullptr));
     EXPECT_EQ(settings.CountErrors(~0), 5);
+    // Paths that join to the same text are still different pairs.
+    EXPECT_TRUE(settings.AddError(Conflict("/A/B", "/C")));
+    EXPECT_TRUE(settings.AddError(Conflict("/A", "/B/C")));
+    EXPECT_TRUE(settings.AddError(Conflict("/A/B/C", "")));
+}
+
+TEST(CModelErrorSettingsTest, ARemovedComponentConflictMayBeListedAgain)
+{
+    CModelErrorSettings settings;
+    ASSERT_TRUE(settings.AddError(Conflict("/A", "/B")));
+    ASSERT_TRUE(settings.AddError(Conflict("/A", "/C")));
+    ASSERT_TRUE(settings.AddError(std::make_unique<CCloseSpcWarning>()));
+    settings.RemoveErrors(MODEL_ERROR_CLOSE_SPACING);
+    EXPECT_FALSE(settings.AddError(Conflict("/B", "/A"))) << "other findings removed only";
+    settings.RemoveErrorsIf(MODEL_ERROR_COMPONENTS,
+                            [](const CModelError& error)
+                            {
+                                const auto& conflict = static_cast<const CComponentConflict&>(error);
+                                return conflict.m_strSecondPath == "/C";
+                            });
+    EXPECT_TRUE(settings.AddError(Conflict("/C", "/A"))) << "its own record was removed";
+    EXPECT_FALSE(settings.AddError(Conflict("/A", "/B")));
+    settings.RemoveErrors(MODEL_ERROR_COMPONENTS);
+    EXPECT_TRUE(settings.AddError(Conflict("/A", "/B")));
+    settings.Clear();
+    EXPECT_TRUE(settings.AddError(Conflict("/A", "/B")));
+    EXPECT_TRUE(settings.AddError(Conflict("/A", "/C")));
+    EXPECT_EQ(settings.CountErrors(~0), 2);
 }
 
 TEST(CModelErrorSettingsTest, FindingsAreCountedListedAndRemovedByKindBits)
