@@ -527,6 +527,9 @@ public:
     int GetSectionSweepCount() const { return static_cast<int>(m_sweepPositions.size()); }
     /// 0.0 outside 0 .. count - 1.
     double GetSectionSweepPosition(int index) const;
+    /// The section's position in frame `frame` of a film of the sweep (one recorded position
+    /// a frame; 0.0 outside the sweep).
+    double GetSectionFramePosition(int frame) const { return GetSectionSweepPosition(frame); }
     double GetSectionSweepDuration() const { return m_sweepDuration; }
     void SetSectionSweepDuration(double seconds) { m_sweepDuration = seconds; }
 

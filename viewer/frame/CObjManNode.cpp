@@ -407,6 +407,25 @@ int CObjManGroup::CountLeaves() const
     return leaves;
 }
 
+bool CObjManGroup::AnyLeafWithAppearance(std::uint32_t first, std::uint32_t last) const
+{
+    for (const std::unique_ptr<CObjManNode>& child : m_children)
+    {
+        if (const auto* group = dynamic_cast<const CObjManGroup*>(child.get()))
+        {
+            if (group->AnyLeafWithAppearance(first, last))
+                return true;
+            continue;
+        }
+        if (child->HasFlags(kHidden) || !child->HasFlags(kHasAppearance))
+            continue;
+        const std::uint32_t mode = child->GetAppearance();
+        if (mode >= first && mode <= last)
+            return true;
+    }
+    return false;
+}
+
 std::set<std::string> CObjManGroup::GetChildNames() const
 {
     std::set<std::string> taken;

@@ -197,6 +197,9 @@ public:
 
     /// The number of non-group nodes below the group.
     int CountLeaves() const;
+    /// Whether a shown leaf below the group that takes appearances uses one of the modes
+    /// `first` to `last`.
+    bool AnyLeafWithAppearance(std::uint32_t first, std::uint32_t last) const;
     /// `base` itself when `keepIfFree`, it ends in no digit and no child carries it; otherwise
     /// the base's prefix followed by the first free number after its trailing one.
     CString MakeUniqueChildName(const CString& base, bool keepIfFree) const;

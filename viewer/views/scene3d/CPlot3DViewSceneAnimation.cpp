@@ -195,25 +195,10 @@ BOOL CPlot3DViewScene::ExportAvi(int mode)
     if (GetLegendVariable())
         size.cx += CSVarDescriptor::kLegendWidth;
     AviExportSettings defaults;
-    const AviExportSettings& avi = m_env.avi ? *m_env.avi : defaults;
-    TAviFilmSource source;
-    source.plotPath = m_doc.GetPathName();
-    source.timeStepCount = m_doc.GetTimeStepCount();
-    source.sweepCount = m_doc.GetSectionSweepCount();
-    source.sweepDuration = m_doc.GetSectionSweepDuration();
-    source.particleRate = avi.particleFps;
-    source.timeStepRate = avi.timeStepFps;
-    const TAviFilmChooser choose = [this](int filmMode, TAviFilmChoices& choices) {
-        if (!m_env.chooseFilm || !m_env.chooseFilm(filmMode, choices))
-            return false;
-        // The rates of particle and time-step films are the settings' from now on.
-        if (m_env.avi && filmMode == kParticles)
-            m_env.avi->particleFps = choices.frameRate;
-        else if (m_env.avi && filmMode == kTimeSteps)
-            m_env.avi->timeStepFps = choices.frameRate;
-        return true;
-    };
-    return ExportAviAnimation(mode, size, this, *this, source, choose);
+    // The rates of particle and time-step films are the settings' from now on.
+    return ExportAviAnimation(mode, size, this, *this,
+                              AviFilmSourceOf(m_doc, m_env.avi ? *m_env.avi : defaults),
+                              AviChooserKeepingRates(m_env.avi, m_env.chooseFilm));
 }
 
 bool CPlot3DViewScene::BeginFrames(int mode, CDC& frameDC, double frameRate, int /*totalFrames*/,
@@ -269,7 +254,7 @@ bool CPlot3DViewScene::RenderFrame(int index, CObject* context)
         break;
     case kSectionPositions:
         if (CPlotSection* section = m_doc.GetCurrentSection())
-            m_doc.SetSectionPlane(section->GetNormal(), m_doc.GetSectionSweepPosition(index),
+            m_doc.SetSectionPlane(section->GetNormal(), m_doc.GetSectionFramePosition(index),
                                   section);
         break;
     default:

@@ -3,6 +3,7 @@
 #include "viewer/views/scene3d/CPlot3DViewScene.h"
 
 #include "viewer/views/scene3d/CSceneSection.h"
+#include "viewer/views/scene3d/OutputComposition.h"
 
 #include "viewer/document/CPlot3DDoc.h"
 
@@ -13,8 +14,6 @@
 #include "viewer/fields/CSVarDescriptor.h"
 
 #include "foundation/CUnitsTable.h"
-#include "foundation/DibFiles.h"
-#include "foundation/TDIBMem.h"
 #include "foundation/TQuantityDef.h"
 #include "foundation/TUnitDef.h"
 
@@ -39,43 +38,9 @@
 namespace
 {
 
-constexpr unsigned int kIdsSaveImageFailed = 185;
 constexpr unsigned int kAreaCopiedNotice = 482;
-constexpr unsigned int kIdsSectionPosition = 250;
-constexpr unsigned int kIdsScalarField = 251;
-constexpr unsigned int kIdsScalarAndVector = 252;
-constexpr unsigned int kIdsVectorField = 253;
-constexpr unsigned int kIdsScalarAndPaintedVectors = 394;
-constexpr unsigned int kIdsPaintedVectors = 395;
-/// The units table's length quantity.
-constexpr int kOutputLengthQuantity = 9;
-constexpr COLORREF kOutputWhite = RGB(255, 255, 255);
 
 static_assert(sizeof(TPaletteEntry) == sizeof(RGBQUAD));
-
-CString OutputUnitName(const CUnitsTable& units, int quantity)
-{
-    const TQuantityDef* q = quantity >= 0 ? units.GetQuantity(quantity) : nullptr;
-    const TUnitDef* unit = q ? q->GetSelectedUnit() : nullptr;
-    return unit ? unit->GetName() : CString();
-}
-
-/// A format of the string table with its arguments; each format is cut at 250 characters
-/// and the result at 511.
-template <class... Args> CString FormatLine(unsigned int id, Args... args)
-{
-    CString format = LoadResString(id);
-    if (format.GetLength() > 250)
-        format = format.Left(250);
-    char buffer[512];
-    std::snprintf(buffer, sizeof(buffer), format.GetString(), args...);
-    return CString(buffer);
-}
-
-const char* Text(const CVarBase* variable)
-{
-    return variable ? variable->m_name.GetString() : "";
-}
 
 } // namespace
 
@@ -111,34 +76,8 @@ TLegendContext CPlot3DViewScene::GetLegendContext() const
 
 bool CPlot3DViewScene::SaveImage(const char* path, CSize size)
 {
-    CDC dc;
-    CBitmap bitmap;
-    if (size.cx < 1 || size.cy < 1 || !dc.CreateCompatibleDC(nullptr) ||
-        !bitmap.CreateCompatibleBitmap(&dc, size.cx, size.cy))
-    {
-        AfxMessageBox(kIdsSaveImageFailed, MB_OK);
-        return false;
-    }
-    CBitmap* old = dc.SelectObject(&bitmap);
-    dc.FillSolidRect(CRect(0, 0, size.cx, size.cy), kOutputWhite);
-    const int margin = size.cx / 50;
-    const CRect layout(margin, margin, size.cx - margin, size.cy - margin);
-    dc.SetMapMode(MM_ANISOTROPIC);
-    dc.SetViewportOrg(layout.left, layout.top);
-    dc.SetViewportExt(layout.Width(), layout.Height());
-    dc.SetWindowOrg(0, 0);
-    dc.SetWindowExt(layout.Width(), layout.Height());
-    ComposeOutput(dc, layout.Width(), layout.Height(), 1.0);
-    dc.SetMapMode(MM_TEXT);
-    dc.SetViewportOrg(0, 0);
-    dc.SelectObject(old);
-    TDIBMem dib;
-    if (!CopyBitmapToDib(bitmap, dib) || !SaveDibImageFile(path, dib))
-    {
-        AfxMessageBox(kIdsSaveImageFailed, MB_OK);
-        return false;
-    }
-    return true;
+    return SaveComposedImage(path, size, 1.0, [this](CDC& dc, CSize extent)
+                             { ComposeOutput(dc, extent.cx, extent.cy, 1.0); });
 }
 
 void CPlot3DViewScene::OnPrint(CDC& dc, const TPrintPage& page)
@@ -146,11 +85,7 @@ void CPlot3DViewScene::OnPrint(CDC& dc, const TPrintPage& page)
     if (page.width <= 0 || page.height <= 0 || page.dpiX <= 0 || page.dpiY <= 0)
         return;
     const int saved = dc.SaveDC();
-    dc.SetMapMode(MM_ANISOTROPIC);
-    dc.SetViewportOrg(0, 0);
-    dc.SetViewportExt(page.width, page.height);
-    dc.SetWindowOrg(0, 0);
-    dc.SetWindowExt(page.width, page.height);
+    SetOutputMapping(dc, CRect(0, 0, page.width, page.height), CSize(page.width, page.height));
     ComposeOutput(dc, page.width, page.height,
                   static_cast<double>(page.dpiY) / static_cast<double>(page.dpiX));
     dc.RestoreDC(saved);
@@ -233,34 +168,18 @@ void CPlot3DViewScene::DrawInfoLines(CDC& dc, CFont& font, const CRect& r, int s
     dc.SelectObject(&font);
     dc.SetTextAlign(TA_LEFT | TA_TOP);
     dc.SetBkMode(TRANSPARENT);
+    std::vector<CString> lines;
+    if (CPlotSection* section = m_currentSection ? m_currentSection->GetSection() : nullptr)
+        lines = SectionInfoLines(*section, m_doc.GetUnitsTable());
+    const CString painted = ComponentPaintLine(GetCurrentScalarVar(), m_doc.GetComponentsRoot());
+    if (!painted.IsEmpty())
+        lines.push_back(painted);
     int y = r.bottom + step;
-    const auto line = [&](const CString& text) {
-        dc.TextOut(r.left, y, text);
+    for (const CString& line : lines)
+    {
+        dc.TextOut(r.left, y, line);
         y += step;
-    };
-    CPlotSection* section = m_currentSection ? m_currentSection->GetSection() : nullptr;
-    if (!section)
-        return;
-    const CUnitsTable& units = m_doc.GetUnitsTable();
-    static const char kAxes[] = "XYZ";
-    const int axis = section->GetAxis(2);
-    const char letter[2] = {axis >= 0 && axis < 3 ? kAxes[axis] : '?', 0};
-    line(FormatLine(kIdsSectionPosition, letter,
-                    units.ToDisplay(kOutputLengthQuantity, section->GetPosition(), false),
-                    OutputUnitName(units, kOutputLengthQuantity).GetString()));
-    const CSVarDescriptor* s = section->GetScalarVariable();
-    const CVVarDescriptor* v = section->GetVectorVariable();
-    const CSVarDescriptor* c = section->GetVectorColorVariable();
-    if (s && v && c)
-        line(FormatLine(kIdsScalarAndPaintedVectors, Text(s), Text(v), Text(c)));
-    else if (s && v)
-        line(FormatLine(kIdsScalarAndVector, Text(s), Text(v)));
-    else if (s)
-        line(FormatLine(kIdsScalarField, Text(s)));
-    else if (v && c)
-        line(FormatLine(kIdsPaintedVectors, Text(v), Text(c)));
-    else if (v)
-        line(FormatLine(kIdsVectorField, Text(v)));
+    }
 }
 
 void CPlot3DViewScene::DrawPicture(CDC& dc, const TDibImage& image, const CRect& target)

@@ -3,6 +3,9 @@
 
 #include "viewer/views/scene3d/IAnimationFrameCreator.h"
 
+#include "viewer/document/CPlot3DDoc.h"
+
+#include "viewer/app/CMiscSettings.h"
 #include "viewer/dialogs/CProgressDlg.h"
 
 #include "platform/CObject.h"
@@ -151,6 +154,32 @@ int AviPictureFrameCount(int mode, const TAviFilmSource& source, const TAviFilmC
     default:
         return source.sweepCount;
     }
+}
+
+TAviFilmSource AviFilmSourceOf(const CPlot3DDoc& doc, const AviExportSettings& avi)
+{
+    TAviFilmSource source;
+    source.plotPath = doc.GetPathName();
+    source.timeStepCount = doc.GetTimeStepCount();
+    source.sweepCount = doc.GetSectionSweepCount();
+    source.sweepDuration = doc.GetSectionSweepDuration();
+    source.particleRate = avi.particleFps;
+    source.timeStepRate = avi.timeStepFps;
+    return source;
+}
+
+TAviFilmChooser AviChooserKeepingRates(AviExportSettings* avi, TAviFilmChooser choose)
+{
+    return [avi, choose = std::move(choose)](int mode, TAviFilmChoices& choices)
+    {
+        if (!choose || !choose(mode, choices))
+            return false;
+        if (avi && mode == IAnimationFrameCreator::kParticles)
+            avi->particleFps = choices.frameRate;
+        else if (avi && mode == IAnimationFrameCreator::kTimeSteps)
+            avi->timeStepFps = choices.frameRate;
+        return true;
+    };
 }
 
 BOOL ExportAviAnimation(int mode, CSize frameSize, CWnd* window, IAnimationFrameCreator& creator,

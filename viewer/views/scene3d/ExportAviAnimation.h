@@ -9,6 +9,7 @@
 
 #include <functional>
 
+struct AviExportSettings;
 class CPlot3DDoc;
 class CWnd;
 class IAnimationFrameCreator;
@@ -41,6 +42,13 @@ struct TAviFilmSource
 /// Asks the user for the film's file and settings (the film's mode, the default choices);
 /// false when the user cancels.
 using TAviFilmChooser = std::function<bool(int mode, TAviFilmChoices& choices)>;
+
+/// What a film of the document is made of: its plot file, time steps and section sweep, and
+/// the rates of the settings.
+TAviFilmSource AviFilmSourceOf(const CPlot3DDoc& doc, const AviExportSettings& avi);
+/// `choose`, after which the rate chosen for a particle or time-step film becomes the
+/// settings' (null settings: the rate is kept nowhere).
+TAviFilmChooser AviChooserKeepingRates(AviExportSettings* avi, TAviFilmChooser choose);
 
 /// The default film name: the plot file's path without its extension, with ".avi".
 CString DefaultAviFileName(const CString& plotPath);
