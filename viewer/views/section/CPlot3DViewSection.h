@@ -8,6 +8,8 @@
 
 #include "viewer/document/IPlotViewHistory.h"
 
+#include "viewer/views/scene3d/ExportAviAnimation.h"
+#include "viewer/views/scene3d/IAnimationFrameCreator.h"
 #include "viewer/views/scene3d/TAreaSelection.h"
 
 #include "viewer/app/CStateHistory.h"
@@ -21,6 +23,7 @@
 #include <memory>
 #include <vector>
 
+struct AviExportSettings;
 class CDC;
 class CFont;
 class CObjManComp;
@@ -33,6 +36,8 @@ class CSVarDescriptor;
 class CUnitsTable;
 class CVVarDescriptor;
 class IPlotSectionSource;
+class CWnd;
+struct TPrintPage;
 
 /// How one kind of plane is turned and mirrored in the view.
 struct SectionOrientation
@@ -100,7 +105,7 @@ struct TSectScrollBar
     bool m_disabled = true;
 };
 
-class CPlot3DViewSection : public IPlotViewHistory
+class CPlot3DViewSection : public IPlotViewHistory, public IAnimationFrameCreator
 {
 public:
     /// The interaction modes.
@@ -135,6 +140,8 @@ public:
     static constexpr double kMinZoom = 1.0;
     static constexpr double kMaxZoom = 100000.0;
     static constexpr int kHistoryLimit = 100;
+    /// Device pixels of the printed raster at most; larger ones are sampled coarser.
+    static constexpr long long kOutputRasterLimit = 4194304;
 
     /// Bound to the document behind `source` (its current section) and to the program's
     /// section-view settings, whose orientations start the view's table. `units` (optional)
@@ -314,6 +321,59 @@ public:
     /// The state flags of a component's tree node (hidden 0x2, highlighted 0x8, 0x100000).
     std::function<std::uint32_t(const CObjManComp*)> m_nodeFlags;
 
+    // Pages and pictures (logical units of 0.1 mm)
+
+    /// One page: the composition inside margins of 20 mm, a logical unit 0.1 mm.
+    void OnPrint(CDC& dc, const TPrintPage& page);
+    /// A picture of `size` pixels laid out as a page 200 mm wide (white, margins of a
+    /// fiftieth of the width). False, with message 185 shown, when it cannot be written.
+    bool SaveImage(const char* path, CSize size);
+    /// Title, picture, scales, axis captions, legend and information lines into `extent`
+    /// logical units; `mmPerPixel` are the device's millimetres per pixel. Nothing without an
+    /// image or a section.
+    void ComposeOutput(CDC& dc, CSize extent, const double mmPerPixel[2], bool forImage);
+    /// The section's position, its variables and the credit line under the picture `q`.
+    void DrawInfoLines(CDC& dc, const CRect& q);
+    /// The scalar raster sampled at the device resolution of `q` (coarser above the limit)
+    /// and stretched onto it, mirrored as the view is.
+    void DrawRasterForOutput(CDC& dc, const CRect& q);
+    void DrawFootprintsForOutput(CDC& dc, const CRect& q);
+    void DrawGridForOutput(CDC& dc, const CRect& q);
+    void DrawVectorsForOutput(CDC& dc, const CRect& q, const double mmPerPixel[2],
+                              bool forImage);
+    /// `point` in section axes (exchanged in place when swapped) onto the picture `q` of the
+    /// visible window.
+    void WorldToOutput(const CRect& q, double point[2], CPoint& pixel) const;
+    /// The smallest divisor d for which (width / d) x (height / d) stays within the limit.
+    static int OutputRasterDivisor(long long width, long long height);
+    /// The last output raster's size in samples and its divisor.
+    CSize GetOutputRasterSize() const { return m_outputRasterSize; }
+    int GetOutputRasterDivisor() const { return m_outputRasterDivisor; }
+    /// The screen's resolution, which sizes the arrows of pictures.
+    void SetScreenDpi(int dpi) { m_screenDpi = dpi > 0 ? dpi : 96; }
+
+    // Films
+
+    /// A film of time steps or section positions of the client's size, widened by the legend
+    /// when the section has a scalar variable. TRUE when the film was written.
+    BOOL ExportAvi(int mode, CWnd* window);
+    bool BeginFrames(int mode, CDC& frameDC, double frameRate, int totalFrames, CSize frameSize,
+                     CObject*& context) override;
+    bool RenderFrame(int index, CObject* context) override;
+    bool EndFrames(CObject* context) override;
+    /// Frozen, the window shows the picture it has and composes none (the cursor cross is
+    /// left out of it); nothing when unchanged.
+    void SetFrozen(bool frozen);
+    bool IsFrozen() const { return m_frozen != 0; }
+    /// The window redraws itself at once (composing anew).
+    std::function<void()> m_redrawNow;
+    /// The main window's variable bars follow the document's time step.
+    std::function<void()> m_refreshVariableBars;
+    /// The films' settings (null: defaults) and how the user chooses a film's file and
+    /// settings (unset: no film).
+    AviExportSettings* m_aviSettings = nullptr;
+    TAviFilmChooser m_chooseFilm;
+
     // What the drawing reads
 
     bool HasImage() const { return m_hasImage != 0; }
@@ -375,6 +435,20 @@ public:
 private:
     /// Zoom about the pointer by a factor, recorded.
     void ZoomAbout(CPoint point, double factor);
+    /// Where a layer draws: the window's image rectangle, or a picture of the visible window.
+    struct TLayerTarget
+    {
+        CRect rect;
+        bool output = false;
+    };
+    CPoint MapToTarget(const TLayerTarget& target, double u, double v) const;
+    /// The footprints; `everyEntry` draws hidden components too.
+    void DrawFootprintsInto(CDC& dc, const TLayerTarget& target, COLORREF background,
+                            bool everyEntry);
+    /// The grid lines at the major ticks of the scales laid from the pixel ranges.
+    void DrawGridInto(CDC& dc, const TLayerTarget& target, const double hPixels[2],
+                      const double vPixels[2], const double steps[2]);
+    void DrawArrowsInto(CDC& dc, const CRect& rect, double scale, double head, int penWidth);
     /// The anchor fractions of a window point.
     void AnchorFractions(CPoint point, double fraction[2]) const;
     /// Drops the rasters, the section and its variables (new results).
@@ -451,6 +525,10 @@ private:
     double m_cursorValue = 0.0;
     const CPlotComponent* m_cursorComponent = nullptr;
     TAreaSelection m_area;
+    int m_frozen = 0;
+    int m_screenDpi = 96;
+    CSize m_outputRasterSize;
+    int m_outputRasterDivisor = 0;
     int m_rasterSamples = 0;
     int m_vectorSamples = 0;
     int m_rasterAllocations = 0;

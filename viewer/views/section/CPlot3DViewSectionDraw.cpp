@@ -1,6 +1,8 @@
 // CPlot3DViewSection: the composition of the picture, layer by layer.
 #include "viewer/views/section/CPlot3DViewSection.h"
 
+#include "viewer/views/section/SectionDrawSupport.h"
+
 #include "viewer/app/CSectionViewSettings.h"
 #include "viewer/fields/CPlotSection.h"
 #include "viewer/fields/CSVarDescriptor.h"
@@ -36,26 +38,6 @@ constexpr std::uint32_t kNodeHidden = 0x2;
 constexpr std::uint32_t kNodeHighlighted = 0x8;
 constexpr std::uint32_t kNodeHiddenLike = 0x100000;
 constexpr int kRulerPeriod = 10;
-
-COLORREF SettingColour(const CSectionViewSettings* settings,
-                       std::uint32_t CSectionViewSettings::*member, COLORREF fallback)
-{
-    return settings ? static_cast<COLORREF>(settings->*member) : fallback;
-}
-
-/// Restores the context's saved state when the scope ends.
-class TSavedDC
-{
-public:
-    explicit TSavedDC(CDC& dc) : m_dc(dc), m_level(dc.SaveDC()) {}
-    ~TSavedDC() { m_dc.RestoreDC(m_level); }
-    TSavedDC(const TSavedDC&) = delete;
-    TSavedDC& operator=(const TSavedDC&) = delete;
-
-private:
-    CDC& m_dc;
-    int m_level;
-};
 
 /// The cursor's markers on the rulers, monochrome masks whose black pixels are drawn: 104 a
 /// triangle pointing down at the horizontal ruler (hot spot at the middle of its bottom row),
@@ -192,11 +174,28 @@ void CPlot3DViewSection::DrawComposition(CDC& dc)
 
 void CPlot3DViewSection::DrawComponentFootprints(CDC& dc)
 {
+    DrawFootprintsInto(dc, {m_image, false},
+                       SettingColour(m_settings, &CSectionViewSettings::m_backgroundColor,
+                                     RGB(0, 192, 192)),
+                       false);
+}
+
+CPoint CPlot3DViewSection::MapToTarget(const TLayerTarget& target, double u, double v) const
+{
+    if (!target.output)
+        return ToWindow(u, v);
+    double point[2] = {u, v};
+    CPoint pixel;
+    WorldToOutput(target.rect, point, pixel);
+    return pixel;
+}
+
+void CPlot3DViewSection::DrawFootprintsInto(CDC& dc, const TLayerTarget& target,
+                                            COLORREF background, bool everyEntry)
+{
     TSavedDC saved(dc);
     const COLORREF outline =
         SettingColour(m_settings, &CSectionViewSettings::m_labelsColor, RGB(0, 0, 0));
-    const COLORREF background =
-        SettingColour(m_settings, &CSectionViewSettings::m_backgroundColor, RGB(0, 192, 192));
     const COLORREF highlight =
         SettingColour(m_settings, &CSectionViewSettings::m_selectionColor, RGB(0, 255, 0));
     CPen outlinePen(PS_SOLID, 0, outline);
@@ -211,12 +210,12 @@ void CPlot3DViewSection::DrawComponentFootprints(CDC& dc)
     std::vector<TPoint2D> plane;
     std::vector<int> counts;
     std::vector<CPoint> points;
-    auto toWindow = [&](const CPolygonList& polygons)
+    auto toTarget = [&](const CPolygonList& polygons)
     {
         polygons.Flatten(plane, counts);
         points.clear();
         for (const TPoint2D& p : plane)
-            points.push_back(ToWindow(p.x, p.y));
+            points.push_back(MapToTarget(target, p.x, p.y));
     };
     const auto& outlines = m_section->GetOutlines();
     // The space between the components is blank where the scalar has values only inside them.
@@ -226,18 +225,19 @@ void CPlot3DViewSection::DrawComponentFootprints(CDC& dc)
         std::vector<int> allCounts;
         for (const auto& entry : outlines)
         {
-            toWindow(entry.second.m_polygons);
+            toTarget(entry.second.m_polygons);
             all.insert(all.end(), points.begin(), points.end());
             allCounts.insert(allCounts.end(), counts.begin(), counts.end());
         }
         CBrush blank(background);
-        dc.FillRectMinusPolyPolygon(m_frame, all.data(), allCounts.data(),
-                                    static_cast<int>(allCounts.size()), &blank);
+        dc.FillRectMinusPolyPolygon(target.output ? target.rect : m_frame, all.data(),
+                                    allCounts.data(), static_cast<int>(allCounts.size()),
+                                    &blank);
     }
     for (const auto& [node, entry] : outlines)
     {
         const std::uint32_t state = m_nodeFlags ? m_nodeFlags(node) : 0;
-        const bool hidden = (state & (kNodeHidden | kNodeHiddenLike)) != 0;
+        const bool hidden = !everyEntry && (state & (kNodeHidden | kNodeHiddenLike)) != 0;
         const bool highlighted = (state & kNodeHighlighted) != 0;
         if (!hidden)
         {
@@ -245,8 +245,8 @@ void CPlot3DViewSection::DrawComponentFootprints(CDC& dc)
                 dc.SelectObject(&highlightPen);
             for (const TSegment2D& segment : entry.m_segments)
             {
-                dc.MoveTo(ToWindow(segment.m_u0, segment.m_v0));
-                dc.LineTo(ToWindow(segment.m_u1, segment.m_v1));
+                dc.MoveTo(MapToTarget(target, segment.m_u0, segment.m_v0));
+                dc.LineTo(MapToTarget(target, segment.m_u1, segment.m_v1));
             }
         }
         const bool scalarInside = !m_scalar || (entry.m_flags & CSectionFootprint::kScalarDefined);
@@ -256,7 +256,7 @@ void CPlot3DViewSection::DrawComponentFootprints(CDC& dc)
             dc.SelectStockObject(NULL_BRUSH);
         else
             dc.SelectObject(&hatch);
-        toWindow(entry.m_polygons);
+        toTarget(entry.m_polygons);
         if (!counts.empty())
             dc.PolyPolygon(points.data(), counts.data(), static_cast<int>(counts.size()));
         if (highlighted)
@@ -265,6 +265,18 @@ void CPlot3DViewSection::DrawComponentFootprints(CDC& dc)
 }
 
 void CPlot3DViewSection::DrawGrid(CDC& dc)
+{
+    // Equally spaced lines at the rulers' major ticks, laid out as the rulers run.
+    const double h[2] = {static_cast<double>(m_horzRuler.left),
+                         static_cast<double>(m_horzRuler.right - 1)};
+    const double v[2] = {static_cast<double>(m_vertRuler.bottom - 1),
+                         static_cast<double>(m_vertRuler.top)};
+    DrawGridInto(dc, {m_image, false}, h, v, m_tickStep);
+}
+
+void CPlot3DViewSection::DrawGridInto(CDC& dc, const TLayerTarget& target,
+                                      const double hPixels[2], const double vPixels[2],
+                                      const double steps[2])
 {
     const int mode = m_settings ? m_settings->m_gridMode : 0;
     if (mode != 1 && mode != 2)
@@ -279,14 +291,11 @@ void CPlot3DViewSection::DrawGrid(CDC& dc)
         m_section->CollectGridLines(segments);
         for (const TSegment2D& s : segments)
         {
-            const CPoint a = ToWindow(s.m_u0, s.m_v0);
-            const CPoint b = ToWindow(s.m_u1, s.m_v1);
-            dc.MoveTo(a);
-            dc.LineTo(b);
+            dc.MoveTo(MapToTarget(target, s.m_u0, s.m_v0));
+            dc.LineTo(MapToTarget(target, s.m_u1, s.m_v1));
         }
         return;
     }
-    // Equally spaced: at the rulers' major ticks, laid out as the rulers run.
     const SectionOrientation& o = GetCurrentOrientation();
     const double* d = m_displayExtents;
     auto majorPixels = [](double firstPixel, double lastPixel, double first, double last,
@@ -305,49 +314,55 @@ void CPlot3DViewSection::DrawGrid(CDC& dc)
     };
     std::vector<int> xs;
     std::vector<int> ys;
-    majorPixels(m_horzRuler.left, m_horzRuler.right - 1, o.hSign < 0 ? d[2] : d[0],
-                o.hSign < 0 ? d[0] : d[2], m_tickStep[0], xs);
-    majorPixels(m_vertRuler.bottom - 1, m_vertRuler.top, o.vSign < 0 ? d[3] : d[1],
-                o.vSign < 0 ? d[1] : d[3], m_tickStep[1], ys);
+    majorPixels(hPixels[0], hPixels[1], o.hSign < 0 ? d[2] : d[0], o.hSign < 0 ? d[0] : d[2],
+                steps[0], xs);
+    majorPixels(vPixels[0], vPixels[1], o.vSign < 0 ? d[3] : d[1], o.vSign < 0 ? d[1] : d[3],
+                steps[1], ys);
+    const CRect& r = target.rect;
     for (int x : xs)
     {
-        dc.MoveTo(x, m_image.top);
-        dc.LineTo(x, m_image.bottom);
+        dc.MoveTo(x, r.top);
+        dc.LineTo(x, r.bottom);
     }
     for (int y : ys)
     {
-        dc.MoveTo(m_image.left, y);
-        dc.LineTo(m_image.right, y);
+        dc.MoveTo(r.left, y);
+        dc.LineTo(r.right, y);
     }
 }
 
 void CPlot3DViewSection::DrawVectors(CDC& dc)
 {
-    const TArray3D<double>& grid = m_vectorGrid;
-    if (grid.GetElementCount() == 0)
-        return;
-    TSavedDC saved(dc);
-    CPen pen(PS_SOLID, 0,
-             SettingColour(m_settings, &CSectionViewSettings::m_vectorsColor, RGB(0, 0, 0)));
-    CBrush brush(SettingColour(m_settings, &CSectionViewSettings::m_arrowheadsColor,
-                               RGB(196, 196, 32)));
-    dc.SelectObject(&pen);
-    dc.SelectObject(&brush);
     const double size = m_settings ? m_settings->m_vectorSize : 1.0;
     const double headFactor = m_settings ? m_settings->m_arrowheadSize : 0.5;
     const bool equalSize = m_settings && m_settings->m_bVectorsEqualSize != 0;
     double scale = m_arrowUnit * size;
     if (!equalSize && m_vector->m_maxMagnitude > 0.0)
         scale /= m_vector->m_maxMagnitude;
-    const double head = m_arrowUnit * headFactor;
+    DrawArrowsInto(dc, m_image, scale, m_arrowUnit * headFactor, 0);
+}
+
+void CPlot3DViewSection::DrawArrowsInto(CDC& dc, const CRect& rect, double scale, double head,
+                                        int penWidth)
+{
+    const TArray3D<double>& grid = m_vectorGrid;
+    if (grid.GetElementCount() == 0)
+        return;
+    TSavedDC saved(dc);
+    CPen pen(PS_SOLID, penWidth,
+             SettingColour(m_settings, &CSectionViewSettings::m_vectorsColor, RGB(0, 0, 0)));
+    CBrush brush(SettingColour(m_settings, &CSectionViewSettings::m_arrowheadsColor,
+                               RGB(196, 196, 32)));
+    dc.SelectObject(&pen);
+    dc.SelectObject(&brush);
     const SectionOrientation& o = GetCurrentOrientation();
     const bool swapped = o.IsSwapped();
     // Column i runs left to right and row j bottom to top after the orientation.
     const int ni = grid.GetCount(swapped ? 1 : 0);
     const int nj = grid.GetCount(swapped ? 0 : 1);
     const bool coloured = m_colour && m_colourGrid.HasDimensions(grid.GetCount(1), grid.GetCount(0));
-    const int w = m_image.Width();
-    const int h = m_image.Height();
+    const int w = rect.Width();
+    const int h = rect.Height();
     for (int j = 0; j < nj; ++j)
         for (int i = 0; i < ni; ++i)
         {
@@ -358,8 +373,8 @@ void CPlot3DViewSection::DrawVectors(CDC& dc)
             const double horizontal = grid.At(column, row, swapped ? 1 : 0);
             const double vertical = grid.At(column, row, swapped ? 0 : 1);
             // A single arrow along an axis stands at the centre of the picture.
-            const int x = m_image.left + (ni > 1 ? i * (w - 1) / (ni - 1) : (w - 1) / 2);
-            const int y = m_image.bottom - 1 - (nj > 1 ? j * (h - 1) / (nj - 1) : (h - 1) / 2);
+            const int x = rect.left + (ni > 1 ? i * (w - 1) / (ni - 1) : (w - 1) / 2);
+            const int y = rect.bottom - 1 - (nj > 1 ? j * (h - 1) / (nj - 1) : (h - 1) / 2);
             CPen arrowPen;
             CBrush arrowBrush;
             CPen* oldPen = nullptr;
@@ -373,7 +388,7 @@ void CPlot3DViewSection::DrawVectors(CDC& dc)
                         PaletteIndex(value, m_colour->m_paletteMin, m_colour->m_paletteMax);
                     const std::uint8_t* e = m_palette + 4 * index;
                     const COLORREF colour = RGB(e[2], e[1], e[0]);
-                    arrowPen.CreatePen(PS_SOLID, 0, colour);
+                    arrowPen.CreatePen(PS_SOLID, penWidth, colour);
                     arrowBrush.CreateSolidBrush(colour);
                     oldPen = dc.SelectObject(&arrowPen);
                     oldBrush = dc.SelectObject(&arrowBrush);

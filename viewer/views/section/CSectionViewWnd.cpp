@@ -27,6 +27,7 @@
 #include "platform/window/CPaintDC.h"
 #include "platform/window/CWinApp.h"
 #include "platform/window/Clipboard.h"
+#include "platform/window/IWindowHost.h"
 #include "platform/window/ResourceCursors.h"
 
 #include <algorithm>
@@ -148,6 +149,27 @@ BOOL CSectionViewWnd::CreateView(CWnd* parent, const CRect& rect, UINT id)
     m_doc.AddView(this);
     m_registered = true;
     m_view.SetUndoDocument(&m_doc);
+    // The picture is composed at once (a frozen window keeps it), then shown.
+    m_view.m_redrawNow = [this]
+    {
+        InvalidateComposition();
+        const CRect& area = m_view.GetClientRect();
+        CDC screen;
+        CDC memory;
+        CBitmap scratch;
+        if (area.Width() > 0 && area.Height() > 0 && memory.CreateCompatibleDC(&screen) &&
+            scratch.CreateCompatibleBitmap(&screen, area.Width(), area.Height()))
+        {
+            memory.SelectObject(&scratch);
+            PaintInto(memory);
+            memory.SelectObject(static_cast<CBitmap*>(nullptr));
+        }
+        if (GetSafeHwnd())
+        {
+            Invalidate();
+            UpdateWindow();
+        }
+    };
     CRect client;
     GetClientRect(&client);
     m_view.OnSize(client);
@@ -222,7 +244,9 @@ void CSectionViewWnd::PaintInto(CDC& dc)
         return;
     const bool sized = m_composition.GetWidth() == client.Width() &&
                        m_composition.GetHeight() == client.Height();
-    if (!m_compositionValid || !sized)
+    // A frozen window shows the picture it has.
+    const bool frozen = m_view.IsFrozen() && sized && m_compositions > 0;
+    if ((!m_compositionValid && !frozen) || !sized)
     {
         if (!sized)
         {
@@ -255,7 +279,8 @@ void CSectionViewWnd::PaintInto(CDC& dc)
     memory.SelectObject(&m_composition);
     dc.BitBlt(0, 0, client.Width(), client.Height(), &memory, 0, 0, SRCCOPY);
     memory.SelectObject(static_cast<CBitmap*>(nullptr));
-    m_view.DrawOverlays(dc);
+    if (!frozen)
+        m_view.DrawOverlays(dc);
 }
 
 void CSectionViewWnd::OnPaint()
@@ -302,6 +327,21 @@ bool CSectionViewWnd::GetCommandState(UINT id, TSectionCommandState& state) cons
         return true;
     case kCopyArea:
         state = {true, false};
+        return true;
+    case kPrint:
+    case kPrintDirect:
+    case kPrintPreview:
+        state = {image && m_view.GetSection() != nullptr, false};
+        return true;
+    case kAviTimeSteps:
+        state = {image && m_view.GetSection() != nullptr && m_doc.GetTimeStepCount() > 1 &&
+                     !m_view.IsFrozen(),
+                 false};
+        return true;
+    case kAviSectionPositions:
+        state = {image && m_view.GetSection() != nullptr && m_doc.GetSectionSweepCount() > 0 &&
+                     !m_view.IsFrozen(),
+                 false};
         return true;
     default:
         return false;
@@ -354,6 +394,18 @@ bool CSectionViewWnd::RunCommand(UINT id)
         break;
     case kCopyArea:
         (void)CopyAreaToClipboard();
+        break;
+    case kPrint:
+    case kPrintDirect:
+    case kPrintPreview:
+        return TRegistry<IWindowHost>::Get().PrintPage(
+            m_doc.GetTitle(), [this](CDC& dc, const TPrintPage& page) { m_view.OnPrint(dc, page); },
+            id == kPrintPreview, GetPeer());
+    case kAviTimeSteps:
+        (void)m_view.ExportAvi(IAnimationFrameCreator::kTimeSteps, this);
+        break;
+    case kAviSectionPositions:
+        (void)m_view.ExportAvi(IAnimationFrameCreator::kSectionPositions, this);
         break;
     default:
         break;

@@ -44,6 +44,11 @@ public:
         kNextView = 33135,
         kResetView = 33056,
         kCopyArea = 33195,
+        kPrint = 57607,
+        kPrintDirect = 57608,
+        kPrintPreview = 57609,
+        kAviTimeSteps = 33010,
+        kAviSectionPositions = 33171,
     };
     /// The text of the notice after a copy.
     static constexpr unsigned int kCopiedNoticeId = 482;
