@@ -54,7 +54,6 @@
 #include "platform/CStringTable.h"
 #include "platform/IUiService.h"
 #include "platform/gl/CGLOutlineFont.h"
-#include "platform/image/ImageExport.h"
 #include "platform/paint/CBitmap.h"
 #include "platform/paint/CDC.h"
 #include "platform/window/CFileDialog.h"
@@ -1173,78 +1172,41 @@ void CWxMainFrame::FilterKey(wxKeyEvent& event)
 
 bool CWxMainFrame::SaveActiveViewImage(const CString& path)
 {
-    if (!m_pSceneView)
+    // The view that last had the focus: the section view, else the 3-D view.
+    CSectionViewWnd* section = GetActiveSectionView();
+    if (!section && !m_pSceneView)
         return false;
+    const CRect client = section ? section->GetView().GetClientRect() : CRect();
     CImageSize& size = *m_viewer.GetSettings().imageSize;
-    CImageSizeDlg dialog(size, m_pSceneView->GetClientWidth(), m_pSceneView->GetClientHeight(),
+    CImageSizeDlg dialog(size, section ? client.Width() : m_pSceneView->GetClientWidth(),
+                         section ? client.Height() : m_pSceneView->GetClientHeight(),
                          wxGetDisplayPPI().GetWidth(), nullptr);
     if (dialog.DoModal() != IDOK)
         return false;
-    return m_pSceneView->SaveImage(path.GetString(), CSize(size.m_width, size.m_height));
+    const CSize picture(size.m_width, size.m_height);
+    return section ? SaveSectionPicture(path.GetString(), picture)
+                   : m_pSceneView->SaveImage(path.GetString(), picture);
 }
 
 bool CWxMainFrame::SaveSectionPicture(const char* path, CSize size)
 {
     CSectionViewWnd* window = GetActiveSectionView();
-    if (!window || size.cx < 1 || size.cy < 1)
+    if (!window)
         return false;
-    // The view composes the picture at the asked size, then takes its own client back.
-    CPlot3DViewSection& view = window->GetView();
-    const CRect client = view.GetClientRect();
-    CBitmap bitmap;
-    CDC memory;
-    if (!bitmap.CreateCompatibleBitmap(nullptr, size.cx, size.cy) ||
-        !memory.CreateCompatibleDC(nullptr))
-        return false;
-    memory.SelectObject(&bitmap);
-    view.OnSize(CRect(0, 0, size.cx, size.cy));
-    view.DrawComposition(memory);
-    view.OnSize(client);
-    memory.SelectObject(static_cast<CBitmap*>(nullptr));
-    window->InvalidateComposition();
-    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(size.cx) * size.cy * 3);
-    std::vector<std::uint32_t> row(static_cast<std::size_t>(size.cx));
-    for (int y = 0; y < size.cy; ++y)
-    {
-        bitmap.ReadRowRgb(y, row.data());
-        for (int x = 0; x < size.cx; ++x)
-        {
-            std::uint8_t* pixel = &rgb[(static_cast<std::size_t>(y) * size.cx + x) * 3];
-            pixel[0] = static_cast<std::uint8_t>(row[x] >> 16);
-            pixel[1] = static_cast<std::uint8_t>(row[x] >> 8);
-            pixel[2] = static_cast<std::uint8_t>(row[x]);
-        }
-    }
-    std::string png;
-    if (!EncodePng(rgb.data(), size.cx, size.cy, png))
-        return false;
-    const std::string temp = std::string(path) + ".part";
-    {
-        std::FILE* file = std::fopen(temp.c_str(), "wb");
-        if (!file)
-            return false;
-        const bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
-        if (std::fclose(file) != 0 || !written)
-        {
-            std::remove(temp.c_str());
-            return false;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temp, path, error);
-    return !error;
+    window->GetView().SetScreenDpi(wxGetDisplayPPI().GetWidth());
+    return window->GetView().SaveImage(path, size);
 }
 
 void CWxMainFrame::OnSaveImageAs()
 {
     CString path;
-    if (m_pSceneView && m_viewer.PromptImageFileName(path))
+    if ((m_pSceneView || GetActiveSectionView()) && m_viewer.PromptImageFileName(path))
         (void)SaveActiveViewImage(path);
 }
 
 void CWxMainFrame::OnLoadImageIntoPaint()
 {
-    if (!m_pSceneView)
+    if (!m_pSceneView && !GetActiveSectionView())
         return;
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "quenvale";
     std::error_code error;
@@ -1257,6 +1219,25 @@ void CWxMainFrame::OnLoadImageIntoPaint()
                               "was saved as ") +
                           CString(picture.c_str()),
                       MB_OK | MB_ICONINFORMATION);
+}
+
+bool CWxMainFrame::ChooseFilm(int mode, TAviFilmChoices& choices)
+{
+    CFileDialog dialog(FALSE, "avi", choices.path.GetString(),
+                       OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST,
+                       LoadResString(kAviFilterId).GetString(), nullptr);
+    if (dialog.DoModal() != IDOK)
+        return false;
+    choices.path = dialog.GetPathName();
+    // Then the film's settings; a cancel there gives the film up.
+    AviExportSettings& avi = m_viewer.GetSettings().profile->m_pMisc->m_avi;
+    CAviFileDlg settings(mode, m_viewer.GetDocument(), avi, m_viewer.GetUnitsTable());
+    if (settings.DoModal() != IDOK)
+        return false;
+    choices.duration = settings.GetDuration();
+    choices.frameRate = settings.GetFrameRate();
+    choices.compression = CAviCompressionDlg::FromOptions(avi.compressOptions);
+    return true;
 }
 
 IFloatingFrameWindow* CWxMainFrame::CreateFloatingWindow(CFloatingFrame& frame,
@@ -1276,23 +1257,8 @@ IFloatingFrameWindow* CWxMainFrame::CreateFloatingWindow(CFloatingFrame& frame,
         environment.palettes = &m_viewer.GetPalettes();
         environment.labelFont = &labelFont;
         environment.avi = &m_viewer.GetSettings().profile->m_pMisc->m_avi;
-        environment.chooseFilm = [this](int mode, TAviFilmChoices& choices) {
-            CFileDialog dialog(FALSE, "avi", choices.path.GetString(),
-                               OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST,
-                               LoadResString(kAviFilterId).GetString(), nullptr);
-            if (dialog.DoModal() != IDOK)
-                return false;
-            choices.path = dialog.GetPathName();
-            // Then the film's settings; a cancel there gives the film up.
-            AviExportSettings& avi = m_viewer.GetSettings().profile->m_pMisc->m_avi;
-            CAviFileDlg settings(mode, m_viewer.GetDocument(), avi, m_viewer.GetUnitsTable());
-            if (settings.DoModal() != IDOK)
-                return false;
-            choices.duration = settings.GetDuration();
-            choices.frameRate = settings.GetFrameRate();
-            choices.compression = CAviCompressionDlg::FromOptions(avi.compressOptions);
-            return true;
-        };
+        environment.chooseFilm = [this](int mode, TAviFilmChoices& choices)
+        { return ChooseFilm(mode, choices); };
         environment.units = m_viewer.GetUnitsTable();
         environment.showNotice = [this](const CString& text)
         {
@@ -1345,6 +1311,12 @@ IFloatingFrameWindow* CWxMainFrame::CreateFloatingWindow(CFloatingFrame& frame,
                 CNoticeDlg notice(text, m_viewer.GetSettings().showAreaCopiedNotice);
                 (void)notice.DoModal();
             };
+            CPlot3DViewSection& shown = view->GetView();
+            shown.m_aviSettings = &m_viewer.GetSettings().profile->m_pMisc->m_avi;
+            shown.m_chooseFilm = [this](int mode, TAviFilmChoices& choices)
+            { return ChooseFilm(mode, choices); };
+            shown.m_refreshVariableBars = [this] { m_frame.RefreshVariableBars(false, false); };
+            shown.SetScreenDpi(wxGetDisplayPPI().GetWidth());
         }
     }
     else if (frame.GetKind() == EFloatingFrameKind::XyPlot && m_viewer.GetDocument())

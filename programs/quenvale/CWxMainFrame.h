@@ -24,6 +24,7 @@
 #include <vector>
 
 class CDistanceMeasureDlg;
+struct TAviFilmChoices;
 class CInfoBar;
 class CProbeWnd;
 class CSectionInfoBar;
@@ -149,6 +150,8 @@ private:
     /// The section view's picture at `size` pixels as a PNG file; false without a section view
     /// or when it cannot be written.
     bool SaveSectionPicture(const char* path, CSize size);
+    /// The film's file, then its settings; false when the user gives the film up.
+    bool ChooseFilm(int mode, TAviFilmChoices& choices);
     /// A picture of the 3-D view opened with the desktop's program for pictures.
     void OnLoadImageIntoPaint();
     /// Writes the 3-D view's picture at the image-size setting; false when it was not written.
