@@ -1,0 +1,265 @@
+// Films of the section view on a document of three steps: the window's time-step and section
+// sweep films as ffprobe and ffmpeg read them (codec, size, rate, n pictures and the closing
+// frames, each picture the view's composition of its step), the step, position and frozen
+// state put back afterwards, and a frame whose step does not load.
+#include "viewer/views/section/CSectionViewWnd.h"
+
+#include "tests/platform/image/AviProbe.h"
+#include "tests/viewer/reader/PlotFileSamples.h"
+
+#include "viewer/document/CPlot3DDoc.h"
+
+#include "viewer/app/CMiscSettings.h"
+#include "viewer/app/CPaletteTable.h"
+#include "viewer/app/CSectionViewSettings.h"
+#include "viewer/fields/CPlotSection.h"
+#include "viewer/fields/CSVarDescriptor.h"
+
+#include "external/plotfile/CPlotFileWriter.h"
+
+#include "platform/CStringTable.h"
+#include "platform/paint/CBitmap.h"
+#include "platform/paint/CDC.h"
+#include "platform/window/CDialog.h"
+#include "platform/window/CDialogTemplate.h"
+#include "platform/window/CHeadlessHost.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace plotfile_test;
+
+namespace
+{
+
+constexpr UINT kFilmParentTemplate = 64109;
+constexpr int kFilmWidth = 320;
+constexpr int kFilmHeight = 240;
+
+class CSectionViewFilmTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        SetCurrentStringTable("quenvale");
+        CDialogTemplate::Register(CDialogTemplate::Parse(
+            R"({"id": )" + std::to_string(kFilmParentTemplate) + R"(, "controls": []})",
+            "section-film-parent"));
+    }
+    void SetUp() override
+    {
+        m_host.Install();
+        ASSERT_TRUE(m_parent.Create(kFilmParentTemplate));
+        m_folder = std::filesystem::temp_directory_path() /
+                   ("section-film-" + std::to_string(::getpid()) + "-" +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(m_folder);
+        const std::string path = (m_folder / "case.plt").string();
+        std::string cause;
+        ASSERT_TRUE(CPlotFileWriter::Write(path, RichModel(3), cause)) << cause;
+        ASSERT_TRUE(m_doc.OpenDocumentFile(path.c_str()));
+        ASSERT_EQ(m_doc.GetTimeStepCount(), 3);
+        ASSERT_NE(m_doc.GetCurrentSection(), nullptr);
+        m_window = std::make_unique<CSectionViewWnd>(m_doc, &m_settings);
+        ASSERT_TRUE(m_window->CreateView(&m_parent, CRect(0, 0, kFilmWidth, kFilmHeight), 1));
+        TPaletteEntry palette[256];
+        for (int i = 0; i < 256; ++i)
+            palette[i] = {static_cast<std::uint8_t>(255 - i), 64, static_cast<std::uint8_t>(i), 0};
+        m_window->SetPalette(palette);
+        CPlot3DViewSection& view = m_window->GetView();
+        ASSERT_TRUE(view.HasImage());
+        view.m_aviSettings = &m_avi;
+        view.m_chooseFilm = [this](int, TAviFilmChoices& choices)
+        {
+            choices.path = m_choice.path;
+            choices.compression = m_choice.compression;
+            if (m_choice.frameRate > 0)
+                choices.frameRate = m_choice.frameRate;
+            return true;
+        };
+        view.m_refreshVariableBars = [this] { ++m_barRefreshes; };
+    }
+    void TearDown() override
+    {
+        if (m_window)
+            m_window->DestroyWindow();
+        m_window.reset();
+        m_parent.DestroyWindow();
+        std::filesystem::remove_all(m_folder);
+        m_host.Uninstall();
+    }
+    /// The view's composition now, as red-green-blue rows from the top.
+    std::vector<std::uint8_t> Composition()
+    {
+        CPlot3DViewSection& view = m_window->GetView();
+        CDC dc;
+        CBitmap bitmap;
+        EXPECT_TRUE(dc.CreateCompatibleDC(nullptr));
+        EXPECT_TRUE(bitmap.CreateCompatibleBitmap(&dc, kFilmWidth, kFilmHeight));
+        dc.SelectObject(&bitmap);
+        view.DrawComposition(dc);
+        dc.SelectObject(static_cast<CBitmap*>(nullptr));
+        std::vector<std::uint8_t> rgb;
+        for (int y = 0; y < kFilmHeight; ++y)
+            for (int x = 0; x < kFilmWidth; ++x)
+            {
+                const COLORREF c = bitmap.GetPixelColor(x, y);
+                rgb.insert(rgb.end(), {GetRValue(c), GetGValue(c), GetBValue(c)});
+            }
+        return rgb;
+    }
+    /// The window's part (without the legend strip) of a decoded frame `width` wide.
+    static std::vector<std::uint8_t> WindowPart(const std::vector<std::uint8_t>& frame, int width)
+    {
+        std::vector<std::uint8_t> rgb;
+        for (int y = 0; y < kFilmHeight; ++y)
+            rgb.insert(rgb.end(), frame.begin() + (y * width) * 3,
+                       frame.begin() + (y * width + kFilmWidth) * 3);
+        return rgb;
+    }
+
+    CHeadlessHost m_host;
+    CDialog m_parent;
+    std::filesystem::path m_folder;
+    CPlot3DDoc m_doc;
+    CSectionViewSettings m_settings;
+    std::unique_ptr<CSectionViewWnd> m_window;
+    AviExportSettings m_avi;
+    TAviFilmChoices m_choice;
+    int m_barRefreshes = 0;
+};
+
+} // namespace
+
+TEST_F(CSectionViewFilmTest, TimeStepFilmShowsEachStepsCompositionAndPutsTheStepBack)
+{
+    CPlot3DViewSection& view = m_window->GetView();
+    ASSERT_NE(view.GetScalarVariable(), nullptr);
+    // What the view shows at each step.
+    std::vector<std::vector<std::uint8_t>> expected;
+    for (int k = 0; k < 3; ++k)
+    {
+        ASSERT_TRUE(m_doc.LoadTimeStep(k));
+        m_window->OnUpdate(nullptr, CPlot3DDoc::hintTimeStep);
+        expected.push_back(Composition());
+    }
+    ASSERT_NE(expected[0], expected[2]);
+    ASSERT_TRUE(m_doc.LoadTimeStep(1));
+    m_window->OnUpdate(nullptr, CPlot3DDoc::hintTimeStep);
+    TSectionCommandState state;
+    ASSERT_TRUE(m_window->GetCommandState(CSectionViewWnd::kAviTimeSteps, state));
+    ASSERT_TRUE(state.enabled);
+    struct TCase
+    {
+        TAviCompression::Kind kind;
+        const char* codec;
+        double minPsnr;
+    };
+    // Full frames exactly; Motion-JPEG loses most at the rulers' and texts' sharp edges.
+    const TCase cases[] = {{TAviCompression::Kind::FullFrames, "rawvideo", 99.0},
+                           {TAviCompression::Kind::MotionJpeg, "mjpeg", 20.0}};
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.codec);
+        m_barRefreshes = 0;
+        m_choice.path = (m_folder / "steps").c_str();
+        m_choice.compression.kind = c.kind;
+        m_choice.compression.quality = 90;
+        m_choice.frameRate = 2;
+        ASSERT_TRUE(m_window->RunCommand(CSectionViewWnd::kAviTimeSteps));
+        EXPECT_EQ(m_doc.GetCurrentTimeStep(), 1);
+        EXPECT_FALSE(view.IsFrozen());
+        EXPECT_EQ(m_barRefreshes, 1);
+        const std::string film = (m_folder / "steps.avi").string();
+        const TAviProbe probe = ProbeAvi(film);
+        ASSERT_TRUE(probe.ok);
+        EXPECT_EQ(probe.codec, c.codec);
+        // The legend strip widens the frame.
+        EXPECT_EQ(probe.width, kFilmWidth + CSVarDescriptor::kLegendWidth);
+        EXPECT_EQ(probe.height, kFilmHeight);
+        EXPECT_EQ(probe.rate, "2/1");
+        // Three steps and max(1, 2 x 2) + 1 closing frames.
+        EXPECT_EQ(probe.frames, 3 + 5);
+        const auto frames = DecodeAvi(film, probe.width, kFilmHeight);
+        ASSERT_EQ(frames.size(), 8u);
+        for (int k = 0; k < 3; ++k)
+        {
+            const std::vector<std::uint8_t> shown = WindowPart(frames[k], probe.width);
+            EXPECT_GE(AviPsnr(shown, expected[k]), c.minPsnr) << k;
+            EXPECT_GT(AviPsnr(shown, expected[k]), AviPsnr(shown, expected[(k + 2) % 3])) << k;
+        }
+    }
+    // The rate chosen is the settings' from now on.
+    EXPECT_EQ(m_avi.timeStepFps, 2.0);
+}
+
+TEST_F(CSectionViewFilmTest, SweepFilmMovesTheSectionAndPutsItBack)
+{
+    CPlotSection* section = m_doc.GetCurrentSection();
+    const double before = section->GetPosition();
+    TSectionCommandState state;
+    ASSERT_TRUE(m_window->GetCommandState(CSectionViewWnd::kAviSectionPositions, state));
+    EXPECT_FALSE(state.enabled) << "a film of no recorded positions";
+    m_doc.ResetSectionSweep();
+    const double low = 0.25;
+    const double high = 2.75;
+    for (const double position : {low, 1.0, 2.0, high})
+        m_doc.AddSectionSweepPosition(position);
+    m_doc.SetSectionSweepDuration(0.25);
+    ASSERT_TRUE(m_window->GetCommandState(CSectionViewWnd::kAviSectionPositions, state));
+    ASSERT_TRUE(state.enabled);
+    m_choice.path = (m_folder / "sweep.avi").c_str();
+    m_choice.compression.kind = TAviCompression::Kind::FullFrames;
+    ASSERT_TRUE(m_window->RunCommand(CSectionViewWnd::kAviSectionPositions));
+    EXPECT_DOUBLE_EQ(m_doc.GetCurrentSection()->GetPosition(), before);
+    EXPECT_FALSE(m_window->GetView().IsFrozen());
+    const TAviProbe probe = ProbeAvi((m_folder / "sweep.avi").string());
+    ASSERT_TRUE(probe.ok);
+    EXPECT_EQ(probe.codec, "rawvideo");
+    EXPECT_EQ(probe.rate, "4/1");
+    EXPECT_EQ(probe.frames, 4 + 9);
+    const auto frames = DecodeAvi((m_folder / "sweep.avi").string(), probe.width, kFilmHeight);
+    ASSERT_EQ(frames.size(), 13u);
+    // The first and last pictures are the view's at the sweep's ends.
+    for (const auto& [frame, position] : {std::pair{0, low}, std::pair{3, high}})
+    {
+        m_doc.SetSectionPlane(section->GetNormal(), position, section);
+        EXPECT_EQ(WindowPart(frames[static_cast<std::size_t>(frame)], probe.width),
+                  Composition())
+            << frame;
+    }
+}
+
+TEST_F(CSectionViewFilmTest, AStepThatDoesNotLoadEndsItsFrameAndTheStepComesBack)
+{
+    CPlot3DViewSection& view = m_window->GetView();
+    ASSERT_TRUE(m_doc.LoadTimeStep(2));
+    m_window->OnUpdate(nullptr, CPlot3DDoc::hintTimeStep);
+    CDC frameDC;
+    CBitmap frame;
+    ASSERT_TRUE(frameDC.CreateCompatibleDC(nullptr));
+    ASSERT_TRUE(frame.CreateCompatibleBitmap(&frameDC, kFilmWidth + 42, kFilmHeight));
+    frameDC.SelectObject(&frame);
+    CObject* context = nullptr;
+    ASSERT_TRUE(view.BeginFrames(IAnimationFrameCreator::kTimeSteps, frameDC, 1.0, 4,
+                                 CSize(kFilmWidth + 42, kFilmHeight), context));
+    EXPECT_TRUE(view.IsFrozen());
+    // While frozen the window keeps the picture it has.
+    const int composed = m_window->GetCompositionCount();
+    EXPECT_TRUE(view.RenderFrame(0, context));
+    EXPECT_EQ(m_doc.GetCurrentTimeStep(), 0);
+    EXPECT_FALSE(view.RenderFrame(7, context));
+    CBitmap painted;
+    EXPECT_TRUE(CHeadlessHost::RenderWindow(*m_window, painted, RGB(255, 0, 255)));
+    EXPECT_EQ(m_window->GetCompositionCount(), composed);
+    EXPECT_TRUE(view.EndFrames(context));
+    EXPECT_EQ(m_doc.GetCurrentTimeStep(), 2);
+    EXPECT_FALSE(view.IsFrozen());
+    frameDC.SelectObject(static_cast<CBitmap*>(nullptr));
+}
