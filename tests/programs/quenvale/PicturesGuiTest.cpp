@@ -9,6 +9,7 @@
 #include "CWxFloatingFrame.h"
 
 #include "viewer/views/scene3d/CPlot3DViewScene.h"
+#include "viewer/views/section/CSectionViewWnd.h"
 
 #include "viewer/mainframe/bars/CTransientInfoBar.h"
 
@@ -19,6 +20,7 @@
 #include "viewer/app/CImageSize.h"
 
 #include <wx/dialog.h>
+#include <wx/prntbase.h>
 #include <wx/image.h>
 #include <wx/timer.h>
 
@@ -187,5 +189,75 @@ TEST_F(CPicturesGuiTest, TheTimeStepBarPlaysTheStepsOfTheResult)
     EXPECT_FALSE(bar->IsRunning());
     (void)WaitFor([] { wxYield(); return false; }, 1);
     SaveWholeScreen(ScreenshotPath(m_folder.Path(), "time-step-bar-idle.ppm").string());
+}
+TEST_F(CPicturesGuiTest, TheSectionViewSavesAPictureAndShowsItsPrintPreview)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    constexpr UINT kSectionWindow = 33073;
+    CPlot3DDoc* doc = m_viewer->GetDocument();
+    ASSERT_TRUE(doc->GetCurrentSection());
+    ASSERT_TRUE(m_frame->RunCommand(kSectionWindow));
+    CSectionViewWnd* section = nullptr;
+    for (CFloatingFrame* f : m_frame->GetFrame().GetFrames().GetCreationOrder())
+        if (f->GetKind() == EFloatingFrameKind::Section)
+            if (auto* window = dynamic_cast<quenvale::CWxFloatingFrame*>(f->GetWindow()))
+                section = window->GetSectionView();
+    ASSERT_TRUE(section);
+    ASSERT_TRUE(WaitFor(
+        [&]
+        {
+            wxYield();
+            return section->GetView().HasImage() && section->GetView().GetClientRect().Width() > 100;
+        },
+        10));
+    // The view with the focus is the one File/Save Image As and Print Preview act on.
+    section->SetFocus();
+    (void)WaitFor([] { wxYield(); return false; }, 1);
+    CImageSize& size = *m_viewer->GetSettings().imageSize;
+    size.m_sizeMode = CImageSize::kCustom;
+    size.m_width = 900;
+    size.m_height = 700;
+    size.m_bKeepAspect = 0;
+    ASSERT_TRUE(RunWithChooser(CPlot3DViewScene::kSaveImage, "section.png", "Image Size"));
+    const std::string picture = m_folder / "section.png";
+    // White margins; black scale marks and the picture's own colours inside.
+    const std::string described = RunAviTool(
+        "/usr/bin/python3 -c \"from PIL import Image; i = Image.open('" + picture +
+        "').convert('RGB'); c = set(i.getdata()); print(i.size[0], "
+        "i.size[1], i.getpixel((5, 5)), (0, 0, 0) in c, len(c) > 50)\"");
+    EXPECT_EQ(described, "900 700 (255, 255, 255) True True\n");
+    std::error_code ignored;
+    std::filesystem::copy_file(picture, ScreenshotPath(m_folder.Path(), "section-picture.png"),
+                               std::filesystem::copy_options::overwrite_existing, ignored);
+
+    const auto previewShown = []
+    {
+        for (wxWindow* window : wxTopLevelWindows)
+            if (auto* preview = dynamic_cast<wxPreviewFrame*>(window); preview && preview->IsShown())
+                return preview;
+        return static_cast<wxPreviewFrame*>(nullptr);
+    };
+    ASSERT_FALSE(previewShown());
+    section->SetFocus();
+    ASSERT_TRUE(m_frame->RunCommand(CSectionViewWnd::kPrintPreview));
+    ASSERT_TRUE(WaitFor(
+        [&]
+        {
+            wxYield();
+            return previewShown() != nullptr;
+        },
+        10));
+    // The page was composed with the section's raster.
+    ASSERT_TRUE(WaitFor(
+        [&]
+        {
+            wxYield();
+            return section->GetView().GetOutputRasterDivisor() > 0;
+        },
+        10));
+    (void)WaitFor([] { wxYield(); return false; }, 1);
+    SaveWholeScreen(ScreenshotPath(m_folder.Path(), "section-print-preview.ppm").string());
+    previewShown()->Close(true);
+    (void)WaitFor([] { wxYield(); return false; }, 1);
 }
 } // namespace pictures_gui
