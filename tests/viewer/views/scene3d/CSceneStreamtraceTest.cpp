@@ -6,6 +6,10 @@
 
 #include "tests/viewer/views/scene3d/Scene3DTestSupport.h"
 
+#include "tests/platform/image/AviProbe.h"
+
+#include "viewer/app/CMiscSettings.h"
+
 #include "viewer/app/CStreamtraceSettings.h"
 #include "viewer/fields/CPlotStreamtrace.h"
 #include "viewer/frame/CObjManStreamtrace.h"
@@ -364,6 +368,57 @@ TEST_F(CSceneStreamtraceTest, ParticleFilmFramesMoveTheParticlesAFrameApartFromT
         EXPECT_EQ(line.IsAnimating(), c.animatingBefore);
     }
     frameDC.SelectObject(static_cast<CBitmap*>(nullptr));
+}
+
+TEST_F(CSceneStreamtraceTest, ParticleFilmIsReadByAnotherPlayerAsTheParticlesMoving)
+{
+    Open(FlowModel());
+    const TPoint3D seed{0.05, 1.5, 1.5};
+    ASSERT_NE(m_doc.CreateStreamline(nullptr, nullptr, nullptr, false, &seed, false), nullptr);
+    // A view whose films go to the test's folder: one second at 5 frames a second.
+    const std::string film = (m_folder.Path() / "particles.avi").string();
+    AviExportSettings avi;
+    std::vector<int> modes;
+    CPlot3DViewScene::TEnvironment environment;
+    environment.settings = &m_settings;
+    environment.palettes = &m_palettes;
+    environment.avi = &avi;
+    environment.chooseFilm = [&](int mode, TAviFilmChoices& choices)
+    {
+        modes.push_back(mode);
+        choices.path = film.c_str();
+        choices.duration = 1.0;
+        choices.frameRate = 5.0;
+        choices.compression.kind = TAviCompression::Kind::FullFrames;
+        return true;
+    };
+    m_view = std::make_unique<CPlot3DViewScene>(m_doc, environment);
+    ASSERT_TRUE(m_view->CreateView(&m_parent, CRect(0, 0, kWidth, kHeight), 1000));
+    LookDown();
+    m_view->RefreshStreamlines(true);
+    ASSERT_EQ(m_view->GetStreamlineObjects().size(), 1u);
+    ASSERT_FALSE(m_view->IsAnimating());
+    ASSERT_TRUE(m_view->GetCommandState(CPlot3DViewScene::kAviParticles).enabled);
+    ASSERT_TRUE(m_view->RunCommand(CPlot3DViewScene::kAviParticles));
+    EXPECT_EQ(modes, std::vector<int>{IAnimationFrameCreator::kParticles});
+    // The screen's animation stays off; the rate chosen is the settings' now.
+    EXPECT_FALSE(m_view->IsAnimating());
+    EXPECT_FALSE(m_view->IsFrozen());
+    EXPECT_EQ(avi.particleFps, 5.0);
+    const TAviProbe probe = ProbeAvi(film);
+    ASSERT_TRUE(probe.ok);
+    EXPECT_EQ(probe.codec, "rawvideo");
+    EXPECT_EQ(probe.height, kHeight);
+    EXPECT_GE(probe.width, kWidth);
+    EXPECT_EQ(probe.rate, "5/1");
+    // 1 s x 5 + 1 pictures and max(1, 2 x 5) + 1 closing frames.
+    EXPECT_EQ(probe.frames, 6 + 11);
+    const auto frames = DecodeAvi(film, probe.width, kHeight);
+    ASSERT_EQ(frames.size(), 17u);
+    // The particles move from picture to picture; the closing frames stand still.
+    for (int k = 1; k < 6; ++k)
+        EXPECT_NE(frames[k - 1], frames[k]) << k;
+    EXPECT_EQ(frames[6], frames[16]);
 }
 
 TStreamtracePoint Point(double x, double y, double z, double distance, double chord)
