@@ -465,8 +465,12 @@ public:
     /// resolution with its pixel aspect.
     void OnPrint(CDC& dc, const TPrintPage& page);
     /// The scene rendered into `image` (its size) through a framebuffer object of the view's
-    /// context; false when none can be made.
+    /// context, in tiles when the image is larger than the context's framebuffers may be;
+    /// false when none can be made.
     bool RenderToImageFbo(TDibImage& image, double pixelAspect);
+    /// The largest tile side of pictures (0: the context's limit); for trying tiles on
+    /// small pictures.
+    void SetOutputTileLimit(int limit) { m_outputTileLimit = limit; }
     /// The variable the legend of a picture shows: the current section's scalar variable, else
     /// the current scalar variable.
     CSVarDescriptor* GetOutputLegendVariable() const;
@@ -569,6 +573,11 @@ private:
     CObjManLabel* m_labelDrag = nullptr;
 
     double m_outputScale = 1.0;
+    int m_outputTileLimit = 0;
+    /// While a picture is rendered in tiles: the tile's lower-left pixel in the picture and
+    /// the picture's size (0 x 0 otherwise).
+    CPoint m_tileOrigin;
+    CSize m_tiledSize;
     int m_clientWidth = 0;
     int m_clientHeight = 0;
 

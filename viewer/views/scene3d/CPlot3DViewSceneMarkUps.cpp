@@ -128,9 +128,11 @@ void CPlot3DViewScene::DrawMarkUps(double fontScale)
         return;
     GLint viewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, viewport);
-    const int width = viewport[2];
-    const int height = viewport[3];
-    if (width <= 0 || height <= 0)
+    // A picture drawn in tiles places its mark-ups on the whole picture.
+    const bool tiled = m_tiledSize.cx > 0 && m_tiledSize.cy > 0;
+    const int width = tiled ? m_tiledSize.cx : viewport[2];
+    const int height = tiled ? m_tiledSize.cy : viewport[3];
+    if (width <= 0 || height <= 0 || viewport[2] <= 0 || viewport[3] <= 0)
         return;
     glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LINE_BIT | GL_TRANSFORM_BIT |
                  GL_COLOR_BUFFER_BIT);
@@ -142,7 +144,8 @@ void CPlot3DViewScene::DrawMarkUps(double fontScale)
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();
-    glOrtho(0, width, 0, height, -1, 1);
+    glOrtho(m_tileOrigin.x, m_tileOrigin.x + viewport[2], m_tileOrigin.y,
+            m_tileOrigin.y + viewport[3], -1, 1);
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();

@@ -31,6 +31,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -199,33 +200,71 @@ bool CPlot3DViewScene::RenderToImageFbo(TDibImage& image, double pixelAspect)
 {
     if (image.IsEmpty() || !HasContext() || !m_drawable.MakeCurrent())
         return false;
+    // Pictures larger than a framebuffer may be are rendered tile by tile, each through the
+    // whole picture's projection narrowed to the tile.
+    GLint limit = 0;
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &limit);
+    if (m_outputTileLimit > 0)
+        limit = std::min<GLint>(limit, m_outputTileLimit);
+    if (limit <= 0)
+        return false;
+    const int width = image.width;
+    const int height = image.height;
+    const int tileWidth = std::min(width, static_cast<int>(limit));
+    const int tileHeight = std::min(height, static_cast<int>(limit));
     CGLFramebuffer framebuffer;
-    if (!framebuffer.Create(image.width, image.height))
+    if (!framebuffer.Create(tileWidth, tileHeight))
         return false;
     framebuffer.Bind();
     const double scale = m_outputScale;
     SetOutput(true, scale);
-    SetProjection(image.width, image.height, pixelAspect, GetSettings().m_projection);
-    RenderScene(0);
-    glFinish();
+    SetProjection(width, height, pixelAspect, GetSettings().m_projection);
+    double whole[16];
+    glGetDoublev(GL_PROJECTION_MATRIX, whole);
+    const bool tiled = tileWidth < width || tileHeight < height;
+    if (tiled)
+        m_tiledSize = CSize(width, height);
+    for (int ty = 0; ty < height; ty += tileHeight)
+        for (int tx = 0; tx < width; tx += tileWidth)
+        {
+            const double kx = static_cast<double>(width) / tileWidth;
+            const double ky = static_cast<double>(height) / tileHeight;
+            glMatrixMode(GL_PROJECTION);
+            glLoadIdentity();
+            glTranslated(kx - 1.0 - 2.0 * tx / tileWidth, ky - 1.0 - 2.0 * ty / tileHeight, 0.0);
+            glScaled(kx, ky, 1.0);
+            glMultMatrixd(whole);
+            glMatrixMode(GL_MODELVIEW);
+            glViewport(0, 0, tileWidth, tileHeight);
+            m_tileOrigin = CPoint(tx, ty);
+            RenderScene(0);
+            glFinish();
+            // Rows from the top, bytes R, G, B, A, into the image's blue-green-red pixels;
+            // the tile's rows counted from the bottom of the buffer.
+            const std::vector<std::uint32_t> pixels = framebuffer.ReadPixels();
+            const int columns = std::min(tileWidth, width - tx);
+            const int rows = std::min(tileHeight, height - ty);
+            for (int r = 0; r < rows; ++r)
+            {
+                const std::uint32_t* in =
+                    pixels.data() + static_cast<std::size_t>(tileHeight - 1 - r) * tileWidth;
+                for (int x = 0; x < columns; ++x)
+                {
+                    const std::uint32_t p = in[x];
+                    std::uint8_t* out = image.PixelFromTop(tx + x, height - 1 - (ty + r));
+                    out[0] = static_cast<std::uint8_t>((p >> 16) & 0xFF);
+                    out[1] = static_cast<std::uint8_t>((p >> 8) & 0xFF);
+                    out[2] = static_cast<std::uint8_t>(p & 0xFF);
+                }
+            }
+        }
+    m_tileOrigin = CPoint();
+    m_tiledSize = CSize();
     SetOutput(false, 1.0);
     m_outputScale = scale;
-    const std::vector<std::uint32_t> pixels = framebuffer.ReadPixels();
     framebuffer.Unbind();
     framebuffer.Destroy();
     SetProjection(m_clientWidth, m_clientHeight, m_pixelAspect, GetSettings().m_projection);
-    // Rows from the top, bytes R, G, B, A, into the image's blue-green-red pixels.
-    for (int y = 0; y < image.height; ++y)
-        for (int x = 0; x < image.width; ++x)
-        {
-            const std::uint32_t p =
-                pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) +
-                       static_cast<std::size_t>(x)];
-            std::uint8_t* out = image.PixelFromTop(x, y);
-            out[0] = static_cast<std::uint8_t>((p >> 16) & 0xFF);
-            out[1] = static_cast<std::uint8_t>((p >> 8) & 0xFF);
-            out[2] = static_cast<std::uint8_t>(p & 0xFF);
-        }
     return true;
 }
 

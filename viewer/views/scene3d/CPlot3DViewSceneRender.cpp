@@ -624,8 +624,9 @@ void CPlot3DViewScene::RenderScene(int pick)
         glTranslated(0, 0, -8);
         if (settings.m_bShowAxesTriad)
         {
-            glViewport(m_triadViewport[0], m_triadViewport[1], m_triadViewport[2],
-                       m_triadViewport[3]);
+            // In the picture's lower-left corner, also when it is drawn in tiles.
+            glViewport(m_triadViewport[0] - m_tileOrigin.x, m_triadViewport[1] - m_tileOrigin.y,
+                       m_triadViewport[2], m_triadViewport[3]);
             double transposed[16];
             Transpose(GetRotation(), transposed);
             m_triad->Draw(q, transposed);

@@ -188,6 +188,55 @@ TEST_F(CSceneOutputTest, WindowKeepsItsProjectionAndLabelScaleAfterAPicture)
     EXPECT_EQ(m_pixels, before);
 }
 
+TEST_F(CSceneOutputTest, PictureRenderedInTilesEqualsTheOneRenderedWhole)
+{
+    ASSERT_NO_FATAL_FAILURE(Open(BlockModel()));
+    // The triad sits in the picture's corner, not in every tile's.
+    m_settings.m_bShowAxesTriad = 1;
+    m_view->SetZoom(1.3);
+    m_view->SetPan(0.1, -0.05);
+    const auto render = [&](int limit, int width, int height)
+    {
+        m_view->SetOutputTileLimit(limit);
+        TDibImage image;
+        image.Allocate(width, height);
+        EXPECT_TRUE(m_view->RenderToImageFbo(image, 1.0));
+        m_view->SetOutputTileLimit(0);
+        return image;
+    };
+    struct TCase
+    {
+        int limit;
+        int width;
+        int height;
+    };
+    // Tiles that divide the picture, that do not, and a single row of them.
+    const TCase cases[] = {{100, 400, 300}, {64, 333, 251}, {128, 500, 90}};
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " in " << c.limit);
+        const TDibImage whole = render(0, c.width, c.height);
+        const TDibImage tiled = render(c.limit, c.width, c.height);
+        int different = 0;
+        int far = 0;
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x)
+            {
+                const std::uint8_t* a = whole.PixelFromTop(x, y);
+                const std::uint8_t* b = tiled.PixelFromTop(x, y);
+                const int d = std::max({std::abs(a[0] - b[0]), std::abs(a[1] - b[1]),
+                                        std::abs(a[2] - b[2])});
+                different += d > 0 ? 1 : 0;
+                far += d > 48 ? 1 : 0;
+            }
+        // Edges may fall a pixel apart where a tile's projection rounds differently.
+        EXPECT_LT(different, c.width * c.height / 100) << different;
+        EXPECT_LT(far, c.width * c.height / 200) << far;
+    }
+    // The window is as it was.
+    EXPECT_EQ(m_view->GetOutputScale(), 1.0);
+}
+
 TEST_F(CSceneOutputTest, PictureThatCannotBeMadeOrWrittenShowsTheMessage)
 {
     ASSERT_NO_FATAL_FAILURE(Open(BlockModel()));
