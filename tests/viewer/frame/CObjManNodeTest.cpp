@@ -425,3 +425,47 @@ TEST(CObjManNodeTest, AGroupsPowerIsTheSumOfWhatItsChildrenKnow)
 
 
 } // namespace
+
+TEST(CObjManGroupTest, AnyLeafWithAppearanceLooksAtShownLeavesThatTakeAppearances)
+{
+    struct TLeaf
+    {
+        std::uint32_t flags;
+        std::uint32_t appearance;
+        bool nested;
+    };
+    struct TCase
+    {
+        const char* name;
+        std::vector<TLeaf> leaves;
+        bool found;
+    };
+    constexpr std::uint32_t kTakes = CObjManNode::kHasAppearance;
+    constexpr std::uint32_t kHidden = CObjManNode::kHidden;
+    const TCase cases[] = {
+        {"none", {}, false},
+        {"own colours", {{kTakes, CObjManNode::kOwnColour, false}}, false},
+        {"variable colours", {{kTakes, CObjManNode::kVariableColour, false}}, true},
+        {"maximum colours deep down", {{kTakes, CObjManNode::kVariableMaxColour, true}}, true},
+        {"hidden", {{kTakes | kHidden, CObjManNode::kVariableColour, false}}, false},
+        {"takes no appearance", {{0, CObjManNode::kVariableColour, false}}, false},
+        {"one of several",
+         {{kTakes, CObjManNode::kWireframe, false},
+          {kTakes | kHidden, CObjManNode::kVariableColour, true},
+          {kTakes, CObjManNode::kVariableMaxColour, true}},
+         true},
+    };
+    for (const TCase& c : cases)
+    {
+        CObjManGroup root;
+        auto* inner =
+            static_cast<CObjManGroup*>(root.InsertChild(std::make_unique<CObjManGroup>()));
+        for (const TLeaf& leaf : c.leaves)
+            (leaf.nested ? *inner : root)
+                .InsertChild(std::make_unique<CObjManNode>(leaf.flags, leaf.appearance));
+        EXPECT_EQ(root.AnyLeafWithAppearance(CObjManNode::kVariableColour,
+                                             CObjManNode::kVariableMaxColour),
+                  c.found)
+            << c.name;
+    }
+}
