@@ -28,6 +28,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -91,7 +92,9 @@ protected:
             m_window->DestroyWindow();
         m_window.reset();
         m_parent.DestroyWindow();
-        std::filesystem::remove_all(m_folder);
+        // KEEP_SECTION_OUTPUT=1 keeps the films to look at.
+        if (!std::getenv("KEEP_SECTION_OUTPUT"))
+            std::filesystem::remove_all(m_folder);
         m_host.Uninstall();
     }
     /// The view's composition now, as red-green-blue rows from the top.
