@@ -2,8 +2,9 @@
 // time-step film of 100 frames in Motion-JPEG (the export with its progress window, frame
 // bitmap and AVI file) beside rendering the same steps off-screen and encoding each with
 // stb alone (goal: at most 1.2 times), and SaveImage at 4096 x 3072 beside one framebuffer
-// render and glReadPixels of that size (goal: at most 1.5 times). Each ratio takes the median
-// of rounds that run both of its sides one after the other.
+// render and glReadPixels of that size (goal: at most 1.5 times), written as a bitmap file
+// so that the picture's own path is measured and not the PNG compressor's. Each ratio takes
+// the median of rounds that run both of its sides one after the other.
 #include "BenchFit.h"
 #include "BenchSceneHost.h"
 
@@ -171,7 +172,7 @@ void BareFrames(TBench& bench)
 
 void Picture(TBench& bench)
 {
-    (void)bench.view->SaveImage((bench.folder + "/picture.png").c_str(), CSize(4096, 3072));
+    (void)bench.view->SaveImage((bench.folder + "/picture.bmp").c_str(), CSize(4096, 3072));
 }
 
 void BarePicture(TBench& bench)

@@ -271,26 +271,7 @@ bool CPlot3DViewScene::RenderFrame(int index, CObject* context)
         image.Allocate(m_clientWidth, m_clientHeight);
     if (!RenderToImageFbo(image, m_pixelAspect))
         return false;
-    CBitmap* target = dc.GetCurrentBitmap();
-    if (target && target->GetBitCount() == 32 && target->GetWidth() >= image.width &&
-        target->GetHeight() >= image.height)
-    {
-        // Straight into the frame bitmap's rows (blue, green, red, alpha).
-        for (int y = 0; y < image.height; ++y)
-        {
-            BYTE* out = target->GetRow(y);
-            const std::uint8_t* in = image.PixelFromTop(0, y);
-            for (int x = 0; x < image.width; ++x, out += 4, in += 3)
-            {
-                out[0] = in[0];
-                out[1] = in[1];
-                out[2] = in[2];
-                out[3] = 0xFF;
-            }
-        }
-    }
-    else
-        DrawPicture(dc, image, CRect(0, 0, image.width, image.height));
+    DrawPicture(dc, image, CRect(0, 0, image.width, image.height));
     AviExportSettings defaults;
     const AviExportSettings& avi = m_env.avi ? *m_env.avi : defaults;
     if (CSVarDescriptor* legend = GetLegendVariable())

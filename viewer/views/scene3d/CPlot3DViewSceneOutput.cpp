@@ -185,6 +185,30 @@ void CPlot3DViewScene::DrawInfoLines(CDC& dc, CFont& font, const CRect& r, int s
 
 void CPlot3DViewScene::DrawPicture(CDC& dc, const TDibImage& image, const CRect& target)
 {
+    // Onto a bitmap at its own size: straight into the bitmap's rows.
+    CPoint a = target.TopLeft();
+    CPoint b = target.BottomRight();
+    dc.LPtoDP(&a);
+    dc.LPtoDP(&b);
+    CBitmap* bitmap = dc.GetCurrentBitmap();
+    if (bitmap && bitmap->GetBitCount() == 32 && b.x - a.x == image.width &&
+        b.y - a.y == image.height && a.x >= 0 && a.y >= 0 && b.x <= bitmap->GetWidth() &&
+        b.y <= bitmap->GetHeight())
+    {
+        for (int y = 0; y < image.height; ++y)
+        {
+            BYTE* out = bitmap->GetRow(a.y + y) + 4 * static_cast<std::size_t>(a.x);
+            const std::uint8_t* in = image.PixelFromTop(0, y);
+            for (int x = 0; x < image.width; ++x, out += 4, in += 3)
+            {
+                out[0] = in[0];
+                out[1] = in[1];
+                out[2] = in[2];
+                out[3] = 0xFF;
+            }
+        }
+        return;
+    }
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     info.bmiHeader.biWidth = image.width;
