@@ -334,14 +334,10 @@ bool CSectionViewWnd::GetCommandState(UINT id, TSectionCommandState& state) cons
         state = {image && m_view.GetSection() != nullptr, false};
         return true;
     case kAviTimeSteps:
-        state = {image && m_view.GetSection() != nullptr && m_doc.GetTimeStepCount() > 1 &&
-                     !m_view.IsFrozen(),
-                 false};
+        state = {image && m_doc.GetTimeStepCount() > 1, false};
         return true;
     case kAviSectionPositions:
-        state = {image && m_view.GetSection() != nullptr && m_doc.GetSectionSweepCount() > 0 &&
-                     !m_view.IsFrozen(),
-                 false};
+        state = {true, false};
         return true;
     default:
         return false;

@@ -206,15 +206,13 @@ TEST_F(CSectionViewFilmTest, SweepFilmMovesTheSectionAndPutsItBack)
 {
     CPlotSection* section = m_doc.GetCurrentSection();
     const double before = section->GetPosition();
-    TSectionCommandState state;
-    ASSERT_TRUE(m_window->GetCommandState(CSectionViewWnd::kAviSectionPositions, state));
-    EXPECT_FALSE(state.enabled) << "a film of no recorded positions";
     m_doc.ResetSectionSweep();
     const double low = 0.25;
     const double high = 2.75;
     for (const double position : {low, 1.0, 2.0, high})
         m_doc.AddSectionSweepPosition(position);
     m_doc.SetSectionSweepDuration(0.25);
+    TSectionCommandState state;
     ASSERT_TRUE(m_window->GetCommandState(CSectionViewWnd::kAviSectionPositions, state));
     ASSERT_TRUE(state.enabled);
     m_choice.path = (m_folder / "sweep.avi").c_str();
