@@ -6,10 +6,12 @@
 
 #include "viewer/views/scene3d/CSceneSection.h"
 #include "viewer/views/scene3d/ExportAviAnimation.h"
+#include "viewer/views/scene3d/OutputComposition.h"
 
 #include "viewer/app/CMiscSettings.h"
 
 #include "viewer/fields/CPlotSection.h"
+#include "viewer/frame/CObjManNode.h"
 
 #include "platform/image/TDibImage.h"
 #include "platform/window/CHeadlessHost.h"
@@ -368,6 +370,37 @@ protected:
 };
 
 } // namespace
+
+TEST(OutputCompositionTest, ThePaintLineNamesTheVariableOfComponentsInItsColours)
+{
+    SetCurrentStringTable("quenvale");
+    CSVarDescriptor t("T", 0x3u);
+    struct TCase
+    {
+        const char* name;
+        bool variable;
+        std::uint32_t flags;
+        std::uint32_t appearance;
+        const char* line;
+    };
+    const TCase cases[] = {
+        {"painted", true, CObjManNode::kHasAppearance, CObjManNode::kVariableColour,
+         "Component surfaces are painted with 'T'"},
+        {"no variable", false, CObjManNode::kHasAppearance, CObjManNode::kVariableColour, ""},
+        {"own colours", true, CObjManNode::kHasAppearance, CObjManNode::kOwnColour, ""},
+        {"hidden", true, CObjManNode::kHasAppearance | CObjManNode::kHidden,
+         CObjManNode::kVariableMaxColour, ""},
+    };
+    for (const TCase& c : cases)
+    {
+        CObjManGroup components;
+        components.InsertChild(std::make_unique<CObjManNode>(c.flags, c.appearance));
+        EXPECT_STREQ(ComponentPaintLine(c.variable ? &t : nullptr, &components).GetString(),
+                     c.line)
+            << c.name;
+    }
+    EXPECT_TRUE(ComponentPaintLine(&t, nullptr).IsEmpty());
+}
 
 TEST(AviFilmCountsTest, NamesAndCounts)
 {
