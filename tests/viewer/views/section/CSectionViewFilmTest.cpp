@@ -28,6 +28,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -263,4 +264,63 @@ TEST_F(CSectionViewFilmTest, AStepThatDoesNotLoadEndsItsFrameAndTheStepComesBack
     EXPECT_EQ(m_doc.GetCurrentTimeStep(), 2);
     EXPECT_FALSE(view.IsFrozen());
     frameDC.SelectObject(static_cast<CBitmap*>(nullptr));
+}
+
+TEST_F(CSectionViewFilmTest, FramesCarryTheLegendStripAndTheTimeStampAsTheSettingsSay)
+{
+    CPlot3DViewSection& view = m_window->GetView();
+    ASSERT_NE(view.GetScalarVariable(), nullptr);
+    const int width = kFilmWidth + CSVarDescriptor::kLegendWidth;
+    const auto frameOf = [&](int legend, int stamp)
+    {
+        m_avi.bDisplayScale = legend;
+        m_avi.bTimeStamp = stamp;
+        CDC frameDC;
+        auto frame = std::make_unique<CBitmap>();
+        EXPECT_TRUE(frameDC.CreateCompatibleDC(nullptr));
+        EXPECT_TRUE(frame->CreateCompatibleBitmap(&frameDC, width, kFilmHeight));
+        frameDC.SelectObject(frame.get());
+        frameDC.FillSolidRect(CRect(0, 0, width, kFilmHeight), RGB(255, 0, 255));
+        CObject* context = nullptr;
+        EXPECT_TRUE(view.BeginFrames(IAnimationFrameCreator::kTimeSteps, frameDC, 1.0, 1,
+                                     CSize(width, kFilmHeight), context));
+        EXPECT_TRUE(view.RenderFrame(1, context));
+        EXPECT_TRUE(view.EndFrames(context));
+        frameDC.SelectObject(static_cast<CBitmap*>(nullptr));
+        return frame;
+    };
+    const auto plain = frameOf(0, 0);
+    const auto legend = frameOf(1, 0);
+    const auto stamped = frameOf(0, 1);
+    const CRect strip(kFilmWidth, 0, width, kFilmHeight);
+    const auto differences = [&](const CBitmap& a, const CBitmap& b, CRect& box)
+    {
+        int count = 0;
+        box = CRect(width, kFilmHeight, 0, 0);
+        for (int y = 0; y < kFilmHeight; ++y)
+            for (int x = 0; x < width; ++x)
+                if (a.GetPixelColor(x, y) != b.GetPixelColor(x, y))
+                {
+                    ++count;
+                    box.left = std::min<LONG>(box.left, x);
+                    box.top = std::min<LONG>(box.top, y);
+                    box.right = std::max<LONG>(box.right, x + 1);
+                    box.bottom = std::max<LONG>(box.bottom, y + 1);
+                }
+        return count;
+    };
+    // The strip is filled whatever the settings (nothing of the frame's old colour is left).
+    for (int y = 0; y < kFilmHeight; y += 5)
+        for (int x = strip.left; x < strip.right; x += 5)
+            ASSERT_NE(plain->GetPixelColor(x, y), RGB(255, 0, 255)) << x << ", " << y;
+    CRect box;
+    // The legend is drawn in the strip only.
+    EXPECT_GT(differences(*plain, *legend, box), 0);
+    EXPECT_GE(box.left, strip.left);
+    // The stamp is written near the window's top-left corner, a twentieth in.
+    EXPECT_GT(differences(*plain, *stamped, box), 0);
+    EXPECT_GE(box.left, kFilmWidth / 20 + 20 - 2);
+    EXPECT_GE(box.top, kFilmHeight / 20 - 2);
+    EXPECT_LT(box.bottom, kFilmHeight / 20 + 30);
+    EXPECT_LE(box.right, kFilmWidth);
 }
