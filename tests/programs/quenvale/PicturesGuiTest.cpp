@@ -1,6 +1,7 @@
 // Pictures and films of the real program: File/Save Image As writes a PNG another reader (PIL)
 // takes, of the image size; the 3-D frame's time-step film command writes a film ffprobe
-// accepts, and the time step is the one shown before. The user's answers go through the
+// accepts, and the time step is the one shown before; the section window saves its picture,
+// opens its print preview and makes its time-step film. The user's answers go through the
 // toolkit's own file chooser.
 #include "tests/platform/image/AviProbe.h"
 #include "tests/platform/wx/WxFileChooserDriver.h"
@@ -16,6 +17,8 @@
 #include "viewer/mainframe/CFloatingFrame.h"
 
 #include "viewer/document/CPlot3DDoc.h"
+
+#include "viewer/fields/CSVarDescriptor.h"
 
 #include "viewer/app/CImageSize.h"
 
@@ -190,7 +193,7 @@ TEST_F(CPicturesGuiTest, TheTimeStepBarPlaysTheStepsOfTheResult)
     (void)WaitFor([] { wxYield(); return false; }, 1);
     SaveWholeScreen(ScreenshotPath(m_folder.Path(), "time-step-bar-idle.ppm").string());
 }
-TEST_F(CPicturesGuiTest, TheSectionViewSavesAPictureAndShowsItsPrintPreview)
+TEST_F(CPicturesGuiTest, TheSectionViewSavesAPicturePreviewsAPageAndMakesAFilm)
 {
     ASSERT_NO_FATAL_FAILURE(Start());
     constexpr UINT kSectionWindow = 33073;
@@ -259,5 +262,20 @@ TEST_F(CPicturesGuiTest, TheSectionViewSavesAPictureAndShowsItsPrintPreview)
     SaveWholeScreen(ScreenshotPath(m_folder.Path(), "section-print-preview.ppm").string());
     previewShown()->Close(true);
     (void)WaitFor([] { wxYield(); return false; }, 1);
+
+    // The section window's time-step film, through the chooser and the film's settings.
+    ASSERT_TRUE(doc->LoadTimeStep(2));
+    section->SetFocus();
+    (void)WaitFor([] { wxYield(); return false; }, 1);
+    ASSERT_TRUE(RunWithChooser(CSectionViewWnd::kAviTimeSteps, "section-steps.avi",
+                               "AVI File Settings"));
+    const TAviProbe probe = ProbeAvi(m_folder / "section-steps.avi");
+    EXPECT_TRUE(probe.ok);
+    EXPECT_EQ(probe.codec, "mjpeg");
+    EXPECT_EQ(probe.width,
+              section->GetView().GetClientRect().Width() + CSVarDescriptor::kLegendWidth);
+    EXPECT_GE(probe.frames, 3 + 2);
+    EXPECT_EQ(doc->GetCurrentTimeStep(), 2);
+    EXPECT_FALSE(section->GetView().IsFrozen());
 }
 } // namespace pictures_gui
