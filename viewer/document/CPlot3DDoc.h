@@ -264,6 +264,14 @@ public:
     void Redo();
     bool CanUndo() const { return m_undoSteps.CanUndo(); }
     bool CanRedo() const { return m_undoSteps.CanRedo(); }
+    /// While off, changes of the document's state make no undo steps (a film moves the
+    /// section and puts it back); the previous setting is returned.
+    bool EnableHistory(bool enable)
+    {
+        const bool was = m_historyEnabled;
+        m_historyEnabled = enable;
+        return was;
+    }
     /// The view whose history steps of `kind` (1 the 3-D view, 2 the section view) walk; null
     /// while there is none (not owned).
     void SetViewHistory(int kind, IPlotViewHistory* view);

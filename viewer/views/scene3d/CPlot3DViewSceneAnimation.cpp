@@ -51,6 +51,8 @@ public:
     double m_frameRate = 0.0;
     CDC* m_frameDC = nullptr;
     int m_mode = 0;
+    /// Whether the document kept undo steps before the film.
+    bool m_savedHistory = true;
     /// The picture of each frame, made once.
     TDibImage m_image;
 };
@@ -218,6 +220,8 @@ bool CPlot3DViewScene::BeginFrames(int mode, CDC& frameDC, double frameRate, int
     state->m_mode = mode;
     state->m_frameRate = frameRate;
     state->m_frameDC = &frameDC;
+    // The film's steps and positions are put back at its end: nothing to undo.
+    state->m_savedHistory = m_doc.EnableHistory(false);
     switch (mode)
     {
     case kParticles:
@@ -329,6 +333,8 @@ bool CPlot3DViewScene::EndFrames(CObject* context)
                                       section);
             break;
         }
+    if (state)
+        (void)m_doc.EnableHistory(state->m_savedHistory);
     SetFrozen(false);
     return true;
 }

@@ -82,6 +82,8 @@ public:
     int m_savedTimeStep = 0;
     double m_savedSectionPosition = 0.0;
     int m_mode = 0;
+    /// Whether the document kept undo steps before the film.
+    bool m_savedHistory = true;
 };
 
 IMPLEMENT_DYNAMIC(CPlot3DViewSectionState, CObject)
@@ -417,6 +419,8 @@ bool CPlot3DViewSection::BeginFrames(int mode, CDC& frameDC, double /*frameRate*
     auto state = std::make_unique<CPlot3DViewSectionState>();
     state->m_mode = mode;
     state->m_frameDC = &frameDC;
+    // The film's steps and positions are put back at its end: nothing to undo.
+    state->m_savedHistory = m_undoDocument->EnableHistory(false);
     if (mode == kTimeSteps)
         state->m_savedTimeStep = m_undoDocument->GetCurrentTimeStep();
     else if (CPlotSection* section = m_undoDocument->GetCurrentSection())
@@ -505,6 +509,7 @@ bool CPlot3DViewSection::EndFrames(CObject* context)
             doc.SetSectionPlane(section->GetNormal(), state->m_savedSectionPosition, section);
             OnUpdate(CPlot3DDoc::hintCurrentSectionMoved);
         }
+        (void)doc.EnableHistory(state->m_savedHistory);
     }
     SetFrozen(false);
     return true;
