@@ -131,10 +131,11 @@ void CPlot3DViewSection::ComposeOutput(CDC& dc, CSize extent, const double mmPer
     const double vRange = m_visible[3] - m_visible[1];
     if (W <= 0 || H <= 0 || !(hRange > 0.0) || !(vRange > 0.0))
         return;
-    TSavedDC saved(dc);
+    // The fonts outlive the context's saved state, which selects them out again.
     CFont scaleFont;
     CFont verticalFont;
     CFont textFont;
+    TSavedDC saved(dc);
     scaleFont.CreateFont(-kScaleTextHeight, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, "arial");
     verticalFont.CreateFont(-kScaleTextHeight, 0, 900, 900, 400, 0, 0, 0, 0, 0, 0, 0, 0, "arial");
     textFont.CreateFont(-kTextHeight, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, "arial");
@@ -230,8 +231,8 @@ void CPlot3DViewSection::DrawInfoLines(CDC& dc, const CRect& q)
 {
     if (!m_section)
         return;
-    TSavedDC saved(dc);
     CFont font;
+    TSavedDC saved(dc);
     font.CreateFont(-kTextHeight, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, "arial");
     dc.SelectObject(&font);
     dc.SetTextAlign(TA_LEFT | TA_TOP);
@@ -478,8 +479,8 @@ bool CPlot3DViewSection::RenderFrame(int index, CObject* context)
             text.Format(LoadResString(kIdsTimeStamp).GetString(),
                         units.ToDisplay(kOutputTimeQuantity, step->m_time, false),
                         UnitName(&units, kOutputTimeQuantity).GetString());
-            TSavedDC saved(dc);
             CFont font;
+            TSavedDC saved(dc);
             font.CreateFont(20, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
             dc.SelectObject(&font);
             dc.SetTextAlign(TA_LEFT | TA_TOP);
