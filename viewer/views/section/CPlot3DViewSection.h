@@ -2,8 +2,8 @@
 // geometry model (client layout, zoomed image, scroll position, visible window, orientation per
 // normal type), the mappings between window pixels, zoomed-image pixels and plane
 // coordinates, the rasters sampled for the visible window, its reaction to document hints and
-// its camera states with their history. The window that shows it lends it its client size and
-// draws what it composes.
+// its camera states with their history, and its printed pages, pictures and film frames. The
+// window that shows it lends it its client size and draws what it composes.
 #pragma once
 
 #include "viewer/document/IPlotViewHistory.h"

@@ -1,7 +1,8 @@
 // CSectionViewWnd: the window of a section view. It hands its client size to the view, asks it
 // for the whole picture on every paint (composed off-screen, then copied in one piece) and
 // passes the document's hints on; the view becomes the document's section-view history while
-// the window lives.
+// the window lives. It prints the view's page and makes its films, keeping its picture while a
+// film runs.
 #pragma once
 
 #include "viewer/views/section/CPlot3DViewSection.h"
