@@ -23,8 +23,8 @@
 #include "viewer/app/CImageSize.h"
 
 #include <wx/dialog.h>
-#include <wx/prntbase.h>
 #include <wx/image.h>
+#include <wx/prntbase.h>
 #include <wx/timer.h>
 
 #include <chrono>
@@ -210,12 +210,19 @@ TEST_F(CPicturesGuiTest, TheSectionViewSavesAPicturePreviewsAPageAndMakesAFilm)
         [&]
         {
             wxYield();
-            return section->GetView().HasImage() && section->GetView().GetClientRect().Width() > 100;
+            return section->GetView().HasImage() &&
+                   section->GetView().GetClientRect().Width() > 100;
         },
         10));
     // The view with the focus is the one File/Save Image As and Print Preview act on.
     section->SetFocus();
-    (void)WaitFor([] { wxYield(); return false; }, 1);
+    (void)WaitFor(
+        []
+        {
+            wxYield();
+            return false;
+        },
+        1);
     CImageSize& size = *m_viewer->GetSettings().imageSize;
     size.m_sizeMode = CImageSize::kCustom;
     size.m_width = 900;
@@ -224,10 +231,10 @@ TEST_F(CPicturesGuiTest, TheSectionViewSavesAPicturePreviewsAPageAndMakesAFilm)
     ASSERT_TRUE(RunWithChooser(CPlot3DViewScene::kSaveImage, "section.png", "Image Size"));
     const std::string picture = m_folder / "section.png";
     // White margins; black scale marks and the picture's own colours inside.
-    const std::string described = RunAviTool(
-        "/usr/bin/python3 -c \"from PIL import Image; i = Image.open('" + picture +
-        "').convert('RGB'); c = set(i.getdata()); print(i.size[0], "
-        "i.size[1], i.getpixel((5, 5)), (0, 0, 0) in c, len(c) > 50)\"");
+    const std::string described =
+        RunAviTool("/usr/bin/python3 -c \"from PIL import Image; i = Image.open('" + picture +
+                   "').convert('RGB'); c = set(i.getdata()); print(i.size[0], "
+                   "i.size[1], i.getpixel((5, 5)), (0, 0, 0) in c, len(c) > 50)\"");
     EXPECT_EQ(described, "900 700 (255, 255, 255) True True\n");
     std::error_code ignored;
     std::filesystem::copy_file(picture, ScreenshotPath(m_folder.Path(), "section-picture.png"),
@@ -236,7 +243,8 @@ TEST_F(CPicturesGuiTest, TheSectionViewSavesAPicturePreviewsAPageAndMakesAFilm)
     const auto previewShown = []
     {
         for (wxWindow* window : wxTopLevelWindows)
-            if (auto* preview = dynamic_cast<wxPreviewFrame*>(window); preview && preview->IsShown())
+            if (auto* preview = dynamic_cast<wxPreviewFrame*>(window);
+                preview && preview->IsShown())
                 return preview;
         return static_cast<wxPreviewFrame*>(nullptr);
     };
@@ -258,17 +266,35 @@ TEST_F(CPicturesGuiTest, TheSectionViewSavesAPicturePreviewsAPageAndMakesAFilm)
             return section->GetView().GetOutputRasterDivisor() > 0;
         },
         10));
-    (void)WaitFor([] { wxYield(); return false; }, 1);
+    (void)WaitFor(
+        []
+        {
+            wxYield();
+            return false;
+        },
+        1);
     SaveWholeScreen(ScreenshotPath(m_folder.Path(), "section-print-preview.ppm").string());
     previewShown()->Close(true);
-    (void)WaitFor([] { wxYield(); return false; }, 1);
+    (void)WaitFor(
+        []
+        {
+            wxYield();
+            return false;
+        },
+        1);
 
     // The section window's time-step film, through the chooser and the film's settings.
     ASSERT_TRUE(doc->LoadTimeStep(2));
     section->SetFocus();
-    (void)WaitFor([] { wxYield(); return false; }, 1);
-    ASSERT_TRUE(RunWithChooser(CSectionViewWnd::kAviTimeSteps, "section-steps.avi",
-                               "AVI File Settings"));
+    (void)WaitFor(
+        []
+        {
+            wxYield();
+            return false;
+        },
+        1);
+    ASSERT_TRUE(
+        RunWithChooser(CSectionViewWnd::kAviTimeSteps, "section-steps.avi", "AVI File Settings"));
     const TAviProbe probe = ProbeAvi(m_folder / "section-steps.avi");
     EXPECT_TRUE(probe.ok);
     EXPECT_EQ(probe.codec, "mjpeg");

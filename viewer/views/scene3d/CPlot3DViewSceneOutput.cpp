@@ -77,7 +77,8 @@ TLegendContext CPlot3DViewScene::GetLegendContext() const
 
 bool CPlot3DViewScene::SaveImage(const char* path, CSize size)
 {
-    return SaveComposedImage(path, size, 1.0, [this](CDC& dc, CSize extent)
+    return SaveComposedImage(path, size, 1.0,
+                             [this](CDC& dc, CSize extent)
                              { ComposeOutput(dc, extent.cx, extent.cy, 1.0); });
 }
 

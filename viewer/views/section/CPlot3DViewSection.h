@@ -339,8 +339,7 @@ public:
     void DrawRasterForOutput(CDC& dc, const CRect& q);
     void DrawFootprintsForOutput(CDC& dc, const CRect& q);
     void DrawGridForOutput(CDC& dc, const CRect& q);
-    void DrawVectorsForOutput(CDC& dc, const CRect& q, const double mmPerPixel[2],
-                              bool forImage);
+    void DrawVectorsForOutput(CDC& dc, const CRect& q, const double mmPerPixel[2], bool forImage);
     /// `point` in section axes (exchanged in place when swapped) onto the picture `q` of the
     /// visible window.
     void WorldToOutput(const CRect& q, double point[2], CPoint& pixel) const;

@@ -174,10 +174,10 @@ void CPlot3DViewSection::DrawComposition(CDC& dc)
 
 void CPlot3DViewSection::DrawComponentFootprints(CDC& dc)
 {
-    DrawFootprintsInto(dc, {m_image, false},
-                       SettingColour(m_settings, &CSectionViewSettings::m_backgroundColor,
-                                     RGB(0, 192, 192)),
-                       false);
+    DrawFootprintsInto(
+        dc, {m_image, false},
+        SettingColour(m_settings, &CSectionViewSettings::m_backgroundColor, RGB(0, 192, 192)),
+        false);
 }
 
 CPoint CPlot3DViewSection::MapToTarget(const TLayerTarget& target, double u, double v) const
@@ -231,8 +231,7 @@ void CPlot3DViewSection::DrawFootprintsInto(CDC& dc, const TLayerTarget& target,
         }
         CBrush blank(background);
         dc.FillRectMinusPolyPolygon(target.output ? target.rect : m_frame, all.data(),
-                                    allCounts.data(), static_cast<int>(allCounts.size()),
-                                    &blank);
+                                    allCounts.data(), static_cast<int>(allCounts.size()), &blank);
     }
     for (const auto& [node, entry] : outlines)
     {
@@ -274,9 +273,8 @@ void CPlot3DViewSection::DrawGrid(CDC& dc)
     DrawGridInto(dc, {m_image, false}, h, v, m_tickStep);
 }
 
-void CPlot3DViewSection::DrawGridInto(CDC& dc, const TLayerTarget& target,
-                                      const double hPixels[2], const double vPixels[2],
-                                      const double steps[2])
+void CPlot3DViewSection::DrawGridInto(CDC& dc, const TLayerTarget& target, const double hPixels[2],
+                                      const double vPixels[2], const double steps[2])
 {
     const int mode = m_settings ? m_settings->m_gridMode : 0;
     if (mode != 1 && mode != 2)

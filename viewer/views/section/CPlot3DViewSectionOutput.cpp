@@ -314,8 +314,8 @@ void CPlot3DViewSection::DrawRasterForOutput(CDC& dc, const CRect& q)
     const bool vMirror = o.vSign < 0;
     dc.StretchDIBits(hMirror ? q.right - 1 : q.left, vMirror ? q.bottom - 1 : q.top,
                      hMirror ? q.left - q.right : q.right - q.left,
-                     vMirror ? q.top - q.bottom : q.bottom - q.top, 0, 0, rw, rh, bits.data(),
-                     info, DIB_RGB_COLORS, SRCCOPY);
+                     vMirror ? q.top - q.bottom : q.bottom - q.top, 0, 0, rw, rh, bits.data(), info,
+                     DIB_RGB_COLORS, SRCCOPY);
 }
 
 void CPlot3DViewSection::WorldToOutput(const CRect& q, double point[2], CPoint& pixel) const
@@ -380,10 +380,10 @@ BOOL CPlot3DViewSection::ExportAvi(int mode, CWnd* window)
     if (m_scalar)
         size.cx += CSVarDescriptor::kLegendWidth;
     AviExportSettings defaults;
-    return ExportAviAnimation(mode, size, window, *this,
-                              AviFilmSourceOf(*m_undoDocument,
-                                              m_aviSettings ? *m_aviSettings : defaults),
-                              AviChooserKeepingRates(m_aviSettings, m_chooseFilm));
+    return ExportAviAnimation(
+        mode, size, window, *this,
+        AviFilmSourceOf(*m_undoDocument, m_aviSettings ? *m_aviSettings : defaults),
+        AviChooserKeepingRates(m_aviSettings, m_chooseFilm));
 }
 
 void CPlot3DViewSection::SetFrozen(bool frozen)

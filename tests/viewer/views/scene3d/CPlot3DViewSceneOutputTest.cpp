@@ -226,8 +226,8 @@ TEST_F(CSceneOutputTest, PictureRenderedInTilesEqualsTheOneRenderedWhole)
             {
                 const std::uint8_t* a = whole.PixelFromTop(x, y);
                 const std::uint8_t* b = tiled.PixelFromTop(x, y);
-                const int d = std::max({std::abs(a[0] - b[0]), std::abs(a[1] - b[1]),
-                                        std::abs(a[2] - b[2])});
+                const int d =
+                    std::max({std::abs(a[0] - b[0]), std::abs(a[1] - b[1]), std::abs(a[2] - b[2])});
                 different += d > 0 ? 1 : 0;
                 far += d > 48 ? 1 : 0;
             }
@@ -395,8 +395,7 @@ TEST(OutputCompositionTest, ThePaintLineNamesTheVariableOfComponentsInItsColours
     {
         CObjManGroup components;
         components.InsertChild(std::make_unique<CObjManNode>(c.flags, c.appearance));
-        EXPECT_STREQ(ComponentPaintLine(c.variable ? &t : nullptr, &components).GetString(),
-                     c.line)
+        EXPECT_STREQ(ComponentPaintLine(c.variable ? &t : nullptr, &components).GetString(), c.line)
             << c.name;
     }
     EXPECT_TRUE(ComponentPaintLine(&t, nullptr).IsEmpty());

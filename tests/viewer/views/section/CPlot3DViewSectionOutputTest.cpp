@@ -202,8 +202,8 @@ TEST(SectionOutputRasterTest, DivisorKeepsTheRasterWithinTheLimit)
         int divisor;
     };
     // 150 x 100 mm at 600 dpi; at the limit and one pixel past it; far past it; nothing.
-    const TCase cases[] = {{3543, 2362, 2}, {2048, 2048, 1}, {2049, 2048, 2},
-                           {10000, 10000, 5}, {0, 0, 1},     {1, 4194304, 1}};
+    const TCase cases[] = {{3543, 2362, 2},   {2048, 2048, 1}, {2049, 2048, 2},
+                           {10000, 10000, 5}, {0, 0, 1},       {1, 4194304, 1}};
     for (const TCase& c : cases)
     {
         const int d = CPlot3DViewSection::OutputRasterDivisor(c.width, c.height);
@@ -222,8 +222,10 @@ TEST_F(CPlot3DViewSectionOutputTest, PicturesAreLaidOutAsAPage200mmWideAtAnyWidt
         CSize size;
         const char* name;
     };
-    const TCase cases[] = {{{1280, 1024}, "wide.bmp"}, {{640, 512}, "half.bmp"},
-                           {{333, 266}, "odd.bmp"},    {{40, 32}, "tiny.bmp"}};
+    const TCase cases[] = {{{1280, 1024}, "wide.bmp"},
+                           {{640, 512}, "half.bmp"},
+                           {{333, 266}, "odd.bmp"},
+                           {{40, 32}, "tiny.bmp"}};
     double rasterShare = 0.0;
     for (const TCase& c : cases)
     {
@@ -248,9 +250,9 @@ TEST_F(CPlot3DViewSectionOutputTest, PicturesAreLaidOutAsAPage200mmWideAtAnyWidt
         // Runs of columns with palette colours: the raster first, the legend last.
         const std::vector<std::pair<int, int>> runs = PaletteColumnRuns(picture);
         ASSERT_GE(runs.size(), 2u);
-        const CRect raster = picture.Box(
-            [&](COLORREF colour) { return IsPaletteColour(colour); },
-            CRect(runs.front().first, 0, runs.front().second, picture.height));
+        const CRect raster =
+            picture.Box([&](COLORREF colour) { return IsPaletteColour(colour); },
+                        CRect(runs.front().first, 0, runs.front().second, picture.height));
         ASSERT_FALSE(raster.IsRectEmpty());
         // The raster keeps the section's 2 : 1 shape and the same share of the width.
         EXPECT_NEAR(static_cast<double>(raster.Width()) / raster.Height(), 2.0, 0.02);
@@ -343,8 +345,7 @@ TEST_F(CPlot3DViewSectionOutputTest, APageHoldsThePictureInsideItsMarginsWithThe
         ASSERT_EQ(page.width, pw);
         ASSERT_EQ(page.height, ph);
         // 20 mm is 56.7 points: nothing is printed nearer the edges.
-        const CRect ink =
-            page.Box([](COLORREF colour) { return colour != RGB(255, 255, 255); });
+        const CRect ink = page.Box([](COLORREF colour) { return colour != RGB(255, 255, 255); });
         ASSERT_FALSE(ink.IsRectEmpty());
         EXPECT_GE(ink.left, 56);
         EXPECT_GE(ink.top, 56);
@@ -370,10 +371,10 @@ TEST_F(CPlot3DViewSectionOutputTest, AVectorOnlySectionPrintsNoRasterOrLegend)
     const TPicture picture = Save(*view, CSize(800, 640), "vectors.bmp");
     EXPECT_TRUE(picture.Box(IsPaletteColour).IsRectEmpty());
     // The arrows are drawn (in the settings' arrow colour, black by default).
-    EXPECT_FALSE(
-        picture.Box([](COLORREF colour) { return colour == RGB(196, 196, 32) ||
-                                                 colour == RGB(0, 0, 0); })
-            .IsRectEmpty());
+    EXPECT_FALSE(picture
+                     .Box([](COLORREF colour)
+                          { return colour == RGB(196, 196, 32) || colour == RGB(0, 0, 0); })
+                     .IsRectEmpty());
     EXPECT_EQ(view->GetOutputRasterDivisor(), 0);
 }
 

@@ -235,8 +235,7 @@ TEST_F(CSectionViewFilmTest, SweepFilmMovesTheSectionAndPutsItBack)
     for (const auto& [frame, position] : {std::pair{0, low}, std::pair{3, high}})
     {
         m_doc.SetSectionPlane(section->GetNormal(), position, section);
-        EXPECT_EQ(WindowPart(frames[static_cast<std::size_t>(frame)], probe.width),
-                  Composition())
+        EXPECT_EQ(WindowPart(frames[static_cast<std::size_t>(frame)], probe.width), Composition())
             << frame;
     }
 }
