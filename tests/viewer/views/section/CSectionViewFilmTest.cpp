@@ -1,13 +1,16 @@
 // Films of the section view on a document of three steps: the window's time-step and section
 // sweep films as ffprobe and ffmpeg read them (codec, size, rate, n pictures and the closing
 // frames, each picture the view's composition of its step), the step, position and frozen
-// state put back afterwards, and a frame whose step does not load.
+// state put back afterwards, a frame whose step does not load, the frames' legend strip and
+// time stamp, and a film cut short by the progress window's Cancel.
 #include "viewer/views/section/CSectionViewWnd.h"
 
 #include "tests/platform/image/AviProbe.h"
 #include "tests/viewer/reader/PlotFileSamples.h"
 
 #include "viewer/document/CPlot3DDoc.h"
+
+#include "viewer/dialogs/CProgressDlg.h"
 
 #include "viewer/app/CMiscSettings.h"
 #include "viewer/app/CPaletteTable.h"
@@ -325,4 +328,50 @@ TEST_F(CSectionViewFilmTest, FramesCarryTheLegendStripAndTheTimeStampAsTheSettin
     EXPECT_GE(box.top, kFilmHeight / 20 - 2);
     EXPECT_LT(box.bottom, kFilmHeight / 20 + 30);
     EXPECT_LE(box.right, kFilmWidth);
+}
+
+TEST_F(CSectionViewFilmTest, CancellingTheProgressWindowEndsTheFilmEarlyWithItsCredits)
+{
+    // The view's frames, with Cancel pressed in the progress window after the second.
+    class CCancellingCreator : public IAnimationFrameCreator
+    {
+    public:
+        explicit CCancellingCreator(IAnimationFrameCreator& inner) : m_inner(inner) {}
+        bool BeginFrames(int mode, CDC& dc, double rate, int total, CSize size,
+                         CObject*& context) override
+        {
+            return m_inner.BeginFrames(mode, dc, rate, total, size, context);
+        }
+        bool RenderFrame(int index, CObject* context) override
+        {
+            const bool drawn = m_inner.RenderFrame(index, context);
+            if (index == 1)
+                for (CWnd* w = CWnd::GetFocus(); w && !m_pressed; w = w->GetParent())
+                    if (auto* progress = dynamic_cast<CProgressDlg*>(w))
+                        m_pressed = CHeadlessHost::Click(*progress, IDCANCEL);
+            return drawn;
+        }
+        bool EndFrames(CObject* context) override { return m_inner.EndFrames(context); }
+        bool m_pressed = false;
+
+    private:
+        IAnimationFrameCreator& m_inner;
+    } creator(m_window->GetView());
+    ASSERT_TRUE(m_doc.LoadTimeStep(2));
+    m_window->OnUpdate(nullptr, CPlot3DDoc::hintTimeStep);
+    m_choice.path = (m_folder / "cut.avi").c_str();
+    m_choice.compression.kind = TAviCompression::Kind::FullFrames;
+    m_choice.frameRate = 2;
+    const int width = kFilmWidth + CSVarDescriptor::kLegendWidth;
+    EXPECT_TRUE(ExportAviAnimation(IAnimationFrameCreator::kTimeSteps, CSize(width, kFilmHeight),
+                                   m_window.get(), creator, AviFilmSourceOf(m_doc, m_avi),
+                                   m_window->GetView().m_chooseFilm));
+    ASSERT_TRUE(creator.m_pressed);
+    // Two of the three pictures, then the closing frames; the step shown before is back.
+    const TAviProbe probe = ProbeAvi((m_folder / "cut.avi").string());
+    ASSERT_TRUE(probe.ok);
+    EXPECT_EQ(probe.frames, 2 + 5);
+    EXPECT_EQ(DecodeAvi((m_folder / "cut.avi").string(), width, kFilmHeight).size(), 7u);
+    EXPECT_EQ(m_doc.GetCurrentTimeStep(), 2);
+    EXPECT_FALSE(m_window->GetView().IsFrozen());
 }
