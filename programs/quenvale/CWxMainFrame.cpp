@@ -1190,7 +1190,8 @@ bool CWxMainFrame::SaveActiveViewImage(const CString& path)
 
 bool CWxMainFrame::SaveSectionPicture(const char* path, CSize size)
 {
-    CSectionViewWnd* window = GetActiveSectionView();
+    // The section view last used, whichever view has the focus now.
+    CSectionViewWnd* window = m_pActiveSectionView;
     if (!window)
         return false;
     window->GetView().SetScreenDpi(wxGetDisplayPPI().GetWidth());

@@ -145,10 +145,11 @@ private:
     /// Opens the help in the desktop's browser, or says that there is none.
     void WinHelp();
     void OnOpen();
-    /// Save Image As: a picture of the 3-D view at the image size, to a file the user names.
+    /// Save Image As: a picture of the view that last had the focus at the image size, to a
+    /// file the user names.
     void OnSaveImageAs();
-    /// The section view's picture at `size` pixels as a PNG file; false without a section view
-    /// or when it cannot be written.
+    /// The section view's picture at `size` pixels (the file's extension picks the format);
+    /// false without a section view or when it cannot be written.
     bool SaveSectionPicture(const char* path, CSize size);
     /// The film's file, then its settings; false when the user gives the film up.
     bool ChooseFilm(int mode, TAviFilmChoices& choices);
