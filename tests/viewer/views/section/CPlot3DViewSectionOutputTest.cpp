@@ -378,7 +378,7 @@ TEST_F(CPlot3DViewSectionOutputTest, AVectorOnlySectionPrintsNoRasterOrLegend)
     EXPECT_EQ(view->GetOutputRasterDivisor(), 0);
 }
 
-TEST_F(CPlot3DViewSectionOutputTest, NoSectionComposesNothingAndAFailedWriteSaysSo)
+TEST_F(CPlot3DViewSectionOutputTest, NoSectionComposesNothingAnUnsizedViewItsSectionAndAFailedWriteSaysSo)
 {
     auto view = Open(true, false);
     // A file that cannot be written: message 185 and false.
@@ -387,6 +387,13 @@ TEST_F(CPlot3DViewSectionOutputTest, NoSectionComposesNothingAndAFailedWriteSays
     EXPECT_FALSE(view->SaveImage(path.c_str(), CSize(200, 100)));
     ASSERT_EQ(m_ui.GetBoxes().size(), 1u);
     EXPECT_FALSE(std::filesystem::exists(path));
+    // A view never sized (as a minimised one) still gives the picture of its section: the
+    // page does not scale by the window.
+    CPlot3DViewSection unsized(&m_source, &m_settings);
+    unsized.SetPalette(m_palette);
+    unsized.OnUpdate(0x8000);
+    const TPicture whole = Save(unsized, CSize(400, 300), "unsized.bmp");
+    EXPECT_FALSE(whole.Box(IsPaletteColour).IsRectEmpty());
     // Without a section the picture is white.
     m_source.m_current = nullptr;
     view->OnUpdate(0x1);
