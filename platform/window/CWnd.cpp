@@ -566,6 +566,12 @@ void CWnd::SetMinTrackSize(CSize size)
         peer->SetMinTrackSize(size);
 }
 
+void CWnd::DragAcceptFiles(BOOL bAccept)
+{
+    if (CWndPeer* peer = GetPeer())
+        peer->SetAcceptFiles(bAccept != FALSE);
+}
+
 BOOL CWnd::SetWindowPos(const CWnd* pInsertAfter, int x, int y, int cx, int cy, UINT nFlags)
 {
     (void)pInsertAfter;

@@ -106,6 +106,8 @@ public:
     /// The least size (pixels, frame included) to which the user may make this top-level
     /// window, as its minimum tracking size; a smaller window grows to it.
     void SetMinTrackSize(CSize size);
+    /// Whether files dropped from the desktop on this window come to it as WM_DROPFILES.
+    void DragAcceptFiles(BOOL bAccept = TRUE);
     /// Asks for the whole client area to be painted again (WM_PAINT comes later).
     void Invalidate(BOOL bErase = TRUE);
     /// Paints what was invalidated now.

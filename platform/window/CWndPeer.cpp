@@ -334,6 +334,14 @@ LRESULT CWndPeer::SendToWnd(UINT message, WPARAM wParam, LPARAM lParam)
     return GetWnd()->SendMessage(message, wParam, lParam);
 }
 
+bool CWndPeer::UserDropFiles(const std::vector<CString>& paths)
+{
+    if (!m_acceptFiles || paths.empty())
+        return false;
+    (void)SendToWnd(WM_DROPFILES, reinterpret_cast<WPARAM>(&paths), 0);
+    return true;
+}
+
 // ---- Fonts -----------------------------------------------------------------------------
 
 LOGFONT CWndPeer::GetDefaultFont()

@@ -403,6 +403,14 @@ public:
     virtual void SetMinTrackSize(CSize size) { m_minTrackSize = size; }
     CSize GetMinTrackSize() const { return m_minTrackSize; }
 
+    // ---- Files dropped from the desktop --------------------------------------------------
+    /// Whether the window takes files dropped on it; a back end starts or stops taking them.
+    virtual void SetAcceptFiles(bool accept) { m_acceptFiles = accept; }
+    bool IsAcceptingFiles() const { return m_acceptFiles; }
+    /// The user dropped files on the window: a window that accepts files gets WM_DROPFILES
+    /// with the paths. False (nothing sent) when it does not accept them or none came.
+    bool UserDropFiles(const std::vector<CString>& paths);
+
     // ---- Nodes of tree views -------------------------------------------------------------
     CTreeNode& GetTreeRoot() { return m_treeRoot; }
     const CTreeNode& GetTreeRoot() const { return m_treeRoot; }
@@ -582,6 +590,7 @@ private:
     int m_gridTopHeading = -1;
     int m_gridSideHeading = -1;
     CSize m_minTrackSize{0, 0};
+    bool m_acceptFiles = false;
     int m_topIndex = 0;
     CImageList* m_imageLists[3] = {nullptr, nullptr, nullptr};
     CTreeNode m_treeRoot;

@@ -51,6 +51,10 @@ inline constexpr UINT WM_MBUTTONUP = 0x0208;
 inline constexpr UINT WM_MOUSEWHEEL = 0x020A;
 /// To the window that loses the mouse capture; lParam: the window that takes it (0: none).
 inline constexpr UINT WM_CAPTURECHANGED = 0x0215;
+/// Files dropped from the desktop on a window that accepts them (CWnd::DragAcceptFiles):
+/// wParam points at the dropped paths (`const std::vector<CString>*`), full and of any length,
+/// in the order the desktop gave them; they live while the message is handled.
+inline constexpr UINT WM_DROPFILES = 0x0233;
 inline constexpr int WHEEL_DELTA = 120;
 inline constexpr UINT WM_NEXTDLGCTL = 0x0028;
 inline constexpr UINT WM_MOUSELEAVE = 0x02A3;

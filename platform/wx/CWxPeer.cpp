@@ -26,6 +26,7 @@
 #include <wx/bookctrl.h>
 #include <wx/cursor.h>
 #include <wx/dcclient.h>
+#include <wx/dnd.h>
 #include <wx/eventfilter.h>
 #include <wx/graphics.h>
 #include <wx/imaglist.h>
@@ -45,6 +46,33 @@
 
 namespace
 {
+/// Takes the files dropped on a window and hands them to its peer, while the peer lives.
+class CWxFileDropTarget : public wxFileDropTarget
+{
+public:
+    CWxFileDropTarget(CWndPeer& peer, std::weak_ptr<int> alive)
+        : m_peer(peer), m_alive(std::move(alive))
+    {
+    }
+
+    bool OnDropFiles(wxCoord, wxCoord, const wxArrayString& names) override
+    {
+        if (m_alive.expired())
+            return false;
+        std::vector<CString> paths;
+        paths.reserve(names.size());
+        // The file system's own bytes, not the name as shown: a name that is no UTF-8 still
+        // opens.
+        for (const wxString& name : names)
+            paths.emplace_back(std::string(name.fn_str()));
+        return m_peer.UserDropFiles(paths);
+    }
+
+private:
+    CWndPeer& m_peer;
+    std::weak_ptr<int> m_alive;
+};
+
 /// The other window of a focus change as the focus messages carry it.
 WPARAM FocusHandle(const CWxHost& host, wxWindow* window)
 {
@@ -910,6 +938,16 @@ void CWxPeer::OnFontChanged()
     m_window->SetFont(WxFontOf(logFont));
     m_window->InvalidateBestSize();
     m_window->Refresh();
+}
+
+void CWxPeer::SetAcceptFiles(bool accept)
+{
+    const bool was = IsAcceptingFiles();
+    CWndPeer::SetAcceptFiles(accept);
+    if (!m_window || was == accept)
+        return;
+    // The window owns its drop target and deletes the one it had.
+    m_window->SetDropTarget(accept ? new CWxFileDropTarget(*this, m_alive) : nullptr);
 }
 
 void CWxPeer::SetRedraw(bool redraw)

@@ -85,6 +85,9 @@ public:
     void OnScrollInfoChanged(int bar, bool redraw) override;
     /// The toolkit's tip of the window; a changed text shows at once.
     void SetToolTip(const CString& text, int maxWidth) override;
+    /// Files dropped on the widget (or on a child of it that takes no drops itself) come to
+    /// the layer through a drop target of the toolkit.
+    void SetAcceptFiles(bool accept) override;
     /// The virtual-key code of a key event; 0 for keys the layer does not name.
     static UINT VirtualKeyOf(const wxKeyEvent& event);
     /// The message of a key going down: F10 and keys with Alt are the system's keys (Shift+F10

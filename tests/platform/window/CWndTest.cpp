@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace
@@ -151,4 +152,46 @@ TEST_F(CWndTest, ScrollBarsKeepTheirPositionWithinTheRange)
     m_dlg.GetScrollInfo(SB_HORZ, &read);
     EXPECT_EQ(read.nPos, 0) << "no range yet: the position stays at its minimum";
     EXPECT_FALSE(m_dlg.SetScrollInfo(5, position));
+}
+
+namespace
+{
+/// Keeps every drop that reaches it through its message map.
+class CDropWatch : public CWnd
+{
+public:
+    void OnDropFiles(const std::vector<CString>& paths) { drops.push_back(paths); }
+    std::vector<std::vector<CString>> drops;
+
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CDropWatch, CWnd)
+    ON_WM_DROPFILES()
+END_MESSAGE_MAP()
+} // namespace
+
+TEST_F(CWndTest, DroppedFilesReachOnlyAWindowThatAcceptsThem)
+{
+    CDropWatch watch;
+    ASSERT_TRUE(watch.Create(nullptr, nullptr, WS_CHILD, CRect(0, 0, 10, 10), &m_dlg, 2003));
+    CWndPeer& peer = *watch.GetPeer();
+    // Far longer than the 260 characters of the old path buffers, and with a blank and a
+    // non-ASCII letter: it must arrive whole.
+    const CString deep = "/tmp/" + CString(std::string(400, 'd').c_str()) + "/cube \xC3\xA9.stl";
+    const std::vector<CString> paths = {"/tmp/a.stl", deep};
+
+    EXPECT_FALSE(peer.UserDropFiles(paths)) << "a window takes no files until it asks";
+    EXPECT_TRUE(watch.drops.empty());
+
+    watch.DragAcceptFiles();
+    EXPECT_TRUE(peer.UserDropFiles(paths));
+    ASSERT_EQ(watch.drops.size(), 1u);
+    EXPECT_EQ(watch.drops[0], paths) << "every path, in order, at full length";
+    EXPECT_FALSE(peer.UserDropFiles({})) << "an empty drop is no message";
+
+    watch.DragAcceptFiles(FALSE);
+    EXPECT_FALSE(peer.UserDropFiles(paths));
+    EXPECT_EQ(watch.drops.size(), 1u);
+    watch.DestroyWindow();
 }

@@ -25,6 +25,7 @@
 
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
+#include <wx/dnd.h>
 #include <wx/gauge.h>
 #include <wx/grid.h>
 #include <wx/listbox.h>
@@ -37,7 +38,9 @@
 #include <wx/treectrl.h>
 
 #include <typeindex>
+#include <string>
 #include <typeinfo>
+#include <vector>
 
 namespace
 {
@@ -358,3 +361,44 @@ TEST_F(CWxPeerGuiTest, TheProgramsCursorPicturesBecomeNativeCursors)
     }
 }
 } // namespace
+
+namespace
+{
+/// A dialog that keeps the files dropped on it.
+class CDropDialog : public CDialog
+{
+public:
+    void OnDropFiles(const std::vector<CString>& paths) { drops.push_back(paths); }
+    std::vector<std::vector<CString>> drops;
+
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CDropDialog, CDialog)
+    ON_WM_DROPFILES()
+END_MESSAGE_MAP()
+} // namespace
+
+TEST_F(CWxPeerGuiTest, FilesDroppedOnTheWidgetReachTheWindowThatAcceptsThem)
+{
+    CDropDialog dialog;
+    ASSERT_TRUE(dialog.CreateIndirect(CDialogTemplate::Parse(kAllKinds, "kinds")));
+    wxWindow* window = CWxHost::WindowOf(dialog.GetPeer());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->GetDropTarget(), nullptr) << "no drops before the window asks for them";
+
+    dialog.DragAcceptFiles();
+    auto* target = dynamic_cast<wxFileDropTarget*>(window->GetDropTarget());
+    ASSERT_NE(target, nullptr);
+    const std::string deep = "/tmp/" + std::string(300, 'x') + "/two words.stl";
+    wxArrayString names;
+    names.Add("/tmp/a.stl");
+    names.Add(wxString::FromUTF8(deep));
+    EXPECT_TRUE(target->OnDropFiles(5, 5, names));
+    ASSERT_EQ(dialog.drops.size(), 1u);
+    EXPECT_EQ(dialog.drops[0], (std::vector<CString>{"/tmp/a.stl", CString(deep.c_str())}));
+
+    dialog.DragAcceptFiles(FALSE);
+    EXPECT_EQ(window->GetDropTarget(), nullptr);
+    dialog.DestroyWindow();
+}
