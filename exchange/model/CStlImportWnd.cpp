@@ -8,6 +8,7 @@
 #include "exchange/model/StlReader.h"
 
 #include "document/CSorvikDoc.h"
+#include "document/IDocumentHost.h"
 
 #include "common/looks/IColorLookupTable.h"
 
@@ -21,6 +22,7 @@
 #include "platform/CStringTable.h"
 #include "platform/IUiService.h"
 #include "platform/window/CFileDialog.h"
+#include "platform/window/CMenu.h"
 #include "platform/window/CWaitCursor.h"
 #include "platform/window/CWinApp.h"
 #include "platform/window/IWindowHost.h"
@@ -73,6 +75,8 @@ constexpr int kTarrowResultUnreadable = 3;
 /// How long the window waits for the worker between two looks, once the dialog has ended.
 constexpr int kServePeriodMs = 30;
 constexpr WPARAM kKeyF1 = 0x70;
+/// The remembered choice of the Import button's menu.
+constexpr int kImportMenuGroup = 0;
 /// WM_SIZE's type of a minimised window.
 constexpr UINT kSizeMinimized = 1;
 
@@ -211,15 +215,17 @@ BEGIN_MESSAGE_MAP(CStlImportWnd, CDialog)
     ON_COMMAND(ID_TBSTL_UNHIDEALL, OnUnhideAllCommand)
     ON_COMMAND(ID_TBSTL_HELP, OnHelpCommand)
     ON_COMMAND(ID_STEP_ABOUT, OnAbout)
-    ON_COMMAND_RANGE(ID_TBSTL_SELECT, ID_TBSTL_PAN, OnPreviewMode)
-    ON_COMMAND_RANGE(ID_TBSTL_WIREFRAME, ID_TBSTL_SOLID, OnPreviewDisplay)
+    ON_COMMAND_RANGE(ID_TBSTL_SELECT, ID_TBSTL_PAN, OnPreviewModeCommand)
+    ON_COMMAND_RANGE(ID_TBSTL_WIREFRAME, ID_TBSTL_SOLID, OnPreviewDisplayCommand)
     ON_CBN_SELCHANGE(ID_TBSTL_COMBO, OnUnitsCombo)
+    ON_NOTIFY(TBN_DROPDOWN, CToolBarSTL::kControlId, OnToolBarNotify)
     ON_NOTIFY(TVN_SELCHANGED, CStlImportWnd::IDC_TREE, OnTreeSelChanged)
     ON_NOTIFY(TVN_ENDLABELEDIT, CStlImportWnd::IDC_TREE, OnTreeEndLabelEdit)
     ON_NOTIFY(NM_CLICK, CStlImportWnd::IDC_TREE, OnTreeClick)
     ON_WM_CLOSE()
     ON_WM_DESTROY()
     ON_WM_SIZE()
+    ON_WM_DROPFILES()
 END_MESSAGE_MAP()
 
 CStlImportWnd::CStlImportWnd() : CDialog(kTemplate), m_infoPage(this)
@@ -257,6 +263,8 @@ void CStlImportWnd::ShowFor(CSorvikDoc* document)
 void CStlImportWnd::SetImportMode(int mode)
 {
     g_importMode = mode == kModeStep ? kModeStep : kModeStl;
+    // Help has a menu of its own (About...) only while STEP files are converted.
+    m_toolBar.SetDropDown(ID_TBSTL_HELP, g_importMode == kModeStep);
     if (GetSafeHwnd())
         SetWindowText(g_importMode == kModeStep ? kTitleStep : kTitleStl);
 }
@@ -307,6 +315,11 @@ BOOL CStlImportWnd::OnInitDialog()
 {
     CDialog::OnInitDialog();
     SetWindowText(g_importMode == kModeStep ? kTitleStep : kTitleStl);
+    DragAcceptFiles(TRUE);
+    m_toolBar.SetDropDown(ID_TBSTL_HELP, g_importMode == kModeStep);
+    if (CWnd* slot = GetDlgItem(IDC_TOOLBAR_SLOT);
+        slot && slot->GetPeer() && m_toolBar.CreateToolBar(this, CPoint(0, 0)))
+        TRegistry<IWindowHost>::Get().PlaceOver(*m_toolBar.GetPeer(), *slot->GetPeer());
     if (m_lastPathStore && !m_lastPathStore->IsEmpty())
         m_currentPath = *m_lastPathStore;
     SetDlgItemText(ID_TBSTL_LABEL, LoadResStringOr(kUnitsLabelId, "Units:"));
@@ -612,6 +625,7 @@ void CStlImportWnd::OnPanelColorChanged()
 
 void CStlImportWnd::OnUnitsCombo()
 {
+    CountUse(ID_TBSTL_COMBO);
     OnUnitChange();
 }
 
@@ -684,26 +698,98 @@ void CStlImportWnd::SetBodyShown(CStlObject* body, int shown, bool redraw)
 
 void CStlImportWnd::UpdateToolbarChecks()
 {
-    if (!GetSafeHwnd())
-        return;
     const int mode = m_preview ? m_preview->GetPreviewMode() : 0;
     const int display = m_preview ? m_preview->GetDisplayMode() : 1;
-    static constexpr UINT kModeButtons[] = {ID_TBSTL_SELECT, ID_TBSTL_ZOOM, ID_TBSTL_PAN};
-    for (int i = 0; i < 3; ++i)
-    {
-        EnableDlgItemIf(kModeButtons[i]);
-        CheckDlgButton(static_cast<int>(kModeButtons[i]), mode == i ? BST_CHECKED : BST_UNCHECKED);
-    }
-    EnableDlgItemIf(ID_TBSTL_WIREFRAME);
-    EnableDlgItemIf(ID_TBSTL_SOLID);
-    CheckDlgButton(ID_TBSTL_WIREFRAME, display == 0 ? BST_CHECKED : BST_UNCHECKED);
-    CheckDlgButton(ID_TBSTL_SOLID, display == 1 ? BST_CHECKED : BST_UNCHECKED);
+    const bool preview = m_preview != nullptr;
+    // Open, Import and Help are always there; the modes and displays are the preview's.
+    m_toolBar.SetButtonState(ID_TBSTL_SELECT, preview, mode == 0);
+    m_toolBar.SetButtonState(ID_TBSTL_ZOOM, preview, mode == 1);
+    m_toolBar.SetButtonState(ID_TBSTL_PAN, preview, mode == 2);
+    m_toolBar.SetButtonState(ID_TBSTL_WIREFRAME, preview, display == 0);
+    m_toolBar.SetButtonState(ID_TBSTL_SOLID, preview, display == 1);
 }
 
-void CStlImportWnd::EnableDlgItemIf(UINT id)
+void CStlImportWnd::CountUse(UINT id)
 {
-    if (CWnd* item = GetDlgItem(static_cast<int>(id)))
-        item->EnableWindow(m_preview != nullptr);
+    TRegistry<IDocumentHost>::Get().CountCommandUse(id);
+}
+
+void CStlImportWnd::OnNewAssemblyCommand()
+{
+    CountUse(ID_TBSTL_NEWASSEMBLY);
+    OnNewAssembly();
+}
+
+void CStlImportWnd::OnOpenCommand()
+{
+    CountUse(ID_TBSTL_OPENFILE);
+    OnOpen();
+}
+
+void CStlImportWnd::OnImportCommand()
+{
+    CountUse(ID_TBSTL_IMPORT);
+    ImportSelected();
+}
+
+void CStlImportWnd::OnUnhideAllCommand()
+{
+    CountUse(ID_TBSTL_UNHIDEALL);
+    OnUnhideAll();
+}
+
+void CStlImportWnd::OnHelpCommand()
+{
+    CountUse(ID_TBSTL_HELP);
+    OnHelp();
+}
+
+void CStlImportWnd::OnPreviewModeCommand(UINT id)
+{
+    CountUse(id);
+    OnPreviewMode(id);
+}
+
+void CStlImportWnd::OnPreviewDisplayCommand(UINT id)
+{
+    CountUse(id);
+    OnPreviewDisplay(id);
+}
+
+void CStlImportWnd::OnToolBarNotify(NMHDR* pNMHDR, LRESULT* pResult)
+{
+    if (pResult)
+        *pResult = 0;
+    if (const auto* info = reinterpret_cast<const NMTOOLBAR*>(pNMHDR))
+        OnToolBarDropDown(static_cast<UINT>(info->iItem));
+}
+
+void CStlImportWnd::OnToolBarDropDown(UINT command)
+{
+    CMenu menu;
+    if (!menu.CreatePopupMenu())
+        return;
+    if (command == ID_TBSTL_IMPORT)
+    {
+        menu.AppendMenu(MF_STRING, ID_STL_OPTIMIZE_SPEED, "Optimize for &Speed");
+        menu.AppendMenu(MF_STRING, ID_STL_OPTIMIZE_OTHER, "Optimize for Si&ze");
+        // The choice the profile remembers for this menu is checked as it opens.
+        const int last = TRegistry<IDocumentHost>::Get().GetLastMenuChoice(kImportMenuGroup);
+        if (last > 0)
+        {
+            for (UINT position = 0; position < menu.GetMenuItemCount(); ++position)
+                menu.CheckMenuItem(position, MF_BYPOSITION | MF_UNCHECKED);
+            menu.CheckMenuItem(static_cast<UINT>(last), MF_BYCOMMAND | MF_CHECKED);
+        }
+    }
+    else if (command == ID_TBSTL_HELP && g_importMode == kModeStep)
+        menu.AppendMenu(MF_STRING, ID_STEP_ABOUT, "&About...");
+    else
+        return;
+    CPoint cursor;
+    if (!GetCursorPos(&cursor))
+        return;
+    (void)menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_LEFTBUTTON, cursor.x, cursor.y, this);
 }
 
 void CStlImportWnd::OnPreviewMode(UINT id)

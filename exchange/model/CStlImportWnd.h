@@ -13,6 +13,7 @@
 #include "exchange/model/CStlImportData.h"
 #include "exchange/model/CStlImportLegend.h"
 #include "exchange/model/CStlInfoPage.h"
+#include "exchange/model/CToolBarSTL.h"
 
 #include "ui/CMultiTree.h"
 
@@ -64,6 +65,8 @@ public:
     static constexpr int IDC_INFO = 11074;
     static constexpr int IDC_EMPTY = 11077;
     static constexpr int IDC_STATUS = 11078;
+    /// The placeholder the toolbar is made over.
+    static constexpr int IDC_TOOLBAR_SLOT = 59392;
     static constexpr int kModeStl = 1;
     static constexpr int kModeStep = 2;
     static constexpr int kHelpTopicStl = 131686;
@@ -114,6 +117,9 @@ public:
     void OnAbout();
     void OnPreviewMode(UINT id);
     void OnPreviewDisplay(UINT id);
+    /// The arrow of a toolbar button: Import's menu (the approximation's optimisation, with
+    /// the last choice checked) or, converting STEP files, Help's (About...), at the cursor.
+    void OnToolBarDropDown(UINT command);
 
     // ---- Calls the preview makes -----------------------------------------------------------
     void ClickSelectBody(CStlObject* body, bool toggle);
@@ -153,6 +159,7 @@ public:
     std::vector<CStlObject*> GetSelectedBodies() const;
     CSorvikDoc* GetDocument() const { return m_document; }
     CMultiTree& GetTree() { return m_tree; }
+    CToolBarSTL& GetToolBar() { return m_toolBar; }
     CStlInfoPage& GetInfoPage() { return m_infoPage; }
     CStlDummyInfoPage& GetEmptyPanel() { return m_emptyPanel; }
     CStlImportLegend& GetStlLegend() { return m_stlLegend; }
@@ -183,11 +190,14 @@ protected:
     void OnTreeEndLabelEdit(NMHDR* pNMHDR, LRESULT* pResult);
     void OnTreeClick(NMHDR* pNMHDR, LRESULT* pResult);
     void OnUnitsCombo();
-    void OnNewAssemblyCommand() { OnNewAssembly(); }
-    void OnOpenCommand() { OnOpen(); }
-    void OnImportCommand() { ImportSelected(); }
-    void OnUnhideAllCommand() { OnUnhideAll(); }
-    void OnHelpCommand() { OnHelp(); }
+    void OnToolBarNotify(NMHDR* pNMHDR, LRESULT* pResult);
+    void OnNewAssemblyCommand();
+    void OnOpenCommand();
+    void OnImportCommand();
+    void OnUnhideAllCommand();
+    void OnHelpCommand();
+    void OnPreviewModeCommand(UINT id);
+    void OnPreviewDisplayCommand(UINT id);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -204,8 +214,8 @@ private:
     bool IsGroupInModel() const;
     std::uint32_t NewBodyColor() const;
     void RepaintPreview();
-    /// Enables a preview button while the preview exists.
-    void EnableDlgItemIf(UINT id);
+    /// Counts one use of the window's command in the application's statistics.
+    static void CountUse(UINT id);
     CString BaseName(const CString& path) const;
     void SetStatusText(const CString& text);
     void StopWorker();
@@ -215,6 +225,7 @@ private:
     IStlImportPreview* m_preview = nullptr;
     std::unique_ptr<C3DViewStl> m_pPreview;
     ObjRefHolder<CGroupObj> m_group;
+    CToolBarSTL m_toolBar;
     CComboBox m_unitsCombo;
     int m_unitIndex = 0;
     CMultiTree m_tree;

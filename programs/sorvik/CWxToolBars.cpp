@@ -7,6 +7,8 @@
 #include "app/frame/CComboBoxPainting.h"
 #include "app/frame/CToolBars.h"
 
+#include "exchange/model/CToolBarSTL.h"
+
 #include "views/paintbox/CPaintingToolBarWnd.h"
 
 #include "ui/ResourceBitmaps.h"
@@ -24,7 +26,9 @@
 
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -108,17 +112,18 @@ wxBitmapBundle LoadToolBarImage(UINT command)
     return bundle;
 }
 
-void StorePaintingToolImages()
+namespace
 {
-    // The look editor's painting toolbar paints itself from one strip of these pictures.
-    constexpr int width = CPaintingToolBarWnd::kImageWidth;
-    constexpr int height = CPaintingToolBarWnd::kImageHeight;
-    const std::span<const UINT> commands = CPaintingToolBarWnd::GetImageCommands();
+/// Stores one strip of the toolbar pictures of `commands`, side by side at width x height, under
+/// the resource id, for a toolbar that paints itself from it; clear pixels take `key`.
+void StoreToolImageStrip(UINT id, std::span<const UINT> commands, int width, int height,
+                         std::uint32_t key)
+{
     CBitmap strip;
     if (!strip.CreateCompatibleBitmap(nullptr, width * static_cast<int>(commands.size()), height))
         return;
-    const std::uint32_t key = CPaintingToolBarWnd::kImageTransparent;
-    std::vector<std::uint32_t> rows(commands.size() * width * height, key);
+    const std::size_t w = static_cast<std::size_t>(width);
+    std::vector<std::uint32_t> rows(commands.size() * w * static_cast<std::size_t>(height), key);
     for (std::size_t i = 0; i < commands.size(); ++i)
     {
         const wxBitmapBundle bundle = LoadToolBarImage(commands[i]);
@@ -137,14 +142,31 @@ void StorePaintingToolImages()
                                     image.GetBlue(x, y);
                 if (rgb == key)
                     rgb ^= 0x010101;
-                rows[(static_cast<std::size_t>(y) * commands.size() + i) * width +
+                rows[(static_cast<std::size_t>(y) * commands.size() + i) * w +
                      static_cast<std::size_t>(x)] = rgb;
             }
     }
-    const std::size_t stride = commands.size() * width;
+    const std::size_t stride = commands.size() * w;
     for (int y = 0; y < height; ++y)
         strip.WriteRowRgb(y, rows.data() + static_cast<std::size_t>(y) * stride, nullptr);
-    AddResourceBitmap(CPaintingToolBarWnd::kImageStripId, strip);
+    AddResourceBitmap(id, strip);
+}
+} // namespace
+
+/// The toolbars inside windows (the look editor's painting tools, the import window's)
+/// paint themselves from strips stored under their resource ids.
+void StoreDialogToolBarImages()
+{
+    // The look editor's painting toolbar paints itself from one strip of these pictures.
+    StoreToolImageStrip(CPaintingToolBarWnd::kImageStripId,
+                        CPaintingToolBarWnd::GetImageCommands(), CPaintingToolBarWnd::kImageWidth,
+                        CPaintingToolBarWnd::kImageHeight, CPaintingToolBarWnd::kImageTransparent);
+    // So does the import window's toolbar, from the pictures its buttons borrow.
+    std::vector<UINT> pictures;
+    for (const CToolBarSTL::TImageSource& source : CToolBarSTL::GetImageSources())
+        pictures.push_back(source.picture);
+    StoreToolImageStrip(CToolBarSTL::kResourceId, pictures, CToolBarSTL::kImageWidth,
+                        CToolBarSTL::kImageHeight, CToolBarSTL::kImageTransparent);
 }
 
 // One toolbar: lays out its visible buttons and opens its drop-down pop-ups.
@@ -336,7 +358,7 @@ private:
 CWxToolBars::CWxToolBars(CWxMainFrame& frame, CAppObj& app, CToolBars& toolBars)
     : m_frame(frame), m_toolBars(toolBars)
 {
-    StorePaintingToolImages();
+    StoreDialogToolBarImages();
     for (int i = 0; i < toolBars.GetCount(); ++i)
     {
         CToolBarBase& toolBar = toolBars.GetToolBar(i);

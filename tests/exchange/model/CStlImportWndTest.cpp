@@ -9,9 +9,13 @@
 #include "tests/exchange/model/StlTestBodies.h"
 #include "tests/platform/TempFolder.h"
 
+#include "ui/ResourceBitmaps.h"
+
 #include "foundation/CommandIds.h"
 
 #include "platform/CStringTable.h"
+#include "platform/paint/CBitmap.h"
+#include "platform/paint/SysColor.h"
 #include "platform/window/CHeadlessHost.h"
 
 #include <gtest/gtest.h>
@@ -295,4 +299,201 @@ TEST_F(CStlImportWndTest, ReopensWhereItWasClosedOnTheLastFile)
     CRect shown;
     m_window.GetWindowRect(&shown);
     EXPECT_EQ(shown, moved);
+}
+
+namespace
+{
+/// Presses and lets go the left button on a toolbar button: on its face, or on its arrow.
+void ClickToolBar(CToolBarSTL& bar, UINT command, bool arrow = false)
+{
+    const CToolBarSTL::TButton* button = bar.FindButton(command);
+    ASSERT_NE(button, nullptr);
+    const CPoint point(arrow ? button->rect.right - 3 : button->rect.left + 6,
+                       button->rect.CenterPoint().y);
+    const LPARAM at = MAKELPARAM(point.x, point.y);
+    bar.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+    bar.SendMessage(WM_LBUTTONUP, 0, at);
+}
+} // namespace
+
+// The toolbar's buttons reach the window's commands (each counted), its modes and displays
+// show which is on, and a press let go elsewhere does nothing.
+TEST_F(CStlImportWndTest, ToolBarButtonsRunTheCommandsAndShowTheModes)
+{
+    Show();
+    CToolBarSTL& bar = m_window.GetToolBar();
+    ASSERT_NE(bar.GetSafeHwnd(), nullptr);
+    ASSERT_NE(m_window.GetPreview(), nullptr);
+    const auto on = [&](UINT command) { return bar.FindButton(command)->checked; };
+    EXPECT_TRUE(on(ID_TBSTL_SELECT));
+    EXPECT_TRUE(on(ID_TBSTL_SOLID));
+
+    struct TCase
+    {
+        UINT click;
+        UINT checked;
+        std::vector<UINT> unchecked;
+    };
+    const TCase cases[] = {
+        {ID_TBSTL_PAN, ID_TBSTL_PAN, {ID_TBSTL_SELECT, ID_TBSTL_ZOOM}},
+        {ID_TBSTL_ZOOM, ID_TBSTL_ZOOM, {ID_TBSTL_SELECT, ID_TBSTL_PAN}},
+        {ID_TBSTL_SELECT, ID_TBSTL_SELECT, {ID_TBSTL_ZOOM, ID_TBSTL_PAN}},
+        {ID_TBSTL_WIREFRAME, ID_TBSTL_WIREFRAME, {ID_TBSTL_SOLID}},
+        {ID_TBSTL_SOLID, ID_TBSTL_SOLID, {ID_TBSTL_WIREFRAME}},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.click);
+        const int before = host.counts[c.click];
+        ClickToolBar(bar, c.click);
+        EXPECT_TRUE(on(c.checked));
+        for (const UINT off : c.unchecked)
+            EXPECT_FALSE(on(off)) << off;
+        EXPECT_EQ(host.counts[c.click], before + 1);
+    }
+    EXPECT_EQ(m_window.GetPreview()->GetDisplayMode(), 1);
+
+    // New Assembly through its button empties the list.
+    Open({"box.stl"});
+    ASSERT_EQ(m_window.GetBodies().size(), 2u);
+    ClickToolBar(bar, ID_TBSTL_NEWASSEMBLY);
+    EXPECT_EQ(m_window.GetBodies().size(), 1u);
+
+    // Pressed on Unhide All, let go on Help: neither runs.
+    Open({"box.stl"});
+    m_window.SetBodyShown(&Body(1), 0, false);
+    const CToolBarSTL::TButton* unhide = bar.FindButton(ID_TBSTL_UNHIDEALL);
+    const CToolBarSTL::TButton* help = bar.FindButton(ID_TBSTL_HELP);
+    bar.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON,
+                    MAKELPARAM(unhide->rect.left + 6, unhide->rect.CenterPoint().y));
+    bar.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(help->rect.left + 6, help->rect.CenterPoint().y));
+    EXPECT_EQ(Body(1).m_shown, 0);
+    EXPECT_EQ(host.counts[ID_TBSTL_HELP], 0);
+    ClickToolBar(bar, ID_TBSTL_UNHIDEALL);
+    EXPECT_EQ(Body(1).m_shown, 1);
+}
+
+// Import's arrow opens its menu at the cursor with the remembered choice checked; Help has an
+// arrow (and About...) only in STEP mode, and About is not counted.
+TEST_F(CStlImportWndTest, DropDownArrowsOpenTheButtonsMenus)
+{
+    Show();
+    CToolBarSTL& bar = m_window.GetToolBar();
+    EXPECT_TRUE(bar.FindButton(ID_TBSTL_IMPORT)->dropDown);
+    EXPECT_FALSE(bar.FindButton(ID_TBSTL_HELP)->dropDown);
+    host.choices[0] = static_cast<int>(ID_STL_OPTIMIZE_OTHER);
+    m_host.SetCursorScreenPos(CPoint(321, 123));
+    m_host.ClearPopupMenus();
+    Open({"box.stl"});
+    SelectRoot();
+
+    ClickToolBar(bar, ID_TBSTL_IMPORT, true);
+    ASSERT_EQ(m_host.GetPopupMenus().size(), 1u);
+    const CHeadlessHost::CPopupMenuRecord& menu = m_host.GetPopupMenus()[0];
+    ASSERT_EQ(menu.items.size(), 2u);
+    EXPECT_EQ(menu.items[0].id, ID_STL_OPTIMIZE_SPEED);
+    EXPECT_FALSE(menu.items[0].checked);
+    EXPECT_EQ(menu.items[1].id, ID_STL_OPTIMIZE_OTHER);
+    EXPECT_TRUE(menu.items[1].checked);
+    EXPECT_EQ(menu.screen, CPoint(321, 123));
+    EXPECT_EQ(m_window.GetAssemblyGroup(), nullptr) << "the arrow is no Import";
+
+    // STL mode: Help's whole face is the button.
+    ClickToolBar(bar, ID_TBSTL_HELP, true);
+    EXPECT_EQ(m_host.GetPopupMenus().size(), 1u);
+    EXPECT_EQ(host.counts[ID_TBSTL_HELP], 1);
+
+    m_window.SetImportMode(CStlImportWnd::kModeStep);
+    ASSERT_TRUE(bar.FindButton(ID_TBSTL_HELP)->dropDown);
+    EXPECT_GT(bar.FindButton(ID_TBSTL_HELP)->rect.left,
+              bar.FindButton(ID_TBSTL_UNHIDEALL)->rect.right)
+        << "the buttons were laid out again";
+    m_host.OnPopupMenu([](const std::vector<CMenuItemInfo>&) { return ID_STEP_ABOUT; });
+    m_host.ClearMessageBoxes();
+    ClickToolBar(bar, ID_TBSTL_HELP, true);
+    ASSERT_EQ(m_host.GetPopupMenus().size(), 2u);
+    ASSERT_EQ(m_host.GetPopupMenus()[1].items.size(), 1u);
+    EXPECT_EQ(m_host.GetPopupMenus()[1].items[0].id, ID_STEP_ABOUT);
+    ASSERT_EQ(m_host.GetMessageBoxes().size(), 1u) << "About answers with its text";
+    EXPECT_EQ(host.counts[ID_STEP_ABOUT], 0);
+    EXPECT_EQ(host.counts[ID_TBSTL_HELP], 1) << "the arrow is not the button";
+
+    m_window.SetImportMode(CStlImportWnd::kModeStl);
+    EXPECT_FALSE(bar.FindButton(ID_TBSTL_HELP)->dropDown);
+}
+
+// Files dropped from the desktop come to the window as the window layer's message.
+TEST_F(CStlImportWndTest, FilesDroppedOnTheWindowAreRead)
+{
+    Show();
+    ASSERT_TRUE(m_window.GetPeer()->IsAcceptingFiles());
+    EXPECT_TRUE(m_window.GetPeer()->UserDropFiles(
+        {CString((m_folder / "box.stl").c_str()), CString((m_folder / "notes.txt").c_str())}));
+    EXPECT_EQ(TreeNames(), (std::vector<std::string>{"box"}));
+    EXPECT_NE(std::string(m_window.GetStatusText().GetString()).find("notes.txt"),
+              std::string::npos);
+}
+
+// Each button shows its own picture of the stored strip (a wrong index shows another's), a
+// disabled one greyed by the face colour on every other pixel, and a drop-down button its
+// arrow right of the picture.
+TEST_F(CStlImportWndTest, ToolBarPaintsEachButtonsPicture)
+{
+    const int count = static_cast<int>(CToolBarSTL::GetImageSources().size());
+    const auto colourOf = [](int image)
+    {
+        return static_cast<std::uint32_t>(((20 + 23 * image) << 16) | ((240 - 19 * image) << 8) |
+                                          (40 + 17 * image));
+    };
+    CBitmap strip;
+    ASSERT_TRUE(strip.CreateCompatibleBitmap(nullptr, count * CToolBarSTL::kImageWidth,
+                                             CToolBarSTL::kImageHeight));
+    std::vector<std::uint32_t> row(static_cast<std::size_t>(count * CToolBarSTL::kImageWidth));
+    for (std::size_t x = 0; x < row.size(); ++x)
+        row[x] = colourOf(static_cast<int>(x) / CToolBarSTL::kImageWidth);
+    for (int y = 0; y < CToolBarSTL::kImageHeight; ++y)
+        strip.WriteRowRgb(y, row.data(), nullptr);
+    AddResourceBitmap(CToolBarSTL::kResourceId, strip);
+
+    Show();
+    CToolBarSTL& bar = m_window.GetToolBar();
+    bar.SetButtonState(ID_TBSTL_UNHIDEALL, false, false);
+    CBitmap picture;
+    ASSERT_TRUE(CHeadlessHost::RenderWindow(bar, picture, RGB(255, 255, 255)));
+    AddResourceBitmap(CToolBarSTL::kResourceId, CBitmap());
+    const auto rgbAt = [&](int x, int y)
+    {
+        const COLORREF c = picture.GetPixelColor(x, y);
+        return static_cast<std::uint32_t>((GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c));
+    };
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    const std::uint32_t faceRgb = (GetRValue(face) << 16) | (GetGValue(face) << 8) | GetBValue(face);
+
+    for (const CToolBarSTL::TButton& button : bar.GetButtons())
+    {
+        if (!button.command)
+            continue;
+        SCOPED_TRACE(button.command);
+        CRect body = button.rect;
+        if (button.dropDown)
+            body.right -= CToolBarSTL::kArrowWidth;
+        // The picture's middle, a pixel further for a pressed mode.
+        const int shift = button.checked ? 1 : 0;
+        const int x = body.left + 1 + (body.Width() - 2 - CToolBarSTL::kImageWidth) / 2 + 8 + shift;
+        const int y = body.top + 1 + (body.Height() - 2 - CToolBarSTL::kImageHeight) / 2 + 7 + shift;
+        const std::uint32_t own = colourOf(button.image);
+        if (button.enabled)
+            EXPECT_TRUE(rgbAt(x, y) == own && rgbAt(x + 1, y) == own);
+        else
+            EXPECT_NE(rgbAt(x, y) == faceRgb, rgbAt(x + 1, y) == faceRgb)
+                << "every other pixel greyed";
+        if (button.dropDown)
+        {
+            // The arrow's middle row is dark, the face beside it is not.
+            const int ax = body.right + CToolBarSTL::kArrowWidth / 2;
+            const int ay = body.CenterPoint().y;
+            EXPECT_NE(rgbAt(ax, ay), faceRgb);
+            EXPECT_EQ(rgbAt(ax, ay + 4), faceRgb);
+        }
+    }
 }
