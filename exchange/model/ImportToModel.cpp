@@ -4,6 +4,7 @@
 #include "exchange/model/StlExport.h"
 
 #include "objects/parametric/CImportObj.h"
+#include "objects/parametric/CLedObj.h"
 #include "objects/pcb/CNewPcbBoardGrp.h"
 #include "objects/pcb/CNewPcbObj.h"
 
@@ -87,7 +88,7 @@ int ThinAxis(const TPoint3D& s)
 
 bool IsStlImportTypeOffered(int type)
 {
-    return type >= 0 && type < kStlImportTypeCount && type != kStlLed;
+    return type >= 0 && type < kStlImportTypeCount;
 }
 
 ObjRefHolder<CImportObj> MakeImportedBodyObject(const CStlImportData& data,
@@ -175,6 +176,22 @@ bool CreateImportedPcb(const CStlImportData& data, CGroupObj* parent, CStlObject
     body.SetModelObject(pcb.Get());
     return true;
 }
+/// An LED with its own parameters, as large as the body, placed at the import's corner. A
+/// body with no volume (a flat one) leaves the LED at its own size rather than give it none.
+bool CreateImportedLed(const CStlImportData& data, CGroupObj* parent, CStlObject& body,
+                       const TPoint3D& extents, const TPoint3D& position)
+{
+    ObjRefHolder<CLedObj> led(new CLedObj);
+    led->SetName(data.m_title);
+    if (led->IsSizeValid(extents))
+        led->SetSize(extents);
+    CTransform placement;
+    placement.SetTranslation(position);
+    led->SetTransform(placement);
+    parent->AddChild(led.Get());
+    body.SetModelObject(led.Get());
+    return true;
+}
 } // namespace
 
 bool CreateObjectsFromImport(const CStlImportData& data, CGroupObj* parent, CStlObject& body,
@@ -197,6 +214,8 @@ bool CreateObjectsFromImport(const CStlImportData& data, CGroupObj* parent, CStl
         return CreateImportedBody(data, parent, body, units, position);
     if (type == kStlDetailedPcb)
         return CreateImportedPcb(data, parent, body, units, position);
+    if (type == kStlLed)
+        return CreateImportedLed(data, parent, body, s, position);
 
     const StlImportTypeInfo& info = kStlImportTypes[type];
     ObjRefHolder<CCompObj> component = CreateComponent(info.propsCode, info.geometryCode);

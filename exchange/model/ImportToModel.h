@@ -14,14 +14,14 @@ class CStlImportData;
 class CStlObject;
 class CUnitsTable;
 
-/// Whether the import type makes a model object in this program: the LED needs the LED
-/// object's import, which it does not have.
+/// Whether the import type makes a model object: every type of the table does.
 bool IsStlImportTypeOffered(int type);
 
 /// Turns the body, loaded into `data` by CStlImportData::LoadBody, into a model object appended
 /// to `parent` and recorded as the body's model object: an imported body object (its boxes
 /// built at once) for the detailed kinds, a PCB object whose board is such a body for the
-/// detailed PCB, a component for the others. The object of an earlier import of the
+/// detailed PCB, an LED of its own parameters sized to the body for the LED, a component for
+/// the others. The object of an earlier import of the
 /// body goes first: out of `document` (or its parent group when no document is given) and
 /// deleted once nobody holds it. Lengths are converted from the data's unit index by `units`.
 /// False, with nothing made, for an import type that is not offered.

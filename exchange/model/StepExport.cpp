@@ -83,11 +83,6 @@ int ColourOf(const CCompObj& component, int kind)
         TRegistry<const IColorLookupTable>::Get().GetColor(GetKindColorId(kind)));
 }
 
-std::string NameOf(const CNodeObj& node, const CNodeObj* packageRoot)
-{
-    return GetNodePathWithSeparator(&node, packageRoot, '-').GetString();
-}
-
 void Process(const TStepExportEntries& entries, int piece, int inParametric, int code,
              const std::string& name, int colour, const TValues& v, int axis)
 {
@@ -131,7 +126,7 @@ void ExportStepObject(const CPreprocObj& record, const CUnitsTable& units, int u
     const CCompObj* component = record.GetComponent();
     if (record.sideIndex >= 0 || record.m_nGeomCode == GEOM_CUTOUT_BOX || !component)
         return;
-    const std::string name = NameOf(*component, packageRoot);
+    const std::string name = GetNodePathName(*component, packageRoot);
     const int colour = ColourOf(*component, record.m_nKind);
     const CObjectWriter writer(units, unitIndex);
     const CTransform& placement = record.m_transform;
@@ -144,7 +139,7 @@ void ExportStepObject(const CPreprocObj& record, const CUnitsTable& units, int u
             return;
         double depth = kFlatDepth;
         double thickness = 0.0;
-        if (code != GEOM_BOX && GetComponentThickness(*component, thickness) && thickness > 0.0)
+        if (code != GEOM_BOX && GetThicknessValue(*component, thickness) && thickness > 0.0)
             depth = thickness;
         const int axis = placement.GetLocalAxis(2);
         if (record.m_pieces.size() == 1)
@@ -175,7 +170,7 @@ void ExportStepObject(const CPreprocObj& record, const CUnitsTable& units, int u
             baffle->GetCornerPoints(corners, placement);
         CyclicCorners(writer, v, corners);
         double thickness = 0.0;
-        if (GetComponentThickness(*component, thickness))
+        if (GetThicknessValue(*component, thickness))
             v[15] = writer.Length(0.5 * thickness);
         axis = placement.GetLocalAxis(1);
         break;
@@ -186,7 +181,7 @@ void ExportStepObject(const CPreprocObj& record, const CUnitsTable& units, int u
         double thickness = 0.0;
         if (const auto* block = dynamic_cast<const CGeom_IBlock*>(geometry))
         {
-            block->GetCornerPoints(corners, placement);
+            GetPlaneCorners(*block, placement, corners);
             thickness = block->GetThickness();
         }
         CyclicCorners(writer, v, corners);
@@ -197,7 +192,7 @@ void ExportStepObject(const CPreprocObj& record, const CUnitsTable& units, int u
     {
         const bool positive = IsPositive(placement, 0);
         for (unsigned int i = 0; i < 3 && geometry; ++i)
-            writer.Point(v, 3 * i, PlacedGeometryVertex(record, *geometry, 2 * i + (positive ? 0 : 1)));
+            writer.Point(v, 3 * i, GetVertex(record, *geometry, 2 * i + (positive ? 0 : 1)));
         axis = placement.GetLocalAxis(0);
         v[15] = writer.Length(record.m_box.max[axis] - record.m_box.min[axis]);
         break;
@@ -207,7 +202,7 @@ void ExportStepObject(const CPreprocObj& record, const CUnitsTable& units, int u
     {
         const unsigned int count = code == GEOM_TETRAHEDRON ? 4 : 5;
         for (unsigned int i = 0; i < count && geometry; ++i)
-            writer.Point(v, 3 * i, PlacedGeometryVertex(record, *geometry, i));
+            writer.Point(v, 3 * i, GetVertex(record, *geometry, i));
         axis = 0;
         break;
     }
@@ -256,7 +251,7 @@ void ExportStep(const CPreprocModelData& model, const TStepExportJob& job,
         for (const CPreprocObj* record : list)
             ExportStepObject(*record, units, job.unitIndex, packageRoot, entries, 1);
         const CPreprocObj& first = *list.front();
-        entries.paramEnd(NameOf(*owner, packageRoot).c_str(),
+        entries.paramEnd(GetNodePathName(*owner, packageRoot).c_str(),
                          ColourOf(*first.GetComponent(), first.m_nKind));
     }
     const std::string fileName = job.projectName + job.projectExtension;

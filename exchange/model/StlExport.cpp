@@ -65,7 +65,7 @@ void ToUnitPoint(const TPoint3D& p, const CUnitsTable& units, int unitIndex, flo
 
 } // namespace
 
-TPoint3D PlacedGeometryVertex(const CPreprocObj& record, const CCompGeom& geometry,
+TPoint3D GetVertex(const CPreprocObj& record, const CCompGeom& geometry,
                               unsigned int index)
 {
     TRefPoint ref;
@@ -73,7 +73,7 @@ TPoint3D PlacedGeometryVertex(const CPreprocObj& record, const CCompGeom& geomet
     return record.m_transform.TransformPoint(ref.point);
 }
 
-bool GetComponentThickness(const CCompObj& component, double& thickness)
+bool GetThicknessValue(const CCompObj& component, double& thickness)
 {
     const CModelProps* props = component.GetProps();
     if (!props)
@@ -85,10 +85,19 @@ bool GetComponentThickness(const CCompObj& component, double& thickness)
     return true;
 }
 
+void GetPlaneCorners(const CGeom_IBlock& block, const CTransform& placement,
+                     TPoint3D (&corners)[4])
+{
+    block.GetCornerPoints(corners, placement);
+}
+
+std::string GetNodePathName(const CNodeObj& node, const CNodeObj* root)
+{
+    return GetNodePathWithSeparator(&node, root, '-').GetString();
+}
+
 namespace
 {
-
-
 // Face table of the thickened rectangle and disk pieces: corners a, b, c, d and the normal.
 struct TFace
 {
@@ -103,7 +112,7 @@ int WritePlanar(const CPreprocObj& record, CStlOutput& out, const CUnitsTable& u
                 int unitIndex)
 {
     double thickness = 0.0;
-    if (!GetComponentThickness(*record.GetComponent(), thickness))
+    if (!GetThicknessValue(*record.GetComponent(), thickness))
         return 0;
     const int axis = record.m_transform.GetLocalAxis(2);
     int count = 0;
@@ -129,7 +138,7 @@ int WriteBaffle(const CPreprocObj& record, const CCompGeom& geometry, CStlOutput
 {
     double thickness = 0.0;
     const auto* baffle = dynamic_cast<const CGeom_Baffle*>(&geometry);
-    if (!baffle || !GetComponentThickness(*record.GetComponent(), thickness))
+    if (!baffle || !GetThicknessValue(*record.GetComponent(), thickness))
         return 0;
     TPoint3D corners[4];
     baffle->GetCornerPoints(corners, record.m_transform);
@@ -154,7 +163,7 @@ int WriteInclinedBlock(const CPreprocObj& record, const CCompGeom& geometry, CSt
     if (!block)
         return 0;
     TPoint3D corners[4];
-    block->GetCornerPoints(corners, record.m_transform);
+    GetPlaneCorners(*block, record.m_transform, corners);
     // The slab rises along the parent axis of local z, or falls where local z points down it.
     const TPoint3D up = record.m_transform.TransformPoint({0, 0, 1}) -
                         record.m_transform.TransformPoint({0, 0, 0});
@@ -266,7 +275,7 @@ int WriteSolid(const CPreprocObj& record, const CCompGeom& geometry, int vertexC
 {
     float v[6][3];
     for (int i = 0; i < vertexCount; ++i)
-        ToUnitPoint(PlacedGeometryVertex(record, geometry, static_cast<unsigned int>(i)), units, unitIndex,
+        ToUnitPoint(GetVertex(record, geometry, static_cast<unsigned int>(i)), units, unitIndex,
                     v[i]);
     for (int t = 0; t < triangleCount; ++t)
     {
@@ -320,7 +329,7 @@ void Save(CStlOutput& out, const std::string& path, StlExportResult& result)
 std::string NamePart(const CNodeObj* node)
 {
     const CNodeObj* interior = FindAncestorOfClass(node, RUNTIME_CLASS(CInteriorObj));
-    std::string part = GetNodePathWithSeparator(node, interior, '-').GetString();
+    std::string part = GetNodePathName(*node, interior);
     if (part.empty() || part.front() != '-')
         part.insert(part.begin(), '-');
     return CleanStlFileNamePart(part);

@@ -9,8 +9,11 @@
 
 class CCompGeom;
 class CCompObj;
+class CGeom_IBlock;
+class CNodeObj;
 class CPreprocModelData;
 class CPreprocObj;
+class CTransform;
 class CUnitsTable;
 class TBox3D;
 struct TPoint3D;
@@ -62,10 +65,15 @@ void BoxToCorners(const TBox3D& box, const CUnitsTable& units, int unitIndex,
                   float (&corners)[8][3]);
 
 /// Reference point `index` of the component's geometry, placed in the model.
-TPoint3D PlacedGeometryVertex(const CPreprocObj& record, const CCompGeom& geometry,
+TPoint3D GetVertex(const CPreprocObj& record, const CCompGeom& geometry,
                               unsigned int index);
 /// The plate thickness the component's props set offers; false when it has none.
-bool GetComponentThickness(const CCompObj& component, double& thickness);
+bool GetThicknessValue(const CCompObj& component, double& thickness);
+/// The four corners of an inclined block's inclined plane, in cyclic order, placed.
+void GetPlaneCorners(const CGeom_IBlock& block, const CTransform& placement,
+                     TPoint3D (&corners)[4]);
+/// The node's path below `root` with "-" between the levels, as exported objects are named.
+std::string GetNodePathName(const CNodeObj& node, const CNodeObj* root);
 
 /// Writes the triangles of one component and returns their number: none for the components of
 /// an enclosure, for planar kinds without a thickness and for geometry kinds without a

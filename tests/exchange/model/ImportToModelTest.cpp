@@ -1,14 +1,15 @@
 // Imported bodies to model objects: every offered import type makes its component with the
 // body's bounds (position, size and turn checked through the placed box), planar kinds find
 // their thin axis, cylinders their axis, a detailed board becomes a PCB whose board is the
-// body, a second import replaces the first, and the LED, whose import this program lacks, is
-// not offered.
+// body, the LED is an LED of its own parameters as large as the body, and a second import
+// replaces the first.
 #include "exchange/model/CStlImportData.h"
 #include "exchange/model/ImportToModel.h"
 
 #include "tests/exchange/model/StlTestBodies.h"
 
 #include "objects/parametric/CImportObj.h"
+#include "objects/parametric/CLedObj.h"
 #include "objects/pcb/CNewPcbBoardGrp.h"
 #include "objects/pcb/CNewPcbObj.h"
 
@@ -136,12 +137,21 @@ TEST_F(ImportToModelTest, EveryOfferedTypeMakesItsComponentOnTheBounds)
             ASSERT_NO_FATAL_FAILURE(ExpectImportedBoard(body, lo, hi));
             continue;
         }
-        EXPECT_EQ(made != nullptr, IsStlImportTypeOffered(type));
-        if (!made)
+        EXPECT_TRUE(IsStlImportTypeOffered(type));
+        if (type == kStlLed)
         {
-            EXPECT_EQ(type, 12);
+            auto* led = dynamic_cast<CLedObj*>(body.GetModelObject());
+            ASSERT_NE(led, nullptr);
+            EXPECT_EQ(made, nullptr) << "an LED, not a component";
+            EXPECT_EQ(led->GetParent(), m_group.Get());
+            EXPECT_EQ(std::string(led->GetName().GetString()), "Part");
+            EXPECT_TRUE(
+                TPoint3D::IsNear(led->GetTransform().GetTranslation(), {0.01, 0, -0.005}, 1e-12));
+            EXPECT_TRUE(TPoint3D::IsNear(led->GetSize(), {0.1, 0.002, 0.05}, 1e-12));
+            EXPECT_GT(led->GetChildCount(), 0) << "regenerated at the body's size";
             continue;
         }
+        ASSERT_NE(made, nullptr);
         EXPECT_EQ(made->GetParent(), m_group.Get());
         EXPECT_EQ(std::string(made->GetName().GetString()), "Part");
         EXPECT_EQ(made->GetProps()->GetTypeCode(), info.propsCode);
@@ -251,4 +261,22 @@ TEST_F(ImportToModelTest, ImportingAgainReplacesTheEarlierObject)
     body.Reset();
     EXPECT_EQ(body.GetModelObject(), nullptr);
     EXPECT_EQ(m_group->GetChildCount(), 1);
+}
+
+// A body without volume would give the LED none: it keeps the size of its own defaults, and
+// the body's corner.
+TEST_F(ImportToModelTest, AFlatBodyImportedAsLedKeepsTheLedsOwnSize)
+{
+    const TPoint3D defaults = CLedObj().GetSize();
+    ASSERT_GT(defaults.x * defaults.y * defaults.z, 0.0);
+    CStlObject body;
+    MakeBody(body,
+             {Tri{Corner{0, 0, 3}, Corner{20, 0, 3}, Corner{0, 10, 3}},
+              Tri{Corner{20, 0, 3}, Corner{20, 10, 3}, Corner{0, 10, 3}}},
+             "Flat");
+    EXPECT_EQ(Import(body, kStlLed), nullptr);
+    auto* led = dynamic_cast<CLedObj*>(body.GetModelObject());
+    ASSERT_NE(led, nullptr);
+    EXPECT_TRUE(TPoint3D::IsNear(led->GetSize(), defaults, 1e-12));
+    EXPECT_TRUE(TPoint3D::IsNear(led->GetTransform().GetTranslation(), {0, 0, 0.003}, 1e-12));
 }
