@@ -69,6 +69,7 @@ BEGIN_MESSAGE_MAP(CToolBarSTL, CWnd)
     ON_WM_LBUTTONDOWN()
     ON_WM_LBUTTONUP()
     ON_WM_MOUSEMOVE()
+    ON_WM_SIZE()
 END_MESSAGE_MAP()
 
 std::span<const CToolBarSTL::TImageSource> CToolBarSTL::GetImageSources()
@@ -112,7 +113,7 @@ void CToolBarSTL::Layout()
         int width = kSeparatorWidth;
         if (button.command)
             width = kButtonWidth + (button.dropDown ? kArrowWidth : 0);
-        button.rect = CRect(x, 0, x + width, kButtonHeight);
+        button.rect = CRect(x, m_top, x + width, m_top + kButtonHeight);
         x += width;
     }
 }
@@ -124,19 +125,43 @@ CSize CToolBarSTL::GetFixedSize() const
 
 BOOL CToolBarSTL::CreateToolBar(CWnd* parent, CPoint origin)
 {
-    const CSize size = GetFixedSize();
+    // Room for Help's arrow, which comes and goes with the window's mode.
+    CSize size = GetFixedSize();
+    if (const TButton* help = FindButton(ID_TBSTL_HELP); help && !help->dropDown)
+        size.cx += kArrowWidth;
     if (!Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE,
                 CRect(origin.x, origin.y, origin.x + size.cx, origin.y + size.cy), parent,
                 kControlId))
         return FALSE;
     if (m_tips.Create(this))
     {
-        for (const TButton& button : m_buttons)
-            if (button.command)
-                (void)m_tips.AddTool(button.command, button.rect);
+        PlaceTips();
         m_tips.Activate(TRUE);
     }
     return TRUE;
+}
+
+void CToolBarSTL::PlaceTips()
+{
+    for (const TButton& button : m_buttons)
+        if (button.command)
+        {
+            m_tips.DelTool(button.command);
+            (void)m_tips.AddTool(button.command, button.rect);
+        }
+}
+
+void CToolBarSTL::OnSize(UINT nType, int cx, int cy)
+{
+    (void)nType;
+    (void)cx;
+    const int top = std::max(0, (cy - kButtonHeight) / 2);
+    if (top == m_top)
+        return;
+    m_top = top;
+    Layout();
+    PlaceTips();
+    Invalidate(FALSE);
 }
 
 void CToolBarSTL::SetDropDown(UINT command, bool dropDown)
@@ -149,18 +174,8 @@ void CToolBarSTL::SetDropDown(UINT command, bool dropDown)
     Layout();
     if (!GetSafeHwnd())
         return;
-    for (const TButton& button : m_buttons)
-        if (button.command)
-        {
-            m_tips.DelTool(button.command);
-            (void)m_tips.AddTool(button.command, button.rect);
-        }
-    CRect place;
-    GetWindowRect(&place);
-    if (CWnd* parent = GetParent())
-        parent->ScreenToClient(&place);
-    const CSize size = GetFixedSize();
-    MoveWindow(CRect(place.left, place.top, place.left + size.cx, place.top + size.cy));
+    // The window was made wide enough for Help's arrow as well.
+    PlaceTips();
     Invalidate(FALSE);
 }
 

@@ -89,15 +89,21 @@ protected:
     void OnLButtonDown(UINT nFlags, CPoint point);
     void OnLButtonUp(UINT nFlags, CPoint point);
     void OnMouseMove(UINT nFlags, CPoint point);
+    /// The row stays centred on the height its window is given.
+    void OnSize(UINT nType, int cx, int cy);
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 
     DECLARE_MESSAGE_MAP()
 
 private:
     void Layout();
+    /// The buttons' tips follow their places.
+    void PlaceTips();
 
     std::vector<TButton> m_buttons;
     CToolTipCtrl m_tips;
     /// The button held down by the left button; -1 for none.
     int m_pressed = -1;
+    /// Where the row lies in the window.
+    int m_top = 0;
 };

@@ -1,7 +1,7 @@
 // File, Import, STEP File in the running program: the command opens the import window in STEP
-// mode, a STEP file of one part comes in as one body through the converter library, the body
-// set to "Solid Block" is imported, and the block stands in the model and in the main 3-D
-// view. The window and the view are saved as pictures (kept in the folder SORVIK_SCREENSHOT
+// mode under its picture toolbar, a STEP file of one part comes in as one body through the
+// converter library, the body set to "Solid Block" is imported, and the block stands in the
+// model and in the main 3-D view; an STL file dropped on the window adds its body. The window and the view are saved as pictures (kept in the folder SORVIK_SCREENSHOT
 // names, when set).
 #include "tests/app/frame/MainFrameGuiSession.h"
 #include "tests/app/frame/View3DPicture.h"
@@ -10,9 +10,12 @@
 #include "app/frame/CMainFrameWnd.h"
 #include "exchange/model/C3DViewStl.h"
 #include "exchange/model/CStlImportWnd.h"
+#include "exchange/model/CToolBarSTL.h"
 
 #include "document/CSorvikDoc.h"
 #include "document/IStepConverter.h"
+
+#include "ui/ResourceBitmaps.h"
 
 #include "model/props/CModelProps.h"
 #include "model/shapes/CCompGeom.h"
@@ -31,6 +34,7 @@
 
 #include <GL/gl.h>
 
+#include <wx/dnd.h>
 #include <wx/image.h>
 #include <wx/wx.h>
 
@@ -128,6 +132,19 @@ TEST(ImportStepGuiTest, AStepPartImportedAsASolidBlockStandsInTheModel)
     ASSERT_NE(shown, nullptr);
     EXPECT_TRUE(shown->IsShown());
     EXPECT_EQ(shown->GetLabel(), "Import STEP Files");
+    // The picture toolbar stands over its slot with its strip of pictures; in STEP mode Help
+    // has its arrow.
+    CToolBarSTL& tools = window->GetToolBar();
+    wxWindow* toolsShown = CWxHost::WindowOf(tools.GetPeer());
+    ASSERT_NE(toolsShown, nullptr);
+    EXPECT_TRUE(toolsShown->IsShownOnScreen());
+    EXPECT_GE(toolsShown->GetSize().x, tools.GetFixedSize().cx);
+    EXPECT_GE(toolsShown->GetSize().y, tools.GetFixedSize().cy);
+    EXPECT_EQ(GetResourceBitmapSize(CToolBarSTL::kResourceId),
+              CSize(static_cast<int>(CToolBarSTL::GetImageSources().size()) *
+                        CToolBarSTL::kImageWidth,
+                    CToolBarSTL::kImageHeight));
+    EXPECT_TRUE(tools.FindButton(ID_TBSTL_HELP)->dropDown);
 
     // The part comes in on the converter's worker while the "Please Wait..." dialog runs.
     ASSERT_TRUE(window->ConvertStepFile(CString((folder / "part.step").c_str())));
@@ -217,8 +234,19 @@ TEST(ImportStepGuiTest, AStepPartImportedAsASolidBlockStandsInTheModel)
         }
         stl << "endsolid wedge\n";
     }
-    window->OnDropFiles({CString((folder / "wedge.stl").c_str())});
-    window->OnUnhideAll();
+    // Dropped on the window from the desktop: the toolkit's drop target hands it over.
+    auto* target = dynamic_cast<wxFileDropTarget*>(shown->GetDropTarget());
+    ASSERT_NE(target, nullptr) << "the window takes no dropped files";
+    wxArrayString dropped;
+    dropped.Add(wxString::FromUTF8((folder / "wedge.stl").string()));
+    EXPECT_TRUE(target->OnDropFiles(40, 40, dropped));
+    EXPECT_FALSE(tools.FindButton(ID_TBSTL_HELP)->dropDown);
+    // Unhide All through its toolbar button.
+    const CRect unhide = tools.FindButton(ID_TBSTL_UNHIDEALL)->rect;
+    tools.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(unhide.left + 6, unhide.top + 6));
+    tools.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(unhide.left + 6, unhide.top + 6));
+    for (const auto& each : window->GetBodies())
+        EXPECT_EQ(each->m_shown, 1);
     Pump();
     ASSERT_EQ(window->GetBodies().size(), bodies + 1);
     window->ClickSelectBody(window->GetBodies().back().get(), false);
