@@ -53,7 +53,8 @@ constexpr TViewModeRow kSelectRow = {
     &V::StockNothing,
     &V::StockNothing,
     &V::StockNothing,
-    &V::StockNothing,
+    // The arrow keys scroll the view.
+    &V::NavigationKey,
     &V::StockNothing,
 };
 

@@ -182,3 +182,22 @@ TEST_F(C3DViewStlTest, PictureShowsEachBodyInItsColour)
                                           << dominant[2] << " " << background;
     }
 }
+
+// In select mode the arrow keys scroll the picture: the boxes move across the view, and back
+// again for the opposite key.
+TEST_F(C3DViewStlTest, ArrowKeysScrollTheViewInSelectMode)
+{
+    ASSERT_EQ(View().GetPreviewMode(), 0);
+    const CPoint start = CentreOf(Body(1));
+    View().SendMessage(WM_KEYDOWN, VK_RIGHT, 1);
+    const CPoint right = CentreOf(Body(1));
+    EXPECT_NE(right.x, start.x) << "the view did not scroll";
+    EXPECT_EQ(right.y, start.y);
+    View().SendMessage(WM_KEYDOWN, VK_LEFT, 1);
+    // Back, to within the rounding of the scroll bars' steps.
+    const CPoint back = CentreOf(Body(1));
+    EXPECT_NEAR(back.x, start.x, 1) << "left undoes right";
+    EXPECT_EQ(back.y, start.y);
+    View().SendMessage(WM_KEYDOWN, VK_DOWN, 1);
+    EXPECT_NE(CentreOf(Body(1)).y, start.y);
+}
