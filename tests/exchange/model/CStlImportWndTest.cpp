@@ -353,6 +353,14 @@ TEST_F(CStlImportWndTest, ToolBarButtonsRunTheCommandsAndShowTheModes)
     }
     EXPECT_EQ(m_window.GetPreview()->GetDisplayMode(), 1);
 
+    // Resting on a button shows its name as the tip; off the buttons there is none.
+    const CRect zoom = bar.FindButton(ID_TBSTL_ZOOM)->rect;
+    bar.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(zoom.left + 4, zoom.top + 4));
+    EXPECT_EQ(std::string(bar.GetPeer()->GetToolTip().GetString()), "Zoom");
+    const CRect last = bar.GetButtons().back().rect;
+    bar.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(last.right + 5, last.top + 4));
+    EXPECT_TRUE(bar.GetPeer()->GetToolTip().IsEmpty());
+
     // New Assembly through its button empties the list.
     Open({"box.stl"});
     ASSERT_EQ(m_window.GetBodies().size(), 2u);
