@@ -473,8 +473,9 @@ std::vector<CStlObject*> CStlImportWnd::GetSelectedBodies() const
 
 bool CStlImportWnd::IsBodySelected(const CStlObject* body) const
 {
-    const HTREEITEM item = FindItem(body);
-    return item && std::ranges::find(m_selection, item) != m_selection.end();
+    // Asked for every body at every drawing: the selection is short, the tree may be long.
+    return body && std::ranges::any_of(m_selection, [&](HTREEITEM item)
+                                       { return BodyOf(item) == body; });
 }
 
 void CStlImportWnd::ClearTreeSelection()
