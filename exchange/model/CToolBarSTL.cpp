@@ -2,6 +2,7 @@
 #include "exchange/model/CToolBarSTL.h"
 
 #include "ui/ResourceBitmaps.h"
+#include "ui/ToolButtonPainting.h"
 
 #include "foundation/CommandIds.h"
 
@@ -217,8 +218,7 @@ void CToolBarSTL::OnPaint()
     CPaintDC dc(this);
     CRect client;
     GetClientRect(&client);
-    const COLORREF face = GetSysColor(COLOR_BTNFACE);
-    dc.FillSolidRect(client, face);
+    dc.FillSolidRect(client, GetSysColor(COLOR_BTNFACE));
     CBitmap strip;
     const bool haveImages = LoadResourceBitmap(kResourceId, strip);
     CDC source;
@@ -227,7 +227,6 @@ void CToolBarSTL::OnPaint()
         source.CreateCompatibleDC(&dc);
         source.SelectObject(&strip);
     }
-    const COLORREF light = GetSysColor(COLOR_BTNHIGHLIGHT);
     const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
     const COLORREF text = GetSysColor(COLOR_BTNTEXT);
     for (std::size_t i = 0; i < m_buttons.size(); ++i)
@@ -235,36 +234,18 @@ void CToolBarSTL::OnPaint()
         const TButton& button = m_buttons[i];
         if (!button.command)
         {
-            const int x = button.rect.CenterPoint().x - 1;
-            dc.FillSolidRect(CRect(x, button.rect.top + 3, x + 1, button.rect.bottom - 3), shadow);
-            dc.FillSolidRect(CRect(x + 1, button.rect.top + 3, x + 2, button.rect.bottom - 3),
-                             light);
+            PaintToolSeparator(dc, button.rect);
             continue;
         }
-        const bool down = button.checked || static_cast<int>(i) == m_pressed;
         CRect body = button.rect;
         if (button.dropDown)
             body.right -= kArrowWidth;
-        CRect raised = body;
-        raised.DeflateRect(1, 1);
-        if (button.checked)
-            // A pressed mode stands out on a lighter face, as a checked toolbar button does.
-            dc.FillSolidRect(raised, light);
-        if (down)
-            dc.Draw3dRect(raised, shadow, light);
-        const int left = raised.left + (raised.Width() - kImageWidth) / 2 + (down ? 1 : 0);
-        const int top = raised.top + (raised.Height() - kImageHeight) / 2 + (down ? 1 : 0);
-        if (haveImages && button.image >= 0)
-        {
-            dc.TransparentBlt(left, top, kImageWidth, kImageHeight, &source,
-                              button.image * kImageWidth, 0, kImageWidth, kImageHeight,
-                              kImageTransparent);
-            if (!button.enabled)
-                // Greyed: the face's colour laid over every other pixel.
-                for (int y = top; y < top + kImageHeight; ++y)
-                    for (int x = left + (y % 2); x < left + kImageWidth; x += 2)
-                        dc.SetPixel(x, y, face);
-        }
+        TToolButtonLook look;
+        look.enabled = button.enabled;
+        look.checked = button.checked;
+        look.pressed = static_cast<int>(i) == m_pressed;
+        PaintToolButton(dc, body, haveImages ? &source : nullptr, button.image,
+                        CSize(kImageWidth, kImageHeight), kImageTransparent, look);
         if (button.dropDown)
         {
             // The arrow: a small triangle pointing down, right of a thin groove.

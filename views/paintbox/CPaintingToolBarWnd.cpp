@@ -2,6 +2,7 @@
 #include "views/paintbox/CPaintingToolBarWnd.h"
 
 #include "ui/ResourceBitmaps.h"
+#include "ui/ToolButtonPainting.h"
 
 #include "foundation/CommandIds.h"
 
@@ -166,42 +167,22 @@ void CPaintingToolBarWnd::OnPaint()
         source.CreateCompatibleDC(&dc);
         source.SelectObject(&strip);
     }
-    const COLORREF light = GetSysColor(COLOR_BTNHIGHLIGHT);
-    const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
     for (std::size_t i = 0; i < m_buttons.size(); ++i)
     {
         const TButton& button = m_buttons[i];
         if (button.kind == EKind::Separator)
         {
-            const int x = button.rect.CenterPoint().x - 1;
-            dc.FillSolidRect(CRect(x, button.rect.top + 2, x + 1, button.rect.bottom - 2), shadow);
-            dc.FillSolidRect(CRect(x + 1, button.rect.top + 2, x + 2, button.rect.bottom - 2),
-                             light);
+            PaintToolSeparator(dc, button.rect);
             continue;
         }
         if (button.kind != EKind::Command)
             continue;
-        const bool down = button.checked || static_cast<int>(i) == m_nPressed;
-        CRect face = button.rect;
-        face.DeflateRect(1, 1);
-        if (button.checked)
-            // A pressed mode stands out on a lighter face, as a checked toolbar button does.
-            dc.FillSolidRect(face, light);
-        if (down)
-            dc.Draw3dRect(face, shadow, light);
-        const int left = face.left + (face.Width() - kImageWidth) / 2 + (down ? 1 : 0);
-        const int top = face.top + (face.Height() - kImageHeight) / 2 + (down ? 1 : 0);
-        if (haveImages && button.image >= 0)
-        {
-            dc.TransparentBlt(left, top, kImageWidth, kImageHeight, &source,
-                              button.image * kImageWidth, 0, kImageWidth, kImageHeight,
-                              kImageTransparent);
-            if (!button.enabled)
-                // Greyed: the face's colour laid over every other pixel.
-                for (int y = top; y < top + kImageHeight; ++y)
-                    for (int x = left + (y % 2); x < left + kImageWidth; x += 2)
-                        dc.SetPixel(x, y, GetSysColor(COLOR_BTNFACE));
-        }
+        TToolButtonLook look;
+        look.enabled = button.enabled;
+        look.checked = button.checked;
+        look.pressed = static_cast<int>(i) == m_nPressed;
+        PaintToolButton(dc, button.rect, haveImages ? &source : nullptr, button.image,
+                        CSize(kImageWidth, kImageHeight), kImageTransparent, look);
     }
 }
 
