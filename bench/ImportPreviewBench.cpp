@@ -1,7 +1,9 @@
 // The import window's preview drawing 200 bodies of 10^4 triangles each (solid, with their
 // wireframes over them) into a 1024 x 768 view of a surfaceless context, beside one
 // glDrawArrays of the same triangles. Goal: a preview frame takes at most 2 times the bare
-// array draw's frame. The two sides' frames alternate and their medians are divided.
+// array draw's frame. The two sides' frames alternate and the medians of their processor
+// times (the rasteriser's threads included) are divided: a busy machine stretches the wall
+// clock of both sides unevenly.
 #include "BenchFit.h"
 
 #include "exchange/model/C3DViewStl.h"
@@ -17,11 +19,11 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -132,18 +134,26 @@ TBench& Bench()
     return s_bench;
 }
 
+/// The processor time the process has used, seconds.
+double ProcessSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
+
 double PreviewFrame(TBench& bench)
 {
-    const auto start = std::chrono::steady_clock::now();
+    const double start = ProcessSeconds();
     (void)bench.window.GetPreview()->MakeCurrent();
     bench.window.GetPreview()->DrawScene();
     glFinish();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return ProcessSeconds() - start;
 }
 
 double BareFrame(TBench& bench)
 {
-    const auto start = std::chrono::steady_clock::now();
+    const double start = ProcessSeconds();
     C3DViewStl& view = *bench.window.GetPreview();
     (void)view.MakeCurrent();
     view.SetupProjection();
@@ -157,7 +167,7 @@ double BareFrame(TBench& bench)
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(bench.triangles.size() / 6));
     glPopClientAttrib();
     glFinish();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return ProcessSeconds() - start;
 }
 
 /// Argument: the display, 1 solid (the goal's) or 0 wireframe only.
