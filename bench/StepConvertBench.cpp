@@ -105,8 +105,8 @@ void ConvertOnce(TarrowConvertFn convert, THandOver& handOver)
 {
     handOver.triangles = 0;
     int cell = 0;
-    const int result = convert(AssemblyFile().c_str(), handOver.stl.c_str(), &OnPart,
-                               &NeverCancel, &handOver, &cell);
+    const int result = convert(AssemblyFile().c_str(), handOver.stl.c_str(), &OnPart, &NeverCancel,
+                               &handOver, &cell);
     benchmark::DoNotOptimize(result);
 }
 

@@ -474,8 +474,8 @@ std::vector<CStlObject*> CStlImportWnd::GetSelectedBodies() const
 bool CStlImportWnd::IsBodySelected(const CStlObject* body) const
 {
     // Asked for every body at every drawing: the selection is short, the tree may be long.
-    return body && std::ranges::any_of(m_selection, [&](HTREEITEM item)
-                                       { return BodyOf(item) == body; });
+    return body &&
+           std::ranges::any_of(m_selection, [&](HTREEITEM item) { return BodyOf(item) == body; });
 }
 
 void CStlImportWnd::ClearTreeSelection()

@@ -17,11 +17,21 @@
 namespace
 {
 /// The buttons in order, 0 standing for a separator.
-constexpr std::array<UINT, 15> kRow = {
-    ID_TBSTL_NEWASSEMBLY, ID_TBSTL_OPENFILE, ID_TBSTL_IMPORT, 0,
-    ID_TBSTL_SELECT,      ID_TBSTL_PAN,      ID_TBSTL_ZOOM,   0,
-    ID_TBSTL_WIREFRAME,   ID_TBSTL_SOLID,    0,               ID_TBSTL_UNHIDEALL,
-    0,                    ID_TBSTL_HELP,     0};
+constexpr std::array<UINT, 15> kRow = {ID_TBSTL_NEWASSEMBLY,
+                                       ID_TBSTL_OPENFILE,
+                                       ID_TBSTL_IMPORT,
+                                       0,
+                                       ID_TBSTL_SELECT,
+                                       ID_TBSTL_PAN,
+                                       ID_TBSTL_ZOOM,
+                                       0,
+                                       ID_TBSTL_WIREFRAME,
+                                       ID_TBSTL_SOLID,
+                                       0,
+                                       ID_TBSTL_UNHIDEALL,
+                                       0,
+                                       ID_TBSTL_HELP,
+                                       0};
 
 /// The pictures of the strip: each button shows the main window's picture of its action
 /// where there is one (File New, File Open, Select, Pan/Rotate, Zoom, Wireframe, Unhide All,
@@ -59,8 +69,9 @@ constexpr TButtonText kTexts[] = {
 
 int ImageOf(UINT command)
 {
-    const auto found = std::find_if(kImages.begin(), kImages.end(),
-                                    [command](const auto& image) { return image.command == command; });
+    const auto found =
+        std::find_if(kImages.begin(), kImages.end(),
+                     [command](const auto& image) { return image.command == command; });
     return found == kImages.end() ? -1 : static_cast<int>(found - kImages.begin());
 }
 } // namespace

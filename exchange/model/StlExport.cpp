@@ -65,8 +65,7 @@ void ToUnitPoint(const TPoint3D& p, const CUnitsTable& units, int unitIndex, flo
 
 } // namespace
 
-TPoint3D GetVertex(const CPreprocObj& record, const CCompGeom& geometry,
-                              unsigned int index)
+TPoint3D GetVertex(const CPreprocObj& record, const CCompGeom& geometry, unsigned int index)
 {
     TRefPoint ref;
     geometry.GetReferencePoint(index, ref);
@@ -85,8 +84,7 @@ bool GetThicknessValue(const CCompObj& component, double& thickness)
     return true;
 }
 
-void GetPlaneCorners(const CGeom_IBlock& block, const CTransform& placement,
-                     TPoint3D (&corners)[4])
+void GetPlaneCorners(const CGeom_IBlock& block, const CTransform& placement, TPoint3D (&corners)[4])
 {
     block.GetCornerPoints(corners, placement);
 }

@@ -65,8 +65,7 @@ void BoxToCorners(const TBox3D& box, const CUnitsTable& units, int unitIndex,
                   float (&corners)[8][3]);
 
 /// Reference point `index` of the component's geometry, placed in the model.
-TPoint3D GetVertex(const CPreprocObj& record, const CCompGeom& geometry,
-                              unsigned int index);
+TPoint3D GetVertex(const CPreprocObj& record, const CCompGeom& geometry, unsigned int index);
 /// The plate thickness the component's props set offers; false when it has none.
 bool GetThicknessValue(const CCompObj& component, double& thickness);
 /// The four corners of an inclined block's inclined plane, in cyclic order, placed.

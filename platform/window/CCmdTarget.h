@@ -181,10 +181,10 @@ protected:                                                                      
 #define ON_WM_DESTROY() SORVIK_MAP_ENTRY(WM_DESTROY, 0, 0, 0, self->OnDestroy(); return TRUE;)
 /// fn(const std::vector<CString>& paths): the files dropped on a window that accepts them.
 #define ON_WM_DROPFILES()                                                                          \
-    SORVIK_MAP_ENTRY(WM_DROPFILES, 0, 0, 0,                                                        \
-                     self->OnDropFiles(                                                            \
-                         *reinterpret_cast<const std::vector<CString>*>(args.wParam));             \
-                     return TRUE;)
+    SORVIK_MAP_ENTRY(                                                                              \
+        WM_DROPFILES, 0, 0, 0,                                                                     \
+        self->OnDropFiles(*reinterpret_cast<const std::vector<CString>*>(args.wParam));            \
+        return TRUE;)
 #define ON_WM_CLOSE() SORVIK_MAP_ENTRY(WM_CLOSE, 0, 0, 0, self->OnClose(); return TRUE;)
 #define ON_WM_SIZE()                                                                               \
     SORVIK_MAP_ENTRY(                                                                              \

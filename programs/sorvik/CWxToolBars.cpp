@@ -158,9 +158,9 @@ void StoreToolImageStrip(UINT id, std::span<const UINT> commands, int width, int
 void StoreDialogToolBarImages()
 {
     // The look editor's painting toolbar paints itself from one strip of these pictures.
-    StoreToolImageStrip(CPaintingToolBarWnd::kImageStripId,
-                        CPaintingToolBarWnd::GetImageCommands(), CPaintingToolBarWnd::kImageWidth,
-                        CPaintingToolBarWnd::kImageHeight, CPaintingToolBarWnd::kImageTransparent);
+    StoreToolImageStrip(CPaintingToolBarWnd::kImageStripId, CPaintingToolBarWnd::GetImageCommands(),
+                        CPaintingToolBarWnd::kImageWidth, CPaintingToolBarWnd::kImageHeight,
+                        CPaintingToolBarWnd::kImageTransparent);
     // So does the import window's toolbar, from the pictures its buttons borrow.
     std::vector<UINT> pictures;
     for (const CToolBarSTL::TImageSource& source : CToolBarSTL::GetImageSources())

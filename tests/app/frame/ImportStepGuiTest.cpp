@@ -1,8 +1,8 @@
 // File, Import, STEP File in the running program: the command opens the import window in STEP
 // mode under its picture toolbar, a STEP file of one part comes in as one body through the
 // converter library, the body set to "Solid Block" is imported, and the block stands in the
-// model and in the main 3-D view; an STL file dropped on the window adds its body. The window and the view are saved as pictures (kept in the folder SORVIK_SCREENSHOT
-// names, when set).
+// model and in the main 3-D view; an STL file dropped on the window adds its body. The window and
+// the view are saved as pictures (kept in the folder SORVIK_SCREENSHOT names, when set).
 #include "tests/app/frame/MainFrameGuiSession.h"
 #include "tests/app/frame/View3DPicture.h"
 #include "tests/platform/TempFolder.h"
@@ -140,10 +140,10 @@ TEST(ImportStepGuiTest, AStepPartImportedAsASolidBlockStandsInTheModel)
     EXPECT_TRUE(toolsShown->IsShownOnScreen());
     EXPECT_GE(toolsShown->GetSize().x, tools.GetFixedSize().cx);
     EXPECT_GE(toolsShown->GetSize().y, tools.GetFixedSize().cy);
-    EXPECT_EQ(GetResourceBitmapSize(CToolBarSTL::kResourceId),
-              CSize(static_cast<int>(CToolBarSTL::GetImageSources().size()) *
-                        CToolBarSTL::kImageWidth,
-                    CToolBarSTL::kImageHeight));
+    EXPECT_EQ(
+        GetResourceBitmapSize(CToolBarSTL::kResourceId),
+        CSize(static_cast<int>(CToolBarSTL::GetImageSources().size()) * CToolBarSTL::kImageWidth,
+              CToolBarSTL::kImageHeight));
     EXPECT_TRUE(tools.FindButton(ID_TBSTL_HELP)->dropDown);
 
     // The part comes in on the converter's worker while the "Please Wait..." dialog runs.

@@ -472,10 +472,12 @@ TEST_F(CStlImportWndTest, ToolBarPaintsEachButtonsPicture)
     const auto rgbAt = [&](int x, int y)
     {
         const COLORREF c = picture.GetPixelColor(x, y);
-        return static_cast<std::uint32_t>((GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c));
+        return static_cast<std::uint32_t>((GetRValue(c) << 16) | (GetGValue(c) << 8) |
+                                          GetBValue(c));
     };
     const COLORREF face = GetSysColor(COLOR_BTNFACE);
-    const std::uint32_t faceRgb = (GetRValue(face) << 16) | (GetGValue(face) << 8) | GetBValue(face);
+    const std::uint32_t faceRgb =
+        (GetRValue(face) << 16) | (GetGValue(face) << 8) | GetBValue(face);
 
     for (const CToolBarSTL::TButton& button : bar.GetButtons())
     {
@@ -488,7 +490,8 @@ TEST_F(CStlImportWndTest, ToolBarPaintsEachButtonsPicture)
         // The picture's middle, a pixel further for a pressed mode.
         const int shift = button.checked ? 1 : 0;
         const int x = body.left + 1 + (body.Width() - 2 - CToolBarSTL::kImageWidth) / 2 + 8 + shift;
-        const int y = body.top + 1 + (body.Height() - 2 - CToolBarSTL::kImageHeight) / 2 + 7 + shift;
+        const int y =
+            body.top + 1 + (body.Height() - 2 - CToolBarSTL::kImageHeight) / 2 + 7 + shift;
         const std::uint32_t own = colourOf(button.image);
         if (button.enabled)
             EXPECT_TRUE(rgbAt(x, y) == own && rgbAt(x + 1, y) == own);

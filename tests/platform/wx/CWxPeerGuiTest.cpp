@@ -37,8 +37,8 @@
 #include <wx/toplevel.h>
 #include <wx/treectrl.h>
 
-#include <typeindex>
 #include <string>
+#include <typeindex>
 #include <typeinfo>
 #include <vector>
 
