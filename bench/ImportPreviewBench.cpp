@@ -48,15 +48,19 @@ void WriteSphere(const std::string& path, int count)
     {
         const double theta = M_PI * ring / rings;
         const double phi = 2 * M_PI * segment / segments;
-        return std::array<float, 3>{static_cast<float>(10 * std::sin(theta) * std::cos(phi)),
-                                    static_cast<float>(10 * std::sin(theta) * std::sin(phi)),
+        // Each pole is one corner, not a ring of nearly equal ones.
+        const double sine = ring == 0 || ring == rings ? 0.0 : std::sin(theta);
+        return std::array<float, 3>{static_cast<float>(10 * sine * std::cos(phi)),
+                                    static_cast<float>(10 * sine * std::sin(phi)),
                                     static_cast<float>(10 * std::cos(theta))};
     };
     for (int r = 0; r < rings; ++r)
         for (int s = 0; s < segments; ++s)
         {
-            const auto a = point(r, s), b = point(r + 1, s), c = point(r + 1, s + 1),
-                       d = point(r, s + 1);
+            // The last segment ends where the first begins, on the very same corners.
+            const int next = (s + 1) % segments;
+            const auto a = point(r, s), b = point(r + 1, s), c = point(r + 1, next),
+                       d = point(r, next);
             tris.push_back({a[0], a[1], a[2], b[0], b[1], b[2], c[0], c[1], c[2]});
             tris.push_back({a[0], a[1], a[2], c[0], c[1], c[2], d[0], d[1], d[2]});
         }

@@ -16,8 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <cfloat>
-#include <map>
-#include <set>
+#include <cmath>
 #include <utility>
 
 namespace
@@ -161,6 +160,58 @@ const TViewModeRow& C3DViewStl::ChooseModeRow() const
 
 // ---- Drawing ---------------------------------------------------------------------------------
 
+namespace
+{
+/// The camera's place in model coordinates under the current projection and modelview
+/// matrices: the point the whole transformation takes to x = y = w = 0. False for a parallel
+/// projection (no such point). `mirrored` tells whether the modelview matrix mirrors.
+bool EyeInModel(double eye[3], bool& mirrored)
+{
+    double p[16];
+    double m[16];
+    glGetDoublev(GL_PROJECTION_MATRIX, p);
+    glGetDoublev(GL_MODELVIEW_MATRIX, m);
+    // Column-major: element (row r, column c) is at [c * 4 + r].
+    const auto at = [](const double* matrix, int r, int c) { return matrix[c * 4 + r]; };
+    double rows[3][4];
+    const int used[3] = {0, 1, 3};
+    for (int i = 0; i < 3; ++i)
+        for (int c = 0; c < 4; ++c)
+        {
+            double sum = 0.0;
+            for (int k = 0; k < 4; ++k)
+                sum += at(p, used[i], k) * at(m, k, c);
+            rows[i][c] = sum;
+        }
+    const auto det3 = [](const double a[3][3])
+    {
+        return a[0][0] * (a[1][1] * a[2][2] - a[1][2] * a[2][1]) -
+               a[0][1] * (a[1][0] * a[2][2] - a[1][2] * a[2][0]) +
+               a[0][2] * (a[1][0] * a[2][1] - a[1][1] * a[2][0]);
+    };
+    const double a[3][3] = {{rows[0][0], rows[0][1], rows[0][2]},
+                            {rows[1][0], rows[1][1], rows[1][2]},
+                            {rows[2][0], rows[2][1], rows[2][2]}};
+    const double det = det3(a);
+    if (std::abs(det) < 1e-300)
+        return false;
+    // Cramer's rule for a x = -(the fourth column).
+    for (int k = 0; k < 3; ++k)
+    {
+        double column[3][3];
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c)
+                column[r][c] = c == k ? -rows[r][3] : a[r][c];
+        eye[k] = det3(column) / det;
+    }
+    const double model[3][3] = {{at(m, 0, 0), at(m, 0, 1), at(m, 0, 2)},
+                                {at(m, 1, 0), at(m, 1, 1), at(m, 1, 2)},
+                                {at(m, 2, 0), at(m, 2, 1), at(m, 2, 2)}};
+    mirrored = det3(model) < 0.0;
+    return true;
+}
+} // namespace
+
 CStlObject* C3DViewStl::BodyOfName(unsigned int name) const
 {
     return name < m_names.size() ? m_names[name] : nullptr;
@@ -176,7 +227,6 @@ const C3DViewStl::TBodyArrays& C3DViewStl::ArraysOf(const CStlObject& body)
     arrays.count = count;
     arrays.vertices.clear();
     arrays.normals.clear();
-    arrays.edges.clear();
     arrays.vertices.reserve(static_cast<std::size_t>(count) * 9);
     arrays.normals.reserve(static_cast<std::size_t>(count) * 9);
     for (const StlTriangle& t : body.m_triangles)
@@ -189,27 +239,7 @@ const C3DViewStl::TBodyArrays& C3DViewStl::ArraysOf(const CStlObject& body)
                                                          static_cast<float>(t.normal[1]),
                                                          static_cast<float>(t.normal[2])});
         }
-    // The edges by their corners' coordinates, each pair of corners once.
-    using TCorner = std::array<float, 3>;
-    std::map<TCorner, unsigned int> corners;
-    std::set<std::pair<unsigned int, unsigned int>> seen;
-    const auto cornerOf = [&](unsigned int vertex)
-    {
-        const float* p = &arrays.vertices[static_cast<std::size_t>(vertex) * 3];
-        return corners.try_emplace(TCorner{p[0], p[1], p[2]}, vertex).first->second;
-    };
-    for (unsigned int v = 0; v + 2 < arrays.vertices.size() / 3; v += 3)
-        for (unsigned int k = 0; k < 3; ++k)
-        {
-            unsigned int a = cornerOf(v + k);
-            unsigned int b = cornerOf(v + (k + 1) % 3);
-            if (a == b)
-                continue;
-            if (a > b)
-                std::swap(a, b);
-            if (seen.insert({a, b}).second)
-                arrays.edges.insert(arrays.edges.end(), {a, b});
-        }
+    arrays.edges.Build(arrays.vertices);
     return arrays;
 }
 
@@ -227,21 +257,27 @@ void C3DViewStl::DrawArrays(const TBodyArrays& arrays, bool withNormals)
     glPopClientAttrib();
 }
 
-void C3DViewStl::DrawBodyWireframe(const CStlObject& body, unsigned int name)
+void C3DViewStl::DrawBodyWireframe(const CStlObject& body, unsigned int name, const double* eye)
 {
     if (!body.m_shown)
         return;
-    // Every edge of every triangle once, the back ones too.
+    // Every edge of every triangle once, the back ones too unless the faces hide them.
     glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT);
     glDisable(GL_LIGHTING);
     glLoadName(name);
     glColor4fv(m_window.IsBodySelected(&body) ? m_selectedColor : m_lineColor);
     const TBodyArrays& arrays = ArraysOf(body);
+    const std::vector<unsigned int>* edges = &arrays.edges.GetEdges();
+    if (eye)
+    {
+        arrays.edges.CollectVisible(eye, m_visibleEdges);
+        edges = &m_visibleEdges;
+    }
     glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
     glEnableClientState(GL_VERTEX_ARRAY);
     glVertexPointer(3, GL_FLOAT, 0, arrays.vertices.data());
-    glDrawElements(GL_LINES, static_cast<GLsizei>(arrays.edges.size()), GL_UNSIGNED_INT,
-                   arrays.edges.data());
+    glDrawElements(GL_LINES, static_cast<GLsizei>(edges->size()), GL_UNSIGNED_INT,
+                   edges->data());
     glPopClientAttrib();
     glPopAttrib();
 }
@@ -259,6 +295,11 @@ void C3DViewStl::DrawBodies()
     glPushName(0);
     m_names.push_back(nullptr);
     const double c = 0.002 * GetZoomFactor();
+    // Where the eye is in model coordinates, and whether the camera mirrors (which turns the
+    // faces' winding round on the screen).
+    double eye[3] = {0, 0, 0};
+    bool mirrored = false;
+    const bool haveEye = m_display == 1 && EyeInModel(eye, mirrored);
     for (std::size_t i = 0; i < bodies.size(); ++i)
     {
         const CStlObject& body = *bodies[i];
@@ -298,9 +339,21 @@ void C3DViewStl::DrawBodies()
         glLoadName(name);
         glDepthRange(2 * c, 1);
         glColor3ub(GetRValue(body.m_color), GetGValue(body.m_color), GetBValue(body.m_color));
-        DrawArrays(ArraysOf(body), true);
+        const TBodyArrays& arrays = ArraysOf(body);
+        // A closed body seen from outside hides its far faces and the edges between them:
+        // neither is drawn.
+        const bool hides = haveEye && arrays.edges.IsClosed() && !arrays.edges.IsInsideBounds(eye);
+        if (hides)
+        {
+            glEnable(GL_CULL_FACE);
+            glCullFace(GL_BACK);
+            glFrontFace((arrays.edges.GetOrientation() > 0) != mirrored ? GL_CCW : GL_CW);
+        }
+        DrawArrays(arrays, true);
+        if (hides)
+            glDisable(GL_CULL_FACE);
         glDepthRange(c, 1);
-        DrawBodyWireframe(body, name);
+        DrawBodyWireframe(body, name, hides ? eye : nullptr);
     }
     glDepthRange(0, 1);
     glPopName();

@@ -4,6 +4,7 @@
 // other two modes.
 #pragma once
 
+#include "exchange/model/CStlEdgeList.h"
 #include "exchange/model/CStlImportWnd.h"
 
 #include "views/model3d/C3DViewBase.h"
@@ -69,7 +70,9 @@ protected:
 
 private:
     void DrawBodies();
-    void DrawBodyWireframe(const CStlObject& body, unsigned int name);
+    /// With `eye` (model coordinates, faces drawn), only the edges the faces leave in sight.
+    void DrawBodyWireframe(const CStlObject& body, unsigned int name,
+                           const double* eye = nullptr);
     void DrawGadgets();
     std::vector<THitRecord> SelectPass(TSelectBuffer& buffer, double x, double y, double w,
                                        double h);
@@ -82,8 +85,9 @@ private:
         int count = 0;
         std::vector<float> vertices;
         std::vector<float> normals;
-        /// Each edge once (an edge two triangles share is drawn once), as index pairs.
-        std::vector<unsigned int> edges;
+        /// Each edge once (an edge two triangles share is drawn once), as index pairs, and
+        /// which of them the body's own faces hide.
+        CStlEdgeList edges;
     };
     const TBodyArrays& ArraysOf(const CStlObject& body);
     void DrawArrays(const TBodyArrays& arrays, bool withNormals);
@@ -96,6 +100,8 @@ private:
     float m_lineColor[4] = {0.0f, 0.0f, 0.0f, 1.0f};
     float m_selectedColor[4] = {1.0f, 0.0f, 0.0f, 1.0f};
     std::vector<CStlObject*> m_names;
+    /// The edges of one body seen at this drawing.
+    std::vector<unsigned int> m_visibleEdges;
     std::unordered_map<const CStlObject*, TBodyArrays> m_arrays;
     TSelectBuffer m_pickBuffer{kPickStart, kPickCap};
     TSelectBuffer m_rectBuffer{kPickStart, kPickCap};

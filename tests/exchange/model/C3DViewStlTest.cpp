@@ -201,3 +201,41 @@ TEST_F(C3DViewStlTest, ArrowKeysScrollTheViewInSelectMode)
     View().SendMessage(WM_KEYDOWN, VK_DOWN, 1);
     EXPECT_NE(CentreOf(Body(1)).y, start.y);
 }
+
+// A closed body seen from outside is drawn without its far faces and the edges between them;
+// the picture must be the one of the same box made open (a stray triangle inside it keeps it
+// from being closed, and the box hides that triangle), pixel for pixel.
+TEST_F(C3DViewStlTest, AClosedBodyLooksAsIfEverythingWereDrawn)
+{
+    std::vector<Tri> closed = BoxTriangles({0, 0, 0}, {10, 20, 30});
+    std::vector<Tri> open = closed;
+    open.push_back(Tri{Corner{4, 8, 12}, Corner{6, 8, 12}, Corner{5, 11, 14}});
+    WriteTextFile(m_folder / "closed.stl", AsciiStl(closed, "closed"));
+    WriteTextFile(m_folder / "open.stl", AsciiStl(open, "open"));
+    std::vector<std::vector<unsigned char>> pictures;
+    for (const char* name : {"closed.stl", "open.stl"})
+    {
+        SCOPED_TRACE(name);
+        m_window.OnNewAssembly();
+        m_window.OnDropFiles({CString((m_folder / name).c_str())});
+        ASSERT_EQ(m_window.GetBodies().size(), 2u);
+        // Turned so that three faces are in sight and three behind.
+        View().SetExtents(std::array<double, 3>{5, 10, 15}.data(), 30);
+        ASSERT_TRUE(View().MakeCurrent());
+        View().DrawScene();
+        glFinish();
+        std::vector<unsigned char> pixels(static_cast<std::size_t>(kSize * kSize * 4));
+        glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        pictures.push_back(std::move(pixels));
+    }
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < pictures[0].size(); ++i)
+        differing += pictures[0][i] != pictures[1][i];
+    EXPECT_EQ(differing, 0u);
+    // And something was drawn.
+    std::size_t background = 0;
+    for (std::size_t i = 0; i < pictures[0].size(); i += 4)
+        background += pictures[0][i] == pictures[0][0] && pictures[0][i + 1] == pictures[0][1] &&
+                      pictures[0][i + 2] == pictures[0][2];
+    EXPECT_LT(background, pictures[0].size() / 4 * 9 / 10);
+}
