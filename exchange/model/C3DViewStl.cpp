@@ -217,13 +217,14 @@ CStlObject* C3DViewStl::BodyOfName(unsigned int name) const
     return name < m_names.size() ? m_names[name] : nullptr;
 }
 
-const C3DViewStl::TBodyArrays& C3DViewStl::ArraysOf(const CStlObject& body)
+C3DViewStl::TBodyArrays& C3DViewStl::ArraysOf(const CStlObject& body)
 {
     TBodyArrays& arrays = m_arrays[&body];
     const int count = body.m_triangles.GetCount();
     if (arrays.source == body.m_triangles.begin() && arrays.count == count)
         return arrays;
     arrays.source = body.m_triangles.begin();
+    arrays.seenValid = false;
     arrays.count = count;
     arrays.vertices.clear();
     arrays.normals.clear();
@@ -266,12 +267,17 @@ void C3DViewStl::DrawBodyWireframe(const CStlObject& body, unsigned int name, co
     glDisable(GL_LIGHTING);
     glLoadName(name);
     glColor4fv(m_window.IsBodySelected(&body) ? m_selectedColor : m_lineColor);
-    const TBodyArrays& arrays = ArraysOf(body);
+    TBodyArrays& arrays = ArraysOf(body);
     const std::vector<unsigned int>* edges = &arrays.edges.GetEdges();
     if (eye)
     {
-        arrays.edges.CollectVisible(eye, m_visibleEdges);
-        edges = &m_visibleEdges;
+        if (!arrays.seenValid || !std::equal(eye, eye + 3, arrays.seenFrom))
+        {
+            arrays.edges.CollectVisible(eye, arrays.seen);
+            std::copy(eye, eye + 3, arrays.seenFrom);
+            arrays.seenValid = true;
+        }
+        edges = &arrays.seen;
     }
     glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
     glEnableClientState(GL_VERTEX_ARRAY);

@@ -88,8 +88,13 @@ private:
         /// Each edge once (an edge two triangles share is drawn once), as index pairs, and
         /// which of them the body's own faces hide.
         CStlEdgeList edges;
+        /// The edges seen from `seenFrom` at the last drawing with faces; drawings from the
+        /// same place (a repaint, each region of a pick) take them again.
+        std::vector<unsigned int> seen;
+        double seenFrom[3] = {0, 0, 0};
+        bool seenValid = false;
     };
-    const TBodyArrays& ArraysOf(const CStlObject& body);
+    TBodyArrays& ArraysOf(const CStlObject& body);
     void DrawArrays(const TBodyArrays& arrays, bool withNormals);
 
     CStlImportWnd& m_window;
@@ -100,8 +105,6 @@ private:
     float m_lineColor[4] = {0.0f, 0.0f, 0.0f, 1.0f};
     float m_selectedColor[4] = {1.0f, 0.0f, 0.0f, 1.0f};
     std::vector<CStlObject*> m_names;
-    /// The edges of one body seen at this drawing.
-    std::vector<unsigned int> m_visibleEdges;
     std::unordered_map<const CStlObject*, TBodyArrays> m_arrays;
     TSelectBuffer m_pickBuffer{kPickStart, kPickCap};
     TSelectBuffer m_rectBuffer{kPickStart, kPickCap};

@@ -204,7 +204,8 @@ TEST_F(C3DViewStlTest, ArrowKeysScrollTheViewInSelectMode)
 
 // A closed body seen from outside is drawn without its far faces and the edges between them;
 // the picture must be the one of the same box made open (a stray triangle inside it keeps it
-// from being closed, and the box hides that triangle), pixel for pixel.
+// from being closed, and the box hides that triangle), pixel for pixel, from the first camera
+// and again after the camera turned (what is hidden changes with it).
 TEST_F(C3DViewStlTest, AClosedBodyLooksAsIfEverythingWereDrawn)
 {
     std::vector<Tri> closed = BoxTriangles({0, 0, 0}, {10, 20, 30});
@@ -212,30 +213,44 @@ TEST_F(C3DViewStlTest, AClosedBodyLooksAsIfEverythingWereDrawn)
     open.push_back(Tri{Corner{4, 8, 12}, Corner{6, 8, 12}, Corner{5, 11, 14}});
     WriteTextFile(m_folder / "closed.stl", AsciiStl(closed, "closed"));
     WriteTextFile(m_folder / "open.stl", AsciiStl(open, "open"));
-    std::vector<std::vector<unsigned char>> pictures;
+    const auto grab = [&]
+    {
+        EXPECT_TRUE(View().MakeCurrent());
+        View().DrawScene();
+        glFinish();
+        std::vector<unsigned char> pixels(static_cast<std::size_t>(kSize * kSize * 4));
+        glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        return pixels;
+    };
+    // By body, the pictures before and after the turn.
+    std::vector<std::vector<std::vector<unsigned char>>> pictures;
     for (const char* name : {"closed.stl", "open.stl"})
     {
         SCOPED_TRACE(name);
         m_window.OnNewAssembly();
         m_window.OnDropFiles({CString((m_folder / name).c_str())});
         ASSERT_EQ(m_window.GetBodies().size(), 2u);
-        // Turned so that three faces are in sight and three behind.
         View().SetExtents(std::array<double, 3>{5, 10, 15}.data(), 30);
-        ASSERT_TRUE(View().MakeCurrent());
-        View().DrawScene();
-        glFinish();
-        std::vector<unsigned char> pixels(static_cast<std::size_t>(kSize * kSize * 4));
-        glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        pictures.push_back(std::move(pixels));
+        pictures.emplace_back();
+        pictures.back().push_back(grab());
+        for (int i = 0; i < 9; ++i)
+            ASSERT_TRUE(View().RotateKey(VK_RIGHT));
+        pictures.back().push_back(grab());
     }
-    std::size_t differing = 0;
-    for (std::size_t i = 0; i < pictures[0].size(); ++i)
-        differing += pictures[0][i] != pictures[1][i];
-    EXPECT_EQ(differing, 0u);
-    // And something was drawn.
-    std::size_t background = 0;
-    for (std::size_t i = 0; i < pictures[0].size(); i += 4)
-        background += pictures[0][i] == pictures[0][0] && pictures[0][i + 1] == pictures[0][1] &&
-                      pictures[0][i + 2] == pictures[0][2];
-    EXPECT_LT(background, pictures[0].size() / 4 * 9 / 10);
+    for (std::size_t turn = 0; turn < 2; ++turn)
+    {
+        SCOPED_TRACE(turn);
+        const std::vector<unsigned char>& a = pictures[0][turn];
+        const std::vector<unsigned char>& b = pictures[1][turn];
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            differing += a[i] != b[i];
+        EXPECT_EQ(differing, 0u);
+        // And something was drawn.
+        std::size_t background = 0;
+        for (std::size_t i = 0; i < a.size(); i += 4)
+            background += a[i] == a[0] && a[i + 1] == a[1] && a[i + 2] == a[2];
+        EXPECT_LT(background, a.size() / 4 * 9 / 10);
+    }
+    EXPECT_NE(pictures[0][0], pictures[0][1]) << "the camera did not turn";
 }
