@@ -218,7 +218,7 @@ BEGIN_MESSAGE_MAP(CStlImportWnd, CDialog)
     ON_COMMAND_RANGE(ID_TBSTL_SELECT, ID_TBSTL_PAN, OnPreviewModeCommand)
     ON_COMMAND_RANGE(ID_TBSTL_WIREFRAME, ID_TBSTL_SOLID, OnPreviewDisplayCommand)
     ON_CBN_SELCHANGE(ID_TBSTL_COMBO, OnUnitsCombo)
-    ON_NOTIFY(TBN_DROPDOWN, CToolBarSTL::kControlId, OnToolBarNotify)
+    ON_NOTIFY(TBN_DROPDOWN, CToolBarSTL::IDC_TOOLBAR, OnToolBarNotify)
     ON_NOTIFY(TVN_SELCHANGED, CStlImportWnd::IDC_TREE, OnTreeSelChanged)
     ON_NOTIFY(TVN_ENDLABELEDIT, CStlImportWnd::IDC_TREE, OnTreeEndLabelEdit)
     ON_NOTIFY(NM_CLICK, CStlImportWnd::IDC_TREE, OnTreeClick)
@@ -317,7 +317,7 @@ BOOL CStlImportWnd::OnInitDialog()
     SetWindowText(g_importMode == kModeStep ? kTitleStep : kTitleStl);
     DragAcceptFiles(TRUE);
     m_toolBar.SetDropDown(ID_TBSTL_HELP, g_importMode == kModeStep);
-    if (CWnd* slot = GetDlgItem(IDC_TOOLBAR_SLOT);
+    if (CWnd* slot = GetDlgItem(IDC_TOOLBAR);
         slot && slot->GetPeer() && m_toolBar.CreateToolBar(this, CPoint(0, 0)))
         TRegistry<IWindowHost>::Get().PlaceOver(*m_toolBar.GetPeer(), *slot->GetPeer());
     if (m_lastPathStore && !m_lastPathStore->IsEmpty())

@@ -66,7 +66,7 @@ public:
     static constexpr int IDC_EMPTY = 11077;
     static constexpr int IDC_STATUS = 11078;
     /// The placeholder the toolbar is made over.
-    static constexpr int IDC_TOOLBAR_SLOT = 59392;
+    static constexpr int IDC_TOOLBAR = 59392;
     static constexpr int kModeStl = 1;
     static constexpr int kModeStep = 2;
     static constexpr int kHelpTopicStl = 131686;

@@ -143,7 +143,7 @@ BOOL CToolBarSTL::CreateToolBar(CWnd* parent, CPoint origin)
         size.cx += kArrowWidth;
     if (!Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE,
                 CRect(origin.x, origin.y, origin.x + size.cx, origin.y + size.cy), parent,
-                kControlId))
+                IDC_TOOLBAR))
         return FALSE;
     if (m_tips.Create(this))
     {

@@ -30,7 +30,7 @@ public:
     /// The toolbar's resource id: the picture strip is stored under it.
     static constexpr UINT kResourceId = 108;
     /// The control id the toolbar takes in its window.
-    static constexpr UINT kControlId = 0xE800;
+    static constexpr UINT IDC_TOOLBAR = 0xE800;
     static constexpr int kImageWidth = 16;
     static constexpr int kImageHeight = 15;
     /// The strip's colour that stays unpainted (magenta).
@@ -66,7 +66,7 @@ public:
     CToolBarSTL();
     ~CToolBarSTL() override;
 
-    /// Makes the toolbar a child of `parent` at `origin`, with control id kControlId.
+    /// Makes the toolbar a child of `parent` at `origin`, with control id IDC_TOOLBAR.
     BOOL CreateToolBar(CWnd* parent, CPoint origin);
     /// The width and height of the row.
     CSize GetFixedSize() const;
