@@ -335,6 +335,11 @@ void CWxPeer::BindCommonEvents()
         return [this, message, pressed, released](wxMouseEvent& e)
         {
             e.Skip();
+            if (m_mouseEventSent == &e)
+            {
+                m_mouseEventSent = nullptr;
+                return;
+            }
             SendMouseMessage(message, e, e.GetPosition(), pressed, released);
         };
     };

@@ -159,6 +159,10 @@ protected:
     LRESULT SendMouseMessage(UINT message, const wxMouseEvent& event, const wxPoint& point,
                              UINT pressed, UINT released);
 
+    /// A family's own handler that sent the layer's message for a mouse event and passes the
+    /// event on to the widget names it here, so that the shared handler does not send it again.
+    void MarkMouseEventSent(const wxMouseEvent& event) { m_mouseEventSent = &event; }
+
     static wxImageList* MakeImageList(const CImageList& images);
     /// Expires when the peer goes; handlers bound to other widgets than the peer's own check it.
     std::weak_ptr<int> Alive() const { return m_alive; }
@@ -198,4 +202,6 @@ private:
     /// Wheel rotation not yet sent: smooth scrolling comes in small parts, the layer's
     /// wheel message in steps of WHEEL_DELTA.
     int m_wheelRest = 0;
+    /// The mouse event whose message is sent already (see MarkMouseEventSent); null after use.
+    const wxMouseEvent* m_mouseEventSent = nullptr;
 };

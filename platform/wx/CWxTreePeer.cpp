@@ -468,8 +468,12 @@ void CWxTreePeer::BindMouseEvents()
                 m_window->SetCursor(WxCursorOf(::GetCursor()));
             else if (!m_window->HasCapture())
                 m_window->SetCursor(wxNullCursor);
+            // The widget takes the event on; the shared handlers must not send it again.
             if (TakeDefaultRequest())
+            {
+                MarkMouseEventSent(e);
                 e.Skip();
+            }
         };
     };
     On(wxEVT_LEFT_DOWN, route(WM_LBUTTONDOWN, MK_LBUTTON, 0));

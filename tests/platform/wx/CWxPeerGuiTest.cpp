@@ -245,6 +245,59 @@ TEST_F(CWxPeerGuiTest, CellLooksAndTreeIndentsReachTheirWidgets)
     EXPECT_EQ(tree.GetIndent(), 25u);
 }
 
+/// A tree that takes the left button itself and then asks for the widget's own handling.
+class CPressCountingTree : public CTreeCtrl
+{
+public:
+    int m_presses = 0;
+    int m_releases = 0;
+
+protected:
+    void OnLButtonDown(UINT, CPoint)
+    {
+        ++m_presses;
+        Default();
+    }
+    void OnLButtonUp(UINT, CPoint)
+    {
+        ++m_releases;
+        Default();
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CPressCountingTree, CTreeCtrl)
+    ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONUP()
+END_MESSAGE_MAP()
+
+// A tree whose object takes the button and passes it on to the widget hears of each press and
+// release once: the shared mouse handling does not send the message a second time.
+TEST_F(CWxPeerGuiTest, ATreeThatPassesThePressOnHearsOfItOnce)
+{
+    CPressCountingTree tree;
+    ASSERT_TRUE(tree.SubclassWindow(m_dlg.GetDlgItem(30)->GetSafeHwnd()));
+    wxWindow* widget = Native<wxTreeCtrl>(30);
+    ASSERT_NE(widget, nullptr);
+    for (const wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP})
+    {
+        wxMouseEvent event(type);
+        event.SetEventObject(widget);
+        event.SetPosition(wxPoint(5, 5));
+        event.m_leftDown = type == wxEVT_LEFT_DOWN;
+        (void)widget->GetEventHandler()->ProcessEvent(event);
+    }
+    EXPECT_EQ(tree.m_presses, 1);
+    EXPECT_EQ(tree.m_releases, 1);
+    // The next press is heard again: nothing is left marked.
+    wxMouseEvent again(wxEVT_LEFT_DOWN);
+    again.SetEventObject(widget);
+    again.m_leftDown = true;
+    (void)widget->GetEventHandler()->ProcessEvent(again);
+    EXPECT_EQ(tree.m_presses, 2);
+    (void)tree.UnsubclassWindow();
+}
+
 /// Counts what the toolkit logs while it is alive.
 class CLogCounter : public wxLog
 {

@@ -1,7 +1,8 @@
 // The objects manager of the real program on a result: B opens it with the component tree;
 // clicking the block's label makes it current (the 3-D frame highlights it and the right pane
-// describes it); a click on the left part of its icon hides it in the 3-D frame; a line mark-up
-// from the 3-D frame's menu command shows over the picture. The screen is saved for a look.
+// describes it); a press of the pointer on the left part of its icon hides it in the 3-D
+// frame; a line mark-up from the 3-D frame's menu command shows over the picture. The screen
+// is saved for a look.
 #include "tests/platform/TempFolder.h"
 #include "tests/platform/wx/WxTestApp.h"
 #include "tests/programs/quenvale/ViewerGuiSupport.h"
@@ -119,16 +120,19 @@ TEST_F(CObjectsManagerGuiTest, TreeSelectionHidingAndAMarkUp)
     EXPECT_NE(text.find("Object position and size"), std::string::npos) << text;
     SaveWholeScreen((std::filesystem::temp_directory_path() / "objman-selected.ppm").string());
 
-    // The left part of its icon hides it; again shows it (the click as the view takes it:
-    // the toolkit's tree passes a pointer press on the icon on to the selection only).
+    // A press of the real pointer on the left part of its icon hides it; again shows it.
     CRect label;
     ASSERT_TRUE(view->GetItemRect(view->FindItem(block), &label, TRUE));
-    const CPoint icon(label.left - CObjectsManagerView::kImageSize.cx + 5, label.CenterPoint().y);
-    view->OnClickAt(icon, false, false);
+    CPoint icon(label.left - CObjectsManagerView::kImageSize.cx + 5, label.CenterPoint().y);
+    view->ClientToScreen(&icon);
+    input.MouseMove(wxPoint(icon.x, icon.y));
+    input.MouseClick();
     Settle();
     EXPECT_TRUE(block->HasFlags(CObjManNode::kHidden));
     SaveWholeScreen((std::filesystem::temp_directory_path() / "objman-hidden.ppm").string());
-    view->OnClickAt(icon, false, false);
+    // (Past the double-click time: a second press soon after would be a double click.)
+    wxMilliSleep(1000);
+    input.MouseClick();
     Settle();
     EXPECT_FALSE(block->HasFlags(CObjManNode::kHidden));
 
