@@ -1128,6 +1128,12 @@ void CWxMainFrame::OnDropFiles(wxDropFilesEvent& event)
 void CWxMainFrame::FilterKey(wxKeyEvent& event)
 {
     const int key = event.GetKeyCode();
+    // While a label is edited its box takes every key but closing the program.
+    if (m_keysSetAside && !(key == WXK_F4 && event.AltDown()))
+    {
+        event.Skip();
+        return;
+    }
     if (key == WXK_F4 && event.AltDown())
     {
         Close();
@@ -1345,6 +1351,10 @@ IFloatingFrameWindow* CWxMainFrame::CreateFloatingWindow(CFloatingFrame& frame,
         {
             view->SetUnitsTable(m_viewer.GetUnitsTable());
             view->SetMainCommandPoster([this](UINT command) { PostFrameCommand(command); });
+            // Escape closes the frame (after the key's handling is over).
+            view->SetFrameCloser([this] { PostFrameCommand(kObjectsManagerWindow); });
+            view->SetFocusListener([this] { m_frame.RefreshVariableBars(false, false); });
+            view->SetLabelEditListener([this](bool editing) { m_keysSetAside = editing; });
         }
     }
     return window;

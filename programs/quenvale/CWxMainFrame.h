@@ -188,6 +188,8 @@ private:
     /// Where the recent files go in the File menu.
     std::size_t m_recentPosition = 0;
     std::vector<TMenuNode> m_contextMenus;
+    /// Set while a label of the objects manager is edited: the program's keys stay aside.
+    bool m_keysSetAside = false;
     CWxCommandIds m_ids;
     std::map<const CFloatingFrame*, CWxFloatingFrame*> m_windows;
     /// The 3-D frame's view; null while there is none.

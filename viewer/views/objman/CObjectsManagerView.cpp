@@ -19,12 +19,18 @@
 #include "viewer/frame/CObjManTable.h"
 #include "viewer/frame/ObjManRootGroups.h"
 
+#include "viewer/fields/CSVarDescriptor.h"
+
+#include "common/MenuResource.h"
+
 #include "foundation/dialogs/WindowUtils.h"
 
 #include "ui/ResourceBitmaps.h"
 
+#include "platform/CResourceStore.h"
 #include "platform/CStringTable.h"
 #include "platform/IUiService.h"
+#include "platform/window/CMenu.h"
 #include "platform/window/CWinApp.h"
 #include "platform/window/WindowMessages.h"
 
@@ -52,6 +58,20 @@ constexpr int kCoolingDeviceIcon = 55;
 constexpr int kRackIcon = 56;
 constexpr int kMaxLabel = 128;
 
+/// Whether a streamline group holds a streamline, at any depth.
+bool HoldsStreamline(const CObjManGroup& group)
+{
+    for (int i = 0; i < group.GetChildCount(); ++i)
+    {
+        const CObjManNode* child = group.GetChild(i);
+        if (dynamic_cast<const CObjManStreamtrace*>(child))
+            return true;
+        if (const auto* sub = dynamic_cast<const CObjManGroup*>(child); sub && HoldsStreamline(*sub))
+            return true;
+    }
+    return false;
+}
+
 bool IsComponent(const CObjManNode* node)
 {
     return dynamic_cast<const CObjManComp*>(node) || dynamic_cast<const CObjManGroupComp*>(node);
@@ -74,6 +94,9 @@ BEGIN_MESSAGE_MAP(CObjectsManagerView, CTreeCtrl)
     ON_NOTIFY_REFLECT_EX(NM_DBLCLK, OnDblClk)
     ON_WM_LBUTTONDOWN()
     ON_WM_KEYDOWN()
+    ON_WM_RBUTTONDOWN()
+    ON_WM_RBUTTONUP()
+    ON_WM_SETFOCUS()
 END_MESSAGE_MAP()
 
 CObjectsManagerView::CObjectsManagerView(CPlot3DDoc& doc) : m_doc(doc)
@@ -82,6 +105,8 @@ CObjectsManagerView::CObjectsManagerView(CPlot3DDoc& doc) : m_doc(doc)
 
 CObjectsManagerView::~CObjectsManagerView()
 {
+    // A label edit that goes with the view gives the program's keys back.
+    SetEditingLabel(false);
     Detach();
 }
 
@@ -402,13 +427,24 @@ BOOL CObjectsManagerView::OnBeginLabelEdit(NMHDR* header, LRESULT* result)
     const CObjManNode* node = NodeOf(info->item.hItem);
     // Only renamable nodes; TRUE refuses.
     *result = node && node->HasFlags(CObjManNode::kRenamable) ? FALSE : TRUE;
+    SetEditingLabel(*result == FALSE);
     return TRUE;
+}
+
+void CObjectsManagerView::SetEditingLabel(bool editing)
+{
+    if (m_editingLabel == editing)
+        return;
+    m_editingLabel = editing;
+    if (m_labelEditListener)
+        m_labelEditListener(editing);
 }
 
 BOOL CObjectsManagerView::OnEndLabelEdit(NMHDR* header, LRESULT* result)
 {
     const auto* info = reinterpret_cast<const NMTVDISPINFO*>(header);
     *result = FALSE;
+    SetEditingLabel(false);
     CObjManNode* node = NodeOf(info->item.hItem);
     // Escape (no text) keeps the old name.
     if (!node || !info->item.pszText)
@@ -541,6 +577,21 @@ bool CObjectsManagerView::OnKey(UINT key)
         if (selected)
             EditLabel(selected);
         return true;
+    case 'F':
+        if (GetKeyState(VK_CONTROL) >= 0)
+            return false;
+        PostMainCommand(kFindObject);
+        return true;
+    case VK_F10:
+        if (GetKeyState(VK_SHIFT) >= 0)
+            return false;
+        ShowContextMenu(CPoint(-1, -1), true);
+        return true;
+    case VK_ESCAPE:
+        // Closes the objects manager's frame.
+        if (m_closeFrame)
+            m_closeFrame();
+        return true;
     case VK_SPACE:
         m_target = selected;
         (void)RunCommand(kToggleTick);
@@ -550,7 +601,209 @@ bool CObjectsManagerView::OnKey(UINT key)
     }
 }
 
+void CObjectsManagerView::OnRButtonDown(UINT /*flags*/, CPoint /*point*/)
+{
+    // The menu comes with the release; the press changes nothing (the tree's selection stays).
+}
+
+void CObjectsManagerView::OnRButtonUp(UINT /*flags*/, CPoint point)
+{
+    ShowContextMenu(point, false);
+}
+
+void CObjectsManagerView::OnSetFocus(CWnd* /*previous*/)
+{
+    Default();
+    if (m_focusListener)
+        m_focusListener();
+    if (const HTREEITEM selected = GetSelectedItem())
+    {
+        // The parent too, when the item itself was in sight already.
+        const HTREEITEM first = GetFirstVisibleItem();
+        EnsureVisible(selected);
+        if (GetFirstVisibleItem() == first)
+            if (const HTREEITEM parent = GetParentItem(selected))
+                EnsureVisible(parent);
+    }
+}
+
+// ---- Context menu --------------------------------------------------------------------------
+
+std::vector<CMenuItemInfo> CObjectsManagerView::BuildContextMenu() const
+{
+    std::vector<CMenuItemInfo> menu;
+    const auto data = CResourceStore::Find(kContextMenus);
+    if (!data)
+        return menu;
+    std::vector<TMenuNode> popups;
+    try
+    {
+        popups = ParseMenuResource(*data, kContextMenus);
+    }
+    catch (const std::runtime_error&)
+    {
+        return menu;
+    }
+    const CObjManNode* node = NodeOf(m_target);
+    const auto command = [&](const TMenuNode& item)
+    {
+        CMenuItemInfo info;
+        info.id = item.id;
+        info.text = item.text;
+        if (!IsViewCommand(item.id))
+            return info;
+        const TCommandState state = GetCommandState(item.id);
+        info.grayed = !state.enabled;
+        info.checked = state.checked;
+        if (!state.text.IsEmpty())
+            info.text = state.text;
+        if (item.id == kAppearanceLast)
+        {
+            // A rack's maximum is its inlet's while the 3-D view paints temperatures.
+            const CSVarDescriptor* variable =
+                m_doc.GetSceneView() ? m_doc.GetSceneView()->GetCurrentScalarVar() : nullptr;
+            const bool rackInlet = node && node->GetImageIndex() == kRackIcon && variable &&
+                                   variable->m_name == "T";
+            info.text = LoadResString(rackInlet ? kRackInletText : kVariableMaxText);
+        }
+        return info;
+    };
+    std::function<void(const std::vector<TMenuNode>&, std::vector<CMenuItemInfo>&)> fill =
+        [&](const std::vector<TMenuNode>& items, std::vector<CMenuItemInfo>& into)
+    {
+        for (const TMenuNode& item : items)
+        {
+            CMenuItemInfo info;
+            if (item.separator)
+                info.separator = true;
+            else if (!item.IsPopup())
+                info = command(item);
+            else
+            {
+                info.popup = true;
+                info.text = item.text;
+                fill(item.items, info.subItems);
+                // After the new-table item, one item per table of "Tables".
+                const bool tables = std::ranges::any_of(
+                    info.subItems, [](const CMenuItemInfo& sub) { return sub.id == kNewTable; });
+                const CObjManGroup* group = m_doc.GetTables();
+                for (int i = 0; tables && group && i < group->GetChildCount() &&
+                                i <= static_cast<int>(kAddToTableLast - kAddToTableFirst);
+                     ++i)
+                {
+                    CMenuItemInfo table;
+                    table.id = kAddToTableFirst + static_cast<UINT>(i);
+                    table.text = group->GetChild(i)->GetName();
+                    table.grayed = !GetCommandState(table.id).enabled;
+                    info.subItems.push_back(std::move(table));
+                }
+                info.grayed = std::ranges::none_of(info.subItems,
+                                                   [](const CMenuItemInfo& sub)
+                                                   { return !sub.separator && !sub.grayed; });
+            }
+            into.push_back(std::move(info));
+        }
+    };
+    for (const TMenuNode& popup : popups)
+        if (popup.text.str() == kContextPopup)
+            fill(popup.items, menu);
+    return menu;
+}
+
+void CObjectsManagerView::ShowContextMenu(CPoint point, bool fromKeyboard)
+{
+    if (!GetSafeHwnd())
+        return;
+    if (fromKeyboard)
+    {
+        const HTREEITEM selected = GetSelectedItem();
+        CRect label;
+        if (!selected)
+            return;
+        EnsureVisible(selected);
+        if (!GetItemRect(selected, &label, TRUE))
+            return;
+        m_target = selected;
+        point = label.CenterPoint();
+    }
+    else
+    {
+        UINT flags = 0;
+        m_target = HitTest(point, &flags);
+        if (!m_target)
+            return;
+    }
+    CMenu menu;
+    menu.CreatePopupMenu();
+    const std::function<void(CMenu&, const std::vector<CMenuItemInfo>&)> append =
+        [&](CMenu& into, const std::vector<CMenuItemInfo>& items)
+    {
+        for (const CMenuItemInfo& item : items)
+        {
+            const UINT state = (item.grayed ? MF_GRAYED : 0u) | (item.checked ? MF_CHECKED : 0u);
+            if (item.separator)
+                into.AppendMenu(MF_SEPARATOR);
+            else if (!item.popup)
+                into.AppendMenu(MF_STRING | state, item.id, item.text.GetString());
+            else
+            {
+                CMenu sub;
+                sub.CreatePopupMenu();
+                append(sub, item.subItems);
+                into.AppendMenu(MF_POPUP | state, sub, item.text.GetString());
+            }
+        }
+    };
+    append(menu, BuildContextMenu());
+    CPoint screen = point;
+    ClientToScreen(&screen);
+    const auto chosen =
+        static_cast<UINT>(menu.TrackPopupMenu(TPM_LEFTBUTTON | TPM_RETURNCMD, screen.x, screen.y, this));
+    if (chosen == 0)
+        return;
+    if (IsViewCommand(chosen))
+        (void)RunCommand(chosen);
+    else
+        PostMainCommand(chosen);
+}
+
+void CObjectsManagerView::PostMainCommand(UINT id)
+{
+    if (m_postMainCommand)
+        m_postMainCommand(id);
+    else if (CWnd* main = AfxGetMainWnd())
+        main->SendMessage(WM_COMMAND, id);
+}
+
 // ---- Commands ------------------------------------------------------------------------------
+
+bool CObjectsManagerView::IsViewCommand(UINT id)
+{
+    switch (id)
+    {
+    case kToggleTick:
+    case kHide:
+    case kDelete:
+    case kDeleteCaret:
+    case kAssemble:
+    case kAssembleCaret:
+    case kDisassemble:
+    case kDisassembleCaret:
+    case kProperties:
+    case kPropertiesCaret:
+    case kRename:
+    case kRenameCaret:
+    case kStreamlinePattern:
+    case kCreateStreamline:
+    case kNewTable:
+    case kFitObject:
+    case kFitObjectCaret:
+        return true;
+    default:
+        return (id >= kAddToTableFirst && id <= kAddToTableLast) ||
+               (id >= kAppearanceFirst && id <= kAppearanceLast);
+    }
+}
 
 CObjManNode* CObjectsManagerView::CommandNode(UINT id) const
 {
@@ -604,13 +857,19 @@ CObjectsManagerView::TCommandState CObjectsManagerView::GetCommandState(UINT id)
         return state;
     case kProperties:
     case kPropertiesCaret:
+    {
+        const auto* lines = dynamic_cast<CObjManGroupStreamtrace*>(node);
         state.enabled = dynamic_cast<CObjManLabel*>(node) || dynamic_cast<CObjManSection*>(node) ||
-                        dynamic_cast<CObjManTable*>(node) || IsBoardNode(node);
+                        dynamic_cast<CObjManTable*>(node) || IsBoardNode(node) ||
+                        dynamic_cast<CObjManStreamtrace*>(node) ||
+                        (lines && HoldsStreamline(*lines));
         return state;
+    }
     case kNewTable:
         state.enabled = IsComponent(node);
         return state;
     case kStreamlinePattern:
+    case kCreateStreamline:
         state.enabled = m_doc.GetTracingContext() != nullptr;
         return state;
     case kFitObject:
@@ -695,11 +954,22 @@ bool CObjectsManagerView::RunCommand(UINT id)
         // A board opens the list of its components.
         if (IsBoardNode(node))
             return m_doc.OpenPcbComponentsDialog(node, AfxGetMainWnd());
-        if (m_postMainCommand)
-            m_postMainCommand(kSectionBar);
-        else if (CWnd* main = AfxGetMainWnd())
-            main->SendMessage(WM_COMMAND, kSectionBar);
+        // Streamlines and sections: the main window's streamline options or section bar.
+        PostMainCommand(dynamic_cast<CObjManSection*>(node) ? kSectionBar : kStreamlineProperties);
         return true;
+    case kCreateStreamline:
+    {
+        // Beside a streamline with its settings, into a streamline group, else into
+        // "Streamlines".
+        CObjManGroup* group = dynamic_cast<CObjManGroupStreamtrace*>(node);
+        const CPlotStreamtrace* source = nullptr;
+        if (auto* line = dynamic_cast<CObjManStreamtrace*>(node))
+        {
+            group = line->GetParent();
+            source = line->GetStreamtrace();
+        }
+        return m_doc.CreateStreamline(nullptr, group, source, true, nullptr, false) != nullptr;
+    }
     case kStreamlinePattern:
     {
         // Without a source: the dialog takes its defaults from the current object.

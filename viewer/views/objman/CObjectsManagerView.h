@@ -1,9 +1,10 @@
 // CObjectsManagerView: the viewer's objects-manager tree. Every item carries its node; items
 // are rebuilt from the nodes' names, flags and appearance whenever the document announces a
 // change, and the document's current object and the tree's selection follow each other.
-// Clicks tick, hide and show; the keys delete, rename and walk; the commands delete or clear,
-// group streamlines, set the appearance, rename and fit the 3-D view. Every change of the
-// result goes through the document.
+// Clicks tick, hide and show; the keys delete, rename, walk, find and close; the commands,
+// also offered by the view's context menu, delete or clear, group streamlines, set the
+// appearance, rename, make streamlines and results tables and fit the 3-D view. Every change of
+// the result goes through the document.
 #pragma once
 
 #include "viewer/document/IPlotUpdateReceiver.h"
@@ -11,6 +12,7 @@
 #include "ui/CLayeredImageList.h"
 
 #include "platform/window/CImageList.h"
+#include "platform/window/IWindowHost.h"
 #include "platform/window/CTreeCtrl.h"
 
 #include <cstdint>
@@ -53,6 +55,13 @@ public:
     static constexpr UINT kNewTable = 33214;
     static constexpr UINT kAddToTableFirst = 33215;
     static constexpr UINT kAddToTableLast = 33314;
+    /// A new streamline beside the target streamline, in the target group or in "Streamlines".
+    static constexpr UINT kCreateStreamline = 33022;
+    /// The main window's streamline properties, which a streamline's properties open.
+    static constexpr UINT kStreamlineProperties = 33076;
+    // The main window's commands the context menu also offers.
+    static constexpr UINT kCreateSection = 33035;
+    static constexpr UINT kFindObject = 33210;
     static constexpr UINT kFitObject = 33153;
     static constexpr UINT kFitObjectCaret = 1356;
     // Pictures: the state strip (tick boxes) and the three layers of an item's picture.
@@ -67,6 +76,12 @@ public:
     static constexpr UINT kAssembleRefused = 179;
     static constexpr UINT kAskClear = 331;
     static constexpr UINT kAskRemove = 334;
+    /// The last appearance item's text, and its text for a rack while the 3-D view shows "T".
+    static constexpr UINT kVariableMaxText = 458;
+    static constexpr UINT kRackInletText = 459;
+    /// The context menus' resource and the view's pop-up in it.
+    static constexpr const char* kContextMenus = "quenvale/menus/171-context.json";
+    static constexpr const char* kContextPopup = "Object Manager View";
     /// The update hint a rename sends: tables, mark-ups, XY plots and the names.
     static constexpr std::uint32_t kRenameHint = 0xC0400010;
 
@@ -129,12 +144,31 @@ public:
 
     bool RunCommand(UINT id);
     TCommandState GetCommandState(UINT id) const;
+    /// Whether RunCommand runs `id` (the other commands of the menu go to the main window).
+    static bool IsViewCommand(UINT id);
+    /// The view's context menu for the target item: the resource's pop-up with each item's
+    /// state and text, and one entry per results table after the new-table item.
+    std::vector<CMenuItemInfo> BuildContextMenu() const;
+    /// The context menu at a client point (its item becomes the target) or, from the keyboard,
+    /// at the selected item's label; nothing without a target. The chosen command runs.
+    void ShowContextMenu(CPoint point, bool fromKeyboard);
     /// The units the dialogs the view opens show their values in (the program's table; not
     /// owned); null takes the document's built-in table.
     void SetUnitsTable(CUnitsTable* units) { m_units = units; }
     /// How the main window's commands are run later, as its menu would (unset: sent to the
     /// framework's main window when there is one).
     void SetMainCommandPoster(std::function<void(UINT)> post) { m_postMainCommand = std::move(post); }
+    /// Closes the frame the view lives in (Escape); unset, Escape does nothing.
+    void SetFrameCloser(std::function<void()> close) { m_closeFrame = std::move(close); }
+    /// Told when the view gets the keyboard.
+    void SetFocusListener(std::function<void()> listener) { m_focusListener = std::move(listener); }
+    /// Told true when a label edit starts and false when it ends: the program sets its own
+    /// shortcut keys aside meanwhile, so that they reach the edit box.
+    void SetLabelEditListener(std::function<void(bool)> listener)
+    {
+        m_labelEditListener = std::move(listener);
+    }
+    bool IsEditingLabel() const { return m_editingLabel; }
 
 protected:
     BOOL OnSelChanged(NMHDR* header, LRESULT* result);
@@ -144,6 +178,9 @@ protected:
     BOOL OnDblClk(NMHDR* header, LRESULT* result);
     void OnLButtonDown(UINT flags, CPoint point);
     void OnKeyDown(UINT key, UINT repeat, UINT flags);
+    void OnRButtonDown(UINT flags, CPoint point);
+    void OnRButtonUp(UINT flags, CPoint point);
+    void OnSetFocus(CWnd* previous);
 
     DECLARE_MESSAGE_MAP()
 
@@ -159,12 +196,19 @@ private:
     bool Assemble();
     bool Disassemble(CObjManNode* node);
     void ForgetTarget(HTREEITEM item);
+    /// Runs a command of the main window, as its menu would.
+    void PostMainCommand(UINT id);
+    void SetEditingLabel(bool editing);
     /// The n-th child of "Tables" when it is a table; null otherwise.
     CObjManTable* TableAt(int index) const;
 
     CPlot3DDoc& m_doc;
     CUnitsTable* m_units = nullptr;
     std::function<void(UINT)> m_postMainCommand;
+    std::function<void()> m_closeFrame;
+    std::function<void()> m_focusListener;
+    std::function<void(bool)> m_labelEditListener;
+    bool m_editingLabel = false;
     CImageList m_images;
     CImageList m_stateImages;
     CLayeredImageList m_layers;

@@ -389,3 +389,195 @@ TEST_F(CObjectsManagerViewTest, StreamlinePatternOpensItsDialogWhileStreamlinesC
     EXPECT_FALSE(other.GetCommandState(CObjectsManagerView::kStreamlinePattern).enabled);
     EXPECT_FALSE(other.RunCommand(CObjectsManagerView::kStreamlinePattern));
 }
+
+namespace
+{
+/// A menu item found by its command, at any depth; null when none.
+const CMenuItemInfo* FindMenuItem(const std::vector<CMenuItemInfo>& items, UINT id)
+{
+    for (const CMenuItemInfo& item : items)
+    {
+        if (!item.popup && !item.separator && item.id == id)
+            return &item;
+        if (const CMenuItemInfo* found = FindMenuItem(item.subItems, id))
+            return found;
+    }
+    return nullptr;
+}
+} // namespace
+
+TEST_F(CObjectsManagerViewTest, TheContextMenuOffersWhatTheTargetTakes)
+{
+    CObjManTable* table = dynamic_cast<CObjManTable*>(m_doc.GetTables()->GetChild(0));
+    ASSERT_NE(table, nullptr);
+    table->SetName("Temperatures");
+    m_doc.NotifyViews(nullptr, CPlot3DDoc::hintTables);
+    using View = CObjectsManagerView;
+    struct TCase
+    {
+        CObjManNode* node;
+        UINT id;
+        bool enabled;
+        const char* text;
+    };
+    const UINT firstTable = View::kAddToTableFirst;
+    const TCase cases[] = {
+        // A component: no delete; appearance, a new table and the existing one; no 3-D view
+        // to fit.
+        {Component(0), View::kDelete, false, "&Delete\tDel"},
+        {Component(0), View::kHide, true, "&Hide"},
+        {Component(0), View::kAppearanceFirst, true, "Wireframe"},
+        {Component(0), View::kAppearanceLast, true, "Variable Max color"},
+        {Component(0), View::kNewTable, true, "&New Table..."},
+        {Component(0), firstTable, true, "Temperatures"},
+        {Component(0), View::kFitObject, false, "Fi&t Object in Window"},
+        {Component(0), View::kFindObject, true, "&Find Object...\tCtrl-F"},
+        // A root group of results clears; it takes no table.
+        {m_doc.GetTables(), View::kDelete, true, "Cl&ear\tDel"},
+        {m_doc.GetTables(), firstTable, false, "Temperatures"},
+        {m_doc.GetTables(), View::kAppearanceFirst, false, "Wireframe"},
+        // A streamline: renamed, its properties, a new one beside it.
+        {Line(0), View::kRename, true, "&Rename\tF2"},
+        {Line(0), View::kProperties, true, "&Properties"},
+        {Line(0), View::kCreateStreamline, true, "Create Stream&line"},
+        {Line(0), View::kDisassemble, false, "D&isassemble"},
+    };
+    std::vector<UINT> chosen;
+    for (const TCase& c : cases)
+    {
+        m_host.ClearPopupMenus();
+        m_host.OnPopupMenu([](const std::vector<CMenuItemInfo>&) { return 0u; });
+        const CPoint at = LabelPoint(c.node);
+        ASSERT_TRUE(CHeadlessHost::RightDown(*m_view, at));
+        ASSERT_TRUE(CHeadlessHost::RightUp(*m_view, at));
+        ASSERT_EQ(m_host.GetPopupMenus().size(), 1u) << c.node->GetName().str();
+        EXPECT_EQ(m_view->NodeOf(m_view->GetTargetItem()), c.node);
+        const CMenuItemInfo* item = FindMenuItem(m_host.GetPopupMenus().back().items, c.id);
+        ASSERT_NE(item, nullptr) << c.id;
+        EXPECT_EQ(item->grayed, !c.enabled) << c.node->GetName().str() << " " << c.id;
+        EXPECT_EQ(item->text, c.text) << c.node->GetName().str() << " " << c.id;
+    }
+    // The component's appearance carries the check mark.
+    m_view->SetTargetItem(m_view->FindItem(Component(0)));
+    const std::vector<CMenuItemInfo> menu = m_view->BuildContextMenu();
+    const UINT mode = View::kAppearanceFirst + static_cast<UINT>(Component(0)->GetAppearance());
+    ASSERT_NE(FindMenuItem(menu, mode), nullptr);
+    EXPECT_TRUE(FindMenuItem(menu, mode)->checked);
+
+    // Below every item nothing is offered.
+    m_host.ClearPopupMenus();
+    CRect client;
+    m_view->GetClientRect(&client);
+    ASSERT_TRUE(CHeadlessHost::RightUp(*m_view, CPoint(5, client.bottom - 2)));
+    EXPECT_TRUE(m_host.GetPopupMenus().empty());
+}
+
+TEST_F(CObjectsManagerViewTest, AChosenCommandRunsInTheViewOrInTheMainWindow)
+{
+    std::vector<UINT> posted;
+    m_view->SetMainCommandPoster([&](UINT command) { posted.push_back(command); });
+    const CPoint at = LabelPoint(Component(0));
+    // Hide runs in the view: the component hides.
+    m_host.OnPopupMenu([](const std::vector<CMenuItemInfo>&) { return CObjectsManagerView::kHide; });
+    ASSERT_TRUE(CHeadlessHost::RightUp(*m_view, at));
+    EXPECT_TRUE(Component(0)->HasFlags(CObjManNode::kHidden));
+    EXPECT_TRUE(posted.empty());
+    // Find Object and Create Section are the main window's.
+    for (const UINT id : {CObjectsManagerView::kFindObject, CObjectsManagerView::kCreateSection})
+    {
+        m_host.OnPopupMenu([id](const std::vector<CMenuItemInfo>&) { return id; });
+        ASSERT_TRUE(CHeadlessHost::RightUp(*m_view, at));
+    }
+    EXPECT_EQ(posted, (std::vector<UINT>{CObjectsManagerView::kFindObject,
+                                         CObjectsManagerView::kCreateSection}));
+    // A streamline's properties are the main window's streamline options; a section's its
+    // section bar.
+    posted.clear();
+    for (CObjManNode* node : {Line(1), m_doc.GetSections()->GetChild(0)})
+    {
+        m_view->SetTargetItem(m_view->FindItem(node));
+        ASSERT_TRUE(m_view->RunCommand(CObjectsManagerView::kProperties));
+    }
+    EXPECT_EQ(posted, (std::vector<UINT>{CObjectsManagerView::kStreamlineProperties,
+                                         CObjectsManagerView::kSectionBar}));
+
+    // From the keyboard (Shift+F10) the menu is about the selected item, at its label.
+    m_doc.SetCurrentObject(Line(2));
+    m_host.ClearPopupMenus();
+    m_view->SetFocus();
+    m_host.SetMouseKeyFlags(MK_SHIFT);
+    ASSERT_TRUE(m_host.KeyDown(VK_F10));
+    m_host.SetMouseKeyFlags(0);
+    ASSERT_EQ(m_host.GetPopupMenus().size(), 1u);
+    EXPECT_EQ(m_view->NodeOf(m_view->GetTargetItem()), Line(2));
+    CPoint label = LabelPoint(Line(2));
+    m_view->ClientToScreen(&label);
+    EXPECT_EQ(m_host.GetPopupMenus().back().screen, label);
+}
+
+TEST_F(CObjectsManagerViewTest, CreateStreamlineGoesBesideTheTargetOrIntoItsGroup)
+{
+    CObjManGroup* root = m_doc.GetStreamlines();
+    auto group = std::make_unique<CObjManGroupStreamtrace>();
+    group->SetName("Group1");
+    auto* g1 = static_cast<CObjManGroup*>(root->InsertChild(std::move(group)));
+    m_doc.NotifyViews(nullptr, CPlot3DDoc::hintStreamlines);
+    struct TCase
+    {
+        CObjManNode* target;
+        CObjManGroup* into;
+    };
+    const TCase cases[] = {{Line(0), root}, {g1, g1}, {Component(0), root}, {nullptr, root}};
+    for (const TCase& c : cases)
+    {
+        const int before = c.into->GetChildCount();
+        m_view->SetTargetItem(c.target ? m_view->FindItem(c.target) : nullptr);
+        ASSERT_TRUE(m_view->RunCommand(CObjectsManagerView::kCreateStreamline));
+        EXPECT_EQ(c.into->GetChildCount(), before + 1) << (c.target ? c.target->GetName().str() : "none");
+        EXPECT_EQ(m_doc.GetCurrentObject(), c.into->GetChild(c.into->GetChildCount() - 1));
+    }
+}
+
+TEST_F(CObjectsManagerViewTest, KeysFindAndCloseAndALabelEditSetsTheProgramsKeysAside)
+{
+    std::vector<UINT> posted;
+    int closed = 0;
+    int focused = 0;
+    std::vector<bool> editing;
+    m_view->SetMainCommandPoster([&](UINT command) { posted.push_back(command); });
+    m_view->SetFrameCloser([&] { ++closed; });
+    m_view->SetFocusListener([&] { ++focused; });
+    m_view->SetLabelEditListener([&](bool on) { editing.push_back(on); });
+    m_doc.SetCurrentObject(Line(2));
+    // The keyboard comes to the view from elsewhere.
+    m_dlg.SetFocus();
+    m_view->SetFocus();
+    EXPECT_EQ(focused, 1);
+
+    // F alone is the tree's (a jump by letter); Ctrl+F finds objects.
+    ASSERT_TRUE(m_host.KeyDown('F'));
+    EXPECT_TRUE(posted.empty());
+    m_host.SetMouseKeyFlags(MK_CONTROL);
+    ASSERT_TRUE(m_host.KeyDown('F'));
+    m_host.SetMouseKeyFlags(0);
+    EXPECT_EQ(posted, std::vector<UINT>{CObjectsManagerView::kFindObject});
+
+    // A label edit, ended with a text or with Escape, sets the keys aside and gives them back;
+    // a refused one (a component) never takes them.
+    CWndPeer* peer = m_view->GetPeer();
+    const CString typed = "Mine";
+    for (const CString* text : {&typed, static_cast<const CString*>(nullptr)})
+    {
+        ASSERT_TRUE(m_view->EditLabel(m_view->FindItem(Line(2))));
+        EXPECT_TRUE(m_view->IsEditingLabel());
+        ASSERT_TRUE(peer->EndNodeLabelEdit(text));
+        EXPECT_FALSE(m_view->IsEditingLabel());
+    }
+    EXPECT_FALSE(m_view->EditLabel(m_view->FindItem(Component(0))));
+    EXPECT_EQ(editing, (std::vector<bool>{true, false, true, false}));
+    EXPECT_EQ(Line(2)->GetName(), "Mine");
+
+    // Escape closes the frame.
+    ASSERT_TRUE(m_host.KeyDown(VK_ESCAPE));
+    EXPECT_EQ(closed, 1);
+}
