@@ -30,6 +30,7 @@
 
 #include <wx/app.h>
 #include <wx/html/htmlwin.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 
 #include <cstdlib>
@@ -142,5 +143,86 @@ TEST_F(CObjectsManagerGuiTest, TreeSelectionHidingAndAMarkUp)
     ASSERT_EQ(doc->GetMarkUps()->GetChildCount(), 1);
     EXPECT_NE(view->FindItem(doc->GetMarkUps()->GetChild(0)), nullptr);
     SaveWholeScreen((std::filesystem::temp_directory_path() / "objman-markup.ppm").string());
+}
+} // namespace objects_manager_gui
+
+namespace objects_manager_gui
+{
+// The tree's context menu with the real pointer: a right click on the block's label pops up
+// the menu, whose mnemonic H hides the block; F2 on a mark-up edits its label, where the
+// program's letter keys reach the edit box; Escape in the tree closes the frame.
+TEST_F(CObjectsManagerGuiTest, ContextMenuLabelEditAndEscape)
+{
+    ASSERT_NO_FATAL_FAILURE(StartOn(BlockModel()));
+    CPlot3DDoc* doc = m_viewer->GetDocument();
+    ASSERT_TRUE(m_frame->GetFrame().CreateModelFrame());
+    Settle();
+    ASSERT_TRUE(m_frame->RunCommand(33062));
+    Settle();
+    quenvale::CWxFloatingFrame* manager = FrameOf(EFloatingFrameKind::ObjectsManager);
+    ASSERT_TRUE(manager);
+    CObjectsManagerView* view = manager->GetObjectsManagerView();
+    ASSERT_TRUE(view);
+    manager->SetSize(500, 300, 640, 420);
+    manager->Raise();
+    CObjManGroup* components = doc->GetComponentsRoot();
+    ASSERT_TRUE(components && components->GetChildCount() == 1);
+    CObjManNode* block = components->GetChild(0);
+    components->ModifyFlags(CObjManNode::kCollapsed, 0);
+    doc->NotifyViews(nullptr, CPlot3DDoc::hintObjectLook);
+    Settle();
+    ASSERT_NE(view->FindItem(block), nullptr);
+
+    // The menu shows while the pointer's button is up; H (its "&Hide") hides the block. The
+    // keys go in from a timer, as the menu runs its own loop.
+    wxUIActionSimulator input;
+    input.MouseMove(LabelOnScreen(*view, block, 8));
+    Settle();
+    bool shot = false;
+    wxTimer keys;
+    keys.Bind(wxEVT_TIMER,
+              [&](wxTimerEvent&)
+              {
+                  SaveWholeScreen(
+                      (std::filesystem::temp_directory_path() / "objman-menu.ppm").string());
+                  shot = true;
+                  wxUIActionSimulator().Char('h');
+              });
+    keys.StartOnce(700);
+    input.MouseClick(wxMOUSE_BTN_RIGHT);
+    for (int i = 0; i < 200 && !block->HasFlags(CObjManNode::kHidden); ++i)
+    {
+        wxYield();
+        wxMilliSleep(10);
+    }
+    EXPECT_TRUE(shot) << "the menu's loop ran";
+    EXPECT_TRUE(block->HasFlags(CObjManNode::kHidden));
+    EXPECT_EQ(view->NodeOf(view->GetTargetItem()), block);
+
+    // A mark-up renamed through its label: the letters the program takes elsewhere (B opens
+    // the objects manager, M the measure panel) go into the box.
+    CObjManLabel* label = doc->AddMarkUpLabel({20, 20}, CObjManLabel::kLine);
+    ASSERT_TRUE(label);
+    Settle();
+    doc->SetCurrentObject(label);
+    Settle();
+    view->SetFocus();
+    Settle();
+    input.Char(WXK_F2);
+    Settle();
+    EXPECT_TRUE(view->IsEditingLabel());
+    input.Text("bm");
+    input.Char(WXK_RETURN);
+    Settle();
+    EXPECT_EQ(label->GetName(), "bm");
+    EXPECT_FALSE(view->IsEditingLabel());
+    EXPECT_EQ(FrameOf(EFloatingFrameKind::ObjectsManager), manager);
+
+    // Escape in the tree closes the frame.
+    view->SetFocus();
+    Settle();
+    input.Char(WXK_ESCAPE);
+    Settle();
+    EXPECT_EQ(FrameOf(EFloatingFrameKind::ObjectsManager), nullptr);
 }
 } // namespace objects_manager_gui

@@ -1,8 +1,8 @@
 // Tests of the viewer's objects-manager tree on the headless window host over a plot file of
 // the shared writer with components, sections, streamlines, probes, mark-ups and a table:
 // selection both ways, ticks (a range ticks only what takes a tick), the icon's hide part,
-// renaming, Delete and Clear by kind, grouping streamlines, appearance, and which hints
-// rebuild the tree.
+// renaming, Delete and Clear by kind, grouping streamlines, appearance, which hints rebuild
+// the tree, the context menu's items and where a chosen command runs, and the keys.
 #include "viewer/views/objman/CObjectsManagerView.h"
 
 #include "viewer/document/CPlot3DDoc.h"
