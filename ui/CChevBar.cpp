@@ -99,7 +99,7 @@ void CChevBar::OnChevronPushed()
     ClientToScreen(&corner);
     if (!m_drop)
         m_drop = std::make_unique<CChevDrop>();
-    if (!m_drop->GetSafeHwnd() && !m_drop->CreateDrop(this))
+    if (!m_drop->GetSafeHwnd() && !m_drop->CreateDrop(m_dropParent ? m_dropParent : this))
         return;
     m_drop->ShowDrop(GetParent(), *m_bar, corner);
 }

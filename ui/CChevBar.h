@@ -39,6 +39,9 @@ public:
     ~CChevBar() override;
 
     BOOL CreateBar(CWnd* parent, const CRect& rect, UINT id);
+    /// The window the popup is made in (null: the bar): one large enough to show it, as the
+    /// popup is a child window.
+    void SetDropParent(CWnd* parent) { m_dropParent = parent; }
     /// Puts `band` into the bar as its only band with `style` and RBBS_USECHEVRON: minimum
     /// width 20, heights the strip's window height, ideal width the strip's window width.
     BOOL AddBar(CChevToolBar* band, DWORD style);
@@ -63,4 +66,5 @@ private:
     CChevToolBar* m_bar = nullptr;
     TBand m_band;
     std::unique_ptr<CChevDrop> m_drop;
+    CWnd* m_dropParent = nullptr;
 };

@@ -84,8 +84,9 @@ void CChevDrop::ShowDrop(CWnd* owner, CChevToolBar& band, CPoint screen)
         CentreOn(*control, m_inner->GetItemRect(m_inner->GetButtonCount() - 1));
         moved.push_back(control);
     }
-    // No separator ends the popup.
-    for (int i = m_inner->GetButtonCount() - 1; i >= 0 && m_inner->GetButton(i).separator; --i)
+    // No plain separator ends the popup (a control's place is no separator to the eye).
+    for (int i = m_inner->GetButtonCount() - 1;
+         i >= 0 && m_inner->GetButton(i).separator && m_inner->GetButton(i).command == 0; --i)
         (void)m_inner->DeleteButton(i);
 
     const int frame = GetSystemMetrics(SM_CXDLGFRAME);
@@ -136,7 +137,9 @@ void CChevDrop::HideDrop()
 BOOL CChevDrop::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     const LRESULT result = m_owner ? m_owner->SendMessage(WM_COMMAND, wParam, lParam) : 0;
-    HideDrop();
+    // A button, or a list's choice, ends the popup; a list opening or closing does not.
+    if (HIWORD(wParam) == 0 || HIWORD(wParam) == CBN_SELCHANGE)
+        HideDrop();
     return result != 0 ? TRUE : FALSE;
 }
 

@@ -98,6 +98,14 @@ int CChevToolBar::HitTest(CPoint point) const
     return -1;
 }
 
+BOOL CChevToolBar::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    CWnd* owner = m_owner ? m_owner : GetParent();
+    if (!owner || owner == this)
+        return FALSE;
+    return owner->SendMessage(WM_COMMAND, wParam, lParam) != 0 ? TRUE : FALSE;
+}
+
 void CChevToolBar::OnLButtonUp(UINT /*flags*/, CPoint point)
 {
     const int index = HitTest(point);

@@ -55,6 +55,8 @@ public:
     /// The button under a client point; -1 when none (separators are no buttons).
     int HitTest(CPoint point) const;
 
+    /// The notifications of its embedded controls go on to the owner window.
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void OnLButtonUp(UINT flags, CPoint point);
     void OnPaint();
 

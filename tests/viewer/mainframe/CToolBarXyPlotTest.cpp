@@ -1,6 +1,9 @@
 // Tests of the XY plot toolbar: its lists with and without plots, what it offers, the choices
-// it hands on (the same variable again changes nothing) and which controls fit the toolbar.
+// it hands on (the same variable again changes nothing) and which controls fit the toolbar;
+// its window: the strip's slots, the buttons' commands, the chevron's popup taking what a
+// narrow frame cuts off, and the lists following the document's hints.
 #include "viewer/mainframe/CToolBarXyPlot.h"
+#include "viewer/mainframe/CXyPlotToolBarWnd.h"
 
 #include "viewer/mainframe/IXyPlotBarSource.h"
 
@@ -11,6 +14,12 @@
 #include "viewer/reader/CPlotFileData.h"
 
 #include "viewer/fields/CSVarDescriptor.h"
+
+#include "platform/CStringTable.h"
+#include "platform/window/CDialog.h"
+#include "platform/window/CDialogTemplate.h"
+#include "platform/window/CHeadlessHost.h"
+#include "platform/window/WindowMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -136,6 +145,181 @@ TEST(CToolBarXyPlotTest, ControlsShowOnlyWhileTheyFitWhole)
     for (const auto& c : cases)
         EXPECT_EQ(CToolBarXyPlot::Fits(c.rect, client), c.fits)
             << c.rect.left << ".." << c.rect.right;
+}
+
+// ---- The toolbar's window: the strip in its chevron bar ---------------------------------
+
+constexpr UINT kXyFrameTemplate = 9312;
+
+class CXyPlotToolBarWndTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_host.Install();
+        SetCurrentStringTable("quenvale");
+        static const bool registered = []
+        {
+            CDialogTemplate::Register(CDialogTemplate::Parse(
+                R"({"id": 9312, "grid": {"columns": 1}, "controls": [
+                      {"id": 1400, "kind": "edit", "size": [50, 12]}]})",
+                "xy-frame"));
+            return true;
+        }();
+        (void)registered;
+        ASSERT_TRUE(m_frame.Create(kXyFrameTemplate));
+        m_frame.ShowWindow(SW_SHOW);
+        m_frame.MoveWindow(0, 0, 1200, 600);
+        m_plot = m_source.AddPlot("XY Plot1");
+        (void)m_source.AddPlot("XY Plot2");
+        m_source.m_current = m_plot;
+        m_source.m_variable = m_source.Scalar(0);
+        m_bar = std::make_unique<CXyPlotToolBarWnd>(m_source);
+        ASSERT_TRUE(m_bar->CreateBar(&m_frame, CRect(0, 0, 1100, 30), 1, &m_frame));
+        m_bar->SetCommandRunner([this](UINT id) { m_run.push_back(id); });
+    }
+    void TearDown() override
+    {
+        m_bar.reset();
+        m_frame.DestroyWindow();
+        m_host.Uninstall();
+    }
+    void Narrow(int width) { m_bar->MoveWindow(0, 0, width, m_bar->GetBarHeight()); }
+    bool Shown(UINT id)
+    {
+        CWnd& control = id == CToolBarXyPlot::kPlotCombo || id == CToolBarXyPlot::kVariableCombo
+                            ? static_cast<CWnd&>(m_bar->GetCombo(id))
+                            : static_cast<CWnd&>(m_bar->GetLabel(id));
+        return control.IsWindowVisible() != FALSE;
+    }
+
+    CHeadlessHost m_host;
+    CDialog m_frame{kXyFrameTemplate};
+    CXyPlotsOfOurOwn m_source;
+    CObjManNode* m_plot = nullptr;
+    std::unique_ptr<CXyPlotToolBarWnd> m_bar;
+    std::vector<UINT> m_run;
+};
+
+TEST_F(CXyPlotToolBarWndTest, TheStripHoldsTheCommandsWithTheListsOnTheirSlots)
+{
+    const std::vector<TChevButton> buttons = CXyPlotToolBarWnd::MakeButtons(50, 40);
+    ASSERT_EQ(buttons.size(), CToolBarXyPlot::GetButtons().size());
+    // The slots of the labels and lists are separators named by the controls.
+    const struct
+    {
+        std::size_t index;
+        TChevButton button;
+    } slots[] = {{23, {CToolBarXyPlot::kVariableLabel, true, 50}},
+                 {24, {CToolBarXyPlot::kVariableCombo, true, CXyPlotToolBarWnd::kComboWidth}},
+                 {26, {CToolBarXyPlot::kPlotLabel, true, 40}},
+                 {27, {CToolBarXyPlot::kPlotCombo, true, CXyPlotToolBarWnd::kComboWidth}},
+                 {0, {33099, false, 0}},
+                 {1, {0, true, 0}},
+                 {12, {33111, false, 0}}};
+    for (const auto& slot : slots)
+        EXPECT_EQ(buttons[slot.index], slot.button) << slot.index;
+
+    // Wide enough: no chevron, every list and label shown, the lists filled and selected.
+    EXPECT_FALSE(m_bar->GetChevBar().IsChevronShown());
+    for (const UINT id : {CToolBarXyPlot::kPlotCombo, CToolBarXyPlot::kVariableCombo,
+                          CToolBarXyPlot::kPlotLabel, CToolBarXyPlot::kVariableLabel})
+        EXPECT_TRUE(Shown(id)) << id;
+    CComboBox& plots = m_bar->GetCombo(CToolBarXyPlot::kPlotCombo);
+    ASSERT_EQ(plots.GetCount(), 2);
+    EXPECT_EQ(plots.GetCurSel(), 0);
+    EXPECT_EQ(m_bar->GetCombo(CToolBarXyPlot::kVariableCombo).GetCount(), 2);
+    CString text;
+    m_bar->GetLabel(CToolBarXyPlot::kPlotLabel).GetWindowText(text);
+    EXPECT_EQ(text, " XY Plot: ");
+
+    // A choice in a list on the strip reaches the model.
+    (void)plots.SetCurSel(1);
+    m_bar->GetStrip().SendMessage(WM_COMMAND,
+                                  MAKEWPARAM(CToolBarXyPlot::kPlotCombo, CBN_SELCHANGE),
+                                  reinterpret_cast<LPARAM>(plots.GetSafeHwnd()));
+    EXPECT_EQ(m_source.m_current, m_source.m_plots.GetChild(1));
+
+    // A button of the strip runs its command through the frame.
+    CChevToolBar& strip = m_bar->GetStrip();
+    const CRect options = strip.GetItemRect(strip.CommandToIndex(33111));
+    ASSERT_TRUE(CHeadlessHost::MouseUp(strip, options.CenterPoint()));
+    EXPECT_EQ(m_run, std::vector<UINT>{33111});
+}
+
+TEST_F(CXyPlotToolBarWndTest, ANarrowFrameMovesTheCutOffToolsAndListsIntoThePopup)
+{
+    // Cut inside the plot list: it hides on the strip; the variable list stays.
+    const int ideal = m_bar->GetStrip().GetIdealWidth();
+    Narrow(ideal - 40);
+    EXPECT_TRUE(m_bar->GetChevBar().IsChevronShown());
+    EXPECT_FALSE(Shown(CToolBarXyPlot::kPlotCombo));
+    EXPECT_TRUE(Shown(CToolBarXyPlot::kVariableCombo));
+
+    // Narrower: the popup takes the cut-off buttons and both lists, not the shown ones.
+    Narrow(300);
+    m_bar->GetChevBar().OnChevronPushed();
+    CChevDrop* drop = m_bar->GetChevBar().GetDrop();
+    ASSERT_NE(drop, nullptr);
+    ASSERT_TRUE(drop->IsWindowVisible());
+    EXPECT_EQ(drop->GetParent(), &m_frame) << "made where it can show";
+    CChevToolBar& inner = *drop->GetInnerBar();
+    CComboBox& plots = m_bar->GetCombo(CToolBarXyPlot::kPlotCombo);
+    EXPECT_EQ(plots.GetParent(), &inner);
+    EXPECT_GE(inner.CommandToIndex(CToolBarXyPlot::kPlotCombo), 0);
+    EXPECT_GE(inner.CommandToIndex(CToolBarXyPlot::kVariableCombo), 0);
+    EXPECT_LT(inner.CommandToIndex(33099), 0) << "the first button is shown on the strip";
+    EXPECT_GE(inner.CommandToIndex(33149), 0);
+    EXPECT_FALSE(inner.GetButton(0).separator && inner.GetButton(0).command == 0);
+
+    // A choice in the popup's plot list reaches the model and closes the popup, the list
+    // back on the strip.
+    (void)plots.SetCurSel(1);
+    plots.GetParent()->SendMessage(
+        WM_COMMAND, MAKEWPARAM(CToolBarXyPlot::kPlotCombo, CBN_SELCHANGE),
+        reinterpret_cast<LPARAM>(plots.GetSafeHwnd()));
+    EXPECT_EQ(m_source.m_current, m_source.m_plots.GetChild(1));
+    EXPECT_FALSE(drop->IsWindowVisible());
+    EXPECT_EQ(plots.GetParent(), &m_bar->GetStrip());
+
+    // A button of the popup runs its command and closes it.
+    m_bar->GetChevBar().OnChevronPushed();
+    ASSERT_TRUE(drop->IsWindowVisible());
+    CChevToolBar& again = *drop->GetInnerBar();
+    const CRect grid = again.GetItemRect(again.CommandToIndex(33147));
+    ASSERT_TRUE(CHeadlessHost::MouseUp(again, grid.CenterPoint()));
+    EXPECT_EQ(m_run, std::vector<UINT>{33147});
+    EXPECT_FALSE(drop->IsWindowVisible());
+
+    // Wide again: no chevron, all shown.
+    Narrow(ideal + 20);
+    EXPECT_FALSE(m_bar->GetChevBar().IsChevronShown());
+    EXPECT_TRUE(Shown(CToolBarXyPlot::kPlotCombo));
+}
+
+TEST_F(CXyPlotToolBarWndTest, TheListsFollowTheDocumentsHints)
+{
+    CComboBox& plots = m_bar->GetCombo(CToolBarXyPlot::kPlotCombo);
+    (void)m_source.AddPlot("XY Plot3");
+    struct TCase
+    {
+        std::uint32_t hint;
+        int count;
+    };
+    // A selection hint selects only; a plots or document hint lists the plots anew.
+    m_source.m_current = m_source.m_plots.GetChild(1);
+    const TCase cases[] = {{0x800000, 2}, {0x200000, 3}, {0x8000, 3}};
+    for (const TCase& c : cases)
+    {
+        m_bar->OnUpdate(nullptr, c.hint);
+        EXPECT_EQ(plots.GetCount(), c.count) << std::hex << c.hint;
+        EXPECT_EQ(plots.GetCurSel(), 1) << std::hex << c.hint;
+    }
+    // Without a current plot the variable list is off.
+    m_source.m_current = nullptr;
+    m_bar->OnUpdate(nullptr, 0x800000);
+    EXPECT_FALSE(m_bar->GetCombo(CToolBarXyPlot::kVariableCombo).IsWindowEnabled());
+    EXPECT_EQ(plots.GetCurSel(), -1);
 }
 
 } // namespace

@@ -1,0 +1,220 @@
+// CXyPlotToolBarWnd: the XY plot toolbar's windows, their places and their commands.
+#include "viewer/mainframe/CXyPlotToolBarWnd.h"
+
+#include "platform/CStringTable.h"
+#include "platform/window/CClientDC.h"
+#include "platform/window/WindowMessages.h"
+
+#include <algorithm>
+
+namespace
+{
+/// The toolbar's commands that give their places to the labels and lists.
+constexpr UINT kVariableLabelSlot = 33000;
+constexpr UINT kVariableComboSlot = 33001;
+constexpr UINT kPlotLabelSlot = 33002;
+constexpr UINT kPlotComboSlot = 33003;
+/// Room left around a label's text.
+constexpr int kLabelMargin = 2;
+} // namespace
+
+BEGIN_MESSAGE_MAP(CXyPlotToolBarWnd, CWnd)
+    ON_WM_SIZE()
+END_MESSAGE_MAP()
+
+CXyPlotToolBarWnd::CXyPlotToolBarWnd(IXyPlotBarSource& source) : m_model(source)
+{
+}
+
+CXyPlotToolBarWnd::~CXyPlotToolBarWnd()
+{
+    if (GetSafeHwnd())
+        DestroyWindow();
+}
+
+std::vector<TChevButton> CXyPlotToolBarWnd::MakeButtons(int variableLabelWidth, int plotLabelWidth)
+{
+    std::vector<TChevButton> buttons;
+    for (const UINT command : CToolBarXyPlot::GetButtons())
+    {
+        switch (command)
+        {
+        case 0:
+            buttons.push_back({0, true, 0});
+            break;
+        case kVariableLabelSlot:
+            buttons.push_back({CToolBarXyPlot::kVariableLabel, true, variableLabelWidth});
+            break;
+        case kVariableComboSlot:
+            buttons.push_back({CToolBarXyPlot::kVariableCombo, true, kComboWidth});
+            break;
+        case kPlotLabelSlot:
+            buttons.push_back({CToolBarXyPlot::kPlotLabel, true, plotLabelWidth});
+            break;
+        case kPlotComboSlot:
+            buttons.push_back({CToolBarXyPlot::kPlotCombo, true, kComboWidth});
+            break;
+        default:
+            buttons.push_back({command, false, 0});
+            break;
+        }
+    }
+    return buttons;
+}
+
+BOOL CXyPlotToolBarWnd::CreateBar(CWnd* parent, const CRect& rect, UINT id, CWnd* dropParent)
+{
+    if (!Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, rect, parent, id))
+        return FALSE;
+    if (!m_bar.CreateBar(this, CRect(0, 0, rect.Width(), kHeight), kBarId))
+        return FALSE;
+    m_bar.SetDropParent(dropParent);
+    // The strip first at its full width: the labels and lists are its children.
+    if (!m_strip.CreateBar(&m_bar, CRect(0, 0, 1, kHeight), kStripId))
+        return FALSE;
+    m_strip.SetOwner(this);
+    const CString variableText = LoadResString(kVariableLabelText);
+    const CString plotText = LoadResString(kPlotLabelText);
+    const DWORD labelStyle = WS_CHILD | WS_VISIBLE | SS_RIGHT | SS_CENTERIMAGE;
+    if (!m_variableLabel.CreateControl(EWndKind::Static, variableText, labelStyle,
+                                       CRect(0, 0, 1, 1), &m_strip,
+                                       static_cast<int>(CToolBarXyPlot::kVariableLabel)) ||
+        !m_plotLabel.CreateControl(EWndKind::Static, plotText, labelStyle, CRect(0, 0, 1, 1),
+                                   &m_strip, static_cast<int>(CToolBarXyPlot::kPlotLabel)))
+        return FALSE;
+    const DWORD comboStyle = WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWNLIST;
+    if (!m_variables.Create(comboStyle, CRect(0, 0, kComboWidth, kDropHeight), &m_strip,
+                            CToolBarXyPlot::kVariableCombo) ||
+        !m_plots.Create(comboStyle, CRect(0, 0, kComboWidth, kDropHeight), &m_strip,
+                        CToolBarXyPlot::kPlotCombo))
+        return FALSE;
+    // A label's slot is as wide as its text.
+    int variableWidth = 0;
+    int plotWidth = 0;
+    {
+        CClientDC dc(&m_variableLabel);
+        variableWidth = dc.GetTextExtent(variableText).cx + kLabelMargin;
+        plotWidth = dc.GetTextExtent(plotText).cx + kLabelMargin;
+    }
+    m_strip.SetButtons(MakeButtons(variableWidth, plotWidth));
+    CRect combo;
+    m_plots.GetWindowRect(&combo);
+    m_height = std::max(kHeight, combo.Height() + 2 * CChevToolBar::kBorder);
+    m_strip.SetButtonSize(CSize(m_strip.GetButtonSize().cx, m_height - 2 * CChevToolBar::kBorder));
+    m_strip.MoveWindow(0, 0, m_strip.GetIdealWidth(), m_height, TRUE);
+    m_bar.MoveWindow(0, 0, rect.Width(), m_height, TRUE);
+    PlaceControls();
+    if (!m_bar.AddBar(&m_strip, RBBS_NOGRIPPER))
+        return FALSE;
+    Refill();
+    ShowFittingControls();
+    return TRUE;
+}
+
+void CXyPlotToolBarWnd::PlaceControls()
+{
+    for (CWnd* control : {static_cast<CWnd*>(&m_variableLabel), static_cast<CWnd*>(&m_plotLabel),
+                          static_cast<CWnd*>(&m_variables), static_cast<CWnd*>(&m_plots)})
+    {
+        const int index = m_strip.CommandToIndex(static_cast<UINT>(control->GetDlgCtrlID()));
+        if (index < 0 || control->GetParent() != &m_strip)
+            continue;
+        const CRect slot = m_strip.GetItemRect(index);
+        CRect rect;
+        control->GetWindowRect(&rect);
+        const bool label = control == &m_variableLabel || control == &m_plotLabel;
+        const int height = label ? slot.Height() : rect.Height();
+        const int top = slot.top + (slot.Height() - height) / 2;
+        control->MoveWindow(slot.left, top, slot.Width(), label ? height : kDropHeight, TRUE);
+    }
+}
+
+void CXyPlotToolBarWnd::ShowFittingControls()
+{
+    if (!m_strip.GetSafeHwnd())
+        return;
+    CRect client;
+    m_strip.GetClientRect(&client);
+    for (CWnd* control : {static_cast<CWnd*>(&m_variableLabel), static_cast<CWnd*>(&m_plotLabel),
+                          static_cast<CWnd*>(&m_variables), static_cast<CWnd*>(&m_plots)})
+    {
+        // One that the chevron's popup holds now is the popup's.
+        if (control->GetParent() != &m_strip)
+            continue;
+        CRect rect;
+        control->GetWindowRect(&rect);
+        m_strip.ScreenToClient(&rect);
+        control->ShowWindow(CToolBarXyPlot::Fits(rect, client) ? SW_SHOW : SW_HIDE);
+    }
+}
+
+void CXyPlotToolBarWnd::Fill(CComboBox& combo, const CToolBarCombo& model)
+{
+    ++m_filling;
+    combo.ResetContent();
+    for (const TComboEntry& entry : model.GetEntries())
+        (void)combo.AddString(entry.text);
+    (void)combo.SetCurSel(model.GetCurSel());
+    (void)combo.EnableWindow(model.IsEnabled() ? TRUE : FALSE);
+    --m_filling;
+}
+
+void CXyPlotToolBarWnd::Refill()
+{
+    m_model.Refill();
+    if (!m_plots.GetSafeHwnd())
+        return;
+    Fill(m_variables, m_model.GetVariableCombo());
+    Fill(m_plots, m_model.GetPlotCombo());
+}
+
+void CXyPlotToolBarWnd::UpdateSelection()
+{
+    m_model.UpdateSelection();
+    if (!m_plots.GetSafeHwnd())
+        return;
+    ++m_filling;
+    for (CComboBox* combo : {&m_variables, &m_plots})
+    {
+        const CToolBarCombo& model = combo == &m_plots ? m_model.GetPlotCombo()
+                                                       : m_model.GetVariableCombo();
+        (void)combo->SetCurSel(model.GetCurSel());
+        (void)combo->EnableWindow(model.IsEnabled() ? TRUE : FALSE);
+    }
+    --m_filling;
+}
+
+void CXyPlotToolBarWnd::OnUpdate(IPlotUpdateReceiver* /*sender*/, std::uint32_t hint)
+{
+    if (hint & kRefillHints)
+        Refill();
+    else if (hint & kSelectionHints)
+        UpdateSelection();
+}
+
+BOOL CXyPlotToolBarWnd::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    const UINT id = LOWORD(wParam);
+    const UINT code = HIWORD(wParam);
+    if (id == CToolBarXyPlot::kPlotCombo || id == CToolBarXyPlot::kVariableCombo)
+    {
+        if (code == CBN_SELCHANGE && m_filling == 0)
+            m_model.OnChoose(id, GetCombo(id).GetCurSel());
+        return TRUE;
+    }
+    // A button of the strip or of the chevron's popup.
+    if (code == 0 && id != 0 && m_run)
+    {
+        m_run(id);
+        return TRUE;
+    }
+    return CWnd::OnCommand(wParam, lParam);
+}
+
+void CXyPlotToolBarWnd::OnSize(UINT /*type*/, int cx, int /*cy*/)
+{
+    if (!m_bar.GetSafeHwnd())
+        return;
+    m_bar.MoveWindow(0, 0, cx, m_height, TRUE);
+    ShowFittingControls();
+}
