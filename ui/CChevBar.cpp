@@ -101,7 +101,10 @@ void CChevBar::OnChevronPushed()
         m_drop = std::make_unique<CChevDrop>();
     if (!m_drop->GetSafeHwnd() && !m_drop->CreateDrop(m_dropParent ? m_dropParent : this))
         return;
+    m_drop->SetKeepInsideParent(m_dropParent != nullptr);
     m_drop->ShowDrop(GetParent(), *m_bar, corner);
+    if (m_dropListener && m_drop->IsWindowVisible())
+        m_dropListener(*m_drop);
 }
 
 void CChevBar::OnPaint()

@@ -9,6 +9,7 @@
 
 #include "platform/window/CWnd.h"
 
+#include <functional>
 #include <memory>
 
 /// Band styles of CChevBar::AddBar.
@@ -42,6 +43,12 @@ public:
     /// The window the popup is made in (null: the bar): one large enough to show it, as the
     /// popup is a child window.
     void SetDropParent(CWnd* parent) { m_dropParent = parent; }
+    /// Told each time the popup shows: a toolkit that stacks sibling windows by age may put it
+    /// above the windows it covers.
+    void SetDropListener(std::function<void(CChevDrop&)> listener)
+    {
+        m_dropListener = std::move(listener);
+    }
     /// Puts `band` into the bar as its only band with `style` and RBBS_USECHEVRON: minimum
     /// width 20, heights the strip's window height, ideal width the strip's window width.
     BOOL AddBar(CChevToolBar* band, DWORD style);
@@ -67,4 +74,5 @@ private:
     TBand m_band;
     std::unique_ptr<CChevDrop> m_drop;
     CWnd* m_dropParent = nullptr;
+    std::function<void(CChevDrop&)> m_dropListener;
 };

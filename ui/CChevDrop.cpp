@@ -4,6 +4,7 @@
 #include "platform/window/IWindowHost.h"
 #include "platform/window/WindowMessages.h"
 
+#include <algorithm>
 #include <vector>
 
 BEGIN_MESSAGE_MAP(CChevDrop, CWnd)
@@ -103,7 +104,16 @@ void CChevDrop::ShowDrop(CWnd* owner, CChevToolBar& band, CPoint screen)
         screen.y = screenHeight - height;
     CPoint place = screen;
     if (CWnd* parent = GetParent())
+    {
         parent->ScreenToClient(&place);
+        if (m_keepInsideParent)
+        {
+            CRect area;
+            parent->GetClientRect(&area);
+            place.x = std::max(area.left, std::min(place.x, area.right - width));
+            place.y = std::max(area.top, std::min(place.y, area.bottom - height));
+        }
+    }
     MoveWindow(place.x, place.y, width, height, TRUE);
     m_inner->MoveWindow(frame, frame, width - 2 * frame, height - 2 * frame, TRUE);
     ShowWindow(SW_SHOW);
@@ -159,8 +169,11 @@ void CChevDrop::OnKeyDown(UINT key, UINT /*repeat*/, UINT /*flags*/)
 
 void CChevDrop::OnKillFocus(CWnd* next)
 {
-    // The popup closes when the focus goes anywhere but into it.
+    // The popup closes when the focus goes anywhere but into it, or to the bar whose
+    // chevron's press opened it (a toolkit may focus the pressed window after the press).
     if (next == this || (next && IsChild(next)))
+        return;
+    if (next && m_band && (next == m_band || next == m_band->GetParent()))
         return;
     HideDrop();
 }

@@ -27,6 +27,10 @@ public:
     /// Puts the moved controls back on the band and hides the window.
     void HideDrop();
 
+    /// A child window shows only inside its parent: with this set, the popup is also moved
+    /// to lie inside its parent's client area.
+    void SetKeepInsideParent(bool keep) { m_keepInsideParent = keep; }
+
     CChevToolBar* GetInnerBar() const { return m_inner.get(); }
     CWnd* GetOwnerFrame() const { return m_owner; }
 
@@ -43,4 +47,5 @@ private:
     std::unique_ptr<CChevToolBar> m_inner;
     CWnd* m_owner = nullptr;
     CChevToolBar* m_band = nullptr;
+    bool m_keepInsideParent = false;
 };

@@ -69,6 +69,9 @@ CWxFloatingFrame::~CWxFloatingFrame()
     m_treePeer.reset();
     m_sceneView.reset();
     m_sectionView.reset();
+    if (m_xyToolBarDoc && m_xyToolBar)
+        m_xyToolBarDoc->RemoveView(m_xyToolBar.get());
+    m_xyToolBar.reset();
     if (m_xyTableView && m_xyTableView->GetSafeHwnd())
         m_xyTableView->DestroyWindow();
     m_xyTableView.reset();
@@ -136,6 +139,26 @@ CXyPlotViewPlot* CWxFloatingFrame::ShowXyPlotView(CPlot3DDoc& doc,
     if (!view->CreateView(&m_frameWnd, CRect(0, 0, std::max(size.x, 1), std::max(size.y, 1)), 1))
         return nullptr;
     m_xyPlotView = std::move(view);
+    // The toolbar over the graph: its chevron's popup is made in the frame's window, where
+    // it shows whole.
+    m_xyBarSource = std::make_unique<CPlotDocXyPlotBarSource>(doc, [this] { SetFocus(); });
+    auto bar = std::make_unique<CXyPlotToolBarWnd>(*m_xyBarSource);
+    if (bar->CreateBar(&m_frameWnd, CRect(0, 0, std::max(size.x, 1), CXyPlotToolBarWnd::kHeight),
+                       3, &m_frameWnd))
+    {
+        m_xyToolBar = std::move(bar);
+        // The popup comes above the graph and the table, which were made before it.
+        m_xyToolBar->GetChevBar().SetDropListener(
+            [](CChevDrop& drop)
+            {
+                if (wxWindow* window = CWxHost::WindowOf(drop.GetPeer()))
+                    window->Raise();
+            });
+        m_xyToolBar->SetCommandRunner([this](UINT id)
+                                      { CallAfter([this, id] { RunXyToolBarCommand(id); }); });
+        doc.AddView(m_xyToolBar.get());
+        m_xyToolBarDoc = &doc;
+    }
     auto table = std::make_unique<CXyPlotViewTable>(doc);
     if (table->CreateView(&m_frameWnd, CRect(0, 0, std::max(size.x, 1), 1), 2))
     {
@@ -158,11 +181,24 @@ CXyPlotViewPlot* CWxFloatingFrame::ShowXyPlotView(CPlot3DDoc& doc,
 void CWxFloatingFrame::PlaceXyPanes()
 {
     const wxSize size = GetClientSize();
-    const int graph = m_xyTableView ? size.y * 3 / 5 : size.y;
+    const int top = m_xyToolBar && m_xyToolBar->GetSafeHwnd() ? m_xyToolBar->GetBarHeight() : 0;
+    if (top > 0)
+        m_xyToolBar->MoveWindow(0, 0, std::max(size.x, 1), top);
+    const int below = std::max(size.y - top, 2);
+    const int graph = m_xyTableView ? below * 3 / 5 : below;
     if (m_xyPlotView && m_xyPlotView->GetSafeHwnd())
-        m_xyPlotView->MoveWindow(0, 0, size.x, std::max(graph, 1));
+        m_xyPlotView->MoveWindow(0, top, size.x, std::max(graph, 1));
     if (m_xyTableView && m_xyTableView->GetSafeHwnd())
-        m_xyTableView->MoveWindow(0, graph, size.x, std::max(size.y - graph, 1));
+        m_xyTableView->MoveWindow(0, top + graph, size.x, std::max(below - graph, 1));
+}
+
+void CWxFloatingFrame::RunXyToolBarCommand(UINT id)
+{
+    if (m_xyTableView && m_xyTableView->RunCommand(id))
+        return;
+    if (m_xyPlotView && m_xyPlotView->RunCommand(id))
+        return;
+    (void)m_main.RunCommand(id);
 }
 
 namespace

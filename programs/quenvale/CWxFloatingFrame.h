@@ -12,6 +12,8 @@
 #include "viewer/views/objman/CObjectsManagerView.h"
 #include "viewer/views/palette/CRangeView.h"
 
+#include "viewer/mainframe/CPlotDocXyPlotBarSource.h"
+#include "viewer/mainframe/CXyPlotToolBarWnd.h"
 #include "viewer/mainframe/IFloatingFrameWindow.h"
 
 #include "platform/window/CWnd.h"
@@ -51,6 +53,8 @@ public:
     CXyPlotViewPlot* GetXyPlotView() const { return m_xyPlotView.get(); }
     /// The samples' table under the XY graph; null before ShowXyPlotView.
     CXyPlotViewTable* GetXyTableView() const { return m_xyTableView.get(); }
+    /// The XY frame's toolbar over the graph; null before ShowXyPlotView.
+    CXyPlotToolBarWnd* GetXyToolBar() const { return m_xyToolBar.get(); }
     /// Puts the palette window's view over `doc` into the frame, filling its client area.
     CRangeView* ShowRangeView(CPlot3DDoc& doc, CUnitsTable& units, const CPaletteTable* palettes);
     CRangeView* GetRangeView() const { return m_rangeView.get(); }
@@ -81,8 +85,10 @@ public:
 private:
     /// The frame's own window, in which the layer's views live; false when it cannot be made.
     bool MakeFrameWindow();
-    /// Places the XY graph over the table.
+    /// Places the XY toolbar, the graph under it and the table under the graph.
     void PlaceXyPanes();
+    /// A command of the XY toolbar: the table's, the graph's, else the main frame's.
+    void RunXyToolBarCommand(UINT id);
     void OnActivate(wxActivateEvent& event);
     void OnPlaced(wxEvent& event);
     void OnIconize(wxIconizeEvent& event);
@@ -98,6 +104,10 @@ private:
     std::unique_ptr<CSectionViewWnd> m_sectionView;
     std::unique_ptr<CXyPlotViewPlot> m_xyPlotView;
     std::unique_ptr<CXyPlotViewTable> m_xyTableView;
+    std::unique_ptr<CPlotDocXyPlotBarSource> m_xyBarSource;
+    std::unique_ptr<CXyPlotToolBarWnd> m_xyToolBar;
+    /// The document the toolbar hears (it leaves it with the frame).
+    CPlot3DDoc* m_xyToolBarDoc = nullptr;
     std::unique_ptr<CRangeView> m_rangeView;
     /// The legend's and the slider's scale labels.
     CFont m_rangeLabelFont;

@@ -19,10 +19,12 @@
 #include "viewer/mainframe/CFloatingFrame.h"
 #include "viewer/mainframe/CPlotDocXyPlotBarSource.h"
 #include "viewer/mainframe/CToolBarXyPlot.h"
+#include "viewer/mainframe/CXyPlotToolBarWnd.h"
 
 #include "viewer/document/CPlot3DDoc.h"
 
 #include <wx/app.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 
 #include <cstdint>
@@ -292,4 +294,102 @@ TEST_F(CXyPlotGuiTest, TheTableShowsTheSamplesCopiesRowsAndMovesAPointByItsHeadi
         quenvale_gui::SaveWholeScreen(shot);
 }
 
+} // namespace
+
+namespace
+{
+// The XY frame's toolbar with the real pointer: its options button opens "XY-Plot Options";
+// a narrowed frame shows the chevron, whose popup holds the cut-off buttons, and the grid
+// button pressed there switches the graph's grid. The screen is saved for a look.
+/// Lets the toolkit lay out and draw.
+void Settle()
+{
+    for (int i = 0; i < 30; ++i)
+    {
+        wxYield();
+        wxMilliSleep(10);
+    }
+}
+
+TEST_F(CXyPlotGuiTest, TheToolbarOpensTheOptionsAndANarrowFrameShowsTheChevron)
+{
+    Start();
+    ASSERT_TRUE(m_viewer->OpenDocumentFile(Write(xyplot_test::LinearModel({1.0f, 2.0f})).c_str()));
+    CPlot3DDoc* doc = m_viewer->GetDocument();
+    ASSERT_TRUE(doc && doc->IsDataLoaded());
+    Run(kCreateXyPlot);
+    quenvale::CWxFloatingFrame* xyFrame = FindFrame(EFloatingFrameKind::XyPlot);
+    ASSERT_TRUE(xyFrame);
+    CXyPlotToolBarWnd* bar = xyFrame->GetXyToolBar();
+    ASSERT_TRUE(bar);
+    xyFrame->SetSize(100, 100, 1000, 520);
+    xyFrame->Raise();
+    Settle();
+    EXPECT_FALSE(bar->GetChevBar().IsChevronShown());
+    EXPECT_EQ(bar->GetCombo(CToolBarXyPlot::kPlotCombo).GetCount(), 1);
+    const auto onScreen = [](CWnd& window, const CRect& rect)
+    {
+        CPoint point = rect.CenterPoint();
+        window.ClientToScreen(&point);
+        return wxPoint(point.x, point.y);
+    };
+
+    // The options button: the dialog shows (the timer reads its title, then closes it).
+    wxString title;
+    wxTimer close;
+    close.Bind(wxEVT_TIMER,
+               [&](wxTimerEvent&)
+               {
+                   for (wxWindow* window : wxTopLevelWindows)
+                       if (window->IsShown() && window->GetLabel() == "XY-Plot Options")
+                       {
+                           title = window->GetLabel();
+                           quenvale_gui::SaveWholeScreen(
+                               (std::filesystem::temp_directory_path() / "xy-options.ppm")
+                                   .string());
+                       }
+                   wxUIActionSimulator().Char(WXK_ESCAPE);
+               });
+    close.StartOnce(1000);
+    CChevToolBar& strip = bar->GetStrip();
+    wxUIActionSimulator input;
+    input.MouseMove(onScreen(strip, strip.GetItemRect(strip.CommandToIndex(33111))));
+    input.MouseClick();
+    WaitFor([&] { return !title.empty(); }, 5);
+    EXPECT_EQ(title, "XY-Plot Options");
+    Settle();
+
+    // Narrowed: the chevron; its popup holds the grid button, which switches the grid. (The
+    // closed dialog gave the main frame the top: the XY frame comes up again.)
+    xyFrame->SetSize(100, 100, 330, 520);
+    xyFrame->Raise();
+    Settle();
+    ASSERT_TRUE(bar->GetChevBar().IsChevronShown());
+    input.MouseMove(onScreen(bar->GetChevBar(), bar->GetChevBar().GetChevronRect()));
+    input.MouseClick();
+    WaitFor([&] { return bar->GetChevBar().GetDrop() && bar->GetChevBar().GetDrop()->IsWindowVisible(); },
+            3);
+    CChevDrop* drop = bar->GetChevBar().GetDrop();
+    ASSERT_TRUE(drop && drop->IsWindowVisible());
+    Settle();
+    quenvale_gui::SaveWholeScreen((std::filesystem::temp_directory_path() / "xy-chevron.ppm").string());
+    CChevToolBar& inner = *drop->GetInnerBar();
+    const int grid = inner.CommandToIndex(33147);
+    ASSERT_GE(grid, 0);
+    bool enabled = false;
+    bool before = false;
+    ASSERT_TRUE(doc->GetXyPlotCommandState(33147, enabled, before));
+    input.MouseMove(onScreen(inner, inner.GetItemRect(grid)));
+    input.MouseClick();
+    bool after = before;
+    WaitFor(
+        [&]
+        {
+            (void)doc->GetXyPlotCommandState(33147, enabled, after);
+            return after != before;
+        },
+        3);
+    EXPECT_NE(after, before);
+    EXPECT_FALSE(drop->IsWindowVisible());
+}
 } // namespace

@@ -263,6 +263,17 @@ TEST_F(CXyPlotToolBarWndTest, ANarrowFrameMovesTheCutOffToolsAndListsIntoThePopu
     ASSERT_NE(drop, nullptr);
     ASSERT_TRUE(drop->IsWindowVisible());
     EXPECT_EQ(drop->GetParent(), &m_frame) << "made where it can show";
+    // Wider than what is right of the chevron: moved left to lie inside the frame.
+    m_frame.MoveWindow(0, 0, 500, 600);
+    m_bar->GetChevBar().OnChevronPushed();
+    CRect popup;
+    drop->GetWindowRect(&popup);
+    m_frame.ScreenToClient(&popup);
+    CRect area;
+    m_frame.GetClientRect(&area);
+    EXPECT_GE(popup.left, area.left);
+    EXPECT_TRUE(popup.right <= area.right || popup.left == area.left) << popup.right;
+    EXPECT_LT(popup.left, 300 - CChevBar::kChevronWidth) << "not under the chevron";
     CChevToolBar& inner = *drop->GetInnerBar();
     CComboBox& plots = m_bar->GetCombo(CToolBarXyPlot::kPlotCombo);
     EXPECT_EQ(plots.GetParent(), &inner);
