@@ -347,7 +347,8 @@ bool StoreArchiveReplacing(const std::string& target,
         ar.m_strFileName = target.c_str();
         store(ar);
         ar.Close();
-        file.Flush();
+        // The commit syncs the new file through its own descriptor: one flush to disk, not
+        // two.
         file.Close();
     }
     catch (const std::exception&)
