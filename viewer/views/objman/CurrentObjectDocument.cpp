@@ -13,9 +13,13 @@
 
 #include "viewer/fields/CDeviceParamTable.h"
 #include "viewer/fields/CDeviceParamValues.h"
+#include "viewer/fields/CGrid.h"
 #include "viewer/fields/CPlotSection.h"
 #include "viewer/fields/CPlotStreamtrace.h"
+#include "viewer/fields/CProbe.h"
 #include "viewer/fields/CSVarDescriptor.h"
+#include "viewer/fields/CScalarField.h"
+#include "viewer/fields/CScalarFieldContainer.h"
 #include "viewer/fields/RowTemplate.h"
 
 #include "foundation/CUnitsTable.h"
@@ -26,6 +30,7 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -50,6 +55,10 @@ constexpr TRowTemplate kSeparator{287, 287};
 constexpr TRowTemplate kColumns{288, 288};
 constexpr TRowTemplate kRows[3] = {{281, 281}, {282, 282}, {283, 283}};
 constexpr TRowTemplate kEnd{289, 289};
+// The probe's values: the block under its heading, a line with a unit, one without.
+constexpr TRowTemplate kProbeBlock{290, 290};
+constexpr TRowTemplate kProbeValue{298, 298};
+constexpr TRowTemplate kProbePlainValue{299, 299};
 constexpr TRowTemplate kSectionHeader{302, 302};
 constexpr TRowTemplate kSectionName{303, 303};
 constexpr TRowTemplate kSectionRule{300, 300};
@@ -264,6 +273,60 @@ CString StreamlineDocument(const CPlot3DDoc& doc, const CObjManStreamtrace& node
     return out;
 }
 
+/// The lines of a variable's value at a probe: with its unit (converted) or, without a
+/// quantity, its short name and the value as it is.
+CString ProbeValueLine(const CUnitsTable& units, const CVarBase& variable, double value)
+{
+    if (variable.m_unitKind < 0)
+        return FillRowTemplate(kProbePlainValue, true, {Rtf(variable.m_name), value});
+    return FillRowTemplate(kProbeValue, true,
+                           {Rtf(variable.m_title), RowUnitName(true, units, variable.m_unitKind),
+                            units.ToDisplay(variable.m_unitKind, value, false)});
+}
+
+/// T, p and the magnitude of V where the probe lies, under "Probe values"; empty outside the
+/// grid or without any of them.
+CString ProbeValues(const CPlot3DDoc& doc, const TPoint3D& position)
+{
+    const CGrid* root = doc.GetRootGrid();
+    const CScalarFieldContainer* fields = doc.GetCurrentFields();
+    if (!root || !fields)
+        return CString();
+    CGridLocation location;
+    location.Reset();
+    if (!root->LocatePoint(position, location, false))
+        return CString();
+    const CUnitsTable& units = doc.GetUnitsTable();
+    CString lines;
+    for (const char* name : {"T", "p"})
+    {
+        double value = 0.0;
+        if (const CSVarDescriptor* variable = doc.FindScalarVariable(name);
+            variable && fields->ValueAt(variable, location, value))
+            lines += ProbeValueLine(units, *variable, value);
+    }
+    if (const CVVarDescriptor* velocity = doc.FindVectorVariable("V"))
+    {
+        double square = 0.0;
+        bool whole = true;
+        for (int i = 0; i < 3 && whole; ++i)
+        {
+            const CScalarField* field = fields->FindVectorComponentField(velocity, i);
+            whole = field != nullptr;
+            if (whole)
+            {
+                const double component = field->ValueAt(location);
+                square += component * component;
+            }
+        }
+        if (whole)
+            lines += ProbeValueLine(units, *velocity, std::sqrt(square));
+    }
+    if (lines.IsEmpty())
+        return CString();
+    return FillRowTemplate(kProbeBlock, true, {CString("Probe values"), lines});
+}
+
 CString ProbeDocument(const CPlot3DDoc& doc, const CObjManProbe& node, COLORREF colour)
 {
     if (!node.GetProbe())
@@ -277,6 +340,7 @@ CString ProbeDocument(const CPlot3DDoc& doc, const CObjManProbe& node, COLORREF 
     out += FillRowTemplate(empty ? kDisabledName : kName, true, {Rtf(node.GetName())});
     out += FillRowTemplate(kType, true, {CString("Probe")});
     out += block;
+    out += ProbeValues(doc, node.GetProbe()->GetPosition());
     out += FillRowTemplate(kEnd, true, {});
     return out;
 }

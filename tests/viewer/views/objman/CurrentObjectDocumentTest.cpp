@@ -17,6 +17,7 @@
 #include "viewer/app/CStreamtraceSettings.h"
 #include "viewer/fields/CSVarDescriptor.h"
 #include "viewer/frame/CObjManComp.h"
+#include "viewer/frame/CObjManSection.h"
 #include "viewer/frame/CObjManStreamtrace.h"
 #include "viewer/frame/CObjManTable.h"
 #include "viewer/frame/ObjManRootGroups.h"
@@ -374,4 +375,35 @@ TEST_F(CCurrentObjectDocumentTest, EquipmentShowsItsFiguresBesideItsPartsValues)
     // A tile is neither rack nor CRAC: none of their figures.
     EXPECT_EQ(std::string(BuildObjectDocument(doc, tile, 0).GetString()).find("Heat Load"),
               std::string::npos);
+}
+
+TEST_F(CCurrentObjectDocumentTest, AProbeShowsItsOwnValues)
+{
+    ASSERT_NO_FATAL_FAILURE(Open(1));
+    struct TCase
+    {
+        TPoint3D at;
+        bool values;
+    };
+    // Inside the root grid, past its child: the fields there are i + 10 j + 100 k over the
+    // node indices (T from 1000, p from 2000, V's components from 3000, 4000 and 5000).
+    // Outside the domain nothing is located and no values are written.
+    const TCase cases[] = {{{0.75, 1.5, 2.5}, true}, {{5.0, 5.0, 5.0}, false}};
+    for (const TCase& c : cases)
+    {
+        CObjManProbe* probe = m_doc.CreateProbe(c.at, nullptr, false);
+        ASSERT_NE(probe, nullptr);
+        const std::string text = RtfToPlainText(RemoveLinkMarkers(
+                                                    BuildObjectDocument(m_doc, probe, 0)))
+                                     .str();
+        EXPECT_EQ(text.find("Probe values") != std::string::npos, c.values) << text;
+        if (!c.values)
+            continue;
+        EXPECT_NE(text.find("Temperature"), std::string::npos) << text;
+        EXPECT_NE(text.find("1266.5"), std::string::npos) << text;
+        EXPECT_NE(text.find("Pressure"), std::string::npos) << text;
+        EXPECT_NE(text.find("2266.5"), std::string::npos) << text;
+        // |V| = sqrt(3266.5^2 + 4266.5^2 + 5266.5^2).
+        EXPECT_NE(text.find("7523.9"), std::string::npos) << text;
+    }
 }
