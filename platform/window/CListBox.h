@@ -56,6 +56,10 @@ public:
 
     int GetTopIndex() const;
     int SetTopIndex(int nIndex);
+    /// The width in pixels the list scrolls across (0: the client width). The toolkit's list
+    /// scrolls across its widest row by itself; the width is kept for those who ask.
+    void SetHorizontalExtent(int cxExtent) { m_horizontalExtent = cxExtent < 0 ? 0 : cxExtent; }
+    int GetHorizontalExtent() const { return m_horizontalExtent; }
 
     // Owner drawing.
     bool IsOwnerDrawn() const { return (GetStyle() & LBS_OWNERDRAWVARIABLE) != 0; }
@@ -91,4 +95,5 @@ private:
 
     /// Heights of an owner-drawn list's items, in row order.
     std::vector<int> m_itemHeights;
+    int m_horizontalExtent = 0;
 };

@@ -5,7 +5,11 @@
 
 #include "viewer/frame/CObjManNode.h"
 
+#include "platform/paint/CGdiObject.h"
+#include "platform/window/CClientDC.h"
 #include "platform/window/CListBox.h"
+
+#include <algorithm>
 
 namespace objectpathlist
 {
@@ -55,7 +59,26 @@ bool AddChosenObjects(CPlot3DDoc& doc, CWnd* parent, CListBox& list)
         return false;
     for (const CObjManNode* node : dialog.GetResult())
         (void)AddUnique(list, node->GetPath());
+    WidenToWidestEntry(list);
     return true;
+}
+
+void WidenToWidestEntry(CListBox& list)
+{
+    constexpr int kMargin = 5;
+    if (!list.GetSafeHwnd())
+        return;
+    CClientDC dc(&list);
+    (void)dc.SelectStockObject(ANSI_VAR_FONT);
+    int widest = 0;
+    for (int i = 0; i < list.GetCount(); ++i)
+    {
+        CString text;
+        list.GetText(i, text);
+        widest = std::max(widest, static_cast<int>(dc.GetTextExtent(text).cx) + kMargin);
+    }
+    if (widest > list.GetHorizontalExtent())
+        list.SetHorizontalExtent(widest);
 }
 
 } // namespace objectpathlist

@@ -23,6 +23,10 @@ void RemoveSelected(CListBox& list);
 /// The entries' texts in list order.
 std::vector<CString> GetTexts(const CListBox& list);
 /// Runs "Select Object" (several objects) on the document and appends the tree paths of the
-/// chosen nodes to `list`; false when the user cancelled.
+/// chosen nodes to `list`, whose horizontal extent is widened to its widest entry; false when
+/// the user cancelled.
 bool AddChosenObjects(CPlot3DDoc& doc, CWnd* parent, CListBox& list);
+/// Widens the list's horizontal extent, when it is narrower, to its widest entry in the
+/// stock variable-pitch font plus 5 pixels.
+void WidenToWidestEntry(CListBox& list);
 } // namespace objectpathlist

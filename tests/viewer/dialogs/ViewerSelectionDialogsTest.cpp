@@ -22,6 +22,9 @@
 #include "platform/window/CHeadlessHost.h"
 #include "platform/window/CListBox.h"
 
+#include "platform/paint/CGdiObject.h"
+#include "platform/window/CClientDC.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -287,10 +290,24 @@ TEST_F(ViewerSelectionDialogsTest, AddTableEditsTheTableOnlyOnOk)
         {"the same component twice is listed once",
          [&](CDialog& d)
          {
+             auto* list = dynamic_cast<CListBox*>(d.GetDlgItem(CAddTableDlg::kObjects));
+             ASSERT_NE(list, nullptr);
              ChooseObjects({"Block-A", "Wall-1"});
              CHeadlessHost::Click(d, CAddTableDlg::kAddObjects);
+             // The list scrolls across its widest entry, 5 pixels to spare; it is widened
+             // only, never narrowed.
+             {
+                 CClientDC dc(list);
+                 (void)dc.SelectStockObject(ANSI_VAR_FONT);
+                 int widest = 0;
+                 for (const CString& path : {blockA, wall})
+                     widest = std::max(widest, static_cast<int>(dc.GetTextExtent(path).cx));
+                 EXPECT_EQ(list->GetHorizontalExtent(), widest + 5);
+             }
+             list->SetHorizontalExtent(5000);
              ChooseObjects({"Wall-1"});
              CHeadlessHost::Click(d, CAddTableDlg::kAddObjects);
+             EXPECT_EQ(list->GetHorizontalExtent(), 5000);
              CHeadlessHost::Type(d, CAddTableDlg::kName, "Mine");
              CHeadlessHost::Click(d, IDOK);
          },
