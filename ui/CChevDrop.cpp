@@ -45,6 +45,7 @@ void CChevDrop::ShowDrop(CWnd* owner, CChevToolBar& band, CPoint screen)
         return;
     m_inner->SetOwner(this);
     m_inner->SetButtonSize(band.GetButtonSize());
+    m_inner->CopyPictures(band);
     m_owner = owner;
     m_band = &band;
 

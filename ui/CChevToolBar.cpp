@@ -3,6 +3,7 @@
 
 #include "ui/Frame3D.h"
 
+#include "platform/paint/CBitmap.h"
 #include "platform/paint/CDC.h"
 #include "platform/paint/SysColor.h"
 #include "platform/window/CPaintDC.h"
@@ -98,6 +99,22 @@ int CChevToolBar::HitTest(CPoint point) const
     return -1;
 }
 
+void CChevToolBar::SetButtonPicture(UINT command, std::shared_ptr<const CBitmap> picture)
+{
+    if (picture)
+        m_pictures[command] = std::move(picture);
+    else
+        m_pictures.erase(command);
+    if (GetSafeHwnd())
+        Invalidate();
+}
+
+const CBitmap* CChevToolBar::GetButtonPicture(UINT command) const
+{
+    const auto found = m_pictures.find(command);
+    return found == m_pictures.end() ? nullptr : found->second.get();
+}
+
 BOOL CChevToolBar::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     CWnd* owner = m_owner ? m_owner : GetParent();
@@ -137,5 +154,12 @@ void CChevToolBar::OnPaint()
         CRect face = item;
         face.DeflateRect(1, 1);
         (void)DrawFrame3D(&dc, face, FRAME3D_RAISED, 1, nullptr);
+        if (const CBitmap* picture = GetButtonPicture(m_buttons[static_cast<size_t>(i)].command))
+        {
+            const int w = picture->GetWidth();
+            const int h = picture->GetHeight();
+            (void)dc.DrawImageStretched(face.left + (face.Width() - w) / 2,
+                                        face.top + (face.Height() - h) / 2, w, h, *picture, w, h);
+        }
     }
 }

@@ -8,7 +8,11 @@
 #include "platform/paint/GdiTypes.h"
 #include "platform/window/CWnd.h"
 
+#include <map>
+#include <memory>
 #include <vector>
+
+class CBitmap;
 
 /// One button of a strip: a command, or a separator of a width (then `command` names the
 /// embedded control that sits on it, 0 for none).
@@ -54,6 +58,11 @@ public:
     int GetIdealWidth() const;
     /// The button under a client point; -1 when none (separators are no buttons).
     int HitTest(CPoint point) const;
+    /// The picture the button of `command` shows centred on its face (null: a plain face).
+    void SetButtonPicture(UINT command, std::shared_ptr<const CBitmap> picture);
+    const CBitmap* GetButtonPicture(UINT command) const;
+    /// Shows the other strip's pictures too (the popup's strip those of the band).
+    void CopyPictures(const CChevToolBar& other) { m_pictures = other.m_pictures; }
 
     /// The notifications of its embedded controls go on to the owner window.
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
@@ -64,4 +73,5 @@ private:
     std::vector<TChevButton> m_buttons;
     CSize m_buttonSize{23, 22};
     CWnd* m_owner = nullptr;
+    std::map<UINT, std::shared_ptr<const CBitmap>> m_pictures;
 };

@@ -1,7 +1,11 @@
 // CXyPlotToolBarWnd: the XY plot toolbar's windows, their places and their commands.
 #include "viewer/mainframe/CXyPlotToolBarWnd.h"
 
+#include "ui/ResourceBitmaps.h"
+
 #include "platform/CStringTable.h"
+#include "platform/paint/CBitmap.h"
+#include "platform/paint/SysColor.h"
 #include "platform/window/CClientDC.h"
 #include "platform/window/WindowMessages.h"
 
@@ -104,6 +108,7 @@ BOOL CXyPlotToolBarWnd::CreateBar(CWnd* parent, const CRect& rect, UINT id, CWnd
     m_strip.MoveWindow(0, 0, m_strip.GetIdealWidth(), m_height, TRUE);
     m_bar.MoveWindow(0, 0, rect.Width(), m_height, TRUE);
     PlaceControls();
+    LoadPictures();
     if (!m_bar.AddBar(&m_strip, RBBS_NOGRIPPER))
         return FALSE;
     Refill();
@@ -126,6 +131,44 @@ void CXyPlotToolBarWnd::PlaceControls()
         const int height = label ? slot.Height() : rect.Height();
         const int top = slot.top + (slot.Height() - height) / 2;
         control->MoveWindow(slot.left, top, slot.Width(), label ? height : kDropHeight, TRUE);
+    }
+}
+
+void CXyPlotToolBarWnd::LoadPictures()
+{
+    TRgbPicture strip;
+    if (!LoadResourcePicture(kButtonsBitmap, strip) || strip.height != kPictureSize)
+        return;
+    // The clear pixels take the face's colour.
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    const std::uint32_t faceRgb = (static_cast<std::uint32_t>(GetRValue(face)) << 16) |
+                                  (static_cast<std::uint32_t>(GetGValue(face)) << 8) |
+                                  GetBValue(face);
+    int frame = 0;
+    for (const TChevButton& button : m_strip.GetButtons())
+    {
+        if (button.separator)
+            continue;
+        if ((frame + 1) * kPictureSize > strip.width)
+            break;
+        auto picture = std::make_shared<CBitmap>();
+        if (!picture->CreateCompatibleBitmap(nullptr, kPictureSize, kPictureSize))
+            return;
+        std::vector<std::uint32_t> row(kPictureSize);
+        for (int y = 0; y < kPictureSize; ++y)
+        {
+            for (int x = 0; x < kPictureSize; ++x)
+            {
+                const std::uint32_t rgb =
+                    strip.pixels[static_cast<std::size_t>(y) * strip.width +
+                                 static_cast<std::size_t>(frame * kPictureSize + x)] &
+                    0xFFFFFFu;
+                row[static_cast<std::size_t>(x)] = rgb == 0xFF00FFu ? faceRgb : rgb;
+            }
+            picture->WriteRowRgb(y, row.data(), nullptr);
+        }
+        m_strip.SetButtonPicture(button.command, std::move(picture));
+        ++frame;
     }
 }
 

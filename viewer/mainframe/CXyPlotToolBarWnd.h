@@ -35,6 +35,10 @@ public:
     // The labels' texts.
     static constexpr UINT kPlotLabelText = 265;
     static constexpr UINT kVariableLabelText = 266;
+    /// The buttons' pictures: a strip of 16-pixel frames in the order of the commands, its
+    /// clear pixels magenta.
+    static constexpr UINT kButtonsBitmap = 174;
+    static constexpr int kPictureSize = 16;
     /// The hints that refill the lists, and those that only select in them.
     static constexpr std::uint32_t kRefillHints = 0x208000;
     static constexpr std::uint32_t kSelectionHints = 0xC00000;
@@ -76,6 +80,8 @@ public:
 private:
     /// The lists' and labels' places: centred on their slots of the strip.
     void PlaceControls();
+    /// Gives the strip's buttons their pictures, when the strip of them is there.
+    void LoadPictures();
     void Fill(CComboBox& combo, const CToolBarCombo& model);
 
     CToolBarXyPlot m_model;

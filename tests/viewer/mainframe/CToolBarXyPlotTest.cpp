@@ -15,7 +15,11 @@
 
 #include "viewer/fields/CSVarDescriptor.h"
 
+#include "ui/ResourceBitmaps.h"
+
 #include "platform/CStringTable.h"
+#include "platform/paint/CBitmap.h"
+#include "platform/paint/SysColor.h"
 #include "platform/window/CDialog.h"
 #include "platform/window/CDialogTemplate.h"
 #include "platform/window/CHeadlessHost.h"
@@ -151,6 +155,20 @@ TEST(CToolBarXyPlotTest, ControlsShowOnlyWhileTheyFitWhole)
 
 constexpr UINT kXyFrameTemplate = 9312;
 
+/// The frame the toolbar lives in: a dialog of one field.
+void RegisterXyFrameTemplate()
+{
+    static const bool registered = []
+    {
+        CDialogTemplate::Register(CDialogTemplate::Parse(
+            R"({"id": 9312, "grid": {"columns": 1}, "controls": [
+                  {"id": 1400, "kind": "edit", "size": [50, 12]}]})",
+            "xy-frame"));
+        return true;
+    }();
+    (void)registered;
+}
+
 class CXyPlotToolBarWndTest : public ::testing::Test
 {
 protected:
@@ -158,15 +176,7 @@ protected:
     {
         m_host.Install();
         SetCurrentStringTable("quenvale");
-        static const bool registered = []
-        {
-            CDialogTemplate::Register(CDialogTemplate::Parse(
-                R"({"id": 9312, "grid": {"columns": 1}, "controls": [
-                      {"id": 1400, "kind": "edit", "size": [50, 12]}]})",
-                "xy-frame"));
-            return true;
-        }();
-        (void)registered;
+        RegisterXyFrameTemplate();
         ASSERT_TRUE(m_frame.Create(kXyFrameTemplate));
         m_frame.ShowWindow(SW_SHOW);
         m_frame.MoveWindow(0, 0, 1200, 600);
@@ -306,6 +316,62 @@ TEST_F(CXyPlotToolBarWndTest, ANarrowFrameMovesTheCutOffToolsAndListsIntoThePopu
     Narrow(ideal + 20);
     EXPECT_FALSE(m_bar->GetChevBar().IsChevronShown());
     EXPECT_TRUE(Shown(CToolBarXyPlot::kPlotCombo));
+}
+
+TEST(CXyPlotToolBarPicturesTest, EachButtonTakesItsFrameOfTheStripOnTheFacesColour)
+{
+    CHeadlessHost host;
+    host.Install();
+    // A strip of 16 frames, frame n grey n * 10 with its top left pixel clear (magenta).
+    const int frames = 16;
+    CBitmap strip;
+    ASSERT_TRUE(strip.CreateCompatibleBitmap(nullptr, frames * 16, 16));
+    for (int y = 0; y < 16; ++y)
+    {
+        std::vector<std::uint32_t> row(static_cast<std::size_t>(frames) * 16);
+        for (int x = 0; x < frames * 16; ++x)
+        {
+            const std::uint32_t grey = static_cast<std::uint32_t>(x / 16 * 10);
+            row[static_cast<std::size_t>(x)] =
+                x % 16 == 0 && y == 0 ? 0xFF00FFu : (grey << 16) | (grey << 8) | grey;
+        }
+        strip.WriteRowRgb(y, row.data(), nullptr);
+    }
+    AddResourceBitmap(CXyPlotToolBarWnd::kButtonsBitmap, strip);
+    RegisterXyFrameTemplate();
+    CDialog frame(kXyFrameTemplate);
+    ASSERT_TRUE(frame.Create(kXyFrameTemplate));
+    CXyPlotsOfOurOwn source;
+    {
+        CXyPlotToolBarWnd bar(source);
+        ASSERT_TRUE(bar.CreateBar(&frame, CRect(0, 0, 300, 30), 1, &frame));
+        const COLORREF face = GetSysColor(COLOR_BTNFACE);
+        const std::uint32_t faceRgb = (std::uint32_t{GetRValue(face)} << 16) |
+                                      (std::uint32_t{GetGValue(face)} << 8) | GetBValue(face);
+        // The commands in the strip's order: the first, one in the middle, the last.
+        const struct
+        {
+            UINT command;
+            std::uint32_t grey;
+        } cases[] = {{33099, 0}, {33111, 8 * 10}, {33149, 15 * 10}};
+        std::vector<std::uint32_t> row(16);
+        for (const auto& c : cases)
+        {
+            const CBitmap* picture = bar.GetStrip().GetButtonPicture(c.command);
+            ASSERT_NE(picture, nullptr) << c.command;
+            picture->ReadRowRgb(0, row.data());
+            EXPECT_EQ(row[0] & 0xFFFFFFu, faceRgb) << c.command;
+            EXPECT_EQ(row[1] & 0xFFFFFFu, (c.grey << 16) | (c.grey << 8) | c.grey) << c.command;
+        }
+        // The popup's strip shows the same pictures.
+        bar.GetChevBar().OnChevronPushed();
+        ASSERT_NE(bar.GetChevBar().GetDrop(), nullptr);
+        EXPECT_EQ(bar.GetChevBar().GetDrop()->GetInnerBar()->GetButtonPicture(33149),
+                  bar.GetStrip().GetButtonPicture(33149));
+    }
+    AddResourceBitmap(CXyPlotToolBarWnd::kButtonsBitmap, CBitmap());
+    frame.DestroyWindow();
+    host.Uninstall();
 }
 
 TEST_F(CXyPlotToolBarWndTest, TheListsFollowTheDocumentsHints)
