@@ -22,6 +22,7 @@
 #include "viewer/frame/CObjManComp.h"
 #include "viewer/frame/CObjManLabel.h"
 #include "viewer/frame/CObjManNode.h"
+#include "viewer/frame/CObjManTable.h"
 #include "viewer/frame/ObjManRootGroups.h"
 
 #include "platform/CStringTable.h"
@@ -198,6 +199,50 @@ TEST_F(CObjectsManagerGuiTest, ContextMenuLabelEditAndEscape)
     EXPECT_TRUE(shot) << "the menu's loop ran";
     EXPECT_TRUE(block->HasFlags(CObjManNode::kHidden));
     EXPECT_EQ(view->NodeOf(view->GetTargetItem()), block);
+
+    // "Results Table/New Table..." (B, then N) opens "Create Results Table" on a table of
+    // the block; its OK (Enter) puts the table into "Tables".
+    ASSERT_EQ(doc->GetTables()->GetChildCount(), 0);
+    wxString dialogTitle;
+    wxTimer menuKeys;
+    menuKeys.Bind(wxEVT_TIMER,
+                  [&](wxTimerEvent&)
+                  {
+                      wxUIActionSimulator keys;
+                      keys.Char('b');
+                      wxMilliSleep(200);
+                      keys.Char('n');
+                  });
+    wxTimer dialogKeys;
+    dialogKeys.Bind(wxEVT_TIMER,
+                    [&](wxTimerEvent&)
+                    {
+                        for (wxWindow* window : wxTopLevelWindows)
+                            if (window->IsShown() && window->GetLabel() == "Create Results Table")
+                            {
+                                dialogTitle = window->GetLabel();
+                                SaveWholeScreen((std::filesystem::temp_directory_path() /
+                                                 "objman-new-table.ppm")
+                                                    .string());
+                                window->Raise();
+                            }
+                        wxUIActionSimulator().Char(WXK_RETURN);
+                    });
+    menuKeys.StartOnce(700);
+    dialogKeys.StartOnce(2000);
+    input.MouseMove(LabelOnScreen(*view, block, 8));
+    input.MouseClick(wxMOUSE_BTN_RIGHT);
+    for (int i = 0; i < 400 && doc->GetTables()->GetChildCount() == 0; ++i)
+    {
+        wxYield();
+        wxMilliSleep(10);
+    }
+    EXPECT_EQ(dialogTitle, "Create Results Table");
+    ASSERT_EQ(doc->GetTables()->GetChildCount(), 1);
+    auto* table = dynamic_cast<CObjManTable*>(doc->GetTables()->GetChild(0));
+    ASSERT_TRUE(table);
+    ASSERT_EQ(table->GetObjectPathCount(), 1);
+    EXPECT_EQ(table->GetObjectPath(0), block->GetPath());
 
     // A mark-up renamed through its label: the letters the program takes elsewhere (B opens
     // the objects manager, M the measure panel) go into the box.

@@ -30,7 +30,9 @@
 
 #include <unistd.h>
 
+#include <cctype>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -463,6 +465,27 @@ TEST_F(CObjectsManagerViewTest, TheContextMenuOffersWhatTheTargetTakes)
     const UINT mode = View::kAppearanceFirst + static_cast<UINT>(Component(0)->GetAppearance());
     ASSERT_NE(FindMenuItem(menu, mode), nullptr);
     EXPECT_TRUE(FindMenuItem(menu, mode)->checked);
+
+    // Within each level of the menu the access keys differ (a key two items share only
+    // moves between them).
+    const std::function<void(const std::vector<CMenuItemInfo>&)> expectDistinctKeys =
+        [&](const std::vector<CMenuItemInfo>& items)
+    {
+        std::string keys;
+        for (const CMenuItemInfo& item : items)
+        {
+            const std::string text = item.text.str();
+            const std::size_t amp = text.find('&');
+            if (amp != std::string::npos && amp + 1 < text.size())
+            {
+                const char key = static_cast<char>(std::tolower(text[amp + 1]));
+                EXPECT_EQ(keys.find(key), std::string::npos) << text;
+                keys += key;
+            }
+            expectDistinctKeys(item.subItems);
+        }
+    };
+    expectDistinctKeys(menu);
 
     // Below every item nothing is offered.
     m_host.ClearPopupMenus();
