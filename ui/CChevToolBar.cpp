@@ -99,20 +99,29 @@ int CChevToolBar::HitTest(CPoint point) const
     return -1;
 }
 
-void CChevToolBar::SetButtonPicture(UINT command, std::shared_ptr<const CBitmap> picture)
+void CChevToolBar::SetButtonPicture(UINT command, std::shared_ptr<const CBitmap> picture,
+                                    std::shared_ptr<const CBitmap> disabled)
 {
     if (picture)
-        m_pictures[command] = std::move(picture);
+        m_pictures[command] = {std::move(picture), std::move(disabled)};
     else
         m_pictures.erase(command);
     if (GetSafeHwnd())
         Invalidate();
 }
 
-const CBitmap* CChevToolBar::GetButtonPicture(UINT command) const
+const CBitmap* CChevToolBar::GetButtonPicture(UINT command, bool disabled) const
 {
     const auto found = m_pictures.find(command);
-    return found == m_pictures.end() ? nullptr : found->second.get();
+    if (found == m_pictures.end())
+        return nullptr;
+    return disabled && found->second.disabled ? found->second.disabled.get()
+                                              : found->second.normal.get();
+}
+
+TChevButtonState CChevToolBar::GetButtonState(UINT command) const
+{
+    return m_stateQuery ? m_stateQuery(command) : TChevButtonState{};
 }
 
 BOOL CChevToolBar::OnCommand(WPARAM wParam, LPARAM lParam)
@@ -127,9 +136,11 @@ void CChevToolBar::OnLButtonUp(UINT /*flags*/, CPoint point)
 {
     const int index = HitTest(point);
     CWnd* owner = m_owner ? m_owner : GetParent();
-    if (index >= 0 && owner)
-        owner->SendMessage(WM_COMMAND, m_buttons[static_cast<size_t>(index)].command,
-                           reinterpret_cast<LPARAM>(GetSafeHwnd()));
+    if (index < 0 || !owner)
+        return;
+    const UINT command = m_buttons[static_cast<size_t>(index)].command;
+    if (GetButtonState(command).enabled)
+        owner->SendMessage(WM_COMMAND, command, reinterpret_cast<LPARAM>(GetSafeHwnd()));
 }
 
 void CChevToolBar::OnPaint()
@@ -153,8 +164,10 @@ void CChevToolBar::OnPaint()
         }
         CRect face = item;
         face.DeflateRect(1, 1);
-        (void)DrawFrame3D(&dc, face, FRAME3D_RAISED, 1, nullptr);
-        if (const CBitmap* picture = GetButtonPicture(m_buttons[static_cast<size_t>(i)].command))
+        const UINT command = m_buttons[static_cast<size_t>(i)].command;
+        const TChevButtonState state = GetButtonState(command);
+        (void)DrawFrame3D(&dc, face, state.checked ? FRAME3D_SUNKEN : FRAME3D_RAISED, 1, nullptr);
+        if (const CBitmap* picture = GetButtonPicture(command, !state.enabled))
         {
             const int w = picture->GetWidth();
             const int h = picture->GetHeight();

@@ -8,6 +8,7 @@
 #include "platform/paint/GdiTypes.h"
 #include "platform/window/CWnd.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -23,6 +24,14 @@ struct TChevButton
     int width = 0;
 
     bool operator==(const TChevButton&) const = default;
+};
+
+/// What a button shows of its command's state.
+struct TChevButtonState
+{
+    bool enabled = true;
+    /// Shown pressed in.
+    bool checked = false;
 };
 
 class CChevToolBar : public CWnd
@@ -58,11 +67,21 @@ public:
     int GetIdealWidth() const;
     /// The button under a client point; -1 when none (separators are no buttons).
     int HitTest(CPoint point) const;
-    /// The picture the button of `command` shows centred on its face (null: a plain face).
-    void SetButtonPicture(UINT command, std::shared_ptr<const CBitmap> picture);
-    const CBitmap* GetButtonPicture(UINT command) const;
-    /// Shows the other strip's pictures too (the popup's strip those of the band).
-    void CopyPictures(const CChevToolBar& other) { m_pictures = other.m_pictures; }
+    /// The pictures the button of `command` shows centred on its face, the second while the
+    /// button is disabled (null: a plain face; no second picture: the first).
+    void SetButtonPicture(UINT command, std::shared_ptr<const CBitmap> picture,
+                          std::shared_ptr<const CBitmap> disabled = nullptr);
+    const CBitmap* GetButtonPicture(UINT command, bool disabled = false) const;
+    /// How the buttons learn their commands' states when they are painted (unset: enabled,
+    /// not pressed). A disabled button sends nothing.
+    void SetStateQuery(std::function<TChevButtonState(UINT)> query) { m_stateQuery = std::move(query); }
+    TChevButtonState GetButtonState(UINT command) const;
+    /// Shows the other strip's pictures and states too (the popup's strip those of the band).
+    void CopyPictures(const CChevToolBar& other)
+    {
+        m_pictures = other.m_pictures;
+        m_stateQuery = other.m_stateQuery;
+    }
 
     /// The notifications of its embedded controls go on to the owner window.
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
@@ -73,5 +92,11 @@ private:
     std::vector<TChevButton> m_buttons;
     CSize m_buttonSize{23, 22};
     CWnd* m_owner = nullptr;
-    std::map<UINT, std::shared_ptr<const CBitmap>> m_pictures;
+    struct TPictures
+    {
+        std::shared_ptr<const CBitmap> normal;
+        std::shared_ptr<const CBitmap> disabled;
+    };
+    std::map<UINT, TPictures> m_pictures;
+    std::function<TChevButtonState(UINT)> m_stateQuery;
 };

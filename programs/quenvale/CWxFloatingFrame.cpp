@@ -159,6 +159,7 @@ CXyPlotViewPlot* CWxFloatingFrame::ShowXyPlotView(CPlot3DDoc& doc,
             });
         m_xyToolBar->SetCommandRunner([this](UINT id)
                                       { CallAfter([this, id] { RunXyToolBarCommand(id); }); });
+        m_xyToolBar->SetStateQuery([this, &doc](UINT id) { return XyToolBarState(doc, id); });
         doc.AddView(m_xyToolBar.get());
         m_xyToolBarDoc = &doc;
     }
@@ -197,11 +198,23 @@ void CWxFloatingFrame::PlaceXyPanes()
 
 void CWxFloatingFrame::RunXyToolBarCommand(UINT id)
 {
-    if (m_xyTableView && m_xyTableView->RunCommand(id))
-        return;
-    if (m_xyPlotView && m_xyPlotView->RunCommand(id))
-        return;
-    (void)m_main.RunCommand(id);
+    if (!(m_xyTableView && m_xyTableView->RunCommand(id)) &&
+        !(m_xyPlotView && m_xyPlotView->RunCommand(id)))
+        (void)m_main.RunCommand(id);
+    // A mode or a switch may have changed.
+    if (m_xyToolBar && m_xyToolBar->GetStrip().GetSafeHwnd())
+        m_xyToolBar->GetStrip().Invalidate();
+}
+
+TChevButtonState CWxFloatingFrame::XyToolBarState(const CPlot3DDoc& doc, UINT id) const
+{
+    bool enabled = false;
+    bool checked = false;
+    if ((m_xyTableView && m_xyTableView->GetCommandState(id, enabled, checked)) ||
+        (m_xyPlotView && m_xyPlotView->GetCommandState(id, enabled, checked)) ||
+        doc.GetXyPlotCommandState(id, enabled, checked))
+        return {enabled, checked};
+    return {};
 }
 
 namespace

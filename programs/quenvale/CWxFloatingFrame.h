@@ -89,6 +89,8 @@ private:
     void PlaceXyPanes();
     /// A command of the XY toolbar: the table's, the graph's, else the main frame's.
     void RunXyToolBarCommand(UINT id);
+    /// Its state from the same places (enabled and not pressed when none knows it).
+    TChevButtonState XyToolBarState(const CPlot3DDoc& doc, UINT id) const;
     void OnActivate(wxActivateEvent& event);
     void OnPlaced(wxEvent& event);
     void OnIconize(wxIconizeEvent& event);

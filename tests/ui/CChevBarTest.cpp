@@ -5,6 +5,7 @@
 // screen.
 #include "ui/CChevBar.h"
 
+#include "platform/paint/CBitmap.h"
 #include "platform/window/CComboBox.h"
 #include "platform/window/CDialog.h"
 #include "platform/window/CDialogTemplate.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 namespace
@@ -255,4 +257,41 @@ TEST_F(CChevBarTest, APopupNearTheScreensCornerStaysOnTheScreen)
         EXPECT_EQ(rect.Height(), last.bottom + 2 * CChevToolBar::kBorder + 2 * frame);
         drop.HideDrop();
     }
+}
+
+// A disabled button sends nothing, in the band as in the popup, which asks the band's states;
+// a disabled button shows its second picture when it has one.
+TEST_F(CChevBarTest, ADisabledButtonSendsNothingAndShowsItsDisabledPicture)
+{
+    m_strip.SetOwner(&m_frame);
+    m_strip.SetStateQuery([](UINT command) { return TChevButtonState{command != 101, command == 102}; });
+    for (const UINT command : {100u, 101u})
+    {
+        const CRect item = m_strip.GetItemRect(m_strip.CommandToIndex(command));
+        ASSERT_TRUE(CHeadlessHost::MouseUp(m_strip, item.CenterPoint()));
+    }
+    EXPECT_EQ(m_frame.m_commands, std::vector<UINT>{100});
+    EXPECT_TRUE(m_strip.GetButtonState(102).checked);
+
+    Narrow(60);
+    m_bar.OnChevronPushed();
+    CChevToolBar& inner = *m_bar.GetDrop()->GetInnerBar();
+    m_frame.m_commands.clear();
+    const CRect disabled = inner.GetItemRect(inner.CommandToIndex(101));
+    ASSERT_TRUE(CHeadlessHost::MouseUp(inner, disabled.CenterPoint()));
+    EXPECT_TRUE(m_frame.m_commands.empty());
+
+    auto normal = std::make_shared<CBitmap>();
+    auto grey = std::make_shared<CBitmap>();
+    m_strip.SetButtonPicture(101, normal, grey);
+    m_strip.SetButtonPicture(100, normal);
+    const struct
+    {
+        UINT command;
+        bool disabled;
+        const CBitmap* picture;
+    } cases[] = {{101, false, normal.get()}, {101, true, grey.get()},
+                 {100, true, normal.get()},  {103, false, nullptr}};
+    for (const auto& c : cases)
+        EXPECT_EQ(m_strip.GetButtonPicture(c.command, c.disabled), c.picture) << c.command;
 }

@@ -151,10 +151,14 @@ void CXyPlotToolBarWnd::LoadPictures()
             continue;
         if ((frame + 1) * kPictureSize > strip.width)
             break;
+        // The disabled picture: a grey of each pixel's brightness, two thirds towards the face.
         auto picture = std::make_shared<CBitmap>();
-        if (!picture->CreateCompatibleBitmap(nullptr, kPictureSize, kPictureSize))
+        auto disabled = std::make_shared<CBitmap>();
+        if (!picture->CreateCompatibleBitmap(nullptr, kPictureSize, kPictureSize) ||
+            !disabled->CreateCompatibleBitmap(nullptr, kPictureSize, kPictureSize))
             return;
         std::vector<std::uint32_t> row(kPictureSize);
+        std::vector<std::uint32_t> greyRow(kPictureSize);
         for (int y = 0; y < kPictureSize; ++y)
         {
             for (int x = 0; x < kPictureSize; ++x)
@@ -163,11 +167,18 @@ void CXyPlotToolBarWnd::LoadPictures()
                     strip.pixels[static_cast<std::size_t>(y) * strip.width +
                                  static_cast<std::size_t>(frame * kPictureSize + x)] &
                     0xFFFFFFu;
-                row[static_cast<std::size_t>(x)] = rgb == 0xFF00FFu ? faceRgb : rgb;
+                const bool clear = rgb == 0xFF00FFu;
+                row[static_cast<std::size_t>(x)] = clear ? faceRgb : rgb;
+                const std::uint32_t brightness =
+                    ((rgb >> 16 & 0xFFu) * 30 + (rgb >> 8 & 0xFFu) * 59 + (rgb & 0xFFu) * 11) / 100;
+                const std::uint32_t grey = (brightness + 2 * (faceRgb & 0xFFu)) / 3;
+                greyRow[static_cast<std::size_t>(x)] =
+                    clear ? faceRgb : (grey << 16) | (grey << 8) | grey;
             }
             picture->WriteRowRgb(y, row.data(), nullptr);
+            disabled->WriteRowRgb(y, greyRow.data(), nullptr);
         }
-        m_strip.SetButtonPicture(button.command, std::move(picture));
+        m_strip.SetButtonPicture(button.command, std::move(picture), std::move(disabled));
         ++frame;
     }
 }
@@ -227,8 +238,18 @@ void CXyPlotToolBarWnd::UpdateSelection()
     --m_filling;
 }
 
+void CXyPlotToolBarWnd::SetStateQuery(std::function<TChevButtonState(UINT)> query)
+{
+    m_strip.SetStateQuery(std::move(query));
+    if (m_strip.GetSafeHwnd())
+        m_strip.Invalidate();
+}
+
 void CXyPlotToolBarWnd::OnUpdate(IPlotUpdateReceiver* /*sender*/, std::uint32_t hint)
 {
+    // Any change may enable a command or switch a mode.
+    if (m_strip.GetSafeHwnd())
+        m_strip.Invalidate();
     if (hint & kRefillHints)
         Refill();
     else if (hint & kSelectionHints)

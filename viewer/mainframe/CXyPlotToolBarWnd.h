@@ -52,6 +52,9 @@ public:
     BOOL CreateBar(CWnd* parent, const CRect& rect, UINT id, CWnd* dropParent = nullptr);
     /// How a button's command is run (the frame's command routing).
     void SetCommandRunner(std::function<void(UINT)> run) { m_run = std::move(run); }
+    /// How a button learns whether its command is enabled and checked (the frame's command
+    /// states); the buttons are drawn again on every document hint.
+    void SetStateQuery(std::function<TChevButtonState(UINT)> query);
     /// The height the window wants: the bar's, or the lists' with a margin when taller.
     int GetBarHeight() const { return m_height; }
 

@@ -1,6 +1,8 @@
 // The XY plot in the real program: Create XY Plot opens the XY frame with a temperature graph
 // along the default line, the XY bar's variable list switches it to pressure, Add Point
-// extends it, the plot's path shows in the 3-D frame, and Ctrl+Z takes the point back.
+// extends it, the plot's path shows in the 3-D frame, and Ctrl+Z takes the point back; the XY
+// frame's toolbar opens the options, and a narrowed frame offers its cut-off tools under the
+// chevron.
 // The toolkit's frames (with the GL surface's names) before the X server's header.
 #include "CAppObj.h"
 #include "CWxFloatingFrame.h"
