@@ -202,6 +202,18 @@ void CWxGridPeer::BindKindEvents()
     mouse(WM_LBUTTONDBLCLK, MK_LBUTTON, 0);
     mouse(WM_RBUTTONDOWN, MK_RBUTTON, 0);
     mouse(WM_RBUTTONUP, 0, MK_RBUTTON);
+    // A double click on a column's heading reaches the layer too (a table sorts by the
+    // column, say); the widget keeps its own handling of the headings.
+    wxWindow* headings = grid->GetGridColLabelWindow();
+    headings->Bind(wxEVT_LEFT_DCLICK,
+                   [this, alive, headings](wxMouseEvent& e)
+                   {
+                       e.Skip();
+                       if (!alive.expired())
+                           SendMouseMessage(WM_LBUTTONDBLCLK, e,
+                                            e.GetPosition() + headings->GetPosition(), MK_LBUTTON,
+                                            0);
+                   });
     // Moves too: a grid may follow the mouse (dragging rows by their headings).
     cells->Bind(wxEVT_MOTION,
                 [this, alive, cells](wxMouseEvent& e)

@@ -290,6 +290,27 @@ TEST_F(CXyPlotGuiTest, TheTableShowsTheSamplesCopiesRowsAndMovesAPointByItsHeadi
     table->RefreshTable();
     xyFrame->GetXyPlotView()->RefreshPlot();
     EXPECT_EQ(xyFrame->GetXyPlotView()->GetShownGraph()->GetSamples().size(), 4u);
+
+    // A double click on the X heading with the real pointer sorts the rows by X.
+    CRect firstX;
+    ASSERT_TRUE(grid.GetCellRect(2, 0, &firstX));
+    CPoint xHeading(firstX.CenterPoint().x, firstX.top - 6);
+    grid.ClientToScreen(&xHeading);
+    input.MouseMove(xHeading.x, xHeading.y);
+    wxYield();
+    input.MouseDblClick();
+    (void)WaitFor(
+        [&]
+        {
+            wxYield();
+            return table->GetSortOrder() != CXyPlotViewTable::kUnsorted;
+        },
+        5);
+    EXPECT_EQ(table->GetSortColumn(), 0);
+    EXPECT_EQ(table->GetSortOrder(), CXyPlotViewTable::kAscending);
+    // (The drag left the points at x 250, 500, 0 and 750 mm.)
+    EXPECT_EQ(table->GetCellText(0, 0), "0");
+    EXPECT_EQ(table->GetCellText(0, 3), "750");
     xyFrame->Refresh();
     wxYield();
     if (const char* shot = std::getenv("QUENVALE_XY_TABLE_SHOT"))
@@ -300,9 +321,6 @@ TEST_F(CXyPlotGuiTest, TheTableShowsTheSamplesCopiesRowsAndMovesAPointByItsHeadi
 
 namespace
 {
-// The XY frame's toolbar with the real pointer: its options button opens "XY-Plot Options";
-// a narrowed frame shows the chevron, whose popup holds the cut-off buttons, and the grid
-// button pressed there switches the graph's grid. The screen is saved for a look.
 /// Lets the toolkit lay out and draw.
 void Settle()
 {
@@ -313,6 +331,9 @@ void Settle()
     }
 }
 
+// The XY frame's toolbar with the real pointer: its options button opens "XY-Plot Options";
+// a narrowed frame shows the chevron, whose popup holds the cut-off buttons, and the grid
+// button pressed there switches the graph's grid. The screen is saved for a look.
 TEST_F(CXyPlotGuiTest, TheToolbarOpensTheOptionsAndANarrowFrameShowsTheChevron)
 {
     Start();

@@ -10,6 +10,7 @@ BEGIN_MESSAGE_MAP(MyCug, CGridCtrl)
     ON_WM_GETDLGCODE()
     ON_WM_LBUTTONDOWN()
     ON_WM_LBUTTONUP()
+    ON_WM_LBUTTONDBLCLK()
     ON_WM_MOUSEMOVE()
     ON_WM_TIMER()
     ON_WM_SIZE()
@@ -163,6 +164,30 @@ void MyCug::OnLButtonDown(UINT flags, CPoint point)
         return;
     }
     CGridCtrl::OnLButtonDown(flags, point);
+}
+
+int MyCug::HeadingColumnAt(CPoint point) const
+{
+    // The headings lie above the first row's cells, each over its column.
+    for (int col = kHeadingColumns; col < GetNumberCols(); ++col)
+    {
+        CRect cell;
+        if (!GetCellRect(col, 0, &cell) && !GetCellRect(col, -1, &cell))
+            return -1;
+        if (point.y >= 0 && point.y < cell.top && point.x >= cell.left && point.x < cell.right)
+            return col - kHeadingColumns;
+    }
+    return -1;
+}
+
+void MyCug::OnLButtonDblClk(UINT flags, CPoint point)
+{
+    if (const int column = HeadingColumnAt(point); column >= 0)
+    {
+        m_view.OnHeadingDoubleClick(column);
+        return;
+    }
+    CGridCtrl::OnLButtonDblClk(flags, point);
 }
 
 void MyCug::OnLButtonUp(UINT flags, CPoint point)

@@ -35,6 +35,9 @@ public:
     /// The current cell in table columns.
     int GetCurrentColumn() const { return GetCurrentCol() - kHeadingColumns; }
     BOOL GotoTableCell(int column, int row) { return GotoCell(column + kHeadingColumns, row); }
+    /// The table column whose heading lies under a client point; -1 for none (a cell, a row
+    /// heading or past the last column).
+    int HeadingColumnAt(CPoint point) const;
     BOOL SetTableText(int column, int row, const CString& text)
     {
         return QuickSetText(column + kHeadingColumns, row, text);
@@ -73,6 +76,9 @@ protected:
     UINT OnGetDlgCode();
     void OnLButtonDown(UINT flags, CPoint point);
     void OnLButtonUp(UINT flags, CPoint point);
+    /// A double click on a column's heading sorts the table by it; elsewhere the grid's.
+    void OnLButtonDblClk(UINT flags, CPoint point);
+
     void OnMouseMove(UINT flags, CPoint point);
     void OnTimer(UINT_PTR id);
     void OnSize(UINT type, int cx, int cy);

@@ -255,6 +255,42 @@ TEST_F(CXyPlotViewTableTest, HeadingDoubleClicksSortAndTheThirdRestoresTheOrder)
     EXPECT_FALSE(m_view->CanStartDrag(0, CPoint(5, 30)));
 }
 
+// The grid's double click: on a data column's heading it sorts by that column; on a row
+// heading's heading or in a cell it does not.
+TEST_F(CXyPlotViewTableTest, ADoubleClickOnAHeadingSortsByItsColumn)
+{
+    Make({1.0f, 2.0f}, {0.75, 0.0, 1.0, 0.25}, 0);
+    MyCug& grid = Grid();
+    CRect firstX;
+    ASSERT_TRUE(grid.GetCellRect(MyCug::kHeadingColumns, 0, &firstX));
+    ASSERT_GT(firstX.top, 0) << "the headings lie above the first row";
+    CRect number;
+    ASSERT_TRUE(grid.GetCellRect(1, 0, &number));
+    const auto doubleClick = [&](CPoint at)
+    { grid.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(at.x, at.y)); };
+    struct TCase
+    {
+        CPoint at;
+        int column;
+        int order;
+    };
+    const TCase cases[] = {
+        {CPoint(number.CenterPoint().x, number.top / 2), -1, CXyPlotViewTable::kUnsorted},
+        {CPoint(firstX.CenterPoint().x, firstX.top / 2), 0, CXyPlotViewTable::kAscending},
+        {CPoint(firstX.CenterPoint().x, firstX.top / 2), 0, CXyPlotViewTable::kDescending},
+    };
+    for (const TCase& c : cases)
+    {
+        EXPECT_EQ(grid.HeadingColumnAt(c.at), c.column);
+        doubleClick(c.at);
+        EXPECT_EQ(m_view->GetSortOrder(), c.order) << c.at.x << "," << c.at.y;
+    }
+    // In a cell: the order stays.
+    EXPECT_EQ(grid.HeadingColumnAt(firstX.CenterPoint()), -1);
+    doubleClick(firstX.CenterPoint());
+    EXPECT_EQ(m_view->GetSortOrder(), CXyPlotViewTable::kDescending);
+}
+
 TEST_F(CXyPlotViewTableTest, CopyLeavesHiddenColumnsOutAndEndsLinesWithCrLf)
 {
     struct TCase
