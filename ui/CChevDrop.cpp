@@ -48,6 +48,14 @@ void CChevDrop::ShowDrop(CWnd* owner, CChevToolBar& band, CPoint screen)
     m_inner->CopyPictures(band);
     m_owner = owner;
     m_band = &band;
+    const int frame = GetSystemMetrics(SM_CXDLGFRAME);
+    // Inside a parent narrower than one row the buttons go on in rows below.
+    if (CWnd* parent = GetParent(); m_keepInsideParent && parent)
+    {
+        CRect area;
+        parent->GetClientRect(&area);
+        m_inner->SetWrapWidth(area.Width() - 2 * frame - CChevToolBar::kBorder);
+    }
 
     CRect client;
     band.GetClientRect(&client);
@@ -91,12 +99,9 @@ void CChevDrop::ShowDrop(CWnd* owner, CChevToolBar& band, CPoint screen)
          i >= 0 && m_inner->GetButton(i).separator && m_inner->GetButton(i).command == 0; --i)
         (void)m_inner->DeleteButton(i);
 
-    const int frame = GetSystemMetrics(SM_CXDLGFRAME);
-    const CRect last = m_inner->GetButtonCount() > 0
-                           ? m_inner->GetItemRect(m_inner->GetButtonCount() - 1)
-                           : CRect(0, 0, 0, 0);
-    const int width = last.right + 2 * CChevToolBar::kBorder + 2 * frame;
-    const int height = last.bottom + 2 * CChevToolBar::kBorder + 2 * frame;
+    const CSize extent = m_inner->GetExtent();
+    const int width = extent.cx + CChevToolBar::kBorder + 2 * frame;
+    const int height = extent.cy + CChevToolBar::kBorder + 2 * frame;
     const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
     const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
     if (screen.x + width > screenWidth)

@@ -76,14 +76,33 @@ CRect CChevToolBar::GetItemRect(int index) const
     if (index < 0 || index >= GetButtonCount())
         return CRect();
     int left = kBorder;
-    for (int i = 0; i < index; ++i)
+    int top = kBorder;
+    for (int i = 0;; ++i)
     {
         const TChevButton& b = m_buttons[static_cast<size_t>(i)];
-        left += b.separator ? b.width : m_buttonSize.cx;
+        const int width = b.separator ? b.width : m_buttonSize.cx;
+        // Past the wrap width the row ends (a row holds at least one button).
+        if (m_wrapWidth > 0 && left > kBorder && left + width > m_wrapWidth - kBorder)
+        {
+            left = kBorder;
+            top += m_buttonSize.cy;
+        }
+        if (i == index)
+            return CRect(left, top, left + width, top + m_buttonSize.cy);
+        left += width;
     }
-    const TChevButton& b = m_buttons[static_cast<size_t>(index)];
-    return CRect(left, kBorder, left + (b.separator ? b.width : m_buttonSize.cx),
-                 kBorder + m_buttonSize.cy);
+}
+
+CSize CChevToolBar::GetExtent() const
+{
+    CSize extent(2 * kBorder, 2 * kBorder);
+    for (int i = 0; i < GetButtonCount(); ++i)
+    {
+        const CRect item = GetItemRect(i);
+        extent.cx = std::max(extent.cx, static_cast<int>(item.right) + kBorder);
+        extent.cy = std::max(extent.cy, static_cast<int>(item.bottom) + kBorder);
+    }
+    return extent;
 }
 
 int CChevToolBar::GetIdealWidth() const

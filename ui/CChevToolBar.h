@@ -61,8 +61,12 @@ public:
     const std::vector<TChevButton>& GetButtons() const { return m_buttons; }
     /// The index of the button or separator of `command`; -1 when none.
     int CommandToIndex(UINT command) const;
+    /// The width past which the buttons go on in a new row below (0: one row).
+    void SetWrapWidth(int width) { m_wrapWidth = width < 0 ? 0 : width; }
     /// A button's place in the strip's client coordinates (empty for an index outside).
     CRect GetItemRect(int index) const;
+    /// The size all buttons take, borders included.
+    CSize GetExtent() const;
     /// The width all buttons need, borders included.
     int GetIdealWidth() const;
     /// The button under a client point; -1 when none (separators are no buttons).
@@ -92,6 +96,7 @@ private:
     std::vector<TChevButton> m_buttons;
     CSize m_buttonSize{23, 22};
     CWnd* m_owner = nullptr;
+    int m_wrapWidth = 0;
     struct TPictures
     {
         std::shared_ptr<const CBitmap> normal;

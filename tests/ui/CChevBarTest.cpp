@@ -295,3 +295,43 @@ TEST_F(CChevBarTest, ADisabledButtonSendsNothingAndShowsItsDisabledPicture)
     for (const auto& c : cases)
         EXPECT_EQ(m_strip.GetButtonPicture(c.command, c.disabled), c.picture) << c.command;
 }
+
+// A popup made in a parent narrower than its one row goes on in rows below and stays inside
+// the parent; the combo sits centred on its place in a lower row.
+TEST_F(CChevBarTest, APopupWiderThanItsParentWrapsIntoRows)
+{
+    m_frame.MoveWindow(0, 0, 130, 300);
+    m_bar.SetDropParent(&m_frame);
+    Narrow(60);
+    m_bar.OnChevronPushed();
+    CChevDrop* drop = m_bar.GetDrop();
+    ASSERT_NE(drop, nullptr);
+    ASSERT_TRUE(drop->IsWindowVisible());
+    EXPECT_EQ(drop->GetParent(), &m_frame);
+    CRect area;
+    m_frame.GetClientRect(&area);
+    CRect popup;
+    drop->GetWindowRect(&popup);
+    m_frame.ScreenToClient(&popup);
+    EXPECT_GE(popup.left, area.left);
+    EXPECT_LE(popup.right, area.right);
+    CChevToolBar& inner = *drop->GetInnerBar();
+    CRect client;
+    inner.GetClientRect(&client);
+    int rows = 0;
+    int lastTop = -1;
+    for (int i = 0; i < inner.GetButtonCount(); ++i)
+    {
+        const CRect item = inner.GetItemRect(i);
+        EXPECT_LE(item.right, client.right) << i;
+        if (item.top != lastTop)
+            ++rows;
+        lastTop = item.top;
+    }
+    EXPECT_GE(rows, 2);
+    const CRect comboItem = inner.GetItemRect(inner.CommandToIndex(kCombo));
+    EXPECT_GT(comboItem.top, CChevToolBar::kBorder);
+    EXPECT_EQ(ComboPlace().CenterPoint(), comboItem.CenterPoint());
+    drop->HideDrop();
+    ExpectComboHome();
+}
