@@ -1377,6 +1377,9 @@ void CWxMainFrame::DestroyFloatingWindow(CFloatingFrame& frame)
         m_pSceneView = nullptr;
     if (found->second->GetSectionView() == m_pActiveSectionView)
         m_pActiveSectionView = nullptr;
+    // A label edit of the objects manager ends with it: the keys come back.
+    if (found->second->GetObjectsManagerView())
+        m_keysSetAside = false;
     found->second->Detach();
     found->second->Destroy();
     m_windows.erase(found);

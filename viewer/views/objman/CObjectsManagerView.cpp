@@ -105,8 +105,8 @@ CObjectsManagerView::CObjectsManagerView(CPlot3DDoc& doc) : m_doc(doc)
 
 CObjectsManagerView::~CObjectsManagerView()
 {
-    // A label edit that goes with the view gives the program's keys back.
-    SetEditingLabel(false);
+    // (A label edit that goes with the view is the owner's to forget: the listener may
+    // belong to a window that is going too.)
     Detach();
 }
 

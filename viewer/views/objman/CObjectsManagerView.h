@@ -163,7 +163,8 @@ public:
     /// Told when the view gets the keyboard.
     void SetFocusListener(std::function<void()> listener) { m_focusListener = std::move(listener); }
     /// Told true when a label edit starts and false when it ends: the program sets its own
-    /// shortcut keys aside meanwhile, so that they reach the edit box.
+    /// shortcut keys aside meanwhile, so that they reach the edit box. (Not told when the view
+    /// goes during an edit.)
     void SetLabelEditListener(std::function<void(bool)> listener)
     {
         m_labelEditListener = std::move(listener);
