@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 namespace solver
 {
@@ -86,6 +87,8 @@ TFlowSolver<Real>::TFlowSolver(const TBlockModel& model)
         m_d[a].assign(FaceCount(n, a), 0.0);
         m_flows.mass[a].assign(FaceCount(n, a), 0.0);
         m_momentum[a].Resize(n[0] + (a == 0), n[1] + (a == 1), n[2] + (a == 2));
+        if constexpr (!std::is_same_v<Real, double>)
+            m_momentumExact[a].Resize(n[0] + (a == 0), n[1] + (a == 1), n[2] + (a == 2));
     }
     m_pressure.Resize(n[0], n[1], n[2]);
     m_mass = CellMassSources(model, m_geometry);
@@ -331,17 +334,25 @@ template <typename Real> bool TFlowSolver<Real>::Fluid(int i, int j, int k) cons
     return m_fluid[m_model.Index(i, j, k)] != 0;
 }
 
+template <typename Real> TStencil<double>& TFlowSolver<Real>::MomentumExact(int axis)
+{
+    if constexpr (std::is_same_v<Real, double>)
+        return m_momentum[axis];
+    else
+        return m_momentumExact[axis];
+}
+
 template <typename Real>
 void TFlowSolver<Real>::AssembleMomentum(int a, const std::array<std::vector<double>, 3>& u)
 {
     const std::array<int, 3>& n = m_geometry.n;
-    TStencil<Real>& s = m_momentum[a];
+    TStencil<double>& s = MomentumExact(a);
     std::vector<double>& source = m_momentumSource[a];
     source.resize(s.Size());
     // A fixed row keeps its value in double as well.
     const auto fix = [&](std::size_t row, double value)
     {
-        s.Fix(row, static_cast<Real>(value));
+        s.Fix(row, value);
         source[row] = value;
     };
     const double alpha = relaxVelocity;
@@ -570,6 +581,23 @@ void TFlowSolver<Real>::AssembleMomentum(int a, const std::array<std::vector<dou
                 s.SetRow(row, relaxed, nb, b);
                 source[row] = b;
             }
+    if constexpr (!std::is_same_v<Real, double>)
+    {
+        // The solve works on the coefficients rounded.
+        TStencil<Real>& rounded = m_momentum[a];
+        const auto round = [](const std::vector<double>& from, std::vector<Real>& to)
+        {
+            std::transform(from.begin(), from.end(), to.begin(),
+                           [](double v) { return static_cast<Real>(v); });
+        };
+        round(s.aP, rounded.aP);
+        round(s.aW, rounded.aW);
+        round(s.aE, rounded.aE);
+        round(s.aS, rounded.aS);
+        round(s.aN, rounded.aN);
+        round(s.aB, rounded.aB);
+        round(s.aT, rounded.aT);
+    }
 }
 
 template <typename Real> double TFlowSolver<Real>::CorrectPressure()
@@ -968,7 +996,7 @@ template <typename Real> TResiduals TFlowSolver<Real>::Iterate()
             // place would otherwise be the floor of the residuals.
             TStencil<Real>& s = m_momentum[a];
             std::vector<double>& velocity = m_velocitySum[a];
-            const double sum = ResidualInto(s, s, m_momentumSource[a], velocity);
+            const double sum = ResidualInto(s, MomentumExact(a), m_momentumSource[a], velocity);
             residuals.momentum[a] = Relative(sum, m_momentumScale[a], m_iteration);
             if (!Settled(residuals.momentum[a]))
             {

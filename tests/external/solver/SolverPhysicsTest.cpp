@@ -382,22 +382,40 @@ TDeviation PlateInASlab(double plateConductivity)
     return {std::abs(heat - expected), 1e-9 * dT * area * k / length};
 }
 
-/// The square cavity heated from one side at Ra = 1e4, Pr = 0.71 (a thin slice with symmetry
-/// front and back): the hot wall's mean Nusselt number is 2.243, in either precision, and
-/// whatever the temperature level (`level` is added to every temperature: 273.15 is a run in
-/// kelvin, where the flow's iterations leave each cell's mass a little unbalanced at a level
-/// hundreds of times the walls' difference). `precision` 0 is the usual one of each precision;
-/// single precision must reach 1e-6 as well, also in kelvin: the corrections and changes its
-/// last place would lose add up in double.
-template <typename Real> TDeviation HeatedCavity(double level = 0.0, double precision = 0.0)
+/// A square cavity heated from one side, Pr = 0.71, on a grid of `cells` x `cells`: its hot
+/// wall's mean Nusselt number as the benchmark solutions give it, and how close the grid comes.
+struct TCavity
+{
+    double rayleigh;
+    int cells;
+    double nusselt;
+    double share;
+};
+/// Ra 1e4 on 32^2 within 3 %, Ra 1e5 on 64^2 within 1.5 % of de Vahl Davis's figures.
+constexpr TCavity kCavityRa1e4{1e4, 32, 2.243, 0.03};
+constexpr TCavity kCavityRa1e5{1e5, 64, 4.519, 0.015};
+
+/// The square cavity heated from one side (a thin slice with symmetry front and back): the hot
+/// wall's mean Nusselt number is the benchmark's, in either precision, and whatever the
+/// temperature level (`level` is added to every temperature: 273.15 is a run in kelvin, where
+/// the flow's iterations leave each cell's mass a little unbalanced at a level hundreds of
+/// times the walls' difference). `precision` 0 is the usual one of each precision; single
+/// precision must reach 1e-6 as well, also in kelvin and at Ra 1e5 on 64^2: the corrections
+/// and changes its last place would lose add up in double, and the residuals the changes
+/// answer are taken from the coefficients as assembled, not as rounded.
+template <typename Real>
+TDeviation HeatedCavity(double level = 0.0, double precision = 0.0,
+                        const TCavity& cavity = kCavityRa1e4)
 {
     TMaterial fluid = TMaterial::Isotropic(1.0);
     fluid.fluid = true;
     fluid.viscosity = 0.71;
     fluid.expansion = 1.0;
-    TBlockModel model = Block(Uniform(32, 1.0), Uniform(32, 1.0), Uniform(1, 0.1), 1.0);
+    TBlockModel model =
+        Block(Uniform(cavity.cells, 1.0), Uniform(cavity.cells, 1.0), Uniform(1, 0.1), 1.0);
     model.materials = {fluid};
-    model.gravity = {0.0, -7100.0, 0.0}; // Ra = g beta dT L^3 / (nu alpha) = 1e4
+    // Ra = g beta dT L^3 / (nu alpha), with beta dT = L = alpha = 1 and nu = 0.71.
+    model.gravity = {0.0, -0.71 * cavity.rayleigh, 0.0};
     model.referenceTemperature = model.ambient = level + 0.5;
     model.patches = {Wall(model, EFace::XLow, EPatchKind::Temperature, level + 1.0),
                      Wall(model, EFace::XHigh, EPatchKind::Temperature, level),
@@ -410,7 +428,7 @@ template <typename Real> TDeviation HeatedCavity(double level = 0.0, double prec
     EXPECT_LT(iterations, 3000);
     const double heatIn = -flowSolver.Energy().PatchOutflow(0, flowSolver.Temperature());
     const double nusselt = heatIn / 0.1; // L / (k dT A) = 1 / 0.1
-    return {std::abs(nusselt - 2.243), 0.03 * 2.243};
+    return {std::abs(nusselt - cavity.nusselt), cavity.share * cavity.nusselt};
 }
 
 /// A heated solid block in the middle of a closed box of gas, in kelvin, its walls cooled by
@@ -623,6 +641,8 @@ TEST(SolverPhysicsTest, KnownAnswers)
         {"heated cavity in kelvin, single precision", [] { return HeatedCavity<float>(273.15); }},
         {"heated cavity in kelvin, single precision to 1e-6",
          [] { return HeatedCavity<float>(273.15, 1e-6); }},
+        {"heated cavity at Ra 1e5 on 64^2, single precision to 1e-6",
+         [] { return HeatedCavity<float>(0.0, 1e-6, kCavityRa1e5); }},
         {"a heated block in a closed box of air", HeatedBlockInAClosedBoxOfAir<double>},
         {"a heated block in a closed box of air, single precision",
          HeatedBlockInAClosedBoxOfAir<float>},
