@@ -1,7 +1,7 @@
-// Projects built of the modeller's own objects, their input set written by its writers and run
-// by the stand-in solver program: each case is checked against figures worked out by hand
-// (the energy balance, the air's rise) and, where a compact model stands for a detailed one,
-// against that detailed model.
+// Projects built of the modeller's own objects (or imported from a layout's tables), their
+// input set written by its writers and run by the stand-in solver program: each case is
+// checked against figures worked out by hand (the energy balance, the air's rise) and, where a
+// compact model stands for a detailed one, against that detailed model.
 #include "tests/document/DocCommandTestSupport.h"
 #include "tests/e2e/SolverChainRun.h"
 #include "tests/grid/DocumentGridsFixture.h"
@@ -13,6 +13,8 @@
 #include "grid/solverinput/CSolverInputWriter.h"
 
 #include "check/CPreprocModelData.h"
+
+#include "exchange/model/HvacTableReader.h"
 
 #include "objects/packages/CChipObj.h"
 #include "objects/packages/CChipObjLayout_Bga.h"
@@ -34,6 +36,7 @@
 
 #include "document/CGlobalSettings.h"
 #include "document/CSolverSettings.h"
+#include "document/HvacModel.h"
 
 #include "model/ActiveDocument.h"
 #include "model/props/CHeatSourceOwnerProps.h"
@@ -49,6 +52,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -179,6 +183,7 @@ protected:
         if (!written)
             return run;
         std::ofstream(folder / "batch.dat", std::ios::binary) << RunListText(folder, "a");
+
         run.exitCode = RunSolver(SOLVER_PROGRAM, folder, folder / "batch.dat", folder / "output.dat");
         run.console = ReadText(folder / "output.dat");
         run.listing = ReadText(folder / "a.lst");
@@ -543,6 +548,88 @@ TEST_F(CompactModelsChainTest, RackShellKeepsTheAirOutOfTheRack)
             EXPECT_NEAR(values[3], box, 1e-6 * box);
         }
         (void)Interior().RemoveChild(rack);
+    }
+}
+
+/// A room of 4 x 2 x 2 m imported from the three tables of an HVAC layout, as a spreadsheet
+/// writes them: a supply opening of 0.5 x 0.5 m in the west wall blowing 0.25 m3/s in, an
+/// exhaust as large in the east wall drawing as much out, and a cabinet on the floor giving
+/// off its heat load. The enclosure's walls and the floor patch pass no heat: the exhaust
+/// carries all of it out. The room has no opening: nothing but the two fans' flows bounds it,
+/// and the solver alone must hold its pressure level. Laminar and turbulent, at a small and a
+/// large load, the run settles and the heat balances.
+TEST_F(CompactModelsChainTest, ImportedHvacRoomWithTwoOppositeFans)
+{
+    const fs::path tables = m_project.Path() / "hvac";
+    fs::create_directories(tables);
+    const char* header = "Name,X,Y,Z,DX,DY,DZ,VX,VY,VZ,T,Separate\r\n";
+    std::ofstream(tables / "supply.csv", std::ios::binary)
+        << header << "\"Supply, west\",0,1.5,0,0,0.5,0.5,1,0,0,20,0\r\n";
+    std::ofstream(tables / "exhaust.csv", std::ios::binary)
+        << header << "Exhaust,4,1.5,1.5,0,0.5,0.5,1,0,0,20,0\r\n";
+    const struct
+    {
+        const char* name;
+        int flowMode; ///< 0 laminar, 1 turbulent
+        double power;
+    } cases[] = {
+        {"laminar-175", 0, 175.0},
+        {"laminar-1750", 0, 1750.0},
+        {"turbulent-175", 1, 175.0},
+        {"turbulent-1750", 1, 1750.0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(NewProject());
+        char block[256];
+        std::snprintf(block, sizeof block,
+                      "Name,X,Y,Z,DX,DY,DZ,Density,Cp,K,Power,Emissivity,Floor R,Floor T\r\n"
+                      "Cabinet,1.5,0,0.5,1,1.2,1,800,900,10,%g W,0.9,1e9,20\r\n",
+                      c.power);
+        std::ofstream(tables / "block.csv", std::ios::binary) << block;
+        HvacTables rows;
+        ASSERT_TRUE(ReadHvacBlocks((tables / "block.csv").c_str(), rows.blocks));
+        ASSERT_TRUE(ReadHvacOpenings((tables / "supply.csv").c_str(), rows.inlets));
+        ASSERT_TRUE(ReadHvacOpenings((tables / "exhaust.csv").c_str(), rows.exhausts));
+        rows.threshold = 0.1;
+        m_doc->ImportHvacTables(rows);
+        CEnclosureObj* enclosure = m_doc->GetPackageRoot()->GetEnclosure();
+        ASSERT_NE(enclosure, nullptr);
+        for (int axis = 0; axis < 3; ++axis)
+            for (int end = 0; end < 2; ++end)
+            {
+                auto* wall = dynamic_cast<CProps_EWP*>(
+                    enclosure->GetAxisSide(axis, end)->GetSideComponent()->GetProps());
+                ASSERT_NE(wall, nullptr);
+                ASSERT_TRUE(wall->SetParamValue(CProps_EWP::kParamHeatTransferCoefficient, 0.0));
+            }
+        CGlobalSettings& global = *m_doc->GetGlobalSettingsObject();
+        global.bEnableFlow = 1;
+        global.nFlowMode = c.flowMode;
+        global.bEnableRadiation = 0;
+
+        // A coarse grid of about 12 cells along each axis keeps the case short.
+        auto* grid = dynamic_cast<CObjectGrid*>(m_doc->GetPackageRoot()->GetObjectGrid());
+        ASSERT_NE(grid, nullptr);
+        grid->GetSettings().NodesDistrib.Data[0].CellSize = 12.0;
+        // The cabinet's plume at the large load swings the laminar room's air about longer
+        // than a new project's 500 outer iterations allow (520 here, about 800 on the default
+        // grid of 20 cells along each axis).
+        m_doc->GetSolverSettings()->nMaxIterations = 1200;
+
+        const TChainRun run = Run(c.name);
+        // Settled: the mass residual (the listing's p) below the task's precision, and all
+        // the heat leaves with the exhaust's air.
+        const std::size_t at = run.listing.find("\nResiduals:");
+        ASSERT_NE(at, std::string::npos) << run.listing;
+        const std::size_t p = run.listing.find(" p ", at);
+        ASSERT_NE(p, std::string::npos) << run.listing;
+        EXPECT_LT(std::stod(run.listing.substr(p + 3)), 1e-3) << run.listing;
+        ExpectBalance(run, c.power, 1e-3);
+        const std::optional<double> fans = ListingValue(run.listing, "Outflow, fans and inlets");
+        ASSERT_TRUE(fans) << run.listing;
+        EXPECT_NEAR(*fans, c.power, 1e-3 * c.power) << run.listing;
     }
 }
 
