@@ -46,6 +46,11 @@ constexpr double kRisen = 2.0;
 /// The least share of relaxVelocity by which an inner fan's flow moves towards its curve.
 constexpr double kSmallestFanShare = 1.0 / 64.0;
 
+/// The share of its residual a linear solve leaves in an outer iteration of a flow (the
+/// momentum's, and the energy's with them), and the energy's in one of the heat alone.
+constexpr double kCoupledSolveReduction = 1e-2;
+constexpr double kHeatSolveReduction = 1e-3;
+
 /// An equation whose residual is below this share of the precision is settled.
 constexpr double kSettledShare = 0.1;
 
@@ -1002,7 +1007,7 @@ template <typename Real> TResiduals TFlowSolver<Real>::Iterate()
             {
                 std::vector<Real> change(velocity.size(), Real(0));
                 m_momentumSolver[a].Setup(s);
-                m_solves[2 + a] = m_momentumSolver[a].Solve(change, 1e-2, 50);
+                m_solves[2 + a] = m_momentumSolver[a].Solve(change, kCoupledSolveReduction, 50);
                 for (std::size_t f = 0; f < velocity.size(); ++f)
                 {
                     velocity[f] += change[f];
@@ -1020,7 +1025,12 @@ template <typename Real> TResiduals TFlowSolver<Real>::Iterate()
     if (solveHeat)
     {
         const std::vector<double> before = m_temperatureSum;
-        m_solves[0] = m_energy.SolveChange(m_temperatureSum, 1e-3, solveFlow ? &m_flows : nullptr);
+        // With the flow, each iteration's energy solve answers a flow that the next one moves
+        // again: as the momentum's, it only needs to take off the bulk of its residual. Alone,
+        // the heat's iterations settle as fast as its solves go.
+        m_solves[0] = m_energy.SolveChange(m_temperatureSum,
+                                           solveFlow ? kCoupledSolveReduction : kHeatSolveReduction,
+                                           solveFlow ? &m_flows : nullptr);
         double change = 0.0, lo = m_t.empty() ? 0.0 : m_temperatureSum[0], hi = lo;
         for (std::size_t c = 0; c < m_t.size(); ++c)
         {
