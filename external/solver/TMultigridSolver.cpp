@@ -463,6 +463,8 @@ template <typename Real> struct TMultigridSolver<Real>::TLevel
     TStencil<Real> own; // the coarse levels' coefficients (unused on level 0)
     const TStencil<Real>* a = nullptr;
     std::vector<Real> x, b, r;
+    /// A coarse level's residual after the first visit of a cycle and the second's correction.
+    std::vector<Real> residual, correction;
     /// The axes along which the level is smoothed line by line; none: point by point.
     std::array<bool, 3> lines{false, false, false};
     /// Per such axis, the lines' factors (LineFactors).
@@ -470,7 +472,7 @@ template <typename Real> struct TMultigridSolver<Real>::TLevel
 
     bool AnyLines() const { return lines[0] || lines[1] || lines[2]; }
     /// One pass of the smoother, colour `first` (and axis x) first; with the other colour (and
-    /// the axes in reverse) it is the pass's adjoint, so that the V-cycle stays symmetric.
+    /// the axes in reverse) it is the pass's adjoint, so that the cycle stays symmetric.
     void Smooth(const Real* rhs, Real* v, int first) const
     {
         if (!AnyLines())
@@ -577,12 +579,13 @@ template <typename Real> void TMultigridSolver<Real>::Setup(const TStencil<Real>
         {
             level->x.resize(n);
             level->b.resize(n);
+            level->residual.resize(n);
+            level->correction.resize(n);
         }
     }
 }
 
-template <typename Real>
-void TMultigridSolver<Real>::VCycle(std::size_t l, const Real* b, Real* x)
+template <typename Real> void TMultigridSolver<Real>::Cycle(std::size_t l, const Real* b, Real* x)
 {
     TLevel& level = *m_levels[l];
     const TStencil<Real>& a = *level.a;
@@ -610,7 +613,20 @@ void TMultigridSolver<Real>::VCycle(std::size_t l, const Real* b, Real* x)
                       each([&](std::size_t n, int, int, int) { sum += level.r[n]; });
                       coarse.b[C] = static_cast<Real>(sum);
                   });
-    VCycle(l + 1, coarse.b.data(), coarse.x.data());
+    Cycle(l + 1, coarse.b.data(), coarse.x.data());
+    if (l + 2 < m_levels.size())
+    {
+        // A W-cycle: the coarse level (not the coarsest, which its sweeps solve) is visited
+        // once more, on what the first visit left of its residual. Merged cells interpolated
+        // as constants lose accuracy level by level; the second visit wins it back, and the
+        // iterations then grow far less with the grid. In three dimensions each coarser level
+        // has an eighth of the cells and twice the visits: a quarter of the work, a third more
+        // in all. A second visit x + B(r - A x) is 2B - BAB, symmetric as B is.
+        StencilResidual(c, coarse.b.data(), coarse.x.data(), coarse.residual.data());
+        Cycle(l + 1, coarse.residual.data(), coarse.correction.data());
+        const long count = static_cast<long>(c.Size());
+        ParallelFor(count, count, [&](long n) { coarse.x[n] += coarse.correction[n]; });
+    }
     const int fx = a.nx > 1 ? 2 : 1, fy = a.ny > 1 ? 2 : 1, fz = a.nz > 1 ? 2 : 1;
     ParallelFor(a.ny * a.nz, static_cast<long>(a.Size()),
                 [&](long row)
@@ -627,7 +643,7 @@ void TMultigridSolver<Real>::VCycle(std::size_t l, const Real* b, Real* x)
 template <typename Real>
 void TMultigridSolver<Real>::Precondition(const std::vector<Real>& r, std::vector<Real>& z)
 {
-    VCycle(0, r.data(), z.data());
+    Cycle(0, r.data(), z.data());
 }
 
 template <typename Real>

@@ -1,5 +1,5 @@
 // The linear solver of every equation: a Krylov method (conjugate gradients for a symmetric
-// system, BiCGSTAB otherwise) preconditioned with one multigrid V-cycle. The coarse levels
+// system, BiCGSTAB otherwise) preconditioned with one multigrid W-cycle. The coarse levels
 // merge 2x2x2 cells and sum their couplings (so any stencil, however non-uniform, anisotropic
 // or upwinded, has its coarse form); the smoother is red-black Gauss-Seidel, parallel by OpenMP.
 #pragma once
@@ -57,8 +57,8 @@ private:
     struct TLevel;
 
     /// x = (approximately) A^-1 b on one level, from x = 0.
-    void VCycle(std::size_t level, const Real* b, Real* x);
-    /// z = M^-1 r through one V-cycle.
+    void Cycle(std::size_t level, const Real* b, Real* x);
+    /// z = M^-1 r through one W-cycle.
     void Precondition(const std::vector<Real>& r, std::vector<Real>& z);
     /// Sizes `vectors` work vectors, puts the residual of x into the first and returns its norm.
     double StartResidual(const std::vector<Real>& x, std::size_t vectors);

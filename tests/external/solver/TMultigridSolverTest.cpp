@@ -186,5 +186,30 @@ TYPED_TEST(TMultigridSolverTest, OneAndTwoThreadsAgree)
     SetSolverThreadCount(threads);
 }
 
+// The iterations to a tolerance hang on the system, not on its size: on a grid four times
+// finer along each axis (64 times the cells) they grow by at most two, isotropic or with the
+// strong couplings of a packed grid. (With one visit of each coarse level per cycle they grew
+// by three and by five.)
+TEST(TMultigridSolverScaling, IterationsHardlyGrowWithTheGrid)
+{
+    for (double anisotropy : {1.0, 100.0})
+    {
+        SCOPED_TRACE(anisotropy);
+        int iterations[2] = {0, 0};
+        for (int fine = 0; fine < 2; ++fine)
+        {
+            const int n = fine ? 64 : 16;
+            const TStencil<double> s = RandomSystem<double>(n, n, n, 0.0, anisotropy);
+            TMultigridSolver<double> solver;
+            solver.Setup(s);
+            std::vector<double> x;
+            const TSolveStats stats = solver.Solve(x, 1e-8, 200);
+            EXPECT_TRUE(stats.converged);
+            iterations[fine] = stats.iterations;
+        }
+        EXPECT_LE(iterations[1], iterations[0] + 2);
+    }
+}
+
 } // namespace
 } // namespace solver
