@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <type_traits>
 
 namespace solver
 {
@@ -92,8 +91,6 @@ TFlowSolver<Real>::TFlowSolver(const TBlockModel& model)
         m_d[a].assign(FaceCount(n, a), 0.0);
         m_flows.mass[a].assign(FaceCount(n, a), 0.0);
         m_momentum[a].Resize(n[0] + (a == 0), n[1] + (a == 1), n[2] + (a == 2));
-        if constexpr (!std::is_same_v<Real, double>)
-            m_momentumExact[a].Resize(n[0] + (a == 0), n[1] + (a == 1), n[2] + (a == 2));
     }
     m_pressure.Resize(n[0], n[1], n[2]);
     m_mass = CellMassSources(model, m_geometry);
@@ -339,25 +336,17 @@ template <typename Real> bool TFlowSolver<Real>::Fluid(int i, int j, int k) cons
     return m_fluid[m_model.Index(i, j, k)] != 0;
 }
 
-template <typename Real> TStencil<double>& TFlowSolver<Real>::MomentumExact(int axis)
-{
-    if constexpr (std::is_same_v<Real, double>)
-        return m_momentum[axis];
-    else
-        return m_momentumExact[axis];
-}
-
 template <typename Real>
 void TFlowSolver<Real>::AssembleMomentum(int a, const std::array<std::vector<double>, 3>& u)
 {
     const std::array<int, 3>& n = m_geometry.n;
-    TStencil<double>& s = MomentumExact(a);
+    TStencil<Real>& s = m_momentum[a];
     std::vector<double>& source = m_momentumSource[a];
     source.resize(s.Size());
     // A fixed row keeps its value in double as well.
     const auto fix = [&](std::size_t row, double value)
     {
-        s.Fix(row, value);
+        s.Fix(row, static_cast<Real>(value));
         source[row] = value;
     };
     const double alpha = relaxVelocity;
@@ -565,6 +554,7 @@ void TFlowSolver<Real>::AssembleMomentum(int a, const std::array<std::vector<dou
                     aP += inertia;
                     b += inertia * m_stepVelocity[a][row];
                 }
+                const double physical = aP; // what multiplies the velocity at the end
                 if (m_falseVelocity > 0.0)
                 {
                     // The false time step's inertia, towards the last iterate: it vanishes
@@ -578,31 +568,19 @@ void TFlowSolver<Real>::AssembleMomentum(int a, const std::array<std::vector<dou
                              (falseTimeCourant * h) +
                          m_falseVelocity / (kBuoyantTimeShare * m_extent));
                     aP += inertia;
-                    b += inertia * u[a][row];
                 }
-                const double relaxed = aP / alpha;
-                b += (relaxed - aP) * u[a][row];
+                // The false inertia and the under-relaxation add to the centre what they add to
+                // the source times the last iterate, so that both vanish where the iterations
+                // settle. The solve's centre is rounded to the precision, and the source takes
+                // the same rounded value: the part of the rounding the two left apart would
+                // stay in the residual and come and go with the smallest change of the flow,
+                // and the cells' mass balances would never settle below it.
+                const double relaxed = static_cast<double>(static_cast<Real>(aP / alpha));
+                b += (relaxed - physical) * u[a][row];
                 m_d[a][row] = area / relaxed;
                 s.SetRow(row, relaxed, nb, b);
                 source[row] = b;
             }
-    if constexpr (!std::is_same_v<Real, double>)
-    {
-        // The solve works on the coefficients rounded.
-        TStencil<Real>& rounded = m_momentum[a];
-        const auto round = [](const std::vector<double>& from, std::vector<Real>& to)
-        {
-            std::transform(from.begin(), from.end(), to.begin(),
-                           [](double v) { return static_cast<Real>(v); });
-        };
-        round(s.aP, rounded.aP);
-        round(s.aW, rounded.aW);
-        round(s.aE, rounded.aE);
-        round(s.aS, rounded.aS);
-        round(s.aN, rounded.aN);
-        round(s.aB, rounded.aB);
-        round(s.aT, rounded.aT);
-    }
 }
 
 template <typename Real> double TFlowSolver<Real>::CorrectPressure()
@@ -1001,7 +979,7 @@ template <typename Real> TResiduals TFlowSolver<Real>::Iterate()
             // place would otherwise be the floor of the residuals.
             TStencil<Real>& s = m_momentum[a];
             std::vector<double>& velocity = m_velocitySum[a];
-            const double sum = ResidualInto(s, MomentumExact(a), m_momentumSource[a], velocity);
+            const double sum = ResidualInto(s, s, m_momentumSource[a], velocity);
             residuals.momentum[a] = Relative(sum, m_momentumScale[a], m_iteration);
             if (!Settled(residuals.momentum[a]))
             {

@@ -155,13 +155,6 @@ private:
     std::array<std::vector<Real>, 3> m_u;
     std::array<std::vector<double>, 3> m_d; ///< velocity change per pressure difference
     std::array<TStencil<Real>, 3> m_momentum;
-    /// Single precision: the momentum equations' coefficients as assembled, in double. The
-    /// residual that each solve's change answers is taken from them: from the rounded ones, the
-    /// rounding of the centre coefficient would come and go with the smallest change of the
-    /// flow, and the velocities, and with them the cells' mass balances, would never settle
-    /// below it. Double precision assembles into m_momentum itself.
-    std::array<TStencil<double>, 3> m_momentumExact;
-    TStencil<double>& MomentumExact(int axis);
     std::array<TMultigridSolver<Real>, 3> m_momentumSolver;
     TStencil<Real> m_pressure;
     TMultigridSolver<Real> m_pressureSolver;

@@ -401,8 +401,8 @@ constexpr TCavity kCavityRa1e5{1e5, 64, 4.519, 0.015};
 /// the flow's iterations leave each cell's mass a little unbalanced at a level hundreds of
 /// times the walls' difference). `precision` 0 is the usual one of each precision; single
 /// precision must reach 1e-6 as well, also in kelvin and at Ra 1e5 on 64^2: the corrections
-/// and changes its last place would lose add up in double, and the residuals the changes
-/// answer are taken from the coefficients as assembled, not as rounded.
+/// and changes its last place would lose add up in double, and the momentum's source takes the
+/// relaxation at the centre coefficient the solve rounds.
 template <typename Real>
 TDeviation HeatedCavity(double level = 0.0, double precision = 0.0,
                         const TCavity& cavity = kCavityRa1e4)
