@@ -185,6 +185,29 @@ template <typename Real> TDeviation FanAndVent()
     return {std::abs(balance.outflow - 3.0), 1e-4 * 3.0};
 }
 
+/// The two blocks' mean rise above the air let in, once the fan, vent and blocks have settled.
+template <typename Real> std::array<double, 2> FanAndVentBlockRises()
+{
+    const TBlockModel model = FanVentAndTwoBlocks();
+    TFlowSolver<Real> flow(model);
+    EXPECT_LT(flow.Run(kTaskPrecision, kRunIterations), kRunIterations);
+    const TCellBox first{{5, 3, 0}, {9, 7, 4}}, second{{14, 5, 0}, {18, 10, 5}};
+    return {MeanTemperature(model, flow.Temperature(), first) - 20.0,
+            MeanTemperature(model, flow.Temperature(), second) - 20.0};
+}
+
+/// Single and double precision settle to the same blocks' temperatures, within the task's
+/// precision of their rise.
+TDeviation FanAndVentPrecisionsAgree()
+{
+    const std::array<double, 2> single = FanAndVentBlockRises<float>();
+    const std::array<double, 2> twice = FanAndVentBlockRises<double>();
+    double worst = 0.0;
+    for (int b = 0; b < 2; ++b)
+        worst = std::max(worst, std::abs(single[b] - twice[b]) / twice[b]);
+    return {worst, kTaskPrecision};
+}
+
 /// A metre cube of air, its walls passing heat to the ambient (20 degrees) at 4 W/m2 K, a
 /// 0.2 m block in its middle giving off 1 W, gravity on, on the lines the modeller packs
 /// towards the block; with `radiation`, the walls and the block (emissivity 0.9) radiate
@@ -309,6 +332,7 @@ TEST(SolverConvergenceTest, FanVentAndHeatedBlocks)
     RunCases({
         {"a fan, a vent and two heated blocks", FanAndVent<double>},
         {"a fan, a vent and two heated blocks, single precision", FanAndVent<float>},
+        {"the blocks' temperatures agree in both precisions", FanAndVentPrecisionsAgree},
     });
 }
 
