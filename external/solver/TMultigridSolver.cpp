@@ -223,112 +223,49 @@ template <typename Real> std::array<bool, 3> StrongAxes(const TStencil<Real>& a)
     return strong;
 }
 
-/// The shape of the lines of cells along `axis`: their length and stride, the couplings to the
-/// neighbours before and after on a line, how many rows of lines there are (shared among the
-/// threads) and how many lines lie side by side in a row (1 along x; along y and z the lines
-/// of a row are taken together, so that memory is read along x).
-template <typename Real> struct TLines
+/// Line Gauss-Seidel along `axis` on the lines of one colour (the parity of the line's other
+/// two indices): each line's cells are solved together (Thomas' algorithm, in double), their
+/// neighbours off the line taken as they stand. Lines of one colour touch no cell of another
+/// line of that colour, so they are shared among the threads. Lines along y and z are solved
+/// side by side, a row of lines at a time, so that memory is read along x.
+template <typename Real>
+void LineSweep(const TStencil<Real>& a, const Real* b, Real* x, int axis, int colour)
 {
-    int length;
-    std::size_t stride;
-    const std::vector<Real>* lo;
-    const std::vector<Real>* hi;
-    int outerCount;
-    int width;
-
-    TLines(const TStencil<Real>& a, int axis)
-        : length(axis == 0 ? a.nx : (axis == 1 ? a.ny : a.nz)),
-          stride(axis == 0 ? 1
-                           : (axis == 1 ? static_cast<std::size_t>(a.nx)
-                                        : static_cast<std::size_t>(a.nx) * a.ny)),
-          lo(axis == 0 ? &a.aW : (axis == 1 ? &a.aS : &a.aB)),
-          hi(axis == 0 ? &a.aE : (axis == 1 ? &a.aN : &a.aT)),
-          outerCount(axis == 0 ? a.ny * a.nz : (axis == 1 ? a.nz : a.ny)),
-          width(axis == 0 ? 1 : a.nx)
+    const std::size_t sx = 1, sy = static_cast<std::size_t>(a.nx),
+                      sz = sy * static_cast<std::size_t>(a.ny);
+    // The line runs along `axis` with `stride`; the rows of lines are counted by `outer`
+    // (parallel) and, for y and z, the lines of a row by i.
+    const int length = axis == 0 ? a.nx : (axis == 1 ? a.ny : a.nz);
+    const std::size_t stride = axis == 0 ? sx : (axis == 1 ? sy : sz);
+    const std::vector<Real>& lo = axis == 0 ? a.aW : (axis == 1 ? a.aS : a.aB);
+    const std::vector<Real>& hi = axis == 0 ? a.aE : (axis == 1 ? a.aN : a.aT);
+    const int outerCount = axis == 0 ? a.ny * a.nz : (axis == 1 ? a.nz : a.ny);
+    const int width = axis == 0 ? 1 : a.nx;
+    const std::size_t scratch = static_cast<std::size_t>(length) * width;
+    // One row of lines; cp and dp hold the Thomas algorithm's factors.
+    const auto sweep = [&](std::vector<double>& cp, std::vector<double>& dp, int outer)
     {
-    }
-    /// The first cell of row `outer` and its (j, k) where they are fixed along the row.
-    std::size_t First(const TStencil<Real>& a, int axis, int outer, int& j, int& k) const
-    {
-        j = k = 0;
+        // The first cell of the row of lines, and the parity its lines start from.
+        std::size_t first = 0;
+        int j = 0, k = 0;
         if (axis == 0)
         {
             j = outer % a.ny;
             k = outer / a.ny;
-            return a.Index(0, j, k);
+            if (((j + k) & 1) != colour)
+                return;
+            first = a.Index(0, j, k);
         }
-        if (axis == 1)
+        else if (axis == 1)
         {
             k = outer;
-            return a.Index(0, 0, k);
+            first = a.Index(0, 0, k);
         }
-        j = outer;
-        return a.Index(0, j, 0);
-    }
-};
-
-/// The factors of Thomas' algorithm on every line of cells along `axis`: they hang on the
-/// coefficients alone, not on the right-hand side, so a level works them out once per setup
-/// rather than once per sweep. Per cell, `scale` is the inverse of its pivot and `upper` its
-/// coupling to the next cell on the line over the pivot.
-template <typename Real>
-void LineFactors(const TStencil<Real>& a, int axis, std::vector<Real>& scale,
-                 std::vector<Real>& upper)
-{
-    const TLines<Real> lines(a, axis);
-    scale.resize(a.Size());
-    upper.resize(a.Size());
-    const std::vector<Real>& lo = *lines.lo;
-    const std::vector<Real>& hi = *lines.hi;
-    ParallelFor(lines.outerCount, static_cast<long>(a.Size()),
-                [&](long outer)
-                {
-                    int j = 0, k = 0;
-                    const std::size_t first = lines.First(a, axis, static_cast<int>(outer), j, k);
-                    for (int i = 0; i < lines.width; ++i)
-                    {
-                        double previous = 0.0; // the last cell's upper factor
-                        for (int t = 0; t < lines.length; ++t)
-                        {
-                            const std::size_t n = first + static_cast<std::size_t>(i) +
-                                                  static_cast<std::size_t>(t) * lines.stride;
-                            const double l = t > 0 ? static_cast<double>(lo[n]) : 0.0;
-                            const double h =
-                                t + 1 < lines.length ? static_cast<double>(hi[n]) : 0.0;
-                            const double inverse =
-                                1.0 / (static_cast<double>(a.aP[n]) - l * previous);
-                            previous = h * inverse;
-                            scale[n] = static_cast<Real>(inverse);
-                            upper[n] = static_cast<Real>(previous);
-                        }
-                    }
-                });
-}
-
-/// Line Gauss-Seidel along `axis` on the lines of one colour (the parity of the line's other
-/// two indices): each line's cells are solved together (Thomas' algorithm with the factors of
-/// LineFactors, the sweep in double), their neighbours off the line taken as they stand. Lines
-/// of one colour touch no cell of another line of that colour, so they are shared among the
-/// threads.
-template <typename Real>
-void LineSweep(const TStencil<Real>& a, const Real* b, Real* x, int axis, int colour,
-               const std::vector<Real>& scale, const std::vector<Real>& upper)
-{
-    const std::size_t sx = 1, sy = static_cast<std::size_t>(a.nx),
-                      sz = sy * static_cast<std::size_t>(a.ny);
-    const TLines<Real> lines(a, axis);
-    const int length = lines.length;
-    const std::size_t stride = lines.stride;
-    const std::vector<Real>& lo = *lines.lo;
-    const int width = lines.width;
-    const std::size_t scratch = static_cast<std::size_t>(length) * width;
-    // One row of lines; dp holds the forward pass's values.
-    const auto sweep = [&](std::vector<double>& dp, int outer)
-    {
-        int j = 0, k = 0;
-        const std::size_t first = lines.First(a, axis, outer, j, k);
-        if (axis == 0 && ((j + k) & 1) != colour)
-            return;
+        else
+        {
+            j = outer;
+            first = a.Index(0, j, 0);
+        }
         const int iFirst = axis == 0 ? 0 : ((j + k + colour) & 1);
         const int iStep = axis == 0 ? 1 : 2;
         const int iEnd = axis == 0 ? 1 : a.nx;
@@ -365,9 +302,16 @@ void LineSweep(const TStencil<Real>& a, const Real* b, Real* x, int axis, int co
                 }
                 // Forward elimination: aP x_t - lo x_(t-1) - hi x_(t+1) = rhs.
                 const std::size_t w = static_cast<std::size_t>(t) * width + i;
+                const double l = t > 0 ? static_cast<double>(lo[n]) : 0.0;
+                const double h = t + 1 < length ? static_cast<double>(hi[n]) : 0.0;
+                double pivot = a.aP[n];
                 if (t > 0)
-                    rhs += static_cast<double>(lo[n]) * dp[w - width];
-                dp[w] = rhs * static_cast<double>(scale[n]);
+                {
+                    pivot -= l * cp[w - width];
+                    rhs += l * dp[w - width];
+                }
+                cp[w] = h / pivot;
+                dp[w] = rhs / pivot;
             }
         }
         for (int i = iFirst; i < iEnd; i += iStep)
@@ -376,26 +320,25 @@ void LineSweep(const TStencil<Real>& a, const Real* b, Real* x, int axis, int co
             for (int t = length - 1; t >= 0; --t)
             {
                 const std::size_t w = static_cast<std::size_t>(t) * width + i;
-                const std::size_t n =
-                    first + static_cast<std::size_t>(i) + static_cast<std::size_t>(t) * stride;
-                next = dp[w] + static_cast<double>(upper[n]) * next;
-                x[n] = static_cast<Real>(next);
+                next = dp[w] + cp[w] * next;
+                x[first + static_cast<std::size_t>(i) + static_cast<std::size_t>(t) * stride] =
+                    static_cast<Real>(next);
             }
         }
     };
     if (static_cast<long>(a.Size()) < kParallelCells)
     {
-        std::vector<double> dp(scratch);
-        for (int outer = 0; outer < lines.outerCount; ++outer)
-            sweep(dp, outer);
+        std::vector<double> cp(scratch), dp(scratch);
+        for (int outer = 0; outer < outerCount; ++outer)
+            sweep(cp, dp, outer);
         return;
     }
 #pragma omp parallel
     {
-        std::vector<double> dp(scratch);
+        std::vector<double> cp(scratch), dp(scratch);
 #pragma omp for schedule(static)
-        for (int outer = 0; outer < lines.outerCount; ++outer)
-            sweep(dp, outer);
+        for (int outer = 0; outer < outerCount; ++outer)
+            sweep(cp, dp, outer);
     }
 }
 
@@ -467,8 +410,6 @@ template <typename Real> struct TMultigridSolver<Real>::TLevel
     std::vector<Real> residual, correction;
     /// The axes along which the level is smoothed line by line; none: point by point.
     std::array<bool, 3> lines{false, false, false};
-    /// Per such axis, the lines' factors (LineFactors).
-    std::array<std::vector<Real>, 3> lineScale, lineUpper;
 
     bool AnyLines() const { return lines[0] || lines[1] || lines[2]; }
     /// One pass of the smoother, colour `first` (and axis x) first; with the other colour (and
@@ -485,8 +426,8 @@ template <typename Real> struct TMultigridSolver<Real>::TLevel
             const int axis = first == 0 ? step : 2 - step;
             if (!lines[axis])
                 continue;
-            LineSweep(*a, rhs, v, axis, first, lineScale[axis], lineUpper[axis]);
-            LineSweep(*a, rhs, v, axis, 1 - first, lineScale[axis], lineUpper[axis]);
+            LineSweep(*a, rhs, v, axis, first);
+            LineSweep(*a, rhs, v, axis, 1 - first);
         }
     }
 };
@@ -570,9 +511,6 @@ template <typename Real> void TMultigridSolver<Real>::Setup(const TStencil<Real>
     for (auto& level : m_levels)
     {
         level->lines = StrongAxes(*level->a);
-        for (int axis = 0; axis < 3; ++axis)
-            if (level->lines[axis])
-                LineFactors(*level->a, axis, level->lineScale[axis], level->lineUpper[axis]);
         const std::size_t n = level->a->Size();
         level->r.resize(n);
         if (level != m_levels.front()) // level 0 works on the caller's vectors
