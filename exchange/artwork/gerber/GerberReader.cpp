@@ -214,7 +214,7 @@ std::vector<Paths> GerberReader::ReadLines(const std::vector<std::string>& lines
     {
         RunCommands();
         if (!objects.empty())
-            result = GroupPolygons(CombineByPolarity());
+            result = AssemblePolygons();
     }
     catch (const GerberError& error)
     {

@@ -84,6 +84,8 @@ public:
 
 private:
     void AddObject(GraphicObject object);
+    /// The polygon sets of the objects: the same as GroupPolygons(CombineByPolarity()).
+    std::vector<Paths> AssemblePolygons() const;
     AbstractAperture& FindAperture() const;
     void Reset();
     void RunCommands();

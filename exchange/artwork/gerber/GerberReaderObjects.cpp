@@ -172,6 +172,31 @@ Paths GerberReader::CombineByPolarity() const
     return merged;
 }
 
+std::vector<Paths> GerberReader::AssemblePolygons() const
+{
+    const bool allDark = std::all_of(objects.begin(), objects.end(), [](const GraphicObject& o) {
+        return o.state.polarity == 0;
+    });
+    if (!allDark)
+        return GroupPolygons(CombineByPolarity());
+    // A file that only paints is merged and grouped in one pass: the frame around everything
+    // less the painted area, whose outlines are then the frame's holes as in GroupPolygons.
+    ClipperLib::Clipper clipper;
+    for (const GraphicObject& object : objects)
+        AddChecked(clipper, object.shape, ClipperLib::ptClip);
+    const ClipperLib::IntRect box = clipper.GetBounds();
+    const Path frame{IntPoint(box.left - 1, box.top - 1), IntPoint(box.right + 1, box.top - 1),
+                     IntPoint(box.right + 1, box.bottom + 1), IntPoint(box.left - 1, box.bottom + 1)};
+    clipper.AddPath(frame, ClipperLib::ptSubject, true);
+    ClipperLib::PolyTree tree;
+    clipper.Execute(ClipperLib::ctDifference, tree, ClipperLib::pftNonZero,
+                    ClipperLib::pftPositive);
+    std::vector<Paths> result;
+    if (tree.ChildCount() > 0)
+        CollectPolygons(tree.Childs[0], result);
+    return result;
+}
+
 std::vector<Paths> GerberReader::GroupPolygons(const Paths& merged)
 {
     ClipperLib::Clipper clipper;

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -395,6 +396,73 @@ TEST(GerberReaderTest, PolarityRulesOfTheMerge)
         {
             EXPECT_NEAR(AreaMm2(sets), c.area, 1e-6);
         }
+    }
+}
+
+namespace
+{
+bool PointBefore(const IntPoint& a, const IntPoint& b)
+{
+    return a.X != b.X ? a.X < b.X : a.Y < b.Y;
+}
+
+bool PathBefore(const Path& a, const Path& b)
+{
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), PointBefore);
+}
+
+/// Polygon sets in an order of their own: each path from its least vertex, holes sorted within
+/// their set, sets sorted; orientation kept.
+std::vector<Paths> InOwnOrder(std::vector<Paths> sets)
+{
+    for (Paths& set : sets)
+    {
+        for (Path& path : set)
+            std::rotate(path.begin(), std::min_element(path.begin(), path.end(), PointBefore),
+                        path.end());
+        if (set.size() > 1)
+            std::sort(set.begin() + 1, set.end(), PathBefore);
+    }
+    std::sort(sets.begin(), sets.end(), [](const Paths& a, const Paths& b) {
+        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), PathBefore);
+    });
+    return sets;
+}
+} // namespace
+
+TEST(GerberReaderTest, PaintingOnlyFileGroupsAsMergeThenGroup)
+{
+    // A file that only paints is merged and grouped in one pass; it must give the polygon sets
+    // of the merge by polarity followed by the grouping.
+    const std::string loop = "%ADD10C,0.5*%\nD10*\nX0Y0D02*\nX100000Y0D01*\nX100000Y100000D01*\n"
+                             "X0Y100000D01*\nX0Y0D01*\nD02*\n";
+    struct Case
+    {
+        const char* name;
+        std::string body;
+        std::size_t sets;
+    };
+    const Case cases[] = {
+        {"overlapping flashes", "%ADD10C,2*%\nD10*\nX0Y0D03*\nX10000Y0D03*\nX50000Y0D03*\n", 2},
+        {"flash with hole", "%ADD10R,2X2X1*%\nD10*\nX0Y0D03*\n", 1},
+        {"square loop of strokes", loop, 1},
+        {"an island in the loop's hole", loop + "%ADD11C,1*%\nD11*\nX50000Y50000D03*\n", 2},
+        {"macro whose cleared circle reaches outside",
+         "%AMX*1,1,2,0,0*1,0,1,1.5,0*%\n%ADD10X*%\nD10*\nX0Y0D03*\nX15000Y0D03*\n", 1},
+        {"hole wider than its circle", "%ADD10C,1X2*%\nD10*\nX0Y0D03*\n", 0},
+        {"shapes touching at a corner", "%ADD10R,1X1*%\nD10*\nX0Y0D03*\nX10000Y10000D03*\n", 2},
+        {"only an empty flash", "%ADD10C,0*%\nD10*\nX0Y0D03*\n", 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::ostringstream out;
+        GerberReader reader(out);
+        const std::vector<Paths> sets = reader.ReadLines(Lines(MmFile(c.body)));
+        EXPECT_EQ(sets.size(), c.sets) << out.str();
+        const std::vector<Paths> twoPasses =
+            GerberReader::GroupPolygons(reader.CombineByPolarity());
+        EXPECT_EQ(InOwnOrder(sets), InOwnOrder(twoPasses));
     }
 }
 
