@@ -179,22 +179,32 @@ std::vector<Paths> GerberReader::AssemblePolygons() const
     });
     if (!allDark)
         return GroupPolygons(CombineByPolarity());
-    // A file that only paints is merged and grouped in one pass: the frame around everything
-    // less the painted area, whose outlines are then the frame's holes as in GroupPolygons.
+    // A file that only paints is merged and grouped in one pass: the union's tree holds each
+    // outline with its holes, and the islands inside the holes further down.
     ClipperLib::Clipper clipper;
     for (const GraphicObject& object : objects)
         AddChecked(clipper, object.shape, ClipperLib::ptClip);
-    const ClipperLib::IntRect box = clipper.GetBounds();
-    const Path frame{IntPoint(box.left - 1, box.top - 1), IntPoint(box.right + 1, box.top - 1),
-                     IntPoint(box.right + 1, box.bottom + 1), IntPoint(box.left - 1, box.bottom + 1)};
-    clipper.AddPath(frame, ClipperLib::ptSubject, true);
     ClipperLib::PolyTree tree;
-    clipper.Execute(ClipperLib::ctDifference, tree, ClipperLib::pftNonZero,
-                    ClipperLib::pftPositive);
+    clipper.Execute(ClipperLib::ctUnion, tree, ClipperLib::pftPositive, ClipperLib::pftPositive);
     std::vector<Paths> result;
-    if (tree.ChildCount() > 0)
-        CollectPolygons(tree.Childs[0], result);
+    for (const ClipperLib::PolyNode* outline : tree.Childs)
+        CollectOutlines(*outline, result);
     return result;
+}
+
+void GerberReader::CollectOutlines(const ClipperLib::PolyNode& outline, std::vector<Paths>& result)
+{
+    // The union's outlines run counter-clockwise and its holes clockwise; the sets are given
+    // the other way round, as GroupPolygons gives them.
+    Paths set{outline.Contour};
+    for (const ClipperLib::PolyNode* hole : outline.Childs)
+        set.push_back(hole->Contour);
+    for (Path& path : set)
+        ClipperLib::ReversePath(path);
+    result.push_back(std::move(set));
+    for (const ClipperLib::PolyNode* hole : outline.Childs)
+        for (const ClipperLib::PolyNode* island : hole->Childs)
+            CollectOutlines(*island, result);
 }
 
 std::vector<Paths> GerberReader::GroupPolygons(const Paths& merged)

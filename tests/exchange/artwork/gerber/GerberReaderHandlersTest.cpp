@@ -436,6 +436,15 @@ TEST(GerberReaderTest, PaintingOnlyFileGroupsAsMergeThenGroup)
     // of the merge by polarity followed by the grouping.
     const std::string loop = "%ADD10C,0.5*%\nD10*\nX0Y0D02*\nX100000Y0D01*\nX100000Y100000D01*\n"
                              "X0Y100000D01*\nX0Y0D01*\nD02*\n";
+    const std::string inner = "X20000Y20000D02*\nX80000Y20000D01*\nX80000Y80000D01*\n"
+                              "X20000Y80000D01*\nX20000Y20000D01*\nD02*\n";
+    std::string lattice = "%ADD10C,0.3*%\nD10*\n";
+    for (int k = 0; k <= 40000; k += 10000)
+    {
+        const std::string at = std::to_string(k);
+        lattice += "X" + at + "Y0D02*\nX" + at + "Y40000D01*\nX0Y" + at + "D02*\nX40000Y" + at +
+                   "D01*\n";
+    }
     struct Case
     {
         const char* name;
@@ -443,6 +452,9 @@ TEST(GerberReaderTest, PaintingOnlyFileGroupsAsMergeThenGroup)
         std::size_t sets;
     };
     const Case cases[] = {
+        {"lattice of strokes with sixteen holes", lattice, 1},
+        {"loop in a loop with a dot in the middle",
+         loop + inner + "%ADD11C,1*%\nD11*\nX50000Y50000D03*\n", 3},
         {"overlapping flashes", "%ADD10C,2*%\nD10*\nX0Y0D03*\nX10000Y0D03*\nX50000Y0D03*\n", 2},
         {"flash with hole", "%ADD10R,2X2X1*%\nD10*\nX0Y0D03*\n", 1},
         {"square loop of strokes", loop, 1},
