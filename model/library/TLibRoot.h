@@ -12,7 +12,6 @@
 #include "platform/CArchive.h"
 #include "platform/CFile.h"
 #include "platform/CFileReplacement.h"
-#include "platform/CMemFile.h"
 #include "platform/CLibraryFileLock.h"
 #include "platform/CString.h"
 
@@ -25,6 +24,8 @@ template <class TFolder> class TLibRoot : public TFolder
 {
 public:
     static constexpr unsigned int kArchiveBuffer = 4096;
+    /// The archive buffer of a library file's load.
+    static constexpr unsigned int kLoadBuffer = 1u << 18;
     /// The largest library file read: far beyond any real library.
     static constexpr std::uint64_t kMaxFileBytes = 1u << 30;
 
@@ -47,31 +48,26 @@ public:
     /// both flags are clear; a file another program holds makes the whole tree read-only.
     [[nodiscard]] bool LoadFile(const CString& path)
     {
-        // The whole file is read at once: a read for each small archive buffer costs more than
-        // the parsing of what it brings.
-        std::vector<std::uint8_t> bytes;
+        // The archive reads the file straight into a buffer of its own, large enough that its
+        // reads are few and small enough to stay in the cache: a copy of the whole file in
+        // memory first costs its clearing and a second copy into the archive.
         {
             CFile file;
             if (!file.Open(path.GetString(), CFile::modeRead | CFile::shareDenyWrite))
                 return false;
-            const std::uint64_t length = file.GetLength();
-            if (length > kMaxFileBytes)
+            if (file.GetLength() > kMaxFileBytes)
                 return false;
-            bytes.resize(static_cast<std::size_t>(length));
-            if (length && file.Read(bytes.data(), static_cast<unsigned int>(length)) != length)
+            try
+            {
+                CArchive ar(&file, CArchive::load, kLoadBuffer);
+                ar.m_strFileName = path;
+                this->Serialize(ar);
+                ar.Close();
+            }
+            catch (const std::exception&)
+            {
                 return false;
-        }
-        CMemFile file(bytes.data(), static_cast<unsigned int>(bytes.size()));
-        try
-        {
-            CArchive ar(&file, CArchive::load, kArchiveBuffer);
-            ar.m_strFileName = path;
-            this->Serialize(ar);
-            ar.Close();
-        }
-        catch (const std::exception&)
-        {
-            return false;
+            }
         }
         LibraryName = path;
         Unsaved = 0;
