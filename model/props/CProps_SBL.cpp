@@ -36,9 +36,11 @@ CProps_SBL::CProps_SBL() : CHeatSourceOwnerProps(RUNTIME_CLASS(CProps_HS3))
     SetDefaults(nullptr);
 }
 
+// Loading sets every value but the initial temperature, which the oldest forms lack and
+// which the values' own default gives as the defaults would; a set that cannot be read is
+// dropped. The defaults and their settings are therefore not looked up.
 CProps_SBL::CProps_SBL(TLoadingTag tag) : CHeatSourceOwnerProps(RUNTIME_CLASS(CProps_HS3), tag)
 {
-    SetDefaults(nullptr);
 }
 
 CObject* CProps_SBL::CreateObjectForLoading()
