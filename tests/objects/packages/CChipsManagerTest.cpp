@@ -203,6 +203,39 @@ TEST_F(CChipsManagerTest, FoldersThenPackagesWithTheBaseClassReferredBack)
     EXPECT_EQ(FileBytes(again), bytes);
 }
 
+TEST_F(CChipsManagerTest, LibraryLargerThanTheLoadBufferReadsWholeOrNotAtAll)
+{
+    // The archive reads a library in buffers: a file of several buffers comes back package by
+    // package, and one cut short in a later buffer is refused as a short one is.
+    const std::string path = folder / "large.scl";
+    CChipsLib* library = manager->NewLibrary("Large");
+    for (int folderIndex = 0; FileBytes(path).size() < 3 * CChipsLib::kLoadBuffer; ++folderIndex)
+    {
+        const std::string name = "Folder " + std::to_string(folderIndex);
+        CChipsBrowserNode_Dir* added = library->AddFolder(name.c_str());
+        ASSERT_NE(added, nullptr);
+        for (int round = 0; round < 20; ++round)
+            for (const auto& layout : OneOfEachType())
+                added->AddPackage(layout.Get());
+        const CString target(path.c_str());
+        ASSERT_TRUE(library->SaveFile(&target));
+    }
+    CChipsLib back("x", -1, 0);
+    ASSERT_TRUE(back.LoadFile(CString(path.c_str())));
+    ExpectSameTree(*library, back);
+
+    const Bytes bytes = FileBytes(path);
+    for (const std::size_t kept : {std::size_t(CChipsLib::kLoadBuffer) + 7, bytes.size() - 1})
+    {
+        SCOPED_TRACE(kept);
+        const std::string cut = folder / "cut.scl";
+        const auto end = bytes.begin() + static_cast<std::ptrdiff_t>(kept);
+        WriteFileBytes(cut, Bytes(bytes.begin(), end));
+        CChipsLib shortened("x", -1, 0);
+        EXPECT_FALSE(shortened.LoadFile(CString(cut.c_str())));
+    }
+}
+
 TEST_F(CChipsManagerTest, InsertAndRemoveKeepFoldersFirst)
 {
     // A folder of folders A, B and packages p, q; each case inserts one node.
