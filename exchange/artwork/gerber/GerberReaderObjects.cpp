@@ -174,9 +174,8 @@ Paths GerberReader::CombineByPolarity() const
 
 std::vector<Paths> GerberReader::AssemblePolygons() const
 {
-    const bool allDark = std::all_of(objects.begin(), objects.end(), [](const GraphicObject& o) {
-        return o.state.polarity == 0;
-    });
+    const bool allDark = std::all_of(objects.begin(), objects.end(),
+                                     [](const GraphicObject& o) { return o.state.polarity == 0; });
     if (!allDark)
         return GroupPolygons(CombineByPolarity());
     // A file that only paints is merged and grouped in one pass: the union's tree holds each
