@@ -86,8 +86,9 @@ private:
     void AddObject(GraphicObject object);
     /// The polygon sets of the objects: the same as GroupPolygons(CombineByPolarity()).
     std::vector<Paths> AssemblePolygons() const;
-    /// Adds the set of `outline` of a union's tree and those of the islands in its holes.
-    static void CollectOutlines(const ClipperLib::PolyNode& outline, std::vector<Paths>& result);
+    /// Moves the set of `outline` of a union's tree, and those of the islands in its holes,
+    /// into `result`.
+    static void TakeOutlines(ClipperLib::PolyNode& outline, std::vector<Paths>& result);
     AbstractAperture& FindAperture() const;
     void Reset();
     void RunCommands();

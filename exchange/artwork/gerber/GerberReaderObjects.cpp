@@ -186,24 +186,27 @@ std::vector<Paths> GerberReader::AssemblePolygons() const
     ClipperLib::PolyTree tree;
     clipper.Execute(ClipperLib::ctUnion, tree, ClipperLib::pftPositive, ClipperLib::pftPositive);
     std::vector<Paths> result;
-    for (const ClipperLib::PolyNode* outline : tree.Childs)
-        CollectOutlines(*outline, result);
+    for (ClipperLib::PolyNode* outline : tree.Childs)
+        TakeOutlines(*outline, result);
     return result;
 }
 
-void GerberReader::CollectOutlines(const ClipperLib::PolyNode& outline, std::vector<Paths>& result)
+void GerberReader::TakeOutlines(ClipperLib::PolyNode& outline, std::vector<Paths>& result)
 {
     // The union's outlines run counter-clockwise and its holes clockwise; the sets are given
-    // the other way round, as GroupPolygons gives them.
-    Paths set{outline.Contour};
-    for (const ClipperLib::PolyNode* hole : outline.Childs)
-        set.push_back(hole->Contour);
+    // the other way round, as GroupPolygons gives them. The tree is dropped afterwards: its
+    // contours are moved, not copied.
+    Paths set;
+    set.reserve(1 + outline.Childs.size());
+    set.push_back(std::move(outline.Contour));
+    for (ClipperLib::PolyNode* hole : outline.Childs)
+        set.push_back(std::move(hole->Contour));
     for (Path& path : set)
         ClipperLib::ReversePath(path);
     result.push_back(std::move(set));
-    for (const ClipperLib::PolyNode* hole : outline.Childs)
-        for (const ClipperLib::PolyNode* island : hole->Childs)
-            CollectOutlines(*island, result);
+    for (ClipperLib::PolyNode* hole : outline.Childs)
+        for (ClipperLib::PolyNode* island : hole->Childs)
+            TakeOutlines(*island, result);
 }
 
 std::vector<Paths> GerberReader::GroupPolygons(const Paths& merged)
