@@ -4,6 +4,7 @@
 // side by side with the times it rests on.
 #pragma once
 
+#include <malloc.h>
 #include <time.h>
 
 #include <benchmark/benchmark.h>
@@ -25,6 +26,21 @@ inline double ThreadSeconds()
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
+
+/// Keeps freed memory in the heap instead of handing it back to the system: the structures
+/// measured are hundreds of megabytes, and otherwise every iteration would first fault its
+/// memory in again (page faults cost more than the code measured, and vary with the machine's
+/// load).
+inline void KeepFreedMemory()
+{
+    static const bool done = []
+    {
+        mallopt(M_TRIM_THRESHOLD, 1 << 30);
+        mallopt(M_MMAP_THRESHOLD, 1 << 30);
+        return true;
+    }();
+    (void)done;
 }
 
 /// Thread seconds of one run of `work.Run()`, the least of three batches of `rounds`.

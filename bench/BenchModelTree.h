@@ -2,14 +2,14 @@
 // kinds with names, labels, identifiers and positions, all in one group or in nested groups.
 #pragma once
 
+#include "BenchFit.h"
+
 #include "model/props/PropsKindTable.h"
 #include "model/shapes/CCompGeom.h"
 #include "model/tree/CCompObj.h"
 #include "model/tree/CGroupObj.h"
 
 #include "foundation/ObjRefHolder.h"
-
-#include <malloc.h>
 
 #include <cstdint>
 #include <stdexcept>
@@ -84,20 +84,6 @@ inline void FillGroup(CGroupObj& group, int count, int fanOut, int depth, int& s
         FillGroup(*child, share, fanOut, depth - 1, serial);
         InsertChild(&group, group.GetChildCount(), child.Get(), false);
     }
-}
-
-/// Keeps freed memory in the heap instead of handing it back to the system: the trees are
-/// hundreds of megabytes, and otherwise every iteration would first fault its memory in again
-/// (page faults cost more than the code measured, and vary with the machine's load).
-inline void KeepFreedMemory()
-{
-    static const bool done = []
-    {
-        mallopt(M_TRIM_THRESHOLD, 1 << 30);
-        mallopt(M_MMAP_THRESHOLD, 1 << 30);
-        return true;
-    }();
-    (void)done;
 }
 
 /// The root group of the benchmark tree.
