@@ -1,9 +1,10 @@
 // The viewer's 3-D results view on 10^4 and 10^5 box components in a 1024 x 768 window of a
 // surfaceless context: a frame (RenderScene) beside one glDrawArrays of the same triangles in
 // the same camera (goal: at most 3 times the bare draw), and BuildScene at both sizes (goal:
-// the 10^5 build at most 12 times the 10^4 one). Frames per second and LP_NUM_THREADS (the
-// software rasteriser's threads) are reported; each ratio takes medians of rounds that run
-// both of its sides one after the other.
+// the 10^5 build at most 12 times the 10^4 one). The components' display lists compile with
+// the first frame after a build, so the build is also measured together with that frame.
+// Frames per second and LP_NUM_THREADS (the software rasteriser's threads) are reported; each
+// ratio takes medians of rounds that run both of its sides one after the other.
 #include "BenchFit.h"
 #include "BenchSceneHost.h"
 
@@ -198,6 +199,27 @@ BENCHMARK(BM_BuildScene)
     ->UseRealTime()
     ->Iterations(3);
 
+/// A build and the first frame, which compiles the components' lists.
+void BM_BuildSceneAndFirstFrame(benchmark::State& state)
+{
+    TScene* scene = Ready(state, static_cast<int>(state.range(0)));
+    if (!scene)
+        return;
+    for (auto _ : state)
+    {
+        scene->view->FreeScene();
+        scene->view->BuildScene();
+        scene->view->RenderScene(0);
+        glFinish();
+    }
+}
+BENCHMARK(BM_BuildSceneAndFirstFrame)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+
 /// Both goals, each ratio from rounds that run its two sides one after the other.
 void BM_PairedGoals(benchmark::State& state)
 {
@@ -205,7 +227,13 @@ void BM_PairedGoals(benchmark::State& state)
     TScene* large = small ? Ready(state, 100000) : nullptr;
     if (!large)
         return;
-    std::vector<double> frameOverBare[2], buildRatio;
+    std::vector<double> frameOverBare[2], buildRatio, firstFrameRatio, frameSeconds[2];
+    // The first frames compile the lists: the rounds time the frames after them.
+    for (TScene* scene : {small, large})
+    {
+        (void)scene->view->GetDrawable().MakeCurrent();
+        scene->view->RenderScene(0);
+    }
     for (auto _ : state)
     {
         int i = 0;
@@ -214,6 +242,7 @@ void BM_PairedGoals(benchmark::State& state)
             (void)scene->view->GetDrawable().MakeCurrent();
             const double frame = Seconds([&] { scene->view->RenderScene(0); });
             const double bare = Seconds([&] { BareDraw(*scene); });
+            frameSeconds[i].push_back(frame);
             frameOverBare[i++].push_back(frame / bare);
         }
         (void)small->view->GetDrawable().MakeCurrent();
@@ -231,19 +260,29 @@ void BM_PairedGoals(benchmark::State& state)
                 large->view->BuildScene();
             });
         buildRatio.push_back(buildLarge / buildSmall);
+        (void)small->view->GetDrawable().MakeCurrent();
+        const double firstSmall = buildSmall + Seconds([&] { small->view->RenderScene(0); });
+        (void)large->view->GetDrawable().MakeCurrent();
+        const double firstLarge = buildLarge + Seconds([&] { large->view->RenderScene(0); });
+        firstFrameRatio.push_back(firstLarge / firstSmall);
     }
     const double small3 = Median(frameOverBare[0]);
     const double large3 = Median(frameOverBare[1]);
     const double build = Median(buildRatio);
+    const double withFrame = Median(firstFrameRatio);
     state.counters["frame_over_bare_1e4"] = small3;
     state.counters["frame_over_bare_1e5"] = large3;
     state.counters["build_1e5_over_1e4"] = build;
+    state.counters["build_and_frame_1e5_over_1e4"] = withFrame;
     const char* threads = std::getenv("LP_NUM_THREADS");
     std::printf("LP_NUM_THREADS=%s\n", threads ? threads : "(unset)");
     std::printf("goal frame <= 3 x bare draw: 10^4 %.2f %s, 10^5 %.2f %s\n", small3,
                 small3 <= 3 ? "met" : "MISSED", large3, large3 <= 3 ? "met" : "MISSED");
-    std::printf("goal BuildScene 10^5 <= 12 x 10^4: %.2f %s\n", build,
-                build <= 12 ? "met" : "MISSED");
+    std::printf("frames per second: 10^4 %.1f, 10^5 %.1f\n", 1 / Median(frameSeconds[0]),
+                1 / Median(frameSeconds[1]));
+    std::printf("goal BuildScene 10^5 <= 12 x 10^4: %.2f %s; with the first frame: %.2f %s\n",
+                build, build <= 12 ? "met" : "MISSED", withFrame,
+                withFrame <= 12 ? "met" : "MISSED");
 }
 BENCHMARK(BM_PairedGoals)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 } // namespace

@@ -173,7 +173,9 @@ CPlot3DViewScene::CPlot3DViewScene(CPlot3DDoc& doc, TEnvironment environment)
       m_defaultSettings(std::make_unique<CModelViewSettings>()),
       m_defaultSectionSettings(std::make_unique<CSectionViewSettings>()),
       m_triad(std::make_unique<TGLAxesTriad>(1)), m_labels(std::make_unique<TGLlabels>()),
-      m_cursor(std::make_unique<TGLCursor3D>()), m_zoomTool(std::make_unique<TDragZoom>()),
+      m_cursor(std::make_unique<TGLCursor3D>()),
+      m_componentBatches(std::make_unique<CSceneComponentBatches>()),
+      m_zoomTool(std::make_unique<TDragZoom>()),
       m_panTool(std::make_unique<TDragPan>(m_zoomTool.get(), this)),
       m_rotationTool(std::make_unique<TDragRotation>(m_zoomTool.get(), this)),
       m_sectionTool(std::make_unique<TDragSectionPos>(this)),
@@ -483,6 +485,14 @@ void CPlot3DViewScene::BuildScene()
         object->InitFromComponent(*this, *part);
         m_components.push_back(std::move(object));
     }
+    // The colours of the current variable; the batches compile with the first frame.
+    const CSVarDescriptor* variable = GetCurrentScalarVar();
+    for (const std::unique_ptr<CSceneComponent>& component : m_components)
+    {
+        component->UpdateValueColorList(variable);
+        component->BuildVariableList(variable);
+    }
+    m_componentBatches->Invalidate();
     m_cursor->SetBox(m_sceneBox);
 }
 
@@ -494,6 +504,7 @@ void CPlot3DViewScene::FreeScene()
     if (HasContext())
         (void)m_drawable.MakeCurrent();
     m_package.reset();
+    m_componentBatches->Free();
     m_components.clear();
     FreeSectionObjects();
     FreeStreamlineObjects();
@@ -664,12 +675,14 @@ void CPlot3DViewScene::UpdateComponentColors()
         component->BuildVariableList(variable);
         component->UpdateValueColorList(variable);
     }
+    m_componentBatches->Invalidate();
 }
 
 void CPlot3DViewScene::RebuildComponentLooks()
 {
     for (const std::unique_ptr<CSceneComponent>& component : m_components)
         component->BuildCustomLists();
+    m_componentBatches->Invalidate();
 }
 
 void CPlot3DViewScene::OnUpdate(IPlotUpdateReceiver* /*sender*/, std::uint32_t hint)

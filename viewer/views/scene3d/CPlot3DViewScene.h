@@ -43,6 +43,7 @@ class CUnitsTable;
 class CPlotComponent;
 class CScenePackage;
 class CSceneComponent;
+class CSceneComponentBatches;
 class CSceneScalarRect;
 class CSceneSection;
 class CSceneStreamtrace;
@@ -263,6 +264,8 @@ public:
     {
         return m_components;
     }
+    /// The display lists the components draw through.
+    const CSceneComponentBatches& GetComponentBatches() const { return *m_componentBatches; }
     const std::vector<std::unique_ptr<CSceneSection>>& GetSectionObjects() const
     {
         return m_sections;
@@ -593,6 +596,7 @@ private:
     std::unique_ptr<TGLCursor3D> m_cursor;
     std::unique_ptr<CScenePackage> m_package;
     std::vector<std::unique_ptr<CSceneComponent>> m_components;
+    std::unique_ptr<CSceneComponentBatches> m_componentBatches;
     std::vector<std::unique_ptr<CSceneSection>> m_sections;
     std::vector<std::unique_ptr<CSceneStreamtrace>> m_streamlines;
     std::vector<std::unique_ptr<CSceneScalarRect>> m_scalarRects;

@@ -270,6 +270,8 @@ void CPlot3DViewScene::CreateSceneGLResources()
     BuildSymbolLists();
     for (const std::unique_ptr<CSceneComponent>& component : m_components)
         component->Build();
+    // The batches compile in this context with the next frame.
+    m_componentBatches->Free();
     for (const std::unique_ptr<CSceneSection>& section : m_sections)
         section->Build();
     for (const std::unique_ptr<CSceneStreamtrace>& streamline : m_streamlines)
@@ -283,8 +285,7 @@ void CPlot3DViewScene::ReleaseSceneGLResources()
 {
     if (m_package)
         m_package->FreeLists();
-    for (const std::unique_ptr<CSceneComponent>& component : m_components)
-        component->FreeLists();
+    m_componentBatches->Free();
     FreeSymbolLists();
     for (const std::unique_ptr<CSceneSection>& section : m_sections)
         section->FreeLists();
@@ -576,17 +577,16 @@ void CPlot3DViewScene::RenderScene(int pick)
             m_package->Draw(q);
         int planeCount = 0;
         DrawSectionClipPlanes(planeCount);
-        for (const std::unique_ptr<CSceneComponent>& component : m_components)
-            component->DrawPass(q, 0);
+        m_componentBatches->DrawPass(m_components, q, 0, 0);
         for (int i = 0; i < planeCount; ++i)
             glDisable(static_cast<GLenum>(GL_CLIP_PLANE0 + i));
+        const std::uint64_t edgeColours = std::uint64_t{settings.m_framesColor} << 32 |
+                                          std::uint64_t{settings.m_selectionColor};
+        m_componentBatches->DrawPass(m_components, q, 1, edgeColours);
         for (const std::unique_ptr<CSceneComponent>& component : m_components)
         {
             const CObjManComp* node = component->GetNode();
-            if (node && node->HasFlags(kPassHidden))
-                continue;
-            component->DrawPass(q, 1);
-            if (!(node && node->HasFlags(CObjManNode::kHidden)))
+            if (node && !node->HasFlags(kPassHidden) && !node->HasFlags(CObjManNode::kHidden))
                 component->DrawLabel(*m_labels);
         }
         DrawSelectedBox(d);

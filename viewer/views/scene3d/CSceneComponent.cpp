@@ -185,9 +185,18 @@ std::vector<double> TileGridPositions(double lo, double hi, double step)
 
 // ---- CSceneComponent -----------------------------------------------------------------------
 
-CSceneComponent::~CSceneComponent()
+std::uint32_t CSceneComponent::TLook::Key(int pass) const
 {
-    FreeLists();
+    if (pass == 0)
+        return faces ? 1u | static_cast<std::uint32_t>(appearance & 7) << 1 |
+                           static_cast<std::uint32_t>(stipple) << 4 |
+                           static_cast<std::uint32_t>(overheated) << 5
+                     : 0u;
+    return edges ? 1u | static_cast<std::uint32_t>(wireframe) << 1 |
+                       static_cast<std::uint32_t>(symbol) << 2 |
+                       static_cast<std::uint32_t>(highlighted) << 3 |
+                       static_cast<std::uint32_t>(edgeLines) << 4
+                 : 0u;
 }
 
 void CSceneComponent::SetUp(CPlot3DViewScene& view, const CPlotComponent& part,
@@ -197,7 +206,6 @@ void CSceneComponent::SetUp(CPlot3DViewScene& view, const CPlotComponent& part,
     m_doc = &view.GetDocument();
     m_part = &part;
     TransformBox(view.GetSceneMatrix(), worldBox, m_box);
-    Build();
 }
 
 void CSceneComponent::InitFromComponent(CPlot3DViewScene& view, const CPlotComponent& part)
@@ -225,15 +233,8 @@ const CObjManComp* CSceneComponent::GetNode() const
     return m_doc && m_part ? m_doc->GetComponentNode(m_part).m_node : nullptr;
 }
 
-void CSceneComponent::CallList(int offset) const
+TShapeSource CSceneComponent::MakeShapeSource(const CObjManComp* node) const
 {
-    if (m_lists.count > offset)
-        glCallList(static_cast<GLuint>(m_lists.first + offset));
-}
-
-TShapeSource CSceneComponent::MakeShapeSource() const
-{
-    const CObjManComp* node = GetNode();
     TShapeSource source;
     source.part = m_part;
     source.sceneMatrix = &m_view->GetSceneMatrix();
@@ -246,59 +247,14 @@ TShapeSource CSceneComponent::MakeShapeSource() const
     return source;
 }
 
-void CSceneComponent::DrawGeometry(int offset, int quality) const
-{
-    if (quality != kQualityPick)
-    {
-        CallList(offset);
-        return;
-    }
-    TShapeSource source = MakeShapeSource();
-    source.symbolsImmediate = true;
-    switch (offset)
-    {
-    case kEdges:
-        GLDrawShapeEdges(*m_part, m_view->GetSceneMatrix(), m_box);
-        break;
-    case kSymbol:
-        DrawShape(source, kShapeSymbol);
-        break;
-    default:
-        DrawShape(source, kShapePlain);
-        break;
-    }
-}
-
 void CSceneComponent::Build()
 {
     if (!m_part || !m_view)
         return;
-    if (m_lists.count == 0 && !m_lists.Allocate(kListCount))
-        return;
-    const auto first = static_cast<GLuint>(m_lists.first);
-    const TMatrix4x4& scene = m_view->GetSceneMatrix();
-
-    glNewList(first + kEdges, GL_COMPILE);
-    GLDrawShapeEdges(*m_part, scene, m_box);
-    glEndList();
-
-    const TShapeSource source = MakeShapeSource();
-    glNewList(first + kSymbol, GL_COMPILE);
-    DrawShape(source, kShapeSymbol);
-    glEndList();
-    glNewList(first + kPlain, GL_COMPILE);
-    DrawShape(source, kShapePlain);
-    glEndList();
-
     const CSVarDescriptor* variable = m_view->GetCurrentScalarVar();
     UpdateValueColorList(variable);
     BuildVariableList(variable);
     BuildCustomLists();
-}
-
-void CSceneComponent::FreeLists()
-{
-    m_lists.Free();
 }
 
 bool CSceneComponent::OwnsPickName(int name) const
@@ -306,7 +262,7 @@ bool CSceneComponent::OwnsPickName(int name) const
     return m_view && m_view->GetPickItem(name) == this;
 }
 
-void CSceneComponent::EmitValueColor(const CSVarDescriptor* variable) const
+COLORREF CSceneComponent::MakeValueColor(const CSVarDescriptor* variable) const
 {
     const CVariableStats* stats = variable ? m_part->FindVariableStats(variable) : nullptr;
     if (variable && stats && m_part->FindSurfaceValues(variable))
@@ -316,32 +272,42 @@ void CSceneComponent::EmitValueColor(const CSVarDescriptor* variable) const
         const TPaletteEntry& entry =
             m_view
                 ->GetPalette()[PaletteIndex(value, variable->m_paletteMin, variable->m_paletteMax)];
-        glColor3ub(entry.red, entry.green, entry.blue);
-        return;
+        return RGB(entry.red, entry.green, entry.blue);
     }
-    Color(GetSceneTypeColor(m_part->GetType()));
+    return GetSceneTypeColor(m_part->GetType());
 }
 
 void CSceneComponent::UpdateValueColorList(const CSVarDescriptor* variable)
 {
-    if (m_lists.count == 0)
-        return;
-    glNewList(static_cast<GLuint>(m_lists.first + kValueColor), GL_COMPILE);
-    EmitValueColor(variable);
-    glEndList();
+    if (m_part && m_view)
+        m_valueColor = MakeValueColor(variable);
 }
 
 void CSceneComponent::BuildVariableList(const CSVarDescriptor* variable)
 {
-    if (m_lists.count == 0)
+    if (!m_part || !m_view)
         return;
-    const auto first = static_cast<GLuint>(m_lists.first);
-    glNewList(first + kVariable, GL_COMPILE);
+    m_variable = variable;
+    m_listVariable = m_part->GetType() != CPlotComponent::kSolidCylinder && variable &&
+                             m_part->FindSurfaceValues(variable)
+                         ? variable
+                         : nullptr;
+}
+
+void CSceneComponent::DrawPlain(const CObjManComp* node, bool symbolsImmediate) const
+{
+    TShapeSource source = MakeShapeSource(node);
+    source.symbolsImmediate = symbolsImmediate;
+    DrawShape(source, kShapePlain);
+}
+
+void CSceneComponent::DrawVariableColour(const CObjManComp* node) const
+{
     if (m_part->GetType() == CPlotComponent::kSolidCylinder)
     {
-        m_listVariable = nullptr;
         double value = 0;
         const CDeviceParamValues* params = m_part->GetDeviceParams(-1);
+        const CSVarDescriptor* variable = m_variable;
         if (variable && variable->m_unitKind == kTemperatureUnitKind && params &&
             params->FindValue(kAverageSurfaceTemperature, value))
         {
@@ -351,31 +317,26 @@ void CSceneComponent::BuildVariableList(const CSVarDescriptor* variable)
             glColor3ub(entry.red, entry.green, entry.blue);
         }
         else
-            glCallList(first + kValueColor);
-        glCallList(first + kPlain);
+            Color(m_valueColor);
+        DrawPlain(node, false);
     }
     else if (const CSurfaceValues* values =
-                 variable ? m_part->FindSurfaceValues(variable) : nullptr)
+                 m_listVariable ? m_part->FindSurfaceValues(m_listVariable) : nullptr)
     {
-        m_listVariable = variable;
-        const CObjManComp* node = GetNode();
-        TShapeSource source;
-        source.part = m_part;
-        source.sceneMatrix = &m_view->GetSceneMatrix();
-        std::copy(m_box, m_box + 6, source.box);
-        source.nodeKind = node ? node->GetKind() : 0;
+        TShapeSource source = MakeShapeSource(node);
+        // The coloured faces of a perforated grille or a floor draw as any other part's.
+        source.floorOrCeiling = false;
+        source.perforated = false;
         source.values = values;
-        source.min = variable->m_paletteMin;
-        source.max = variable->m_paletteMax;
+        source.min = m_listVariable->m_paletteMin;
+        source.max = m_listVariable->m_paletteMax;
         DrawShape(source, kShapeVariable);
     }
     else
     {
-        m_listVariable = nullptr;
         Color(GetSceneTypeColor(m_part->GetType()));
-        glCallList(first + kPlain);
+        DrawPlain(node, false);
     }
-    glEndList();
 }
 
 bool CSceneComponent::GetNodeBox(double box[6]) const
@@ -391,38 +352,33 @@ bool CSceneComponent::GetNodeBox(double box[6]) const
 
 void CSceneComponent::BuildCustomLists()
 {
-    if (m_lists.count == 0)
-        return;
-    const auto first = static_cast<GLuint>(m_lists.first);
-    double shapeBox[6];
-    GetShapeBox(*m_part, m_box, shapeBox);
+    // Nothing is kept: the node's own look and the overheated texture are drawn when the
+    // batches compile, which the view asks for after this.
+}
 
-    // The node carries no look of its own in the results: its plain list in its type colour.
-    glNewList(first + kCustom, GL_COMPILE);
-    Color(GetFaceTypeColor());
-    glCallList(first + kPlain);
-    glEndList();
-
-    glNewList(first + kOverheated, GL_COMPILE);
+void CSceneComponent::DrawOverheated(const CObjManComp* node) const
+{
     double nodeBox[6];
     CTexturesLibsContainer* textures = CTexturesLibsContainer::GetInstance();
-    if (GetNodeBox(nodeBox) && textures && textures->GetSecondTexture())
-    {
-        CVisualPropsSolid look;
-        look.SetTexture(textures->GetSecondTexture(), 0);
-        double box[6];
-        TransformBox(m_view->GetSceneMatrix(), nodeBox, box);
-        const double* scene = m_view->GetSceneBox();
-        double scale = 0;
-        for (int a = 0; a < 3; ++a)
-            scale = std::max(scale, std::abs(scene[a + 3] - scene[a]));
-        quenvale::CSolidBoxFacePainter painter(scale, box, &look, NodeOrientation(GetNode()));
-        painter.Begin();
-        GLDrawPaintedBox(shapeBox[0], shapeBox[1], shapeBox[2], shapeBox[3], shapeBox[4],
-                         shapeBox[5], &painter);
-        painter.End();
-    }
-    glEndList();
+    if (!GetNodeBox(nodeBox) || !textures || !textures->GetSecondTexture())
+        return;
+    double shapeBox[6];
+    GetShapeBox(*m_part, m_box, shapeBox);
+    CVisualPropsSolid look;
+    look.SetTexture(textures->GetSecondTexture(), 0);
+    double box[6];
+    TransformBox(m_view->GetSceneMatrix(), nodeBox, box);
+    const double* scene = m_view->GetSceneBox();
+    double scale = 0;
+    for (int a = 0; a < 3; ++a)
+        scale = std::max(scale, std::abs(scene[a + 3] - scene[a]));
+    glPushAttrib(GL_ENABLE_BIT | GL_TEXTURE_BIT | GL_CURRENT_BIT);
+    quenvale::CSolidBoxFacePainter painter(scale, box, &look, NodeOrientation(node));
+    painter.Begin();
+    GLDrawPaintedBox(shapeBox[0], shapeBox[1], shapeBox[2], shapeBox[3], shapeBox[4], shapeBox[5],
+                     &painter);
+    painter.End();
+    glPopAttrib();
 }
 
 COLORREF CSceneComponent::GetFaceTypeColor() const
@@ -447,9 +403,13 @@ COLORREF CSceneComponent::GetFaceTypeColor() const
 
 bool CSceneComponent::IsOverheated() const
 {
+    return IsOverheated(GetNode());
+}
+
+bool CSceneComponent::IsOverheated(const CObjManComp* node) const
+{
     if (!m_view || !m_view->IsShowOverheated())
         return false;
-    const CObjManComp* node = GetNode();
     if (!node || !node->GetData().maxTemperature)
         return false;
     const double limit = *node->GetData().maxTemperature;
@@ -498,14 +458,14 @@ void CSceneComponent::DrawTypeColorFaces(const CObjManComp* node) const
         return;
     }
     Color(GetFaceTypeColor());
-    CallList(kPlain);
+    DrawPlain(node, false);
 }
 
-void CSceneComponent::DrawPass(int quality, int pass)
+CSceneComponent::TLook CSceneComponent::GetLook(int quality, const CObjManComp* node) const
 {
-    if (!m_part || !m_view || m_lists.count == 0)
-        return;
-    const CObjManComp* node = GetNode();
+    TLook look;
+    if (!m_part || !m_view)
+        return look;
     const int type = m_part->GetType();
     const int kind = node ? node->GetKind() : 0;
     const std::uint32_t flags = node ? node->GetFlags() : 0;
@@ -513,16 +473,15 @@ void CSceneComponent::DrawPass(int quality, int pass)
     const bool surface = type == CPlotComponent::kSolidSurface;
     const bool meshMode = m_doc->IsMeshDisplayMode();
     if (surface ? !meshMode : meshMode && IsMeshReplacedKind(kind))
-        return;
+        return look;
     const bool hidden = (flags & (CObjManNode::kHidden | kSceneHidden)) != 0;
     const bool highlighted = (flags & CObjManNode::kInsideCurrent) != 0;
     if (hidden)
     {
         if (!highlighted)
-            return;
+            return look;
         appearance = CObjManNode::kWireframe;
     }
-    glLoadName(static_cast<GLuint>(m_view->AddPickItem(this)));
     if (quality == kQualityPick && appearance != CObjManNode::kWireframe)
         appearance = CObjManNode::kTypeColour;
     else if (quality == kQualityFast)
@@ -532,86 +491,145 @@ void CSceneComponent::DrawPass(int quality, int pass)
         else if (appearance == CObjManNode::kOwnColour)
             appearance = CObjManNode::kTypeColour;
     }
-    const CModelViewSettings& settings = m_view->GetSettings();
+    look.appearance = appearance;
+    look.wireframe = appearance == CObjManNode::kWireframe;
+    look.faces = !look.wireframe;
+    look.stipple = (type == kTypeOpen || type == kTypeGauge) &&
+                   (appearance == CObjManNode::kTypeColour ||
+                    appearance == CObjManNode::kOwnColour ||
+                    appearance == CObjManNode::kVariableMaxColour);
+    look.overheated = look.faces && quality != kQualityPick && IsOverheated(node);
+    // A node the scene hides for itself shows no edges even when highlighted.
+    look.edges = !(flags & kSceneHidden) &&
+                 (look.wireframe || m_view->GetSettings().m_bHighlightEdges != 0);
+    look.symbol = look.wireframe && !hidden;
+    look.highlighted = highlighted;
+    look.edgeLines = !(surface && !look.wireframe && HasNoSurfaceEdges(kind));
+    return look;
+}
 
-    if (pass == 0 && appearance != CObjManNode::kWireframe)
+void CSceneComponent::EmitFaces(const TLook& look, int quality) const
+{
+    if (!look.faces)
+        return;
+    const CObjManComp* node = GetNode();
+    const int type = m_part->GetType();
+    const int kind = node ? node->GetKind() : 0;
+    if (look.stipple)
+    {
+        glPushAttrib(GL_POLYGON_STIPPLE_BIT | GL_ENABLE_BIT);
+        glPolygonStipple(Checkerboard());
+        glEnable(GL_POLYGON_STIPPLE);
+    }
+    const bool special = look.appearance == CObjManNode::kTypeColour &&
+                         (type == kTypeCooler || kind == 38);
+    if (quality == kQualityPick)
+    {
+        // Picking needs the geometry only.
+        if (special)
+            DrawTypeColorFaces(node);
+        else
+            DrawPlain(node, true);
+    }
+    else if (special)
+    {
+        DrawTypeColorFaces(node);
+        if (look.overheated)
+            DrawOverheated(node);
+    }
+    else if (look.overheated)
+    {
+        // The overheated look replaces the appearance's faces, though it takes the colour
+        // the appearance set.
+        if (look.appearance == CObjManNode::kVariableColour &&
+            (type == kTypeFan || type == kTypeVent || type == kTypePlanarResistance ||
+             (type == CPlotComponent::kSolidSurface && kind == kInclinedFanKind)))
+            Color(m_valueColor);
+        else if (look.appearance == CObjManNode::kTypeColour ||
+                 look.appearance == CObjManNode::kOwnColour)
+            Color(GetFaceTypeColor());
+        else if (look.appearance == CObjManNode::kVariableMaxColour)
+            Color(m_valueColor);
+        DrawOverheated(node);
+    }
+    else
+        switch (look.appearance)
+        {
+        case CObjManNode::kTypeColour:
+        case CObjManNode::kOwnColour:
+            // The results carry no look of a node: its own look is its type colour.
+            Color(GetFaceTypeColor());
+            DrawPlain(node, false);
+            break;
+        case CObjManNode::kVariableColour:
+            if (type == kTypeFan || type == kTypeVent || type == kTypePlanarResistance ||
+                (type == CPlotComponent::kSolidSurface && kind == kInclinedFanKind))
+                Color(m_valueColor);
+            DrawVariableColour(node);
+            break;
+        default:
+            Color(m_valueColor);
+            DrawPlain(node, false);
+            break;
+        }
+    if (look.stipple)
+        glPopAttrib();
+}
+
+void CSceneComponent::EmitEdges(const TLook& look, int quality) const
+{
+    if (!look.edges)
+        return;
+    const int type = m_part->GetType();
+    const CObjManComp* node = GetNode();
+    const int kind = node ? node->GetKind() : 0;
+    if (look.wireframe)
+        Color(kind == kInclinedFanKind ? GetSceneTypeColor(kTypeFan) : GetSceneTypeColor(type));
+    else
+        Color(m_view->GetSettings().m_framesColor, 128);
+    if (look.symbol)
+    {
+        TShapeSource source = MakeShapeSource(node);
+        source.symbolsImmediate = quality == kQualityPick;
+        DrawShape(source, kShapeSymbol);
+    }
+    if (look.highlighted)
+    {
+        glPushAttrib(GL_LINE_BIT | GL_CURRENT_BIT);
+        glLineWidth(3.0f);
+        Color(m_view->GetSettings().m_selectionColor);
+    }
+    if (look.edgeLines)
+        GLDrawShapeEdges(*m_part, m_view->GetSceneMatrix(), m_box);
+    if (look.highlighted)
+        glPopAttrib();
+}
+
+void CSceneComponent::DrawPass(int quality, int pass)
+{
+    if (!m_part || !m_view)
+        return;
+    const TLook look = GetLook(quality, GetNode());
+    if (pass == 0 ? !look.faces : !look.edges)
+        return;
+    glLoadName(static_cast<GLuint>(m_view->AddPickItem(this)));
+    if (pass == 0)
     {
         glPushAttrib(GL_POLYGON_BIT | GL_ENABLE_BIT | GL_CURRENT_BIT);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(0.5f, 2.0f);
-        if ((type == kTypeOpen || type == kTypeGauge) &&
-            (appearance == CObjManNode::kTypeColour || appearance == CObjManNode::kOwnColour ||
-             appearance == CObjManNode::kVariableMaxColour))
-        {
-            glPolygonStipple(Checkerboard());
-            glEnable(GL_POLYGON_STIPPLE);
-        }
-        int list = -1;
-        switch (appearance)
-        {
-        case CObjManNode::kTypeColour:
-            if (type == kTypeCooler || kind == 38)
-                DrawTypeColorFaces(node);
-            else
-            {
-                Color(GetFaceTypeColor());
-                list = kPlain;
-            }
-            break;
-        case CObjManNode::kOwnColour:
-            list = kCustom;
-            break;
-        case CObjManNode::kVariableColour:
-            if (type == kTypeFan || type == kTypeVent || type == kTypePlanarResistance ||
-                (surface && kind == kInclinedFanKind))
-                CallList(kValueColor);
-            list = kVariable;
-            break;
-        default:
-            CallList(kValueColor);
-            list = kPlain;
-            break;
-        }
-        if (quality == kQualityPick)
-        {
-            // Picking needs the geometry only.
-            if (list >= 0)
-                DrawGeometry(kPlain, quality);
-        }
-        else
-        {
-            if (IsOverheated())
-                list = kOverheated;
-            if (list >= 0)
-                CallList(list);
-        }
-        glPopAttrib();
+        EmitFaces(look, quality);
     }
-    else if (pass == 1 &&
-             (appearance == CObjManNode::kWireframe || settings.m_bHighlightEdges != 0))
+    else
     {
         glPushAttrib(GL_COLOR_BUFFER_BIT | GL_LIGHTING_BIT | GL_LINE_BIT | GL_CURRENT_BIT |
                      GL_ENABLE_BIT);
         glDisable(GL_LIGHTING);
-        if (appearance == CObjManNode::kWireframe)
-            Color(kind == kInclinedFanKind ? GetSceneTypeColor(kTypeFan) : GetSceneTypeColor(type));
-        else
-        {
-            glEnable(GL_BLEND);
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-            Color(settings.m_framesColor, 128);
-        }
-        if (appearance == CObjManNode::kWireframe && !hidden)
-            DrawGeometry(kSymbol, quality);
-        if (highlighted)
-        {
-            glLineWidth(3.0f);
-            Color(settings.m_selectionColor);
-        }
-        if (!(surface && appearance != CObjManNode::kWireframe && HasNoSurfaceEdges(kind)))
-            DrawGeometry(kEdges, quality);
-        glPopAttrib();
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        EmitEdges(look, quality);
     }
+    glPopAttrib();
     glLoadName(0);
 }
 
@@ -619,7 +637,7 @@ void CSceneComponent::DrawLabel(const TGLlabels& labels) const
 {
     const CObjManComp* node = GetNode();
     double world[6];
-    if (!node || !GetNodeBox(world))
+    if (!node || node->GetData().info.IsEmpty() || !GetNodeBox(world))
         return;
     const CString& info = node->GetData().info;
     const std::string_view all(info.GetString(), static_cast<std::size_t>(info.GetLength()));
@@ -668,6 +686,103 @@ void CSceneComponent::DrawLabel(const TGLlabels& labels) const
         glVertex3d(box[3], y, z);
     }
     glEnd();
+}
+
+// ---- CSceneComponentBatches ----------------------------------------------------------------
+
+CSceneComponentBatches::~CSceneComponentBatches()
+{
+    Free();
+}
+
+void CSceneComponentBatches::Free()
+{
+    for (TBatch& batch : m_batches)
+        batch.lists.Free();
+    m_batches.clear();
+}
+
+void CSceneComponentBatches::DrawPass(
+    const std::vector<std::unique_ptr<CSceneComponent>>& components, int quality, int pass,
+    std::uint64_t edgeStamp)
+{
+    if (quality == TGLObject::kQualityPick)
+    {
+        // The selection mode of the software rasteriser fails on display lists, and every
+        // component needs its own name.
+        for (const std::unique_ptr<CSceneComponent>& component : components)
+            component->DrawPass(quality, pass);
+        return;
+    }
+    const std::size_t count = (components.size() + kBatchSize - 1) / kBatchSize;
+    if (m_batches.size() != count)
+    {
+        Free();
+        m_batches.resize(count);
+    }
+    const int slot = pass != 0 ? kEdges : quality == TGLObject::kQualityFast ? kFacesFast : kFacesFull;
+    const std::uint64_t stamp =
+        pass != 0 ? m_stamp ^ (edgeStamp + 0x9E3779B97F4A7C15ull + (m_stamp << 6)) : m_stamp;
+    if (pass == 0)
+    {
+        glPushAttrib(GL_POLYGON_BIT | GL_ENABLE_BIT | GL_CURRENT_BIT);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(0.5f, 2.0f);
+    }
+    else
+    {
+        // Wireframes draw opaque: their colours are whole, so blending leaves them as they are.
+        glPushAttrib(GL_COLOR_BUFFER_BIT | GL_LIGHTING_BIT | GL_LINE_BIT | GL_CURRENT_BIT |
+                     GL_ENABLE_BIT);
+        glDisable(GL_LIGHTING);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    }
+    for (std::size_t b = 0; b < count; ++b)
+    {
+        TBatch& batch = m_batches[b];
+        const std::size_t first = b * kBatchSize;
+        const std::size_t last = std::min(components.size(), first + kBatchSize);
+        m_looks.clear();
+        m_keys.clear();
+        for (std::size_t i = first; i < last; ++i)
+        {
+            const CSceneComponent& component = *components[i];
+            m_looks.push_back(component.GetLook(quality, component.GetNode()));
+            m_keys.push_back(m_looks.back().Key(pass));
+        }
+        const auto emit = [&]
+        {
+            for (std::size_t i = first; i < last; ++i)
+                if (pass == 0)
+                    components[i]->EmitFaces(m_looks[i - first], quality);
+                else
+                    components[i]->EmitEdges(m_looks[i - first], quality);
+        };
+        if (!batch.lists.IsAllocatedHere())
+        {
+            // Made in another context, or never: new names, everything compiled anew.
+            if (!batch.lists.Allocate(kSlots))
+            {
+                emit();
+                continue;
+            }
+            std::fill(std::begin(batch.compiled), std::end(batch.compiled), false);
+        }
+        const auto list = static_cast<GLuint>(batch.lists.first + slot);
+        if (!batch.compiled[slot] || batch.stamps[slot] != stamp || batch.keys[slot] != m_keys)
+        {
+            glNewList(list, GL_COMPILE);
+            emit();
+            glEndList();
+            ++m_compiles;
+            batch.compiled[slot] = true;
+            batch.stamps[slot] = stamp;
+            batch.keys[slot] = m_keys;
+        }
+        glCallList(list);
+    }
+    glPopAttrib();
 }
 
 // ---- CScenePackage -------------------------------------------------------------------------

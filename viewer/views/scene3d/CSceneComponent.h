@@ -1,7 +1,8 @@
 // CSceneComponent and CScenePackage: the scene objects of the 3-D results view that draw the
 // model: one plot component (or a group of coplanar fans of one node) in the look its node's
-// appearance asks for, and the wireframe of the whole domain. Their geometry is compiled into
-// display lists once and called on every frame.
+// appearance asks for, and the wireframe of the whole domain. The components' geometry is
+// compiled by CSceneComponentBatches, many components to a display list, and called on every
+// frame.
 #pragma once
 
 #include "viewer/scene/ComponentDrawing.h"
@@ -11,6 +12,8 @@
 
 #include "platform/paint/GdiTypes.h"
 
+#include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -36,43 +39,66 @@ std::vector<double> TileGridPositions(double lo, double hi, double step);
 class CSceneComponent : public TGLObject
 {
 public:
-    /// Offsets of the seven lists.
-    enum EList
+    /// What the two passes draw of the component in one frame: decided from its node, the
+    /// view's settings and the frame's quality. The batches of the scene compare the keys to
+    /// know when their compiled lists are out of date.
+    struct TLook
     {
-        kEdges = 0,
-        kPlain = 1,
-        kSymbol = 2,
-        kVariable = 3,
-        kValueColor = 4,
-        kCustom = 5,
-        kOverheated = 6,
-        kListCount = 7
+        /// Pass 0 draws faces, in this appearance (after the hidden, pick and fast rules).
+        bool faces = false;
+        int appearance = 0;
+        /// Open and gauge parts in a solid colour are stippled.
+        bool stipple = false;
+        /// The overheated texture instead of the appearance's faces.
+        bool overheated = false;
+        /// Pass 1 draws edges: the wireframe's symbol outline, the thick highlight, the edge
+        /// lines themselves (not for surface parts that show none).
+        bool edges = false;
+        bool wireframe = false;
+        bool symbol = false;
+        bool highlighted = false;
+        bool edgeLines = false;
+
+        /// The look of one pass as a number: equal keys draw the same.
+        std::uint32_t Key(int pass) const;
     };
 
     CSceneComponent() = default;
-    ~CSceneComponent() override;
+    ~CSceneComponent() override = default;
 
     void InitFromComponent(CPlot3DViewScene& view, const CPlotComponent& part);
     void InitFromFanGroup(CPlot3DViewScene& view,
                           const std::vector<const CPlotComponent*>& members);
 
+    /// Takes the view's current variable for the variable and value colours. The geometry is
+    /// compiled by the scene's batches, many components to a list.
     void Build() override;
-    void FreeLists() override;
     bool OwnsPickName(int name) const override;
 
+    /// The variable whose surface values colour the faces (none: the type colour).
     void BuildVariableList(const CSVarDescriptor* variable);
+    /// The value colour: the variable's statistics maximum in the palette, or the type colour.
     void UpdateValueColorList(const CSVarDescriptor* variable);
+    /// The node's own look (the results carry none: its type colour) and the overheated look
+    /// are drawn from the textures current when the batches compile.
     void BuildCustomLists();
 
-    /// Pass 0 the faces, 1 the edges.
+    /// The look of both passes now; `node` is GetNode().
+    TLook GetLook(int quality, const CObjManComp* node) const;
+    /// Draws one pass immediately with its own GL state and pick name (the pick pass).
     void DrawPass(int quality, int pass);
+    /// The faces as the look says, inside the faces state of the batches (polygon offset
+    /// on): sets its colour; any other state it changes it restores.
+    void EmitFaces(const TLook& look, int quality) const;
+    /// The edges as the look says, inside the edges state of the batches (lighting off,
+    /// blending on): sets its colour; any other state it changes it restores.
+    void EmitEdges(const TLook& look, int quality) const;
     /// The node's label over its box, and a floor's or ceiling's tile grid.
     void DrawLabel(const TGLlabels& labels) const;
 
     const CPlotComponent* GetPart() const { return m_part; }
     const double* GetBox() const { return m_box; }
     const CSVarDescriptor* GetListVariable() const { return m_listVariable; }
-    const TGLDisplayLists& GetLists() const { return m_lists; }
     /// The node of the part; null when it has none.
     const CObjManComp* GetNode() const;
     /// Whether the faces pass would draw the overheated look now.
@@ -82,24 +108,81 @@ public:
 
 private:
     void SetUp(CPlot3DViewScene& view, const CPlotComponent& part, const double worldBox[6]);
+    bool IsOverheated(const CObjManComp* node) const;
     /// The value colour of the variable (the statistics maximum), or the type colour.
-    void EmitValueColor(const CSVarDescriptor* variable) const;
-    void CallList(int offset) const;
-    /// In the pick pass the geometry is drawn as it is compiled: the selection mode of the
-    /// software rasteriser fails on display lists.
-    void DrawGeometry(int offset, int quality) const;
+    COLORREF MakeValueColor(const CSVarDescriptor* variable) const;
     /// The source of the shape drawing for the part and its node.
-    TShapeSource MakeShapeSource() const;
+    TShapeSource MakeShapeSource(const CObjManComp* node) const;
     /// The node's box in world coordinates; false without one.
     bool GetNodeBox(double box[6]) const;
     void DrawTypeColorFaces(const CObjManComp* node) const;
+    void DrawPlain(const CObjManComp* node, bool symbolsImmediate) const;
+    void DrawVariableColour(const CObjManComp* node) const;
+    void DrawOverheated(const CObjManComp* node) const;
 
     double m_box[6] = {};
     const CPlotComponent* m_part = nullptr;
     CPlot3DViewScene* m_view = nullptr;
     CPlot3DDoc* m_doc = nullptr;
-    TGLDisplayLists m_lists;
+    /// The view's variable when the colours were last taken, and the one whose surface
+    /// values colour the faces (none for cylinders and parts without values).
+    const CSVarDescriptor* m_variable = nullptr;
     const CSVarDescriptor* m_listVariable = nullptr;
+    COLORREF m_valueColor = 0;
+};
+
+/// The scene's components drawn a batch of consecutive components to a display list. A batch
+/// keeps one list for the faces of a full frame, one for those of a fast one and one for the
+/// edges, each with the looks it was compiled for, and compiles it again only when one of
+/// them or the batches' content stamp changed. (Many tiny lists, one per component, cost the
+/// software rasteriser time in proportion to all lists made before them, and a call each per
+/// frame.)
+class CSceneComponentBatches
+{
+public:
+    /// Components per batch.
+    static constexpr std::size_t kBatchSize = 512;
+
+    CSceneComponentBatches() = default;
+    CSceneComponentBatches(const CSceneComponentBatches&) = delete;
+    CSceneComponentBatches& operator=(const CSceneComponentBatches&) = delete;
+    ~CSceneComponentBatches();
+
+    /// Frees every list (in the context that made it) and forgets the batches.
+    void Free();
+    /// What the components draw changed (variable, palette, looks, textures): every list is
+    /// compiled again before it is next called.
+    void Invalidate() { ++m_stamp; }
+    /// Draws one pass (0 faces, 1 edges) of every component; the pick pass draws each one
+    /// immediately under its own name. `edgeStamp` stands for the settings the edges take
+    /// their colours from.
+    void DrawPass(const std::vector<std::unique_ptr<CSceneComponent>>& components, int quality,
+                  int pass, std::uint64_t edgeStamp);
+    /// Lists compiled since the batches were made (for tests of what a change recompiles).
+    int GetCompileCount() const { return m_compiles; }
+    std::size_t GetBatchCount() const { return m_batches.size(); }
+
+private:
+    enum
+    {
+        kFacesFull = 0,
+        kFacesFast = 1,
+        kEdges = 2,
+        kSlots = 3
+    };
+    struct TBatch
+    {
+        TGLDisplayLists lists;
+        std::vector<std::uint32_t> keys[kSlots];
+        std::uint64_t stamps[kSlots] = {};
+        bool compiled[kSlots] = {};
+    };
+
+    std::vector<TBatch> m_batches;
+    std::uint64_t m_stamp = 1;
+    int m_compiles = 0;
+    std::vector<CSceneComponent::TLook> m_looks;
+    std::vector<std::uint32_t> m_keys;
 };
 
 class CScenePackage : public TGLObject
