@@ -576,33 +576,49 @@ void CSceneComponent::EmitFaces(const TLook& look, int quality) const
         glPopAttrib();
 }
 
-void CSceneComponent::EmitEdges(const TLook& look, int quality) const
+void CSceneComponent::EmitEdges(const TLook& look, int quality, TEdgeState& state) const
 {
     if (!look.edges)
         return;
     const int type = m_part->GetType();
     const CObjManComp* node = GetNode();
     const int kind = node ? node->GetKind() : 0;
-    if (look.wireframe)
-        Color(kind == kInclinedFanKind ? GetSceneTypeColor(kTypeFan) : GetSceneTypeColor(type));
-    else
-        Color(m_view->GetSettings().m_framesColor, 128);
+    const auto use = [&state](COLORREF colour, int alpha, bool wide)
+    {
+        if (!state.set || state.colour != colour || state.alpha != alpha)
+            Color(colour, static_cast<GLubyte>(alpha));
+        if (!state.set || state.wide != wide)
+            glLineWidth(wide ? 3.0f : 1.0f);
+        // Opaque colours draw without blending, which would leave them as they are.
+        if (!state.set || (state.alpha == 255) != (alpha == 255))
+        {
+            if (alpha == 255)
+                glDisable(GL_BLEND);
+            else
+                glEnable(GL_BLEND);
+        }
+        state = {true, colour, alpha, wide};
+    };
+    // Wireframes are opaque in their type colour; edges over faces half through.
+    const COLORREF colour =
+        !look.wireframe ? m_view->GetSettings().m_framesColor
+        : kind == kInclinedFanKind ? GetSceneTypeColor(kTypeFan)
+                                   : GetSceneTypeColor(type);
+    const int alpha = look.wireframe ? 255 : 128;
     if (look.symbol)
     {
+        use(colour, alpha, false);
         TShapeSource source = MakeShapeSource(node);
         source.symbolsImmediate = quality == kQualityPick;
         DrawShape(source, kShapeSymbol);
     }
+    if (!look.edgeLines)
+        return;
     if (look.highlighted)
-    {
-        glPushAttrib(GL_LINE_BIT | GL_CURRENT_BIT);
-        glLineWidth(3.0f);
-        Color(m_view->GetSettings().m_selectionColor);
-    }
-    if (look.edgeLines)
-        GLDrawShapeEdges(*m_part, m_view->GetSceneMatrix(), m_box);
-    if (look.highlighted)
-        glPopAttrib();
+        use(m_view->GetSettings().m_selectionColor, 255, true);
+    else
+        use(colour, alpha, false);
+    GLDrawShapeEdges(*m_part, m_view->GetSceneMatrix(), m_box);
 }
 
 void CSceneComponent::DrawPass(int quality, int pass)
@@ -627,7 +643,8 @@ void CSceneComponent::DrawPass(int quality, int pass)
         glDisable(GL_LIGHTING);
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        EmitEdges(look, quality);
+        TEdgeState state;
+        EmitEdges(look, quality, state);
     }
     glPopAttrib();
     glLoadName(0);
@@ -753,11 +770,13 @@ void CSceneComponentBatches::DrawPass(
         }
         const auto emit = [&]
         {
+            // Each list sets the state it needs: the one called before it may leave any.
+            CSceneComponent::TEdgeState state;
             for (std::size_t i = first; i < last; ++i)
                 if (pass == 0)
                     components[i]->EmitFaces(m_looks[i - first], quality);
                 else
-                    components[i]->EmitEdges(m_looks[i - first], quality);
+                    components[i]->EmitEdges(m_looks[i - first], quality, state);
         };
         if (!batch.lists.IsAllocatedHere())
         {

@@ -90,9 +90,19 @@ public:
     /// The faces as the look says, inside the faces state of the batches (polygon offset
     /// on): sets its colour; any other state it changes it restores.
     void EmitFaces(const TLook& look, int quality) const;
+    /// The colour and line width a run of edges was last given, so that consecutive
+    /// components of one look set them once (a push and pop of state per component would
+    /// split the batch's list into one draw per component).
+    struct TEdgeState
+    {
+        bool set = false;
+        COLORREF colour = 0;
+        int alpha = 0;
+        bool wide = false;
+    };
     /// The edges as the look says, inside the edges state of the batches (lighting off,
-    /// blending on): sets its colour; any other state it changes it restores.
-    void EmitEdges(const TLook& look, int quality) const;
+    /// blending on): sets colour and line width where they differ from `state`.
+    void EmitEdges(const TLook& look, int quality, TEdgeState& state) const;
     /// The node's label over its box, and a floor's or ceiling's tile grid.
     void DrawLabel(const TGLlabels& labels) const;
 
