@@ -37,9 +37,9 @@ void TGLlabels::Configure(COLORREF text, const TGLFontSpec* font)
 
 void TGLlabels::Build()
 {
-    CGLOutlineFont outline;
-    const bool haveFont = m_font && outline.Load(*m_font);
-    if (!haveFont)
+    m_pending = false;
+    m_charWidth = m_lineHeight = 0;
+    if (!m_font)
     {
         if (m_lists.IsAllocatedHere())
             for (int i = 0; i < m_lists.count; ++i)
@@ -47,17 +47,37 @@ void TGLlabels::Build()
                 glNewList(static_cast<GLuint>(m_lists.first + i), GL_COMPILE);
                 glEndList();
             }
-        m_charWidth = m_lineHeight = 0;
         return;
     }
     if (!m_lists.IsAllocatedHere() && !m_lists.Allocate(256))
         return;
+    m_pending = true;
+}
+
+bool TGLlabels::CompileGlyphs() const
+{
+    if (!m_pending)
+        return m_lists.IsAllocatedHere() && m_charWidth > 0 && m_lineHeight > 0;
+    if (!m_lists.IsAllocatedHere())
+        return false;
+    m_pending = false;
+    CGLOutlineFont outline;
+    if (!outline.Load(*m_font))
+    {
+        // No face: the names stay empty lists.
+        for (int i = 0; i < m_lists.count; ++i)
+        {
+            glNewList(static_cast<GLuint>(m_lists.first + i), GL_COMPILE);
+            glEndList();
+        }
+        return false;
+    }
     std::vector<char32_t> chars(kCodes);
     for (int code = 0; code < kCodes; ++code)
         chars[static_cast<std::size_t>(code)] = FromCp1252(code);
     std::vector<TGLGlyphMetrics> metrics(kCodes);
     if (!outline.BuildLists(chars, static_cast<unsigned>(m_lists.first), 0.01f, metrics))
-        return;
+        return false;
     float width = 0, top = -100, bottom = 100;
     for (int code = 0; code < 128; ++code)
     {
@@ -68,16 +88,30 @@ void TGLlabels::Build()
     }
     m_charWidth = width;
     m_lineHeight = top - bottom;
+    return m_charWidth > 0 && m_lineHeight > 0;
+}
+
+float TGLlabels::GetCharacterWidth() const
+{
+    (void)CompileGlyphs();
+    return m_charWidth;
+}
+
+float TGLlabels::GetLineHeight() const
+{
+    (void)CompileGlyphs();
+    return m_lineHeight;
 }
 
 void TGLlabels::FreeLists()
 {
     m_lists.Free();
+    m_pending = false;
 }
 
 void TGLlabels::DrawText(std::string_view text, const double box[3], const double matrix[16]) const
 {
-    if (text.empty() || !m_lists.IsAllocatedHere() || m_charWidth <= 0 || m_lineHeight <= 0)
+    if (text.empty() || !CompileGlyphs())
         return;
     const int n = std::min(static_cast<int>(text.size()), kMaxDrawn);
     const double s = std::min(box[1] / m_lineHeight, box[0] / (n * m_charWidth));

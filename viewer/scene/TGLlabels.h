@@ -24,8 +24,10 @@ public:
 
     /// Stores the colour and the font (not owned; null: empty glyphs) and builds the lists.
     void Configure(COLORREF text, const TGLFontSpec* font);
-    /// 256 lists, codes 0 to 254 compiled as glyphs extruded by 0.01; without a font (or a
-    /// face) the lists of an existing range are emptied. Nothing when GL gives no names.
+    /// 256 lists, codes 0 to 254 compiled as glyphs extruded by 0.01 when first needed (the
+    /// first label drawn, or the measures asked for: tessellating the glyphs is most of a
+    /// new view's first frame, and most scenes have no labels); without a font (or a face)
+    /// the lists of an existing range are emptied. Nothing when GL gives no names.
     void Build() override;
     void FreeLists() override;
 
@@ -34,14 +36,23 @@ public:
     /// line heights below its top, scaled to fit the box, just in front of its plane.
     void DrawText(std::string_view text, const double box[3], const double matrix[16]) const;
 
-    float GetCharacterWidth() const { return m_charWidth; }
-    float GetLineHeight() const { return m_lineHeight; }
+    /// The measures of the glyphs (compiled now when they are not yet, in the current
+    /// context); 0 without a font.
+    float GetCharacterWidth() const;
+    float GetLineHeight() const;
+    /// Whether the glyphs are compiled (in the context that made the range).
+    bool AreGlyphsCompiled() const { return !m_pending && m_lists.IsAllocatedHere(); }
 
     COLORREF textColor = RGB(0, 0, 0);
 
 private:
-    TGLDisplayLists m_lists;
+    /// Compiles the glyphs of a pending range in the current context; false without them.
+    bool CompileGlyphs() const;
+
+    // The glyphs are compiled by the const drawing when first needed.
+    mutable TGLDisplayLists m_lists;
     const TGLFontSpec* m_font = nullptr;
-    float m_charWidth = 0;
-    float m_lineHeight = 0;
+    mutable bool m_pending = false;
+    mutable float m_charWidth = 0;
+    mutable float m_lineHeight = 0;
 };

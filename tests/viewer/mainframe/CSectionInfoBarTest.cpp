@@ -142,6 +142,28 @@ protected:
     SectionBar* m_bar = nullptr;
 };
 
+TEST_F(CSectionInfoBarTest, ThePositionMarksComeWithTheFirstShowingOnce)
+{
+    // The fixture's bar was shown: every even value of the slider's range has its mark.
+    const auto tics = [](SectionBar& bar)
+    { return static_cast<CSliderCtrl*>(bar.GetDlgItem(SectionBar::kPositionSlider))->GetTics(); };
+    std::vector<int> even;
+    for (int v = 0; v <= SectionSweep::kSliderMax; v += 2)
+        even.push_back(v);
+    EXPECT_EQ(tics(*m_bar), even);
+    m_bar->ShowWindow(SW_HIDE);
+    m_bar->ShowWindow(SW_SHOW);
+    EXPECT_EQ(tics(*m_bar), even) << "showing again adds none";
+
+    // A bar made hidden (as the main window makes it) has none until it is shown.
+    auto* hidden = new SectionBar(m_doc, m_units, nullptr);
+    ASSERT_TRUE(hidden->CreateBar(nullptr));
+    EXPECT_TRUE(tics(*hidden).empty());
+    hidden->ShowWindow(SW_SHOW);
+    EXPECT_EQ(tics(*hidden), even);
+    hidden->DestroyWindow(); // deletes the bar
+}
+
 TEST_F(CSectionInfoBarTest, TheSliderAndTheTypedPositionMoveThePlane)
 {
     // Normal to Z: the domain runs from 0 to 3.

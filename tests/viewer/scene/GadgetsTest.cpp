@@ -148,7 +148,10 @@ TEST_F(GadgetsTest, ALabelDrawsItsFirstTwentyCharacters)
 {
     TGLlabels labels;
     labels.Configure(RGB(0, 0, 160), &m_font);
+    // The glyphs compile when first needed, not with the view's other lists.
+    EXPECT_FALSE(labels.AreGlyphsCompiled());
     ASSERT_GT(labels.GetCharacterWidth(), 0);
+    EXPECT_TRUE(labels.AreGlyphsCompiled());
     ASSERT_GT(labels.GetLineHeight(), 0);
     const double box[3] = {2.0, 0.5, 0};
     const double at[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -1, -0.25, 0, 1};
@@ -287,6 +290,8 @@ TEST_F(GadgetsTest, ANewContextGetsListsOfItsOwn)
     labels.Build();
     cursor.Build();
     EXPECT_TRUE(triad.GetLists().IsAllocatedHere());
+    EXPECT_GT(labels.GetLineHeight(), 0);
+    EXPECT_TRUE(labels.AreGlyphsCompiled());
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     triad.FreeLists();
     labels.FreeLists();

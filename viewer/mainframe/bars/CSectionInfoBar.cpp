@@ -145,8 +145,9 @@ BOOL CSectionInfoBar::OnInitDialog()
     if (m_positionSlider.GetSafeHwnd())
     {
         m_positionSlider.SetRange(0, SectionSweep::kSliderMax);
-        for (int tick = 0; tick <= SectionSweep::kSliderMax; tick += 2)
-            (void)m_positionSlider.SetTic(tick);
+        m_ticsMade = false;
+        if (IsWindowVisible())
+            MakePositionTics();
         (void)m_positionSlider.SetPageSize(20);
     }
     if (m_speedSlider.GetSafeHwnd())
@@ -647,8 +648,19 @@ void CSectionInfoBar::StorePlacement()
     m_placement->SetNormal(rect.left, rect.top, rect.right, rect.bottom);
 }
 
+void CSectionInfoBar::MakePositionTics()
+{
+    if (m_ticsMade || !m_positionSlider.GetSafeHwnd())
+        return;
+    m_ticsMade = true;
+    for (int tick = 0; tick <= SectionSweep::kSliderMax; tick += 2)
+        (void)m_positionSlider.SetTic(tick);
+}
+
 LRESULT CSectionInfoBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == WM_SHOWWINDOW && wParam)
+        MakePositionTics();
     if (message == WM_CLOSE)
     {
         ShowWindow(SW_HIDE);

@@ -165,6 +165,10 @@ private:
     void StartTimer();
     void StorePlacement();
     void ShowObjectName();
+    /// The position slider's marks at every even value. The toolkit makes a widget of each
+    /// of the 501, which costs more than the rest of the bar: they are made when the bar is
+    /// first shown, not when it is made (hidden) with the main window.
+    void MakePositionTics();
 
     CPlot3DDoc& m_doc;
     CUnitsTable* m_units = nullptr;
@@ -195,4 +199,5 @@ private:
     CUnitLabel m_positionLabel;
     bool m_labelBound = false;
     bool m_modeless = false;
+    bool m_ticsMade = false;
 };
