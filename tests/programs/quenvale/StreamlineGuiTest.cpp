@@ -47,42 +47,7 @@ using namespace quenvale_gui;
 constexpr double kBlockLow = 0.4;
 constexpr double kBlockHigh = 0.6;
 
-/// A metre cube of air (ten times as viscous, so that the plume settles) with gravity along
-/// -y, heat-transfer walls, and a solid block in its middle dissipating 1 W.
-solver::TSolverCase HeatedBlockInABox()
-{
-    using namespace solver;
-    const double ambient = 20.0;
-    TMaterial gas = test::Air();
-    gas.viscosity = 1.8e-4;
-    gas.conductivity = {TPropertyTable::Constant(0.25), TPropertyTable::Constant(0.25),
-                        TPropertyTable::Constant(0.25)};
-    gas.expansion = 1.0 / (ambient + 273.15);
-    // The lines close in on the block from 0.4 to 0.6 on every axis.
-    const std::vector<double> lines{0.0,  0.15, 0.27, 0.35, 0.4,  0.45, 0.5,
-                                    0.55, 0.6,  0.65, 0.73, 0.85, 1.0};
-    TBlockModel model;
-    model.lines = {lines, lines, lines};
-    model.materials = {gas, TMaterial::Isotropic(167.0)};
-    model.Fill({{4, 4, 4}, {8, 8, 8}}, 1);
-    model.gravity = {0.0, -9.81, 0.0};
-    model.referenceTemperature = model.ambient = ambient;
-    for (int face = 0; face < 6; ++face)
-        model.patches.push_back(
-            test::Wall(model, static_cast<EFace>(face), EPatchKind::HeatTransfer, 4.0, ambient));
-    model.volumeSources = {{{{4, 4, 4}, {8, 8, 8}}, 1.0}};
-    TSolverCase c;
-    c.blocks = {model};
-    c.parents = {-1};
-    c.outerLayers = {{}};
-    c.task.steady = true;
-    c.task.maxIterations = 500;
-    c.task.convergencePrecision = 1e-3;
-    c.task.temperatureLevel = ambient;
-    c.task.gravity = model.gravity;
-    c.components = {{"block", 0, {{4, 4, 4}, {8, 8, 8}}, 65535, 0, 1.0, 0, {}}};
-    return c;
-}
+using solver::test::HeatedBlockInABox;
 
 class CStreamlineGuiTest : public CViewerGuiTest
 {
