@@ -324,7 +324,8 @@ void CSceneComponent::DrawVariableColour(const CObjManComp* node) const
                  m_listVariable ? m_part->FindSurfaceValues(m_listVariable) : nullptr)
     {
         TShapeSource source = MakeShapeSource(node);
-        // The coloured faces of a perforated grille or a floor draw as any other part's.
+        // The coloured drawing has always gone without the floor and perforation marks (a
+        // floor's planar resistance then shows its grille).
         source.floorOrCeiling = false;
         source.perforated = false;
         source.values = values;
