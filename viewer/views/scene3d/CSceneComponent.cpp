@@ -756,28 +756,34 @@ void CSceneComponentBatches::DrawPass(
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     }
+    // The faces pass takes every component's look for the frame; the edges pass that follows
+    // it in the same frame uses them again.
+    if (pass == 0 || !m_looksFresh || m_looksQuality != quality ||
+        m_looks.size() != components.size())
+    {
+        m_looks.clear();
+        for (const std::unique_ptr<CSceneComponent>& component : components)
+            m_looks.push_back(component->GetLook(quality, component->GetNode()));
+        m_looksQuality = quality;
+    }
+    m_looksFresh = pass == 0;
     for (std::size_t b = 0; b < count; ++b)
     {
         TBatch& batch = m_batches[b];
         const std::size_t first = b * kBatchSize;
         const std::size_t last = std::min(components.size(), first + kBatchSize);
-        m_looks.clear();
         m_keys.clear();
         for (std::size_t i = first; i < last; ++i)
-        {
-            const CSceneComponent& component = *components[i];
-            m_looks.push_back(component.GetLook(quality, component.GetNode()));
-            m_keys.push_back(m_looks.back().Key(pass));
-        }
+            m_keys.push_back(m_looks[i].Key(pass));
         const auto emit = [&]
         {
             // Each list sets the state it needs: the one called before it may leave any.
             CSceneComponent::TEdgeState state;
             for (std::size_t i = first; i < last; ++i)
                 if (pass == 0)
-                    components[i]->EmitFaces(m_looks[i - first], quality);
+                    components[i]->EmitFaces(m_looks[i], quality);
                 else
-                    components[i]->EmitEdges(m_looks[i - first], quality, state);
+                    components[i]->EmitEdges(m_looks[i], quality, state);
         };
         if (!batch.lists.IsAllocatedHere())
         {

@@ -165,7 +165,8 @@ public:
     void Invalidate() { ++m_stamp; }
     /// Draws one pass (0 faces, 1 edges) of every component; the pick pass draws each one
     /// immediately under its own name. `edgeStamp` stands for the settings the edges take
-    /// their colours from.
+    /// their colours from. An edges pass right after a faces pass of the same quality takes
+    /// the looks that pass took: nothing may change between the two.
     void DrawPass(const std::vector<std::unique_ptr<CSceneComponent>>& components, int quality,
                   int pass, std::uint64_t edgeStamp);
     /// Lists compiled since the batches were made (for tests of what a change recompiles).
@@ -191,7 +192,10 @@ private:
     std::vector<TBatch> m_batches;
     std::uint64_t m_stamp = 1;
     int m_compiles = 0;
+    /// Every component's look in the frame being drawn, from its faces pass.
     std::vector<CSceneComponent::TLook> m_looks;
+    int m_looksQuality = -1;
+    bool m_looksFresh = false;
     std::vector<std::uint32_t> m_keys;
 };
 
