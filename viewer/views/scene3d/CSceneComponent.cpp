@@ -31,6 +31,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 
@@ -577,6 +578,15 @@ void CSceneComponent::EmitFaces(const TLook& look, int quality) const
         glPopAttrib();
 }
 
+std::size_t CSceneComponent::TEdgeState::TEdgeHash::operator()(
+    const std::array<double, 6>& ends) const noexcept
+{
+    std::size_t h = 0;
+    for (const double v : ends)
+        h = h * 1099511628211u ^ std::hash<double>{}(v);
+    return h;
+}
+
 void CSceneComponent::EmitEdges(const TLook& look, int quality, TEdgeState& state) const
 {
     if (!look.edges)
@@ -590,6 +600,8 @@ void CSceneComponent::EmitEdges(const TLook& look, int quality, TEdgeState& stat
             Color(colour, static_cast<GLubyte>(alpha));
         if (!state.set || state.wide != wide)
             glLineWidth(wide ? 3.0f : 1.0f);
+        if (state.set && (state.colour != colour || state.alpha != alpha || state.wide != wide))
+            state.boxEdges.clear();
         // Opaque colours draw without blending, which would leave them as they are.
         if (!state.set || (state.alpha == 255) != (alpha == 255))
         {
@@ -598,7 +610,10 @@ void CSceneComponent::EmitEdges(const TLook& look, int quality, TEdgeState& stat
             else
                 glEnable(GL_BLEND);
         }
-        state = {true, colour, alpha, wide};
+        state.set = true;
+        state.colour = colour;
+        state.alpha = alpha;
+        state.wide = wide;
     };
     // Wireframes are opaque in their type colour; edges over faces half through.
     const COLORREF colour =
@@ -619,7 +634,34 @@ void CSceneComponent::EmitEdges(const TLook& look, int quality, TEdgeState& stat
         use(m_view->GetSettings().m_selectionColor, 255, true);
     else
         use(colour, alpha, false);
-    GLDrawShapeEdges(*m_part, m_view->GetSceneMatrix(), m_box);
+    TSolidLayout layout;
+    const int axis = m_part->GetAxis();
+    const bool plainBox =
+        type != CPlotComponent::kSolidSurface &&
+        !GetSolidLayout(type, axis, m_part->GetOrientation(), layout) &&
+        !(type == CPlotComponent::kSolidCylinder && axis >= 0 && axis < 3);
+    if (!plainBox || quality == kQualityPick)
+    {
+        GLDrawShapeEdges(*m_part, m_view->GetSceneMatrix(), m_box);
+        return;
+    }
+    // The box's twelve edges as corner pairs (corner bit 0: x high, 1: y high, 2: z high).
+    static constexpr int kEdges[12][2] = {{0, 1}, {2, 3}, {4, 5}, {6, 7}, {0, 2}, {1, 3},
+                                          {4, 6}, {5, 7}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
+    glBegin(GL_LINES);
+    for (const auto& edge : kEdges)
+    {
+        std::array<double, 6> ends;
+        for (int e = 0; e < 2; ++e)
+            for (int a = 0; a < 3; ++a)
+                ends[static_cast<std::size_t>(3 * e + a)] =
+                    (edge[e] >> a & 1) ? m_box[a + 3] : m_box[a];
+        if (!state.boxEdges.insert(ends).second)
+            continue;
+        glVertex3d(ends[0], ends[1], ends[2]);
+        glVertex3d(ends[3], ends[4], ends[5]);
+    }
+    glEnd();
 }
 
 void CSceneComponent::DrawPass(int quality, int pass)
@@ -779,6 +821,8 @@ void CSceneComponentBatches::DrawPass(
         {
             // Each list sets the state it needs: the one called before it may leave any.
             CSceneComponent::TEdgeState state;
+            if (pass != 0)
+                state.boxEdges.reserve(12 * (last - first));
             for (std::size_t i = first; i < last; ++i)
                 if (pass == 0)
                     components[i]->EmitFaces(m_looks[i], quality);

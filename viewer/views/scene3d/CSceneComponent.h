@@ -12,8 +12,10 @@
 
 #include "platform/paint/GdiTypes.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <unordered_set>
 #include <string_view>
 #include <vector>
 
@@ -99,6 +101,14 @@ public:
         COLORREF colour = 0;
         int alpha = 0;
         bool wide = false;
+        /// Box edges drawn since the colour and width were last set (ends in scene
+        /// coordinates, the lesser first). The same edge again in the same colour and width
+        /// would fail the depth test on every pixel: boxes side by side share it once.
+        struct TEdgeHash
+        {
+            std::size_t operator()(const std::array<double, 6>& ends) const noexcept;
+        };
+        std::unordered_set<std::array<double, 6>, TEdgeHash> boxEdges;
     };
     /// The edges as the look says, inside the edges state of the batches (lighting off,
     /// blending on): sets colour and line width where they differ from `state`.

@@ -123,3 +123,50 @@ TEST_F(CScene3DTest, EachBatchSetsTheEdgeStateItDrawsWith)
     EXPECT_GE(selectionAcross(kBlockX + kBlockHalf - 4, kBlockX + kBlockHalf + 4, row), 3);
     EXPECT_EQ(selectionAcross(kBlockX - kBlockHalf - 4, kBlockX - kBlockHalf + 4, pileRow), 0);
 }
+
+TEST_F(CScene3DTest, AnEdgeTwoBoxesShareIsDrawnOnceAStyleButInEach)
+{
+    // The left and the middle cell: the middle block's left edges are the left block's right.
+    TPlotFileModel model = GridModel(Lines(0, 3, 3), Lines(0, 3, 3), Lines(0, 3, 3));
+    AddComponent(model, 0, "left", {1, 2, 2, 3, 2, 3});
+    AddComponent(model, 0, "middle", {2, 3, 2, 3, 2, 3});
+    ASSERT_NO_FATAL_FAILURE(Open(model));
+    m_settings.m_selectionColor = RGB(0, 255, 0);
+    const auto selectionAcross = [&](int x0, int x1)
+    {
+        int n = 0;
+        for (int x = x0; x <= x1; ++x)
+            n += Pixel(x, kBlockY) == RGB(0, 255, 0);
+        return n;
+    };
+    struct TCase
+    {
+        const char* highlighted;
+        std::vector<int> nodes;
+        int sharedAtLeast; // selection pixels across the shared edge
+    };
+    const TCase cases[] = {
+        {"none", {}, 0},
+        // Drawn after the left block's thin edge, the middle block's thick one shows beside it.
+        {"the middle block", {1}, 2},
+        // Both thick: the shared edge once, three pixels wide.
+        {"both", {0, 1}, 3},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.highlighted);
+        for (int i = 0; i < 2; ++i)
+            NodeOf(i)->ModifyFlags(CObjManNode::kInsideCurrent, 0);
+        for (const int i : c.nodes)
+            NodeOf(i)->ModifyFlags(0, CObjManNode::kInsideCurrent);
+        ASSERT_NO_FATAL_FAILURE(Frame());
+        const int shared = selectionAcross(kBlockX - kBlockHalf - 4, kBlockX - kBlockHalf + 4);
+        if (c.sharedAtLeast == 0)
+            EXPECT_EQ(shared, 0);
+        else
+            EXPECT_GE(shared, c.sharedAtLeast);
+        // The middle block's own right edge: thick whenever it is highlighted.
+        EXPECT_EQ(selectionAcross(kBlockX + kBlockHalf - 4, kBlockX + kBlockHalf + 4) >= 3,
+                  !c.nodes.empty());
+    }
+}
