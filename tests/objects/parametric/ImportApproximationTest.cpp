@@ -549,7 +549,9 @@ TEST(ImportApproximation, MarkedCellsAreTheInsideTestsAnswerForEveryCentre)
             EXPECT_TRUE(cells == expected) << threads << " threads";
             // Only the first thread reports, which may get no slab when several run.
             if (threads == 1)
+            {
                 EXPECT_EQ(slabs, nz);
+            }
         }
     }
 }

@@ -186,11 +186,15 @@ TEST(CMainFrameTest, BarsWithoutAPlaceOfTheirOwnGoBesideAPaletteWithOne)
         if (c.sectionBarKept)
             SetPlacement(*viewer.layout.GetSectionInfoBarPlacement(), 0, CRect(5, 5, 205, 105));
         if (c.paletteFirst)
+        {
             ASSERT_TRUE(viewer.frame.CreatePaletteFrame());
+        }
         ASSERT_TRUE(viewer.frame.CreateModelFrame());
         ASSERT_TRUE(viewer.frame.CreateSectionFrame());
         if (!c.paletteFirst)
+        {
             ASSERT_TRUE(viewer.frame.CreatePaletteFrame());
+        }
         std::set<EDialogBar> moved;
         for (const auto& [bar, place] : viewer.host.m_barPlaces)
         {

@@ -443,7 +443,9 @@ TEST_F(CSectionInfoBarTest, TheObjectButtonChoosesTheAlignmentObjectInSelectObje
         SCOPED_TRACE(c.name);
         // A choice made before is reset by the dialog's OK only.
         if (m_bar->GetAlignObject())
+        {
             ASSERT_TRUE(CHeadlessHost::Click(*m_bar, SectionBar::kObjectMin));
+        }
         const int choiceBefore = m_bar->GetObjectChoice();
         bool opened = false;
         m_host.OnModal(

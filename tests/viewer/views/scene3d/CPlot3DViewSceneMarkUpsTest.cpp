@@ -117,7 +117,9 @@ TEST_F(CSceneMarkUpsTest, NewMarkUpsGoToTheLastRightPressOrNearTheCentre)
     {
         SCOPED_TRACE(step.name);
         if (step.press.x >= 0)
+        {
             ASSERT_TRUE(CHeadlessHost::RightDown(*m_view, step.press));
+        }
         if (step.client.cx > 0)
         {
             m_view->MoveWindow(0, 0, step.client.cx, step.client.cy);

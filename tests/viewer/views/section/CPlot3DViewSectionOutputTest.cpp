@@ -241,7 +241,9 @@ TEST_F(CPlot3DViewSectionOutputTest, PicturesAreLaidOutAsAPage200mmWideAtAnyWidt
             for (int x = 0; x < picture.width; ++x)
                 if (x < margin || y < margin || x >= picture.width - margin ||
                     y >= picture.height - margin)
+                {
                     ASSERT_EQ(picture.At(x, y), RGB(255, 255, 255)) << x << ", " << y;
+                }
         if (c.size.cx < 100)
         {
             // Too small for anything but the fact that it was written.
