@@ -12,10 +12,11 @@
 
 #include "ui/ResourceBitmaps.h"
 
+#include "foundation/dialogs/WindowUtils.h"
+
 #include "platform/window/FrameworkCommandIds.h"
 
 #include <algorithm>
-#include <functional>
 
 namespace
 {
@@ -87,18 +88,7 @@ HTREEITEM CSelectObjectDlg::FindItem(const CNodeObj* node) const
 {
     if (!node || !m_tree.GetSafeHwnd())
         return nullptr;
-    const std::function<HTREEITEM(HTREEITEM)> find = [&](HTREEITEM item) -> HTREEITEM
-    {
-        for (; item; item = m_tree.GetNextSiblingItem(item))
-        {
-            if (reinterpret_cast<const CNodeObj*>(m_tree.GetItemData(item)) == node)
-                return item;
-            if (const HTREEITEM below = find(m_tree.GetChildItem(item)))
-                return below;
-        }
-        return nullptr;
-    };
-    return find(m_tree.GetRootItem());
+    return TreeFindItemByData(m_tree.GetSafeHwnd(), reinterpret_cast<DWORD_PTR>(node));
 }
 
 void CSelectObjectDlg::Fill(CNodeObj* node, HTREEITEM parent)
