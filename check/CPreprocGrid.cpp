@@ -2,6 +2,7 @@
 #include "check/CPreprocGrid.h"
 
 #include "check/CPreprocObj.h"
+#include "check/TestObjectPair.h"
 
 #include "model/props/PropsKindTable.h"
 #include "model/shapes/CCompGeom.h"
@@ -107,6 +108,10 @@ bool CPreprocGrid::AcceptsObject(const CPreprocObj& object, double tol) const
         {
         case PROPS_SBL:
             return true;
+        case PROPS_PVR:
+            if (IsCheckedAsBox(object))
+                return B.IsApart(OB, tol) || B.StrictlyInside(OB, tol, true);
+            return B.IsApartOrUnaligned(OB, tol);
         case PROPS_RES:
         case PROPS_THV:
         case PROPS_RNT:

@@ -123,6 +123,9 @@ constexpr const char* kLiquidDensity =
 constexpr unsigned int kThresholdId = 1755;
 constexpr const char* kThreshold =
     "The recommended Threshold for Closely Spaced Grids is %g. The specified value is %g.";
+constexpr unsigned int kJoinedGridId = 1763;
+constexpr const char* kJoinedGrid =
+    "Not recommended - Do Not Join Components box is unchecked for grid '%s'.";
 constexpr unsigned int kServerHeatLoadId = 1692;
 constexpr const char* kServerHeatLoad = "Server heat load of rack '%s' is more than %g %s";
 constexpr unsigned int kServerFlowRateId = 1693;
@@ -788,6 +791,16 @@ int CPreprocModelData::CheckMiscellaneous(CModelErrorSettings& errors)
                 FormatString(LoadResStringOr(kThresholdId, kThreshold).GetString(), 0.001,
                              project->fCloseSpacingThreshold),
                 CString(), count);
+    // Zones whose grid may join components across narrow channels.
+    for (const auto& zone : GetZones())
+    {
+        const CGroupObj* owner = zone->m_pGrid ? zone->m_pGrid->GetOwner() : nullptr;
+        if (owner && !zone->m_pGrid->PreservesChannels())
+            AddMisc(errors,
+                    FormatString(LoadResStringOr(kJoinedGridId, kJoinedGrid).GetString(),
+                                 owner->GetName().GetString()),
+                    CString(), count);
+    }
     return count;
 }
 

@@ -9,6 +9,7 @@
 #include "model/props/CModelProps.h"
 #include "model/props/CProps_CLP.h"
 #include "model/props/CProps_FSR.h"
+#include "model/props/CProps_PVR.h"
 #include "model/props/PropsKindTable.h"
 #include "model/shapes/CCompGeom.h"
 #include "model/shapes/CGeom_Baffle.h"
@@ -278,6 +279,12 @@ int FlatAxis(const TBox3D& box, double tol)
 }
 } // namespace
 
+bool IsCheckedAsBox(const CPreprocObj& object)
+{
+    const auto* props = dynamic_cast<const CProps_PVR*>(PropsOf(object));
+    return props && props->Values().checkAsBox != 0;
+}
+
 int GetKindPairTest(int earlierKind, int laterKind)
 {
     if (!InKindRange(earlierKind) || !InKindRange(laterKind))
@@ -323,6 +330,9 @@ bool TestObjectPair(const CPreprocObj& later, const CPreprocObj& earlier, double
     if ((E.m_nGeomCode == GEOM_ARBITRARY && L.sideIndex != -1) ||
         (L.m_nGeomCode == GEOM_ARBITRARY && E.sideIndex != -1))
         return !E.m_region.Overlaps(L.m_region, tol);
+    if (E.m_nKind == PROPS_PVR && IsCheckedAsBox(E) && L.m_nKind != PROPS_GAU &&
+        L.m_nKind != PROPS_SMO && L.m_nKind != PROPS_MPO)
+        return !E.m_box.OverlapsVolume(L.m_box, tol);
     if (E.m_nKind == PROPS_EWP && L.m_nKind == PROPS_PLT && IsPartOfCrac(L))
         return true;
     const int t = GetKindPairTest(E.m_nKind, L.m_nKind);

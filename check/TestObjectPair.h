@@ -27,6 +27,8 @@ bool TestObjectPair(const CPreprocObj& later, const CPreprocObj& earlier, double
 
 /// The test of the pair (earlier kind, later kind); KIND_PAIR_NONE for codes out of 0..28.
 int GetKindPairTest(int earlierKind, int laterKind);
+/// Whether the object is a porous volume whose props ask the check to treat it as its box.
+bool IsCheckedAsBox(const CPreprocObj& object);
 /// Whether the plate-on-an-enclosure-wall test runs first for the pair.
 bool IsWallPlatePreTest(int earlierKind, int laterKind);
 

@@ -53,6 +53,9 @@ public:
     /// The approximation tolerance of axis 0..2, a fraction of the model scale; 0 without
     /// zone settings.
     virtual double GetApproxTolerance(int axis) const = 0;
+    /// The zone setting "Do Not Join Components": true when the grid keeps channels between
+    /// components open; a grid without zone settings joins nothing and answers true.
+    virtual bool PreservesChannels() const { return true; }
 
 protected:
     IObjectGrid() = default;

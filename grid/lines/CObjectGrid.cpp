@@ -79,6 +79,11 @@ double CObjectGrid::GetApproxTolerance(int axis) const
     return m_settings && axis >= 0 && axis < 3 ? m_settings->ATolerance.Get(axis) : 0.0;
 }
 
+bool CObjectGrid::PreservesChannels() const
+{
+    return !m_settings || m_settings->PreserveChannels != 0;
+}
+
 void CObjectGrid::CopyFrom(const IObjectGrid& other)
 {
     m_gridSize = other.GetGridSize();

@@ -57,6 +57,7 @@ public:
     void SetBounds(const TBox3D& box);
     void SetGridBox(const TBox3D& box) override { SetBounds(box); }
     double GetApproxTolerance(int axis) const override;
+    bool PreservesChannels() const override;
 
     /// Axis 0..2 (x, y, z of the zone object's frame).
     CObjectGridAxis& GetAxis(int index) const { return *m_axes[index]; }

@@ -350,7 +350,8 @@ bool CProps_PVR::IsEqual(const CModelProps& other) const
            a.inertialResistance == b.inertialResistance && a.permeability == b.permeability &&
            a.legacyOpenRatio == b.legacyOpenRatio && a.customOpenRatio == b.customOpenRatio &&
            a.expertOpenRatio == b.expertOpenRatio && a.libOpenRatio == b.libOpenRatio &&
-           a.customPressureDrop == b.customPressureDrop && a.libPressureDrop == b.libPressureDrop;
+           a.customPressureDrop == b.customPressureDrop && a.libPressureDrop == b.libPressureDrop &&
+           a.checkAsBox == b.checkAsBox;
 }
 
 bool CProps_PVR::IsHeatSourceInUse() const

@@ -79,6 +79,10 @@ public:
         double pinSizeLengthwise = 0.0;
         double pinOffsetWidthwise = 0.0;
         double pinOffsetLengthwise = 0.0;
+        /// Set when the model check should treat the volume as its plain box against every
+        /// other component and against grid zones. Not part of the stored form: files carry
+        /// no such field, so a loaded volume is checked by its shape.
+        int checkAsBox = 0;
     };
 
     CProps_PVR();

@@ -617,17 +617,59 @@ TEST_F(ModelCheckRunTest, GridZonesRefuseObjectsCutByTheirFacesAndIncompatibleNe
         TPoint3D at;
         TPoint3D size;
         bool refused;
+        bool asBox;
     };
     const TCase cases[] = {
-        {"porous volume with a face on the zone's face", PROPS_PVR, GEOM_BOX, {0.1, 0.3, 0.3},
-         {0.5, 0.1, 0.1}, true},
-        {"porous volume across the zone, no face near one", PROPS_PVR, GEOM_BOX, {0.1, 0.3, 0.3},
-         {0.3, 0.1, 0.1}, false},
-        {"cylinder partly inside", PROPS_SBL, GEOM_CYLINDER, {0.1, 0.3, 0.3}, {0.2, 0.2, 0.1},
-         true},
-        {"cylinder wholly inside", PROPS_SBL, GEOM_CYLINDER, {0.3, 0.3, 0.3}, {0.1, 0.1, 0.1},
+        {"porous volume with a face on the zone's face",
+         PROPS_PVR,
+         GEOM_BOX,
+         {0.1, 0.3, 0.3},
+         {0.5, 0.1, 0.1},
+         true,
          false},
-        {"solid block across", PROPS_SBL, GEOM_BOX, {0.1, 0.3, 0.3}, {0.3, 0.1, 0.1}, false},
+        {"porous volume across the zone, no face near one",
+         PROPS_PVR,
+         GEOM_BOX,
+         {0.1, 0.3, 0.3},
+         {0.3, 0.1, 0.1},
+         false,
+         false},
+        {"porous volume checked as its box, across the zone",
+         PROPS_PVR,
+         GEOM_BOX,
+         {0.1, 0.3, 0.3},
+         {0.3, 0.1, 0.1},
+         true,
+         true},
+        {"porous volume checked as its box, inside the zone",
+         PROPS_PVR,
+         GEOM_BOX,
+         {0.3, 0.3, 0.3},
+         {0.1, 0.1, 0.1},
+         false,
+         true},
+        {"porous volume checked as its box, apart from the zone",
+         PROPS_PVR,
+         GEOM_BOX,
+         {0.05, 0.05, 0.05},
+         {0.1, 0.1, 0.1},
+         false,
+         true},
+        {"cylinder partly inside",
+         PROPS_SBL,
+         GEOM_CYLINDER,
+         {0.1, 0.3, 0.3},
+         {0.2, 0.2, 0.1},
+         true,
+         false},
+        {"cylinder wholly inside",
+         PROPS_SBL,
+         GEOM_CYLINDER,
+         {0.3, 0.3, 0.3},
+         {0.1, 0.1, 0.1},
+         false,
+         false},
+        {"solid block across", PROPS_SBL, GEOM_BOX, {0.1, 0.3, 0.3}, {0.3, 0.1, 0.1}, false, false},
     };
     for (const TCase& c : cases)
     {
@@ -636,6 +678,8 @@ TEST_F(ModelCheckRunTest, GridZonesRefuseObjectsCutByTheirFacesAndIncompatibleNe
         part->SetName("Part");
         part->GetGeometry()->SetSize(c.size);
         part->SetTransform(CTransform(c.at, {}));
+        if (c.asBox)
+            dynamic_cast<CProps_PVR&>(*part->GetProps()).Values().checkAsBox = 1;
         Interior().AddChild(part.Get());
         Run();
         int refused = 0;
@@ -646,6 +690,63 @@ TEST_F(ModelCheckRunTest, GridZonesRefuseObjectsCutByTheirFacesAndIncompatibleNe
         EXPECT_EQ(refused, c.refused ? 1 : 0);
         Interior().RemoveChild(part.Get());
     }
+}
+
+TEST_F(ModelCheckRunTest, APorousVolumeCheckedAsItsBoxConflictsWhereverItsBoxOverlaps)
+{
+    // A heat source inside a porous volume passes the kind table; the volume's box does not,
+    // except against the kinds that are always let through.
+    struct TCase
+    {
+        const char* name;
+        int laterKind;
+        bool asBox;
+        int conflicts;
+    };
+    const TCase cases[] = {
+        {"checked by its kind", PROPS_HS3, false, 0},
+        {"checked as its box", PROPS_HS3, true, 1},
+        {"a gauge inside the box", PROPS_GAU, true, 0},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CCompObj* volume = AddBlock("Volume", {0.2, 0.2, 0.2}, {0.3, 0.3, 0.3}, PROPS_PVR);
+        dynamic_cast<CProps_PVR&>(*volume->GetProps()).Values().checkAsBox = c.asBox ? 1 : 0;
+        CCompObj* inside = AddBlock("Inside", {0.3, 0.3, 0.3}, {0.1, 0.1, 0.1}, c.laterKind);
+        Run();
+        int conflicts = 0;
+        for (const CComponentConflict* record : Records<CComponentConflict>(MODEL_ERROR_COMPONENTS))
+            if (record->m_strFirstPath == "/Interior/Volume" ||
+                record->m_strSecondPath == "/Interior/Volume")
+                ++conflicts;
+        EXPECT_EQ(conflicts, c.conflicts);
+        Interior().RemoveChild(inside);
+        Interior().RemoveChild(volume);
+    }
+}
+
+TEST_F(ModelCheckRunTest, AZoneThatJoinsComponentsIsNotRecommended)
+{
+    CGroupObj& zone = AddGridZone(Interior(), "Zone", {0.2, 0.2, 0.2}, {0.4, 0.4, 0.4});
+    const std::string joined = "Not recommended - Do Not Join Components box is unchecked for "
+                               "grid 'Zone'.";
+    const auto findings = [&]
+    {
+        std::vector<std::string> texts;
+        for (const CPropsMiscWarning* record : Records<CPropsMiscWarning>(MODEL_ERROR_MISC))
+            if (std::string(record->m_strText.GetString()).starts_with("Not recommended"))
+            {
+                texts.emplace_back(record->m_strText.GetString());
+                EXPECT_EQ(record->m_strPath, "");
+            }
+        return texts;
+    };
+    Run();
+    EXPECT_EQ(findings(), std::vector<std::string>()) << "the default keeps channels";
+    dynamic_cast<CObjectGrid&>(*zone.GetObjectGrid()).GetSettings().PreserveChannels = 0;
+    Run();
+    EXPECT_EQ(findings(), std::vector<std::string>{joined});
 }
 
 TEST_F(ModelCheckRunTest, NestedZonesAreCompatibleUnlessBothAreHeatTransferZones)
