@@ -25,6 +25,7 @@
 
 #include <csignal>
 
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -130,14 +131,78 @@ struct TStartCrashReport
 {
     std::string line;
     sockaddr_un address{};
+    /// The server's lock file ("/tmp/.XN-lock") and the process id it named when the start
+    /// began; 0 when it could not be read.
+    std::string lockPath;
+    pid_t serverPid = 0;
     bool local = false;
     struct sigaction previous[2]{};
 } g_startCrash;
 
+/// The process id a local X server's lock file names (ten digits and a line end); 0 when
+/// the file cannot be read. Safe in a signal handler.
+pid_t ReadServerPid(const char* lockPath)
+{
+    const int fd = ::open(lockPath, O_RDONLY);
+    if (fd < 0)
+        return 0;
+    char text[16] = {};
+    const ssize_t size = ::read(fd, text, sizeof text - 1);
+    ::close(fd);
+    pid_t pid = 0;
+    for (ssize_t i = 0; i < size; ++i)
+    {
+        if (text[i] == ' ')
+            continue;
+        if (text[i] < '0' || text[i] > '9' || pid > 100000000)
+            break;
+        pid = pid * 10 + (text[i] - '0');
+    }
+    return pid;
+}
+
+/// Whether the process is gone or is ending (a zombie whose server sockets are closed).
+/// Safe in a signal handler.
+bool ProcessEnded(pid_t pid)
+{
+    if (::kill(pid, 0) != 0 && errno == ESRCH)
+        return true;
+    char path[40] = "/proc/";
+    char digits[16];
+    int n = 0;
+    for (pid_t rest = pid; rest > 0 && n < 15; rest /= 10)
+        digits[n++] = static_cast<char>('0' + rest % 10);
+    std::size_t at = std::strlen(path);
+    while (n > 0)
+        path[at++] = digits[--n];
+    std::memcpy(path + at, "/stat", 6);
+    const int fd = ::open(path, O_RDONLY);
+    if (fd < 0)
+        return true;
+    char stat[256];
+    const ssize_t size = ::read(fd, stat, sizeof stat - 1);
+    ::close(fd);
+    if (size <= 0)
+        return true;
+    stat[size] = '\0';
+    // "pid (name) S ...": the state follows the name's closing parenthesis.
+    const char* close = std::strrchr(stat, ')');
+    return close && close[1] == ' ' && (close[2] == 'Z' || close[2] == 'X');
+}
+
+/// Whether the display the toolkit started on has gone: its local socket refuses, or the
+/// server that held the display number at the start has ended, even when a new server has
+/// already taken the number over.
 bool LocalDisplayRefuses()
 {
     if (!g_startCrash.local)
         return false;
+    // Another server holds the number now (or one took it that was not there at the start).
+    const pid_t now = ReadServerPid(g_startCrash.lockPath.c_str());
+    if (now != g_startCrash.serverPid)
+        return true;
+    if (now > 0 && ProcessEnded(now))
+        return true;
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
     if (fd < 0)
         return false;
@@ -177,6 +242,8 @@ void WatchToolkitStart()
         return;
     g_startCrash.address.sun_family = AF_UNIX;
     std::memcpy(g_startCrash.address.sun_path, path.c_str(), path.size() + 1);
+    g_startCrash.lockPath = "/tmp/.X" + number + "-lock";
+    g_startCrash.serverPid = ReadServerPid(g_startCrash.lockPath.c_str());
     g_startCrash.line = g_programName + " lost the display \"" + name +
                         "\" and has to stop: its X server no longer answers.\n";
     g_startCrash.local = true;

@@ -223,24 +223,32 @@ public:
         if (m_pid > 0 && !number.empty() && number.back() == '\n')
             m_display = ":" + number.substr(0, number.size() - 1);
     }
-    ~CTestXServer() { Kill(); }
+    ~CTestXServer()
+    {
+        Kill();
+        if (m_pid > 0)
+            ::waitpid(m_pid, nullptr, 0);
+    }
     CTestXServer(const CTestXServer&) = delete;
     CTestXServer& operator=(const CTestXServer&) = delete;
 
     /// ":N", empty when the server did not start.
     const std::string& GetDisplay() const { return m_display; }
-    /// Stops the server at once, as a crash or a killed session would.
+    /// Stops the server at once, as a crash or a killed session would. The process is
+    /// reaped only when the test is done with the display: until then its number stays
+    /// taken (a server starting meanwhile sees the lock's owner still there), so no other
+    /// test's server can answer at it while the program decides that its display is lost.
     void Kill()
     {
-        if (m_pid <= 0)
+        if (m_pid <= 0 || m_killed)
             return;
         ::kill(m_pid, SIGKILL);
-        ::waitpid(m_pid, nullptr, 0);
-        m_pid = -1;
+        m_killed = true;
     }
 
 private:
     pid_t m_pid = -1;
+    bool m_killed = false;
     std::string m_display;
 };
 
