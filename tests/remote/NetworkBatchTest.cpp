@@ -541,19 +541,24 @@ TEST_F(NetworkBatchTest, RemovingACaseBeforeTheRunningOneKeepsItsEndWithIt)
     if (!StartWithSshServers({"srv1"}))
         GTEST_SKIP() << "no sshd fixture (SORVIK_TEST_SSH)";
     AddProject("gone");
-    const fs::path kept = AddProject("kept");
+    // The second case runs until it is stopped, so that it is still running however late
+    // this thread sees the first one's end.
+    const fs::path kept = AddProject("kept", true);
     AddProject("other");
     ASSERT_NE(StartNetworkBatch(), nullptr);
     ASSERT_EQ(States(), "100");
     // The first case ended and the second runs on the one server: the first is removed, as
     // the dialog's Remove does while one case runs.
-    ASSERT_TRUE(PumpUntil([this] { return States() == "210"; }));
+    ASSERT_TRUE(PumpUntil([this] { return States() == "210"; })) << States();
     Queue().RemoveItem(0);
     EXPECT_EQ(Queue().GetCurrent(), 0);
+    // As "Skip to the next project" does.
+    ASSERT_EQ(m_app->RequestSolverStop(), 1);
     ASSERT_TRUE(PumpUntilBatchEnds());
     // The running case's end found it at its new place.
-    EXPECT_EQ(States(), "22");
+    EXPECT_EQ(States(), "32");
     EXPECT_EQ(Queue().GetItem(0)->projectPath, kept.c_str());
+    EXPECT_EQ(Queue().GetItem(0)->message, ">>>>>  Terminated by user");
     EXPECT_EQ(Messages(), std::vector<std::string>{kCompleted});
 }
 
