@@ -54,6 +54,62 @@ std::vector<float> Crop(const std::vector<double>& nodes, const TBlockModel& mod
     return values;
 }
 
+/// The cells a component covers, as the solver's results take them: at least one cell on
+/// every axis (a flat part takes the cell above its plane), none outside the block.
+std::array<std::array<int, 2>, 3> OwnCells(const TBlockModel& model, const TCellBox& cells)
+{
+    std::array<std::array<int, 2>, 3> own{};
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        const int n = model.Cells(axis);
+        const int lo = std::clamp(cells.lo[axis], 0, std::max(n - 1, 0));
+        own[axis] = {lo, std::clamp(std::max(cells.hi[axis], lo + 1), lo + 1, std::max(n, 1))};
+    }
+    return own;
+}
+
+/// The temperatures at the grid nodes of a component's surface, in the order the plot file
+/// keeps them: the faces normal to X, then Y, then Z; the lower face before the upper; row by
+/// row, columns fastest (columns along Y, Z, X and rows along Z, X, Y for the three groups).
+/// `box` holds the component's first and last plot line per axis, 1-based. A node takes the
+/// temperature of the component's own cell nearest to it, so that the surface values' extremes
+/// are those of the cells of the component's outer layer.
+std::vector<float> SurfaceTemperatures(const TBlockModel& model, const std::vector<double>& cells,
+                                       const TCellBox& component, const TPlotWindow& window,
+                                       const std::array<std::int32_t, 6>& box)
+{
+    const std::array<std::array<int, 2>, 3> own = OwnCells(model, component);
+    const auto value = [&](int i, int j, int k)
+    {
+        // Plot lines to block lines, then to the nearest own cell.
+        const std::array<int, 3> line{i - 1 + window.first[0], j - 1 + window.first[1],
+                                      k - 1 + window.first[2]};
+        std::array<int, 3> cell{};
+        for (int axis = 0; axis < 3; ++axis)
+            cell[axis] = std::clamp(line[axis], own[axis][0], own[axis][1] - 1);
+        const std::size_t index = model.Index(cell[0], cell[1], cell[2]);
+        return index < cells.size() ? static_cast<float>(cells[index]) : 0.0f;
+    };
+    std::vector<float> values;
+    for (int group = 0; group < 3; ++group)
+    {
+        // Rows and columns of the group's faces, as axes.
+        const int row = (group + 2) % 3;
+        const int column = (group + 1) % 3;
+        for (int layer = 0; layer < 2; ++layer)
+            for (int r = box[2 * row]; r <= box[2 * row + 1]; ++r)
+                for (int c = box[2 * column]; c <= box[2 * column + 1]; ++c)
+                {
+                    std::array<int, 3> node{};
+                    node[group] = box[2 * group + layer];
+                    node[row] = r;
+                    node[column] = c;
+                    values.push_back(value(node[0], node[1], node[2]));
+                }
+    }
+    return values;
+}
+
 } // namespace
 
 TPlotFileModel BuildPlotFile(const TSolverCase& solverCase,
@@ -69,7 +125,8 @@ TPlotFileModel BuildPlotFile(const TSolverCase& solverCase,
         TPlotVariable variable;
         variable.name = names[v];
         variable.text = texts[v];
-        variable.flags = 3; // no surface values on the components
+        // Only the temperature has values on the components' surfaces.
+        variable.flags = v == 0 ? 7 : 3;
         plot.variables.push_back(variable);
     }
     TPlotVariable velocity;
@@ -129,9 +186,14 @@ TPlotFileModel BuildPlotFile(const TSolverCase& solverCase,
                       {kPower, static_cast<float>(result.power)}};
         }
         record.deviceParamCount = static_cast<std::int32_t>(params.size());
+        std::vector<TPlotSurfaceRecord> surface;
+        if (component.block >= 0 && component.block < static_cast<int>(fields.size()))
+            surface.push_back({1, SurfaceTemperatures(solverCase.blocks[b], fields[b].temperature,
+                                                      component.cells, windows[b], record.box)});
+        record.surfaceVariableCount = static_cast<std::int32_t>(surface.size());
         plot.components.push_back(std::move(record));
         step.deviceParams.push_back(std::move(params));
-        step.surfaceValues.emplace_back();
+        step.surfaceValues.push_back(std::move(surface));
     }
     plot.componentData = solverCase.modelFileBytes;
     plot.report = report;

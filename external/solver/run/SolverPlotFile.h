@@ -1,7 +1,8 @@
 // The plot file of a run's results: temperature, pressure and the three velocity components
 // at the nodes of every block's grid (a nested block without the layer of its parent's cells
-// it carries), the components with the model file's link ids and their device parameters, the
-// model file as the component data, the project report, and the monitored objects.
+// it carries), the components with the model file's link ids, their device parameters and the
+// temperatures of their surfaces, the model file as the component data, the project report,
+// and the monitored objects.
 #pragma once
 
 #include "external/solver/exchange/CRestartFile.h"

@@ -11,6 +11,7 @@
 #include "viewer/reader/PlotFileReader.h"
 
 #include "viewer/fields/CGrid.h"
+#include "viewer/fields/CPlotComponent.h"
 #include "viewer/fields/CSVarDescriptor.h"
 #include "viewer/fields/CScalarFieldBlock.h"
 #include "viewer/fields/CScalarFieldContainer.h"
@@ -252,6 +253,15 @@ protected:
     void Request(const std::string& bytes) const
     {
         std::ofstream(m_paths[kStopFile], std::ios::binary) << bytes;
+    }
+    /// The run's plot file as the viewer's reader reads it.
+    void ReadBack(CPlotFileData& data) const
+    {
+        const std::string plot = Slurp(m_paths[kPlotFile]);
+        std::vector<std::uint8_t> bytes(plot.begin(), plot.end());
+        CMemFile file(bytes.data(), static_cast<unsigned int>(bytes.size()));
+        CArchive archive(&file, CArchive::load);
+        ReadPlotFile(data, archive);
     }
 
     std::filesystem::path m_folder;
@@ -718,6 +728,91 @@ TEST_F(SolverRunTest, PlotFileReadsBackInTheViewer)
     EXPECT_NEAR(rootT->At(0, 0, 0), 5.0, 1e-4);
 }
 
+TEST_F(SolverRunTest, ComponentSurfacesCarryTheTemperaturesOfTheirOuterCells)
+{
+    // The slab with its nested block, warmed from inside so that no two cells agree: a block
+    // on the parent grid, one on the nested grid (whose plot lines start one line in), a flat
+    // plate, a block at the domain's top corner, and a component without cells.
+    TSolverCase c;
+    TBlockModel parent;
+    parent.lines = {Uniform(10, 1.0), Uniform(3, 0.3), Uniform(4, 0.4)};
+    parent.materials = {TMaterial::Isotropic(5.0)};
+    parent.patches = {Wall(parent, EFace::XLow, EPatchKind::Temperature, 0.0),
+                      Wall(parent, EFace::YHigh, EPatchKind::Temperature, 100.0)};
+    parent.volumeSources = {{{{6, 0, 1}, {9, 2, 3}}, 50.0}};
+    TBlockModel inner = parent;
+    inner.lines[0] = {0.2, 0.3, 0.35, 0.4, 0.45, 0.5, 0.6, 0.7};
+    inner.patches.clear();
+    inner.volumeSources.clear();
+    c.blocks = {parent, inner};
+    c.parents = {-1, 0};
+    c.outerLayers = {{}, {true, true, false, false, false, false}};
+    c.task.onlyHeat = true;
+    c.task.convergencePrecision = 1e-8;
+    c.task.maxIterations = 500;
+    c.components = {{"block", 0, {{6, 0, 1}, {9, 2, 3}}, 7, 0, 50.0, 0, {}},
+                    {"insert", 1, {{2, 0, 1}, {4, 2, 4}}, 8, 0, 0.0, 0, {}},
+                    {"plate", 0, {{1, 1, 2}, {4, 3, 2}}, 9, 0, 0.0, 0, {}},
+                    {"corner", 0, {{8, 1, 3}, {10, 3, 4}}, 10, 0, 0.0, 0, {}},
+                    {"nowhere", -1, {}, 11, 0, 0.0, 0, {}}};
+    ASSERT_EQ(Run(c), ERunStatus::Converged);
+    CPlotFileData data;
+    ReadBack(data);
+    const CSVarDescriptor* t = data.FindScalarVariable("T");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->m_flags & CVarBase::kSurfaceValues, CVarBase::kSurfaceValues);
+    for (const char* other : {"p", "Vx", "Vy", "Vz"})
+        EXPECT_EQ(data.FindScalarVariable(other)->m_flags & CVarBase::kSurfaceValues, 0u) << other;
+    ASSERT_EQ(data.m_components.size(), c.components.size());
+    EXPECT_EQ(data.m_header->m_surfaceVariableCounts.back(), 0);
+    EXPECT_EQ(data.m_components.back()->FindSurfaceValues(t), nullptr);
+    for (std::size_t n = 0; n + 1 < c.components.size(); ++n)
+    {
+        const TSolverComponent& component = c.components[n];
+        SCOPED_TRACE(component.name);
+        CPlotComponent& part = *data.m_components[n];
+        const CSurfaceValues* values = part.FindSurfaceValues(t);
+        ASSERT_NE(values, nullptr);
+        const std::vector<std::array<int, 3>> nodes = part.GetSurfaceNodes();
+        ASSERT_EQ(values->GetCount(), part.GetSurfaceValueCount());
+        ASSERT_EQ(nodes.size(), static_cast<std::size_t>(values->GetCount()));
+        // Each node in the reader's order holds the temperature of the component's own cell
+        // nearest to it (plot lines of the nested grid are one line in from its own).
+        const TBlockModel& model = c.blocks[static_cast<std::size_t>(component.block)];
+        const int shift = component.block == 1 ? 1 : 0;
+        std::array<int, 3> lo{}, hi{};
+        for (int a = 0; a < 3; ++a)
+        {
+            lo[a] = std::min(component.cells.lo[a], model.Cells(a) - 1);
+            hi[a] = std::max(component.cells.hi[a], lo[a] + 1);
+        }
+        double lowest = INFINITY, highest = -INFINITY;
+        for (std::size_t v = 0; v < nodes.size(); ++v)
+        {
+            std::array<int, 3> cell{};
+            for (int a = 0; a < 3; ++a)
+                cell[a] = std::clamp(nodes[v][a] + (a == 0 ? shift : 0), lo[a], hi[a] - 1);
+            const double expected = m_fields[static_cast<std::size_t>(component.block)]
+                                        .temperature[model.Index(cell[0], cell[1], cell[2])];
+            ASSERT_FLOAT_EQ(values->GetData()[v], static_cast<float>(expected))
+                << "value " << v << " at node " << nodes[v][0] << "," << nodes[v][1] << ","
+                << nodes[v][2];
+            lowest = std::min(lowest, expected);
+            highest = std::max(highest, expected);
+        }
+        // The same extremes as the solver's own answer for the component's surface.
+        double answer = 0.0;
+        c.components[n].path = "/" + component.name;
+        ASSERT_TRUE(EvaluateObjective(c, m_fields, kMinSurfaceTemperatureFunc, "/" + component.name,
+                                      answer));
+        EXPECT_DOUBLE_EQ(answer, lowest);
+        ASSERT_TRUE(EvaluateObjective(c, m_fields, kMaxSurfaceTemperatureFunc, "/" + component.name,
+                                      answer));
+        EXPECT_DOUBLE_EQ(answer, highest);
+        EXPECT_LT(lowest, highest);
+    }
+}
+
 TEST_F(SolverRunTest, LinkedComponentsCarryTheirDeviceParameters)
 {
     TSolverCase c = Slab();
@@ -1003,11 +1098,13 @@ TEST_F(SolverRunTest, AnswersTheObjectiveRequestOverTheObjectsCells)
     c.components = {{"Heater", 0, {{3, 1, 0}, {6, 3, 2}}, 3, 0, 2.0, 0, "/Box/Heater"},
                     {"Wall", 0, {{0, 0, 0}, {1, 4, 2}}, 4, 0, 0.0, 0, "/Box/End Wall"}};
     std::ofstream(m_paths[kObjectiveFile], std::ios::binary)
-        << "    4                  Number OF\n"
+        << "    6                  Number OF\n"
            "0 /Box/Heater\n"
            "1 /Box/Heater\n"
            "1 /Box\n"
            "3 /Box/End Wall\n"
+           "3 /Box/Heater\n"
+           "4 /Box/Heater\n"
            "    4                  Number Case\n";
     ASSERT_EQ(Run(c), ERunStatus::Converged);
 
@@ -1026,9 +1123,9 @@ TEST_F(SolverRunTest, AnswersTheObjectiveRequestOverTheObjectsCells)
     ASSERT_GT(highest, lowest);
     std::istringstream answer(Slurp(m_paths[kObjectiveFile]));
     int count = 0, id = 0, caseNumber = 0;
-    double values[4] = {};
+    double values[6] = {};
     answer >> count;
-    ASSERT_EQ(count, 4);
+    ASSERT_EQ(count, 6);
     for (double& value : values)
         answer >> id >> value;
     answer >> caseNumber;
@@ -1040,6 +1137,20 @@ TEST_F(SolverRunTest, AnswersTheObjectiveRequestOverTheObjectsCells)
     // The end wall's coolest face lies on the held end.
     EXPECT_LT(values[3], lowest);
     EXPECT_GE(values[3], 20.0 - 1e-6);
+
+    // The heater's surface in the plot file the run wrote, as the viewer reads it: its
+    // extremes are the answers for the heater's surface, to the file's single precision.
+    CPlotFileData data;
+    ReadBack(data);
+    const CSVarDescriptor* t = data.FindScalarVariable("T");
+    ASSERT_NE(t, nullptr);
+    ASSERT_EQ(data.m_components.size(), 2u);
+    CVariableStats surface;
+    ASSERT_TRUE(data.m_components[0]->FindSurfaceExtremes(t, surface));
+    EXPECT_NEAR(values[4], surface.minimum, 1e-6 * std::fabs(surface.minimum));
+    EXPECT_NEAR(values[5], surface.maximum, 1e-6 * std::fabs(surface.maximum));
+    EXPECT_LT(surface.minimum, surface.maximum);
+    EXPECT_LE(surface.maximum, highest);
 }
 
 TEST_F(SolverRunTest, AnUnknownObjectLeavesTheRequestUnanswered)
