@@ -41,11 +41,22 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <optional>
 #include <set>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
 
 namespace
 {
@@ -543,3 +554,163 @@ TEST_F(CAppObjStudyTest, TheCaseMapPageRunsItsCasesOnTwoLocalSlotsAndMarksTheBes
     sheet->OnClose();
     EXPECT_EQ(m_app->GetOptCenterDlg(), nullptr);
 }
+
+namespace
+{
+constexpr const char* kPeerVariable = "SORVIK_STUDY_PEER";
+constexpr const char* kPeerLine = "study-peer: ";
+
+/// The second modeller: another copy of the program of the same user (the first one's
+/// temporary and settings folders) with a study of its own, whose runs go on until the first
+/// one tells it to stop them (stopped runs end as finished, with what they reached). Run only
+/// by the test below, as a process of its own.
+TEST_F(CAppObjStudyTest, DISABLED_SecondModeller)
+{
+    const char* first = std::getenv(kPeerVariable);
+    if (!first)
+        GTEST_SKIP() << "runs only as the second modeller of the two-modeller test";
+    const fs::path shared = first;
+    m_app->ExitInstance();
+    m_app = std::make_unique<CAppObj>(TestAppOptions(shared));
+    ASSERT_TRUE(m_app->InitInstance());
+    ASSERT_TRUE(m_app->GetPrograms().HasSolverPrograms());
+    UseLocalSlotsOnly(2);
+    fs::create_directories(shared / "second");
+    COptCenter* study = MakeBlockStudy(shared / "second" / "second.hcc", {0.1, 0.2, 0.3});
+    ASSERT_NE(study, nullptr);
+    CSorvikDoc& doc = *m_app->GetCurrentDocument();
+    static_cast<CProps_SBL*>(m_block->GetProps())->GetHeatSource().SetPower(40.0);
+    doc.GetSolverSettings()->nMaxIterations = 1000000;
+    doc.GetSolverSettings()->fStopPrecision = 0.0;
+    ASSERT_TRUE(doc.OnSaveDocument((shared / "second" / "second.hcc").c_str()));
+    COptSetupTextLog log;
+    study->Setup(log);
+    ASSERT_EQ(study->GetCaseCount(), 3) << log.text.GetString();
+    study->SetUseServers(true);
+    study->Start();
+    std::cout << kPeerLine << "started " << CountStarted(*study) << " in "
+              << GetSolverServerSettings().localTaskFolder.str() << std::endl;
+    std::string line;
+    std::getline(std::cin, line);
+    study->Stop();
+    // The stop request went into this study's own cases' folders.
+    const std::string request = SolverStopRequest::RemoteStop().Format();
+    for (int n = 1; n <= 2; ++n)
+    {
+        std::ifstream file(SlotFolder(n) / "stop.dat", std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), request) << n;
+    }
+    ASSERT_TRUE(PumpUntilStudyEnds());
+    // The two stopped runs keep what they reached; the study ended with them, its third case
+    // never started.
+    EXPECT_EQ(CountStarted(*study), 0);
+    EXPECT_EQ(study->GetCase(2)->status, COptCenterCase::kWaiting);
+    std::cout << kPeerLine << "ended" << std::endl;
+}
+
+TEST_F(CAppObjStudyTest, ASecondModellersStudyAtTheSameTimeLeavesThisOneAlone)
+{
+    ASSERT_TRUE(m_app->GetPrograms().HasSolverPrograms());
+    UseLocalSlotsOnly(2);
+    CSorvikDoc& doc = *m_app->GetCurrentDocument();
+    const fs::path project = m_folder / "first.hcc";
+    COptCenter* study = MakeBlockStudy(project, {0.1, 0.2, 0.3, 0.4});
+    ASSERT_NE(study, nullptr);
+    static_cast<CProps_SBL*>(m_block->GetProps())->GetHeatSource().SetPower(1.0);
+    ASSERT_TRUE(doc.OnSaveDocument(project.c_str()));
+    COptSetupTextLog log;
+    study->Setup(log);
+    ASSERT_EQ(study->GetCaseCount(), 4) << log.text.GetString();
+    study->SetUseServers(true);
+
+    // The second modeller starts its endless cases first, on slots of its own.
+    std::signal(SIGPIPE, SIG_IGN);
+    int toPeer[2];
+    int fromPeer[2];
+    ASSERT_EQ(::pipe(toPeer), 0);
+    ASSERT_EQ(::pipe(fromPeer), 0);
+    std::vector<char*> env;
+    for (char** e = environ; *e; ++e)
+        env.push_back(*e);
+    std::string peerVariable = std::string(kPeerVariable) + "=" + m_folder.string();
+    env.push_back(peerVariable.data());
+    env.push_back(nullptr);
+    std::string self = "/proc/self/exe";
+    std::string filter = "--gtest_filter=CAppObjStudyTest.DISABLED_SecondModeller";
+    std::string disabled = "--gtest_also_run_disabled_tests";
+    char* argv[] = {self.data(), filter.data(), disabled.data(), nullptr};
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0)
+    {
+        ::dup2(toPeer[0], STDIN_FILENO);
+        ::dup2(fromPeer[1], STDOUT_FILENO);
+        for (const int fd : {toPeer[0], toPeer[1], fromPeer[0], fromPeer[1]})
+            ::close(fd);
+        ::execve(argv[0], argv, env.data());
+        ::_exit(127);
+    }
+    ::close(toPeer[0]);
+    ::close(fromPeer[1]);
+    FILE* peerOut = ::fdopen(fromPeer[0], "r");
+    ASSERT_NE(peerOut, nullptr);
+    std::string said, started;
+    char buffer[1024];
+    const std::string startedLine = std::string(kPeerLine) + "started ";
+    while (started.empty() && std::fgets(buffer, sizeof buffer, peerOut))
+    {
+        said += buffer;
+        if (std::string(buffer).rfind(startedLine, 0) == 0)
+            started = buffer;
+    }
+    const bool peerRuns = !started.empty();
+    EXPECT_TRUE(peerRuns) << said;
+    EXPECT_EQ(started.rfind(startedLine + "2 in ", 0), 0u) << started;
+    const std::string peerSlots =
+        peerRuns
+            ? started.substr(startedLine.size() + 5, started.find('\n') - startedLine.size() - 5)
+            : std::string();
+
+    // This study takes slots of its own while the other's cases run; the other one's stop
+    // request is written while these run, into its own cases' folders.
+    study->Start();
+    EXPECT_EQ(CountStarted(*study), 2);
+    const std::string mine = GetSolverServerSettings().localTaskFolder.str();
+    EXPECT_NE(mine, peerSlots);
+    const char stop[] = "stop\n";
+    EXPECT_EQ(::write(toPeer[1], stop, sizeof stop - 1), static_cast<ssize_t>(sizeof stop - 1));
+    ::close(toPeer[1]);
+    ASSERT_TRUE(PumpUntilStudyEnds());
+    while (std::fgets(buffer, sizeof buffer, peerOut))
+        said += buffer;
+    std::fclose(peerOut);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << said;
+    EXPECT_NE(said.find(std::string(kPeerLine) + "ended"), std::string::npos) << said;
+
+    // Every case of this study ran to its end with its own answer; no stop request reached
+    // its slots.
+    const fs::path folder = m_folder / "first-Optimization";
+    const double ambient = doc.GetGlobalSettingsObject()->fTemperature;
+    for (int i = 0; i < 4; ++i)
+    {
+        SCOPED_TRACE(i);
+        const COptCenterCase& item = *study->GetCase(i);
+        EXPECT_EQ(item.status, COptCenterCase::kFinished);
+        ASSERT_EQ(item.functions.size(), 1u);
+        // 1 W: well below what the other modeller's 40 W block would reach.
+        EXPECT_GT(item.functions[0]->value, ambient + 0.01);
+        EXPECT_LT(item.functions[0]->value, ambient + 100.0);
+        const std::string name = "Case-" + std::to_string(i + 1);
+        EXPECT_TRUE(fs::exists(folder / (name + ".plt")));
+    }
+    for (int n = 1; n <= 2; ++n)
+        EXPECT_FALSE(fs::exists(SlotFolder(n) / "stop.dat")) << n;
+    // Each study's cases in its own run folder.
+    EXPECT_FALSE(fs::exists(folder / "Case-5.hcc"));
+    EXPECT_FALSE(fs::exists(m_folder / "second" / "second-Optimization" / "Case-3.plt"));
+    ASSERT_FALSE(m_boxes.GetBoxes().empty());
+    EXPECT_EQ(m_boxes.GetBoxes().back().text, "Optimization completed");
+}
+} // namespace
