@@ -362,33 +362,29 @@ TEST_F(ResultsChainTest, ThreeDViewColoursTheBlockByItsSurfaceTemperatures)
     EXPECT_TRUE(edge);
     EXPECT_EQ(pixel(100, kHeight / 2) & 0xFFFFFF, settings.m_backgroundColor);
 
-    // Without surface values (the stand-in solver writes none yet) the variable colour falls
-    // back to the type colour; the checks by value wait for them.
+    // The solver writes the temperatures of the block's surface: the pixel at the middle of
+    // its top face takes the palette entry of the top face's node nearest to that middle.
     const CSurfaceValues* values = block->FindSurfaceValues(t);
-    if (!values)
-    {
-        const std::uint32_t p = pixel(kWidth / 2, kHeight / 2) & 0xFFFFFF;
-        const COLORREF type = GetSceneTypeColor(block->GetType());
-        EXPECT_LT(scene3d_test::ColourDistance(p, type), 0.02) << std::hex << p;
-        s_doc->SetModelViewSettings(nullptr);
-        parent.DestroyWindow();
-        host.Uninstall();
-        GTEST_SKIP() << "the plot file holds no surface values of the block";
-    }
+    ASSERT_NE(values, nullptr) << "the plot file holds no surface values of the block";
     const std::vector<std::array<int, 3>> nodes = block->GetSurfaceNodes();
     ASSERT_EQ(static_cast<int>(nodes.size()), values->GetCount());
-    double middle = std::nan(""), lowest = DBL_MAX;
+    double middle = std::nan(""), lowest = DBL_MAX, nearest = DBL_MAX;
     for (int v = 0; v < values->GetCount(); ++v)
     {
         lowest = std::min(lowest, (*values)[v]);
         const std::array<int, 3>& n = nodes[static_cast<std::size_t>(v)];
         const double p[3] = {block->GetGrid()->GetAxis(0)[n[0]], block->GetGrid()->GetAxis(1)[n[1]],
                              block->GetGrid()->GetAxis(2)[n[2]]};
-        if (std::abs(p[0] - 0.5) < 1e-9 && std::abs(p[1] - kSampleHigh) < 1e-9 &&
-            std::abs(p[2] - 0.5) < 1e-9)
+        // Grid lines are single precision in the file.
+        const double off = std::hypot(p[0] - 0.5, p[2] - 0.5);
+        if (std::abs(p[1] - kSampleHigh) < 1e-6 && off < nearest)
+        {
+            nearest = off;
             middle = (*values)[v];
+        }
     }
     ASSERT_FALSE(std::isnan(middle));
+    EXPECT_LT(nearest, 0.06) << "a node of the top face lies near its middle";
     const int expected = PaletteIndex(middle, t->m_paletteMin, t->m_paletteMax);
     EXPECT_NEAR(nearestEntry(pixel(kWidth / 2, kHeight / 2)), expected, 2)
         << "T " << middle << " K in " << t->m_paletteMin << ".." << t->m_paletteMax;
