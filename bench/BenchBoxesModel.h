@@ -8,8 +8,10 @@
 
 namespace bench
 {
-/// A domain of 100 x 100 x (2 n / 10^4) unit cells with a block in every other cell.
-inline TPlotFileModel BoxesModel(int count)
+/// A domain of 100 x 100 x (2 n / 10^4) unit cells with a block in every other cell; with
+/// `surfaceValues`, each block carries T on its surface (values that differ from block to
+/// block and from face to face).
+inline TPlotFileModel BoxesModel(int count, bool surfaceValues = false)
 {
     const int layers = std::max(1, 2 * count / 10000);
     TPlotFileModel model;
@@ -35,8 +37,19 @@ inline TPlotFileModel BoxesModel(int count)
                 record.gridId = 1;
                 record.name = "b";
                 record.box = {i + 1, i + 2, j + 1, j + 2, k + 1, k + 2};
+                std::vector<TPlotSurfaceRecord> surface;
+                if (surfaceValues)
+                {
+                    // A box of one cell has 24 surface nodes, four to a face.
+                    std::vector<float> values(24);
+                    for (int v = 0; v < 24; ++v)
+                        values[static_cast<std::size_t>(v)] =
+                            300.0f + static_cast<float>((made + 7 * (v / 4)) % 100);
+                    surface.push_back({1, values});
+                    record.surfaceVariableCount = 1;
+                }
                 model.components.push_back(record);
-                step.surfaceValues.emplace_back();
+                step.surfaceValues.push_back(surface);
                 step.deviceParams.emplace_back();
             }
     model.steps.push_back(step);

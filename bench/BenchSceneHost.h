@@ -43,15 +43,17 @@ struct TSceneHost
         settings.m_bShowMinMax = 0;
     }
 
-    /// Opens a model of `count` box components in `doc`; false when it cannot.
-    bool OpenBoxes(CPlot3DDoc& doc, int count)
+    /// Opens a model of `count` box components in `doc` (with T on their surfaces when
+    /// `surfaceValues`); false when it cannot.
+    bool OpenBoxes(CPlot3DDoc& doc, int count, bool surfaceValues = false)
     {
         const std::string path =
             (std::filesystem::temp_directory_path() /
-             (m_name + "-" + std::to_string(getpid()) + "-" + std::to_string(count) + ".plt"))
+             (m_name + "-" + std::to_string(getpid()) + "-" + std::to_string(count) +
+              (surfaceValues ? "-values" : "") + ".plt"))
                 .string();
         std::string cause;
-        if (!CPlotFileWriter::Write(path, BoxesModel(count), cause))
+        if (!CPlotFileWriter::Write(path, BoxesModel(count, surfaceValues), cause))
             return false;
         doc.SetComponentDataFactory([] { return nullptr; });
         doc.SetModelViewSettings(&settings);

@@ -13,6 +13,8 @@
 
 #include "viewer/document/CPlot3DDoc.h"
 
+#include "viewer/frame/CObjManComp.h"
+
 #include "viewer/app/CModelViewSettings.h"
 
 #include "external/plotfile/CPlotFileWriter.h"
@@ -61,14 +63,17 @@ struct TBench : bench::TSceneHost
 
     TBench() : TSceneHost(kParentTemplate, "scene3d-bench") {}
 
-    TScene& Get(int count)
+    /// The scene of `count` boxes; `valueColoured`: each coloured by its surface values of T.
+    TScene& Get(int count, bool valueColoured = false)
     {
-        std::unique_ptr<TScene>& scene = scenes[count];
+        std::unique_ptr<TScene>& scene = scenes[valueColoured ? -count : count];
         if (scene)
             return *scene;
         scene = std::make_unique<TScene>();
-        if (!OpenBoxes(scene->doc, count))
+        if (!OpenBoxes(scene->doc, count, valueColoured))
             return *scene;
+        if (valueColoured)
+            scene->doc.GetComponentsRoot()->SetAppearance(CObjManNode::kVariableColour);
         CPlot3DViewScene::TEnvironment environment;
         environment.settings = &settings;
         scene->view = std::make_unique<CPlot3DViewScene>(scene->doc, environment);
@@ -134,9 +139,9 @@ void BareDraw(TScene& scene)
     glFinish();
 }
 
-TScene* Ready(benchmark::State& state, int count)
+TScene* Ready(benchmark::State& state, int count, bool valueColoured = false)
 {
-    TScene& scene = Bench().Get(count);
+    TScene& scene = Bench().Get(count, valueColoured);
     if (!scene.ok || !scene.view->GetDrawable().MakeCurrent())
     {
         state.SkipWithError("no 3-D view with an OpenGL context");
@@ -216,6 +221,44 @@ void BM_BuildSceneAndFirstFrame(benchmark::State& state)
 BENCHMARK(BM_BuildSceneAndFirstFrame)
     ->Arg(10000)
     ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+
+/// Boxes coloured by their surface values through the palette's texture: a frame, and a build
+/// with its first frame (the compile of the lists).
+void BM_ValueColouredFrame(benchmark::State& state)
+{
+    TScene* scene = Ready(state, static_cast<int>(state.range(0)), true);
+    if (!scene)
+        return;
+    scene->view->RenderScene(0);
+    for (auto _ : state)
+        scene->view->RenderScene(0);
+    state.counters["frames_per_second"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ValueColouredFrame)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
+
+void BM_ValueColouredBuildAndFirstFrame(benchmark::State& state)
+{
+    TScene* scene = Ready(state, static_cast<int>(state.range(0)), true);
+    if (!scene)
+        return;
+    for (auto _ : state)
+    {
+        scene->view->FreeScene();
+        scene->view->BuildScene();
+        scene->view->RenderScene(0);
+        glFinish();
+    }
+}
+BENCHMARK(BM_ValueColouredBuildAndFirstFrame)
+    ->Arg(10000)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(3);

@@ -155,7 +155,6 @@ void DrawMeshValues(const TShapeSource& source)
     const CComponentMesh* mesh = source.part->GetMesh();
     if (!mesh)
         return;
-    glFrontFace(GL_CCW);
     for (int i = 0; i < mesh->GetTriangleCount(); ++i)
     {
         double values[3];
@@ -214,9 +213,21 @@ void DrawSolidTriangle(const std::span<const double> lines[3], const TSolidLayou
     SlantedNormal(signs, box, normal);
     for (int k = 0; k < 3; ++k)
         LineCorner(lines, codes[k], corners[k]);
-    glFrontFace(sign > 0 ? GL_CCW : GL_CW);
     glNormal3dv(normal);
-    DrawValueTriangle(corners, values, source);
+    if (sign > 0)
+    {
+        DrawValueTriangle(corners, values, source);
+        return;
+    }
+    // Wound the other way, so that the front stays counter-clockwise.
+    double reversed[3][3];
+    double reversedValues[3];
+    for (int k = 0; k < 3; ++k)
+    {
+        std::copy(corners[2 - k], corners[2 - k] + 3, reversed[k]);
+        reversedValues[k] = values[2 - k];
+    }
+    DrawValueTriangle(reversed, reversedValues, source);
 }
 
 /// Corner code (bit a set at the upper line of axis a) of a grid node of the part.
@@ -292,7 +303,7 @@ void DrawGridValues(const TShapeSource& source, const double shapeBox[6])
                 face.valueRows = rows;
                 face.min = source.min;
                 face.max = source.max;
-                DrawFaceGrid(face);
+                DrawFaceGridCells(face);
                 offset += taken;
                 continue;
             }
@@ -318,11 +329,15 @@ void DrawGridValues(const TShapeSource& source, const double shapeBox[6])
             }
             double normal[3] = {0, 0, 0};
             normal[i] = j ? 1 : -1;
-            glFrontFace(face.counterClockwise ? GL_CCW : GL_CW);
             glNormal3dv(normal);
+            // The front winds counter-clockwise: a face whose cells run clockwise about its
+            // outer side is wound the other way.
             glBegin(GL_TRIANGLES);
             for (int k = 0; k < 3; ++k)
-                PaletteVertex(corners[k], values[k], source);
+            {
+                const int corner = face.counterClockwise ? k : 2 - k;
+                PaletteVertex(corners[corner], values[corner], source);
+            }
             glEnd();
             offset += taken;
         }
@@ -357,7 +372,7 @@ void DrawGridValues(const TShapeSource& source, const double shapeBox[6])
         face.values = std::span<const double>(data + offset, static_cast<std::size_t>(2 * along));
         face.min = source.min;
         face.max = source.max;
-        DrawFaceGrid(face);
+        DrawFaceGridCells(face);
         return;
     }
     // The slanted triangles of the other special solids follow, three values each, their
@@ -428,14 +443,32 @@ void DrawVariableFaces(const TShapeSource& source, const double shapeBox[6])
 {
     if (!source.part || !source.sceneMatrix || !source.values)
         return;
+    BeginValueFaces();
+    DrawValueFaces(source, shapeBox);
+    EndValueFaces();
+}
+
+void BeginValueFaces()
+{
     glPushAttrib(GL_ENABLE_BIT | GL_TEXTURE_BIT | GL_CURRENT_BIT | GL_POLYGON_BIT);
     glEnable(GL_TEXTURE_1D);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glColor3ub(255, 255, 255);
+    glFrontFace(GL_CCW);
+}
+
+void DrawValueFaces(const TShapeSource& source, const double shapeBox[6])
+{
+    if (!source.part || !source.sceneMatrix || !source.values)
+        return;
     if (source.values->HasMeshValues())
         DrawMeshValues(source);
     else
         DrawGridValues(source, shapeBox);
+}
+
+void EndValueFaces()
+{
     glPopAttrib();
 }
 

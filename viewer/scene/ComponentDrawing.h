@@ -54,6 +54,12 @@ void DrawShape(const TShapeSource& source, int mode);
 /// the part's box, widened as its plain shape is. Nothing without values, or with fewer values
 /// than the part's nodes claim. Enable, texture and current state are restored.
 void DrawVariableFaces(const TShapeSource& source, const double shapeBox[6]);
+/// DrawVariableFaces in parts, for many parts in one state: Begin pushes the state and sets the
+/// palette texture on white with counter-clockwise fronts, DrawValueFaces draws one part's
+/// faces in it and changes no state, End pops what Begin pushed.
+void BeginValueFaces();
+void DrawValueFaces(const TShapeSource& source, const double shapeBox[6]);
+void EndValueFaces();
 
 /// Compiles the fan and grille symbols' lists in the current context, and frees them; the
 /// 3-D view calls them with its other GL resources.

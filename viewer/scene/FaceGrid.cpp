@@ -34,13 +34,22 @@ double NodeValue(const TFaceGrid& face, int c, int r)
 
 void DrawFaceGrid(const TFaceGrid& face)
 {
+    glPushAttrib(GL_POLYGON_BIT);
+    glFrontFace(GL_CCW);
+    DrawFaceGridCells(face);
+    glPopAttrib();
+}
+
+void DrawFaceGridCells(const TFaceGrid& face)
+{
     if (face.columns < 2 || face.rows < 2 || face.valueColumns < 1 || face.valueRows < 1 ||
         face.values.size() < static_cast<std::size_t>(face.valueColumns) * face.valueRows)
         return;
     const bool slanted =
         std::abs(face.normal[0]) + std::abs(face.normal[1]) + std::abs(face.normal[2]) > 1;
-    glPushAttrib(GL_POLYGON_BIT);
-    glFrontFace(face.counterClockwise ? GL_CCW : GL_CW);
+    // The corners in the order that winds the front counter-clockwise.
+    const int order[2][5] = {{0, 1, 2, 3, 0}, {0, 3, 2, 1, 0}};
+    const int* corners = order[face.counterClockwise ? 0 : 1];
     for (int r = 0; r + 1 < face.rows; ++r)
         for (int c = 0; c + 1 < face.columns; ++c)
         {
@@ -71,12 +80,11 @@ void DrawFaceGrid(const TFaceGrid& face)
                        (position[0][2] + position[2][2]) / 2);
             for (int k = 0; k <= 4; ++k)
             {
-                glTexCoord1d(PaletteCoordinate(value[k % 4], face.min, face.max));
-                glVertex3dv(position[k % 4]);
+                glTexCoord1d(PaletteCoordinate(value[corners[k]], face.min, face.max));
+                glVertex3dv(position[corners[k]]);
             }
             glEnd();
         }
-    glPopAttrib();
 }
 
 TFaceGrid BoxFaceGrid(const std::span<const double> lines[3], int i, int j)

@@ -40,6 +40,10 @@ struct TFaceGrid
 /// coordinates on the palette range. Nothing for a face without cells or with fewer values
 /// than its grid claims.
 void DrawFaceGrid(const TFaceGrid& face);
+/// DrawFaceGrid inside a state whose front faces wind counter-clockwise: the cells of a face
+/// whose front winds clockwise are wound the other way, so that no state changes between
+/// faces (a display list keeps the faces of many parts in one draw).
+void DrawFaceGridCells(const TFaceGrid& face);
 
 /// Face (axis i, side j) of the box that `lines` (the coordinate lines of the three axes, none
 /// empty) span, without values: u along (i + 1) mod 3, v along (i + 2) mod 3, the outward

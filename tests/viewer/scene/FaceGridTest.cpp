@@ -86,11 +86,11 @@ TEST_F(FaceGridTest, APlateShowsItsCellGridAndEdgeStrips)
         }
         ASSERT_GE(face, 0);
         ++trianglesPerFace[face];
-        // Every cell runs u then v: counter-clockwise about the face's axis, the upper face's
-        // outer side; the lower face takes the clockwise side as its front.
+        // Every triangle winds counter-clockwise about the face's outer side (the front of
+        // the usual winding), on the upper face and on the lower alike.
         const V3 winding =
             Cross(Sub(triangle[1].pos, triangle[0].pos), Sub(triangle[2].pos, triangle[0].pos));
-        EXPECT_GT(winding[static_cast<std::size_t>(face / 2)], 0);
+        EXPECT_GT(winding[static_cast<std::size_t>(face / 2)] * (face % 2 ? 1 : -1), 0);
         // Every grid corner (not the fan's centre) carries its node's value.
         for (const TTexVertex& v : triangle)
         {

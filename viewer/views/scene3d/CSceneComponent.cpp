@@ -323,22 +323,42 @@ void CSceneComponent::DrawVariableColour(const CObjManComp* node) const
     }
     else if (const CSurfaceValues* values =
                  m_listVariable ? m_part->FindSurfaceValues(m_listVariable) : nullptr)
-    {
-        TShapeSource source = MakeShapeSource(node);
-        // The coloured drawing has always gone without the floor and perforation marks (a
-        // floor's planar resistance then shows its grille).
-        source.floorOrCeiling = false;
-        source.perforated = false;
-        source.values = values;
-        source.min = m_listVariable->m_paletteMin;
-        source.max = m_listVariable->m_paletteMax;
-        DrawShape(source, kShapeVariable);
-    }
+        DrawShape(MakeValueSource(node, values), kShapeVariable);
     else
     {
         Color(GetSceneTypeColor(m_part->GetType()));
         DrawPlain(node, false);
     }
+}
+
+TShapeSource CSceneComponent::MakeValueSource(const CObjManComp* node,
+                                              const CSurfaceValues* values) const
+{
+    TShapeSource source = MakeShapeSource(node);
+    // The coloured drawing has always gone without the floor and perforation marks (a
+    // floor's planar resistance then shows its grille).
+    source.floorOrCeiling = false;
+    source.perforated = false;
+    source.values = values;
+    source.min = m_listVariable->m_paletteMin;
+    source.max = m_listVariable->m_paletteMax;
+    return source;
+}
+
+const CSurfaceValues* CSceneComponent::GetFaceValues(const TLook& look, int quality) const
+{
+    // As EmitFaces and DrawShape decide: the variable colour of a part that is neither drawn
+    // as a symbol nor a cylinder nor overheated.
+    if (!look.faces || look.overheated || look.stipple || quality == kQualityPick ||
+        look.appearance != CObjManNode::kVariableColour || !m_listVariable)
+        return nullptr;
+    const int type = m_part->GetType();
+    const CObjManComp* node = GetNode();
+    if (type == kTypeFan || type == kTypeVent || type == kTypePlanarResistance ||
+        type == CPlotComponent::kSolidCylinder ||
+        (type == CPlotComponent::kSolidSurface && node && node->GetKind() == kInclinedFanKind))
+        return nullptr;
+    return m_part->FindSurfaceValues(m_listVariable);
 }
 
 bool CSceneComponent::GetNodeBox(double box[6]) const
@@ -510,11 +530,31 @@ CSceneComponent::TLook CSceneComponent::GetLook(int quality, const CObjManComp* 
     return look;
 }
 
-void CSceneComponent::EmitFaces(const TLook& look, int quality) const
+void CSceneComponent::EmitFaces(const TLook& look, int quality, TFaceState* state) const
 {
     if (!look.faces)
         return;
     const CObjManComp* node = GetNode();
+    if (state)
+    {
+        const CSurfaceValues* values = GetFaceValues(look, quality);
+        if ((values != nullptr) != state->valueFaces)
+        {
+            if (values)
+                BeginValueFaces();
+            else
+                EndValueFaces();
+            state->valueFaces = values != nullptr;
+        }
+        if (values)
+        {
+            const TShapeSource source = MakeValueSource(node, values);
+            double box[6];
+            GetShapeBox(*m_part, source.box, box);
+            DrawValueFaces(source, box);
+            return;
+        }
+    }
     const int type = m_part->GetType();
     const int kind = node ? node->GetKind() : 0;
     if (look.stipple)
@@ -821,13 +861,16 @@ void CSceneComponentBatches::DrawPass(
         {
             // Each list sets the state it needs: the one called before it may leave any.
             CSceneComponent::TEdgeState state;
+            CSceneComponent::TFaceState faces;
             if (pass != 0)
                 state.boxEdges.reserve(12 * (last - first));
             for (std::size_t i = first; i < last; ++i)
                 if (pass == 0)
-                    components[i]->EmitFaces(m_looks[i], quality);
+                    components[i]->EmitFaces(m_looks[i], quality, &faces);
                 else
                     components[i]->EmitEdges(m_looks[i], quality, state);
+            if (faces.valueFaces)
+                EndValueFaces();
         };
         if (!batch.lists.IsAllocatedHere())
         {

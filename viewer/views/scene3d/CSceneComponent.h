@@ -24,6 +24,7 @@ class CPlot3DDoc;
 class CPlot3DViewScene;
 class CPlotComponent;
 class CSVarDescriptor;
+class CSurfaceValues;
 class TGLlabels;
 
 /// An empty box (min x, y, z, max x, y, z) to grow with AddPartBox.
@@ -89,9 +90,18 @@ public:
     TLook GetLook(int quality, const CObjManComp* node) const;
     /// Draws one pass immediately with its own GL state and pick name (the pick pass).
     void DrawPass(int quality, int pass);
+    /// Whether a run of components has the state of value-coloured faces set (the palette
+    /// texture on white), so that consecutive components coloured by their surface values set
+    /// it once. The one who emits the run ends it (EndValueFaces) when this is still set.
+    struct TFaceState
+    {
+        bool valueFaces = false;
+    };
     /// The faces as the look says, inside the faces state of the batches (polygon offset
-    /// on): sets its colour; any other state it changes it restores.
-    void EmitFaces(const TLook& look, int quality) const;
+    /// on): sets its colour; any other state it changes it restores. With `state`, faces
+    /// coloured by surface values are drawn in the run's state, begun or ended here as the
+    /// component needs it.
+    void EmitFaces(const TLook& look, int quality, TFaceState* state = nullptr) const;
     /// The colour and line width a run of edges was last given, so that consecutive
     /// components of one look set them once (a push and pop of state per component would
     /// split the batch's list into one draw per component).
@@ -138,6 +148,11 @@ private:
     void DrawTypeColorFaces(const CObjManComp* node) const;
     void DrawPlain(const CObjManComp* node, bool symbolsImmediate) const;
     void DrawVariableColour(const CObjManComp* node) const;
+    /// The surface values that colour the faces in this look (the part's faces drawn through
+    /// the palette texture), or null when the faces are drawn otherwise.
+    const CSurfaceValues* GetFaceValues(const TLook& look, int quality) const;
+    /// The shape source of the faces coloured by `values`.
+    TShapeSource MakeValueSource(const CObjManComp* node, const CSurfaceValues* values) const;
     void DrawOverheated(const CObjManComp* node) const;
 
     double m_box[6] = {};

@@ -246,6 +246,48 @@ TEST_F(CScene3DTest, EachAppearanceColoursTheBlockItsWay)
     EXPECT_TRUE(edge);
 }
 
+TEST_F(CScene3DTest, ValueColouredNeighboursInOneListKeepTheirOwnColours)
+{
+    // Three blocks side by side along x in one list: the outer two coloured by their surface
+    // values, the middle one without values in its type colour. Seen from above (the top
+    // faces, 310) and from below (the bottom faces, whose fronts wind the other way, 390).
+    TPlotFileModel model = GridModel(Lines(0, 3, 3), Lines(0, 3, 3), Lines(0, 3, 3));
+    AddComponent(model, 0, "left", {1, 2, 2, 3, 2, 3}, 390, 310);
+    AddComponent(model, 0, "middle", {2, 3, 2, 3, 2, 3});
+    AddComponent(model, 0, "right", {3, 4, 2, 3, 2, 3}, 390, 310);
+    ASSERT_NO_FATAL_FAILURE(Open(model));
+    for (int c = 0; c < 3; ++c)
+        ASSERT_TRUE(m_doc.SetObjectAppearance(NodeOf(c), CObjManNode::kVariableColour));
+    const COLORREF typeColour = GetSceneTypeColor(CPlotComponent::kSolidBlock);
+    struct TCase
+    {
+        const char* side;
+        double rotation[16];
+        double value;
+    };
+    const TCase cases[] = {
+        {"above", {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}, 310},
+        {"below", {1, 0, 0, 0, 0, -1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1}, 390},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.side);
+        m_view->SetRotation(c.rotation);
+        ASSERT_NO_FATAL_FAILURE(Frame());
+        const std::vector<COLORREF> candidates = {m_settings.m_backgroundColor, typeColour,
+                                                  PaletteColour(310), PaletteColour(390)};
+        for (const int dx : {-100, 0, 100})
+            for (const int dy : {-20, 0, 20})
+            {
+                const COLORREF pixel = Pixel(kCentreX + dx + dy / 2, kCentreY + dy);
+                const COLORREF expected = dx == 0 ? typeColour : PaletteColour(c.value);
+                EXPECT_EQ(candidates[static_cast<std::size_t>(Nearest(pixel, candidates))],
+                          expected)
+                    << dx << "," << dy << " " << std::hex << pixel;
+            }
+    }
+}
+
 TEST_F(CScene3DTest, OverheatedComponentTakesTheTextureOnlyWithTheFlag)
 {
     ASSERT_NO_FATAL_FAILURE(Open(BlockModel(390, 310)));
