@@ -370,7 +370,7 @@ public:
     void DrawPointMarkers(double d);
     /// The mark-ups over the picture, in the current viewport's pixels; glyphs scaled by
     /// `fontScale`.
-    void DrawMarkUps(double fontScale);
+    void DrawLabelsOverlay(double fontScale);
     /// The mark-up under a client point (the last drawn on top); null when none.
     CObjManLabel* FindMarkUpAt(CPoint point) const;
     /// A new mark-up of `kind` at the point of the last right click. A point outside the client
@@ -530,13 +530,18 @@ public:
     void OnCancelMode();
     void OnHScroll(UINT code, UINT position, CWnd* bar);
     void OnVScroll(UINT code, UINT position, CWnd* bar);
+    /// The position a scroll code moves bar SB_HORZ or SB_VERT to: a tenth of a page or a page
+    /// either way, the thumb's track position, the top or the bottom, else where it is;
+    /// clamped to the positions that keep the page inside the range. 0 without the bar.
+    int GetNewScrollPos(int bar, UINT code);
     /// The context menu's recently hidden objects, newest first.
     void OnUnhideRecent(UINT id);
     void OnStartAnimation() { (void)RunCommand(kStartAnimation); }
 
 private:
     bool IsCameraTool(const TDragValue* tool) const;
-    /// A thumb dragged on one of the scroll bars moves the pan.
+    /// A scroll bar's code moves the pan; a move that is not the thumb's tracking goes into the
+    /// view's history as one step.
     void OnScrollBar(int bar, UINT code);
     /// The drag part of a mouse move: the area tracker, the tool under way, or the start of a
     /// drag.

@@ -705,18 +705,63 @@ void CPlot3DViewScene::OnVScroll(UINT code, UINT /*position*/, CWnd* /*bar*/)
     OnScrollBar(SB_VERT, code);
 }
 
+int CPlot3DViewScene::GetNewScrollPos(int bar, UINT code)
+{
+    SCROLLINFO info;
+    info.fMask = SIF_ALL;
+    if (!GetScrollInfo(bar, &info))
+        return 0;
+    const int page = static_cast<int>(info.nPage);
+    int position = info.nPos;
+    switch (code)
+    {
+    case SB_LINEUP:
+        position -= page / 10;
+        break;
+    case SB_LINEDOWN:
+        position += page / 10;
+        break;
+    case SB_PAGEUP:
+        position -= page;
+        break;
+    case SB_PAGEDOWN:
+        position += page;
+        break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK:
+        position = info.nTrackPos;
+        break;
+    case SB_TOP:
+        position = info.nMin;
+        break;
+    case SB_BOTTOM:
+        position = info.nMax - page;
+        break;
+    default:
+        break;
+    }
+    // A page wider than the range leaves the minimum alone.
+    return std::max(info.nMin, std::min(position, info.nMax - page));
+}
+
 void CPlot3DViewScene::OnScrollBar(int bar, UINT code)
 {
-    if (code != SB_THUMBTRACK && code != SB_THUMBPOSITION)
-        return;
     SCROLLINFO info;
-    info.fMask = SIF_TRACKPOS;
+    info.fMask = SIF_ALL;
     if (!GetScrollInfo(bar, &info))
         return;
+    const int position = GetNewScrollPos(bar, code);
     if (bar == SB_HORZ)
-        m_panTool->SetFromHorzScroll(info.nTrackPos);
+        m_panTool->SetFromHorzScroll(position);
     else
-        m_panTool->SetFromVertScroll(info.nTrackPos);
+        m_panTool->SetFromVertScroll(position);
+    if (code != SB_THUMBTRACK)
+    {
+        m_history.SetPending(CreateViewState());
+        m_panTool->UpdateScrollBars();
+        if (m_history.Commit())
+            m_doc.PushUndoStep(CPlotUndoSteps::step3DView);
+    }
     if (GetSafeHwnd())
         Invalidate();
 }

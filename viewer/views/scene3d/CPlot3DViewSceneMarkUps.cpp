@@ -121,7 +121,7 @@ void DrawMarkUp(CObjManLabel& label, CDC& measure, int width, int height, double
 }
 } // namespace
 
-void CPlot3DViewScene::DrawMarkUps(double fontScale)
+void CPlot3DViewScene::DrawLabelsOverlay(double fontScale)
 {
     CObjManGroupLabel* group = m_doc.GetMarkUps();
     if (!group || group->GetChildCount() == 0 || group->HasFlags(CObjManNode::kHidden))

@@ -639,7 +639,7 @@ void CPlot3DViewScene::RenderScene(int pick)
         glMatrixMode(static_cast<GLenum>(mode));
     }
     if (!pick && HasResults())
-        DrawMarkUps(m_output ? m_outputScale : 1.0);
+        DrawLabelsOverlay(m_output ? m_outputScale : 1.0);
     if (!pick && !m_output)
     {
         m_area.DrawGl(m_clientWidth, m_clientHeight);

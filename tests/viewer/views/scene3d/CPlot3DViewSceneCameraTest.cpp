@@ -499,6 +499,61 @@ TEST_F(CSceneCameraTest, PanToolGreysOutTheViewsBarsOnTheirOwn)
     EXPECT_EQ(range(SB_VERT), std::make_pair(-3000, 3000));
 }
 
+TEST_F(CSceneCameraTest, ScrollCodesMoveThePanByTheirStepAndKeepThePageInRange)
+{
+    ASSERT_NO_FATAL_FAILURE(Open(BlockModel()));
+    TDragPan& pan = m_view->GetPanTool();
+    m_view->SetZoom(1);
+    // Horizontal bar: -3000 .. 3000 with a page of 2000; the thumb starts at -1000.
+    const auto reset = [&]
+    {
+        pan.SetPan(0, 0);
+        pan.UpdateScrollBars();
+    };
+    const auto position = [&]
+    {
+        SCROLLINFO info;
+        info.fMask = SIF_ALL;
+        EXPECT_TRUE(m_view->GetScrollInfo(SB_HORZ, &info));
+        return info.nPos;
+    };
+    reset();
+    ASSERT_EQ(position(), -1000);
+    const struct
+    {
+        UINT code;
+        int expected;
+    } cases[] = {
+        {SB_LINEUP, -1200}, {SB_LINEDOWN, -800}, {SB_PAGEUP, -3000}, {SB_PAGEDOWN, 1000},
+        {SB_TOP, -3000},    {SB_BOTTOM, 1000},   {99, -1000},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.code);
+        reset();
+        EXPECT_EQ(m_view->GetNewScrollPos(SB_HORZ, c.code), c.expected);
+    }
+    // A page past either end stops at the end: from the bottom a page down stays there.
+    reset();
+    m_view->OnHScroll(SB_BOTTOM, 0, nullptr);
+    EXPECT_EQ(position(), 1000);
+    EXPECT_EQ(m_view->GetNewScrollPos(SB_HORZ, SB_PAGEDOWN), 1000);
+    EXPECT_EQ(m_view->GetNewScrollPos(SB_HORZ, SB_LINEDOWN), 1000);
+
+    // A line down moves the pan and is one step of the view's history; the thumb's tracking
+    // moves it without a step.
+    reset();
+    const int steps = m_view->GetHistory().GetCount();
+    const double before = pan.GetX();
+    m_view->OnHScroll(SB_LINEDOWN, 0, nullptr);
+    // The pan turns back into the bar's position by truncation.
+    EXPECT_NEAR(position(), -800, 1);
+    EXPECT_NE(pan.GetX(), before);
+    EXPECT_EQ(m_view->GetHistory().GetCount(), steps + 1);
+    m_view->OnHScroll(SB_THUMBTRACK, 0, nullptr);
+    EXPECT_EQ(m_view->GetHistory().GetCount(), steps + 1);
+}
+
 } // namespace
 
 TEST_F(CSceneCameraTest, DoubleClickOnAComponentOpensItsStreamlinePatternInSelectMode)
