@@ -18,6 +18,13 @@
 #include "grid/lines/CGridGenSettings.h"
 #include "studies/COptCenter.h"
 
+#include "viewer/fields/CPlotComponent.h"
+#include "viewer/reader/CPlotFileData.h"
+#include "viewer/reader/PlotFileReader.h"
+
+#include "platform/CArchive.h"
+#include "platform/CFile.h"
+
 #include "document/CGlobalSettings.h"
 #include "document/CSolverSettings.h"
 #include "document/CSorvikDoc.h"
@@ -209,6 +216,65 @@ TEST_F(CAppObjStudyTest, AParametricStudyRunsEveryCaseThroughTheSolver)
     double x = 0.0;
     ASSERT_TRUE(block->GetParamValue(0, x));
     EXPECT_NEAR(x, 0.4, 1e-9);
+}
+
+TEST_F(CAppObjStudyTest, ACasesSurfaceAnswersAreTheExtremesOfItsPlotFile)
+{
+    // A powered block at two places: the study asks for its lowest and highest surface
+    // temperature; each case's plot file, read as the viewer reads it, holds the block's
+    // surface values, whose extremes are those answers to the precision of the files.
+    ASSERT_TRUE(m_app->GetPrograms().HasSolverPrograms());
+    CSorvikDoc& doc = *m_app->GetCurrentDocument();
+    const fs::path project = m_folder / "surface.hcc";
+    COptCenter* study = MakeBlockStudy(project, {0.1, 0.4});
+    ASSERT_NE(study, nullptr);
+    // Large enough for several cells on every axis, so that its surface is not one value.
+    m_block->GetGeometry()->SetSize({0.3, 0.3, 0.3});
+    static_cast<CProps_SBL*>(m_block->GetProps())->GetHeatSource().SetPower(2.0);
+    ASSERT_TRUE(doc.OnSaveDocument(project.c_str()));
+    for (const int function : {3, 4})
+    {
+        CObjFuncInstance* objective = study->InsertObjFunc(-1, nullptr);
+        objective->object = m_block.Get();
+        objective->function = function;
+    }
+    COptSetupTextLog log;
+    study->Setup(log);
+    ASSERT_EQ(study->GetCaseCount(), 2) << log.text.GetString();
+    study->Start();
+    ASSERT_TRUE(PumpUntilStudyEnds());
+    const double ambient = doc.GetGlobalSettingsObject()->fTemperature;
+    for (int i = 0; i < 2; ++i)
+    {
+        SCOPED_TRACE(i);
+        const COptCenterCase& item = *study->GetCase(i);
+        ASSERT_EQ(item.status, COptCenterCase::kFinished);
+        ASSERT_EQ(item.functions.size(), 3u);
+        const double lowest = item.functions[1]->value;
+        const double highest = item.functions[2]->value;
+        EXPECT_GT(lowest, ambient);
+        EXPECT_LT(lowest, highest);
+        EXPECT_LE(highest, item.functions[0]->value);
+
+        const fs::path plot =
+            m_folder / "surface-Optimization" / ("Case-" + std::to_string(i + 1) + ".plt");
+        CFile file;
+        ASSERT_TRUE(file.Open(plot.c_str(), CFile::modeRead, nullptr));
+        CArchive archive(&file, CArchive::load);
+        CPlotFileData data;
+        ReadPlotFile(data, archive);
+        const CSVarDescriptor* t = data.FindScalarVariable("T");
+        ASSERT_NE(t, nullptr);
+        const CPlotComponent* block = nullptr;
+        for (const auto& component : data.m_components)
+            if (std::string(component->GetName()).find("Block") != std::string::npos)
+                block = component.get();
+        ASSERT_NE(block, nullptr);
+        CVariableStats surface;
+        ASSERT_TRUE(const_cast<CPlotComponent*>(block)->FindSurfaceExtremes(t, surface));
+        EXPECT_NEAR(surface.minimum, lowest, 2e-6 * lowest);
+        EXPECT_NEAR(surface.maximum, highest, 2e-6 * highest);
+    }
 }
 
 TEST_F(CAppObjStudyTest, ACaseWithCloselySpacedGridLinesRunsWithAWiderTolerance)
