@@ -74,8 +74,8 @@ struct TBenchFile
         std::vector<CXyPlotSingleGraph::TPointData> points{{{0.1, 0.2, 0.3}, 1.0, "A"},
                                                            {{0.9, 0.8, 0.7}, 50.0, "B"}};
         bool clamped = false;
-        (void)graph->SetPoints(points, clamped);
-        graph->SetSubdivisions(998);
+        (void)graph->ReplacePoints(points, clamped);
+        graph->SetIntermediateCount(998);
     }
     ~TBenchFile() { std::filesystem::remove(path); }
 
@@ -112,7 +112,7 @@ void BM_ComputeThousandSamples(benchmark::State& state)
     for (auto _ : state)
     {
         file.graph->Invalidate();
-        benchmark::DoNotOptimize(file.graph->ComputeValues());
+        benchmark::DoNotOptimize(file.graph->ComputeSamples());
     }
     state.counters["samples"] = static_cast<double>(file.graph->GetSamples().size());
 }

@@ -74,9 +74,9 @@ struct TBenchTable
             list.push_back({{x, 0.3 + 0.4 * p / points, 0.5}, 1.0, "P"});
         }
         bool clamped = false;
-        (void)graph->SetPoints(list, clamped);
-        graph->SetSubdivisions(kSubdivisions);
-        (void)graph->ComputeValues();
+        (void)graph->ReplacePoints(list, clamped);
+        graph->SetIntermediateCount(kSubdivisions);
+        (void)graph->ComputeSamples();
         table = std::make_unique<CXyPlotViewTable>(doc);
         if (!table->CreateView(&parent, CRect(0, 0, 600, 400), 2))
             table.reset();

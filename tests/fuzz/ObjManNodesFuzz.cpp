@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     plot->Translate({1.0, -1.0, 0.5});
                     (void)plot->Clone();
                     if (auto* graph = dynamic_cast<CXyPlotSingleGraph*>(plot))
-                        (void)graph->ComputeValues();
+                        (void)graph->ComputeSamples();
                 }
         }
         else if (data[0] % 3 == 0)

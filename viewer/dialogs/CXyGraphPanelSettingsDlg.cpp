@@ -110,7 +110,7 @@ bool CXyGraphPanelSettingsDlg::ApplyToPlot(CXyPlot& plot)
         scratch.SetMode(type, axis, page.m_logarithmic);
         (void)scratch.SetUserMin(page.m_minAutomatic != 0, page.m_userMin, variable);
         (void)scratch.SetUserMax(page.m_maxAutomatic != 0, page.m_userMax, variable);
-        if (plot.SetAxisScaleFrom(scratch, vertical))
+        if (plot.ApplyAxisScale(scratch, vertical ? 1 : 0))
             changed = true;
     }
     return changed;

@@ -123,7 +123,7 @@ void CXyGraphStylePage::OnStyleChosen()
     // Each style allows every weight of the range, so the weight list stays usable.
     int low = 0;
     int high = 0;
-    GetXyLineWidthRange(low, high);
+    XyLineWeightRange(m_styleList.GetCurSel(), low, high);
     if (CWnd* weights = GetDlgItem(kLineWeight))
         weights->EnableWindow(high > low);
 }

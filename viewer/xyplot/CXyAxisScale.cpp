@@ -140,8 +140,9 @@ int XyLineStyleToPenStyle(int style)
     return style >= 0 && style <= 4 ? style : 5;
 }
 
-void GetXyLineWidthRange(int& low, int& high)
+void XyLineWeightRange(int style, int& low, int& high)
 {
+    (void)style;
     low = 1;
     high = 10;
 }

@@ -77,5 +77,5 @@ void SetXyLineStyle(CXyLineStyle& style, std::uint32_t colour, int width, int st
 /// The pen style of a line style: 0 solid, 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot, any
 /// other value 5 (no line).
 int XyLineStyleToPenStyle(int style);
-/// The range of line widths.
-void GetXyLineWidthRange(int& low, int& high);
+/// The range of line widths a line style allows: 1 to 10 for every style.
+void XyLineWeightRange(int style, int& low, int& high);

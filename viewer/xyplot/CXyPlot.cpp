@@ -30,9 +30,9 @@ const char* CXyPlot::GetVariableName() const
     return m_variable ? static_cast<const char*>(m_variable->m_name) : "";
 }
 
-bool CXyPlot::SetAxisScaleFrom(const CXyAxisScale& source, bool vertical)
+bool CXyPlot::ApplyAxisScale(const CXyAxisScale& source, int which)
 {
-    CXyAxisScale& scale = GetAxisScale(vertical);
+    CXyAxisScale& scale = GetAxisScale(which != 0);
     const CXyAxisScale before = scale;
     scale.SetMode(source.GetType(),
                   source.GetType() == CXyAxisScale::kCoordinate ? source.GetIndex()

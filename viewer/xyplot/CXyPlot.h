@@ -26,8 +26,9 @@ public:
         return vertical ? m_vertical : m_horizontal;
     }
     /// Takes the source's column, index (for a coordinate column) and flag, then the user
-    /// limits of the resulting column; true when anything changed.
-    bool SetAxisScaleFrom(const CXyAxisScale& source, bool vertical);
+    /// limits of the resulting column, into the horizontal (`which` 0) or vertical (1) scale;
+    /// true when anything changed.
+    bool ApplyAxisScale(const CXyAxisScale& source, int which);
 
     CSVarDescriptor* GetVariable() const { return m_variable; }
     /// The variable's name; empty without one.

@@ -296,7 +296,7 @@ bool CXyPlotSingleGraph::MovePoint(int from, int to)
     return true;
 }
 
-bool CXyPlotSingleGraph::SetPoints(const std::vector<TPointData>& points, bool& clamped)
+bool CXyPlotSingleGraph::ReplacePoints(const std::vector<TPointData>& points, bool& clamped)
 {
     clamped = false;
     if (points.size() < 2)
@@ -428,7 +428,7 @@ bool CXyPlotSingleGraph::SetPointTime(int index, double value)
     return true;
 }
 
-bool CXyPlotSingleGraph::RenamePoint(int index, const CString& name)
+bool CXyPlotSingleGraph::SetPointLabel(int index, const CString& name)
 {
     CXyPlotPoint* point = GetPoint(index);
     if (!point || point->GetName() == name)
@@ -444,7 +444,7 @@ bool CXyPlotSingleGraph::RenamePoint(int index, const CString& name)
     return true;
 }
 
-void CXyPlotSingleGraph::SetSubdivisions(int n)
+void CXyPlotSingleGraph::SetIntermediateCount(int n)
 {
     n = std::clamp(n, 0, kMaxSubdivisions);
     if (n == m_subdivisions)
@@ -477,7 +477,7 @@ void CXyPlotSingleGraph::CopySettingsFrom(const CXyPlotSingleGraph& other)
     m_valid = false;
 }
 
-bool CXyPlotSingleGraph::ComputeValues()
+bool CXyPlotSingleGraph::ComputeSamples()
 {
     if (!m_variable)
         return false;

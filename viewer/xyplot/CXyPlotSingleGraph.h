@@ -26,7 +26,7 @@ public:
     /// The time that means the current step's time.
     static constexpr double kCurrentTime = -1.7976931348623157e308;
 
-    /// One entry of SetPoints.
+    /// One entry of ReplacePoints.
     struct TPointData
     {
         TPoint3D m_position;
@@ -67,11 +67,11 @@ public:
     bool DeletePoint(CXyPlotPoint* point);
     bool MovePoint(int from, int to);
     /// Replaces every point; refused for fewer than two entries.
-    bool SetPoints(const std::vector<TPointData>& points, bool& clamped);
+    bool ReplacePoints(const std::vector<TPointData>& points, bool& clamped);
     bool SetPointCoordinate(CXyPlotPoint* point, int axis, double value, bool check);
     bool SetPointCoordinateAt(int index, double value, int axis, bool check);
     bool SetPointTime(int index, double value);
-    bool RenamePoint(int index, const CString& name);
+    bool SetPointLabel(int index, const CString& name);
     /// Moves `value` on `axis` off coinciding neighbours (with `check`) or clamps it into the
     /// domain; false when no free coordinate exists.
     bool ConstrainCoordinate(int axis, double& value, const CXyPlotPoint* point,
@@ -79,8 +79,9 @@ public:
     /// The same for a time, within the steps' times.
     bool ConstrainTime(double& value, const CXyPlotPoint* point, bool check) const;
 
-    int GetSubdivisions() const { return m_subdivisions; }
-    void SetSubdivisions(int n);
+    int GetIntermediateCount() const { return m_subdivisions; }
+    /// Clamped to [0, kMaxSubdivisions]; a change drops the samples.
+    void SetIntermediateCount(int n);
     const CXyLineStyle& GetLineStyle() const { return m_lineStyle; }
     bool SetLineStyle(const CXyLineStyle& style);
     /// Subdivisions, line, variable, tag, scales, copies of the points, flags and name.
@@ -88,7 +89,7 @@ public:
 
     /// Samples the variable along the points unless the samples are valid; false (and no
     /// samples) when a step could not be visited, false (samples kept) without a variable.
-    bool ComputeValues();
+    bool ComputeSamples();
     const std::vector<XySample>& GetSamples() const { return m_samples; }
     bool AreSamplesValid() const { return m_valid; }
     int GetComputeCount() const { return m_computeCount; }

@@ -232,7 +232,7 @@ TEST_F(CXyPlotGuiTest, TheTableShowsTheSamplesCopiesRowsAndMovesAPointByItsHeadi
     for (double x : {0.0, 0.25, 0.5, 0.75})
         points.push_back({{x, 1.0, 1.5}, 1.0, "P"});
     bool clamped = false;
-    ASSERT_TRUE(graph->SetPoints(points, clamped));
+    ASSERT_TRUE(graph->ReplacePoints(points, clamped));
     doc->NotifyViews(nullptr, CPlot3DDoc::hintXyPlotData);
     table->RefreshTable();
     wxYield();

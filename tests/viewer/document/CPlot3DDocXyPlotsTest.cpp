@@ -78,13 +78,13 @@ TEST_F(CPlot3DDocXyPlotsTest, NewPlotsAreNamedShownAndTakeTheCurrentGraphsSettin
     EXPECT_EQ(m_doc.GetCurrentXyPlot(), first);
     EXPECT_TRUE(first->HasFlags(CObjManNode::kActive | CObjManNode::kCheckable));
     EXPECT_EQ(m_log.m_bits & 0xE00000u, 0xA00000u);
-    first->SetSubdivisions(4);
+    first->SetIntermediateCount(4);
 
     m_log.m_bits = 0;
     CXyPlotSingleGraph* second = m_doc.CreateXyPlot(nullptr, nullptr, true);
     ASSERT_EQ(second, Plot(1));
     EXPECT_EQ(second->GetName(), "Plot-2");
-    EXPECT_EQ(second->GetSubdivisions(), 4);
+    EXPECT_EQ(second->GetIntermediateCount(), 4);
     EXPECT_EQ(second->GetPointCount(), 2);
     EXPECT_EQ(m_doc.GetCurrentXyPlot(), second);
     EXPECT_FALSE(first->HasFlags(CObjManNode::kActive));
@@ -169,18 +169,18 @@ TEST_F(CPlot3DDocXyPlotsTest, DeletingTheShownPlotClearsItAndDeleteAllEmptiesThe
 TEST_F(CPlot3DDocXyPlotsTest, ASnapshotOfThePlotsBringsThemBackWithTheShownOne)
 {
     CXyPlotSingleGraph* plot = m_doc.CreateXyPlot(nullptr, nullptr, true);
-    plot->SetSubdivisions(7);
+    plot->SetIntermediateCount(7);
     const std::unique_ptr<CPlot3DState> state =
         m_doc.CaptureState(CPlot3DDoc::partXyPlots, nullptr);
     EXPECT_EQ(state->GetParts(), CPlot3DDoc::partXyPlots);
     ASSERT_TRUE(m_doc.DeleteAllXyPlots());
     m_doc.ApplyState(state.get());
     ASSERT_EQ(PlotCount(), 1);
-    EXPECT_EQ(Plot(0)->GetSubdivisions(), 7);
+    EXPECT_EQ(Plot(0)->GetIntermediateCount(), 7);
     EXPECT_EQ(m_doc.GetCurrentXyPlot(), Plot(0));
     EXPECT_TRUE(Plot(0)->HasFlags(CObjManNode::kActive));
     // The restored graph still samples on the document.
-    EXPECT_TRUE(Plot(0)->ComputeValues());
+    EXPECT_TRUE(Plot(0)->ComputeSamples());
 }
 
 TEST_F(CPlot3DDocXyPlotsTest, GridAndCoordinateSwitchesToggleTheViewSettingsUndoably)

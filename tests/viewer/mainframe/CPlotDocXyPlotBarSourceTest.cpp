@@ -27,7 +27,7 @@ TEST_F(CPlotDocXyPlotBarSourceTest, ChoosingAVariableReplotsTheShownGraphUndoabl
     bar.Refill();
     ASSERT_EQ(bar.GetPlotCombo().GetCount(), 2);
     EXPECT_EQ(bar.GetPlotCombo().GetSelectedData(), second);
-    ASSERT_TRUE(second->ComputeValues());
+    ASSERT_TRUE(second->ComputeSamples());
     const double before = second->GetSamples()[0].m_value;
 
     int p = -1;
@@ -37,7 +37,7 @@ TEST_F(CPlotDocXyPlotBarSourceTest, ChoosingAVariableReplotsTheShownGraphUndoabl
     ASSERT_GE(p, 0);
     bar.OnChoose(CToolBarXyPlot::kVariableCombo, p);
     EXPECT_EQ(second->GetVariable(), doc.FindScalarVariable("p"));
-    ASSERT_TRUE(second->ComputeValues());
+    ASSERT_TRUE(second->ComputeSamples());
     EXPECT_NEAR(second->GetSamples()[0].m_value - before, 1000.0, 1e-3);
     EXPECT_EQ(focused, 1);
 

@@ -72,7 +72,7 @@ TEST_F(CXyPlotArchiveTest, EveryClassIsReadBackAsWritten)
     graph->SetName("Plot-1");
     bool clamped = false;
     (void)graph->AddPoint(1, "Mid", {0.3, 0.4, 0.5}, 4.0, clamped);
-    graph->SetSubdivisions(5);
+    graph->SetIntermediateCount(5);
     CXyLineStyle style;
     SetXyLineStyle(style, 0x123456, 4, 3);
     (void)graph->SetLineStyle(style);
@@ -106,7 +106,7 @@ TEST_F(CXyPlotArchiveTest, EveryClassIsReadBackAsWritten)
         EXPECT_EQ(back->GetPoint(i)->GetPosition(), graph->GetPoint(i)->GetPosition());
         EXPECT_EQ(back->GetPoint(i)->GetTime(), graph->GetPoint(i)->GetTime());
     }
-    EXPECT_EQ(back->GetSubdivisions(), 5);
+    EXPECT_EQ(back->GetIntermediateCount(), 5);
     EXPECT_EQ(back->GetLineStyle(), style);
     EXPECT_EQ(back->GetVariable(), m_doc.FindScalarVariable("p"));
     EXPECT_EQ(back->GetAxisScale(false), graph->GetAxisScale(false));
@@ -143,7 +143,7 @@ TEST_F(CXyPlotArchiveTest, HandBuiltGraphsOfBothSchemasAreReadAndClamped)
         EXPECT_EQ(graph->GetPoint(1)->GetPosition(), (TPoint3D{1.0, 1.5, 2.0}));
         EXPECT_EQ(graph->GetPoint(1)->GetTime(), 8.0);
         EXPECT_EQ(graph->GetPoint(0)->GetTime(), 2.0);
-        EXPECT_EQ(graph->GetSubdivisions(), 3);
+        EXPECT_EQ(graph->GetIntermediateCount(), 3);
         EXPECT_EQ(graph->GetLineStyle().m_width, 1);
         EXPECT_EQ(graph->GetLineStyle().m_style, 4);
         EXPECT_EQ(graph->GetAxisScale(false).GetType(), CXyAxisScale::kCoordinate);
@@ -184,7 +184,7 @@ TEST_F(CXyPlotArchiveTest, SubdivisionsOfADamagedFileAreKeptInRange)
         const std::unique_ptr<CObjManNode> node = Read(Graph(1, c.stored));
         const auto* graph = dynamic_cast<const CXyPlotSingleGraph*>(node.get());
         ASSERT_NE(graph, nullptr);
-        EXPECT_EQ(graph->GetSubdivisions(), c.expected) << c.stored;
+        EXPECT_EQ(graph->GetIntermediateCount(), c.expected) << c.stored;
     }
 }
 

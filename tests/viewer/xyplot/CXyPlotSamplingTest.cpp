@@ -64,7 +64,7 @@ protected:
     void Place(const std::vector<CXyPlotSingleGraph::TPointData>& points)
     {
         bool clamped = false;
-        ASSERT_TRUE(m_graph->SetPoints(points, clamped));
+        ASSERT_TRUE(m_graph->ReplacePoints(points, clamped));
         ASSERT_FALSE(clamped);
     }
 
@@ -77,8 +77,8 @@ TEST_F(CXyPlotSamplingTest, SamplesInterpolateInSpaceAndTimeAlongTheSegments)
     const TPoint3D a{0.25, 0.5, 1.0};
     const TPoint3D b{0.75, 1.5, 2.0};
     Place({{a, 1.5, "A"}, {b, 6.0, "B"}});
-    m_graph->SetSubdivisions(3);
-    ASSERT_TRUE(m_graph->ComputeValues());
+    m_graph->SetIntermediateCount(3);
+    ASSERT_TRUE(m_graph->ComputeSamples());
     const std::vector<XySample>& samples = m_graph->GetSamples();
     ASSERT_EQ(samples.size(), 5u);
     for (int k = 0; k < 5; ++k)
@@ -96,13 +96,13 @@ TEST_F(CXyPlotSamplingTest, SamplesInterpolateInSpaceAndTimeAlongTheSegments)
     }
     EXPECT_EQ(m_graph->GetComputeCount(), 1);
     // Valid samples are not computed again.
-    EXPECT_TRUE(m_graph->ComputeValues());
+    EXPECT_TRUE(m_graph->ComputeSamples());
     EXPECT_EQ(m_graph->GetComputeCount(), 1);
 }
 
 TEST_F(CXyPlotSamplingTest, TimesOutsideTheStepsTakeTheEndStepsAndKeepTheirOwnTime)
 {
-    // Points carry their own time; SetPoints clamps, so they are set afterwards.
+    // Points carry their own time; ReplacePoints clamps, so they are set afterwards.
     const TPoint3D p{0.5, 1.0, 1.5};
     Place({{p, 1.0, "before"}, {p, 8.0, "after"}, {p, 3.0, "between"}, {p, 4.0, "on a step"}});
     struct TCase
@@ -113,7 +113,7 @@ TEST_F(CXyPlotSamplingTest, TimesOutsideTheStepsTakeTheEndStepsAndKeepTheirOwnTi
     for (int i = 0; i < 4; ++i)
         m_graph->GetPoint(i)->SetTime(cases[i].time);
     m_graph->Invalidate();
-    ASSERT_TRUE(m_graph->ComputeValues());
+    ASSERT_TRUE(m_graph->ComputeSamples());
     for (int i = 0; i < 4; ++i)
     {
         SCOPED_TRACE(cases[i].time);
@@ -126,8 +126,8 @@ TEST_F(CXyPlotSamplingTest, TimesOutsideTheStepsTakeTheEndStepsAndKeepTheirOwnTi
 TEST_F(CXyPlotSamplingTest, EachNeededStepIsReadOnceWhateverTheNumberOfSamples)
 {
     Place({{{0.0, 0.0, 0.0}, 1.0, "A"}, {{1.0, 2.0, 3.0}, 3.0, "B"}, {{0.0, 2.0, 0.0}, 1.5, "C"}});
-    m_graph->SetSubdivisions(400);
-    ASSERT_TRUE(m_graph->ComputeValues());
+    m_graph->SetIntermediateCount(400);
+    ASSERT_TRUE(m_graph->ComputeSamples());
     EXPECT_EQ(m_graph->GetSamples().size(), 803u);
     // Times from 1 to 3 need steps 0 (t 1), 1 (t 2) and 2 (t 4); step 3 (t 8) is skipped.
     EXPECT_EQ(m_doc.m_visits, (std::map<int, int>{{0, 1}, {1, 1}, {2, 1}}));
@@ -141,8 +141,8 @@ TEST_F(CXyPlotSamplingTest, PointsAtTheLoadedStepsTimeReadNoFile)
 {
     const double now = m_doc.GetXyStepTime(m_doc.GetCurrentTimeStep());
     Place({{{0.1, 0.2, 0.3}, now, "A"}, {{0.9, 1.8, 2.7}, now, "B"}});
-    m_graph->SetSubdivisions(10);
-    ASSERT_TRUE(m_graph->ComputeValues());
+    m_graph->SetIntermediateCount(10);
+    ASSERT_TRUE(m_graph->ComputeSamples());
     EXPECT_EQ(m_doc.m_visits, (std::map<int, int>{{m_doc.GetCurrentTimeStep(), 1}}));
     EXPECT_TRUE(m_doc.m_reads.empty());
     EXPECT_NEAR(m_graph->GetSamples().back().m_value, LinearT(0.9, 1.8, 2.7, now), 1e-3);
@@ -151,7 +151,7 @@ TEST_F(CXyPlotSamplingTest, PointsAtTheLoadedStepsTimeReadNoFile)
 TEST_F(CXyPlotSamplingTest, AVisitThatFailsLeavesNoSamplesAndTheNextOneTriesAgain)
 {
     Place({{{0.5, 1.0, 1.5}, 1.0, "A"}, {{0.5, 1.0, 2.5}, 8.0, "B"}});
-    ASSERT_TRUE(m_graph->ComputeValues());
+    ASSERT_TRUE(m_graph->ComputeSamples());
     m_graph->Invalidate();
     // The file changes on disk: its time moves.
     const std::string path = (m_folder / "case.plt").string();
@@ -160,26 +160,26 @@ TEST_F(CXyPlotSamplingTest, AVisitThatFailsLeavesNoSamplesAndTheNextOneTriesAgai
     timespec times[2] = {status.st_atim, status.st_mtim};
     times[1].tv_sec += 10;
     ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
-    EXPECT_FALSE(m_graph->ComputeValues());
+    EXPECT_FALSE(m_graph->ComputeSamples());
     EXPECT_TRUE(m_graph->GetSamples().empty());
     EXPECT_FALSE(m_graph->AreSamplesValid());
     EXPECT_EQ(m_graph->GetComputeCount(), 1);
     // Back as it was: the next refresh succeeds.
     times[1] = status.st_mtim;
     ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
-    EXPECT_TRUE(m_graph->ComputeValues());
+    EXPECT_TRUE(m_graph->ComputeSamples());
     EXPECT_EQ(m_graph->GetSamples().size(), 2u);
 }
 
 TEST_F(CXyPlotSamplingTest, WithoutAVariableNothingIsComputedAndOldSamplesStay)
 {
-    ASSERT_TRUE(m_graph->ComputeValues());
+    ASSERT_TRUE(m_graph->ComputeSamples());
     ASSERT_TRUE(m_graph->SetVariable(nullptr));
-    EXPECT_FALSE(m_graph->ComputeValues());
+    EXPECT_FALSE(m_graph->ComputeSamples());
     EXPECT_EQ(m_graph->GetSamples().size(), 2u);
     // The pressure is the temperature plus 1000.
     ASSERT_TRUE(m_graph->SetVariable(m_doc.FindScalarVariable("p")));
-    ASSERT_TRUE(m_graph->ComputeValues());
+    ASSERT_TRUE(m_graph->ComputeSamples());
     const XySample& s = m_graph->GetSamples()[0];
     EXPECT_NEAR(s.m_value,
                 1000.0 + LinearT(s.m_position.x, s.m_position.y, s.m_position.z, s.m_time),
@@ -205,8 +205,8 @@ TEST_F(CXyPlotSamplingTest, ALineThroughANestedGridSamplesTheChildWhereItLies)
     for (const TCase& c : cases)
         points.push_back({c.point, CXyPlotSingleGraph::kCurrentTime, ""});
     bool clamped = false;
-    ASSERT_TRUE(graph->SetPoints(points, clamped));
-    ASSERT_TRUE(graph->ComputeValues());
+    ASSERT_TRUE(graph->ReplacePoints(points, clamped));
+    ASSERT_TRUE(graph->ComputeSamples());
     for (std::size_t i = 0; i < 2; ++i)
         EXPECT_NEAR(graph->GetSamples()[i].m_value, cases[i].expected, 1e-3) << i;
 }

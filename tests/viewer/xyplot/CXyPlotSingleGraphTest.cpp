@@ -41,7 +41,7 @@ protected:
         for (const TPoint3D& p : points)
             data.push_back({p, time, ""});
         bool clamped = false;
-        ASSERT_TRUE(m_graph->SetPoints(data, clamped));
+        ASSERT_TRUE(m_graph->ReplacePoints(data, clamped));
     }
 
     std::vector<float> m_times{1.0f, 2.0f, 4.0f, 8.0f};
@@ -108,16 +108,25 @@ TEST_F(CXyPlotSingleGraphTest, PointEditsKeepOrderNamesAndAtLeastTwoPoints)
          [](CXyPlotSingleGraph& g) { return g.DuplicatePoint(nullptr) != nullptr; },
          true,
          {"Point-1", "Point-4", "Point-3", "Point-2", "Edge1", "Edge2"}},
-        {"rename", [](CXyPlotSingleGraph& g) { return g.RenamePoint(2, "Mid"); }, true,
+        {"rename",
+         [](CXyPlotSingleGraph& g) { return g.SetPointLabel(2, "Mid"); },
+         true,
          {"Point-1", "Point-4", "Mid", "Point-2", "Edge1", "Edge2"}},
         {"rename to the same name is no change",
-         [](CXyPlotSingleGraph& g) { return g.RenamePoint(2, "Mid"); }, false,
+         [](CXyPlotSingleGraph& g) { return g.SetPointLabel(2, "Mid"); },
+         false,
          {"Point-1", "Point-4", "Mid", "Point-2", "Edge1", "Edge2"}},
-        {"rename out of range", [](CXyPlotSingleGraph& g) { return g.RenamePoint(6, "X"); },
-         false, {"Point-1", "Point-4", "Mid", "Point-2", "Edge1", "Edge2"}},
-        {"move the last first", [](CXyPlotSingleGraph& g) { return g.MovePoint(5, 0); }, true,
+        {"rename out of range",
+         [](CXyPlotSingleGraph& g) { return g.SetPointLabel(6, "X"); },
+         false,
+         {"Point-1", "Point-4", "Mid", "Point-2", "Edge1", "Edge2"}},
+        {"move the last first",
+         [](CXyPlotSingleGraph& g) { return g.MovePoint(5, 0); },
+         true,
          {"Edge2", "Point-1", "Point-4", "Mid", "Point-2", "Edge1"}},
-        {"move onto itself", [](CXyPlotSingleGraph& g) { return g.MovePoint(2, 2); }, false,
+        {"move onto itself",
+         [](CXyPlotSingleGraph& g) { return g.MovePoint(2, 2); },
+         false,
          {"Edge2", "Point-1", "Point-4", "Mid", "Point-2", "Edge1"}},
         {"delete four",
          [](CXyPlotSingleGraph& g)
@@ -128,7 +137,8 @@ TEST_F(CXyPlotSingleGraphTest, PointEditsKeepOrderNamesAndAtLeastTwoPoints)
          true,
          {"Point-1", "Point-2"}},
         {"the last two stay",
-         [](CXyPlotSingleGraph& g) { return g.DeletePoint(g.GetPoint(0)); }, false,
+         [](CXyPlotSingleGraph& g) { return g.DeletePoint(g.GetPoint(0)); },
+         false,
          {"Point-1", "Point-2"}},
     };
     for (const TStep& step : steps)
@@ -138,7 +148,7 @@ TEST_F(CXyPlotSingleGraphTest, PointEditsKeepOrderNamesAndAtLeastTwoPoints)
         EXPECT_EQ(Names(), step.names);
     }
     std::vector<CXyPlotSingleGraph::TPointData> one{{{0.5, 0.5, 0.5}, 1.0, "A"}};
-    EXPECT_FALSE(m_graph->SetPoints(one, clamped));
+    EXPECT_FALSE(m_graph->ReplacePoints(one, clamped));
     EXPECT_EQ(Names(), (std::vector<std::string>{"Point-1", "Point-2"}));
 }
 
@@ -332,7 +342,7 @@ TEST_F(CXyPlotSingleGraphTest, ScalesTakenFromAnotherCopyTheColumnsLimitsOnly)
     CXyAxisScale& mine = m_graph->GetAxisScale(false);
     mine.SetMode(CXyAxisScale::kCoordinate, 2, 0);
     (void)mine.SetUserMin(false, 0.5, "T");
-    EXPECT_TRUE(m_graph->SetAxisScaleFrom(source, false));
+    EXPECT_TRUE(m_graph->ApplyAxisScale(source, 0));
     bool automatic = false;
     double value = 0.0;
     mine.FindUserMax(1, 2, "T", automatic, value);
@@ -341,7 +351,7 @@ TEST_F(CXyPlotSingleGraphTest, ScalesTakenFromAnotherCopyTheColumnsLimitsOnly)
     mine.FindUserMin(1, 2, "T", automatic, value);
     EXPECT_TRUE(automatic) << "a limit the source lacks is removed";
     EXPECT_TRUE(mine.IsLogarithmic());
-    EXPECT_FALSE(m_graph->SetAxisScaleFrom(source, false));
+    EXPECT_FALSE(m_graph->ApplyAxisScale(source, 0));
 }
 
 TEST(CXyLineStyleTest, WidthsAndStylesAreKeptInRange)
@@ -361,11 +371,14 @@ TEST(CXyLineStyleTest, WidthsAndStylesAreKeptInRange)
     }
     for (int s = -1; s <= 6; ++s)
         EXPECT_EQ(XyLineStyleToPenStyle(s), s >= 0 && s <= 4 ? s : 5) << s;
-    int low = 0;
-    int high = 0;
-    GetXyLineWidthRange(low, high);
-    EXPECT_EQ(low, 1);
-    EXPECT_EQ(high, 10);
+    for (int s = 0; s <= 4; ++s)
+    {
+        int low = 0;
+        int high = 0;
+        XyLineWeightRange(s, low, high);
+        EXPECT_EQ(low, 1) << s;
+        EXPECT_EQ(high, 10) << s;
+    }
 }
 
 } // namespace

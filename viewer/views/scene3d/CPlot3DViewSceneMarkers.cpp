@@ -196,7 +196,7 @@ std::vector<TXyPlotPath> CPlot3DViewScene::CollectXyPlotPaths(const CPlot3DDoc& 
         path.token = graph;
         path.colour = graph->GetLineStyle().m_colour;
         path.width = static_cast<float>(graph->GetLineStyle().m_width);
-        path.intermediateMarkers = graph->GetSubdivisions();
+        path.intermediateMarkers = graph->GetIntermediateCount();
         path.hidden = graph->HasFlags(CObjManNode::kHidden);
         paths.push_back(std::move(path));
     }

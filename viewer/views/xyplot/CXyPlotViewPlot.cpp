@@ -164,11 +164,11 @@ void CXyPlotViewPlot::RefreshPlot()
     int wanted = -1;
     if (m_graph)
     {
-        (void)m_graph->ComputeValues();
+        (void)m_graph->ComputeSamples();
         m_generation = m_graph->GetComputeCount();
         if (const auto* point = dynamic_cast<const CXyPlotPoint*>(m_doc.GetCurrentObject());
             point && point->GetParent() == m_graph)
-            wanted = m_graph->IndexOfChild(point) * (m_graph->GetSubdivisions() + 1);
+            wanted = m_graph->IndexOfChild(point) * (m_graph->GetIntermediateCount() + 1);
     }
     const int count = m_graph ? static_cast<int>(m_graph->GetSamples().size()) : 0;
     if (m_selected >= count)
@@ -636,7 +636,7 @@ void CXyPlotViewPlot::DrawPoints(CDC& dc, const CRect& plot, const double range[
     const int r = 4 * u;
     const std::vector<XySample>& samples = m_graph->GetSamples();
     m_pixels.assign(samples.size(), CPoint(-1, -1));
-    const int period = m_graph->GetSubdivisions() + 1;
+    const int period = m_graph->GetIntermediateCount() + 1;
     CPen outline(PS_SOLID, u, kBlack);
     CBrush user(kUserPointFill);
     CBrush intermediate(kIntermediateFill);
@@ -769,7 +769,7 @@ void CXyPlotViewPlot::SelectPoint(int index)
     if (index == m_selected)
         return;
     m_selected = index;
-    const int period = m_graph->GetSubdivisions() + 1;
+    const int period = m_graph->GetIntermediateCount() + 1;
     if (index < 0 || index % period != 0)
         m_doc.SetCurrentObject(m_graph);
     else if (CXyPlotPoint* point = m_graph->GetPoint(index / period))

@@ -158,7 +158,7 @@ void CXyPlotViewTable::OnUpdate(IPlotUpdateReceiver* /*sender*/, std::uint32_t h
 
 int CXyPlotViewTable::Subdivisions() const
 {
-    return m_graph ? m_graph->GetSubdivisions() : 0;
+    return m_graph ? m_graph->GetIntermediateCount() : 0;
 }
 
 int CXyPlotViewTable::GetRowSample(int row) const
@@ -186,13 +186,13 @@ int CXyPlotViewTable::ReadGraph(bool& rebuild)
         rebuild = true;
         if (m_graph)
         {
-            (void)m_graph->ComputeValues();
+            (void)m_graph->ComputeSamples();
             m_generation = m_graph->GetComputeCount();
         }
     }
     else if (m_graph)
     {
-        (void)m_graph->ComputeValues();
+        (void)m_graph->ComputeSamples();
         if (m_graph->GetComputeCount() > m_generation)
         {
             m_generation = m_graph->GetComputeCount();
@@ -543,7 +543,7 @@ void CXyPlotViewTable::OnEditComplete(int reason, const CString& text, int keyFl
         const int point = GetRowSample(row) / (Subdivisions() + 1);
         double value = 0.0;
         if (column == kLabelColumn)
-            changed = m_graph->RenamePoint(point, text);
+            changed = m_graph->SetPointLabel(point, text);
         else if (ParseDouble(static_cast<const char*>(text), value))
         {
             if (column == kTimeColumn)
@@ -846,7 +846,7 @@ bool CXyPlotViewTable::PasteText(const CString& text)
         }
     }
     bool clamped = false;
-    if (m_graph->SetPoints(points, clamped))
+    if (m_graph->ReplacePoints(points, clamped))
     {
         if (clamped)
             AfxMessageBox(kPasteClamped, MB_OK);
@@ -980,10 +980,10 @@ bool CXyPlotViewTable::RunCommand(unsigned int id, unsigned int high)
         RefreshTable();
         if (!m_graph)
             return true;
-        CXyPlotIntermediateDlg dialog(m_graph->GetSubdivisions(), GetParent());
-        if (dialog.DoModal() == IDOK && dialog.GetCount() != m_graph->GetSubdivisions())
+        CXyPlotIntermediateDlg dialog(m_graph->GetIntermediateCount(), GetParent());
+        if (dialog.DoModal() == IDOK && dialog.GetCount() != m_graph->GetIntermediateCount())
         {
-            m_graph->SetSubdivisions(dialog.GetCount());
+            m_graph->SetIntermediateCount(dialog.GetCount());
             m_doc.NotifyViews(nullptr, CPlot3DDoc::hintXyPlotData);
         }
         return true;

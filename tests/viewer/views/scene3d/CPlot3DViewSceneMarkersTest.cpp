@@ -171,7 +171,7 @@ TEST_F(CSceneMarkersTest, TheDocumentsXyPlotsDrawTheirPathsAndHiddenOnesDoNot)
     ASSERT_NO_FATAL_FAILURE(Open(BlockModel()));
     CXyPlotSingleGraph* graph = m_doc.CreateXyPlot(nullptr, nullptr, false);
     ASSERT_NE(graph, nullptr);
-    graph->SetSubdivisions(2);
+    graph->SetIntermediateCount(2);
     const std::vector<TXyPlotPath> paths = CPlot3DViewScene::CollectXyPlotPaths(m_doc);
     ASSERT_EQ(paths.size(), 1u);
     EXPECT_EQ(paths[0].token, graph);

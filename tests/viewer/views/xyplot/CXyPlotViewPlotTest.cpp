@@ -84,8 +84,8 @@ protected:
         for (double x : xs)
             points.push_back({{x, 1.0, 1.5}, now, "P"});
         bool clamped = false;
-        ASSERT_TRUE(m_graph->SetPoints(points, clamped));
-        m_graph->SetSubdivisions(subdivisions);
+        ASSERT_TRUE(m_graph->ReplacePoints(points, clamped));
+        m_graph->SetIntermediateCount(subdivisions);
         m_doc.NotifyViews(nullptr, CPlot3DDoc::hintXyPlotData);
         m_view->RefreshPlot();
     }

@@ -65,8 +65,8 @@ protected:
                               times.size() > 1 ? 1.0 + 0.25 * static_cast<double>(i) : 1.0,
                               CString(("P" + std::to_string(i)).c_str())});
         bool clamped = false;
-        ASSERT_TRUE(m_graph->SetPoints(points, clamped));
-        m_graph->SetSubdivisions(k);
+        ASSERT_TRUE(m_graph->ReplacePoints(points, clamped));
+        m_graph->SetIntermediateCount(k);
         m_view = std::make_unique<CXyPlotViewTable>(m_doc);
         ASSERT_TRUE(m_view->CreateView(&m_parent, CRect(0, 0, 600, 400), 2));
         m_view->OnUpdate(nullptr, CPlot3DDoc::hintDocument);
@@ -537,7 +537,7 @@ TEST_F(CXyPlotViewTableTest, TheIntermediateCountChangesTheSamplesAndIsRangeChec
         ASSERT_TRUE(m_view->RunCommand(CXyPlotViewTable::kIntermediatePoints));
         EXPECT_EQ(stayedOpen, !c.accepted);
         m_host.ClearMessageBoxes();
-        EXPECT_EQ(m_graph->GetSubdivisions(), c.count);
+        EXPECT_EQ(m_graph->GetIntermediateCount(), c.count);
         m_view->RefreshTable();
         EXPECT_EQ(m_view->GetRowCount(), c.count + 2);
     }
