@@ -10,9 +10,11 @@
 #include "platform/window/WindowMessages.h"
 
 #include <algorithm>
+#include <cstring>
 
 BEGIN_MESSAGE_MAP(CChevToolBar, CWnd)
     ON_WM_LBUTTONUP()
+    ON_WM_MOUSEMOVE()
     ON_WM_PAINT()
 END_MESSAGE_MAP()
 
@@ -26,12 +28,18 @@ CChevToolBar::~CChevToolBar()
 
 BOOL CChevToolBar::CreateBar(CWnd* parent, const CRect& rect, UINT id)
 {
-    return Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, rect, parent, id);
+    if (!Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, rect, parent, id))
+        return FALSE;
+    if (m_tips.Create(this))
+        m_tips.Activate(TRUE);
+    m_tipsPlaced = false;
+    return TRUE;
 }
 
 void CChevToolBar::SetButtonSize(CSize size)
 {
     m_buttonSize = size;
+    m_tipsPlaced = false;
     if (GetSafeHwnd())
         Invalidate();
 }
@@ -42,6 +50,7 @@ void CChevToolBar::AddButton(const TChevButton& button)
     if (added.separator && added.width <= 0)
         added.width = kSeparatorWidth;
     m_buttons.push_back(added);
+    m_tipsPlaced = false;
     if (GetSafeHwnd())
         Invalidate();
 }
@@ -58,6 +67,7 @@ bool CChevToolBar::DeleteButton(int index)
     if (index < 0 || index >= GetButtonCount())
         return false;
     m_buttons.erase(m_buttons.begin() + index);
+    m_tipsPlaced = false;
     if (GetSafeHwnd())
         Invalidate();
     return true;
@@ -143,6 +153,40 @@ TChevButtonState CChevToolBar::GetButtonState(UINT command) const
     return m_stateQuery ? m_stateQuery(command) : TChevButtonState{};
 }
 
+CString CChevToolBar::GetButtonTip(UINT command) const
+{
+    return m_tipQuery ? m_tipQuery(command) : CString();
+}
+
+void CChevToolBar::PlaceTips()
+{
+    for (const UINT command : m_tipCommands)
+        m_tips.DelTool(command);
+    m_tipCommands.clear();
+    for (int i = 0; i < GetButtonCount(); ++i)
+    {
+        const TChevButton& button = m_buttons[static_cast<size_t>(i)];
+        if (!button.separator && m_tips.AddTool(button.command, GetItemRect(i)))
+            m_tipCommands.push_back(button.command);
+    }
+    m_tipsPlaced = true;
+}
+
+BOOL CChevToolBar::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    auto* info = reinterpret_cast<NMTTDISPINFO*>(lParam);
+    if (!info || info->hdr.code != TTN_NEEDTEXT)
+        return CWnd::OnNotify(wParam, lParam, pResult);
+    const CString text = GetButtonTip(static_cast<UINT>(info->hdr.idFrom));
+    const std::size_t length =
+        std::min<std::size_t>(static_cast<std::size_t>(text.GetLength()), sizeof info->szText - 1);
+    std::memcpy(info->szText, text.GetString(), length);
+    info->szText[length] = '\0';
+    if (pResult)
+        *pResult = 0;
+    return TRUE;
+}
+
 BOOL CChevToolBar::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     CWnd* owner = m_owner ? m_owner : GetParent();
@@ -160,6 +204,13 @@ void CChevToolBar::OnLButtonUp(UINT /*flags*/, CPoint point)
     const UINT command = m_buttons[static_cast<size_t>(index)].command;
     if (GetButtonState(command).enabled)
         owner->SendMessage(WM_COMMAND, command, reinterpret_cast<LPARAM>(GetSafeHwnd()));
+}
+
+void CChevToolBar::OnMouseMove(UINT /*flags*/, CPoint point)
+{
+    if (!m_tipsPlaced)
+        PlaceTips();
+    m_tips.RelayMouseMove(*this, point);
 }
 
 void CChevToolBar::OnPaint()

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/paint/GdiTypes.h"
+#include "platform/window/CToolTipCtrl.h"
 #include "platform/window/CWnd.h"
 
 #include <functional>
@@ -62,7 +63,11 @@ public:
     /// The index of the button or separator of `command`; -1 when none.
     int CommandToIndex(UINT command) const;
     /// The width past which the buttons go on in a new row below (0: one row).
-    void SetWrapWidth(int width) { m_wrapWidth = width < 0 ? 0 : width; }
+    void SetWrapWidth(int width)
+    {
+        m_wrapWidth = width < 0 ? 0 : width;
+        m_tipsPlaced = false;
+    }
     /// A button's place in the strip's client coordinates (empty for an index outside).
     CRect GetItemRect(int index) const;
     /// The size all buttons take, borders included.
@@ -80,19 +85,34 @@ public:
     /// not pressed). A disabled button sends nothing.
     void SetStateQuery(std::function<TChevButtonState(UINT)> query) { m_stateQuery = std::move(query); }
     TChevButtonState GetButtonState(UINT command) const;
-    /// Shows the other strip's pictures and states too (the popup's strip those of the band).
+    /// How the buttons learn their tips, shown while the pointer rests on a button (unset:
+    /// no tips).
+    void SetTipQuery(std::function<CString(UINT)> query) { m_tipQuery = std::move(query); }
+    /// The tip of `command`'s button; empty for none.
+    CString GetButtonTip(UINT command) const;
+    /// The tip the pointer's last position showed; empty for none.
+    const CString& GetShownTip() const { return m_tips.GetShownText(); }
+    /// Shows the other strip's pictures, states and tips too (the popup's strip those of the
+    /// band).
     void CopyPictures(const CChevToolBar& other)
     {
         m_pictures = other.m_pictures;
         m_stateQuery = other.m_stateQuery;
+        m_tipQuery = other.m_tipQuery;
     }
 
     /// The notifications of its embedded controls go on to the owner window.
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    /// Answers the tips' requests for their texts.
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
     void OnLButtonUp(UINT flags, CPoint point);
+    void OnMouseMove(UINT flags, CPoint point);
     void OnPaint();
 
 private:
+    /// One tip per button, over the button's place.
+    void PlaceTips();
+
     std::vector<TChevButton> m_buttons;
     CSize m_buttonSize{23, 22};
     CWnd* m_owner = nullptr;
@@ -104,4 +124,9 @@ private:
     };
     std::map<UINT, TPictures> m_pictures;
     std::function<TChevButtonState(UINT)> m_stateQuery;
+    std::function<CString(UINT)> m_tipQuery;
+    CToolTipCtrl m_tips;
+    std::vector<UINT> m_tipCommands;
+    /// Whether the tips lie over the buttons' places as they are now.
+    bool m_tipsPlaced = false;
 };

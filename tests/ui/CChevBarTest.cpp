@@ -335,3 +335,36 @@ TEST_F(CChevBarTest, APopupWiderThanItsParentWrapsIntoRows)
     drop->HideDrop();
     ExpectComboHome();
 }
+
+// Resting on a button shows its command's tip, in the band and in the popup, where the
+// buttons have moved into rows of their own; a separator and a button without a text show
+// none.
+TEST_F(CChevBarTest, ButtonsShowTheirTipsWhereTheyAre)
+{
+    m_strip.SetTipQuery([](UINT command)
+                        { return command == 104 ? CString() : FormatString("Tip %u", command); });
+    const auto tipAt = [](CChevToolBar& strip, CPoint point)
+    {
+        strip.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(point.x, point.y));
+        EXPECT_EQ(strip.GetShownTip(), strip.GetPeer()->GetToolTip());
+        return std::string(strip.GetShownTip().GetString());
+    };
+    const auto centre = [](CChevToolBar& strip, UINT command)
+    { return strip.GetItemRect(strip.CommandToIndex(command)).CenterPoint(); };
+    EXPECT_EQ(tipAt(m_strip, centre(m_strip, 101)), "Tip 101");
+    EXPECT_EQ(tipAt(m_strip, m_strip.GetItemRect(1).CenterPoint()), "");
+    EXPECT_EQ(tipAt(m_strip, centre(m_strip, 104)), "");
+    EXPECT_EQ(tipAt(m_strip, centre(m_strip, 100)), "Tip 100");
+
+    // In a popup that wraps, D stands in a lower row than on the band.
+    m_frame.MoveWindow(0, 0, 130, 300);
+    m_bar.SetDropParent(&m_frame);
+    Narrow(60);
+    m_bar.OnChevronPushed();
+    ASSERT_NE(m_bar.GetDrop(), nullptr);
+    CChevToolBar& inner = *m_bar.GetDrop()->GetInnerBar();
+    const CPoint d = centre(inner, 103);
+    ASSERT_GT(d.y, m_strip.GetItemRect(m_strip.CommandToIndex(103)).bottom);
+    EXPECT_EQ(tipAt(inner, d), "Tip 103");
+    EXPECT_EQ(tipAt(inner, centre(inner, 102)), "Tip 102");
+}

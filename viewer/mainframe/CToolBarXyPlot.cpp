@@ -19,11 +19,44 @@ constexpr std::array<UINT, 28> kButtons = {
     33116, 33118, 0,     33115, 33112, 33147, 33149, 0, 33000, 33001, 0,     33002, 33003,
 };
 
+struct TButtonTip
+{
+    UINT command;
+    const char* tip;
+};
+
+constexpr TButtonTip kTips[] = {
+    {33099, "Add Point"},
+    {33103, "Delete Point"},
+    {33102, "Reset XY Plot"},
+    {33101, "Copy"},
+    {33107, "Paste"},
+    {33105, "Intermediate Points"},
+    {33114, "Vertical Scale Options"},
+    {33106, "Horizontal Scale Options"},
+    {33111, "Line Style Options"},
+    {33117, "Select"},
+    {33116, "Pan"},
+    {33118, "Zoom"},
+    {33115, "View Default"},
+    {33112, "Table Columns Default"},
+    {33147, "Show Grid"},
+    {33149, "Show Coordinate Labels"},
+};
+
 } // namespace
 
 const std::array<UINT, 28>& CToolBarXyPlot::GetButtons()
 {
     return kButtons;
+}
+
+CString CToolBarXyPlot::GetButtonTip(UINT command)
+{
+    for (const TButtonTip& entry : kTips)
+        if (entry.command == command)
+            return entry.tip;
+    return CString();
 }
 
 CToolBarXyPlot::CToolBarXyPlot(IXyPlotBarSource& source) : m_source(source)

@@ -18,6 +18,8 @@ public:
     static constexpr UINT kVariableLabel = 1312;
     /// The toolbar's buttons, 0 for a separator.
     static const std::array<UINT, 28>& GetButtons();
+    /// The tip of a button's command; empty for any other id.
+    static CString GetButtonTip(UINT command);
 
     explicit CToolBarXyPlot(IXyPlotBarSource& source);
 

@@ -77,6 +77,7 @@ BOOL CXyPlotToolBarWnd::CreateBar(CWnd* parent, const CRect& rect, UINT id, CWnd
     if (!m_strip.CreateBar(&m_bar, CRect(0, 0, 1, kHeight), kStripId))
         return FALSE;
     m_strip.SetOwner(this);
+    m_strip.SetTipQuery(&CToolBarXyPlot::GetButtonTip);
     const CString variableText = LoadResString(kVariableLabelText);
     const CString plotText = LoadResString(kPlotLabelText);
     const DWORD labelStyle = WS_CHILD | WS_VISIBLE | SS_RIGHT | SS_CENTERIMAGE;

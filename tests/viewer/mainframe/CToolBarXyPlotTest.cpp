@@ -255,6 +255,18 @@ TEST_F(CXyPlotToolBarWndTest, TheStripHoldsTheCommandsWithTheListsOnTheirSlots)
     const CRect options = strip.GetItemRect(strip.CommandToIndex(33111));
     ASSERT_TRUE(CHeadlessHost::MouseUp(strip, options.CenterPoint()));
     EXPECT_EQ(m_run, std::vector<UINT>{33111});
+
+    // Every button of the strip has a tip; the pointer resting on one shows it.
+    for (const TChevButton& button : buttons)
+    {
+        if (!button.separator)
+        {
+            EXPECT_FALSE(CToolBarXyPlot::GetButtonTip(button.command).IsEmpty()) << button.command;
+        }
+    }
+    strip.SendMessage(WM_MOUSEMOVE, 0,
+                      MAKELPARAM(options.CenterPoint().x, options.CenterPoint().y));
+    EXPECT_EQ(strip.GetShownTip(), "Line Style Options");
 }
 
 TEST_F(CXyPlotToolBarWndTest, ANarrowFrameMovesTheCutOffToolsAndListsIntoThePopup)
