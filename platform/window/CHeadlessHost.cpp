@@ -4,6 +4,7 @@
 #include "platform/window/CDialog.h"
 #include "platform/window/CDialogTemplate.h"
 #include "platform/window/CHeadlessPeer.h"
+#include "platform/window/ScreenResolution.h"
 
 #include "platform/paint/CBitmap.h"
 #include "platform/paint/CDC.h"
@@ -614,6 +615,8 @@ int CHeadlessHost::GetSystemMetric(int index)
         return kScrollBarHeight;
     case SM_CXDLGFRAME:
         return kDialogFrameWidth;
+    case SM_LOGPIXELSX:
+        return 96;
     default:
         return 0;
     }

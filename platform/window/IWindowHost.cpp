@@ -3,6 +3,7 @@
 #include "platform/window/IWindowHost.h"
 
 #include "platform/window/CHeadlessHost.h"
+#include "platform/window/ScreenResolution.h"
 
 template <> IWindowHost& TRegistry<IWindowHost>::Headless()
 {
@@ -18,6 +19,12 @@ void AfxCallOnUiThread(std::function<void()> fn)
 int GetSystemMetrics(int index)
 {
     return TRegistry<IWindowHost>::Get().GetSystemMetric(index);
+}
+
+int GetScreenLogPixelsX()
+{
+    const int dpi = GetSystemMetrics(SM_LOGPIXELSX);
+    return dpi > 0 ? dpi : 96;
 }
 
 BOOL GetCursorPos(CPoint* point)

@@ -11,6 +11,7 @@
 
 #include "platform/IUiService.h"
 #include "platform/window/CRichEditCtrl.h"
+#include "platform/window/ScreenResolution.h"
 
 #include <wx/button.h>
 #include <wx/choice.h>
@@ -30,6 +31,7 @@
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -266,6 +268,9 @@ int CWxHost::GetSystemMetric(int index)
         const int width = wxSystemSettings::GetMetric(wxSYS_FRAMESIZE_X);
         return width > 0 ? width : 3;
     }
+    case SM_LOGPIXELSX:
+        // The toolkit's answer, 0 when it has none (the caller then takes 96).
+        return std::max(wxGetDisplayPPI().GetWidth(), 0);
     default:
         return 0;
     }

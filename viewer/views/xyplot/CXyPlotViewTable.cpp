@@ -26,6 +26,7 @@
 #include "platform/IUiService.h"
 #include "platform/TRegistry.h"
 #include "platform/window/IWindowHost.h"
+#include "platform/window/ScreenResolution.h"
 
 #include "platform/window/CPaintDC.h"
 
@@ -49,6 +50,7 @@ constexpr int kTableLengthQuantity = 9;
 constexpr COLORREF kIntermediateText = RGB(127, 127, 127);
 constexpr int kTwipsPerInch = 1440;
 constexpr int kMinColumnWidth = 10;
+constexpr int kMaxColumnWidth = 32767;
 // The widths of "0123456789" and "0123" in the table's font, and its marker's width.
 constexpr int kTableDigitsWidth = 70;
 constexpr int kTableShortWidth = 30;
@@ -910,8 +912,9 @@ void CXyPlotViewTable::DropRow(int source, int target)
 
 int CXyPlotViewTable::LengthDpi() const
 {
-    // The window layer works in logical pixels of 96 to the inch on every screen.
-    return 96;
+    if (m_dpi <= 0)
+        m_dpi = GetScreenLogPixelsX();
+    return m_dpi;
 }
 
 void CXyPlotViewTable::SetDefaultColumnWidths()
@@ -937,8 +940,13 @@ void CXyPlotViewTable::ApplyColumnLayout(CXyPlotViewTableLayout* layout)
         return;
     }
     const int dpi = LengthDpi();
+    // Widths read from the profile may be anything: no wider than a screen of many inches.
     auto pixels = [dpi](int twips)
-    { return std::max((twips * dpi + kTwipsPerInch / 2) / kTwipsPerInch, kMinColumnWidth); };
+    {
+        const long long width =
+            (static_cast<long long>(twips) * dpi + kTwipsPerInch / 2) / kTwipsPerInch;
+        return static_cast<int>(std::clamp<long long>(width, kMinColumnWidth, kMaxColumnWidth));
+    };
     const int heading = pixels(layout->m_values[0]);
     m_widths[0] = m_widths[1] = heading / 2;
     for (int c = 0; c < kColumnCount; ++c)
@@ -953,7 +961,10 @@ void CXyPlotViewTable::StoreColumnWidths()
     if (!m_layout)
         return;
     const int dpi = LengthDpi();
-    auto twips = [dpi](int width) { return width > 0 ? width * kTwipsPerInch / dpi : 0; };
+    auto twips = [dpi](int width) {
+        return width > 0 ? static_cast<int>(static_cast<long long>(width) * kTwipsPerInch / dpi)
+                         : 0;
+    };
     m_layout->m_values.assign(CXyPlotViewTableLayout::kAppliedCount, 0);
     m_layout->m_values[0] = m_layout->m_values[1] = twips(m_widths[0] + m_widths[1]);
     for (int c = 0; c < kColumnCount; ++c)

@@ -167,6 +167,7 @@ private:
     void UpdateMarkers(int oldSample, int newSample);
     void SelectWholeRow(int row);
     int Subdivisions() const;
+    /// The screen's pixels per inch, asked once.
     int LengthDpi() const;
     void StoreColumnWidths();
     /// Inserts a copy of the selected sample's point at user position `index`.
@@ -188,6 +189,7 @@ private:
     std::vector<int> m_sampleRow;
     /// The column widths in pixels (row headings first).
     int m_widths[kColumnCount + 2] = {};
+    mutable int m_dpi = 0;
     std::function<void(int)> m_onSelect;
     COLORREF* m_customColors = nullptr;
 };

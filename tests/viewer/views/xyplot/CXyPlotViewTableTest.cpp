@@ -18,6 +18,7 @@
 #include "platform/window/CDialog.h"
 #include "platform/window/CDialogTemplate.h"
 #include "platform/window/CHeadlessHost.h"
+#include "platform/window/ScreenResolution.h"
 
 #include <string>
 
@@ -26,6 +27,18 @@ using namespace xyplot_test;
 namespace xy_table_test
 {
 constexpr UINT kTableParentTemplate = 64437;
+
+/// The headless host with a screen of a chosen resolution.
+class CScreenHost : public CHeadlessHost
+{
+public:
+    /// What the host answers for the screen's pixels per inch; -1 the headless answer.
+    int m_dpi = -1;
+    int GetSystemMetric(int index) override
+    {
+        return index == SM_LOGPIXELSX && m_dpi >= 0 ? m_dpi : CHeadlessHost::GetSystemMetric(index);
+    }
+};
 
 class CXyPlotViewTableTest : public CXyPlotFixture
 {
@@ -105,7 +118,7 @@ protected:
         return texts;
     }
 
-    CHeadlessHost m_host;
+    CScreenHost m_host;
     CDialog m_parent;
     CPlot3DDoc m_doc;
     CXyPlotSingleGraph* m_graph = nullptr;
@@ -506,6 +519,55 @@ TEST_F(CXyPlotViewTableTest, ClickedRowsSelectTheSampleAndLayoutsKeepWidthsInTwi
     EXPECT_EQ(Grid().GetColumnWidth(4), 192);
     m_view->DestroyWindow();
     EXPECT_EQ(layout.m_values, (std::vector<int>{1500, 1500, 1440, 720, 1440, 1440, 2880, 1440}));
+}
+
+// Twips become pixels at the screen's pixels per inch and go back the same way; a host that
+// does not tell counts as 96, and widths from a profile too large to convert stay a screen
+// wide instead of overflowing.
+TEST_F(CXyPlotViewTableTest, LayoutsConvertTwipsAtTheScreensPixelsPerInch)
+{
+    Make({1.0f, 2.0f}, {0.0, 0.5, 1.0}, 1);
+    struct TCase
+    {
+        int dpi;
+        std::vector<int> stored;
+        /// The widths of the number column and of columns 0, 1 and 4.
+        std::vector<int> pixels;
+        std::vector<int> back;
+    };
+    const std::vector<int> usual{1500, 1500, 1440, 720, 1440, 1440, 2880, 1440};
+    const TCase cases[] = {
+        {-1, usual, {50, 96, 48, 192}, usual},
+        {0, usual, {50, 96, 48, 192}, usual},
+        // 1500 twips are 125 pixels at 120, split into two row-heading columns of 62.
+        {120, usual, {62, 120, 60, 240}, {1488, 1488, 1440, 720, 1440, 1440, 2880, 1440}},
+        {144,
+         {1500, 1500, 2000000000, 720, 1440, 1440, 2000000000, 1440},
+         {75, 32767, 72, 32767},
+         {1500, 1500, 327670, 720, 1440, 1440, 327670, 1440}},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.dpi);
+        m_host.m_dpi = c.dpi;
+        // A new table asks the screen anew.
+        m_view->DestroyWindow();
+        m_view = std::make_unique<CXyPlotViewTable>(m_doc);
+        ASSERT_TRUE(m_view->CreateView(&m_parent, CRect(0, 0, 600, 400), 2));
+        m_view->OnUpdate(nullptr, CPlot3DDoc::hintDocument);
+        m_view->RefreshTable();
+        CXyPlotViewTableLayout layout;
+        layout.m_values = c.stored;
+        m_view->ApplyColumnLayout(&layout);
+        m_host.m_dpi = 96; // read once: a later answer changes nothing
+        EXPECT_EQ((std::vector<int>{Grid().GetColumnWidth(-1), Grid().GetColumnWidth(0),
+                                    Grid().GetColumnWidth(1), Grid().GetColumnWidth(4)}),
+                  c.pixels);
+        m_view->DestroyWindow();
+        EXPECT_EQ(layout.m_values, c.back);
+    }
+    m_host.m_dpi = -1;
+    EXPECT_EQ(GetScreenLogPixelsX(), 96);
 }
 
 TEST_F(CXyPlotViewTableTest, TheIntermediateCountChangesTheSamplesAndIsRangeChecked)
