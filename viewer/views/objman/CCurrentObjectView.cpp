@@ -4,6 +4,7 @@
 #include "viewer/views/objman/CurrentObjectDocument.h"
 
 #include "viewer/document/CPlot3DDoc.h"
+#include "viewer/document/TimeStepVisits.h"
 
 #include "viewer/xyplot/CXyPlot.h"
 #include "viewer/xyplot/CXyPlotPoint.h"
@@ -79,9 +80,12 @@ void CCurrentObjectView::OnUpdate(IPlotUpdateReceiver* /*sender*/, std::uint32_t
     }
     if (m_node && ((hint & kSettingsHint) || (hint & GetUpdateMask(m_node))))
         m_dirty = true;
-    // A node that left the tree is never read again.
+    // A node that left the tree is never read again; a new file has steps not yet visited.
     if (hint & CPlot3DDoc::hintDocument)
+    {
         m_node = nullptr;
+        m_stepsVisited = false;
+    }
     ShowNode(current);
 }
 
@@ -97,6 +101,14 @@ void CCurrentObjectView::ShowNode(const CObjManNode* node)
 void CCurrentObjectView::Rebuild()
 {
     ++m_rebuilds;
+    // A table over several steps shows values of every step: those made from a step's fields
+    // exist once the step has been loaded. Loading sends no hints, so nothing comes back here.
+    if (!m_stepsVisited && dynamic_cast<const CObjManTable*>(m_node) &&
+        m_doc.GetTimeStepCount() > 1)
+    {
+        m_stepsVisited = true;
+        (void)LoadEveryTimeStep(m_doc);
+    }
     m_rtf = BuildObjectDocument(m_doc, m_node, m_textColour);
     m_html = m_rtf.IsEmpty() ? CString("<html><body></body></html>")
                              : RtfToHtml(m_rtf, kUnitLinkScheme);

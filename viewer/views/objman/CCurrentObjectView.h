@@ -81,4 +81,6 @@ private:
     COLORREF m_textColour = 0;
     int m_rebuilds = 0;
     bool m_listening = false;
+    /// Whether every time step of the loaded file has been visited for a results table.
+    bool m_stepsVisited = false;
 };

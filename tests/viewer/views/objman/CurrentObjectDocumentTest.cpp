@@ -407,3 +407,33 @@ TEST_F(CCurrentObjectDocumentTest, AProbeShowsItsOwnValues)
         EXPECT_NE(text.find("7523.9"), std::string::npos) << text;
     }
 }
+
+// A results table over several steps shows, for every step, the values made from that step's
+// fields (here the block's highest temperature), not only the loaded step's; the loaded step
+// stays the current one.
+TEST_F(CCurrentObjectDocumentTest, ATransientTableShowsEveryStepsOwnValues)
+{
+    ASSERT_NO_FATAL_FAILURE(Open(3));
+    ASSERT_TRUE(m_doc.LoadTimeStep(1));
+    CUnitsTable& units = const_cast<CUnitsTable&>(m_doc.GetUnitsTable());
+    CCurrentObjectView view(m_doc, units);
+    CFakePane pane;
+    view.Attach(&pane);
+    auto table = std::make_unique<CObjManTable>(m_doc.GetTables());
+    table->SetParamCodes({2});
+    table->AddObjectPath("/" + Component(0)->GetName());
+    table->SetGroupBy(CObjManTable::kByParameter);
+    ASSERT_NE(m_doc.AddTable(std::move(table)), nullptr);
+    const std::string rtf = view.GetText().str();
+    EXPECT_EQ(Count(rtf, "N/A"), 0) << rtf;
+    // Three rows of values, each step's own.
+    std::vector<double> maxima;
+    for (std::size_t at = rtf.find("\\cf1\\tab "); at != std::string::npos;
+         at = rtf.find("\\cf1\\tab ", at + 1))
+        maxima.push_back(std::atof(rtf.c_str() + at + 9));
+    ASSERT_EQ(maxima.size(), 3u) << rtf;
+    EXPECT_LT(maxima[0], maxima[1]);
+    EXPECT_LT(maxima[1], maxima[2]);
+    EXPECT_EQ(m_doc.GetCurrentTimeStep(), 1);
+    view.Detach();
+}
