@@ -163,6 +163,16 @@ CXyPlotViewPlot* CWxFloatingFrame::ShowXyPlotView(CPlot3DDoc& doc,
         doc.AddView(m_xyToolBar.get());
         m_xyToolBarDoc = &doc;
     }
+    // The table's row markers.
+    static const bool s_markers = []
+    {
+        for (UINT id : {CXyPlotViewTable::kUserPointBitmap, CXyPlotViewTable::kIntermediateBitmap,
+                        CXyPlotViewTable::kSelectedUserPointBitmap,
+                        CXyPlotViewTable::kSelectedIntermediateBitmap})
+            (void)AddSvgResourceBitmap("quenvale", id, 0xFF00FF);
+        return true;
+    }();
+    (void)s_markers;
     auto table = std::make_unique<CXyPlotViewTable>(doc);
     if (table->CreateView(&m_frameWnd, CRect(0, 0, std::max(size.x, 1), 1), 2))
     {

@@ -18,6 +18,7 @@
 #include "viewer/fields/CSVarDescriptor.h"
 
 #include "ui/NumericExchange.h"
+#include "ui/ResourceBitmaps.h"
 
 #include "foundation/CUnitsTable.h"
 #include "foundation/TQuantityDef.h"
@@ -119,8 +120,25 @@ BOOL CXyPlotViewTable::CreateView(CWnd* parent, const CRect& rect, UINT id)
     m_grid->GetDragger().SetCursors(LoadCursor(nullptr, IDC_DRAGMOVE), LoadCursor(nullptr, IDC_NO));
     m_doc.AddView(this);
     m_refresh = true;
+    LoadMarkerPictures();
     SetDefaultColumnWidths();
     return TRUE;
+}
+
+void CXyPlotViewTable::LoadMarkerPictures()
+{
+    (void)m_markerPictures.DeleteImageList();
+    (void)m_markerPictures.Create(kTableMarkerWidth, kTableMarkerWidth, ILC_COLOR32 | ILC_MASK, 4,
+                                  0);
+    for (const UINT id : {kUserPointBitmap, kIntermediateBitmap, kSelectedUserPointBitmap,
+                          kSelectedIntermediateBitmap})
+    {
+        if (AddResourceStripImages(m_markerPictures, id, kTableMarkerWidth, 0xFF00FFu) != 1)
+        {
+            (void)m_markerPictures.DeleteImageList();
+            return;
+        }
+    }
 }
 
 bool CXyPlotViewTable::IsGridCreated() const
@@ -332,8 +350,16 @@ void CXyPlotViewTable::WriteRow(int row)
     const XySample& sample = m_graph->GetSamples()[static_cast<std::size_t>(s)];
     const CUnitsTable& units = m_doc.GetUnitsTable();
     const bool user = sample.m_kind == 0;
-    const char* marker = user ? (s == m_selected ? "[o]" : "o") : (s == m_selected ? "[.]" : ".");
-    m_grid->SetTableText(kMarkerColumn, row, marker);
+    const bool selected = s == m_selected;
+    if (m_markerPictures.GetImageCount() == 4)
+    {
+        m_grid->SetTableText(kMarkerColumn, row, CString());
+        (void)m_grid->SetCellPicture(kMarkerColumn + MyCug::kHeadingColumns, row, &m_markerPictures,
+                                     (user ? 0 : 1) + (selected ? 2 : 0));
+    }
+    else
+        m_grid->SetTableText(kMarkerColumn, row,
+                             user ? (selected ? "[o]" : "o") : (selected ? "[.]" : "."));
     CString number;
     number.Format("%d", s + 1);
     m_grid->SetTableText(kNumberColumn, row, number);

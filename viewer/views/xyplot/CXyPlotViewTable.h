@@ -11,6 +11,7 @@
 #include "ui/CInPlaceEditors.h"
 #include "ui/ITableRowDragDropper.h"
 
+#include "platform/window/CImageList.h"
 #include "platform/window/CWnd.h"
 
 #include <cstdint>
@@ -55,6 +56,12 @@ public:
     /// The two row-heading columns: the marker and the sample number.
     static constexpr int kMarkerColumn = -2;
     static constexpr int kNumberColumn = -1;
+    /// The markers' pictures, each 16 pixels square, their clear pixels magenta: a user point,
+    /// an intermediate one, and each of them selected.
+    static constexpr UINT kUserPointBitmap = 113;
+    static constexpr UINT kIntermediateBitmap = 107;
+    static constexpr UINT kSelectedUserPointBitmap = 114;
+    static constexpr UINT kSelectedIntermediateBitmap = 108;
 
     enum ESortOrder : int
     {
@@ -167,6 +174,8 @@ private:
     void UpdateMarkers(int oldSample, int newSample);
     void SelectWholeRow(int row);
     int Subdivisions() const;
+    /// The markers' pictures from the resource bitmaps, when all four are there.
+    void LoadMarkerPictures();
     /// The screen's pixels per inch, asked once.
     int LengthDpi() const;
     void StoreColumnWidths();
@@ -190,6 +199,9 @@ private:
     /// The column widths in pixels (row headings first).
     int m_widths[kColumnCount + 2] = {};
     mutable int m_dpi = 0;
+    /// The four marker pictures in the order of their ids above; not created when one is
+    /// missing, and the markers are then written as text.
+    CImageList m_markerPictures;
     std::function<void(int)> m_onSelect;
     COLORREF* m_customColors = nullptr;
 };

@@ -20,6 +20,9 @@
 #include "platform/window/CHeadlessHost.h"
 #include "platform/window/ScreenResolution.h"
 
+#include "platform/paint/CBitmap.h"
+#include "ui/ResourceBitmaps.h"
+
 #include <string>
 
 using namespace xyplot_test;
@@ -161,6 +164,71 @@ TEST_F(CXyPlotViewTableTest, RowsShowEverySampleAndOnlyUserPointsAreEditable)
     }
     // The value column's heading names the variable; the others the length unit.
     EXPECT_EQ(Grid().GetPeer()->GetColumn(2).text, "X (mm)");
+}
+
+// With the four marker pictures stored, each row's marker is its picture (user or
+// intermediate, selected or not) with no text; selecting another sample puts the old row's
+// unselected picture back. A missing picture leaves the text markers.
+TEST_F(CXyPlotViewTableTest, RowMarkersArePicturesWhenAllFourAreStored)
+{
+    const UINT ids[] = {CXyPlotViewTable::kUserPointBitmap, CXyPlotViewTable::kIntermediateBitmap,
+                        CXyPlotViewTable::kSelectedUserPointBitmap,
+                        CXyPlotViewTable::kSelectedIntermediateBitmap};
+    struct TForget
+    {
+        const UINT* ids;
+        ~TForget()
+        {
+            for (int i = 0; i < 4; ++i)
+                AddResourceBitmap(ids[i], CBitmap());
+        }
+    } forget{ids};
+    // Each picture a square of its own colour on magenta.
+    for (int i = 0; i < 4; ++i)
+    {
+        CBitmap picture;
+        ASSERT_TRUE(picture.CreateCompatibleBitmap(nullptr, 16, 16));
+        for (int y = 0; y < 16; ++y)
+        {
+            std::vector<std::uint32_t> row(16, 0xFF00FFu);
+            for (int x = 4; x < 12; ++x)
+                row[static_cast<std::size_t>(x)] = 0x102030u * static_cast<std::uint32_t>(i + 1);
+            picture.WriteRowRgb(y, row.data(), nullptr);
+        }
+        AddResourceBitmap(ids[i], picture);
+    }
+    Make({1.0f, 2.0f}, {0.0, 0.5, 1.0}, 1);
+    const auto pictureOf = [this](int row)
+    {
+        const CImageList* images = nullptr;
+        int image = -1;
+        if (!Grid().GetCellPicture(CXyPlotViewTable::kMarkerColumn + MyCug::kHeadingColumns, row,
+                                   &images, &image) ||
+            !images)
+            return -1;
+        // The picture's middle pixel tells which one it is.
+        const std::uint32_t middle = images->GetImage(image).pixels[8 * 16 + 8] & 0xFFFFFFu;
+        EXPECT_EQ(images->GetImage(image).pixels[0], 0u) << "magenta stays clear";
+        return static_cast<int>(middle / 0x102030u) - 1;
+    };
+    EXPECT_EQ(pictureOf(0), 0);
+    EXPECT_EQ(pictureOf(1), 1);
+    EXPECT_EQ(m_view->GetCellText(CXyPlotViewTable::kMarkerColumn, 0), "");
+    m_view->SelectRow(2, false);
+    EXPECT_EQ(pictureOf(2), 2);
+    m_view->SelectRow(3, false);
+    EXPECT_EQ(pictureOf(2), 0);
+    EXPECT_EQ(pictureOf(3), 3);
+
+    // Without the last picture the markers are text again.
+    m_view->DestroyWindow();
+    AddResourceBitmap(ids[3], CBitmap());
+    m_view = std::make_unique<CXyPlotViewTable>(m_doc);
+    ASSERT_TRUE(m_view->CreateView(&m_parent, CRect(0, 0, 600, 400), 2));
+    m_view->OnUpdate(nullptr, CPlot3DDoc::hintDocument);
+    m_view->RefreshTable();
+    EXPECT_EQ(pictureOf(0), -1);
+    EXPECT_EQ(m_view->GetCellText(CXyPlotViewTable::kMarkerColumn, 0), "o");
 }
 
 TEST_F(CXyPlotViewTableTest, EditsChangeThePointOrPutTheOldTextBack)
