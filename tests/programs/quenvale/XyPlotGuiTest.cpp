@@ -315,6 +315,10 @@ TEST_F(CXyPlotGuiTest, TheTableShowsTheSamplesCopiesRowsAndMovesAPointByItsHeadi
     wxYield();
     if (const char* shot = std::getenv("QUENVALE_XY_TABLE_SHOT"))
         quenvale_gui::SaveWholeScreen(shot);
+    // The rows' markers are pictures: the heading cell holds no text.
+    EXPECT_EQ(table->GetCellText(CXyPlotViewTable::kMarkerColumn, 0), "");
+    const CImageList* markers = nullptr;
+    EXPECT_TRUE(grid.GetCellPicture(0, 0, &markers, nullptr) && markers);
 }
 
 } // namespace
@@ -356,6 +360,19 @@ TEST_F(CXyPlotGuiTest, TheToolbarOpensTheOptionsAndANarrowFrameShowsTheChevron)
         window.ClientToScreen(&point);
         return wxPoint(point.x, point.y);
     };
+
+    // The pointer resting on a button shows the button's tip.
+    {
+        CChevToolBar& strip = bar->GetStrip();
+        wxUIActionSimulator input;
+        input.MouseMove(onScreen(strip, strip.GetItemRect(strip.CommandToIndex(33114))));
+        WaitFor([&] { return !strip.GetShownTip().IsEmpty(); }, 3);
+        EXPECT_EQ(strip.GetShownTip(), "Vertical Scale Options");
+        for (int i = 0; i < 10; ++i)
+            Settle();
+        quenvale_gui::SaveWholeScreen(
+            (std::filesystem::temp_directory_path() / "xy-tip.ppm").string());
+    }
 
     // The options button: the dialog shows (the timer reads its title, then closes it).
     wxString title;
