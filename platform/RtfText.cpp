@@ -182,7 +182,8 @@ void CRtfReader::ControlWord()
         --m_nSkip;
         return;
     }
-    if (word == "fonttbl" || word == "stylesheet" || word == "info")
+    // A picture's data is hex digits, not text.
+    if (word == "fonttbl" || word == "stylesheet" || word == "info" || word == "pict")
         format.skip = true;
     else if (word == "colortbl")
     {

@@ -177,6 +177,16 @@ TEST(RtfTextReadTest, TablesUnderlineAndLinkSchemes)
     EXPECT_EQ(RtfToPlainText(rtf).str(), "Head\nName\tT (K)\na<b\t1\nTail end\n");
 }
 
+// A picture group (the descriptions draw their rules as one) shows none of its data; the
+// text after it does.
+TEST(RtfTextReadTest, APicturesDataIsNoText)
+{
+    const char* rtf = "{\\rtf1 Size\\par\\plain\\fs2 {\\pict\\emfblip\\picw100\\pich2 "
+                      "0100000064000000}\n\\par Min\\tab Max\\par}";
+    EXPECT_EQ(RtfToPlainText(rtf).str(), "Size\n\nMin\tMax\n");
+    EXPECT_EQ(RtfToHtml(rtf).Find("0100"), -1);
+}
+
 // Text the writer never makes reads as far as it can: no crash, no reading past the end.
 TEST(RtfTextReadTest, BrokenTextReadsAsFarAsItCan)
 {
