@@ -204,8 +204,13 @@ void CRtfReader::ControlWord()
     else if (word == "par")
         EndParagraph();
     else if (word == "pard")
+    {
+        // Back to a plain paragraph: a row begun before it holds no cell; \intbl after it
+        // makes the paragraph a row's again.
         m_stops.clear();
-    else if (word == "trowd")
+        m_current.tableRow = false;
+    }
+    else if (word == "trowd" || word == "intbl")
         m_current.tableRow = true;
     else if (word == "cell")
     {

@@ -23,6 +23,14 @@ constexpr const char* kHead = "<html><head><meta http-equiv=\"Content-Type\" con
                               "charset=utf-8\"></head>\n<body text=\"#202020\">\n";
 constexpr const char* kFoot = "</body></html>\n";
 
+int Count(const std::string& text, const std::string& part)
+{
+    int n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+
 class RtfTextTest : public ::testing::Test
 {
 protected:
@@ -185,6 +193,20 @@ TEST(RtfTextReadTest, APicturesDataIsNoText)
                       "0100000064000000}\n\\par Min\\tab Max\\par}";
     EXPECT_EQ(RtfToPlainText(rtf).str(), "Size\n\nMin\tMax\n");
     EXPECT_EQ(RtfToHtml(rtf).Find("0100"), -1);
+}
+
+// A row begun and left by \pard before any cell (as the results tables' headings do) makes
+// no table; \intbl after \pard puts the paragraph back into the row.
+TEST(RtfTextReadTest, AParagraphAfterARowBegunIsNoTable)
+{
+    const char* heading = "{\\rtf1\\par\\par \\trowd\\pard\\li300 Parameter :\\tab T\\par\\par "
+                          "\\trowd\\cellx100 \\intbl a\\cell\\row}";
+    const std::string html = RtfToHtml(heading).str();
+    EXPECT_EQ(Count(html, "<table border=\"1\""), 1) << html;
+    EXPECT_EQ(Count(html, "<td>a</td>"), 1) << html;
+    EXPECT_EQ(Count(html, "<tr>"), 2) << html; // the heading's line and the row
+    const char* word = "{\\rtf1\\trowd\\cellx100\\pard\\intbl x\\cell\\row}";
+    EXPECT_NE(RtfToHtml(word).Find("<table border=\"1\""), -1);
 }
 
 // Text the writer never makes reads as far as it can: no crash, no reading past the end.

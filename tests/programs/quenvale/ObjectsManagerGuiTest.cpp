@@ -270,4 +270,40 @@ TEST_F(CObjectsManagerGuiTest, ContextMenuLabelEditAndEscape)
     Settle();
     EXPECT_EQ(FrameOf(EFloatingFrameKind::ObjectsManager), nullptr);
 }
+
+// A results table of a result of three steps, made current, shows each step's own highest
+// temperature of the block in the right pane (the other steps are visited for it), and the
+// loaded step stays the one shown. The screen is saved for a look.
+TEST_F(CObjectsManagerGuiTest, ATransientResultsTableShowsEveryStepsValues)
+{
+    ASSERT_NO_FATAL_FAILURE(StartOn(RichModel(3)));
+    CPlot3DDoc* doc = m_viewer->GetDocument();
+    ASSERT_TRUE(doc && doc->GetTimeStepCount() == 3);
+    ASSERT_TRUE(m_frame->RunCommand(33062));
+    Settle();
+    quenvale::CWxFloatingFrame* manager = FrameOf(EFloatingFrameKind::ObjectsManager);
+    ASSERT_TRUE(manager);
+    manager->SetSize(300, 300, 760, 420);
+    manager->Raise();
+    Settle();
+    auto table = std::make_unique<CObjManTable>(doc->GetTables());
+    table->SetName("Hottest");
+    table->SetParamCodes({2});
+    table->AddObjectPath("/" + doc->GetComponentsRoot()->GetChild(0)->GetName());
+    table->SetGroupBy(CObjManTable::kByParameter);
+    ASSERT_NE(doc->AddTable(std::move(table)), nullptr);
+    Settle();
+    wxHtmlWindow* pane = nullptr;
+    for (wxWindow* child : manager->GetChildren().front()->GetChildren())
+        if (auto* html = dynamic_cast<wxHtmlWindow*>(child))
+            pane = html;
+    ASSERT_TRUE(pane);
+    const std::string text = pane->ToText().utf8_string();
+    EXPECT_NE(text.find("Hottest"), std::string::npos) << text;
+    EXPECT_NE(text.find("Max T"), std::string::npos) << text;
+    EXPECT_EQ(text.find("N/A"), std::string::npos) << text;
+    EXPECT_EQ(doc->GetCurrentTimeStep(), 0);
+    SaveWholeScreen(
+        (std::filesystem::temp_directory_path() / "objman-transient-table.ppm").string());
+}
 } // namespace objects_manager_gui
