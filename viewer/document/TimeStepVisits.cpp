@@ -27,5 +27,7 @@ bool LoadEveryTimeStep(CPlot3DDoc& doc)
     for (int step = 0; step < steps && all; ++step)
         if (step != current)
             all = doc.LoadTimeStep(step);
-    return doc.LoadTimeStep(current) && all;
+    const bool reloaded = doc.LoadTimeStep(current);
+    doc.NotifyViews(nullptr, CPlot3DDoc::hintTimeStep);
+    return reloaded && all;
 }

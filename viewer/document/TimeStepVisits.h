@@ -5,8 +5,9 @@
 
 class CPlot3DDoc;
 
-/// Loads every time step of a result of two or more steps, then the current one again; the
-/// views are not told (each step's lists keep what the visit made). False, with nothing
-/// loaded, when the file changed or went since it was opened; false too when a step could not
-/// be read (the steps after it are not tried; the current step is loaded again).
+/// Loads every time step of a result of two or more steps, then the current one again, and
+/// tells the views once, as a change of step does (the step's fields were read anew); each
+/// step's lists keep what the visit made. False, with nothing loaded, when the file changed or
+/// went since it was opened; false too when a step could not be read (the steps after it are
+/// not tried; the current step is loaded again).
 bool LoadEveryTimeStep(CPlot3DDoc& doc);

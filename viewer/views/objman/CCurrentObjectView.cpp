@@ -102,7 +102,8 @@ void CCurrentObjectView::Rebuild()
 {
     ++m_rebuilds;
     // A table over several steps shows values of every step: those made from a step's fields
-    // exist once the step has been loaded. Loading sends no hints, so nothing comes back here.
+    // exist once the step has been loaded. The step hint sent after the visit comes back here
+    // and rebuilds once more, without a second visit.
     if (!m_stepsVisited && dynamic_cast<const CObjManTable*>(m_node) &&
         m_doc.GetTimeStepCount() > 1)
     {

@@ -410,7 +410,7 @@ TEST_F(CCurrentObjectDocumentTest, AProbeShowsItsOwnValues)
 
 // A results table over several steps shows, for every step, the values made from that step's
 // fields (here the block's highest temperature), not only the loaded step's; the loaded step
-// stays the current one.
+// stays the current one, and the views are told of it once (its fields were read anew).
 TEST_F(CCurrentObjectDocumentTest, ATransientTableShowsEveryStepsOwnValues)
 {
     ASSERT_NO_FATAL_FAILURE(Open(3));
@@ -419,6 +419,8 @@ TEST_F(CCurrentObjectDocumentTest, ATransientTableShowsEveryStepsOwnValues)
     CCurrentObjectView view(m_doc, units);
     CFakePane pane;
     view.Attach(&pane);
+    CHintLog log;
+    m_doc.AddView(&log);
     auto table = std::make_unique<CObjManTable>(m_doc.GetTables());
     table->SetParamCodes({2});
     table->AddObjectPath("/" + Component(0)->GetName());
@@ -435,5 +437,13 @@ TEST_F(CCurrentObjectDocumentTest, ATransientTableShowsEveryStepsOwnValues)
     EXPECT_LT(maxima[0], maxima[1]);
     EXPECT_LT(maxima[1], maxima[2]);
     EXPECT_EQ(m_doc.GetCurrentTimeStep(), 1);
+    EXPECT_EQ(std::count(log.m_hints.begin(), log.m_hints.end(), CPlot3DDoc::hintTimeStep), 1);
+    // Shown again later, the table visits no step again.
+    log.m_hints.clear();
+    m_doc.SetCurrentObject(Component(0));
+    m_doc.SetCurrentObject(m_doc.GetTables()->GetChild(0));
+    EXPECT_EQ(std::count(log.m_hints.begin(), log.m_hints.end(), CPlot3DDoc::hintTimeStep), 0);
+    EXPECT_EQ(Count(view.GetText().str(), "N/A"), 0);
+    m_doc.RemoveView(&log);
     view.Detach();
 }
