@@ -1,6 +1,7 @@
 // CButton: check state through the peer, and the native behaviour of owner-drawn buttons.
 #include "platform/window/CButton.h"
 
+#include "platform/paint/CBitmap.h"
 #include "platform/window/CPaintDC.h"
 
 IMPLEMENT_DYNAMIC(CButton, CWnd)
@@ -20,6 +21,34 @@ void CButton::SetCheck(int nCheck)
 {
     if (CWndPeer* peer = GetPeer())
         peer->SetCheck(nCheck);
+}
+
+BOOL CButton::SetBitmap(const CBitmap& picture, COLORREF transparent)
+{
+    CWndPeer* peer = GetPeer();
+    if (!peer)
+        return FALSE;
+    CWndPeer::TButtonImage image;
+    const int width = picture.GetWidth();
+    const int height = picture.GetHeight();
+    if (width > 0 && height > 0)
+    {
+        image.width = width;
+        image.height = height;
+        image.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+        const std::uint32_t clear = (static_cast<std::uint32_t>(GetRValue(transparent)) << 16) |
+                                    (static_cast<std::uint32_t>(GetGValue(transparent)) << 8) |
+                                    GetBValue(transparent);
+        for (int y = 0; y < height; ++y)
+        {
+            std::uint32_t* row = image.pixels.data() + static_cast<std::size_t>(y) * width;
+            picture.ReadRowRgb(y, row);
+            for (int x = 0; x < width; ++x)
+                row[x] = (row[x] & 0xFFFFFFu) == clear ? 0u : (row[x] | 0xFF000000u);
+        }
+    }
+    peer->SetButtonImage(std::move(image));
+    return TRUE;
 }
 
 LRESULT CButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)

@@ -10,6 +10,8 @@
 /// A check box or radio button drawn as a push button that stays pressed while checked.
 inline constexpr DWORD BS_PUSHLIKE = 0x1000;
 
+class CBitmap;
+
 class CButton : public CWnd
 {
     DECLARE_DYNAMIC(CButton)
@@ -22,6 +24,10 @@ public:
     void SetCheck(int nCheck);
     UINT GetButtonStyle() const { return GetStyle() & BS_TYPEMASK; }
     bool IsOwnerDrawn() const { return GetButtonStyle() == BS_OWNERDRAW; }
+    /// Shows the picture on a native button (a push-like check box too) in place of its
+    /// caption, which stays the window's text; pixels of `transparent` let the button's face
+    /// show through. An empty picture brings the caption back. FALSE without a window.
+    BOOL SetBitmap(const CBitmap& picture, COLORREF transparent);
 
     /// Paints an owner-drawn button; the request holds the context, client rectangle and
     /// ODS_ state (pressed, disabled, focused).

@@ -541,6 +541,21 @@ void CWnd::ScreenToClient(CRect* rect) const
     }
 }
 
+namespace
+{
+/// WM_MOVE when the window's place changed from `from`. The toolkit reports the moves the user
+/// makes; these are the program's own.
+void SendMoveIfMoved(CWnd& wnd, CPoint from)
+{
+    CWndPeer* peer = wnd.GetPeer();
+    if (!peer)
+        return;
+    const CPoint to = peer->GetRect().TopLeft();
+    if (to != from)
+        wnd.SendMessage(WM_MOVE, 0, MAKELPARAM(static_cast<UINT>(to.x), static_cast<UINT>(to.y)));
+}
+} // namespace
+
 void CWnd::MoveWindow(const CRect& rect, BOOL bRepaint)
 {
     (void)bRepaint;
@@ -548,11 +563,13 @@ void CWnd::MoveWindow(const CRect& rect, BOOL bRepaint)
     if (!peer)
         return;
     const CSize before = peer->GetClientSize();
+    const CPoint from = peer->GetRect().TopLeft();
     peer->SetRect(rect);
     // The window hears of a new size (the toolkit also reports sizes the user makes).
     const CSize after = peer->GetClientSize();
     if (after != before)
         SendMessage(WM_SIZE, 0, MAKELPARAM(static_cast<UINT>(after.cx), static_cast<UINT>(after.cy)));
+    SendMoveIfMoved(*this, from);
 }
 
 void CWnd::MoveWindow(int x, int y, int width, int height, BOOL bRepaint)
@@ -584,7 +601,11 @@ BOOL CWnd::SetWindowPos(const CWnd* pInsertAfter, int x, int y, int cx, int cy, 
     if (!(nFlags & SWP_NOSIZE))
         rect = CRect(rect.TopLeft(), CSize(cx, cy));
     if (!(nFlags & SWP_NOMOVE) || !(nFlags & SWP_NOSIZE))
+    {
+        const CPoint from = peer->GetRect().TopLeft();
         peer->SetRect(rect);
+        SendMoveIfMoved(*this, from);
+    }
     if (nFlags & SWP_SHOWWINDOW)
         ShowWindow(SW_SHOW);
     if (nFlags & SWP_HIDEWINDOW)
@@ -822,6 +843,12 @@ BOOL CWnd::GetScrollInfo(int nBar, SCROLLINFO* info, UINT nMask) const
         return FALSE;
     info->fMask = nMask;
     return peer->GetScrollInfo(nBar, *info) ? TRUE : FALSE;
+}
+
+BOOL CWnd::EnableScrollBar(int nSBFlags, UINT nArrowFlags)
+{
+    CWndPeer* peer = GetPeer();
+    return peer && peer->EnableScrollBar(nSBFlags, nArrowFlags) ? TRUE : FALSE;
 }
 
 CWnd* CWnd::GetCapture()

@@ -144,6 +144,10 @@ public:
     /// The window's own scroll bars (SB_HORZ, SB_VERT).
     BOOL SetScrollInfo(int nBar, const SCROLLINFO& info, BOOL bRedraw = TRUE);
     BOOL GetScrollInfo(int nBar, SCROLLINFO* info, UINT nMask = SIF_ALL) const;
+    /// Greys out the arrows of the bar (SB_HORZ, SB_VERT, SB_BOTH) that nArrowFlags names
+    /// (ESB_DISABLE_BOTH ...) or gives them back (ESB_ENABLE_BOTH), keeping its range and
+    /// position; FALSE when the arrows already were so or there is no window.
+    BOOL EnableScrollBar(int nSBFlags, UINT nArrowFlags = ESB_ENABLE_BOTH);
     /// The handle of the window holding the capture (one for the user-interface thread).
     static HWND& CaptureHolder();
 

@@ -193,6 +193,41 @@ void CWndPeer::SetScrollTrackPos(int bar, int pos)
         m_scrollBars[bar].info.nTrackPos = pos;
 }
 
+bool CWndPeer::EnableScrollBar(int bar, UINT arrows)
+{
+    if (bar != SB_HORZ && bar != SB_VERT && bar != SB_BOTH)
+        return false;
+    arrows &= ESB_DISABLE_BOTH;
+    bool changed = false;
+    for (const int each : {SB_HORZ, SB_VERT})
+    {
+        if (bar != SB_BOTH && bar != each)
+            continue;
+        UINT& disabled = m_scrollBars[each].disabledArrows;
+        if (disabled == arrows)
+            continue;
+        disabled = arrows;
+        changed = true;
+        OnScrollInfoChanged(each, true);
+    }
+    return changed;
+}
+
+UINT CWndPeer::GetScrollBarDisabledArrows(int bar) const
+{
+    if (bar != SB_HORZ && bar != SB_VERT)
+        return ESB_ENABLE_BOTH;
+    return m_scrollBars[bar].disabledArrows;
+}
+
+bool CWndPeer::IsScrollBarEnabled(int bar) const
+{
+    if (bar != SB_HORZ && bar != SB_VERT)
+        return false;
+    const TScrollBarState& state = m_scrollBars[bar];
+    return state.info.nMax > state.info.nMin && state.disabledArrows == ESB_ENABLE_BOTH;
+}
+
 CWndPeer* CWndPeer::FindChild(int id) const
 {
     for (CWndPeer* child : m_children)

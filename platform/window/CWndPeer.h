@@ -9,6 +9,7 @@
 #include "platform/paint/CFont.h"
 #include "platform/window/WindowMessages.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <unordered_set>
@@ -171,6 +172,15 @@ public:
     bool IsScrollBarShown(int bar) const;
     /// The user dragged the thumb to pos (SB_THUMBTRACK's track position).
     void SetScrollTrackPos(int bar, int pos);
+    /// Greys out the arrows of the bar (SB_HORZ, SB_VERT, SB_BOTH) that `arrows` names
+    /// (ESB_DISABLE_LTUP, ESB_DISABLE_RTDN, ESB_DISABLE_BOTH) and gives the others back
+    /// (ESB_ENABLE_BOTH: all), whatever the range; the range and position stay. False when no
+    /// bar changed.
+    bool EnableScrollBar(int bar, UINT arrows);
+    /// The arrows of the bar that EnableScrollBar greyed out (ESB_...).
+    UINT GetScrollBarDisabledArrows(int bar) const;
+    /// Whether the bar takes input: a range that is not empty and no arrow greyed out.
+    bool IsScrollBarEnabled(int bar) const;
 
     // ---- Children ------------------------------------------------------------------------
     /// Child windows in creation (template) order, including child dialogs.
@@ -247,6 +257,24 @@ public:
         (void)bar;
         (void)redraw;
     }
+
+    // ---- Button pictures -----------------------------------------------------------------
+    /// What a native button shows in place of its caption: rows from the top, each pixel
+    /// 0xAARRGGBB (alpha 0: the button's face shows through). No pixels: the caption.
+    struct TButtonImage
+    {
+        int width = 0;
+        int height = 0;
+        std::vector<std::uint32_t> pixels;
+    };
+    void SetButtonImage(TButtonImage image)
+    {
+        m_buttonImage = std::move(image);
+        OnButtonImageChanged();
+    }
+    const TButtonImage& GetButtonImage() const { return m_buttonImage; }
+    /// The picture changed: the back end shows it, or the caption when there is none.
+    virtual void OnButtonImageChanged() {}
 
     // ---- Painting and fonts ------------------------------------------------------------
     /// Points the device context at what this window is being painted on, with the client
@@ -547,8 +575,10 @@ private:
     {
         SCROLLINFO info;
         bool disableNoScroll = false;
+        UINT disabledArrows = ESB_ENABLE_BOTH;
     };
     TScrollBarState m_scrollBars[2];
+    TButtonImage m_buttonImage;
     CString m_toolTip;
     void ForgetSelection(CTreeNode* node);
 

@@ -9,6 +9,9 @@
 inline constexpr UINT WM_NULL = 0x0000;
 inline constexpr UINT WM_CREATE = 0x0001;
 inline constexpr UINT WM_DESTROY = 0x0002;
+// A window moved (lParam: its rectangle's new top-left corner, in its parent's client
+// coordinates, or on the screen for a top-level window).
+inline constexpr UINT WM_MOVE = 0x0003;
 inline constexpr UINT WM_SIZE = 0x0005;
 inline constexpr UINT WM_SETFOCUS = 0x0007;
 inline constexpr UINT WM_KILLFOCUS = 0x0008;
@@ -201,6 +204,7 @@ inline constexpr UINT SB_LINEDOWN = 1;
 inline constexpr UINT SB_LINERIGHT = 1;
 inline constexpr int SB_HORZ = 0;
 inline constexpr int SB_VERT = 1;
+inline constexpr int SB_BOTH = 3;
 inline constexpr UINT SB_PAGEUP = 2;
 inline constexpr UINT SB_PAGELEFT = 2;
 inline constexpr UINT SB_PAGEDOWN = 3;
@@ -222,6 +226,12 @@ inline constexpr UINT SIF_POS = 0x0004;
 inline constexpr UINT SIF_DISABLENOSCROLL = 0x0008;
 inline constexpr UINT SIF_TRACKPOS = 0x0010;
 inline constexpr UINT SIF_ALL = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_TRACKPOS;
+
+// EnableScrollBar: which of a bar's arrows are greyed out.
+inline constexpr UINT ESB_ENABLE_BOTH = 0x0000;
+inline constexpr UINT ESB_DISABLE_LTUP = 0x0001;
+inline constexpr UINT ESB_DISABLE_RTDN = 0x0002;
+inline constexpr UINT ESB_DISABLE_BOTH = 0x0003;
 
 struct SCROLLINFO
 {

@@ -2,8 +2,11 @@
 // clicks of every button.
 #include "platform/wx/CWxButtonPeer.h"
 
+#include <wx/anybutton.h>
+#include <wx/bitmap.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/image.h>
 #include <wx/radiobut.h>
 #include <wx/tglbtn.h>
 
@@ -42,6 +45,52 @@ void CWxButtonPeer::SetCheck(int check)
         radio->SetValue(check != BST_UNCHECKED);
     else if (auto* toggle = dynamic_cast<wxToggleButton*>(m_window))
         toggle->SetValue(check != BST_UNCHECKED);
+}
+
+CString CWxButtonPeer::GetText() const
+{
+    return ShowsPicture() ? m_caption : CWxPeer::GetText();
+}
+
+void CWxButtonPeer::SetText(const CString& text)
+{
+    if (ShowsPicture())
+        m_caption = text;
+    else
+        CWxPeer::SetText(text);
+}
+
+void CWxButtonPeer::OnButtonImageChanged()
+{
+    auto* button = dynamic_cast<wxAnyButton*>(m_window);
+    if (!button)
+        return;
+    const TButtonImage& picture = GetButtonImage();
+    const bool shown = button->GetBitmap().IsOk();
+    if (picture.pixels.empty())
+    {
+        if (shown)
+        {
+            button->SetBitmap(wxBitmapBundle());
+            CWxPeer::SetText(m_caption);
+        }
+        return;
+    }
+    wxImage image(picture.width, picture.height, false);
+    image.InitAlpha();
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+        {
+            const std::uint32_t p = picture.pixels[static_cast<std::size_t>(y) * picture.width + x];
+            image.SetRGB(x, y, (p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+            image.SetAlpha(x, y, static_cast<unsigned char>(p >> 24));
+        }
+    // The caption leaves the face to the picture and is kept as the window's text.
+    if (!shown)
+        m_caption = CWxPeer::GetText();
+    CWxPeer::SetText(CString());
+    button->SetBitmap(wxBitmap(image));
+    button->InvalidateBestSize();
 }
 
 void CWxButtonPeer::BindKindEvents()

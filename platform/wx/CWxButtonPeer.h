@@ -11,10 +11,17 @@ public:
 
     int GetCheck() const override;
     void SetCheck(int check) override;
+    /// A button showing a picture keeps its caption as its text, off the screen.
+    CString GetText() const override;
+    void SetText(const CString& text) override;
+    void OnButtonImageChanged() override;
 
 protected:
     void BindKindEvents() override;
 
 private:
     void BindCheckBoxEvents();
+    bool ShowsPicture() const { return !GetButtonImage().pixels.empty(); }
+
+    CString m_caption; // while a picture is shown in its place
 };

@@ -466,6 +466,16 @@ void CWxPeer::BindCommonEvents()
            else
                e.Skip();
        });
+    // A top-level window hears where the user moved it.
+    if (m_window->IsTopLevel())
+        On(wxEVT_MOVE,
+           [this](wxMoveEvent& e)
+           {
+               e.Skip();
+               const CPoint place = GetRect().TopLeft();
+               SendToWnd(WM_MOVE, 0,
+                         MAKELPARAM(static_cast<UINT>(place.x), static_cast<UINT>(place.y)));
+           });
     // Windows lay out what they hold when their size changes.
     On(wxEVT_SIZE,
        [this](wxSizeEvent& e)
@@ -578,7 +588,8 @@ void CWxPeer::OnScrollInfoChanged(int bar, bool redraw)
     const int page = static_cast<int>(info.nPage);
     scrollBar->SetScrollbar(info.nPos - info.nMin, std::max(1, page), range, std::max(1, page),
                             redraw);
-    scrollBar->Enable(info.nMax > info.nMin);
+    // A bar cannot grey out one arrow alone: it takes input until both are greyed out.
+    scrollBar->Enable(info.nMax > info.nMin && GetScrollBarDisabledArrows(bar) != ESB_DISABLE_BOTH);
     const bool wasShown = scrollBar->IsShown();
     scrollBar->Show(shown);
     LayoutScrollBars();

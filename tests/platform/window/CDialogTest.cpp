@@ -2,6 +2,7 @@
 // protocol of bad input, modal and modeless life cycles.
 #include "CSampleDlg.h"
 
+#include "platform/paint/CBitmap.h"
 #include "platform/window/CButton.h"
 #include "platform/window/CComboBox.h"
 #include "platform/window/CHeadlessHost.h"
@@ -11,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace
 {
@@ -286,5 +289,34 @@ TEST_F(CDialogTest, ControlObjectsBoundByDdxControlGetTheMessages)
     EXPECT_EQ(dlg.IsDlgButtonChecked(IDC_ENABLED), 0u);
     dlg.DestroyWindow();
     EXPECT_EQ(dlg.m_check.m_hWnd, nullptr);
+}
+
+TEST_F(CDialogTest, ANativeButtonShowsAPictureAndKeepsItsCaptionAsItsText)
+{
+    CSampleDlg dlg;
+    ASSERT_TRUE(dlg.Create(IDD_SAMPLE));
+    CButton check;
+    ASSERT_TRUE(check.SubclassDlgItem(IDC_ENABLED, &dlg));
+    // Two pixels a row: the key colour, then ink; a key colour one step off is ink.
+    CBitmap picture;
+    ASSERT_TRUE(picture.CreateCompatibleBitmap(nullptr, 2, 2));
+    const std::uint32_t rows[2][2] = {{0xFF00FF, 0x1E5AAA}, {0xFE00FF, 0xFF00FF}};
+    for (int y = 0; y < 2; ++y)
+        picture.WriteRowRgb(y, rows[y], nullptr);
+    ASSERT_TRUE(check.SetBitmap(picture, RGB(255, 0, 255)));
+    const CWndPeer::TButtonImage& shown = check.GetPeer()->GetButtonImage();
+    EXPECT_EQ(shown.width, 2);
+    EXPECT_EQ(shown.height, 2);
+    const std::vector<std::uint32_t> expected = {0x00000000u, 0xFF1E5AAAu, 0xFFFE00FFu,
+                                                 0x00000000u};
+    EXPECT_EQ(shown.pixels, expected);
+    EXPECT_EQ(check.GetWindowText(), "&Enabled");
+    check.SetCheck(BST_CHECKED);
+    EXPECT_EQ(dlg.IsDlgButtonChecked(IDC_ENABLED), 1u);
+    // An empty picture gives the caption its place back.
+    ASSERT_TRUE(check.SetBitmap(CBitmap(), RGB(255, 0, 255)));
+    EXPECT_TRUE(check.GetPeer()->GetButtonImage().pixels.empty());
+    EXPECT_EQ(check.GetWindowText(), "&Enabled");
+    dlg.DestroyWindow();
 }
 } // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -152,6 +153,96 @@ TEST_F(CWndTest, ScrollBarsKeepTheirPositionWithinTheRange)
     m_dlg.GetScrollInfo(SB_HORZ, &read);
     EXPECT_EQ(read.nPos, 0) << "no range yet: the position stays at its minimum";
     EXPECT_FALSE(m_dlg.SetScrollInfo(5, position));
+}
+
+TEST_F(CWndTest, EnableScrollBarGreysOutEachBarOnItsOwnAndKeepsItsPlace)
+{
+    SCROLLINFO info;
+    info.fMask = SIF_ALL;
+    info.nMin = -3000;
+    info.nMax = 3000;
+    info.nPage = 1000;
+    info.nPos = 500;
+    ASSERT_TRUE(m_dlg.SetScrollInfo(SB_HORZ, info));
+    ASSERT_TRUE(m_dlg.SetScrollInfo(SB_VERT, info));
+    CWndPeer* peer = m_dlg.GetPeer();
+    ASSERT_NE(peer, nullptr);
+    const auto enabled = [&] {
+        return std::make_pair(peer->IsScrollBarEnabled(SB_HORZ), peer->IsScrollBarEnabled(SB_VERT));
+    };
+    EXPECT_EQ(enabled(), std::make_pair(true, true));
+    struct TStep
+    {
+        const char* name;
+        int bar;
+        UINT arrows;
+        BOOL changed;
+        std::pair<bool, bool> after;
+    };
+    const TStep steps[] = {
+        {"vertical greyed", SB_VERT, ESB_DISABLE_BOTH, TRUE, {true, false}},
+        {"again: nothing changes", SB_VERT, ESB_DISABLE_BOTH, FALSE, {true, false}},
+        {"one arrow of the horizontal", SB_HORZ, ESB_DISABLE_LTUP, TRUE, {false, false}},
+        {"both back", SB_BOTH, ESB_ENABLE_BOTH, TRUE, {true, true}},
+        {"both greyed", SB_BOTH, ESB_DISABLE_BOTH, TRUE, {false, false}},
+        {"no such bar", 7, ESB_ENABLE_BOTH, FALSE, {false, false}},
+    };
+    for (const TStep& step : steps)
+    {
+        SCOPED_TRACE(step.name);
+        EXPECT_EQ(m_dlg.EnableScrollBar(step.bar, step.arrows), step.changed);
+        EXPECT_EQ(enabled(), step.after);
+        // Greyed or not, the bar stays shown with its range and position.
+        SCROLLINFO read;
+        ASSERT_TRUE(m_dlg.GetScrollInfo(SB_VERT, &read));
+        EXPECT_EQ(read.nPos, 500);
+        EXPECT_EQ(read.nMax, 3000);
+        EXPECT_TRUE(peer->IsScrollBarShown(SB_VERT));
+    }
+    // A new range leaves a greyed bar greyed; only EnableScrollBar gives it back.
+    info.nPos = 0;
+    ASSERT_TRUE(m_dlg.SetScrollInfo(SB_HORZ, info));
+    EXPECT_FALSE(peer->IsScrollBarEnabled(SB_HORZ));
+    EXPECT_TRUE(m_dlg.EnableScrollBar(SB_HORZ));
+    EXPECT_TRUE(peer->IsScrollBarEnabled(SB_HORZ));
+    // An empty range takes no input, whatever its arrows.
+    info.nMin = info.nMax = 0;
+    info.fMask = SIF_ALL | SIF_DISABLENOSCROLL;
+    ASSERT_TRUE(m_dlg.SetScrollInfo(SB_HORZ, info));
+    EXPECT_FALSE(peer->IsScrollBarEnabled(SB_HORZ));
+}
+
+namespace
+{
+/// Keeps where WM_MOVE said the window went.
+class CMoveWatch : public CWnd
+{
+public:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_MOVE)
+            moves.emplace_back(static_cast<short>(LOWORD(lParam)),
+                               static_cast<short>(HIWORD(lParam)));
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+    std::vector<CPoint> moves;
+};
+} // namespace
+
+TEST_F(CWndTest, AWindowHearsOfTheMovesTheProgramMakesButNotOfSizesAlone)
+{
+    CMoveWatch watch;
+    ASSERT_TRUE(watch.Create(nullptr, nullptr, WS_CHILD, CRect(10, 20, 60, 70), &m_dlg, 2003));
+    watch.moves.clear();
+    watch.SetWindowPos(nullptr, 0, 0, 80, 90, SWP_NOMOVE | SWP_NOZORDER);
+    watch.MoveWindow(CRect(10, 20, 40, 40));
+    EXPECT_TRUE(watch.moves.empty()) << "a new size at the same place is no move";
+    watch.SetWindowPos(nullptr, -5, 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    watch.MoveWindow(CRect(100, 200, 150, 260));
+    watch.SetWindowPos(nullptr, 100, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    const std::vector<CPoint> expected = {CPoint(-5, 30), CPoint(100, 200)};
+    EXPECT_EQ(watch.moves, expected);
+    watch.DestroyWindow();
 }
 
 namespace
