@@ -82,18 +82,24 @@ void TDragPan::UpdateScrollBars()
     GetScrollBars(bars);
     for (int b = 0; b < 2; ++b)
     {
+        const int which = b == 0 ? SB_HORZ : SB_VERT;
         SCROLLINFO info;
         info.fMask = SIF_ALL | SIF_DISABLENOSCROLL;
-        if (bars[b].enabled)
+        info.nMin = kScrollMin;
+        info.nMax = kScrollMax;
+        info.nPage = static_cast<UINT>(bars[b].page);
+        if (!bars[b].enabled)
         {
-            info.nMin = kScrollMin;
-            info.nMax = kScrollMax;
-            info.nPage = static_cast<UINT>(bars[b].page);
-            info.nPos = bars[b].position;
+            // Greyed out on its own, whatever the other bar does: the thumb stays where it
+            // last was (the range and page only make sure the bar is there).
+            info.fMask = SIF_RANGE | SIF_PAGE | SIF_DISABLENOSCROLL;
+            m_view->SetScrollInfo(which, info, TRUE);
+            (void)m_view->EnableScrollBar(which, ESB_DISABLE_BOTH);
+            continue;
         }
-        // A bar greyed out on its own: the window layer shows a bar of an empty range, kept
-        // by SIF_DISABLENOSCROLL, disabled, whatever the other bar does.
-        m_view->SetScrollInfo(b == 0 ? SB_HORZ : SB_VERT, info, TRUE);
+        info.nPos = bars[b].position;
+        (void)m_view->EnableScrollBar(which, ESB_ENABLE_BOTH);
+        m_view->SetScrollInfo(which, info, TRUE);
     }
 }
 

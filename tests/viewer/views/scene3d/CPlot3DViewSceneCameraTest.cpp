@@ -475,28 +475,38 @@ TEST_F(CSceneCameraTest, PanToolGreysOutTheViewsBarsOnTheirOwn)
 {
     ASSERT_NO_FATAL_FAILURE(Open(BlockModel()));
     TDragPan& pan = m_view->GetPanTool();
-    m_view->SetZoom(1);
-    pan.SetPan(0, 40); // inside horizontally, far outside vertically
-    pan.UpdateScrollBars();
-    // A bar takes input while its range is not empty; a greyed one stays shown.
-    const auto range = [&](int bar)
+    CWndPeer* peer = m_view->GetPeer();
+    ASSERT_NE(peer, nullptr);
+    const auto read = [&](int bar)
     {
         SCROLLINFO info;
         info.fMask = SIF_ALL;
         EXPECT_TRUE(m_view->GetScrollInfo(bar, &info));
-        EXPECT_TRUE(m_view->GetPeer()->IsScrollBarShown(bar));
-        return std::make_pair(info.nMin, info.nMax);
+        // Greyed out or not, a bar stays shown.
+        EXPECT_TRUE(peer->IsScrollBarShown(bar));
+        return info;
     };
-    ASSERT_NE(m_view->GetPeer(), nullptr);
-    EXPECT_EQ(range(SB_HORZ), std::make_pair(-3000, 3000));
-    SCROLLINFO info;
-    info.fMask = SIF_ALL;
-    ASSERT_TRUE(m_view->GetScrollInfo(SB_HORZ, &info));
-    EXPECT_EQ(info.nPage, 2000u);
-    EXPECT_EQ(range(SB_VERT), std::make_pair(0, 0));
+    m_view->SetZoom(1);
     pan.SetPan(0, 0);
     pan.UpdateScrollBars();
-    EXPECT_EQ(range(SB_VERT), std::make_pair(-3000, 3000));
+    const SCROLLINFO inside = read(SB_VERT);
+    EXPECT_TRUE(peer->IsScrollBarEnabled(SB_VERT));
+    pan.SetPan(0, 40); // inside horizontally, far outside vertically
+    pan.UpdateScrollBars();
+    const SCROLLINFO horizontal = read(SB_HORZ);
+    EXPECT_EQ(std::make_pair(horizontal.nMin, horizontal.nMax), std::make_pair(-3000, 3000));
+    EXPECT_EQ(horizontal.nPage, 2000u);
+    EXPECT_TRUE(peer->IsScrollBarEnabled(SB_HORZ));
+    // The vertical bar is greyed out where it was: its range and thumb stay.
+    const SCROLLINFO greyed = read(SB_VERT);
+    EXPECT_FALSE(peer->IsScrollBarEnabled(SB_VERT));
+    EXPECT_EQ(peer->GetScrollBarDisabledArrows(SB_VERT), ESB_DISABLE_BOTH);
+    EXPECT_EQ(std::make_pair(greyed.nMin, greyed.nMax), std::make_pair(-3000, 3000));
+    EXPECT_EQ(greyed.nPos, inside.nPos);
+    pan.SetPan(0, 0.5);
+    pan.UpdateScrollBars();
+    EXPECT_TRUE(peer->IsScrollBarEnabled(SB_VERT));
+    EXPECT_NE(read(SB_VERT).nPos, inside.nPos);
 }
 
 TEST_F(CSceneCameraTest, ScrollCodesMoveThePanByTheirStepAndKeepThePageInRange)
