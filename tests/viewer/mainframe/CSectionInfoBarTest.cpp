@@ -28,11 +28,13 @@
 #include "platform/CStringTable.h"
 #include "platform/TRegistry.h"
 #include "platform/window/CHeadlessHost.h"
+#include "platform/window/CWndPeer.h"
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -502,6 +504,28 @@ TEST_F(CSectionInfoBarTest, GoShowsStartOrStopAndTheFilmButtonItsPicture)
     EXPECT_GT(CountPainted(*m_bar, SectionBar::kGo, kGreen), 10);
     for (const int id : {SectionBar::kGo, SectionBar::kAvi})
         EXPECT_EQ(CountPainted(*m_bar, id, RGB(255, 0, 255)), 0) << id;
+}
+
+TEST_F(CSectionInfoBarTest, RepeatIsTheToolkitsPushBoxShowingItsPicture)
+{
+    CWnd* repeat = m_bar->GetDlgItem(SectionBar::kRepeat);
+    ASSERT_NE(repeat, nullptr);
+    const CWndPeer::TButtonImage& picture = repeat->GetPeer()->GetButtonImage();
+    ASSERT_EQ(picture.width, 16);
+    ASSERT_EQ(picture.height, 16);
+    const auto count = [&](std::uint32_t pixel)
+    { return std::count(picture.pixels.begin(), picture.pixels.end(), pixel); };
+    // The blue loop of arrows on a face that shows through where the picture is magenta.
+    EXPECT_GT(count(0xFF1E5AAAu), 40);
+    EXPECT_GT(count(0u), 100);
+    EXPECT_EQ(count(0xFFFF00FFu), 0);
+    EXPECT_EQ(repeat->GetWindowText(), "R");
+    // Still a check box that a click turns off and on.
+    EXPECT_EQ(m_bar->IsDlgButtonChecked(SectionBar::kRepeat), 1u);
+    ASSERT_TRUE(CHeadlessHost::Click(*m_bar, SectionBar::kRepeat));
+    EXPECT_EQ(m_bar->IsDlgButtonChecked(SectionBar::kRepeat), 0u);
+    ASSERT_TRUE(CHeadlessHost::Click(*m_bar, SectionBar::kRepeat));
+    EXPECT_EQ(m_bar->IsDlgButtonChecked(SectionBar::kRepeat), 1u);
 }
 
 } // namespace

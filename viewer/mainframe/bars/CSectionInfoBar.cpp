@@ -19,8 +19,10 @@
 #include "ui/ResourceBitmaps.h"
 
 #include "foundation/CUnitsTable.h"
+#include "foundation/DibFiles.h"
 
 #include "platform/NumberText.h"
+#include "platform/paint/CBitmap.h"
 #include "platform/window/CWndPeer.h"
 
 #include <algorithm>
@@ -157,6 +159,11 @@ BOOL CSectionInfoBar::OnInitDialog()
         m_speedSlider.SetPos(m_speed);
     }
     CheckDlgButton(kRepeat, m_repeat ? 1 : 0);
+    // R stays the toolkit's push-like check box, with its picture in place of the letter.
+    CBitmap repeatPicture;
+    if (LoadPictureResource(kRepeatPicture, repeatPicture) &&
+        m_repeatButton.SubclassDlgItem(kRepeat, this))
+        (void)m_repeatButton.SetBitmap(repeatPicture, RGB(255, 0, 255));
     // GO and the film button show pictures, magenta showing through.
     for (const UINT picture : {kGoPicture, kStopPicture, kAviPicture})
         (void)AddPngResourceBitmap("quenvale", picture);

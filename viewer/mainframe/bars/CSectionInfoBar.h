@@ -13,6 +13,7 @@
 #include "ui/FooButton.h"
 
 #include "platform/CString.h"
+#include "platform/window/CButton.h"
 #include "platform/window/CComboBox.h"
 #include "platform/window/CDialog.h"
 #include "platform/window/CSliderCtrl.h"
@@ -64,6 +65,8 @@ public:
     static constexpr UINT kGoPicture = 370;
     static constexpr UINT kStopPicture = 371;
     static constexpr UINT kAviPicture = 383;
+    /// The picture of the repeat box, shown on the toolkit's own push-like check box.
+    static constexpr const char* kRepeatPicture = "quenvale/png/373.png";
     /// The command by which the active view films the recorded sweep.
     static constexpr UINT kAviSectionCommand = 33171;
     static constexpr int kLengthQuantity = 9;
@@ -196,6 +199,7 @@ private:
     CToolTipCtrl m_tips;
     FooButton m_goButton;
     FooButton m_aviButton;
+    CButton m_repeatButton;
     CUnitLabel m_positionLabel;
     bool m_labelBound = false;
     bool m_modeless = false;
