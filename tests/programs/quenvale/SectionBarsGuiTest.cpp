@@ -36,6 +36,7 @@
 
 #include <wx/uiaction.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <future>
@@ -200,6 +201,42 @@ TEST_F(CSectionBarsGuiTest, TheProbeBarFollowsThePointerAndTheSliderMovesTheSect
             return rect.left == 500;
         },
         5);
+
+    // A move the toolkit reports, as it reports the user's, is kept at once; the bar goes
+    // back to where the rest of the test expects it.
+    CWndPlacement* kept = m_viewer->GetSettings().frameLayout->GetProbeWindowPlacement();
+    ASSERT_TRUE(kept);
+    if (wxWindow* window = ToolkitWindow(*probeBar))
+        window->Move(520, 610);
+    EXPECT_TRUE(WaitFor(
+        [&]
+        {
+            wxYield();
+            return kept->m_left == 520 && kept->m_top == 610;
+        },
+        5))
+        << kept->m_left << "," << kept->m_top;
+    probeBar->SetWindowPos(nullptr, 500, 600, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    EXPECT_EQ(CPoint(kept->m_left, kept->m_top), CPoint(500, 600));
+
+    // R shows its picture, the blue loop of arrows, on the toolkit's own push button.
+    CWnd* repeat = sectionBar->GetDlgItem(CSectionInfoBar::kRepeat);
+    wxWindow* repeatWindow = repeat ? ToolkitWindow(*repeat) : nullptr;
+    ASSERT_TRUE(repeatWindow);
+    std::size_t loopPixels = 0;
+    EXPECT_TRUE(WaitFor(
+        [&]
+        {
+            wxYield();
+            const std::vector<std::uint32_t> face =
+                GrabScreen(wxRect(repeatWindow->GetScreenPosition(), repeatWindow->GetSize()));
+            loopPixels = static_cast<std::size_t>(
+                std::count(face.begin(), face.end(), std::uint32_t{0x1E5AAA}));
+            return loopPixels > 40;
+        },
+        5))
+        << loopPixels << " pixels of the loop";
+    EXPECT_EQ(repeat->GetWindowText(), "R");
 
     // The pointer over the section: the probe bar shows the point and the value there.
     const CRect image = view->GetView().GetImageRect();

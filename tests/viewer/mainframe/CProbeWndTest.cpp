@@ -338,6 +338,37 @@ TEST_F(CProbeWndTest, AddAsksTheSectionViewAndTheUnitLabelsFollowTheUnits)
     EXPECT_EQ(m_placement.m_top, 50);
 }
 
+TEST_F(CProbeWndTest, EveryMoveIsKeptAndANewBarGoesBackThere)
+{
+    // Moves while shown are kept at once, not only when the bar is hidden.
+    m_bar->SetWindowPos(nullptr, 40, 50, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    EXPECT_EQ(CPoint(m_placement.m_left, m_placement.m_top), CPoint(40, 50));
+    CRect rect;
+    m_bar->GetWindowRect(&rect);
+    m_bar->MoveWindow(CRect(CPoint(300, 20), rect.Size()));
+    EXPECT_EQ(
+        CRect(m_placement.m_left, m_placement.m_top, m_placement.m_right, m_placement.m_bottom),
+        CRect(CPoint(300, 20), rect.Size()));
+    EXPECT_EQ(m_placement.m_state, 0);
+    // A hidden bar moved by the program keeps that place too.
+    m_bar->ShowWindow(SW_HIDE);
+    m_bar->SetWindowPos(nullptr, 310, 25, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    EXPECT_EQ(CPoint(m_placement.m_left, m_placement.m_top), CPoint(310, 25));
+
+    // A bar made again goes back to the kept place without storing it anew: a placement
+    // whose size differs from the bar's stays as it was.
+    m_placement.SetNormal(120, 130, 121, 131);
+    auto* again = new ProbeBar(m_doc, m_units, &m_placement);
+    ASSERT_TRUE(again->CreateBar(nullptr));
+    CRect placed;
+    again->GetWindowRect(&placed);
+    EXPECT_EQ(placed.TopLeft(), CPoint(120, 130));
+    EXPECT_EQ(
+        CRect(m_placement.m_left, m_placement.m_top, m_placement.m_right, m_placement.m_bottom),
+        CRect(120, 130, 121, 131));
+    again->DestroyWindow(); // deletes the bar
+}
+
 TEST_F(CProbeWndTest, TheButtonsShowTheirPicturesWithMagentaShowingThrough)
 {
     struct TCase

@@ -523,9 +523,10 @@ LRESULT CProbeWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         ShowWindow(SW_HIDE);
         return 0;
     }
-    // The window layer reports no moves: the bar's place is kept when it is hidden.
+    // Every move the user or the program makes is kept (not the one that puts the bar back),
+    // and the place it had when it was hidden.
     const LRESULT result = CDialog::WindowProc(message, wParam, lParam);
-    if (message == WM_SHOWWINDOW && !wParam)
+    if (message == WM_MOVE || (message == WM_SHOWWINDOW && !wParam))
         StorePlacement();
     return result;
 }
