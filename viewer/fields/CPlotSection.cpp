@@ -499,11 +499,15 @@ void CPlotSection::BuildDiagonalWeights(CSectionPiece& piece)
     const int u = m_axes[0];
     const int v = m_axes[1];
     const int n = m_axes[2];
-    TArray2D<double>& cells = piece.m_diagonal;
-    cells.EnsureDimensions(grid.GetCellCount(v), grid.GetCellCount(u));
-    cells.Fill(-DBL_MAX);
+    // The solids this plane cuts through on the piece's grid, each with its kernel's weight.
+    struct TCut
+    {
+        const int* box;
+        double weight;
+        bool selector;
+    };
+    std::vector<TCut> cuts;
     const int count = m_source ? m_source->GetPlotComponentCount() : 0;
-    bool touched = false;
     for (int i = 0; i < count; ++i)
     {
         const CPlotComponent* component = m_source->GetPlotComponent(i);
@@ -536,12 +540,20 @@ void CPlotSection::BuildDiagonalWeights(CSectionPiece& piece)
         }
         else
             weight = f;
-        const int* box = component->GetIndexBox();
-        AddDiagonalKernel(cells, weight, box[2 * u], box[2 * v], bits[u] != bits[v]);
-        touched = true;
+        cuts.push_back({component->GetIndexBox(), weight, bits[u] != bits[v]});
     }
-    if (!touched)
+    TArray2D<double>& cells = piece.m_diagonal;
+    if (cuts.empty())
+    {
+        // No cell has a centre of its own: the images draw every cell bilinearly without
+        // reading a raster of markers as large as the piece.
+        cells.Release();
         return;
+    }
+    cells.EnsureDimensions(grid.GetCellCount(v), grid.GetCellCount(u));
+    cells.Fill(-DBL_MAX);
+    for (const TCut& cut : cuts)
+        AddDiagonalKernel(cells, cut.weight, cut.box[2 * u], cut.box[2 * v], cut.selector);
     const TArray2D<double>& s = piece.m_scalar;
     for (int r = 0; r < cells.GetRowCount(); ++r)
         for (int c = 0; c < cells.GetColumnCount(); ++c)

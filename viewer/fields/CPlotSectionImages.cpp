@@ -88,15 +88,20 @@ void CPlotSection::RenderPieceImage(const CSectionPiece& piece, const double win
     const double va = std::clamp(window[2], vLines[0], vLines[nv - 1]);
     const double vb = std::clamp(window[3], vLines[0], vLines[nv - 1]);
 
+    // Without children and invalid nodes every cell is drawn: no mask is made (it would be
+    // as large as the piece, on every redraw).
     TArray2D<std::uint8_t> mask;
-    BuildCellMask(piece, mask, 0, 0, 0, 0);
-    if (const TArray2D<std::uint8_t>* valid = piece.m_validity.get())
-        if (valid->HasDimensions(nv, nu))
-            for (int r = 0; r + 1 < nv; ++r)
-                for (int c = 0; c + 1 < nu; ++c)
-                    if (!valid->At(c, r) && !valid->At(c + 1, r) && !valid->At(c, r + 1) &&
-                        !valid->At(c + 1, r + 1))
-                        mask.At(c, r) = 0;
+    const TArray2D<std::uint8_t>* valid = piece.m_validity.get();
+    if (valid && !valid->HasDimensions(nv, nu))
+        valid = nullptr;
+    if (!piece.m_children.empty() || valid)
+        BuildCellMask(piece, mask, 0, 0, 0, 0);
+    if (valid)
+        for (int r = 0; r + 1 < nv; ++r)
+            for (int c = 0; c + 1 < nu; ++c)
+                if (!valid->At(c, r) && !valid->At(c + 1, r) && !valid->At(c, r + 1) &&
+                    !valid->At(c + 1, r + 1))
+                    mask.At(c, r) = 0;
 
     TPixelRunArray xRuns;
     TPixelRunArray yRuns;

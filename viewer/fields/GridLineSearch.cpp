@@ -79,8 +79,10 @@ std::int64_t ToFixed(double value)
 }
 
 /// Writes `count` bytes of a linear part starting at `value`, growing by `increment` per pixel.
-std::uint8_t* WriteLinear(std::uint8_t* out, int count, double value, double increment,
-                          double rangeMin, double scale)
+/// Inlined: a run is often one or two pixels long.
+[[gnu::always_inline]] inline std::uint8_t* WriteLinear(std::uint8_t* out, int count, double value,
+                                                        double increment, double rangeMin,
+                                                        double scale)
 {
     std::int64_t accumulator = ToFixed((value - rangeMin) * scale);
     const std::int64_t step = ToFixed(increment * scale);
@@ -90,6 +92,15 @@ std::uint8_t* WriteLinear(std::uint8_t* out, int count, double value, double inc
         *out++ = accumulator < 0 ? 0 : static_cast<std::uint8_t>(high > 255 ? 255 : high);
     }
     return out;
+}
+
+/// The palette index of a position on the range scaled to 0 .. 255, as WriteLinear makes it:
+/// below the range (and NaN) 0, above it 255.
+std::uint8_t PaletteByte(double scaled)
+{
+    if (!(scaled >= 0.0))
+        return 0;
+    return scaled < 255.0 ? static_cast<std::uint8_t>(scaled) : 255;
 }
 
 /// Number of the run's pixels (offsets ox, ox + step, ...) at or below `limit`.
@@ -315,10 +326,57 @@ void RenderCellsToIndices(const TArray1D& xLines, const TArray1D& yLines,
         return;
     BuildPixelRuns(x0, x1, xLines, image.m_width, xRuns);
     BuildPixelRuns(y0, y1, yLines, image.m_height, yRuns);
+    const int runCount = xRuns.GetCount();
+    if (runCount < 1)
+        return;
     const double dx = PixelStep(x0, x1, image.m_width);
     const double dy = PixelStep(y0, y1, image.m_height);
     const double scale = 255.0 * 0x1p32 / (rangeMax - rangeMin);
-    std::vector<double> row;
+    // Only the cells the window shows are interpolated along a row, and each run's weights
+    // are the same on every row: where a pixel spans about a cell most runs are one or two
+    // pixels long.
+    const int firstCell = xRuns[0].m_cell;
+    const int lastCell = xRuns[runCount - 1].m_cell;
+    struct TRunWeights
+    {
+        double w0;   // of the cell's left value at the run's first pixel
+        double w1;   // of its right value
+        double step; // of the difference, per pixel
+    };
+    const bool masked = !cellMask.IsEmpty();
+    const bool centred = !centres.IsEmpty();
+    std::vector<TRunWeights> weights(centred ? static_cast<std::size_t>(runCount) : 0);
+    for (int x = 0; x < static_cast<int>(weights.size()); ++x)
+    {
+        const int c = xRuns[x].m_cell;
+        const double ox = xRuns[x].m_offset;
+        const double width = xLines[c + 1] - xLines[c];
+        weights[static_cast<std::size_t>(x)] = {(width - ox) / width, ox / width, dx / width};
+    }
+    // Without cells drawn as triangles, each pixel's cell and weights, the same on every row.
+    struct TPixelWeights
+    {
+        int cell; // from the first cell shown
+        double w0;
+        double w1;
+    };
+    std::vector<TPixelWeights> pixels;
+    const double indexScale = 255.0 / (rangeMax - rangeMin);
+    if (!centred)
+    {
+        pixels.reserve(static_cast<std::size_t>(image.m_width));
+        for (int x = 0; x < runCount; ++x)
+        {
+            const int c = xRuns[x].m_cell;
+            const double width = xLines[c + 1] - xLines[c];
+            for (int e = 0; e < xRuns[x].m_count; ++e)
+            {
+                const double offset = xRuns[x].m_offset + e * dx;
+                pixels.push_back({c - firstCell, (width - offset) / width, offset / width});
+            }
+        }
+    }
+    std::vector<double> row(static_cast<std::size_t>(lastCell - firstCell + 2));
     std::uint8_t* out = image.m_bytes;
     for (int y = 0; y < yRuns.GetCount(); ++y)
     {
@@ -328,29 +386,50 @@ void RenderCellsToIndices(const TArray1D& xLines, const TArray1D& yLines,
         double oy = yRun.m_offset;
         for (int j = 0; j < yRun.m_count; ++j, oy += dy)
         {
-            InterpolateRow([&](int k, int rr) { return nodes.At(k, rr); }, yLines, r, oy,
-                           xLines.GetCount(), row);
-            for (int x = 0; x < xRuns.GetCount(); ++x)
+            const double below = (height - oy) / height;
+            const double above = oy / height;
+            for (std::size_t k = 0; k < row.size(); ++k)
+            {
+                const int column = firstCell + static_cast<int>(k);
+                row[k] = below * nodes.At(column, r) + above * nodes.At(column, r + 1);
+            }
+            if (!centred)
+            {
+                // Every cell bilinear: each pixel from its cell's two row values.
+                for (int p = 0; p < image.m_width; ++p)
+                {
+                    const TPixelWeights& w = pixels[static_cast<std::size_t>(p)];
+                    if (masked && cellMask.At(firstCell + w.cell, r) == 0)
+                        continue;
+                    const double value = w.w0 * row[static_cast<std::size_t>(w.cell)] +
+                                         w.w1 * row[static_cast<std::size_t>(w.cell) + 1];
+                    out[p] = PaletteByte((value - rangeMin) * indexScale);
+                }
+                out += image.m_width + image.m_rowGap;
+                continue;
+            }
+            for (int x = 0; x < runCount; ++x)
             {
                 const TPixelRun& xRun = xRuns[x];
                 const int c = xRun.m_cell;
                 const int count = xRun.m_count;
-                const double ox = xRun.m_offset;
-                if (!cellMask.IsEmpty() && cellMask.At(c, r) == 0)
+                if (masked && cellMask.At(c, r) == 0)
                 {
                     out += count;
                     continue;
                 }
-                const double width = xLines[c + 1] - xLines[c];
-                const double t0 = row[static_cast<std::size_t>(c)];
-                const double t1 = row[static_cast<std::size_t>(c) + 1];
-                const double centre = centres.IsEmpty() ? -DBL_MAX : centres.At(c, r);
+                const double t0 = row[static_cast<std::size_t>(c - firstCell)];
+                const double t1 = row[static_cast<std::size_t>(c - firstCell) + 1];
+                const double centre = centred ? centres.At(c, r) : -DBL_MAX;
                 if (centre == -DBL_MAX)
                 {
-                    const double start = ((width - ox) * t0 + ox * t1) / width;
-                    out = WriteLinear(out, count, start, (t1 - t0) * dx / width, rangeMin, scale);
+                    const TRunWeights& w = weights[static_cast<std::size_t>(x)];
+                    out = WriteLinear(out, count, w.w0 * t0 + w.w1 * t1, (t1 - t0) * w.step,
+                                      rangeMin, scale);
                     continue;
                 }
+                const double ox = xRun.m_offset;
+                const double width = xLines[c + 1] - xLines[c];
                 // Four triangles meeting at the centre: left (x = 0 edge), right (x = width
                 // edge), lower (y = 0 edge) and upper (y = height edge).
                 const double s00 = nodes.At(c, r);

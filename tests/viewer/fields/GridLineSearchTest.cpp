@@ -5,6 +5,7 @@
 
 #include <cfloat>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 namespace
@@ -307,4 +308,77 @@ TEST(GridLineSearchTest, ACentreAtTheCornerAverageDrawsLikeTheBilinearCell)
                          {b.data(), 9, 9, 0}, xRuns, yRuns);
     EXPECT_NEAR(b[4 * 9 + 4], 250, 1);
     EXPECT_NEAR(a[4 * 9 + 4], 80, 1);
+}
+
+TEST(GridLineSearchTest, WithoutCentresEachPixelMatchesTheRunsOfTheCellsWithMarkers)
+{
+    // Cells drawn bilinearly either way: without a centre raster the image is made pixel by
+    // pixel, with one of markers run by run; both must give the same bytes, and a masked
+    // cell and the row gap keep theirs.
+    const TArray1D x(std::vector<double>{0.0, 0.3, 1.0, 1.1, 2.5, 4.0});
+    const TArray1D y(std::vector<double>{0.0, 0.5, 2.0, 3.0});
+    TArray2D<double> nodes;
+    nodes.Resize(4, 6);
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 6; ++c)
+            nodes.At(c, r) = 3.0 * c * c - 7.0 * r + 1.5 * c * r; // not linear in a cell
+    TArray2D<double> markers;
+    markers.Resize(3, 5);
+    markers.Fill(-DBL_MAX);
+    TArray2D<double> none;
+    struct TCase
+    {
+        const char* name;
+        double window[4];
+        int width, height, gap;
+        int maskedColumn; // -1: no mask
+    };
+    const TCase cases[] = {
+        {"whole", {0.0, 4.0, 0.0, 3.0}, 23, 17, 0, -1},
+        {"zoomed in, pixels smaller than cells", {0.2, 2.7, 0.4, 2.5}, 41, 29, 3, -1},
+        {"wider than the lines", {-0.5, 4.5, 0.0, 3.0}, 9, 5, 1, -1},
+        {"one pixel", {1.0, 1.0, 1.0, 1.0}, 1, 1, 2, -1},
+        {"a masked column of cells", {0.0, 4.0, 0.0, 3.0}, 31, 13, 2, 2},
+        {"a masked column seen from a window inside", {1.05, 4.0, 0.0, 3.0}, 29, 11, 0, 3},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TArray2D<std::uint8_t> mask;
+        if (c.maskedColumn >= 0)
+        {
+            mask.Resize(3, 5);
+            mask.Fill(1);
+            for (int r = 0; r < 3; ++r)
+                mask.At(c.maskedColumn, r) = 0;
+        }
+        const std::size_t size = static_cast<std::size_t>((c.width + c.gap) * c.height);
+        std::vector<std::uint8_t> runs(size, 77);
+        std::vector<std::uint8_t> pixels(size, 77);
+        TPixelRunArray xRuns;
+        TPixelRunArray yRuns;
+        RenderCellsToIndices(x, y, nodes, markers, mask, c.window[0], c.window[1], c.window[2],
+                             c.window[3], -20.0, 50.0, {runs.data(), c.width, c.height, c.gap},
+                             xRuns, yRuns);
+        RenderCellsToIndices(x, y, nodes, none, mask, c.window[0], c.window[1], c.window[2],
+                             c.window[3], -20.0, 50.0, {pixels.data(), c.width, c.height, c.gap},
+                             xRuns, yRuns);
+        // Drawn again over other bytes: the bytes left alone are those that differ.
+        std::vector<std::uint8_t> again(size, 200);
+        RenderCellsToIndices(x, y, nodes, none, mask, c.window[0], c.window[1], c.window[2],
+                             c.window[3], -20.0, 50.0, {again.data(), c.width, c.height, c.gap},
+                             xRuns, yRuns);
+        int keptInRows = 0;
+        for (std::size_t i = 0; i < size; ++i)
+        {
+            // Sums taken in another order may round across an index boundary.
+            ASSERT_LE(std::abs(runs[i] - pixels[i]), 1) << "byte " << i;
+            const bool kept = pixels[i] != again[i];
+            if (static_cast<int>(i) % (c.width + c.gap) >= c.width)
+                ASSERT_TRUE(kept) << "gap byte " << i;
+            else
+                keptInRows += kept;
+        }
+        EXPECT_EQ(keptInRows > 0, c.maskedColumn >= 0);
+    }
 }
