@@ -67,12 +67,14 @@ void CWxButtonPeer::OnButtonImageChanged()
         return;
     const TButtonImage& picture = GetButtonImage();
     const bool shown = button->GetBitmap().IsOk();
+    // The toolkit makes the button's image only while it has a label, and takes it away
+    // only then: the caption goes after the picture comes and is back before it goes.
     if (picture.pixels.empty())
     {
         if (shown)
         {
-            button->SetBitmap(wxBitmapBundle());
             CWxPeer::SetText(m_caption);
+            button->SetBitmap(wxBitmapBundle());
         }
         return;
     }
@@ -87,9 +89,13 @@ void CWxButtonPeer::OnButtonImageChanged()
         }
     // The caption leaves the face to the picture and is kept as the window's text.
     if (!shown)
+    {
         m_caption = CWxPeer::GetText();
-    CWxPeer::SetText(CString());
+        if (m_caption.IsEmpty())
+            CWxPeer::SetText(CString(" "));
+    }
     button->SetBitmap(wxBitmap(image));
+    CWxPeer::SetText(CString());
     button->InvalidateBestSize();
 }
 

@@ -219,7 +219,14 @@ TEST_F(CSectionBarsGuiTest, TheProbeBarFollowsThePointerAndTheSliderMovesTheSect
     probeBar->SetWindowPos(nullptr, 500, 600, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     EXPECT_EQ(CPoint(kept->m_left, kept->m_top), CPoint(500, 600));
 
-    // R shows its picture, the blue loop of arrows, on the toolkit's own push button.
+    // R shows its picture, the blue loop of arrows, on the toolkit's own push button (the bar
+    // is brought inside the screen for the look and put back).
+    CRect sectionBarRect;
+    sectionBar->GetWindowRect(&sectionBarRect);
+    sectionBar->SetWindowPos(nullptr, 1280 - sectionBarRect.Width() - 4, sectionBarRect.top, 0, 0,
+                             SWP_NOSIZE | SWP_NOZORDER);
+    if (wxWindow* window = ToolkitWindow(*sectionBar))
+        window->Raise();
     CWnd* repeat = sectionBar->GetDlgItem(CSectionInfoBar::kRepeat);
     wxWindow* repeatWindow = repeat ? ToolkitWindow(*repeat) : nullptr;
     ASSERT_TRUE(repeatWindow);
@@ -237,6 +244,10 @@ TEST_F(CSectionBarsGuiTest, TheProbeBarFollowsThePointerAndTheSliderMovesTheSect
         5))
         << loopPixels << " pixels of the loop";
     EXPECT_EQ(repeat->GetWindowText(), "R");
+    if (const char* shot = std::getenv("QUENVALE_BARS_SHOT_REPEAT"))
+        SaveWholeScreen(shot);
+    sectionBar->SetWindowPos(nullptr, sectionBarRect.left, sectionBarRect.top, 0, 0,
+                             SWP_NOSIZE | SWP_NOZORDER);
 
     // The pointer over the section: the probe bar shows the point and the value there.
     const CRect image = view->GetView().GetImageRect();
