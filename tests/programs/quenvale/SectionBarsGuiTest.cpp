@@ -218,6 +218,27 @@ TEST_F(CSectionBarsGuiTest, TheProbeBarFollowsThePointerAndTheSliderMovesTheSect
         << kept->m_left << "," << kept->m_top;
     probeBar->SetWindowPos(nullptr, 500, 600, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     EXPECT_EQ(CPoint(kept->m_left, kept->m_top), CPoint(500, 600));
+    // Hidden by its command and shown again, the bar comes back at its kept place.
+    m_frame->GetFrame().ShowProbeBar(false);
+    ASSERT_TRUE(WaitFor(
+        [&]
+        {
+            wxYield();
+            return !probeBar->IsWindowVisible();
+        },
+        5));
+    EXPECT_EQ(CPoint(kept->m_left, kept->m_top), CPoint(500, 600));
+    m_frame->GetFrame().ShowProbeBar(true);
+    CRect shownAgain;
+    EXPECT_TRUE(WaitFor(
+        [&]
+        {
+            wxYield();
+            probeBar->GetWindowRect(&shownAgain);
+            return probeBar->IsWindowVisible() && shownAgain.TopLeft() == CPoint(500, 600);
+        },
+        5))
+        << shownAgain.left << "," << shownAgain.top;
 
     // R shows its picture, the blue loop of arrows, on the toolkit's own push button (the bar
     // is brought inside the screen for the look and put back).
