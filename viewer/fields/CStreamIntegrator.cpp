@@ -116,16 +116,20 @@ double CStreamIntegrator::GetTwentiethExtent() const
 
 bool CStreamIntegrator::LocateCell(const double point[3], TraceCursor::TCell& cell) const
 {
+    if (cell.grid && point[0] >= cell.lower[0] && point[0] <= cell.upper[0] &&
+        point[1] >= cell.lower[1] && point[1] <= cell.upper[1] && point[2] >= cell.lower[2] &&
+        point[2] <= cell.upper[2])
+        return cell.hasValues;
+    return MoveCell(point, cell);
+}
+
+bool CStreamIntegrator::MoveCell(const double point[3], TraceCursor::TCell& cell) const
+{
     if (!m_root)
         return false;
     bool relocate = cell.grid == nullptr;
     if (!relocate)
     {
-        bool inside = true;
-        for (int a = 0; a < 3; ++a)
-            inside = inside && point[a] >= cell.lower[a] && point[a] <= cell.upper[a];
-        if (inside)
-            return cell.hasValues;
         int next[3];
         for (int a = 0; a < 3; ++a)
         {
@@ -159,6 +163,8 @@ bool CStreamIntegrator::LocateCell(const double point[3], TraceCursor::TCell& ce
     {
         cell.lower[a] = grid.GetAxis(a)[cell.cell[a]];
         cell.upper[a] = grid.GetAxis(a)[cell.cell[a] + 1];
+        const double width = cell.upper[a] - cell.lower[a];
+        cell.inverseWidth[a] = std::fabs(width) < kTinyWidth ? 0.0 : 1.0 / width;
         cell.weightsPoint[a] = -1.7976931348623157e308;
     }
     cell.hasValues = true;
@@ -177,10 +183,21 @@ bool CStreamIntegrator::LocateCell(const double point[3], TraceCursor::TCell& ce
             cell.hasValues = false;
             continue;
         }
-        for (int corner = 0; corner < 8; ++corner)
-            cell.corners[c][corner] = block->At(cell.cell[0] + (corner & 1),
-                                                cell.cell[1] + ((corner >> 1) & 1),
-                                                cell.cell[2] + ((corner >> 2) & 1));
+        // The eight corners from the lower one by the block's strides.
+        const TArray3D<double>& values = block->GetValues();
+        const double* base = &values.At(cell.cell[0], cell.cell[1], cell.cell[2]);
+        const std::ptrdiff_t si = values.GetStride(0);
+        const std::ptrdiff_t sj = values.GetStride(1);
+        const std::ptrdiff_t sk = values.GetStride(2);
+        double* corners = cell.corners[c];
+        corners[0] = base[0];
+        corners[1] = base[si];
+        corners[2] = base[sj];
+        corners[3] = base[si + sj];
+        corners[4] = base[sk];
+        corners[5] = base[si + sk];
+        corners[6] = base[sj + sk];
+        corners[7] = base[si + sj + sk];
     }
     return cell.hasValues;
 }
@@ -192,17 +209,11 @@ void CStreamIntegrator::ComputeCellWeights(const double point[3], TraceCursor::T
         return;
     for (int a = 0; a < 3; ++a)
     {
-        const double width = cell.upper[a] - cell.lower[a];
-        if (std::fabs(width) < kTinyWidth)
-        {
-            cell.weights[2 * a] = 0.5;
-            cell.weights[2 * a + 1] = 0.5;
-        }
-        else
-        {
-            cell.weights[2 * a] = (cell.upper[a] - point[a]) / width;
-            cell.weights[2 * a + 1] = 1.0 - cell.weights[2 * a];
-        }
+        // A cell narrower than 2^-52 along the axis has no inverse width: both weights 0.5.
+        const double lower =
+            cell.inverseWidth[a] == 0.0 ? 0.5 : (cell.upper[a] - point[a]) * cell.inverseWidth[a];
+        cell.weights[2 * a] = lower;
+        cell.weights[2 * a + 1] = 1.0 - lower;
         cell.weightsPoint[a] = point[a];
     }
 }
@@ -216,19 +227,28 @@ bool CStreamIntegrator::DirectionAt(const double point[3], TraceCursor::TCell& c
     if (!LocateCell(p, cell))
         return false;
     ComputeCellWeights(p, cell);
+    // The trilinear blend of each component, with the corner weights shared by the three.
+    const double* w = cell.weights;
+    const double wxy[4] = {w[0] * w[2], w[1] * w[2], w[0] * w[3], w[1] * w[3]};
+    const double corner[8] = {wxy[0] * w[4], wxy[1] * w[4], wxy[2] * w[4], wxy[3] * w[4],
+                              wxy[0] * w[5], wxy[1] * w[5], wxy[2] * w[5], wxy[3] * w[5]};
     for (int c = 0; c < 3; ++c)
     {
-        out[c] = TrilinearBlend(cell.corners[c], cell.weights);
-        if (std::isnan(out[c]))
-            return false;
+        const double* v = cell.corners[c];
+        out[c] = ((v[0] * corner[0] + v[1] * corner[1]) + (v[2] * corner[2] + v[3] * corner[3])) +
+                 ((v[4] * corner[4] + v[5] * corner[5]) + (v[6] * corner[6] + v[7] * corner[7]));
     }
+    // A missing value (not a number) gives a length that is not finite.
     const double length = Length3(out);
     if (!std::isfinite(length))
         return false;
     if (length > kUnitThreshold)
+    {
+        const double scale = (backward ? -1.0 : 1.0) / length;
         for (int c = 0; c < 3; ++c)
-            out[c] /= length;
-    if (backward)
+            out[c] *= scale;
+    }
+    else if (backward)
         for (int c = 0; c < 3; ++c)
             out[c] = -out[c];
     return true;
@@ -334,27 +354,29 @@ bool CStreamIntegrator::Step(const double position[3], TraceCursor::TCell& cell,
 
 void CStreamIntegrator::ComputeVorticity(const TraceCursor::TCell& cell, double out[3])
 {
-    // dV[c][a]: the change of component c across the cell along axis a, per unit length, on
-    // the two faces bilinearly interpolated at the weights of the other axes.
+    // dv[c][a]: the change of component c across the cell along axis a, per unit length, on
+    // the two faces bilinearly interpolated at the weights of the other axes. The corners
+    // differing in bit a pair up; each pair's weight is that of the other two axes.
+    const double* w = cell.weights;
+    const double wyz[4] = {w[2] * w[4], w[3] * w[4], w[2] * w[5], w[3] * w[5]};
+    const double wxz[4] = {w[0] * w[4], w[1] * w[4], w[0] * w[5], w[1] * w[5]};
+    const double wxy[4] = {w[0] * w[2], w[1] * w[2], w[0] * w[3], w[1] * w[3]};
+    double width[3];
+    for (int a = 0; a < 3; ++a)
+        width[a] = cell.upper[a] - cell.lower[a];
     double dv[3][3];
     for (int c = 0; c < 3; ++c)
+    {
+        const double* v = cell.corners[c];
+        const double across[3] = {wyz[0] * (v[1] - v[0]) + wyz[1] * (v[3] - v[2]) +
+                                      wyz[2] * (v[5] - v[4]) + wyz[3] * (v[7] - v[6]),
+                                  wxz[0] * (v[2] - v[0]) + wxz[1] * (v[3] - v[1]) +
+                                      wxz[2] * (v[6] - v[4]) + wxz[3] * (v[7] - v[5]),
+                                  wxy[0] * (v[4] - v[0]) + wxy[1] * (v[5] - v[1]) +
+                                      wxy[2] * (v[6] - v[2]) + wxy[3] * (v[7] - v[3])};
         for (int a = 0; a < 3; ++a)
-        {
-            const int b = (a + 1) % 3;
-            const int e = (a + 2) % 3;
-            double face[2] = {0.0, 0.0};
-            for (int side = 0; side < 2; ++side)
-                for (int corner = 0; corner < 8; ++corner)
-                {
-                    if (((corner >> a) & 1) != side)
-                        continue;
-                    const double wb = cell.weights[2 * b + ((corner >> b) & 1)];
-                    const double we = cell.weights[2 * e + ((corner >> e) & 1)];
-                    face[side] += wb * we * cell.corners[c][corner];
-                }
-            const double width = cell.upper[a] - cell.lower[a];
-            dv[c][a] = width > 0 ? (face[1] - face[0]) / width : 0.0;
-        }
+            dv[c][a] = width[a] > 0 ? across[a] / width[a] : 0.0;
+    }
     out[0] = dv[2][1] - dv[1][2];
     out[1] = dv[0][2] - dv[2][0];
     out[2] = dv[1][0] - dv[0][1];

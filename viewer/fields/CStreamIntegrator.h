@@ -25,6 +25,8 @@ struct TraceCursor
         int cell[3] = {-1, -1, -1};
         double lower[3] = {0, 0, 0};
         double upper[3] = {0, 0, 0};
+        /// 1 / (upper - lower) per axis; 0 for a cell narrower than 2^-52.
+        double inverseWidth[3] = {0, 0, 0};
         /// Corner values of each velocity component, x fastest, then y, then z.
         double corners[3][8] = {};
         /// Per axis the weight of the lower and of the upper line, and the point they are for.
@@ -107,6 +109,8 @@ public:
 
 private:
     bool LocateCell(const double point[3], TraceCursor::TCell& cell) const;
+    /// The cell of a point outside the cached one: searched from it, or located anew.
+    bool MoveCell(const double point[3], TraceCursor::TCell& cell) const;
     static void ComputeCellWeights(const double point[3], TraceCursor::TCell& cell);
     bool UpdateDirection(TraceCursor& cursor) const;
     double ColourValueAt(const double point[3], TraceCursor& cursor) const;
