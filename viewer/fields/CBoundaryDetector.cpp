@@ -88,6 +88,55 @@ bool CBoundaryDetector::IsBlockingType(int type)
     }
 }
 
+void CBoundaryDetector::BlockFlags::SetWord(int i, int j, int k, std::uint32_t word)
+{
+    flags.At(k, j, i) = word;
+    if (word == 0)
+        return;
+    const int node[3] = {i, j, k};
+    int lo[3];
+    int hi[3];
+    for (int a = 0; a < 3; ++a)
+    {
+        lo[a] = std::max(node[a] - 1, 0);
+        hi[a] = std::min(node[a], grid->GetCellCount(a) - 1);
+    }
+    MarkBusy(lo, hi);
+}
+
+void CBoundaryDetector::BlockFlags::MarkBusy(const int lo[3], const int hi[3])
+{
+    int b0[3];
+    int b1[3];
+    for (int a = 0; a < 3; ++a)
+    {
+        b0[a] = std::max(lo[a], 0) >> kBrickShift;
+        b1[a] = std::min(hi[a] >> kBrickShift, bricks[a] - 1);
+        if (b1[a] < b0[a])
+            return;
+    }
+    for (int bk = b0[2]; bk <= b1[2]; ++bk)
+        for (int bj = b0[1]; bj <= b1[1]; ++bj)
+            for (int bi = b0[0]; bi <= b1[0]; ++bi)
+                busy[(static_cast<std::size_t>(bk) * bricks[1] + bj) * bricks[0] + bi] = 1;
+}
+
+bool CBoundaryDetector::BlockFlags::IsClear(const int lo[3], const int hi[3]) const
+{
+    const int bi0 = lo[0] >> kBrickShift;
+    const int bi1 = hi[0] >> kBrickShift;
+    for (int bk = lo[2] >> kBrickShift; bk <= hi[2] >> kBrickShift; ++bk)
+        for (int bj = lo[1] >> kBrickShift; bj <= hi[1] >> kBrickShift; ++bj)
+        {
+            const std::uint8_t* row =
+                busy.data() + (static_cast<std::size_t>(bk) * bricks[1] + bj) * bricks[0];
+            for (int bi = bi0; bi <= bi1; ++bi)
+                if (row[bi])
+                    return false;
+        }
+    return true;
+}
+
 CBoundaryDetector::BlockFlags* CBoundaryDetector::CreateBlockFlags(const CGrid& grid)
 {
     auto* record = new BlockFlags;
@@ -99,8 +148,23 @@ CBoundaryDetector::BlockFlags* CBoundaryDetector::CreateBlockFlags(const CGrid& 
     {
         record->flags.Allocate(nz, ny, nx);
         record->flags.Fill(0);
+        std::size_t brickCount = 1;
+        for (int a = 0; a < 3; ++a)
+        {
+            const int cells = std::max(grid.GetCellCount(a), 0);
+            record->bricks[a] =
+                (cells + (1 << BlockFlags::kBrickShift) - 1) >> BlockFlags::kBrickShift;
+            brickCount *= static_cast<std::size_t>(record->bricks[a]);
+        }
+        record->busy.assign(brickCount, 0);
         for (const CGrid* child : grid.GetChildren())
+        {
+            const int* box = child->GetIndexBox(); // i0, j0, k0, i1, j1, k1
+            const int lo[3] = {box[0], box[1], box[2]};
+            const int hi[3] = {box[3] - 1, box[4] - 1, box[5] - 1};
+            record->MarkBusy(lo, hi);
             record->children.Add(CreateBlockFlags(*child));
+        }
     }
     catch (...)
     {
@@ -137,7 +201,7 @@ CBoundaryDetector::BlockFlags* CBoundaryDetector::FindFlags(const CGrid* grid) c
     return found == m_byGrid.end() ? nullptr : found->second;
 }
 
-void CBoundaryDetector::MarkBoxFaces(const BlockFlags& record, const int box[6])
+void CBoundaryDetector::MarkBoxFaces(BlockFlags& record, const int box[6])
 {
     for (int a = 0; a < 3; ++a)
     {
@@ -151,7 +215,9 @@ void CBoundaryDetector::MarkBoxFaces(const BlockFlags& record, const int box[6])
                     node[a] = line;
                     node[b] = jb;
                     node[c] = jc;
-                    record.Word(node[0], node[1], node[2]) |= kAllFaceBits << (4 * a);
+                    record.SetWord(node[0], node[1], node[2],
+                                   record.Word(node[0], node[1], node[2]) | kAllFaceBits
+                                                                                << (4 * a));
                 }
     }
 }
@@ -257,12 +323,13 @@ void CBoundaryDetector::AddComponent(const CPlotComponent& component)
         if (box[2 * a] < 0 || box[2 * a + 1] < box[2 * a] || box[2 * a + 1] >= lines[a])
             return;
 
-    auto orFace = [record](int i, int j, int k, int axis, std::uint32_t bits) {
-        record->Word(i, j, k) |= bits << (4 * axis);
-    };
-    auto setKind = [record](int i, int j, int k, std::uint32_t kind, std::uint32_t code) {
-        std::uint32_t& word = record->Word(i, j, k);
-        word = (word & ~kKindCodeMask) | (kind << kKindShift) | (code << kCodeShift);
+    auto orFace = [record](int i, int j, int k, int axis, std::uint32_t bits)
+    { record->SetWord(i, j, k, record->Word(i, j, k) | bits << (4 * axis)); };
+    auto setKind = [record](int i, int j, int k, std::uint32_t kind, std::uint32_t code)
+    {
+        const std::uint32_t word = record->Word(i, j, k);
+        record->SetWord(i, j, k,
+                        (word & ~kKindCodeMask) | (kind << kKindShift) | (code << kCodeShift));
     };
 
     if (type == kTypeSolidBlock || type == kTypeCooler || type == kTypeSolidCylinder)
@@ -424,6 +491,25 @@ bool CBoundaryDetector::IntersectCutCell(std::uint32_t word, const double lower[
     }
 }
 
+bool CBoundaryDetector::RunsClear(const BlockFlags& record, const int start[3], const double to[3])
+{
+    // The walk from the start cell to the cell of `to` stays within the cells between the two
+    // on each axis; one more on either side keeps a point on a line out of the question.
+    const CGrid& grid = *record.grid;
+    int lo[3];
+    int hi[3];
+    for (int a = 0; a < 3; ++a)
+    {
+        const int cells = grid.GetCellCount(a);
+        const int end = FindCellFromHint(to[a], start[a], grid.GetAxis(a));
+        if (end < 0 || end >= cells)
+            return false;
+        lo[a] = std::max(std::min(start[a], end) - 1, 0);
+        hi[a] = std::min(std::max(start[a], end) + 1, cells - 1);
+    }
+    return record.IsClear(lo, hi);
+}
+
 bool CBoundaryDetector::DetectBoundary(const double from[3], const double to[3],
                                        double& fraction) const
 {
@@ -448,6 +534,7 @@ bool CBoundaryDetector::TraceSegment(const double from[3], const double to[3],
             return true;
         }
         m_lastGrid = location.GetGrid();
+        m_lastRecord = FindFlags(m_lastGrid);
         for (int a = 0; a < 3; ++a)
         {
             m_lastFrom[a] = from[a];
@@ -455,10 +542,12 @@ bool CBoundaryDetector::TraceSegment(const double from[3], const double to[3],
         }
     }
     const CGrid* grid = m_lastGrid;
-    const BlockFlags* record = FindFlags(grid);
+    const BlockFlags* record = m_lastRecord;
     if (!record)
         return false;
     int cell[3] = {m_lastCell[0], m_lastCell[1], m_lastCell[2]};
+    if (RunsClear(*record, cell, to))
+        return false;
     const double d[3] = {to[0] - from[0], to[1] - from[1], to[2] - from[2]};
     int s[3];
     int step[3];

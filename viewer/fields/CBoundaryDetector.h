@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 class CGrid;
 class CPlotComponent;
@@ -63,14 +64,28 @@ public:
     };
 
     /// The flags of one grid: words at (k, j, i), Z the first dimension; one record per child
-    /// grid in the grid's child order.
+    /// grid in the grid's child order. Beside the words, one byte per brick of 4 x 4 x 4 cells
+    /// tells whether a segment walk has anything to find there: a node of the brick's cells
+    /// whose word was set non-zero, or a child grid over one of its cells. A segment whose
+    /// cells all lie in clear bricks runs free without reading a word.
     struct BlockFlags
     {
+        static constexpr int kBrickShift = 2;
+
         const CGrid* grid = nullptr;
         TArray3D<std::uint32_t> flags;
         Array<BlockFlags*> children; // owned
+        int bricks[3] = {0, 0, 0};
+        std::vector<std::uint8_t> busy; // x fastest
 
-        std::uint32_t& Word(int i, int j, int k) const { return flags.At(k, j, i); }
+        std::uint32_t Word(int i, int j, int k) const { return flags.At(k, j, i); }
+        /// Stores a node's word; a word that is not zero marks the bricks of the cells that
+        /// share the node (a brick stays marked when its words are cleared again).
+        void SetWord(int i, int j, int k, std::uint32_t word);
+        /// Marks the bricks of cells lo..hi (inclusive) on each axis.
+        void MarkBusy(const int lo[3], const int hi[3]);
+        /// True when no brick of cells lo..hi (inclusive) on each axis is marked.
+        bool IsClear(const int lo[3], const int hi[3]) const;
     };
 
     CBoundaryDetector() = default;
@@ -94,7 +109,7 @@ public:
 
     /// Sets all four bits of each axis on the box's two lines of that axis; `box` is
     /// i0, i1, j0, j1, k0, k1 (cells [i0, i1) and so on).
-    static void MarkBoxFaces(const BlockFlags& record, const int box[6]);
+    static void MarkBoxFaces(BlockFlags& record, const int box[6]);
     /// The one-bit mask of the face half that a shape's face of canonical role `role` covers.
     static std::uint32_t CutFaceTriangleBit(int role, const TShapeOrientation& entry);
     /// The orientation entry of an inclined solid's type, axis and orientation; false for
@@ -119,11 +134,15 @@ private:
     BlockFlags* CreateBlockFlags(const CGrid& grid);
     static void DestroyBlockFlags(BlockFlags* record);
     bool TraceSegment(const double from[3], const double to[3], double& fraction) const;
+    /// True when the segment from a point in cell `start` of the record's grid to `to` ends
+    /// in that grid and every cell it can cross lies in a clear brick.
+    static bool RunsClear(const BlockFlags& record, const int start[3], const double to[3]);
 
     std::unique_ptr<BlockFlags, void (*)(BlockFlags*)> m_root{nullptr, &DestroyBlockFlags};
     std::unordered_map<const CGrid*, BlockFlags*> m_byGrid;
     // The start last located: a step tests several segments from the same point.
     mutable double m_lastFrom[3] = {0, 0, 0};
     mutable const CGrid* m_lastGrid = nullptr;
+    mutable const BlockFlags* m_lastRecord = nullptr;
     mutable int m_lastCell[3] = {0, 0, 0};
 };

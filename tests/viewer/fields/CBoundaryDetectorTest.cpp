@@ -49,7 +49,7 @@ TEST(CBoundaryDetectorTest, FaceHalvesBlockTheirQuarters)
     };
     for (unsigned mask = 0; mask < 16; ++mask)
     {
-        flags->Word(1, 0, 0) = (flags->Word(1, 0, 0) & ~0xFu) | mask;
+        flags->SetWord(1, 0, 0, (flags->Word(1, 0, 0) & ~0xFu) | mask);
         for (const TQuarter& q : quarters)
             for (const bool up : {true, false})
             {
@@ -66,7 +66,7 @@ TEST(CBoundaryDetectorTest, FaceHalvesBlockTheirQuarters)
             }
     }
     // Bits 0 and 2 leave the edge y = 1 quarter open: a diagonal pair is no wall.
-    flags->Word(1, 0, 0) = (flags->Word(1, 0, 0) & ~0xFu) | 0x5;
+    flags->SetWord(1, 0, 0, (flags->Word(1, 0, 0) & ~0xFu) | 0x5);
     EXPECT_FALSE(Cut(detector, {0.5, 0.9, 0.5}, {1.5, 0.9, 0.5}));
     EXPECT_FALSE(Cut(detector, {0.5, 0.8, 0.3}, {1.5, 0.95, 0.6}));
 }
@@ -116,7 +116,7 @@ TEST(CBoundaryDetectorTest, WalksIntoAndOutOfChildGrids)
 
     // A wall at x = 3.5 only in the child, over its lower y half.
     for (int k = 0; k < 2; ++k)
-        childFlags->Word(3, 0, k) |= 0xF;
+        childFlags->SetWord(3, 0, k, childFlags->Word(3, 0, k) | 0xF);
     double t = -1.0;
     EXPECT_TRUE(Cut(detector, {0.5, 0.3, 0.5}, {3.8, 0.2, 0.5}, &t));
     EXPECT_NEAR(t, 3.0 / 3.3, 1e-12);
@@ -124,7 +124,7 @@ TEST(CBoundaryDetectorTest, WalksIntoAndOutOfChildGrids)
     EXPECT_FALSE(Cut(detector, {0.5, 0.7, 0.5}, {3.8, 0.8, 0.5}));
     EXPECT_FALSE(Cut(detector, {2.2, 0.7, 0.5}, {3.8, 1.5, 0.5}));
     // A wall in the root at x = 1 stops a walk that starts in the child.
-    rootFlags->Word(1, 0, 0) |= 0xF;
+    rootFlags->SetWord(1, 0, 0, rootFlags->Word(1, 0, 0) | 0xF);
     EXPECT_TRUE(Cut(detector, {3.8, 0.7, 0.5}, {0.5, 0.6, 0.5}, &t));
     EXPECT_NEAR(t, 2.8 / 3.3, 1e-12);
     // Leaving the domain from inside the child: cut at the domain's face.
@@ -158,6 +158,136 @@ TEST(CBoundaryDetectorTest, BoxesAndPlatesBecomeWallsAndSolids)
     // A rebuild forgets every component.
     flow.detector.Rebuild(*flow.root);
     EXPECT_FALSE(flow.detector.IsInsideComponent(inBlock));
+}
+
+// Segments of every length through a grid large enough to hold open space, checked against
+// the geometry they cross: a solid block, a plate, and a plate in a finer child grid that lies
+// in open space of its parent. Long walks, short hops inside one cell and everything between
+// must find the first crossing, and a wall set after the detector has been used stops
+// segments there from then on.
+TEST(CBoundaryDetectorTest, SegmentsAnywhereFindTheWallsTheyCross)
+{
+    std::unique_ptr<CGrid> tree =
+        MakeGridFrom(Lines(0, 20, 20), Lines(0, 20, 20), Lines(0, 20, 20));
+    CGrid* child = Attach(*tree, MakeGridFrom(Lines(8, 12, 8), Lines(9, 11, 4), Lines(9, 11, 4)));
+    ASSERT_NE(child, nullptr);
+    TFlowSetup flow(std::move(tree));
+    ASSERT_NE(flow.AddComponent(6, 0, {4, 6, 4, 6, 4, 6}), nullptr);     // block 4..6 on each axis
+    ASSERT_NE(flow.AddComponent(8, 0, {15, 15, 6, 14, 3, 17}), nullptr); // x = 15, y 6..14, z 3..17
+    ASSERT_NE(flow.AddComponent(8, 0, {4, 4, 1, 3, 0, 4}, child), nullptr); // x = 10, y 9.5..10.5
+    flow.Build();
+    const CBoundaryDetector& d = flow.detector;
+
+    struct TPlate
+    {
+        double x, y0, y1, z0, z1;
+    };
+    const TPlate plates[] = {{15, 6, 14, 3, 17}, {10, 9.5, 10.5, 9, 11}};
+    // The first crossing of the segment with the block or a plate, as a segment parameter
+    // (above 1 when there is none); false when it passes too close to an edge to tell.
+    auto expected = [&plates](const double a[3], const double b[3], double& first)
+    {
+        first = 2.0;
+        for (const TPlate& plate : plates)
+        {
+            if ((a[0] - plate.x) * (b[0] - plate.x) >= 0)
+                continue;
+            const double t = (plate.x - a[0]) / (b[0] - a[0]);
+            const double y = a[1] + t * (b[1] - a[1]);
+            const double z = a[2] + t * (b[2] - a[2]);
+            const double margin = std::min({std::fabs(y - plate.y0), std::fabs(y - plate.y1),
+                                            std::fabs(z - plate.z0), std::fabs(z - plate.z1)});
+            if (margin < 1e-6)
+                return false;
+            if (y > plate.y0 && y < plate.y1 && z > plate.z0 && z < plate.z1)
+                first = std::min(first, t);
+        }
+        // The block by slabs.
+        double enter = 0.0;
+        double leave = 1.0;
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            const double dv = b[axis] - a[axis];
+            double t0 = (4.0 - a[axis]) / dv;
+            double t1 = (6.0 - a[axis]) / dv;
+            if (t0 > t1)
+                std::swap(t0, t1);
+            enter = std::max(enter, t0);
+            leave = std::min(leave, t1);
+        }
+        if (std::fabs(enter - leave) < 1e-6)
+            return false;
+        if (enter < leave)
+            first = std::min(first, enter);
+        return true;
+    };
+    auto check = [&d, &expected](const double a[3], const double b[3])
+    {
+        double first = 2.0;
+        if (!expected(a, b, first))
+            return 0;
+        SCOPED_TRACE(testing::Message() << "from (" << a[0] << ", " << a[1] << ", " << a[2]
+                                        << ") to (" << b[0] << ", " << b[1] << ", " << b[2] << ")");
+        double t = -1.0;
+        const bool cut = d.DetectBoundary(a, b, t);
+        EXPECT_EQ(cut, first <= 1.0);
+        if (cut)
+        {
+            EXPECT_NEAR(t, first, 1e-9);
+        }
+        return cut ? 1 : -1;
+    };
+
+    // Into, beside and across the child grid's plate.
+    const double hops[][6] = {
+        {9.6, 10.0, 10.0, 10.4, 10.1, 9.9},  // one cell either side of the plate
+        {9.9, 10.2, 9.5, 10.1, 10.2, 9.6},   // within the child's cells
+        {9.6, 10.8, 10.0, 10.4, 10.9, 10.1}, // beside it, still in the child
+        {7.5, 10.0, 10.0, 10.5, 10.2, 10.2}, // from the parent into the child
+        {13.0, 10.0, 10.0, 9.5, 10.0, 10.5}, // from the far side
+    };
+    for (const auto& hop : hops)
+        check(hop, hop + 3);
+
+    std::uint32_t state = 12345;
+    auto uniform = [&state]
+    {
+        state = state * 1664525u + 1013904223u;
+        return (state >> 8) / 16777216.0;
+    };
+    const double reaches[] = {0.3, 1.0, 3.0, 25.0};
+    int cuts = 0;
+    int free = 0;
+    for (int n = 0; n < 4000 && !HasFailure(); ++n)
+    {
+        const double reach = reaches[n % 4];
+        double a[3];
+        double b[3];
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            a[axis] = 20.0 * uniform();
+            b[axis] = std::clamp(a[axis] + reach * (2.0 * uniform() - 1.0), 0.0, 20.0);
+        }
+        if (d.IsInsideComponent(a))
+            continue;
+        const int outcome = check(a, b);
+        cuts += outcome > 0;
+        free += outcome < 0;
+    }
+    // Both answers came often enough for the comparison to mean something.
+    EXPECT_GT(cuts, 100);
+    EXPECT_GT(free, 1000);
+
+    // A wall set afterwards in open space, at x = 6 between y, z 13 and 14.
+    const double from[3] = {5.6, 13.5, 13.5};
+    const double to[3] = {6.3, 13.6, 13.4};
+    double t = -1.0;
+    EXPECT_FALSE(d.DetectBoundary(from, to, t));
+    CBoundaryDetector::BlockFlags* flags = d.FindFlags(flow.root.get());
+    ASSERT_NE(flags, nullptr);
+    flags->SetWord(6, 13, 13, flags->Word(6, 13, 13) | 0xF);
+    ASSERT_TRUE(d.DetectBoundary(from, to, t));
+    EXPECT_NEAR(t, 0.4 / 0.7, 1e-12);
 }
 
 // Every inclined solid in every orientation, one cell in the middle of a 3 x 3 x 3 grid: the
