@@ -8,6 +8,7 @@
 #include <bit>
 #include <cmath>
 
+long g_slow = 0;
 namespace
 {
 
@@ -106,6 +107,7 @@ void CBoundaryDetector::BlockFlags::SetWord(int i, int j, int k, std::uint32_t w
 
 void CBoundaryDetector::BlockFlags::MarkBusy(const int lo[3], const int hi[3])
 {
+    ++busyStamp;
     int b0[3];
     int b1[3];
     for (int a = 0; a < 3; ++a)
@@ -192,7 +194,9 @@ void CBoundaryDetector::Rebuild(const CGrid& root)
     m_root.reset(CreateBlockFlags(root));
     const int box[6] = {0, root.GetLineCount(0) - 1, 0, root.GetLineCount(1) - 1,
                         0, root.GetLineCount(2) - 1};
-    MarkBoxFaces(*m_root, box);
+    // The outer faces leave the bricks clear: a segment that ends strictly inside the root
+    // grid never crosses them, and RunsClear lets no other through.
+    MarkBoxFaces(*m_root, box, false);
 }
 
 CBoundaryDetector::BlockFlags* CBoundaryDetector::FindFlags(const CGrid* grid) const
@@ -201,7 +205,7 @@ CBoundaryDetector::BlockFlags* CBoundaryDetector::FindFlags(const CGrid* grid) c
     return found == m_byGrid.end() ? nullptr : found->second;
 }
 
-void CBoundaryDetector::MarkBoxFaces(BlockFlags& record, const int box[6])
+void CBoundaryDetector::MarkBoxFaces(BlockFlags& record, const int box[6], bool bricks)
 {
     for (int a = 0; a < 3; ++a)
     {
@@ -215,9 +219,12 @@ void CBoundaryDetector::MarkBoxFaces(BlockFlags& record, const int box[6])
                     node[a] = line;
                     node[b] = jb;
                     node[c] = jc;
-                    record.SetWord(node[0], node[1], node[2],
-                                   record.Word(node[0], node[1], node[2]) | kAllFaceBits
-                                                                                << (4 * a));
+                    const std::uint32_t word =
+                        record.Word(node[0], node[1], node[2]) | kAllFaceBits << (4 * a);
+                    if (bricks)
+                        record.SetWord(node[0], node[1], node[2], word);
+                    else
+                        record.flags.At(node[2], node[1], node[0]) = word;
                 }
     }
 }
@@ -495,15 +502,17 @@ bool CBoundaryDetector::RunsClear(const BlockFlags& record, const int start[3], 
 {
     // The walk from the start cell to the cell of `to` stays within the cells between the two
     // on each axis; one more on either side keeps a point on a line out of the question.
+    // `to` must lie strictly inside the grid, away from its outer faces.
     const CGrid& grid = *record.grid;
     int lo[3];
     int hi[3];
     for (int a = 0; a < 3; ++a)
     {
+        const TArray1D& lines = grid.GetAxis(a);
         const int cells = grid.GetCellCount(a);
-        const int end = FindCellFromHint(to[a], start[a], grid.GetAxis(a));
-        if (end < 0 || end >= cells)
+        if (cells < 1 || !(to[a] > lines[0] && to[a] < lines[cells]))
             return false;
+        const int end = FindCellFromHint(to[a], start[a], lines);
         lo[a] = std::max(std::min(start[a], end) - 1, 0);
         hi[a] = std::min(std::max(start[a], end) + 1, cells - 1);
     }
@@ -516,13 +525,42 @@ bool CBoundaryDetector::DetectBoundary(const double from[3], const double to[3],
     return TraceSegment(from, to, fraction);
 }
 
+bool CBoundaryDetector::MoveStart(const double from[3]) const
+{
+    // Only a start strictly inside a cell near the last one, in a cell no child grid covers:
+    // where the root's search would end in the same grid and cell.
+    const CGrid* grid = m_lastGrid;
+    if (!grid)
+        return false;
+    int cell[3];
+    for (int a = 0; a < 3; ++a)
+    {
+        const TArray1D& lines = grid->GetAxis(a);
+        cell[a] = FindCellFromHint(from[a], m_lastCell[a], lines);
+        if (cell[a] < 0 || cell[a] >= grid->GetCellCount(a) ||
+            !(from[a] > lines[cell[a]] && from[a] < lines[cell[a] + 1]))
+            return false;
+    }
+    if (grid->FindChildByCell(cell[0], cell[1], cell[2]))
+        return false;
+    for (int a = 0; a < 3; ++a)
+    {
+        m_lastFrom[a] = from[a];
+        if (m_lastCell[a] != cell[a])
+            m_nearKnown = false;
+        m_lastCell[a] = cell[a];
+    }
+    return true;
+}
+
 bool CBoundaryDetector::TraceSegment(const double from[3], const double to[3],
                                      double& fraction) const
 {
     if (!m_root)
         return false;
     if (!(m_lastGrid && from[0] == m_lastFrom[0] && from[1] == m_lastFrom[1] &&
-          from[2] == m_lastFrom[2]))
+          from[2] == m_lastFrom[2]) &&
+        !MoveStart(from))
     {
         CGridLocation location;
         location.Reset();
@@ -535,6 +573,7 @@ bool CBoundaryDetector::TraceSegment(const double from[3], const double to[3],
         }
         m_lastGrid = location.GetGrid();
         m_lastRecord = FindFlags(m_lastGrid);
+        m_nearKnown = false;
         for (int a = 0; a < 3; ++a)
         {
             m_lastFrom[a] = from[a];
@@ -546,8 +585,28 @@ bool CBoundaryDetector::TraceSegment(const double from[3], const double to[3],
     if (!record)
         return false;
     int cell[3] = {m_lastCell[0], m_lastCell[1], m_lastCell[2]};
+    if (!m_nearKnown || m_nearStamp != record->busyStamp)
+    {
+        int lo[3];
+        int hi[3];
+        for (int a = 0; a < 3; ++a)
+        {
+            const int cells = grid->GetCellCount(a);
+            m_nearLower[a] = grid->GetAxis(a)[std::max(cell[a] - 1, 0)];
+            m_nearUpper[a] = grid->GetAxis(a)[std::min(cell[a] + 1, cells - 1) + 1];
+            lo[a] = std::max(cell[a] - 2, 0);
+            hi[a] = std::min(cell[a] + 2, cells - 1);
+        }
+        m_nearClear = record->IsClear(lo, hi);
+        m_nearStamp = record->busyStamp;
+        m_nearKnown = true;
+    }
+    if (m_nearClear && to[0] > m_nearLower[0] && to[0] < m_nearUpper[0] && to[1] > m_nearLower[1] &&
+        to[1] < m_nearUpper[1] && to[2] > m_nearLower[2] && to[2] < m_nearUpper[2])
+        return false;
     if (RunsClear(*record, cell, to))
         return false;
+    ++g_slow;
     const double d[3] = {to[0] - from[0], to[1] - from[1], to[2] - from[2]};
     int s[3];
     int step[3];

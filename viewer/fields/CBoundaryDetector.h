@@ -77,6 +77,8 @@ public:
         Array<BlockFlags*> children; // owned
         int bricks[3] = {0, 0, 0};
         std::vector<std::uint8_t> busy; // x fastest
+        /// Counts the markings, so that what was learnt from the bricks can be checked.
+        std::uint64_t busyStamp = 0;
 
         std::uint32_t Word(int i, int j, int k) const { return flags.At(k, j, i); }
         /// Stores a node's word; a word that is not zero marks the bricks of the cells that
@@ -108,8 +110,9 @@ public:
     BlockFlags* FindFlags(const CGrid* grid) const;
 
     /// Sets all four bits of each axis on the box's two lines of that axis; `box` is
-    /// i0, i1, j0, j1, k0, k1 (cells [i0, i1) and so on).
-    static void MarkBoxFaces(BlockFlags& record, const int box[6]);
+    /// i0, i1, j0, j1, k0, k1 (cells [i0, i1) and so on). Without `bricks` the bricks stay
+    /// unmarked (for the root's outer faces, which no segment ending inside crosses).
+    static void MarkBoxFaces(BlockFlags& record, const int box[6], bool bricks = true);
     /// The one-bit mask of the face half that a shape's face of canonical role `role` covers.
     static std::uint32_t CutFaceTriangleBit(int role, const TShapeOrientation& entry);
     /// The orientation entry of an inclined solid's type, axis and orientation; false for
@@ -134,8 +137,11 @@ private:
     BlockFlags* CreateBlockFlags(const CGrid& grid);
     static void DestroyBlockFlags(BlockFlags* record);
     bool TraceSegment(const double from[3], const double to[3], double& fraction) const;
+    /// Takes `from` as the start by searching from the last start's cell; false (nothing
+    /// changed) when the root must locate it.
+    bool MoveStart(const double from[3]) const;
     /// True when the segment from a point in cell `start` of the record's grid to `to` ends
-    /// in that grid and every cell it can cross lies in a clear brick.
+    /// strictly inside that grid and every cell it can cross lies in a clear brick.
     static bool RunsClear(const BlockFlags& record, const int start[3], const double to[3]);
 
     std::unique_ptr<BlockFlags, void (*)(BlockFlags*)> m_root{nullptr, &DestroyBlockFlags};
@@ -145,4 +151,12 @@ private:
     mutable const CGrid* m_lastGrid = nullptr;
     mutable const BlockFlags* m_lastRecord = nullptr;
     mutable int m_lastCell[3] = {0, 0, 0};
+    // Around the start's cell: the box of it and its neighbours, and whether the cells one
+    // further out all lie in clear bricks (as of the record's busyStamp). A segment from the
+    // start ending in that box then runs free.
+    mutable bool m_nearKnown = false;
+    mutable bool m_nearClear = false;
+    mutable std::uint64_t m_nearStamp = 0;
+    mutable double m_nearLower[3] = {0, 0, 0};
+    mutable double m_nearUpper[3] = {0, 0, 0};
 };
