@@ -29,13 +29,16 @@ double Length3(const double v[3])
 
 void TraceCursor::ResetCell()
 {
-    cell.grid = nullptr;
-    for (int a = 0; a < 3; ++a)
+    for (TCellValues& slot : cell.slots)
     {
-        cell.cell[a] = -1;
-        cell.weightsPoint[a] = -1.7976931348623157e308;
+        slot.grid = nullptr;
+        for (int& index : slot.cell)
+            index = -1;
+        slot.hasValues = false;
     }
-    cell.hasValues = false;
+    cell.current = 0;
+    for (double& w : cell.weightsPoint)
+        w = -1.7976931348623157e308;
 }
 
 void TraceCursor::ResetColourCache()
@@ -114,12 +117,12 @@ double CStreamIntegrator::GetTwentiethExtent() const
     return 0.5 * GetTenthExtent();
 }
 
-bool CStreamIntegrator::LocateCell(const double point[3], TraceCursor::TCell& cell) const
+inline bool CStreamIntegrator::LocateCell(const double point[3], TraceCursor::TCell& cell) const
 {
-    if (cell.grid && point[0] >= cell.lower[0] && point[0] <= cell.upper[0] &&
-        point[1] >= cell.lower[1] && point[1] <= cell.upper[1] && point[2] >= cell.lower[2] &&
-        point[2] <= cell.upper[2])
-        return cell.hasValues;
+    const TraceCursor::TCellValues& c = cell.Get();
+    if (c.grid && point[0] >= c.lower[0] && point[0] <= c.upper[0] && point[1] >= c.lower[1] &&
+        point[1] <= c.upper[1] && point[2] >= c.lower[2] && point[2] <= c.upper[2])
+        return c.hasValues;
     return MoveCell(point, cell);
 }
 
@@ -127,21 +130,36 @@ bool CStreamIntegrator::MoveCell(const double point[3], TraceCursor::TCell& cell
 {
     if (!m_root)
         return false;
-    bool relocate = cell.grid == nullptr;
+    for (double& w : cell.weightsPoint)
+        w = -1.7976931348623157e308;
+    const TraceCursor::TCellValues& last = cell.Get();
+    TraceCursor::TCellValues& other = cell.slots[1 - cell.current];
+    if (last.grid && other.grid && point[0] >= other.lower[0] && point[0] <= other.upper[0] &&
+        point[1] >= other.lower[1] && point[1] <= other.upper[1] && point[2] >= other.lower[2] &&
+        point[2] <= other.upper[2])
+    {
+        cell.current = 1 - cell.current;
+        return other.hasValues;
+    }
+    // The new cell takes the other slot; the one left stays as the cell before.
+    TraceCursor::TCellValues& fresh = other;
+    cell.current = 1 - cell.current;
+    bool relocate = last.grid == nullptr;
     if (!relocate)
     {
-        int next[3];
+        fresh.grid = last.grid;
         for (int a = 0; a < 3; ++a)
         {
-            next[a] = FindCellFromHint(point[a], cell.cell[a], cell.grid->GetAxis(a));
-            if (next[a] < 0 || next[a] >= cell.grid->GetCellCount(a))
+            // The point usually leaves the cell across one face: the other axes keep their
+            // index.
+            fresh.cell[a] = point[a] >= last.lower[a] && point[a] <= last.upper[a]
+                                ? last.cell[a]
+                                : FindCellFromHint(point[a], last.cell[a], last.grid->GetAxis(a));
+            if (fresh.cell[a] < 0 || fresh.cell[a] >= last.grid->GetCellCount(a))
                 relocate = true;
         }
-        if (!relocate && cell.grid->FindChildByCell(next[0], next[1], next[2]))
+        if (!relocate && last.grid->FindChildByCell(fresh.cell[0], fresh.cell[1], fresh.cell[2]))
             relocate = true;
-        if (!relocate)
-            for (int a = 0; a < 3; ++a)
-                cell.cell[a] = next[a];
     }
     if (relocate)
     {
@@ -150,29 +168,28 @@ bool CStreamIntegrator::MoveCell(const double point[3], TraceCursor::TCell& cell
         location.Reset();
         if (!m_root->LocatePoint(point, location, false))
         {
-            cell.grid = nullptr;
-            cell.hasValues = false;
+            fresh.grid = nullptr;
+            fresh.hasValues = false;
             return false;
         }
-        cell.grid = location.GetGrid();
+        fresh.grid = location.GetGrid();
         for (int a = 0; a < 3; ++a)
-            cell.cell[a] = location.GetCell(a);
+            fresh.cell[a] = location.GetCell(a);
     }
-    const CGrid& grid = *cell.grid;
+    const CGrid& grid = *fresh.grid;
     for (int a = 0; a < 3; ++a)
     {
-        cell.lower[a] = grid.GetAxis(a)[cell.cell[a]];
-        cell.upper[a] = grid.GetAxis(a)[cell.cell[a] + 1];
-        const double width = cell.upper[a] - cell.lower[a];
-        cell.inverseWidth[a] = std::fabs(width) < kTinyWidth ? 0.0 : 1.0 / width;
-        cell.weightsPoint[a] = -1.7976931348623157e308;
+        fresh.lower[a] = grid.GetAxis(a)[fresh.cell[a]];
+        fresh.upper[a] = grid.GetAxis(a)[fresh.cell[a] + 1];
+        const double width = fresh.upper[a] - fresh.lower[a];
+        fresh.inverseWidth[a] = std::fabs(width) < kTinyWidth ? 0.0 : 1.0 / width;
     }
-    cell.hasValues = true;
+    fresh.hasValues = true;
     for (int c = 0; c < 3; ++c)
     {
         if (!m_velocity[c])
         {
-            cell.hasValues = false;
+            fresh.hasValues = false;
             continue;
         }
         if (!m_velocityBlock[c] || &m_velocityBlock[c]->GetGrid() != &grid)
@@ -180,16 +197,16 @@ bool CStreamIntegrator::MoveCell(const double point[3], TraceCursor::TCell& cell
         const CScalarFieldBlock* block = m_velocityBlock[c];
         if (!block)
         {
-            cell.hasValues = false;
+            fresh.hasValues = false;
             continue;
         }
         // The eight corners from the lower one by the block's strides.
         const TArray3D<double>& values = block->GetValues();
-        const double* base = &values.At(cell.cell[0], cell.cell[1], cell.cell[2]);
+        const double* base = &values.At(fresh.cell[0], fresh.cell[1], fresh.cell[2]);
         const std::ptrdiff_t si = values.GetStride(0);
         const std::ptrdiff_t sj = values.GetStride(1);
         const std::ptrdiff_t sk = values.GetStride(2);
-        double* corners = cell.corners[c];
+        double* corners = fresh.corners[c];
         corners[0] = base[0];
         corners[1] = base[si];
         corners[2] = base[sj];
@@ -199,19 +216,20 @@ bool CStreamIntegrator::MoveCell(const double point[3], TraceCursor::TCell& cell
         corners[6] = base[sj + sk];
         corners[7] = base[si + sj + sk];
     }
-    return cell.hasValues;
+    return fresh.hasValues;
 }
 
-void CStreamIntegrator::ComputeCellWeights(const double point[3], TraceCursor::TCell& cell)
+inline void CStreamIntegrator::ComputeCellWeights(const double point[3], TraceCursor::TCell& cell)
 {
     if (point[0] == cell.weightsPoint[0] && point[1] == cell.weightsPoint[1] &&
         point[2] == cell.weightsPoint[2])
         return;
+    const TraceCursor::TCellValues& c = cell.Get();
     for (int a = 0; a < 3; ++a)
     {
         // A cell narrower than 2^-52 along the axis has no inverse width: both weights 0.5.
         const double lower =
-            cell.inverseWidth[a] == 0.0 ? 0.5 : (cell.upper[a] - point[a]) * cell.inverseWidth[a];
+            c.inverseWidth[a] == 0.0 ? 0.5 : (c.upper[a] - point[a]) * c.inverseWidth[a];
         cell.weights[2 * a] = lower;
         cell.weights[2 * a + 1] = 1.0 - lower;
         cell.weightsPoint[a] = point[a];
@@ -221,21 +239,52 @@ void CStreamIntegrator::ComputeCellWeights(const double point[3], TraceCursor::T
 bool CStreamIntegrator::DirectionAt(const double point[3], TraceCursor::TCell& cell,
                                     bool backward, double out[3]) const
 {
+    const TraceCursor::TCellValues* c = &cell.Get();
     double p[3];
-    for (int a = 0; a < 3; ++a)
-        p[a] = std::clamp(point[a], m_domainMin[a], m_domainMax[a]);
-    if (!LocateCell(p, cell))
-        return false;
-    ComputeCellWeights(p, cell);
+    if (c->grid && point[0] >= c->lower[0] && point[0] <= c->upper[0] && point[1] >= c->lower[1] &&
+        point[1] <= c->upper[1] && point[2] >= c->lower[2] && point[2] <= c->upper[2])
+    {
+        // Inside the cell, so inside the domain box: clamping would leave it alone.
+        if (!c->hasValues)
+            return false;
+        for (int a = 0; a < 3; ++a)
+            p[a] = point[a];
+    }
+    else
+    {
+        for (int a = 0; a < 3; ++a)
+            p[a] = std::clamp(point[a], m_domainMin[a], m_domainMax[a]);
+        if (!LocateCell(p, cell))
+            return false;
+        c = &cell.Get();
+    }
+    // The weights as ComputeCellWeights gives them, kept at hand for the blend.
+    double w[6];
+    if (p[0] == cell.weightsPoint[0] && p[1] == cell.weightsPoint[1] &&
+        p[2] == cell.weightsPoint[2])
+    {
+        for (int i = 0; i < 6; ++i)
+            w[i] = cell.weights[i];
+    }
+    else
+    {
+        for (int a = 0; a < 3; ++a)
+        {
+            w[2 * a] = c->inverseWidth[a] == 0.0 ? 0.5 : (c->upper[a] - p[a]) * c->inverseWidth[a];
+            w[2 * a + 1] = 1.0 - w[2 * a];
+            cell.weightsPoint[a] = p[a];
+        }
+        for (int i = 0; i < 6; ++i)
+            cell.weights[i] = w[i];
+    }
     // The trilinear blend of each component, with the corner weights shared by the three.
-    const double* w = cell.weights;
     const double wxy[4] = {w[0] * w[2], w[1] * w[2], w[0] * w[3], w[1] * w[3]};
     const double corner[8] = {wxy[0] * w[4], wxy[1] * w[4], wxy[2] * w[4], wxy[3] * w[4],
                               wxy[0] * w[5], wxy[1] * w[5], wxy[2] * w[5], wxy[3] * w[5]};
-    for (int c = 0; c < 3; ++c)
+    for (int k = 0; k < 3; ++k)
     {
-        const double* v = cell.corners[c];
-        out[c] = ((v[0] * corner[0] + v[1] * corner[1]) + (v[2] * corner[2] + v[3] * corner[3])) +
+        const double* v = c->corners[k];
+        out[k] = ((v[0] * corner[0] + v[1] * corner[1]) + (v[2] * corner[2] + v[3] * corner[3])) +
                  ((v[4] * corner[4] + v[5] * corner[5]) + (v[6] * corner[6] + v[7] * corner[7]));
     }
     // A missing value (not a number) gives a length that is not finite.
@@ -245,12 +294,12 @@ bool CStreamIntegrator::DirectionAt(const double point[3], TraceCursor::TCell& c
     if (length > kUnitThreshold)
     {
         const double scale = (backward ? -1.0 : 1.0) / length;
-        for (int c = 0; c < 3; ++c)
-            out[c] *= scale;
+        for (int k = 0; k < 3; ++k)
+            out[k] *= scale;
     }
     else if (backward)
-        for (int c = 0; c < 3; ++c)
-            out[c] = -out[c];
+        for (int k = 0; k < 3; ++k)
+            out[k] = -out[k];
     return true;
 }
 
@@ -275,6 +324,47 @@ bool CStreamIntegrator::RungeKutta(const double p[3], const double k1[3], double
         return false;
     for (int a = 0; a < 3; ++a)
         out[a] = p[a] + h / 6.0 * (k1[a] + k4[a]) + h / 3.0 * (k2[a] + k3[a]);
+    return true;
+}
+
+bool CStreamIntegrator::RungeKuttaPair(const double p[3], const double k1[3], const double y1[3],
+                                       double h, TraceCursor::TCell& cell, bool backward,
+                                       double y2[3], double big[3]) const
+{
+    // a: the stages of the step of h from y1; b: stages two to four of the step of 2 h from
+    // p, whose first is k1.
+    const double h2 = 2.0 * h;
+    double a[4][3];
+    double b[3][3];
+    double qa[3];
+    double qb[3];
+    for (int i = 0; i < 3; ++i)
+        qb[i] = p[i] + 0.5 * h2 * k1[i];
+    if (!DirectionAt(y1, cell, backward, a[0]) || !DirectionAt(qb, cell, backward, b[0]))
+        return false;
+    for (int i = 0; i < 3; ++i)
+    {
+        qa[i] = y1[i] + 0.5 * h * a[0][i];
+        qb[i] = p[i] + 0.5 * h2 * b[0][i];
+    }
+    if (!DirectionAt(qa, cell, backward, a[1]) || !DirectionAt(qb, cell, backward, b[1]))
+        return false;
+    for (int i = 0; i < 3; ++i)
+    {
+        qa[i] = y1[i] + 0.5 * h * a[1][i];
+        qb[i] = p[i] + h2 * b[1][i];
+    }
+    if (!DirectionAt(qa, cell, backward, a[2]) || !DirectionAt(qb, cell, backward, b[2]))
+        return false;
+    for (int i = 0; i < 3; ++i)
+        qa[i] = y1[i] + h * a[2][i];
+    if (!DirectionAt(qa, cell, backward, a[3]))
+        return false;
+    for (int i = 0; i < 3; ++i)
+    {
+        y2[i] = y1[i] + h / 6.0 * (a[0][i] + a[3][i]) + h / 3.0 * (a[1][i] + a[2][i]);
+        big[i] = p[i] + h2 / 6.0 * (k1[i] + b[2][i]) + h2 / 3.0 * (b[0][i] + b[1][i]);
+    }
     return true;
 }
 
@@ -307,12 +397,9 @@ bool CStreamIntegrator::Step(const double position[3], TraceCursor::TCell& cell,
         }
         else
         {
-            double d1[3];
             double y2[3];
             double big[3];
-            if (!DirectionAt(y1, cell, backward, d1) ||
-                !RungeKutta(y1, d1, h, cell, backward, y2) ||
-                !RungeKutta(position, d0, 2.0 * h, cell, backward, big))
+            if (!RungeKuttaPair(position, d0, y1, h, cell, backward, y2, big))
             {
                 h *= 0.1;
                 if (h < hmin)
@@ -329,23 +416,20 @@ bool CStreamIntegrator::Step(const double position[3], TraceCursor::TCell& cell,
             for (int axis = 0; axis < 3; ++axis)
                 ratio = std::max(ratio, std::fabs(big[axis] - y2[axis]) / m_tolerance[axis]);
             const double e = ratio == 0 ? std::numeric_limits<double>::infinity()
-                                        : std::pow(ratio, -0.2);
-            double factor = std::min({a, b, e});
+                                        : std::exp2(-0.2 * std::log2(ratio));
+            const double factor = std::min({a, b, e});
             if (std::isnan(factor) || factor < 0.01)
                 h *= 0.01;
-            else
+            else if (factor >= 1.0)
             {
-                factor = std::min(factor, 100.0);
-                const double hOld = h;
-                h *= factor;
-                if (factor >= 1.0)
-                {
-                    for (int axis = 0; axis < 3; ++axis)
-                        newPosition[axis] = y2[axis];
-                    distance = 2.0 * hOld;
-                    return true;
-                }
+                for (int axis = 0; axis < 3; ++axis)
+                    newPosition[axis] = y2[axis];
+                distance = 2.0 * h;
+                h *= std::min(factor, 100.0);
+                return true;
             }
+            else
+                h *= factor;
         }
         if (h < hmin)
             return false;
@@ -361,13 +445,14 @@ void CStreamIntegrator::ComputeVorticity(const TraceCursor::TCell& cell, double 
     const double wyz[4] = {w[2] * w[4], w[3] * w[4], w[2] * w[5], w[3] * w[5]};
     const double wxz[4] = {w[0] * w[4], w[1] * w[4], w[0] * w[5], w[1] * w[5]};
     const double wxy[4] = {w[0] * w[2], w[1] * w[2], w[0] * w[3], w[1] * w[3]};
+    const TraceCursor::TCellValues& values = cell.Get();
     double width[3];
     for (int a = 0; a < 3; ++a)
-        width[a] = cell.upper[a] - cell.lower[a];
+        width[a] = values.upper[a] - values.lower[a];
     double dv[3][3];
     for (int c = 0; c < 3; ++c)
     {
-        const double* v = cell.corners[c];
+        const double* v = values.corners[c];
         const double across[3] = {wyz[0] * (v[1] - v[0]) + wyz[1] * (v[3] - v[2]) +
                                       wyz[2] * (v[5] - v[4]) + wyz[3] * (v[7] - v[6]),
                                   wxz[0] * (v[2] - v[0]) + wxz[1] * (v[3] - v[1]) +
@@ -409,9 +494,9 @@ void CStreamIntegrator::UpdateFrame(const double vorticity[3], const double prev
 
 double CStreamIntegrator::ColourValueAt(const double point[3], TraceCursor& cursor) const
 {
-    if (!m_colourField || !cursor.cell.grid)
+    if (!m_colourField || !cursor.cell.Get().grid)
         return 0.0;
-    const TraceCursor::TCell& cell = cursor.cell;
+    const TraceCursor::TCellValues& cell = cursor.cell.Get();
     if (cursor.colourGrid != cell.grid || cursor.colourCell[0] != cell.cell[0] ||
         cursor.colourCell[1] != cell.cell[1] || cursor.colourCell[2] != cell.cell[2])
     {
@@ -471,15 +556,18 @@ bool CStreamIntegrator::BeginTrace(TraceCursor& cursor, const double seed[3]) co
     cursor.frame = kIdentity3;
     for (double& w : cursor.vorticity)
         w = 0.0;
-    return UpdateDirection(cursor);
+    if (!UpdateDirection(cursor))
+        return false;
+    ComputeVorticity(cursor.cell, cursor.vorticity);
+    return true;
 }
 
 bool CStreamIntegrator::Advance(TraceCursor& cursor, bool backward) const
 {
     if (!cursor.alive)
         return false;
-    double vorticity[3];
-    ComputeVorticity(cursor.cell, vorticity);
+    // The vorticity at the current cell: the cursor's, worked out when it got there.
+    const double vorticity[3] = {cursor.vorticity[0], cursor.vorticity[1], cursor.vorticity[2]};
     double next[3];
     double distance = 0.0;
     if (!Step(cursor.position, cursor.cell, cursor.h, next, distance, backward))

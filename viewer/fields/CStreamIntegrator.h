@@ -18,8 +18,8 @@ class IComponentDetector;
 /// The state of one trace, owned by the caller.
 struct TraceCursor
 {
-    /// The cell of a position and what was read for it.
-    struct TCell
+    /// A cell and the velocity read at its corners.
+    struct TCellValues
     {
         const CGrid* grid = nullptr;
         int cell[3] = {-1, -1, -1};
@@ -29,12 +29,25 @@ struct TraceCursor
         double inverseWidth[3] = {0, 0, 0};
         /// Corner values of each velocity component, x fastest, then y, then z.
         double corners[3][8] = {};
+        /// False when a velocity component has no block for the cell's grid.
+        bool hasValues = false;
+    };
+
+    /// The cell of a position and what was read for it.
+    struct TCell
+    {
+        /// The cell in use and the one used before it (no grid: none). The stages of a step
+        /// that crosses a face go back and forth between two cells, which then take turns
+        /// instead of reading their corners again.
+        TCellValues slots[2];
+        int current = 0;
         /// Per axis the weight of the lower and of the upper line, and the point they are for.
         double weights[6] = {1, 0, 1, 0, 1, 0};
         double weightsPoint[3] = {-1.7976931348623157e308, -1.7976931348623157e308,
                                   -1.7976931348623157e308};
-        /// False when a velocity component has no block for the cell's grid.
-        bool hasValues = false;
+
+        TCellValues& Get() { return slots[current]; }
+        const TCellValues& Get() const { return slots[current]; }
     };
 
     bool alive = false;
@@ -116,6 +129,11 @@ private:
     double ColourValueAt(const double point[3], TraceCursor& cursor) const;
     bool RungeKutta(const double p[3], const double k1[3], double h, TraceCursor::TCell& cell,
                     bool backward, double out[3]) const;
+    /// The two steps of the error estimate: of h from `y1` into `y2` and of 2 h from `p`
+    /// (first stage `k1`) into `big`. Their stages are taken in turn: the two chains do not
+    /// depend on each other, so one's evaluation can overlap the other's.
+    bool RungeKuttaPair(const double p[3], const double k1[3], const double y1[3], double h,
+                        TraceCursor::TCell& cell, bool backward, double y2[3], double big[3]) const;
 
     double m_tolerance[3] = {0, 0, 0};
     double m_minimumSpeed = 1e-10;

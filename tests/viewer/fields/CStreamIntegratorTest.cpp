@@ -160,6 +160,44 @@ TEST(CStreamIntegratorTest, SolidBodyRotationClosesItsCircle)
     EXPECT_TRUE(closed);
 }
 
+// v = (1, g(x), 0) with g sampled on the x lines: between lines the blend is linear in x, its
+// slope jumps at every line, and the path is y(x) = y0 + the integral of the blend, exactly.
+// Steps across those jumps are where the error estimate behaves worst.
+TEST(CStreamIntegratorTest, PathThroughSlopeJumpsFollowsTheBlendedField)
+{
+    constexpr int kCells = 40;
+    constexpr double kWidth = 10.0 / kCells;
+    auto g = [](double x) { return 0.8 * std::sin(1.3 * x) + 0.3 * std::cos(3.1 * x); };
+    TFlowSetup flow(MakeGridFrom(Lines(0, 10, kCells), Lines(0, 6, 3), Lines(0, 1, 1)));
+    flow.Fill([&g](double x, double, double) { return std::array<double, 3>{1.0, g(x), 0.0}; });
+    flow.Build();
+    // The integral of the blend of g from 0 to x.
+    auto integral = [&g](double x)
+    {
+        double sum = 0.0;
+        int i = 0;
+        for (; (i + 1) * kWidth <= x && i < kCells; ++i)
+            sum += 0.5 * kWidth * (g(i * kWidth) + g((i + 1) * kWidth));
+        const double u = x - i * kWidth;
+        const double g0 = g(i * kWidth);
+        const double g1 = g((i + 1) * kWidth);
+        return sum + g0 * u + (g1 - g0) * u * u / (2 * kWidth);
+    };
+    for (const double x0 : {0.05, 1.3, 4.0})
+    {
+        SCOPED_TRACE(testing::Message() << "seed at x = " << x0);
+        const double y0 = 3.0;
+        const std::vector<TPathPoint> path = Trace(flow.integrator, {x0, y0, 0.5});
+        ASSERT_GE(path.size(), 10u);
+        for (const TPathPoint& point : path)
+        {
+            EXPECT_NEAR(point.p[1], y0 + integral(point.p[0]) - integral(x0), 1e-6);
+            EXPECT_EQ(point.p[2], 0.5);
+        }
+        EXPECT_GT(path.back().p[0], 10.0 - 1e-5);
+    }
+}
+
 TEST(CStreamIntegratorTest, StagnationPointFlowFollowsTheHyperbolaAndStops)
 {
     // v = (x - 1, 1 - y): paths (x - 1)(y - 1) = const, stagnation at (1, 1).
