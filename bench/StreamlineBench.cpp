@@ -2,7 +2,8 @@
 // streamlines through a smooth field on a grid of 10^6 cells, the time per accepted step
 // beside the time of the lookups one accepted step makes through the field container's
 // VectorAtPoint (three fourth-order steps for the step doubling: eleven lookups). Goal: at
-// most 2x.
+// most 2x. The trace also reports its time per unit of length traced, which shorter steps
+// cannot flatter.
 #include "viewer/fields/CBoundaryDetector.h"
 #include "viewer/fields/CGrid.h"
 #include "viewer/fields/CSVarDescriptor.h"
@@ -97,6 +98,7 @@ void BM_TraceStreamlines(benchmark::State& state)
 {
     TFlow& flow = Flow();
     std::int64_t steps = 0;
+    double length = 0.0;
     for (auto _ : state)
         for (const std::array<double, 3>& seed : flow.seeds)
         {
@@ -107,11 +109,14 @@ void BM_TraceStreamlines(benchmark::State& state)
                 continue;
             for (int i = 0; i < kStepsPerLine && flow.context.Advance(cursor, false); ++i)
                 ++steps;
+            length += cursor.distance;
             benchmark::DoNotOptimize(cursor.position[0]);
         }
     state.counters["step"] =
         benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsRate |
                                                            benchmark::Counter::kInvert);
+    state.counters["length"] =
+        benchmark::Counter(length, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_TraceStreamlines)->Unit(benchmark::kMillisecond);
 

@@ -428,6 +428,15 @@ bool CStreamIntegrator::Step(const double position[3], TraceCursor::TCell& cell,
                 h *= std::min(factor, 100.0);
                 return true;
             }
+            else if (e < a && e < b)
+            {
+                // The error decides. The blended velocity's slope jumps at cell faces, and
+                // across a face the error falls more slowly than the fifth power of the step
+                // that e assumes: retried at e times the step, the error lands just above the
+                // tolerance again and creeps down to it over tens of attempts. A margin
+                // brings it below in one or two.
+                h *= std::max(0.01, 0.9 * e);
+            }
             else
                 h *= factor;
         }
