@@ -326,6 +326,7 @@ CWxMainFrame::CWxMainFrame(CAppObj& viewer)
 
 CWxMainFrame::~CWxMainFrame()
 {
+    m_closing = true;
     // A strip destroyed without being closed would otherwise leave the hidden panel behind
     // as a top-level window that keeps the program's event loop alive.
     DestroyMeasurePanel();
@@ -544,58 +545,13 @@ bool CWxMainFrame::CreatePart(EMainFramePart part)
         FitToBars();
         return true;
     case EMainFramePart::TransientBar:
-        // Made once, hidden; it shows itself for a result of several steps.
-    {
-        TViewerSettings& settings = m_viewer.GetSettings();
-        m_pTransient =
-            new CTransientInfoBar(m_viewer.GetUnitsTable(), settings.profile->m_pMisc.get(),
-                                  settings.frameLayout->GetTransientBarPlacement());
-        if (!m_pTransient->CreateBar(nullptr))
-        {
-            delete m_pTransient;
-            m_pTransient = nullptr;
-            return false;
-        }
-        m_pTransient->SetDocument(m_viewer.GetDocument());
-        m_pTransient->SetCommandSink(
-            [this](UINT command) { CallAfter([this, command] { (void)RunCommand(command); }); });
-        m_frame.SetUpdateTarget(EDialogBar::Transient, m_pTransient);
-        return true;
-    }
     case EMainFramePart::InfoBar:
     case EMainFramePart::SectionBar:
     case EMainFramePart::ProbeBar:
-        return CreateSectionBar(part);
     case EMainFramePart::MeasureDialog:
-        // Made once, hidden, for the life of the frame; it deletes itself with its window.
-        m_pMeasure = new CDistanceMeasureDlg(
-            m_viewer.GetUnitsTable(),
-            m_viewer.GetSettings().frameLayout->GetMeasureDialogPlacement());
-        if (!m_pMeasure->CreatePanel(nullptr))
-        {
-            delete m_pMeasure;
-            m_pMeasure = nullptr;
-            return false;
-        }
-        m_frame.SetUpdateTarget(EDialogBar::Measure, this);
-        return true;
     case EMainFramePart::VisualBar:
-    {
-        CPlot3DDoc* doc = m_viewer.GetDocument();
-        if (!doc)
-            return true;
-        // Made once, hidden, for the life of the frame; it deletes itself with its window.
-        m_pVisualBar = new CVisualBar(
-            m_frame, *doc, m_viewer.GetSettings().frameLayout->GetVisualBarPlacement());
-        if (!m_pVisualBar->CreateBar(nullptr))
-        {
-            delete m_pVisualBar;
-            m_pVisualBar = nullptr;
-            return false;
-        }
-        m_frame.SetUpdateTarget(EDialogBar::Visual, m_pVisualBar);
+        // Hidden at start: each is made when first needed (MakeBar).
         return true;
-    }
     default:
         // The frame is made; the bars and the measure dialog come with their own windows; the
         // sizer stands for the placeholder pane, and the strip itself owns the floating frames.
@@ -1470,15 +1426,31 @@ std::optional<CSize> CWxMainFrame::GetBarSize(EDialogBar bar) const
     return CSize(rect.Width(), rect.Height());
 }
 
+std::optional<CSize> CWxMainFrame::NeedBarSize(EDialogBar bar)
+{
+    (void)MakeBar(bar);
+    return GetBarSize(bar);
+}
+
+bool CWxMainFrame::HasBar(EDialogBar bar) const
+{
+    return GetBarWindow(bar) || CanMakeBar(bar);
+}
+
 void CWxMainFrame::MoveBar(EDialogBar bar, CPoint topLeft)
 {
     if (CWnd* window = GetBarWindow(bar))
         window->SetWindowPos(nullptr, topLeft.x, topLeft.y, 0, 0,
                              SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    else if (CanMakeBar(bar))
+        m_barPlaces[bar] = topLeft;
 }
 
 void CWxMainFrame::ShowBar(EDialogBar bar, bool show)
 {
+    // A bar not made yet is hidden already.
+    if (show)
+        (void)MakeBar(bar);
     CWnd* window = GetBarWindow(bar);
     if (!window)
         return;
@@ -1564,6 +1536,7 @@ void CWxMainFrame::SaveUnitsTable()
 
 void CWxMainFrame::OnCloseWindow(wxCloseEvent& event)
 {
+    m_closing = true;
     // The main frame's place is kept for the next start, as a normal window.
     CWndPlacement& placement = *m_viewer.GetSettings().frameLayout->GetMainFramePlacement();
     const CRect rect = GetMainFrameRect();
@@ -1585,15 +1558,122 @@ void CWxMainFrame::OnCloseWindow(wxCloseEvent& event)
     event.Skip();
 }
 
-bool CWxMainFrame::CreateSectionBar(EMainFramePart part)
+bool CWxMainFrame::CanMakeBar(EDialogBar bar) const
+{
+    if (m_closing || !m_created ||
+        std::find(m_barsFailed.begin(), m_barsFailed.end(), bar) != m_barsFailed.end())
+        return false;
+    // The time-step bar and the measure panel work without a document too.
+    return bar == EDialogBar::Transient || bar == EDialogBar::Measure ||
+           m_viewer.GetDocument() != nullptr;
+}
+
+bool CWxMainFrame::MakeBar(EDialogBar bar)
+{
+    if (GetBarWindow(bar))
+        return true;
+    if (!CanMakeBar(bar))
+        return false;
+    bool made = false;
+    switch (bar)
+    {
+    case EDialogBar::Transient:
+        made = CreateTransientBar();
+        break;
+    case EDialogBar::Measure:
+        made = CreateMeasurePanel();
+        break;
+    case EDialogBar::Visual:
+        made = CreateVisualBar();
+        break;
+    case EDialogBar::Info:
+    case EDialogBar::Section:
+    case EDialogBar::Probe:
+        made = CreateSectionBar(bar);
+        break;
+    }
+    if (!made || !GetBarWindow(bar))
+    {
+        m_barsFailed.push_back(bar);
+        return false;
+    }
+    // A place the frame gave the bar before it was made.
+    if (const auto place = m_barPlaces.find(bar); place != m_barPlaces.end())
+    {
+        const CPoint topLeft = place->second;
+        m_barPlaces.erase(place);
+        MoveBar(bar, topLeft);
+    }
+    return true;
+}
+
+void CWxMainFrame::MakeUpdateBars()
+{
+    for (const EDialogBar bar : {EDialogBar::Info, EDialogBar::Section, EDialogBar::Transient,
+                                 EDialogBar::Probe, EDialogBar::Visual, EDialogBar::Measure})
+        (void)MakeBar(bar);
+}
+
+bool CWxMainFrame::CreateTransientBar()
+{
+    // Hidden; it shows itself for a result of several steps.
+    TViewerSettings& settings = m_viewer.GetSettings();
+    m_pTransient = new CTransientInfoBar(m_viewer.GetUnitsTable(), settings.profile->m_pMisc.get(),
+                                         settings.frameLayout->GetTransientBarPlacement());
+    if (!m_pTransient->CreateBar(nullptr))
+    {
+        delete m_pTransient;
+        m_pTransient = nullptr;
+        return false;
+    }
+    m_pTransient->SetDocument(m_viewer.GetDocument());
+    m_pTransient->SetCommandSink([this](UINT command)
+                                 { CallAfter([this, command] { (void)RunCommand(command); }); });
+    m_frame.SetUpdateTarget(EDialogBar::Transient, m_pTransient);
+    return true;
+}
+
+bool CWxMainFrame::CreateMeasurePanel()
+{
+    // Hidden, for the life of the frame.
+    m_pMeasure = new CDistanceMeasureDlg(
+        m_viewer.GetUnitsTable(), m_viewer.GetSettings().frameLayout->GetMeasureDialogPlacement());
+    if (!m_pMeasure->CreatePanel(nullptr))
+    {
+        delete m_pMeasure;
+        m_pMeasure = nullptr;
+        return false;
+    }
+    m_frame.SetUpdateTarget(EDialogBar::Measure, this);
+    return true;
+}
+
+bool CWxMainFrame::CreateVisualBar()
 {
     CPlot3DDoc* doc = m_viewer.GetDocument();
     if (!doc)
-        return true;
-    // Each is made once, hidden, for the life of the frame; it deletes itself with its window.
+        return false;
+    m_pVisualBar =
+        new CVisualBar(m_frame, *doc, m_viewer.GetSettings().frameLayout->GetVisualBarPlacement());
+    if (!m_pVisualBar->CreateBar(nullptr))
+    {
+        delete m_pVisualBar;
+        m_pVisualBar = nullptr;
+        return false;
+    }
+    m_frame.SetUpdateTarget(EDialogBar::Visual, m_pVisualBar);
+    return true;
+}
+
+bool CWxMainFrame::CreateSectionBar(EDialogBar bar)
+{
+    CPlot3DDoc* doc = m_viewer.GetDocument();
+    if (!doc)
+        return false;
+    // Each is made once, hidden, for the life of the frame.
     CFrameLayout& layout = *m_viewer.GetSettings().frameLayout;
     CUnitsTable* units = m_viewer.GetUnitsTable();
-    if (part == EMainFramePart::InfoBar)
+    if (bar == EDialogBar::Info)
     {
         m_pInfoBar = new CInfoBar(*doc, units, layout.GetInfoBarPlacement());
         if (!m_pInfoBar->CreateBar(nullptr))
@@ -1605,7 +1685,7 @@ bool CWxMainFrame::CreateSectionBar(EMainFramePart part)
         m_frame.SetUpdateTarget(EDialogBar::Info, m_pInfoBar);
         return true;
     }
-    if (part == EMainFramePart::SectionBar)
+    if (bar == EDialogBar::Section)
     {
         m_pSectionBar = new CSectionInfoBar(*doc, units, layout.GetSectionInfoBarPlacement());
         if (!m_pSectionBar->CreateBar(nullptr))

@@ -96,10 +96,13 @@ public:
     void SendMainFrameToBottom() override;
     std::vector<CRect> GetScreens() const override;
     std::optional<CSize> GetBarSize(EDialogBar bar) const override;
+    std::optional<CSize> NeedBarSize(EDialogBar bar) override;
     void MoveBar(EDialogBar bar, CPoint topLeft) override;
     void ShowBar(EDialogBar bar, bool show) override;
+    bool HasBar(EDialogBar bar) const override;
     bool IsBarShown(EDialogBar bar) const override;
-    /// The measure panel; null before the frame made it.
+    void MakeUpdateBars() override;
+    /// The measure panel; null before it is first needed.
     CDistanceMeasureDlg* GetMeasurePanel() const { return m_pMeasure; }
     CTransientInfoBar* GetTransientBar() const { return m_pTransient; }
     /// The measure panel follows the document; the 3-D view's measure mode follows the panel.
@@ -112,9 +115,9 @@ public:
     bool RunUnitsSetup() override;
     void SaveUnitsTable() override;
     void PostFrameCommand(UINT command) override;
-    /// The visualization bar; null before the frame made it.
+    /// The visualization bar; null before it is first needed.
     CVisualBar* GetVisualBar() const { return m_pVisualBar; }
-    /// The information, section and probe bars; null before the frame made them.
+    /// The information, section and probe bars; null before they are first needed.
     CInfoBar* GetInfoBar() const { return m_pInfoBar; }
     CSectionInfoBar* GetSectionBar() const { return m_pSectionBar; }
     CProbeWnd* GetProbeBar() const { return m_pProbeBar; }
@@ -166,8 +169,15 @@ private:
     void DestroyMeasurePanel();
     /// Destroys the visualization bar, a top-level window of its own, if it is still there.
     void DestroyVisualBar();
+    /// Whether the bar can be given a window now (the document's bars need a document).
+    bool CanMakeBar(EDialogBar bar) const;
+    /// Makes the bar's window unless it has one; false when it has none afterwards.
+    bool MakeBar(EDialogBar bar);
+    bool CreateTransientBar();
+    bool CreateMeasurePanel();
+    bool CreateVisualBar();
     /// Makes the information, section or probe bar.
-    bool CreateSectionBar(EMainFramePart part);
+    bool CreateSectionBar(EDialogBar bar);
     /// Destroys the information, section and probe bars that are still there.
     void DestroySectionBars();
     /// The window of a bar that has one; null otherwise.
@@ -202,17 +212,21 @@ private:
     CSectionViewWnd* m_pActiveSectionView = nullptr;
     /// The section view that takes the view commands now, or null.
     CSectionViewWnd* GetActiveSectionView() const;
-    /// The measure panel, made with the frame (it deletes itself with its window).
+    // The dialog bars and the measure panel are hidden at start: each is made when it is first
+    // shown, measured or asked for, or before the first document update reaches the bars, and
+    // deletes itself with its window.
     CDistanceMeasureDlg* m_pMeasure = nullptr;
-    /// The visualization bar, made with the frame (it deletes itself with its window).
     CVisualBar* m_pVisualBar = nullptr;
-    /// The time-step bar, made with the frame (it deletes itself with its window).
     CTransientInfoBar* m_pTransient = nullptr;
-    /// The information, section and probe bars, made with the frame (each deletes itself
-    /// with its window).
     CInfoBar* m_pInfoBar = nullptr;
     CSectionInfoBar* m_pSectionBar = nullptr;
     CProbeWnd* m_pProbeBar = nullptr;
+    /// Where bars not made yet go when they are made.
+    std::map<EDialogBar, CPoint> m_barPlaces;
+    /// The bars that could not be made (not tried again).
+    std::vector<EDialogBar> m_barsFailed;
+    /// Set once the strip closes: no bar is made any more.
+    bool m_closing = false;
     bool m_created = false;
 };
 } // namespace quenvale

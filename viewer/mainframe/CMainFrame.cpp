@@ -81,6 +81,7 @@ IFrameUpdateTarget* CMainFrame::GetTarget(EDialogBar bar) const
 
 void CMainFrame::OnUpdate(IPlotUpdateReceiver* sender, std::uint32_t hint)
 {
+    m_host.MakeUpdateBars();
     if (m_variablesBar)
     {
         if (hint & kRefillHints)
@@ -581,11 +582,25 @@ void CMainFrame::ShowBar(EDialogBar bar, bool show)
 
 void CMainFrame::PlaceBarsBeside(const CRect& palette, std::optional<EDialogBar> only)
 {
+    // Only the section and visualization bars' heights place other bars (those below them);
+    // a bar is otherwise only there or not, so no window is made here just to be measured.
+    const auto present = [this](EDialogBar bar) -> std::optional<CSize>
+    {
+        if (!m_host.HasBar(bar))
+            return std::nullopt;
+        return m_host.GetBarSize(bar).value_or(CSize());
+    };
+    const auto placed = [&only](EDialogBar bar) { return !only || *only == bar; };
     TPaletteBars bars;
-    bars.probe = m_host.GetBarSize(EDialogBar::Probe);
-    bars.section = m_host.GetBarSize(EDialogBar::Section);
-    bars.visual = m_host.GetBarSize(EDialogBar::Visual);
-    bars.transient = m_host.GetBarSize(EDialogBar::Transient);
+    bars.probe = present(EDialogBar::Probe);
+    bars.transient = present(EDialogBar::Transient);
+    bars.visual = bars.transient && placed(EDialogBar::Transient)
+                      ? m_host.NeedBarSize(EDialogBar::Visual)
+                      : present(EDialogBar::Visual);
+    bars.section = (bars.visual && placed(EDialogBar::Visual)) ||
+                           (bars.transient && placed(EDialogBar::Transient))
+                       ? m_host.NeedBarSize(EDialogBar::Section)
+                       : present(EDialogBar::Section);
     const TPaletteBarPlaces places = PlaceBarsBesidePalette(palette, bars, GetScreenSize().cx);
     const auto move = [&](EDialogBar bar, const std::optional<CPoint>& place)
     {

@@ -23,7 +23,8 @@ CRect FirstFrameRect(const CFloatingFrame& frame, const CRect& mainFrame, const 
 bool ForgetUnreachablePlacement(CWndPlacement& placement, std::span<const CRect> screens);
 
 /// The dialog bars that go beside the palette frame, by their sizes; a bar without a window
-/// has no entry.
+/// has no entry. Only the heights of the section and visualization bars are read (they place
+/// the bars below them).
 struct TPaletteBars
 {
     std::optional<CSize> probe;

@@ -72,14 +72,22 @@ public:
     /// The screens' rectangles, the primary one first.
     virtual std::vector<CRect> GetScreens() const = 0;
 
-    /// A dialog bar's size; nothing when the bar has no window.
+    /// A dialog bar's size; nothing when the bar has no window (yet).
     virtual std::optional<CSize> GetBarSize(EDialogBar bar) const = 0;
-    /// Moves a bar without activating or sizing it.
+    /// A dialog bar's size, its window made first when a host makes bars only when they are
+    /// first needed; nothing when the bar can have no window.
+    virtual std::optional<CSize> NeedBarSize(EDialogBar bar) { return GetBarSize(bar); }
+    /// Moves a bar without activating or sizing it (a bar whose window is not made yet goes
+    /// there when it is made).
     virtual void MoveBar(EDialogBar bar, CPoint topLeft) = 0;
     virtual void ShowBar(EDialogBar bar, bool show) = 0;
-    /// Whether the bar has a window, and whether it is shown.
+    /// Whether the bar has a window or is given one when first needed, and whether it is
+    /// shown.
     virtual bool HasBar(EDialogBar bar) const { return GetBarSize(bar).has_value(); }
     virtual bool IsBarShown(EDialogBar bar) const = 0;
+    /// Makes the windows of the bars that follow the document, for a host that makes them
+    /// only when first needed: the frame calls it before each update reaches its bars.
+    virtual void MakeUpdateBars() {}
     /// Gives the keyboard to the bar.
     virtual void FocusBar(EDialogBar bar) = 0;
     virtual void FocusMainFrame() = 0;

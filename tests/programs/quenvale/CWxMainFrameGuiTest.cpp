@@ -17,6 +17,7 @@
 #include "viewer/views/scene3d/CSceneComponent.h"
 
 #include "viewer/app/CAppProfile.h"
+#include "viewer/app/CFrameLayout.h"
 #include "viewer/app/CModelViewSettings.h"
 #include "viewer/app/CPaletteTable.h"
 
@@ -24,10 +25,14 @@
 #include "viewer/fields/PaletteScale.h"
 
 #include "viewer/mainframe/CFloatingFrame.h"
+#include "viewer/mainframe/CMainFrame.h"
 #include "viewer/mainframe/CToolBar_Main.h"
 #include "viewer/mainframe/CToolBar_Tools.h"
 #include "viewer/mainframe/CToolBar_Variables.h"
 #include "viewer/mainframe/IFloatingFrameWindow.h"
+#include "viewer/mainframe/bars/CInfoBar.h"
+
+#include "viewer/dialogs/CDistanceMeasureDlg.h"
 
 #include "viewer/document/CPlot3DDoc.h"
 
@@ -112,8 +117,9 @@ protected:
         return path.string();
     }
 
-    /// A viewer over the test's own configuration, with its main strip.
-    void Start()
+    /// A viewer over the test's own configuration, with its main strip; `kept` sets up the
+    /// frame layout as an earlier run left it.
+    void Start(const std::function<void(CFrameLayout&)>& kept = {})
     {
         quenvale::TAppObjOptions options;
         options.configFolder = m_folder.Path() / "config";
@@ -128,6 +134,8 @@ protected:
         };
         m_viewer = std::make_unique<quenvale::CAppObj>(std::move(options));
         ASSERT_TRUE(m_viewer->InitInstance());
+        if (kept)
+            kept(*m_viewer->GetSettings().frameLayout);
         m_frame = new quenvale::CWxMainFrame(*m_viewer);
         m_frame->Show();
     }
@@ -213,6 +221,55 @@ TEST_F(CWxMainFrameGuiTest, TheVariableListsAreMadeWhenAResultFillsThemAndFollow
     }
     // The slots stood where the lists now are: the strip keeps its height within a few pixels.
     EXPECT_NEAR(m_frame->GetToolBar(33080)->GetSize().GetHeight(), emptyHeight, 6);
+}
+
+TEST_F(CWxMainFrameGuiTest, BarsHiddenAtStartAreMadeWhenFirstNeededWhereTheyWereKept)
+{
+    Start(
+        [](CFrameLayout& layout)
+        {
+            layout.GetInfoBarPlacement()->SetNormal(300, 200, 500, 300);
+            layout.GetMeasureDialogPlacement()->SetNormal(620, 260, 820, 360);
+        });
+    const auto made = [this]
+    {
+        return std::vector<bool>{
+            m_frame->GetInfoBar() != nullptr,      m_frame->GetSectionBar() != nullptr,
+            m_frame->GetTransientBar() != nullptr, m_frame->GetProbeBar() != nullptr,
+            m_frame->GetVisualBar() != nullptr,    m_frame->GetMeasurePanel() != nullptr};
+    };
+    const auto corner = [](const CWnd& bar)
+    {
+        CRect rect;
+        bar.GetWindowRect(&rect);
+        return rect.TopLeft();
+    };
+    EXPECT_EQ(made(), std::vector<bool>(6, false));
+    // Their commands are offered as before.
+    for (const UINT command : {CMainFrame::kInfoBar, CMainFrame::kMeasure, CMainFrame::kProbeBar})
+    {
+        const TCommandState state = m_frame->GetFrame().GetCommandState(command);
+        EXPECT_TRUE(state.enabled) << command;
+        EXPECT_FALSE(state.checked) << command;
+    }
+
+    // Shown, a bar is made at the place it kept, and its command shows it checked.
+    Run(CMainFrame::kInfoBar);
+    ASSERT_TRUE(m_frame->GetInfoBar());
+    EXPECT_TRUE(m_frame->IsBarShown(EDialogBar::Info));
+    EXPECT_EQ(corner(*m_frame->GetInfoBar()), CPoint(300, 200));
+    EXPECT_TRUE(m_frame->GetFrame().GetCommandState(CMainFrame::kInfoBar).checked);
+    EXPECT_EQ(made(), (std::vector<bool>{true, false, false, false, false, false}));
+
+    // The first update of the document makes the others before it reaches them: a result of
+    // three steps brings the time-step bar up by itself.
+    ASSERT_TRUE(m_viewer->OpenDocumentFile(Write("steps.plt", RichModel(3)).c_str()));
+    EXPECT_EQ(made(), std::vector<bool>(6, true));
+    EXPECT_TRUE(WaitFor([this] { return m_frame->IsBarShown(EDialogBar::Transient); }, 5));
+    EXPECT_FALSE(m_frame->IsBarShown(EDialogBar::Measure));
+    Run(CMainFrame::kMeasure);
+    EXPECT_TRUE(m_frame->IsBarShown(EDialogBar::Measure));
+    EXPECT_EQ(corner(*m_frame->GetMeasurePanel()), CPoint(620, 260));
 }
 
 TEST_F(CWxMainFrameGuiTest, TheStripShowsItsMenusAndBarsAndNarrowsWithoutThem)

@@ -91,6 +91,11 @@ public:
     {
         m_log.push_back("post " + std::to_string(command));
     }
+    void MakeUpdateBars() override
+    {
+        if (m_makeBars)
+            m_makeBars();
+    }
 
     static const char* Name(EDialogBar bar)
     {
@@ -108,6 +113,8 @@ public:
     std::map<UINT, bool> m_panes;
     /// The units dialog: what the user does in it, and the answer.
     std::function<bool()> m_unitsDialog;
+    /// What making the bars that follow the document does; nothing by default.
+    std::function<void()> m_makeBars;
     std::map<const CFloatingFrame*, std::unique_ptr<CRecordedFrameWindow>> m_windows;
 };
 
@@ -185,6 +192,7 @@ TEST_F(CMainFrameCommandsTest, UpdatesReachTheToolbarThenTheBarsInOrder)
     CLoggedSource source(m_doc, m_log);
     CToolBar_Variables variables(source);
     m_frame.SetVariablesToolBar(&variables);
+    m_host.m_makeBars = [this] { m_log.push_back("make bars"); };
     const char* names[] = {"info", "section", "transient", "probe", "visual", "measure"};
     std::vector<std::unique_ptr<CLoggedBar>> bars;
     for (const EDialogBar bar : {EDialogBar::Visual, EDialogBar::Measure, EDialogBar::Info,
@@ -210,13 +218,14 @@ TEST_F(CMainFrameCommandsTest, UpdatesReachTheToolbarThenTheBarsInOrder)
         std::uint32_t hint;
         std::vector<std::string> expected;
     } cases[] = {
-        {0x8000, with({"select", "refill", "hide measure"}, barsHear("8000"))},
-        {0x1000, with({"select", "refill"}, barsHear("1000"))},
-        {0x40, with({"select", "refill"}, barsHear("40"))},
-        {0x8, with({"select", "refill"}, barsHear("8"))},
-        {0x10000, with({"select"}, barsHear("10000"))},
-        {0x1, with({"select"}, barsHear("1"))},
-        {0x2, barsHear("2")},
+        // The host makes the bars it has not made yet before anything hears the update.
+        {0x8000, with({"make bars", "select", "refill", "hide measure"}, barsHear("8000"))},
+        {0x1000, with({"make bars", "select", "refill"}, barsHear("1000"))},
+        {0x40, with({"make bars", "select", "refill"}, barsHear("40"))},
+        {0x8, with({"make bars", "select", "refill"}, barsHear("8"))},
+        {0x10000, with({"make bars", "select"}, barsHear("10000"))},
+        {0x1, with({"make bars", "select"}, barsHear("1"))},
+        {0x2, with({"make bars"}, barsHear("2"))},
     };
     for (const auto& c : cases)
     {
@@ -230,7 +239,21 @@ TEST_F(CMainFrameCommandsTest, UpdatesReachTheToolbarThenTheBarsInOrder)
     m_frame.SetVariablesToolBar(nullptr);
     m_log.clear();
     m_frame.OnUpdate(nullptr, 0x2);
-    EXPECT_EQ(m_log, (std::vector<std::string>{"info 2", "section 2", "transient 2", "visual 2"}));
+    EXPECT_EQ(m_log, (std::vector<std::string>{"make bars", "info 2", "section 2", "transient 2",
+                                               "visual 2"}));
+    // A bar the host makes for an update hears that update in its place.
+    CLoggedBar late(m_log, "measure");
+    m_host.m_makeBars = [&]
+    {
+        m_log.push_back("make bars");
+        m_frame.SetUpdateTarget(EDialogBar::Measure, &late);
+    };
+    m_log.clear();
+    m_frame.OnUpdate(nullptr, 0x2);
+    EXPECT_EQ(m_log, (std::vector<std::string>{"make bars", "info 2", "section 2", "transient 2",
+                                               "measure 2", "visual 2"}));
+    m_frame.SetUpdateTarget(EDialogBar::Measure, nullptr);
+    m_host.m_makeBars = nullptr;
 }
 
 TEST_F(CMainFrameCommandsTest, EnableAndCheckRulesFollowTheResultAndTheBars)

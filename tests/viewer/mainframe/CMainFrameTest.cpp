@@ -5,6 +5,7 @@
 #include "viewer/mainframe/CMainFrame.h"
 
 #include "viewer/mainframe/CFloatingFrame.h"
+#include "viewer/mainframe/FramePlacement.h"
 #include "viewer/mainframe/IViewerFrameHost.h"
 
 #include "tests/viewer/mainframe/FloatingWindowsForTests.h"
@@ -51,11 +52,22 @@ public:
     std::vector<CRect> GetScreens() const override { return {CRect(CPoint(0, 0), kTestScreen)}; }
     std::optional<CSize> GetBarSize(EDialogBar bar) const override
     {
-        return m_missing.count(bar) ? std::optional<CSize>() : CSize(200, 100);
+        if (m_missing.count(bar) || (m_barsMadeWhenNeeded && !m_barsMade.count(bar)))
+            return std::nullopt;
+        return CSize(200, 100);
     }
+    std::optional<CSize> NeedBarSize(EDialogBar bar) override
+    {
+        if (!m_missing.count(bar))
+            m_barsMade.insert(bar);
+        return GetBarSize(bar);
+    }
+    bool HasBar(EDialogBar bar) const override { return !m_missing.count(bar); }
     void MoveBar(EDialogBar bar, CPoint topLeft) override { m_barPlaces[bar] = topLeft; }
     void ShowBar(EDialogBar bar, bool show) override
     {
+        if (show && !m_missing.count(bar))
+            m_barsMade.insert(bar);
         m_barsShown[bar] = show;
         if (m_log)
             m_log->push_back(std::string(show ? "show " : "hide ") + kBarNames[int(bar)]);
@@ -92,6 +104,9 @@ public:
     std::map<EDialogBar, CPoint> m_barPlaces;
     std::map<EDialogBar, bool> m_barsShown;
     std::set<EDialogBar> m_missing;
+    /// Bars made only when first shown or measured: until then they are there without a size.
+    bool m_barsMadeWhenNeeded = false;
+    std::set<EDialogBar> m_barsMade;
     std::map<UINT, bool> m_panes;
     /// Where shown and hidden bars are logged, when set.
     std::vector<std::string>* m_log = nullptr;
@@ -212,6 +227,84 @@ TEST(CMainFrameTest, BarsWithoutAPlaceOfTheirOwnGoBesideAPaletteWithOne)
         viewer.host.m_barsShown[EDialogBar::Probe] = false;
         ASSERT_TRUE(viewer.frame.CreateSectionFrame());
         EXPECT_EQ(viewer.host.m_barPlaces.count(EDialogBar::Probe), 1u);
+    }
+}
+
+TEST(CMainFrameTest, BarsMadeWhenFirstNeededAreMeasuredOnlyToPlaceTheBarsBelowThem)
+{
+    // A palette with a place of its own puts each bar without one beside it: the probe bar
+    // below, the others in a column whose rows need the heights of the bars above. Bars made
+    // when first needed go where bars made at start would go, and only those whose height
+    // places another bar are made for it.
+    const CRect palette(600, 300, 734, 700);
+    const struct
+    {
+        const char* name;
+        std::set<EDialogBar> missing;
+        std::set<EDialogBar> made;
+    } cases[] = {
+        {"every bar", {}, {EDialogBar::Section, EDialogBar::Visual}},
+        {"no time-step bar", {EDialogBar::Transient}, {EDialogBar::Section}},
+        {"no visualization or time-step bar", {EDialogBar::Visual, EDialogBar::Transient}, {}},
+        {"no section bar", {EDialogBar::Section}, {EDialogBar::Visual}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TViewer viewer;
+        viewer.host.m_barsMadeWhenNeeded = true;
+        viewer.host.m_missing = c.missing;
+        SetPlacement(*viewer.layout.GetPaletteFramePlacement(), 0, palette);
+        ASSERT_TRUE(viewer.frame.CreatePaletteFrame());
+        EXPECT_EQ(viewer.host.m_barsMade, c.made);
+
+        TPaletteBars made;
+        const auto size = [&c](EDialogBar bar)
+        { return c.missing.count(bar) ? std::optional<CSize>() : CSize(200, 100); };
+        made.probe = size(EDialogBar::Probe);
+        made.section = size(EDialogBar::Section);
+        made.visual = size(EDialogBar::Visual);
+        made.transient = size(EDialogBar::Transient);
+        const TPaletteBarPlaces places = PlaceBarsBesidePalette(palette, made, kTestScreen.cx);
+        std::map<EDialogBar, CPoint> expected;
+        for (const auto& [bar, place] : {std::pair{EDialogBar::Probe, places.probe},
+                                         std::pair{EDialogBar::Section, places.section},
+                                         std::pair{EDialogBar::Visual, places.visual},
+                                         std::pair{EDialogBar::Transient, places.transient}})
+            if (place)
+                expected[bar] = *place;
+        EXPECT_EQ(viewer.host.m_barPlaces, expected);
+    }
+
+    // Shown later while the palette is up, a bar without a place of its own goes beside it;
+    // only the bars above it in the column are made to measure.
+    const struct
+    {
+        EDialogBar shown;
+        CPoint place;
+        std::set<EDialogBar> made;
+    } shown[] = {
+        {EDialogBar::Probe, CPoint(603, 706), {EDialogBar::Probe}},
+        {EDialogBar::Section, CPoint(746, 306), {EDialogBar::Section}},
+        {EDialogBar::Visual, CPoint(746, 416), {EDialogBar::Section, EDialogBar::Visual}},
+    };
+    for (const auto& c : shown)
+    {
+        SCOPED_TRACE(int(c.shown));
+        TViewer viewer;
+        viewer.host.m_barsMadeWhenNeeded = true;
+        SetPlacement(*viewer.layout.GetPaletteFramePlacement(), 0, palette);
+        ASSERT_TRUE(viewer.frame.CreatePaletteFrame());
+        viewer.host.m_barsMade.clear();
+        viewer.host.m_barPlaces.clear();
+        if (c.shown == EDialogBar::Probe)
+            viewer.frame.ShowProbeBar(true);
+        else if (c.shown == EDialogBar::Visual)
+            viewer.frame.ShowVisualBar(true);
+        else
+            (void)viewer.frame.OnCommand(CMainFrame::kSectionBar);
+        EXPECT_EQ(viewer.host.m_barsMade, c.made);
+        EXPECT_EQ(viewer.host.m_barPlaces, (std::map<EDialogBar, CPoint>{{c.shown, c.place}}));
     }
 }
 
