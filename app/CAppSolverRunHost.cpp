@@ -174,6 +174,22 @@ void CAppSolverRunHost::OnStudyServerCaseEnded(bool converged, std::uint64_t slo
     }
 }
 
+void CAppSolverRunHost::OnStudyServerCaseFailed(std::uint64_t slot)
+{
+    CSorvikDoc* document = m_app.GetRunDocument();
+    auto* study = document ? dynamic_cast<COptCenter*>(document->GetOptCenter()) : nullptr;
+    if (!study || !study->IsStudyRunning())
+        return;
+    for (int i = 0; i < study->GetCaseCount(); ++i)
+    {
+        if (study->GetCase(i)->runSlot == slot)
+        {
+            study->OnCaseStartFailed(i);
+            return;
+        }
+    }
+}
+
 void CAppSolverRunHost::OnRunEnded(int caseIndex, int code)
 {
     // As the main window's message when there is a main window now (it may have closed

@@ -46,6 +46,7 @@ public:
     void OnStudyCaseEnded(bool converged, int caseIndex) override;
     std::uint64_t GetStudyCaseSlot(CSorvikDoc& document) const override;
     void OnStudyServerCaseEnded(bool converged, std::uint64_t slot) override;
+    void OnStudyServerCaseFailed(std::uint64_t slot) override;
     void OnRunEnded(int caseIndex, int code) override;
 
 private:

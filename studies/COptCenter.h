@@ -232,6 +232,10 @@ public:
     /// the run folder, the case scored; then the next case, or the end of the study.
     void OnCaseFinished(int endedNormally, int fromDuplicate, int duplicateIndex, int failed,
                         int index);
+    /// A case handed to a server whose files did not go up or whose solver did not start
+    /// there: it fails as a case refused at its start (its project saved with its own values),
+    /// then the study goes on as after any failed case.
+    void OnCaseStartFailed(int index);
     /// Ends the study.
     void Finish();
     /// The Build Map button while a study runs: the study ends when the running cases end.

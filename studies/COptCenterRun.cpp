@@ -758,6 +758,24 @@ void COptCenter::OnCaseFinished(int endedNormally, int fromDuplicate, int duplic
     }
 }
 
+void COptCenter::OnCaseStartFailed(int index)
+{
+    COptCenterCase* item = GetCase(index);
+    if (!item || item->status != COptCenterCase::kStarted)
+        return;
+    // The model went back when the case's files were written: its own values are put in
+    // again for its project.
+    item->runSlot = 0;
+    item->runLocation = "Servers busy";
+    SaveModelState(*item);
+    (void)ApplyCaseValues(*item, nullptr);
+    (void)SaveCaseProject(*item);
+    RestoreModelState();
+    item->status = COptCenterCase::kFailed;
+    NotifyDialog(item->status, index, false);
+    OnCaseFinished(0, 0, 0, 1, index);
+}
+
 void COptCenter::Finish()
 {
     TRegistry<IStudyRunHost>::Get().SetStudyRunning(false);

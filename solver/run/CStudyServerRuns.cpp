@@ -7,7 +7,6 @@
 #include "solver/run/SolverRunFiles.h"
 #include "solver/run/SolverServers.h"
 #include "solver/run/SolverStatusLine.h"
-#include "solver/run/SolverStopRequest.h"
 
 #include "solver/CMonitorData.h"
 
@@ -70,6 +69,14 @@ CStudyServerRuns::CStudyServerRuns(ISolverRunHost& host, CSolverRun& run)
 CStudyServerRuns::~CStudyServerRuns()
 {
     m_self.reset();
+    for (const auto& run : m_runs)
+        StopWorker(*run);
+}
+
+void CStudyServerRuns::StopWorker(TSlotRun& run)
+{
+    if (run.worker)
+        run.worker->Cancel();
 }
 
 CStudyServerRuns::TSlotRun* CStudyServerRuns::Find(std::uint64_t slot) const
@@ -121,7 +128,9 @@ void CStudyServerRuns::Release(std::uint64_t slot)
     TSlotRun* run = Find(slot);
     if (!run)
         return;
-    if (run->starter)
+    StopWorker(*run);
+    // A worker that ran tidied the server's end up itself.
+    if (run->starter && !run->worker)
     {
         const int finished = run->starter->Finish();
         if (finished < 0)
@@ -183,43 +192,43 @@ int CStudyServerRuns::Start(CSorvikDoc& document, std::uint64_t slot)
         if (!stop.IsOpen() || !stop.Write(kNoCaseRequest) || !stop.Commit())
             return fail(stop.GetTarget() + ": " + stop.GetCause());
     }
-    std::vector<CString> up;
+    CServerCaseWorker::TCase work;
     for (const CString* path : {&local.grid, &local.task, &local.elements, &local.model,
                                 &local.stub, &local.block, &local.report, &local.picture,
                                 &local.runList, &local.stop, &local.objective})
     {
         if (IsCaseFile(*path))
-            up.push_back(*path);
+            work.up.push_back(*path);
     }
     if (IsCaseFile(folder + kCaseField))
-        up.push_back(folder + kCaseField);
+        work.up.push_back(folder + kCaseField);
     // An earlier case's results and answer go first: a run that ends before it writes its own
     // must not bring them back as this case's.
-    int result = starter.RemoveTaskFiles(
-        {kCaseOutput, kCaseMonitor, kCaseObjective, kCaseField, kCasePlot, kCaseListing});
-    if (result == 0)
-        result = starter.PutFiles(up);
-    if (result != 0)
-        return fail(starter.GetErrorText(result));
+    work.stale = {kCaseOutput, kCaseMonitor, kCaseObjective, kCaseField, kCasePlot, kCaseListing};
+    work.solver = kCaseSolver;
+    work.runList = kCaseRunList;
+    work.output = kCaseOutput;
+    work.results = work.stale;
+    work.localFolder = folder;
 
+    // The transfers and the start go on while this thread goes back to the study: the other
+    // servers' cases start meanwhile. What the worker finds is handled here, later.
     const std::weak_ptr<CStudyServerRuns*> self = m_self;
-    run->sink = std::make_unique<CSolverEventsHandler>(
-        &starter, 0,
-        [self, slot](const ISolverStarter* /*ended*/, int /*index*/, int /*code*/)
-        {
-            // Told on the starter's thread: the end is handled on the user-interface thread.
-            TRegistry<IWindowHost>::Get().CallAfter(
-                [self, slot]
-                {
-                    if (const std::shared_ptr<CStudyServerRuns*> live = self.lock())
-                        (*live)->OnEnded(slot);
-                });
-        });
-    result = starter.Start(kCaseSolver, kCaseRunList, kCaseOutput, 1, run->sink.get());
-    if (result != 0)
+    auto tell = [self, slot]
     {
-        run->sink.reset();
-        return fail(starter.GetErrorText(result));
+        TRegistry<IWindowHost>::Get().CallAfter(
+            [self, slot]
+            {
+                if (const std::shared_ptr<CStudyServerRuns*> live = self.lock())
+                    (*live)->OnWorkerDone(slot);
+            });
+    };
+    run->worker = std::make_unique<CServerCaseWorker>(starter);
+    std::string failure;
+    if (!run->worker->Begin(std::move(work), std::move(tell), failure))
+    {
+        run->worker.reset();
+        return fail(failure);
     }
     run->started = true;
     run->document = &document;
@@ -227,28 +236,40 @@ int CStudyServerRuns::Start(CSorvikDoc& document, std::uint64_t slot)
     return 1;
 }
 
-void CStudyServerRuns::OnEnded(std::uint64_t slot)
+void CStudyServerRuns::OnWorkerDone(std::uint64_t slot)
 {
     TSlotRun* run = Find(slot);
-    if (!run || !run->started)
+    if (!run || !run->started || !run->worker || !run->worker->IsDone())
         return;
-    ISolverStarter& starter = *run->starter;
-    const CString folder = GetCaseFolder(run->name, false);
-    CSorvikDoc* document = run->document;
-    const CSolverSettings* settings = document ? document->GetSolverSettings() : nullptr;
-
-    // Each file comes by itself, so that one the run did not write keeps none of the others.
-    std::error_code error;
-    const std::vector<const char*> names = {kCaseOutput, kCaseMonitor,  kCaseObjective,
-                                            kCaseField,  kCasePlot,     kCaseListing};
-    for (const char* name : names)
+    const CServerCaseWorker::TOutcome outcome = run->worker->GetOutcome();
+    if (!outcome.finishFailure.empty())
+        m_host.AppendLog(FormatString("The end of the run on %s was not tidied up: %s",
+                                      run->name.GetString(), outcome.finishFailure.c_str()));
+    if (!outcome.stopFailure.empty())
+        m_host.AppendLog(FormatString("The stop request of the study's case on %s was not "
+                                      "written: %s",
+                                      run->name.GetString(), outcome.stopFailure.c_str()));
+    if (outcome.started)
     {
-        fs::remove((folder + name).str(), error);
-        (void)starter.GetFiles({name}, folder);
+        OnEnded(*run);
+        return;
     }
+    m_host.AppendLog(FormatString("The study's case could not start on %s: %s",
+                                  run->name.GetString(), outcome.failure.c_str()));
+    Release(slot);
+    m_host.OnStudyServerCaseFailed(slot);
+}
+
+void CStudyServerRuns::OnEnded(TSlotRun& run)
+{
+    const std::uint64_t slot = run.slot;
+    const CString folder = GetCaseFolder(run.name, false);
+    CSorvikDoc* document = run.document;
+    const CSolverSettings* settings = document ? document->GetSolverSettings() : nullptr;
 
     // The answer lies in the run folder as a local run leaves it; a missing answer leaves none
     // there, not an earlier case's.
+    std::error_code error;
     const CString answer = m_host.GetRunFolder() + kCaseObjective;
     fs::remove(answer.str(), error);
     if (IsCaseFile(folder + kCaseObjective))
@@ -283,7 +304,7 @@ void CStudyServerRuns::OnEnded(std::uint64_t slot)
     const bool converged = m_run.IsConvergedStatus(line.c_str());
     if (!IsCaseFile(folder + kCaseOutput))
         m_host.AppendLog(FormatString("The output of the study's case on %s did not come back.",
-                                      run->name.GetString()));
+                                      run.name.GetString()));
     Release(slot);
     m_run.ResetTemperature();
     m_host.OnStudyServerCaseEnded(converged, slot);
@@ -294,10 +315,9 @@ int CStudyServerRuns::RequestStop()
     int result = 1;
     for (const auto& run : m_runs)
     {
-        if (!run->started)
+        if (!run->started || !run->worker)
             continue;
-        const int written = run->starter->WriteTaskFile(
-            SolverStopRequest::kFileName, SolverStopRequest::RemoteStop().Format());
+        const int written = run->worker->RequestStop();
         if (written == 0)
             continue;
         m_host.AppendLog(FormatString("The stop request of the study's case on %s was not "

@@ -88,6 +88,9 @@ public:
         (void)converged;
         (void)slot;
     }
+    /// A study's case given to a server could not go up or start there (the log says why);
+    /// its server is given back. `slot` names the server it had.
+    virtual void OnStudyServerCaseFailed(std::uint64_t slot) { (void)slot; }
     /// The end of a run, told on the user-interface thread: `caseIndex` 0 for a local run, the
     /// case's index for a case of a network batch; `code` the starter's end code.
     virtual void OnRunEnded(int caseIndex, int code) = 0;

@@ -10,6 +10,7 @@
 
 #include "solver/run/CSolverRunControl.h"
 #include "solver/run/SolverServerSettings.h"
+#include "solver/run/SolverStopRequest.h"
 
 #include "document/CGlobalSettings.h"
 #include "document/CSolverSettings.h"
@@ -27,14 +28,86 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
+#include <fstream>
+#include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <signal.h>
 
 namespace
 {
 namespace fs = std::filesystem;
 using namespace remote_test;
+
+/// Holds this process's first sftp client to a host as soon as it shows (the transfer stands
+/// still) until it is let go, at the latest after a time-out; or kills it, so that its
+/// transfer fails.
+class CHeldTransfer
+{
+public:
+    CHeldTransfer(std::string host, std::chrono::seconds limit)
+        : m_thread([this, host = std::move(host), limit] { Run(host, limit); })
+    {
+    }
+    ~CHeldTransfer()
+    {
+        Release();
+        m_thread.join();
+    }
+    CHeldTransfer(const CHeldTransfer&) = delete;
+    CHeldTransfer& operator=(const CHeldTransfer&) = delete;
+
+    /// True while a client is held: caught, and neither let go nor timed out.
+    bool IsHolding()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_pid != 0 && !m_released;
+    }
+    void Release()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_released = true;
+        }
+        m_changed.notify_all();
+    }
+    /// Ends the held client: its transfer fails.
+    bool Kill()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_pid != 0 && !m_released && ::kill(m_pid, SIGKILL) == 0;
+    }
+
+private:
+    void Run(const std::string& host, std::chrono::seconds limit)
+    {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        CHeldSolvers held;
+        std::unique_lock lock(m_mutex);
+        while (!m_released && std::chrono::steady_clock::now() < end)
+        {
+            if (const pid_t pid = LocalClient("sftp", host, ""); pid != 0 && held.Hold(pid))
+            {
+                m_pid = pid;
+                m_changed.wait_until(lock, end, [this] { return m_released; });
+                break;
+            }
+            m_changed.wait_for(lock, std::chrono::milliseconds(2));
+        }
+        m_released = true;
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    pid_t m_pid = 0;
+    bool m_released = false;
+    std::thread m_thread;
+};
 
 class RemoteStudyTest : public THeadlessAppTest<>
 {
@@ -127,6 +200,36 @@ protected:
         return most;
     }
 
+    /// Pumps the application's pending calls until `done` or `seconds` passed.
+    bool PumpUntil(const std::function<bool()>& done, int seconds)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (!done())
+        {
+            if (std::chrono::steady_clock::now() > end)
+                return false;
+            if (m_host.WaitForPending(20))
+                m_host.RunPending();
+        }
+        return true;
+    }
+
+    /// Starts a study of four cases on srv1 and srv2 with srv1's first transfer held; true
+    /// once the case on srv2 has gone up, run and come back while the one on srv1 is still
+    /// held on its way up.
+    void StartWithTheFirstUploadHeld(COptCenter& study, CHeldTransfer& held)
+    {
+        study.Start();
+        ASSERT_EQ(study.GetCase(0)->runLocation, "ssh:srv1");
+        ASSERT_EQ(study.GetCase(1)->runLocation, "ssh:srv2");
+        ASSERT_TRUE(PumpUntil(
+            [&] { return study.GetCase(1)->status != COptCenterCase::kStarted; }, 60));
+        EXPECT_TRUE(held.IsHolding())
+            << "the case on srv1 was not held on its way up while srv2's case ran";
+        EXPECT_EQ(study.GetCase(1)->status, COptCenterCase::kFinished);
+        EXPECT_EQ(study.GetCase(0)->status, COptCenterCase::kStarted);
+    }
+
     void ExpectEveryCaseBack(const COptCenter& study)
     {
         const double ambient = m_app->GetCurrentDocument()->GetGlobalSettingsObject()->fTemperature;
@@ -185,6 +288,65 @@ TEST_F(RemoteStudyTest, OneNodeClusterRunsTheStudyOneCaseAtATime)
     ASSERT_NE(study, nullptr);
     EXPECT_EQ(RunToTheEnd(*study, 240), 1);
     ExpectEveryCaseBack(*study);
+}
+
+TEST_F(RemoteStudyTest, AStopReachesACaseStillOnItsWayUpWhileTheOtherServersCaseRuns)
+{
+    const fs::path fixture = FixtureFolder("SORVIK_TEST_SSH");
+    if (fixture.empty())
+        GTEST_SKIP() << "no sshd fixture (SORVIK_TEST_SSH)";
+    StartApplication();
+    m_cluster.emplace("SLURM_CONF", (fixture / "no_slurm.conf").c_str());
+    m_settings.emplace(WriteServersConfig(fixture, "study_config", {"srv1", "srv2"}));
+    COptCenter* study = MakeStudy(4);
+    ASSERT_NE(study, nullptr);
+    const fs::path task = fixture / "home" / "SorvikTask" / "srv1";
+    std::error_code ignored;
+    fs::remove(task / "stop.dat", ignored);
+    fs::remove(task / "output.dat", ignored);
+
+    CHeldTransfer held("srv1", std::chrono::seconds(30));
+    ASSERT_NO_FATAL_FAILURE(StartWithTheFirstUploadHeld(*study, held));
+    // The case on srv1 has not started its solver yet: the request waits for it. Its files
+    // then go up with a request that asks nothing, which must not stand for the stop.
+    study->Stop();
+    held.Release();
+    ASSERT_TRUE(PumpUntil([&] { return !m_app->IsOptimizerRunning(); }, 120));
+    m_host.RunPending();
+    // Either the solver took the request, or it had ended before and the request is there.
+    const std::string output = ReadText(task / "output.dat");
+    EXPECT_TRUE(output.find("Terminated by user") != std::string::npos ||
+                ReadText(task / "stop.dat") == SolverStopRequest::RemoteStop().Format())
+        << output;
+    EXPECT_NE(study->GetCase(0)->status, COptCenterCase::kStarted);
+    EXPECT_EQ(study->GetCase(3)->status, COptCenterCase::kWaiting) << "started after the stop";
+    EXPECT_EQ(m_app->GetSolverRuns().GetStudyRuns().GetRunningCount(), 0);
+}
+
+TEST_F(RemoteStudyTest, AFailedUploadFailsItsCaseAndTheStudyGoesOn)
+{
+    const fs::path fixture = FixtureFolder("SORVIK_TEST_SSH");
+    if (fixture.empty())
+        GTEST_SKIP() << "no sshd fixture (SORVIK_TEST_SSH)";
+    StartApplication();
+    m_cluster.emplace("SLURM_CONF", (fixture / "no_slurm.conf").c_str());
+    m_settings.emplace(WriteServersConfig(fixture, "study_config", {"srv1", "srv2"}));
+    COptCenter* study = MakeStudy(4);
+    ASSERT_NE(study, nullptr);
+
+    CHeldTransfer held("srv1", std::chrono::seconds(30));
+    ASSERT_NO_FATAL_FAILURE(StartWithTheFirstUploadHeld(*study, held));
+    ASSERT_TRUE(held.Kill());
+    ASSERT_TRUE(PumpUntil([&] { return !m_app->IsOptimizerRunning(); }, 120));
+    m_host.RunPending();
+    const COptCenterCase& failed = *study->GetCase(0);
+    EXPECT_EQ(failed.status, COptCenterCase::kFailed);
+    EXPECT_EQ(failed.runLocation, "Servers busy");
+    for (int i = 1; i < study->GetCaseCount(); ++i)
+        EXPECT_EQ(study->GetCase(i)->status, COptCenterCase::kFinished) << i;
+    EXPECT_EQ(m_app->GetSolverRuns().GetStudyRuns().GetRunningCount(), 0);
+    ASSERT_FALSE(m_boxes.GetBoxes().empty());
+    EXPECT_EQ(m_boxes.GetBoxes().back().text, "Optimization completed");
 }
 
 } // namespace

@@ -179,6 +179,11 @@ bool SolverReached(const std::filesystem::path& taskFolder, int iterations)
 
 pid_t LocalSshClient(const std::string& host, const std::string& word)
 {
+    return LocalClient("ssh", host, word);
+}
+
+pid_t LocalClient(const std::string& program, const std::string& host, const std::string& word)
+{
     std::error_code error;
     for (const fs::directory_entry& entry : fs::directory_iterator("/proc", error))
     {
@@ -201,7 +206,7 @@ pid_t LocalSshClient(const std::string& host, const std::string& word)
             args.push_back(line.substr(at, end - at));
             at = end + 1;
         }
-        if (args.empty() || fs::path(args[0]).filename() != "ssh")
+        if (args.empty() || fs::path(args[0]).filename() != program)
             continue;
         bool toHost = false, naming = false;
         for (const std::string& arg : args)

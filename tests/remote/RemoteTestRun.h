@@ -67,6 +67,9 @@ bool SolverReached(const std::filesystem::path& taskFolder, int iterations);
 /// The process id of this process's own ssh client that runs a command naming `word` on
 /// `host` (the client a starter waits on for the end of its run); 0 when there is none.
 pid_t LocalSshClient(const std::string& host, const std::string& word);
+/// The same for this process's own client `program` ("ssh", "sftp"): an argument is `host`
+/// and one holds `word`.
+pid_t LocalClient(const std::string& program, const std::string& host, const std::string& word);
 
 /// Solvers a test holds (SIGSTOP); they go on (SIGCONT) when released, at the latest when
 /// the holder goes, so that a failed check leaves none held.
