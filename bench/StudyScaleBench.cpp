@@ -1,19 +1,25 @@
 // The study's cases side by side: the same eight tiny heat cases of the stand-in solver (one
-// solver thread each) through the starter program, one after another on one local slot, and
-// four at a time on four slots; with the sshd fixture of the remote tests (SORVIK_TEST_SSH set
+// solver thread each) through the starter program, on the study's road (a server taken per
+// case, each case's transfers on a worker of its own), one after another on one local slot,
+// and four at a time on four slots; with the sshd fixture of the remote tests (SORVIK_TEST_SSH set
 // to its folder) also on srv1 alone and on srv1 and srv2. Goals: four slots take at most 0.35
 // of one slot's wall time (on a machine with at least four free cores); two servers at most
 // 0.6 of one.
 #include "tests/remote/RemoteTestRun.h"
 
+#include "solver/run/CServerCaseWorker.h"
 #include "solver/run/SolverServerSettings.h"
 #include "solver/run/SolverServers.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -26,50 +32,83 @@ using namespace remote_test;
 
 constexpr int kCases = 8;
 
-/// Runs the eight cases over `servers`, one case per server at a time; false when a case
-/// could not go up, start or end.
+/// Runs the eight cases over `servers`, one case per server at a time, as a study does: an
+/// idle server is taken for each case, and the case's worker removes the earlier results,
+/// puts the files up, starts the solver and brings the results back while this thread goes on
+/// to the other servers. False when a case could not go up, start or come back.
 bool RunCases(const std::vector<CString>& servers, const fs::path& local)
 {
-    std::size_t next = 0;
-    int done = 0;
-    struct TRunning
+    struct TSlot
     {
         std::unique_ptr<ISolverStarter> starter;
-        std::unique_ptr<CEndSink> sink;
+        std::unique_ptr<CServerCaseWorker> worker;
+        fs::path folder;
     };
-    std::vector<TRunning> running(servers.size());
+    std::mutex mutex;
+    std::condition_variable told;
+    std::vector<TSlot> slots(servers.size());
     const std::vector<CString> files = WriteTinyHeatCase(local);
+    for (std::size_t s = 0; s < servers.size(); ++s)
+    {
+        slots[s].folder = local / ("server-" + std::to_string(s));
+        fs::create_directories(slots[s].folder);
+    }
+    std::size_t next = 0;
+    int done = 0;
     while (done < kCases)
     {
         for (std::size_t s = 0; s < servers.size(); ++s)
         {
-            TRunning& slot = running[s];
-            if (slot.sink)
+            TSlot& slot = slots[s];
+            if (slot.worker)
             {
-                if (!slot.sink->WaitForEnd(0))
+                if (!slot.worker->IsDone())
                     continue;
-                (void)slot.starter->Finish();
-                slot.sink.reset();
+                const CServerCaseWorker::TOutcome outcome = slot.worker->GetOutcome();
+                slot.worker.reset();
+                slot.starter.reset();
+                if (!outcome.started || !fs::exists(slot.folder / "output.dat"))
+                    return false;
                 ++done;
             }
             if (next >= static_cast<std::size_t>(kCases))
                 continue;
-            if (!slot.starter)
-            {
-                std::string reason;
-                if (CreateRemoteSolverStarter(servers[s], slot.starter, &reason) != 0)
-                    return false;
-            }
-            const std::string folder = slot.starter->GetTaskFolder().str();
-            if (slot.starter->PutFiles(files) != 0 ||
-                slot.starter->WriteTaskFile("batch.dat", RunListIn(folder)) != 0)
+            int count = 1;
+            std::vector<std::unique_ptr<ISolverStarter>> starters;
+            std::vector<CString> names;
+            (void)AssignIdleServers({servers[s]}, count, starters, names);
+            if (starters.empty())
                 return false;
-            slot.sink = std::make_unique<CEndSink>();
-            if (slot.starter->Start("solver.exe", "batch.dat", "output.dat", 1, slot.sink.get()) != 0)
+            slot.starter = std::move(starters.front());
+            const fs::path runList = slot.folder / "batch.dat";
+            {
+                std::ofstream file(runList, std::ios::binary);
+                file << RunListIn(slot.starter->GetTaskFolder().str());
+            }
+            CServerCaseWorker::TCase work;
+            work.stale = {"output.dat", "task.fld", "task.plt", "task.lst"};
+            work.up = files;
+            work.up.push_back(runList.c_str());
+            work.solver = "solver.exe";
+            work.runList = "batch.dat";
+            work.output = "output.dat";
+            work.results = work.stale;
+            work.localFolder = (slot.folder.string() + "/").c_str();
+            slot.worker = std::make_unique<CServerCaseWorker>(*slot.starter);
+            std::string failure;
+            if (!slot.worker->Begin(
+                    std::move(work),
+                    [&]
+                    {
+                        std::lock_guard lock(mutex);
+                        told.notify_all();
+                    },
+                    failure))
                 return false;
             ++next;
         }
-        ::usleep(5000);
+        std::unique_lock lock(mutex);
+        told.wait_for(lock, std::chrono::milliseconds(5));
     }
     return true;
 }
