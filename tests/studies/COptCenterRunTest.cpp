@@ -644,6 +644,39 @@ TEST_F(COptCenterRunTest, ServerCasesRunSideBySideAndStopEndsWithTheLastOfThem)
     EXPECT_EQ(Boxes().back(), "Optimization completed");
 }
 
+TEST_F(COptCenterRunTest, AServerCaseThatFailsAtItsStartFailsAndItsServerTakesTheNextCase)
+{
+    // The server took the case, but its files did not go up: the study hears it after the
+    // case began, with the model already back at its own values.
+    CCmdParameter* p = Parameter("P", {0.1, 0.2, 0.3});
+    Define(block, kPositionX, p);
+    study.Setup(log);
+    ASSERT_EQ(study.GetCaseCount(), 3);
+    study.SetUseServers(true);
+    host.free = {true, true};
+    const double x = block->GetTransform().GetTranslation()[0];
+    study.Start();
+    ASSERT_EQ(runs.started, std::vector<int>({0, 1}));
+    ASSERT_EQ(block->GetTransform().GetTranslation()[0], x);
+
+    host.ReleaseServer(study.GetCase(0)->runSlot);
+    study.OnCaseStartFailed(0);
+    const COptCenterCase& failed = *study.GetCase(0);
+    EXPECT_EQ(failed.status, COptCenterCase::kFailed);
+    EXPECT_EQ(failed.runLocation, "Servers busy");
+    EXPECT_EQ(failed.runSlot, 0u);
+    EXPECT_EQ(failed.objective, kLargest);
+    EXPECT_TRUE(fs::exists(RunFolder() / "Case-1.hcc"));
+    // Its values were put in for its project only.
+    EXPECT_EQ(block->GetTransform().GetTranslation()[0], x);
+    // The freed server takes the next case; a second report of the same failure is no case.
+    EXPECT_EQ(runs.started, std::vector<int>({0, 1, 2}));
+    study.OnCaseStartFailed(0);
+    EXPECT_EQ(runs.started, std::vector<int>({0, 1, 2}));
+    EXPECT_EQ(study.GetRunningCaseCount(), 2);
+    EXPECT_TRUE(host.running);
+}
+
 TEST_F(COptCenterRunTest, ARunFolderThatCannotBeMadeEndsTheStudy)
 {
     CCmdParameter* p = Parameter("P", {0.1});
