@@ -278,7 +278,7 @@ void CDocSelection::ApplyToSelectedObjects()
             m_selectedSaved.emplace_back(node->Clone());
     CNodeObj* const first = m_selectedEdit.front().Get();
     for (std::size_t i = 1; i < m_selectedEdit.size(); ++i)
-        m_selectedEdit[i]->CopySelectedFrom(first);
+        m_selectedEdit[i]->ApplyFrom(first);
 }
 
 void CDocSelection::RevertSelectedObjects()
@@ -287,5 +287,5 @@ void CDocSelection::RevertSelectedObjects()
     if (m_selectedSaved.size() != m_selectedEdit.size())
         return;
     for (std::size_t i = 1; i < m_selectedEdit.size(); ++i)
-        m_selectedEdit[i]->CopySelectedFrom(m_selectedSaved[i].Get());
+        m_selectedEdit[i]->ApplyFrom(m_selectedSaved[i].Get());
 }

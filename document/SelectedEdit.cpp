@@ -46,7 +46,7 @@ std::vector<CNodeObj*> CollectSelectedNodes(CNodeObj* root)
 
 bool IsSelectedKindObject(const CNodeObj* node)
 {
-    return node && node->GetSelectedKindNameId() != 0 && !node->HasFlags(NODE_INTERNAL);
+    return node && node->GetCaptionId() != 0 && !node->HasFlags(NODE_INTERNAL);
 }
 
 bool IsSelectionEditable(const CCompObj& component)

@@ -42,7 +42,7 @@ void CSelectedPropertiesDlg::ReduceSelection()
 {
     auto enter = [this](CNodeObj* node)
     {
-        std::vector<CNodeObj*>& objects = m_parametric[node->GetSelectedKindNameId()];
+        std::vector<CNodeObj*>& objects = m_parametric[node->GetCaptionId()];
         if (std::find(objects.begin(), objects.end(), node) == objects.end())
             objects.push_back(node);
     };
@@ -168,7 +168,7 @@ bool CSelectedPropertiesDlg::EditParametricKind(const std::vector<CNodeObj*>& ob
         return false;
     if (m_pDocument)
         m_pDocument->SetMultiEditSet(objects);
-    const bool ok = objects.front()->EditSelected(this);
+    const bool ok = objects.front()->Edit(this);
     if (m_pDocument)
     {
         m_pDocument->ClearMultiEditSet();

@@ -102,12 +102,12 @@ void CParametricObj::TakeColorFromChild(CNodeObj* child)
         m_layout->TakeColorFromChild(child);
 }
 
-bool CParametricObj::EditSelected(CWnd* parent)
+bool CParametricObj::Edit(CWnd* parent)
 {
     return EditProperties(nullptr, parent) == 1;
 }
 
-void CParametricObj::CopySelectedFrom(CNodeObj* node)
+void CParametricObj::ApplyFrom(CNodeObj* node)
 {
     CParametricObj* source = node ? node->AsParametricObj() : nullptr;
     if (!source)

@@ -60,12 +60,12 @@ public:
     virtual bool HasAxisSizeRule() const { return false; }
 
     // ISelectedPropery: the kinds name themselves; several objects may share one layout.
-    unsigned int GetSelectedKindNameId() const override { return 0; }
-    bool CanEditSelected() const override { return true; }
-    bool EditSelected(CWnd* parent) override;
+    unsigned int GetCaptionId() const override { return 0; }
+    bool IsMultiEditable() const override { return true; }
+    bool Edit(CWnd* parent) override;
     /// Shares the layout of another parametric object and regenerates; other nodes are
     /// ignored.
-    void CopySelectedFrom(CNodeObj* node) override;
+    void ApplyFrom(CNodeObj* node) override;
 
     /// The group's form; neither the layout nor N is part of it, so every child read back is a
     /// user child.

@@ -11,15 +11,16 @@ class ISelectedPropery
 public:
     virtual ~ISelectedPropery() = default;
 
-    /// True when the object names a kind (GetSelectedKindNameId is not 0).
-    virtual bool HasSelectedKind() const { return GetSelectedKindNameId() != 0; }
+    /// True when the object names a kind (GetCaptionId is not 0).
+    virtual bool IsSupported() const { return GetCaptionId() != 0; }
     /// String id of the kind's display name; 0 for none.
-    virtual unsigned int GetSelectedKindNameId() const = 0;
-    virtual bool CanEditSelected() const = 0;
+    virtual unsigned int GetCaptionId() const = 0;
+    /// Whether several selected objects of the kind are edited together (parametric objects).
+    virtual bool IsMultiEditable() const = 0;
     /// Opens the kind's properties dialog modally; true on OK.
-    virtual bool EditSelected(CWnd* parent) = 0;
+    virtual bool Edit(CWnd* parent) = 0;
     /// Takes the edited settings from another object of the same kind.
-    virtual void CopySelectedFrom(CNodeObj* node) = 0;
+    virtual void ApplyFrom(CNodeObj* node) = 0;
 
 protected:
     ISelectedPropery() = default;

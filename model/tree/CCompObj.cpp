@@ -117,7 +117,7 @@ void CCompObj::SetProps(CModelProps* props)
     m_props.Assign(props);
 }
 
-void CCompObj::CopySelectedFrom(CNodeObj* node)
+void CCompObj::ApplyFrom(CNodeObj* node)
 {
     const CCompObj* other = node ? node->AsCompObj() : nullptr;
     if (!other || other == this || !m_props || !other->m_props)

@@ -27,7 +27,7 @@ public:
     CNodeObj* Clone() const override;
     /// The property values of another component whose property set is of the same kind (the
     /// edit of several selected components at once); anything else is left as it is.
-    void CopySelectedFrom(CNodeObj* node) override;
+    void ApplyFrom(CNodeObj* node) override;
     CCompObj* AsCompObj() override { return this; }
     const CCompObj* AsCompObj() const override { return this; }
 

@@ -159,10 +159,10 @@ public:
     bool IsObjFuncSupported(int index) const override;
 
     // ISelectedPropery: a plain node names no kind.
-    unsigned int GetSelectedKindNameId() const override { return 0; }
-    bool CanEditSelected() const override { return false; }
-    bool EditSelected(CWnd* /*parent*/) override { return false; }
-    void CopySelectedFrom(CNodeObj* /*node*/) override {}
+    unsigned int GetCaptionId() const override { return 0; }
+    bool IsMultiEditable() const override { return false; }
+    bool Edit(CWnd* /*parent*/) override { return false; }
+    void ApplyFrom(CNodeObj* /*node*/) override {}
 
     // JSON form: "Name", "Flags", "Label", "ID", "Pos" and, with notes, "Notes".
     bool FromJson(const nlohmann::json& value) override;

@@ -27,7 +27,7 @@ public:
 
     int GetImageIndex() const override;
     int GetKindNameId() const override { return kKindNameId; }
-    unsigned int GetSelectedKindNameId() const override { return kKindNameId; }
+    unsigned int GetCaptionId() const override { return kKindNameId; }
     int GetPlacementMode() const override { return PLACE_ON_FLOOR; }
     /// The room's return-duct choice goes into the layout.
     void SetDuctToCeiling(bool ductToCeiling) override;

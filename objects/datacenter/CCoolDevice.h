@@ -39,7 +39,7 @@ public:
 
     int GetImageIndex() const override { return kImageIndex; }
     int GetKindNameId() const override { return kKindNameId; }
-    unsigned int GetSelectedKindNameId() const override { return kKindNameId; }
+    unsigned int GetCaptionId() const override { return kKindNameId; }
     /// On the floor for the box family, below the ceiling for the others.
     int GetPlacementMode() const override;
 

@@ -30,7 +30,7 @@ public:
     TPoint3D GetSize() const override;
     int GetImageIndex() const override { return kImageIndex; }
     int GetKindNameId() const override { return kKindNameId; }
-    unsigned int GetSelectedKindNameId() const override { return kKindNameId; }
+    unsigned int GetCaptionId() const override { return kKindNameId; }
     int GetPlacementMode() const override { return PLACE_ON_FLOOR; }
 
     // IRender: the box with the rear door, lines at the top of each entry on the front, an

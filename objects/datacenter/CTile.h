@@ -26,7 +26,7 @@ public:
 
     int GetImageIndex() const override { return kImageIndex; }
     int GetKindNameId() const override { return kKindNameId; }
-    unsigned int GetSelectedKindNameId() const override { return kKindNameId; }
+    unsigned int GetCaptionId() const override { return kKindNameId; }
     /// On the floor or in the ceiling plane, as the layout says.
     int GetPlacementMode() const override;
 

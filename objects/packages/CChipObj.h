@@ -50,7 +50,7 @@ public:
     int GetImageIndex() const override { return kImageIndex; }
     int GetKindNameId() const override;
     bool IsResizable() const override { return !HasFlags(NODE_SIZE_LOCKED); }
-    unsigned int GetSelectedKindNameId() const override { return kCaptionId; }
+    unsigned int GetCaptionId() const override { return kCaptionId; }
 
     /// The "IC Package" dialog, through the parametric kinds' dialogs.
     bool HasPropertiesDialog() const override { return true; }

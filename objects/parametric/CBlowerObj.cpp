@@ -68,7 +68,7 @@ CDialog* CBlowerObj::CreatePropertiesDialog(IModelDocument* document, CWnd* pare
     return TRegistry<IParametricDialogs>::Get().CreateDialog(*this, document, parent);
 }
 
-void CBlowerObj::CopySelectedFrom(CNodeObj* node)
+void CBlowerObj::ApplyFrom(CNodeObj* node)
 {
     // Which values a multi-object edit should carry over is not settled: the blower only
     // rebuilds itself.

@@ -39,14 +39,14 @@ public:
     TPoint3D GetSize() const override;
     int GetImageIndex() const override;
     int GetKindNameId() const override { return kKindNameId; }
-    unsigned int GetSelectedKindNameId() const override { return kKindNameId; }
+    unsigned int GetCaptionId() const override { return kKindNameId; }
     bool HasPropertiesDialog() const override { return true; }
     int EditProperties(IModelDocument* document, CWnd* parent) override;
     CDialog* CreatePropertiesDialog(IModelDocument* document, CWnd* parent) override;
     /// The modal blower dialog; true on OK.
     bool EditPropertiesModal(IModelDocument* document, CWnd* parent, int page);
     /// From another blower: only regenerates; other nodes are ignored.
-    void CopySelectedFrom(CNodeObj* node) override;
+    void ApplyFrom(CNodeObj* node) override;
 
     // Design studies: only the power (7), the fan set's.
     bool IsParamSupported(int type) const override;

@@ -30,5 +30,5 @@ public:
     /// and an inlet whose neighbouring panel is missing takes the growth.
     void SetSize(const TPoint3D& size) override;
     int GetKindNameId() const override { return kKindNameId; }
-    unsigned int GetSelectedKindNameId() const override { return kKindNameId; }
+    unsigned int GetCaptionId() const override { return kKindNameId; }
 };

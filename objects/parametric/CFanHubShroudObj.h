@@ -29,5 +29,5 @@ public:
     /// x and y: moves the far walls and the hub and stretches the fan and the walls across.
     void SetSize(const TPoint3D& size) override;
     int GetKindNameId() const override { return kKindNameId; }
-    unsigned int GetSelectedKindNameId() const override { return kKindNameId; }
+    unsigned int GetCaptionId() const override { return kKindNameId; }
 };

@@ -43,7 +43,7 @@ public:
     bool IsResizable() const override { return !HasFlags(NODE_SIZE_LOCKED); }
     bool HasAxisSizeRule() const override { return !HasFlags(NODE_SIZE_LOCKED); }
 
-    unsigned int GetSelectedKindNameId() const override { return kKindNamePlateFin; }
+    unsigned int GetCaptionId() const override { return kKindNamePlateFin; }
 
     bool IsParamSupported(int type) const override;
     bool GetParamValue(int type, double& value) const override;

@@ -131,7 +131,7 @@ int CImportObj::GetImageIndex() const
     return layout && layout->GetPropsCode() == CImportObjLayout::kPropsPorous ? kPorousImageIndex : kImageIndex;
 }
 
-void CImportObj::CopySelectedFrom(CNodeObj* node)
+void CImportObj::ApplyFrom(CNodeObj* node)
 {
     auto* source = dynamic_cast<CImportObj*>(node);
     CImportObjLayout* layout = GetImportLayout();

@@ -44,7 +44,7 @@ public:
     /// The extent of the body's bounds.
     TPoint3D GetSize() const override;
     int GetImageIndex() const override;
-    unsigned int GetSelectedKindNameId() const override { return kCaptionId; }
+    unsigned int GetCaptionId() const override { return kCaptionId; }
     bool HasPropertiesDialog() const override { return true; }
     int EditProperties(IModelDocument* document, CWnd* parent) override;
     /// The modeless "Imported Object Properties"; null when it cannot be made.
@@ -53,7 +53,7 @@ public:
     bool EditImportProperties(IModelDocument* document, CWnd* parent);
     /// From another imported body: its property set (shared), colour, steps and automatic
     /// flags; then regenerates.
-    void CopySelectedFrom(CNodeObj* node) override;
+    void ApplyFrom(CNodeObj* node) override;
 
     // IParamProperty: only the first value of the body's property set (type 7), passed on
     // to that set; a value the set takes rebuilds the body. Position, size and enabling are

@@ -41,5 +41,5 @@ public:
     /// The same dialog, modeless; null when it cannot be made.
     CDialog* CreatePropertiesDialog(IModelDocument* document, CWnd* parent) override;
     bool IsResizable() const override { return !HasFlags(NODE_SIZE_LOCKED); }
-    unsigned int GetSelectedKindNameId() const override { return kKindNameId; }
+    unsigned int GetCaptionId() const override { return kKindNameId; }
 };

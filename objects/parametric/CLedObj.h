@@ -38,5 +38,5 @@ public:
     int EditProperties(IModelDocument* document, CWnd* parent) override;
     CDialog* CreatePropertiesDialog(IModelDocument* document, CWnd* parent) override;
     bool IsResizable() const override { return !HasFlags(NODE_SIZE_LOCKED); }
-    unsigned int GetSelectedKindNameId() const override { return kKindNameId; }
+    unsigned int GetCaptionId() const override { return kKindNameId; }
 };

@@ -23,7 +23,7 @@ public:
     CNodeObj* Clone() const override;
     int GetImageIndex() const override { return kImageIndex; }
     int GetKindNameId() const override { return kKindNameId; }
-    unsigned int GetSelectedKindNameId() const override { return kKindNameId; }
+    unsigned int GetCaptionId() const override { return kKindNameId; }
     bool HasPropertiesDialog() const override { return true; }
     /// The board editor, modal: 1 when it ended with OK.
     int EditProperties(IModelDocument* document, CWnd* parent) override;

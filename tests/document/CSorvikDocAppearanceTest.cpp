@@ -22,7 +22,7 @@ namespace
 class CLabelledComp : public CCompObj
 {
 public:
-    void CopySelectedFrom(CNodeObj* node) override { SetLabel(node->GetLabel()); }
+    void ApplyFrom(CNodeObj* node) override { SetLabel(node->GetLabel()); }
     CNodeObj* Clone() const override
     {
         auto* copy = new CLabelledComp;

@@ -303,18 +303,18 @@ TEST(CParametricObjTest, MultiObjectEditSharesTheLayout)
     // A node that is no parametric object changes nothing and rebuilds nothing.
     ObjRefHolder<CNodeObj> plain(MakeNode<CNodeObj>("N"));
     const int builds = TestLayout(*target)->m_builds;
-    target->CopySelectedFrom(plain.Get());
-    target->CopySelectedFrom(nullptr);
+    target->ApplyFrom(plain.Get());
+    target->ApplyFrom(nullptr);
     EXPECT_EQ(TestLayout(*target)->m_builds, builds);
     EXPECT_EQ(ChildNames(*target), "T1");
 
-    target->CopySelectedFrom(source.Get());
+    target->ApplyFrom(source.Get());
     EXPECT_EQ(target->GetLayout(), source->GetLayout());
     EXPECT_EQ(source->GetLayout()->GetRefCount(), 2);
     EXPECT_EQ(ChildNames(*target), "S1,S2");
-    EXPECT_TRUE(target->CanEditSelected());
-    EXPECT_EQ(target->GetSelectedKindNameId(), 0u);
-    EXPECT_FALSE(target->HasSelectedKind());
+    EXPECT_TRUE(target->IsMultiEditable());
+    EXPECT_EQ(target->GetCaptionId(), 0u);
+    EXPECT_FALSE(target->IsSupported());
 }
 
 TEST(CParametricObjTest, FindsTheNearestParametricOwner)

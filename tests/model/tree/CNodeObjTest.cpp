@@ -51,7 +51,7 @@ TEST(CNodeObjTest, NewNodeHasNothingOfItsOwn)
     EXPECT_EQ(node->CreatePropertiesDialog(nullptr, nullptr), nullptr);
     EXPECT_EQ(node->AsGroupObj(), nullptr);
     EXPECT_EQ(node->AsCompObj(), nullptr);
-    EXPECT_FALSE(node->HasSelectedKind());
+    EXPECT_FALSE(node->IsSupported());
 }
 
 TEST(CNodeObjTest, CloneKeepsTheIdentifierAndSharesTheNotes)

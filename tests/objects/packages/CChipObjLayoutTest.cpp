@@ -186,7 +186,7 @@ TEST(CChipObjTest, TwoResistorPackageAndItsParameters)
     EXPECT_EQ(block->GetName(), "U1");
     EXPECT_EQ(package->GetSize(), (TPoint3D{0.04, 0.04, 0.003}));
     EXPECT_EQ(dynamic_cast<const CProps_RES*>(block->GetProps())->GetNetworkType(), 5);
-    EXPECT_EQ(package->GetSelectedKindNameId(), 1606u);
+    EXPECT_EQ(package->GetCaptionId(), 1606u);
 
     EXPECT_TRUE(package->SetParamValue(PARAM_SIZE_X, 0.05));
     EXPECT_DOUBLE_EQ(package->GetChild(0)->GetSize().x, 0.05);

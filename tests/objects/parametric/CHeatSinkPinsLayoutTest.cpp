@@ -93,7 +93,7 @@ TEST(CHeatSinkPinsLayoutTest, DefaultsForADocument)
         EXPECT_EQ(adhesive->GetInterfaceConductivity(), 1.88);
         EXPECT_NE(layout.BaseProps.Get(), layout.FinProps.Get());
         EXPECT_EQ(sink->GetKindNameId(), pin ? 1321 : 671);
-        EXPECT_EQ(sink->GetSelectedKindNameId(), 671u);
+        EXPECT_EQ(sink->GetCaptionId(), 671u);
         EXPECT_FALSE(sink->HasFlags(NODE_SIZE_LOCKED));
     }
 }
