@@ -52,8 +52,7 @@ constexpr TViewModeRow kSelectRow = {
     &V::StockNothing,
     &V::StockNothing,
     &V::StockNothing,
-    // The arrow keys scroll the view.
-    &V::NavigationKey,
+    &V::ScrollViewByKey,
     &V::StockNothing,
 };
 
@@ -300,7 +299,7 @@ void C3DViewStl::DrawBodies()
     glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_VIEWPORT_BIT | GL_LIGHTING_BIT);
     glPushName(0);
     m_names.push_back(nullptr);
-    const double c = 0.002 * GetZoomFactor();
+    const double c = 0.002 * GetZoomScale();
     // Where the eye is in model coordinates, and whether the camera mirrors (which turns the
     // faces' winding round on the screen).
     double eye[3] = {0, 0, 0};

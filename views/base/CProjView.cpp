@@ -245,6 +245,18 @@ void CProjView::NavigationKey(UINT key, UINT, UINT)
     OnNavigationKey(key);
 }
 
+void CProjView::ScrollViewByKey(UINT key, UINT, UINT)
+{
+    if (key != VK_LEFT && key != VK_RIGHT && key != VK_UP && key != VK_DOWN)
+        return;
+    const bool page = ControlHeld();
+    const bool towardStart = key == VK_LEFT || key == VK_UP;
+    const UINT code =
+        towardStart ? (page ? SB_PAGEUP : SB_LINEUP) : (page ? SB_PAGEDOWN : SB_LINEDOWN);
+    ScrollAction(key == VK_LEFT || key == VK_RIGHT ? 0 : 1, code);
+    PushViewState();
+}
+
 void CProjView::PushViewStateOnCommit(int commit)
 {
     if (commit)
@@ -735,15 +747,8 @@ bool CProjView::OnNavigationKey(UINT key)
     case VK_RIGHT:
     case VK_UP:
     case VK_DOWN:
-    {
-        const bool page = ControlHeld();
-        const bool towardStart = key == VK_LEFT || key == VK_UP;
-        const UINT code = towardStart ? (page ? SB_PAGEUP : SB_LINEUP)
-                                      : (page ? SB_PAGEDOWN : SB_LINEDOWN);
-        ScrollAction(key == VK_LEFT || key == VK_RIGHT ? 0 : 1, code);
-        PushViewState();
+        ScrollViewByKey(key, 1, 0);
         return true;
-    }
     default:
         return false;
     }

@@ -100,6 +100,9 @@ public:
     HCURSOR MeasureCursor(CPoint point);
     /// OnNavigationKey as a key entry.
     void NavigationKey(UINT key, UINT repeat, UINT flags);
+    /// A key entry that only scrolls: an arrow key moves the view a line, a page with Ctrl
+    /// (left and up towards the start); other keys are left alone.
+    void ScrollViewByKey(UINT key, UINT repeat, UINT flags);
     /// A finished drag leaves the camera as a new state in the view's history.
     void PushViewStateOnCommit(int commit);
 

@@ -712,9 +712,9 @@ void C3DDrawList::Refresh()
 
 // ---- Draw ----------------------------------------------------------------------------------
 
-double C3DDrawList::GetZoomFactor() const
+double C3DDrawList::GetZoomScale() const
 {
-    return m_view.GetZoomFactor();
+    return m_view.GetZoomScale();
 }
 
 void C3DDrawList::ReadColors()
@@ -752,7 +752,7 @@ void C3DDrawList::Draw(int secondaryEdges, int facePick, CNodeObj* highlight, in
         glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
         UpdateWindowRects(modelview);
     }
-    const double u = 0.002 * GetZoomFactor();
+    const double u = 0.002 * GetZoomScale();
     const double v = 2 * u;
     glDepthRange(v, 1);
     if (!m_bSelectMode)
@@ -1658,7 +1658,7 @@ void C3DDrawList::DrawInLocalFrame(const TDrawEntry& entry, ERoutine routine,
     case kProbes:
     {
         const double dimension = m_pDocument ? m_pDocument->GetLargestModelDimension() : 1.0;
-        GLDrawOctahedron(TPoint3D(0, 0, 0), GetZoomFactor() * dimension / 50);
+        GLDrawOctahedron(TPoint3D(0, 0, 0), GetZoomScale() * dimension / 50);
         break;
     }
     case kBaffles:
@@ -1974,7 +1974,7 @@ void C3DDrawList::DrawRoutineEdges(ERoutine routine, std::uint32_t state)
                 {
                     const double dimension =
                         m_pDocument ? m_pDocument->GetLargestModelDimension() : 1.0;
-                    GLDrawOctahedronWire(TPoint3D(0, 0, 0), GetZoomFactor() * dimension / 50);
+                    GLDrawOctahedronWire(TPoint3D(0, 0, 0), GetZoomScale() * dimension / 50);
                 }
                 else if (routine == kPrisms)
                     DrawPrismEdges(size.x, size.y, size.z);
@@ -2114,7 +2114,7 @@ void C3DDrawList::DrawRoomTileGrid()
 
 void C3DDrawList::DrawCurrentAxes()
 {
-    const double zoom = GetZoomFactor();
+    const double zoom = GetZoomScale();
     if (!m_pCurrent || !m_pDocument || zoom < 1e-6 || zoom > 10)
         return;
     double f = 0;
@@ -2192,13 +2192,13 @@ void C3DDrawList::DrawMeasurePoints()
         m_pDocument->GetViewModeState().GetMode() != CViewModeState::kSelect)
         return;
     // The markers' half-size; the grid mode takes the package's rule.
-    double d = GetZoomFactor() * m_pDocument->GetLargestModelDimension() / 100 / 1.3;
+    double d = GetZoomScale() * m_pDocument->GetLargestModelDimension() / 100 / 1.3;
     if (m_pDocument->GetMode() == 1 && m_pDocument->GetShownRoot())
     {
         TBox3D box;
         m_pDocument->GetShownRoot()->GetBoundingBox(box, CTransform());
         if (!box.IsEmpty())
-            d = GetZoomFactor() *
+            d = GetZoomScale() *
                 std::max({std::abs(box.max.x), std::abs(box.max.y), std::abs(box.max.z)}) / 100;
     }
     for (const auto& entry : m_entries)

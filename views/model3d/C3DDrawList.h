@@ -196,7 +196,7 @@ private:
     /// is the anchor's own.
     int GetMatedFace(const CNodeObj* node, bool& anchor) const;
     bool IsMateObject(const CNodeObj* node) const;
-    double GetZoomFactor() const;
+    double GetZoomScale() const;
 
     /// A bucket's plain faces and outlines as vertex arrays, made on first use after a
     /// rebuild, so that a run of entries drawn alike is one call.

@@ -214,7 +214,7 @@ void C3DView::DrawFrame()
         return;
     ResetPickNames();
     BeginFrame();
-    const double zoom = GetZoomFactor();
+    const double zoom = GetZoomScale();
     auto* cells = dynamic_cast<CSolvElem3DDrawContainer*>(doc->GetSolverElementDrawing());
     if (doc->GetMode() == kModeGrid && doc->IsShowGridCells())
     {
@@ -278,7 +278,7 @@ void C3DView::DrawSolarMarker()
     const TPoint3D at(sun.x / length * 0.9 * largest + centre.x,
                       sun.y / length * 0.9 * largest + centre.y,
                       sun.z / length * 0.9 * largest + centre.z);
-    const double radius = 2 * (GetZoomFactor() * largest / 100 / 1.3 * 3);
+    const double radius = 2 * (GetZoomScale() * largest / 100 / 1.3 * 3);
     glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT);
     glColor3ub(250, 159, 69);
     glPushName(AddPickName(m_pSolarNode.Get()));
@@ -320,7 +320,7 @@ void C3DView::DrawMeasureMarkers()
     if (!points || !m_pQuadric)
         return;
     const double largest = doc->GetLargestModelDimension();
-    double r = GetZoomFactor() * largest / 100 / 1.3;
+    double r = GetZoomScale() * largest / 100 / 1.3;
     if (doc->GetMode() == kModeGrid)
         r = 1;
     else if (doc->GetMode() == kModeComponents && doc->GetShownRoot())
@@ -331,7 +331,7 @@ void C3DView::DrawMeasureMarkers()
         doc->GetShownRoot()->GetBoundingBox(box, identity);
         const double m =
             std::max({std::abs(box.max.x), std::abs(box.max.y), std::abs(box.max.z)});
-        r = GetZoomFactor() * m / 100;
+        r = GetZoomScale() * m / 100;
     }
     r *= 1.01;
     const TPoint3D& a = points->m_measureStart;
@@ -605,7 +605,7 @@ void C3DView::SaveViewState(CViewUndoState& state)
 {
     state.m_nViewKind = GetViewKind();
     std::memcpy(state.m_zoomMatrix, GetZoomMatrix(), sizeof(state.m_zoomMatrix));
-    state.m_dZoomFactor = GetZoomFactor();
+    state.m_dZoomFactor = GetZoomScale();
     std::memcpy(state.m_fullBox, GetWindowBox(0), sizeof(state.m_fullBox));
     std::memcpy(state.m_zoomBox, GetWindowBox(1), sizeof(state.m_zoomBox));
     state.m_bZoomMatrix = GetZoomMatrixFlag();
@@ -621,7 +621,7 @@ void C3DView::RestoreViewState(const CViewUndoState& state)
     if (state.m_nViewKind != GetViewKind())
         return;
     SetZoomMatrix(state.m_zoomMatrix);
-    SetZoomFactor(state.m_dZoomFactor);
+    SetZoomScale(state.m_dZoomFactor);
     SetWindowBox(0, state.m_fullBox);
     SetWindowBox(1, state.m_zoomBox);
     SetZoomMatrixFlag(state.m_bZoomMatrix);
@@ -641,7 +641,7 @@ void C3DView::SetPictureCamera()
 {
     ResetCamera();
     SetZoomMatrix(kPictureZoomMatrix);
-    SetZoomFactor(kPictureZoomFactor);
+    SetZoomScale(kPictureZoomFactor);
     SetWindowBox(1, kPictureZoomBox);
     const double full[4] = {-1, -1, 1, 1};
     SetWindowBox(0, full);

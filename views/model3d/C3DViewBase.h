@@ -112,8 +112,9 @@ public:
     void SetCentre(const double centre[3]);
     double GetModelSize() const { return m_dModelSize; }
     void SetModelSize(double size) { m_dModelSize = size; }
-    double GetZoomFactor() const { return m_dZoomFactor; }
-    void SetZoomFactor(double factor) { m_dZoomFactor = factor; }
+    /// The zoom factor: 1 in the home framing, below 1 zoomed in, above 1 zoomed out.
+    double GetZoomScale() const { return m_dZoomFactor; }
+    void SetZoomScale(double factor) { m_dZoomFactor = factor; }
     const double* GetRotationCentre() const { return m_rotationCentre; }
     CPoint GetMarkerPosition() const { return m_ptMarker; }
     bool IsCentreMarkerShown() const { return m_bShowCentre != 0; }

@@ -139,7 +139,7 @@ TEST_F(C3DViewBaseTest, HomeRotationIsTheThreeTurnsAppliedOnTheRight)
     identity[0] = identity[5] = identity[10] = identity[15] = 1;
     EXPECT_TRUE(SameMatrix(fresh.GetRotationMatrix(), identity));
     EXPECT_EQ(fresh.GetModelSize(), 2.0);
-    EXPECT_EQ(fresh.GetZoomFactor(), 1.0);
+    EXPECT_EQ(fresh.GetZoomScale(), 1.0);
 }
 
 TEST_F(C3DViewBaseTest, ZoomDragMovesScaleTheZoomFactorFromTheLastPoint)
@@ -164,7 +164,7 @@ TEST_F(C3DViewBaseTest, ZoomDragMovesScaleTheZoomFactorFromTheLastPoint)
         ASSERT_TRUE(View().ZoomBeginDrag(MK_LBUTTON, CPoint(150, 150)));
         for (const int y : c.moves)
             View().ZoomDrag(MK_LBUTTON, CPoint(150, y));
-        EXPECT_NEAR(View().GetZoomFactor(), c.factor, 1e-12);
+        EXPECT_NEAR(View().GetZoomScale(), c.factor, 1e-12);
         const double* box = View().GetWindowBox(1);
         for (int k = 0; k < 4; ++k)
             EXPECT_TRUE(std::isfinite(box[k]));
@@ -203,7 +203,7 @@ TEST_F(C3DViewBaseTest, ZoomKeysAndTheWheel)
         const TCamera before(View());
         Keys(c.held);
         EXPECT_EQ(View().ZoomKey(c.key), c.handled);
-        EXPECT_NEAR(View().GetZoomFactor(), c.factor, 1e-12);
+        EXPECT_NEAR(View().GetZoomScale(), c.factor, 1e-12);
         if (c.factor == 1.0)
         {
             const double* box = View().GetWindowBox(1);
@@ -231,14 +231,14 @@ TEST_F(C3DViewBaseTest, ZoomKeysAndTheWheel)
         CPoint screen(100, 120);
         View().ClientToScreen(&screen);
         EXPECT_TRUE(View().OnMouseWheel(0, c.delta, screen));
-        EXPECT_NEAR(View().GetZoomFactor(), c.factor, 1e-12);
+        EXPECT_NEAR(View().GetZoomScale(), c.factor, 1e-12);
     }
     View().SetReverseWheel(0);
     View().ResetCamera();
     CPoint outside(kSize + 5, 10);
     View().ClientToScreen(&outside);
     EXPECT_FALSE(View().OnMouseWheel(0, 120, outside));
-    EXPECT_EQ(View().GetZoomFactor(), 1.0);
+    EXPECT_EQ(View().GetZoomScale(), 1.0);
 }
 
 // A view takes the application's reverse-wheel preference when it is built.
@@ -286,7 +286,7 @@ TEST_F(C3DViewBaseTest, RotationCentreByZoomAndWhatLiesUnderThePress)
     View().RotateEndDrag(1);
     EXPECT_FALSE(View().IsCentreMarkerShown());
 
-    View().SetZoomFactor(0.5);
+    View().SetZoomScale(0.5);
     // 1. The model point under the press.
     frame(wall);
     ASSERT_TRUE(View().RotateBeginDrag(MK_LBUTTON, CPoint(120, 140)));
@@ -369,11 +369,11 @@ TEST_F(C3DViewBaseTest, CancelledDragsRestoreTheCameraOfThePress)
     View().SendMessage(WM_MOUSEMOVE, MK_LBUTTON, At(100, 108));
     View().SendMessage(WM_MOUSEMOVE, MK_LBUTTON, At(100, 112));
     ASSERT_TRUE(View().IsDragging());
-    const double factor = View().GetZoomFactor();
+    const double factor = View().GetZoomScale();
     EXPECT_NEAR(factor, 1.2 * 1.1, 1e-12);
     View().SendMessage(WM_KEYDOWN, VK_ESCAPE, 1);
     EXPECT_TRUE(TCamera(View()) == home);
-    EXPECT_EQ(View().GetZoomFactor(), factor);
+    EXPECT_EQ(View().GetZoomScale(), factor);
     View().SendMessage(WM_LBUTTONUP, 0, At(100, 112));
 
     // A committed zoom drag keeps its camera and leaves it in the view's history.
@@ -493,7 +493,7 @@ TEST_F(C3DViewBaseTest, MarkerImageOrTheSphere)
     EXPECT_GT(View().GetMarkerWidth(), 0) << "our own marker picture is compiled in";
     EXPECT_NE(centrePixel(), background);
     View().DropMarkerImage();
-    View().SetZoomFactor(20); // a sphere of radius 0.2 at the centre
+    View().SetZoomScale(20); // a sphere of radius 0.2 at the centre
     const auto sphere = centrePixel();
     EXPECT_NE(sphere, background);
     View().RotateEndDrag(1);

@@ -491,7 +491,7 @@ TEST_F(C3DViewTest, PictureHintSetsThePictureCameraAndStatesRoundTrip)
     EXPECT_EQ(home.m_nViewKind, CProjView::kPerspectiveKind);
 
     m_view->OnUpdate(nullptr, kHintPicture, nullptr);
-    EXPECT_DOUBLE_EQ(m_view->GetZoomFactor(), 0.72419643402098);
+    EXPECT_DOUBLE_EQ(m_view->GetZoomScale(), 0.72419643402098);
     EXPECT_EQ(m_view->GetZoomMatrixFlag(), 1);
     EXPECT_DOUBLE_EQ(m_view->GetWindowBox(1)[0], -1.0405633496465);
     EXPECT_NEAR(m_view->GetScrollX(), 0.0500021000042, 1e-9);
@@ -501,7 +501,7 @@ TEST_F(C3DViewTest, PictureHintSetsThePictureCameraAndStatesRoundTrip)
     side.m_nViewKind = 0;
     side.m_dZoomFactor = 5;
     m_view->RestoreViewState(side);
-    EXPECT_DOUBLE_EQ(m_view->GetZoomFactor(), 0.72419643402098);
+    EXPECT_DOUBLE_EQ(m_view->GetZoomScale(), 0.72419643402098);
     m_view->RestoreViewState(home);
     CViewUndoState back;
     m_view->SaveViewState(back);
