@@ -141,6 +141,11 @@ std::filesystem::path CAppObj::GetCompanionFolder() const
     return m_options.programFolder.empty() ? GetProgramFolder() : m_options.programFolder;
 }
 
+CString CAppObj::GetHelpFolder() const
+{
+    return CString((GetCompanionFolder() / "help").string());
+}
+
 CAppObj* GetAppObj()
 {
     return dynamic_cast<CAppObj*>(AfxGetApp());

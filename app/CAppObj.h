@@ -184,6 +184,7 @@ public:
     /// The IDF model loader's factory, found at start; null without the loader library.
     VelmarCreateLoaderFn GetIdfLoaderFactory() const { return m_idfLoaderFactory; }
     CString GetPrivateTempFolder() const override { return GetTempFolder(); }
+    CString GetHelpFolder() const override;
     CString& GetLastStlImportFile() override { return m_profile.m_strLastStlImportFile; }
     /// Set by a study's Start and cleared by its end: a solver start then writes the
     /// objective request, and a run's end goes to the study instead of the user.

@@ -30,7 +30,11 @@
 
 #include "platform/window/CWaitCursor.h"
 #include "platform/window/CWinApp.h"
+#include "platform/window/IWindowHost.h"
 #include "platform/window/RegisteredMessages.h"
+
+#include <filesystem>
+#include <string>
 
 namespace
 {
@@ -69,6 +73,7 @@ int PanelTypeOfCommand(UINT id)
 BEGIN_MESSAGE_MAP(CMainFrameWnd, CWnd)
 ON_WM_DESTROY()
 ON_WM_CLOSE()
+ON_WM_KEYDOWN()
 ON_MESSAGE(WM_SOLVER_ENDED, OnSolverEnded)
 ON_MESSAGE(CMainFrameWnd::GetCopyNoticeMessage(), OnCopyNotice)
 ON_COMMAND(ID_CONFIGURE_PANELS, OnConfigurePanels)
@@ -714,9 +719,51 @@ void CMainFrameWnd::OnUpdateApplicationLook(CCmdUI* pCmdUI)
 void CMainFrameWnd::OnHelp(UINT id)
 {
     m_app.CountCommandUse(id);
-    // No help viewer reads the help file on this system: neither the topic nor the contents
-    // can be shown, which the user is told as for a missing topic.
+    // F1 and Shift+F1 ask for the topic of where the user is; Help Topics for the contents.
+    const DWORD_PTR context = id == ID_HELP || id == ID_CONTEXT_HELP ? GetHelpContext() : 0;
+    (void)HtmlHelp(context, context ? kHelpContext : kHelpContents);
+}
+
+void CMainFrameWnd::OnKeyDown(UINT key, UINT, UINT)
+{
+    for (const TAccelerator& accel : GetFrameAccelerators())
+        if (accel.key == key && accel.modifiers == 0)
+        {
+            (void)m_app.GetCommandRoute().OnCmdMsg(accel.command, CN_COMMAND, nullptr, nullptr);
+            return;
+        }
+}
+
+DWORD_PTR CMainFrameWnd::GetHelpContext() const
+{
+    const CStlImportWnd* import = m_pStlImportWnd.get();
+    if (!import || !import->GetSafeHwnd() || !import->IsWindowVisible())
+        return 0;
+    const CWnd* focus = CWnd::GetFocus();
+    if (focus && (focus == import || import->IsChild(focus)))
+        return CStlImportWnd::kHelpTopicStl;
+    return 0;
+}
+
+BOOL CMainFrameWnd::HtmlHelp(DWORD_PTR data, UINT command)
+{
+    if (command == kHelpContext && data == CStlImportWnd::kHelpTopicStl &&
+        CStlImportWnd::GetImportMode() == CStlImportWnd::kModeStep)
+        data = CStlImportWnd::kHelpTopicStep;
+    // The help is a folder of pages: one a topic, named by its number, and the contents.
+    const CString folder = m_app.GetHelpFolder();
+    IWindowHost& host = TRegistry<IWindowHost>::Get();
+    if (!folder.IsEmpty())
+    {
+        const std::filesystem::path base(folder.GetString());
+        if (command == kHelpContext &&
+            host.ShowHtmlPage(CString((base / (std::to_string(data) + ".html")).string())))
+            return TRUE;
+        if (host.ShowHtmlPage(CString((base / "index.html").string())))
+            return TRUE;
+    }
     m_app.DoMessageBox(kHelpTopicMissingText, MB_OK);
+    return FALSE;
 }
 
 void CMainFrameWnd::OnNextPane(UINT id)

@@ -133,6 +133,9 @@ protected:
     void OnDestroy();
     /// WM_CLOSE (File/Exit): the toolkit's window closes as when the user closes it.
     void OnClose();
+    /// A key posted to the main window (the Help buttons of other windows post F1) runs the
+    /// frame's accelerator of that key without modifiers.
+    void OnKeyDown(UINT key, UINT repeat, UINT flags);
     LRESULT OnSolverEnded(WPARAM wParam, LPARAM lParam);
     LRESULT OnCopyNotice(WPARAM wParam, LPARAM lParam);
 
@@ -167,6 +170,21 @@ protected:
     void OnUpdateApplicationLook(CCmdUI* pCmdUI);
     void OnHelp(UINT id);
     void OnNextPane(UINT id);
+
+public:
+    /// HtmlHelp's commands: the contents, and one topic by its context number.
+    static constexpr UINT kHelpContents = 1;
+    static constexpr UINT kHelpContext = 0x0F;
+    /// Shows the program's HTML help: a topic (kHelpContext, `data` its number) or the
+    /// contents (kHelpContents). The import window's topic becomes its STEP topic while the
+    /// window is in STEP mode. A topic that cannot be shown falls back to the contents, and
+    /// help that cannot be shown at all to the message that the topic is missing. False then.
+    virtual BOOL HtmlHelp(DWORD_PTR data, UINT command);
+    /// The help context of the F1 key: the import window's while the focus is in it; 0 for
+    /// the contents.
+    DWORD_PTR GetHelpContext() const;
+
+protected:
     DECLARE_MESSAGE_MAP()
 
 private:

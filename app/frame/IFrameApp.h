@@ -94,6 +94,8 @@ public:
     virtual CSharedLibrary* GetConverterLibrary() const { return nullptr; }
     /// The program's private temporary folder; empty when it has none.
     virtual CString GetPrivateTempFolder() const { return CString(); }
+    /// The folder of the program's HTML help ("help" beside the program); empty for none.
+    virtual CString GetHelpFolder() const { return CString(); }
     /// The user's settings entry of the last file the import window opened.
     virtual CString& GetLastStlImportFile() = 0;
 

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <optional>
 
 namespace
@@ -693,6 +694,15 @@ bool CHeadlessHost::IsInvalidated(CWnd& wnd)
 }
 
 // ---- Printing ------------------------------------------------------------------------------
+
+bool CHeadlessHost::ShowHtmlPage(const CString& path)
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(std::filesystem::path(path.GetString()), error))
+        return false;
+    m_shownPages.push_back(path);
+    return true;
+}
 
 bool CHeadlessHost::PrintPage(const CString& title, const PrintPageFn& draw, bool preview,
                               CWndPeer* owner)

@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 class CBitmap;
 class CDialog;
@@ -173,6 +174,8 @@ public:
     /// The page printed last, and whether it was a preview; empty before any.
     const CBitmap& GetPrintedPage() const;
     bool WasPrintPreview() const { return m_bPrintPreview; }
+    /// A page that exists counts as shown; its path is kept for the test to read.
+    bool ShowHtmlPage(const CString& path) override;
     /// Counts how often the wait cursor was shown and how deep it is shown now.
     void BeginWaitCursor() override
     {
@@ -186,6 +189,8 @@ public:
 
     /// The window that has the focus (set by the peers).
     HWND m_focus = nullptr;
+    /// The HTML pages shown, in order.
+    std::vector<CString> m_shownPages;
     int m_waitCursorShown = 0;
     int m_waitCursorDepth = 0;
     /// The window that captured the mouse (set by the peers).

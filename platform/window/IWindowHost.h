@@ -178,6 +178,14 @@ public:
         return false;
     }
 
+    /// Shows one of the program's own HTML pages (its help) in the desktop's browser; false
+    /// when the page is missing or nothing could show it.
+    virtual bool ShowHtmlPage(const CString& path)
+    {
+        (void)path;
+        return false;
+    }
+
     /// The mouse buttons and modifier keys held now, as MK_ flags.
     virtual UINT GetMouseKeyFlags() { return 0; }
     /// Where the mouse pointer is now, in screen coordinates.

@@ -34,6 +34,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -654,6 +655,14 @@ CPoint CWxHost::GetCursorScreenPos()
 {
     const wxPoint p = wxGetMousePosition();
     return CPoint(p.x, p.y);
+}
+
+bool CWxHost::ShowHtmlPage(const CString& path)
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(std::filesystem::path(path.GetString()), error))
+        return false;
+    return wxLaunchDefaultBrowser("file://" + wxString::FromUTF8(path.GetString()));
 }
 
 UINT CWxHost::GetMouseKeyFlags()

@@ -64,6 +64,7 @@ public:
     /// The toolkit's mouse state now.
     UINT GetMouseKeyFlags() override;
     CPoint GetCursorScreenPos() override;
+    bool ShowHtmlPage(const CString& path) override;
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
     /// MK_ flags of a toolkit mouse state (an event's or the current one).

@@ -37,6 +37,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include <set>
 #include <stdexcept>
 #include <tuple>
@@ -121,6 +124,11 @@ public:
     }
     BOOL IsSolverRunning() const override { return m_bSolverRunning; }
     int RequestSolverStop() override { return 1; }
+    CString GetHelpFolder() const override
+    {
+        return m_helpFolder.empty() ? CAppObj::GetHelpFolder() : CString(m_helpFolder.string());
+    }
+    std::filesystem::path m_helpFolder;
     std::vector<std::pair<WPARAM, LPARAM>> m_ended;
     BOOL m_bSolverRunning = FALSE;
 };
@@ -585,6 +593,93 @@ TEST_F(CMainFrameWndTest, TheImportWindowKeepsItsPlaceInTheLayout)
     EXPECT_EQ(stored.rcNormalPosition, (WINDOWPLACEMENT::TRect{100, 50, 700, 500}));
     window->SendMessage(WM_CLOSE, 0, 0);
     EXPECT_EQ(m_app->GetProfile().m_strLastStlImportFile, "/models/last.stl");
+}
+
+// F1 shows the topic of where the user is: the import window's, its STEP topic in STEP mode,
+// the contents elsewhere; a missing topic falls back to the contents, missing help to the
+// message. The help is a folder of pages beside the program, one a topic.
+TEST_F(CMainFrameWndTest, HelpShowsTheTopicOfWhereTheUserIs)
+{
+    CFakeFrameHost host;
+    CMainFrameWnd& frame = Make(host);
+    const std::filesystem::path help = m_folder / "help";
+    m_app->m_helpFolder = help;
+    std::filesystem::create_directories(help);
+    for (const char* page : {"index.html", "131686.html", "131691.html"})
+        std::ofstream(help / page) << "<html></html>";
+    const CString missingTopic = LoadResStringOr(1226, "");
+    ASSERT_FALSE(missingTopic.IsEmpty());
+
+    enum class EFocus
+    {
+        Frame,
+        ImportStl,
+        ImportStep,
+    };
+    struct TCase
+    {
+        const char* what;
+        UINT command;
+        EFocus focus;
+        const char* removed; // a page taken away first, or null
+        const char* shown;   // the page shown, or null for the message
+    };
+    const TCase cases[] = {
+        {"Help Topics: the contents", ID_HELP_FINDER, EFocus::Frame, nullptr, "index.html"},
+        {"F1 in the main window: the contents", ID_HELP, EFocus::Frame, nullptr, "index.html"},
+        {"F1 in the STL import window", ID_HELP, EFocus::ImportStl, nullptr, "131686.html"},
+        {"F1 in the STEP import window", ID_HELP, EFocus::ImportStep, nullptr, "131691.html"},
+        {"Shift+F1 in the STEP import window", ID_CONTEXT_HELP, EFocus::ImportStep, nullptr,
+         "131691.html"},
+        {"the STEP import window's Help button", ID_TBSTL_HELP, EFocus::ImportStep, nullptr,
+         "131691.html"},
+        {"Help Topics with the import window open", ID_HELP_FINDER, EFocus::ImportStep, nullptr,
+         "index.html"},
+        {"a missing topic: the contents", ID_HELP, EFocus::ImportStep, "131691.html", "index.html"},
+        {"neither topic nor contents: the message", ID_HELP, EFocus::ImportStep, "index.html",
+         nullptr},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        if (c.removed)
+            std::filesystem::remove(help / c.removed);
+        if (c.focus == EFocus::Frame)
+        {
+            if (CStlImportWnd* window = frame.GetStlImportWnd(); window && window->GetSafeHwnd())
+                window->SendMessage(WM_CLOSE, 0, 0);
+            frame.SetFocus();
+        }
+        else
+        {
+            frame.ShowStlImportWnd(m_app->GetCurrentDocument(), c.focus == EFocus::ImportStl);
+            CStlImportWnd* window = frame.GetStlImportWnd();
+            ASSERT_TRUE(window && window->GetSafeHwnd());
+            window->GetDlgItem(CStlImportWnd::IDC_TREE)->SetFocus();
+        }
+        m_host.m_shownPages.clear();
+        m_host.ClearMessageBoxes();
+        if (c.command == ID_TBSTL_HELP)
+        {
+            // The window's Help button posts F1 to the main window.
+            frame.GetStlImportWnd()->SendMessage(WM_COMMAND, ID_TBSTL_HELP, 0);
+            m_host.RunPending();
+        }
+        else
+            EXPECT_TRUE(Route(c.command));
+        if (c.shown)
+        {
+            ASSERT_EQ(m_host.m_shownPages.size(), 1u);
+            EXPECT_EQ(std::filesystem::path(m_host.m_shownPages[0].GetString()), help / c.shown);
+            EXPECT_TRUE(m_host.GetMessageBoxes().empty());
+        }
+        else
+        {
+            EXPECT_TRUE(m_host.m_shownPages.empty());
+            ASSERT_EQ(m_host.GetMessageBoxes().size(), 1u);
+            EXPECT_EQ(m_host.GetMessageBoxes()[0].text, missingTopic);
+        }
+    }
 }
 
 TEST_F(CMainFrameWndTest, KeysBeforeTheAccelerators)
