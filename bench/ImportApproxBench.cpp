@@ -3,7 +3,18 @@
 // threads, beside CGAL's side-of-mesh test of the same centres on one thread. The answers are
 // compared before anything is timed. Goals: our loop on one thread no slower than CGAL
 // (ours_over_cgal <= 1), and four threads at least 2.5 times faster than one (speedup_4 >= 2.5,
-// wall time; it needs four free cores).
+// wall time; it needs four free cores). On a shared machine the wall time mostly measures the
+// wait for a core, so the summary also gives what the threads' processor times say, however
+// busy the machine is (run with OMP_WAIT_POLICY=passive, or the threads' spinning at the
+// loop's end counts as work):
+// - speedup_4_cpu: the one-thread run's processor time over a quarter of the four threads'
+//   summed time, the speedup on four free cores when the slabs spread evenly over the threads
+//   (the loop hands them out one at a time);
+// - longest_thread_4: the one-thread run's time over the longest time one thread of the
+//   four-thread run spent (a thread that waited longer for a core took fewer slabs, so on a
+//   busy machine this is below what free cores give);
+// - waiting_1, waiting_4: the share of the runs' wall time their threads spent ready but
+//   waiting for a core.
 #include "BenchFit.h"
 
 #include "objects/parametric/ImportApproximation.h"
@@ -17,6 +28,8 @@
 
 #include <chrono>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <numbers>
@@ -127,6 +140,51 @@ struct Fixture
     std::unique_ptr<CgalInside> cgal;
 };
 
+/// Per thread of the process: nanoseconds on a processor and nanoseconds waiting for one
+/// while ready to run (the kernel's schedstat), by thread id.
+struct TThreadClock
+{
+    double running = 0;
+    double waiting = 0;
+};
+std::map<std::string, TThreadClock> ThreadClocks()
+{
+    std::map<std::string, TThreadClock> clocks;
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error))
+    {
+        std::ifstream stat(task.path() / "schedstat");
+        TThreadClock clock;
+        if (stat >> clock.running >> clock.waiting)
+            clocks[task.path().filename().string()] = clock;
+    }
+    return clocks;
+}
+
+/// Between two readings, in seconds: the threads' summed processor time, the longest one
+/// thread spent, and their summed waiting time.
+struct TThreadTimes
+{
+    double summed = 0;
+    double longest = 0;
+    double waiting = 0;
+};
+TThreadTimes ThreadTimesBetween(const std::map<std::string, TThreadClock>& before,
+                                const std::map<std::string, TThreadClock>& after)
+{
+    TThreadTimes times;
+    for (const auto& [id, clock] : after)
+    {
+        const auto it = before.find(id);
+        const TThreadClock start = it == before.end() ? TThreadClock{} : it->second;
+        const double running = 1e-9 * (clock.running - start.running);
+        times.summed += running;
+        times.longest = std::max(times.longest, running);
+        times.waiting += 1e-9 * (clock.waiting - start.waiting);
+    }
+    return times;
+}
+
 const Fixture& GetFixture()
 {
     static const Fixture fixture;
@@ -174,16 +232,45 @@ void BM_Summary(benchmark::State& state)
         }
         return least;
     };
+    // The threads' times of the run, of five, whose threads summed the least processor time,
+    // and the share of its wall time they waited.
+    auto threadTimes = [&f](int threads, double& waitingShare)
+    {
+        TThreadTimes least;
+        least.summed = 1e30;
+        for (int r = 0; r < 5; ++r)
+        {
+            const auto before = ThreadClocks();
+            const auto start = std::chrono::steady_clock::now();
+            benchmark::DoNotOptimize(f.Ours(threads));
+            const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
+            const TThreadTimes times = ThreadTimesBetween(before, ThreadClocks());
+            if (times.summed < least.summed)
+            {
+                least = times;
+                waitingShare = times.waiting / (threads * wall.count());
+            }
+        }
+        return least;
+    };
     double one = 0, oneWall = 0, four = 0, cgal = 0;
+    TThreadTimes oneThread, fourThreads;
+    double oneWaiting = 0, fourWaiting = 0;
     for (auto _ : state)
     {
         one = best([&] { return f.Ours(1); }, false);
         cgal = best([&] { return f.Cgal(); }, false);
         oneWall = best([&] { return f.Ours(1); }, true);
         four = best([&] { return f.Ours(4); }, true);
+        oneThread = threadTimes(1, oneWaiting);
+        fourThreads = threadTimes(4, fourWaiting);
     }
     state.counters["ours_over_cgal"] = one / cgal;
     state.counters["speedup_4"] = oneWall / four;
+    state.counters["speedup_4_cpu"] = oneThread.summed / (fourThreads.summed / 4);
+    state.counters["longest_thread_4"] = oneThread.summed / fourThreads.longest;
+    state.counters["waiting_1"] = oneWaiting;
+    state.counters["waiting_4"] = fourWaiting;
 }
 BENCHMARK(BM_Summary)->Iterations(1)->Unit(benchmark::kMillisecond);
 } // namespace
