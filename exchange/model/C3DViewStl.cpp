@@ -243,6 +243,15 @@ C3DViewStl::TBodyArrays& C3DViewStl::ArraysOf(const CStlObject& body)
     return arrays;
 }
 
+void C3DViewStl::UpdateSeen(TBodyArrays& arrays, const double eye[3])
+{
+    if (arrays.seenValid && std::equal(eye, eye + 3, arrays.seenFrom))
+        return;
+    arrays.edges.CollectVisible(eye, arrays.seen, &arrays.seenFaces);
+    std::copy(eye, eye + 3, arrays.seenFrom);
+    arrays.seenValid = true;
+}
+
 void C3DViewStl::DrawArrays(const TBodyArrays& arrays, bool withNormals)
 {
     glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
@@ -270,12 +279,7 @@ void C3DViewStl::DrawBodyWireframe(const CStlObject& body, unsigned int name, co
     const std::vector<unsigned int>* edges = &arrays.edges.GetEdges();
     if (eye)
     {
-        if (!arrays.seenValid || !std::equal(eye, eye + 3, arrays.seenFrom))
-        {
-            arrays.edges.CollectVisible(eye, arrays.seen);
-            std::copy(eye, eye + 3, arrays.seenFrom);
-            arrays.seenValid = true;
-        }
+        UpdateSeen(arrays, eye);
         edges = &arrays.seen;
     }
     glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
@@ -344,19 +348,30 @@ void C3DViewStl::DrawBodies()
         glLoadName(name);
         glDepthRange(2 * c, 1);
         glColor3ub(GetRValue(body.m_color), GetGValue(body.m_color), GetBValue(body.m_color));
-        const TBodyArrays& arrays = ArraysOf(body);
+        TBodyArrays& arrays = ArraysOf(body);
         // A closed body seen from outside hides its far faces and the edges between them:
         // neither is drawn.
         const bool hides = haveEye && arrays.edges.IsClosed() && !arrays.edges.IsInsideBounds(eye);
         if (hides)
         {
+            // Only the faces towards the eye go to the rasteriser: the far half would be
+            // transformed only to be culled.
+            UpdateSeen(arrays, eye);
             glEnable(GL_CULL_FACE);
             glCullFace(GL_BACK);
             glFrontFace((arrays.edges.GetOrientation() > 0) != mirrored ? GL_CCW : GL_CW);
-        }
-        DrawArrays(arrays, true);
-        if (hides)
+            glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+            glEnableClientState(GL_VERTEX_ARRAY);
+            glEnableClientState(GL_NORMAL_ARRAY);
+            glVertexPointer(3, GL_FLOAT, 0, arrays.vertices.data());
+            glNormalPointer(GL_FLOAT, 0, arrays.normals.data());
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(arrays.seenFaces.size()),
+                           GL_UNSIGNED_INT, arrays.seenFaces.data());
+            glPopClientAttrib();
             glDisable(GL_CULL_FACE);
+        }
+        else
+            DrawArrays(arrays, true);
         glDepthRange(c, 1);
         DrawBodyWireframe(body, name, hides ? eye : nullptr);
     }

@@ -88,13 +88,17 @@ private:
         /// Each edge once (an edge two triangles share is drawn once), as index pairs, and
         /// which of them the body's own faces hide.
         CStlEdgeList edges;
-        /// The edges seen from `seenFrom` at the last drawing with faces; drawings from the
-        /// same place (a repaint, each region of a pick) take them again.
+        /// The edges and the faces' corners seen from `seenFrom` at the last drawing with
+        /// faces; drawings from the same place (a repaint, each region of a pick) take them
+        /// again.
         std::vector<unsigned int> seen;
+        std::vector<unsigned int> seenFaces;
         double seenFrom[3] = {0, 0, 0};
         bool seenValid = false;
     };
     TBodyArrays& ArraysOf(const CStlObject& body);
+    /// The arrays with their edges and faces seen from `eye` brought up to date.
+    static void UpdateSeen(TBodyArrays& arrays, const double eye[3]);
     void DrawArrays(const TBodyArrays& arrays, bool withNormals);
 
     CStlImportWnd& m_window;

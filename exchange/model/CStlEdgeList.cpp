@@ -29,6 +29,7 @@ void CStlEdgeList::Build(const std::vector<float>& vertices)
     m_closed = false;
     m_orientation = 0;
     const std::size_t triangles = vertices.size() / 9;
+    m_corners = static_cast<unsigned int>(triangles * 3);
     for (int k = 0; k < 3; ++k)
     {
         m_min[k] = DBL_MAX;
@@ -144,20 +145,34 @@ bool CStlEdgeList::IsInsideBounds(const double eye[3]) const
     return true;
 }
 
-void CStlEdgeList::CollectVisible(const double eye[3], std::vector<unsigned int>& out) const
+void CStlEdgeList::CollectVisible(const double eye[3], std::vector<unsigned int>& out,
+                                  std::vector<unsigned int>* faces) const
 {
     if (!m_closed || IsInsideBounds(eye))
     {
         out = m_edges;
+        if (faces)
+        {
+            faces->resize(m_corners);
+            for (unsigned int i = 0; i < m_corners; ++i)
+                (*faces)[i] = i;
+        }
         return;
     }
     out.clear();
+    if (faces)
+        faces->clear();
     const std::size_t triangles = m_planes.size() / 4;
     std::vector<char> facing(triangles);
     for (std::size_t t = 0; t < triangles; ++t)
     {
         const double* plane = &m_planes[4 * t];
         facing[t] = plane[0] * eye[0] + plane[1] * eye[1] + plane[2] * eye[2] > plane[3];
+        if (faces && facing[t])
+        {
+            const auto first = static_cast<unsigned int>(3 * t);
+            faces->insert(faces->end(), {first, first + 1, first + 2});
+        }
     }
     for (std::size_t e = 0; e < m_edges.size() / 2; ++e)
         if (facing[m_edgeTriangles[2 * e]] || facing[m_edgeTriangles[2 * e + 1]])

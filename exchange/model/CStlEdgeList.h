@@ -25,8 +25,11 @@ public:
     /// from it either.
     bool IsInsideBounds(const double eye[3]) const;
     /// The edges seen from `eye` (model coordinates), as index pairs: of a closed body those of
-    /// a triangle facing the eye, of an open one (or an eye inside the box) all.
-    void CollectVisible(const double eye[3], std::vector<unsigned int>& out) const;
+    /// a triangle facing the eye, of an open one (or an eye inside the box) all. With `faces`,
+    /// also the corners (indices, three a triangle) of the triangles seen likewise: of a closed
+    /// body those facing the eye, otherwise all.
+    void CollectVisible(const double eye[3], std::vector<unsigned int>& out,
+                        std::vector<unsigned int>* faces = nullptr) const;
 
 private:
     std::vector<unsigned int> m_edges;
@@ -34,6 +37,8 @@ private:
     std::vector<unsigned int> m_edgeTriangles;
     /// Each triangle's plane with its outward normal: a, b, c, d with a x + b y + c z = d.
     std::vector<double> m_planes;
+    /// Corners the list was built from, three a triangle.
+    unsigned int m_corners = 0;
     double m_min[3] = {0, 0, 0};
     double m_max[3] = {0, 0, 0};
     bool m_closed = false;

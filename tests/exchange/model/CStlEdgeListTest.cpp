@@ -59,20 +59,22 @@ TEST(CStlEdgeListTest, AClosedBodyShowsOnlyTheEdgesOfItsNearFaces)
         int orientation;
         std::vector<double> eye;
         std::size_t seen;
+        /// Triangles seen: those facing the eye on a closed body, otherwise all.
+        std::size_t faces;
     };
     // A box has 18 edges (12 sides, 6 face diagonals). Far out along +x one face faces the
     // eye: its 4 sides and its diagonal; off a corner three faces: 9 sides and 3 diagonals.
     const TCase cases[] = {
-        {"one face", box, true, 1, {100, 10, 15}, 5},
-        {"three faces", box, true, 1, {100, 100, 100}, 12},
-        {"wound inward, one face", Reversed(box), true, -1, {100, 10, 15}, 5},
-        {"wound inward, three faces", Reversed(box), true, -1, {-50, -50, -50}, 12},
-        {"eye inside the box", box, true, 1, {5, 10, 15}, 18},
-        {"open", open, false, 0, {100, 10, 15}, 18},
-        {"one triangle turned", mixed, false, 0, {100, 10, 15}, 18},
-        {"an edge of three triangles", extra, false, 0, {100, 10, 15}, 18},
-        {"two boxes wound alike", pair, true, 1, {200, 10, 15}, 10},
-        {"two boxes wound opposite ways", opposite, false, 0, {200, 10, 15}, 36},
+        {"one face", box, true, 1, {100, 10, 15}, 5, 2},
+        {"three faces", box, true, 1, {100, 100, 100}, 12, 6},
+        {"wound inward, one face", Reversed(box), true, -1, {100, 10, 15}, 5, 2},
+        {"wound inward, three faces", Reversed(box), true, -1, {-50, -50, -50}, 12, 6},
+        {"eye inside the box", box, true, 1, {5, 10, 15}, 18, 12},
+        {"open", open, false, 0, {100, 10, 15}, 18, 11},
+        {"one triangle turned", mixed, false, 0, {100, 10, 15}, 18, 12},
+        {"an edge of three triangles", extra, false, 0, {100, 10, 15}, 18, 13},
+        {"two boxes wound alike", pair, true, 1, {200, 10, 15}, 10, 4},
+        {"two boxes wound opposite ways", opposite, false, 0, {200, 10, 15}, 36, 24},
     };
     for (const TCase& c : cases)
     {
@@ -83,21 +85,38 @@ TEST(CStlEdgeListTest, AClosedBodyShowsOnlyTheEdgesOfItsNearFaces)
         EXPECT_EQ(list.IsClosed(), c.closed);
         EXPECT_EQ(list.GetOrientation(), c.orientation);
         std::vector<unsigned int> seen;
-        list.CollectVisible(c.eye.data(), seen);
+        std::vector<unsigned int> faces;
+        list.CollectVisible(c.eye.data(), seen, &faces);
         EXPECT_EQ(seen.size(), 2 * c.seen);
+        ASSERT_EQ(faces.size(), 3 * c.faces);
+        // Whole triangles: each one's three corners in order.
+        for (std::size_t i = 0; i < faces.size(); i += 3)
+        {
+            EXPECT_EQ(faces[i] % 3, 0u);
+            EXPECT_EQ(faces[i + 1], faces[i] + 1);
+            EXPECT_EQ(faces[i + 2], faces[i] + 2);
+        }
+        // Asked again from the same place, the lists are replaced, not added to.
+        list.CollectVisible(c.eye.data(), seen, &faces);
+        EXPECT_EQ(faces.size(), 3 * c.faces);
     }
 }
 
 TEST(CStlEdgeListTest, TheEdgesSeenFromOneSideAreThoseOfThatFace)
 {
-    // Seen from +x only the face x = 10 faces the eye: every edge seen has both ends on it.
+    // Seen from +x only the face x = 10 faces the eye: every edge and every triangle seen has
+    // its corners on it.
     const std::vector<float> corners = Corners(BoxTriangles({0, 0, 0}, {10, 20, 30}));
     CStlEdgeList list;
     list.Build(corners);
     const double eye[3] = {100, 10, 15};
     std::vector<unsigned int> seen;
-    list.CollectVisible(eye, seen);
+    std::vector<unsigned int> faces;
+    list.CollectVisible(eye, seen, &faces);
     ASSERT_FALSE(seen.empty());
     for (const unsigned int corner : seen)
+        EXPECT_EQ(corners[3 * corner], 10.0f) << corner;
+    ASSERT_FALSE(faces.empty());
+    for (const unsigned int corner : faces)
         EXPECT_EQ(corners[3 * corner], 10.0f) << corner;
 }
