@@ -67,6 +67,31 @@ int FailureAt(CFileReplacement::Step step)
     const int error = g_failError.load();
     return error != 0 && g_failStep.load() == static_cast<int>(step) ? error : 0;
 }
+
+/// A storing archive's buffer: a configuration or model of a few hundred kilobytes goes out
+/// in a few writes, not a hundred pages one by one.
+constexpr int kArchiveBufferSize = 64 * 1024;
+
+/// The replacement's new file seen as a CFile: the archive writes, seeks and measures through
+/// the replacement's own descriptor, which stays the replacement's to flush and close. A second
+/// descriptor would make the file system start writing the file back when it is closed, and
+/// the commit's flush waits for the same data anyway.
+class CReplacementFile : public CFile
+{
+public:
+    explicit CReplacementFile(const CFileReplacement& replacement)
+    {
+        m_hFile = replacement.GetDescriptor();
+        m_strFileName = replacement.GetTemporaryPath().c_str();
+        m_nOpenFlags = modeWrite;
+    }
+    ~CReplacementFile() override { m_hFile = hFileNull; }
+    CReplacementFile(const CReplacementFile&) = delete;
+    CReplacementFile& operator=(const CReplacementFile&) = delete;
+
+    void Close() override { m_hFile = hFileNull; }
+    void Abort() override { m_hFile = hFileNull; }
+};
 } // namespace
 
 CFileReplacement::CFileReplacement(std::string target) : m_target(std::move(target))
@@ -336,20 +361,14 @@ bool StoreArchiveReplacing(const std::string& target,
         return false;
     try
     {
-        CFile file;
-        if (!file.Open(replacement.GetTemporaryPath().c_str(),
-                       CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive))
-            return false;
+        CReplacementFile file(replacement);
         // A failed store must not flush a half-written buffer on the way out.
-        CArchive ar(&file, CArchive::store | CArchive::bNoFlushOnDelete);
+        CArchive ar(&file, CArchive::store | CArchive::bNoFlushOnDelete, kArchiveBufferSize);
         ar.m_pDocument = document;
         // The content is named after the file it replaces, not after the new one.
         ar.m_strFileName = target.c_str();
         store(ar);
         ar.Close();
-        // The commit syncs the new file through its own descriptor: one flush to disk, not
-        // two.
-        file.Close();
     }
     catch (const std::exception&)
     {

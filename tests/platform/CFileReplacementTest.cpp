@@ -3,6 +3,9 @@
 // target and its folder as they were, and the clean-up of new files that killed writers left.
 #include "platform/CFileReplacement.h"
 
+#include "platform/CArchive.h"
+#include "platform/CFile.h"
+
 #include "tests/platform/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +15,8 @@
 #include <cstring>
 #include <filesystem>
 #include <set>
+#include <stdexcept>
+#include <string>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -153,6 +158,53 @@ TEST(CFileReplacementTest, EveryStepFailsAtTheFailurePointKeepingTheTarget)
         // Cleared with its scope.
         ASSERT_TRUE(WriteFileReplacing(path, "old", cause)) << cause;
     }
+}
+
+TEST(CFileReplacementTest, ArchivesStoreThroughTheNewFileAndAFailedStoreKeepsTheTarget)
+{
+    TempFolder folder;
+    const std::string path = folder / "state.bin";
+    std::string cause;
+    ASSERT_TRUE(WriteFileReplacing(path, "older", cause)) << cause;
+    const auto openDescriptors = []
+    { return EntryCount(std::filesystem::path("/proc/self/fd")); };
+    const int descriptors = openDescriptors();
+    // Several buffers' worth, with the file's position and length seen from inside the store.
+    std::string bytes(300001, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(i * 131 + i / 977);
+    std::uint64_t position = 0;
+    std::uint64_t length = 0;
+    ASSERT_TRUE(StoreArchiveReplacing(path,
+                                      [&](CArchive& ar)
+                                      {
+                                          ar.Write(bytes.data(), 200000);
+                                          ar.Flush();
+                                          position = ar.GetFile()->GetPosition();
+                                          ar.Write(bytes.data() + 200000, 100001);
+                                          ar.Flush();
+                                          length = ar.GetFile()->GetLength();
+                                      }));
+    EXPECT_EQ(position, 200000u);
+    EXPECT_EQ(length, bytes.size());
+    EXPECT_TRUE(ReadTextFile(path) == bytes);
+    EXPECT_EQ(EntryCount(folder.Path()), 1);
+    EXPECT_EQ(openDescriptors(), descriptors);
+
+    // A store that throws halfway, and one whose flush fails, keep what was there.
+    EXPECT_FALSE(StoreArchiveReplacing(path,
+                                       [&](CArchive& ar)
+                                       {
+                                           ar.Write(bytes.data(), 150000);
+                                           throw std::runtime_error("cut short");
+                                       }));
+    {
+        const CReplacementFailurePoint failing(CFileReplacement::Step::Sync, EIO);
+        EXPECT_FALSE(StoreArchiveReplacing(path, [&](CArchive& ar) { ar.Write("new", 3); }));
+    }
+    EXPECT_TRUE(ReadTextFile(path) == bytes);
+    EXPECT_EQ(EntryCount(folder.Path()), 1);
+    EXPECT_EQ(openDescriptors(), descriptors);
 }
 
 TEST(CFileReplacementTest, NewFilesThatKilledWritersLeftGoAtTheNextReplacement)
