@@ -3,6 +3,7 @@
 // pictures in a window's own context, and every picture of a surfaceless context.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -33,6 +34,24 @@ public:
 
     /// The colour buffer as 0xAABBGGRR words (bytes R, G, B, A in memory), top row first.
     std::vector<std::uint32_t> ReadPixels() const;
+
+    /// Byte orders of the pixels ReadRows writes.
+    enum class Layout
+    {
+        Rgba, ///< bytes R, G, B, A
+        Bgra, ///< bytes B, G, R, A: the rows of a 32-bit bitmap
+        Bgr   ///< bytes B, G, R: the rows of a 24-bit bitmap
+    };
+    /// Bytes per pixel of `layout`.
+    static int BytesPerPixel(Layout layout) { return layout == Layout::Bgr ? 3 : 4; }
+
+    /// Reads the lower-left `columns` x `rows` pixels of the colour buffer straight into the
+    /// caller's rows: the region's top row to `top`, each row below it `stride` bytes further
+    /// on (a negative stride for rows stored bottom first, as a bitmap's usually are). Only
+    /// the pixels' bytes are written, never a row's padding. False, nothing written, when the
+    /// buffers are not made in the current context or the region does not fit in them.
+    [[nodiscard]] bool ReadRows(Layout layout, int columns, int rows, std::uint8_t* top,
+                                std::ptrdiff_t stride) const;
 
 private:
     unsigned int m_framebuffer = 0;

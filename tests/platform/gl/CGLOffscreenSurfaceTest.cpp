@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
+#include <vector>
+
 TEST(CGLEglContextTest, EntryPointsBeyondOneOneArePresentUnderEgl)
 {
     CGLEglContext context;
@@ -63,6 +67,91 @@ TEST(CGLFramebufferTest, RefusesWhatCannotBeMade)
     }
     EXPECT_TRUE(framebuffer.Create(3, 2));
     EXPECT_EQ(framebuffer.GetWidth(), 3);
+}
+
+TEST(CGLFramebufferTest, ReadRowsPutsEveryPixelInItsPlaceAndNothingElse)
+{
+    CGLTestPicture picture;
+    ASSERT_TRUE(picture.Create(8, 8));
+    constexpr int kW = 13;
+    constexpr int kH = 7;
+    CGLFramebuffer framebuffer;
+    ASSERT_TRUE(framebuffer.Create(kW, kH));
+    framebuffer.Bind();
+    // Every pixel its own colour and alpha, (x, y) counted from the bottom as GL counts.
+    const auto colour = [](int x, int y) {
+        return std::array<int, 4>{x * 17 + 1, y * 29 + 3, (x * y * 7 + 50) & 0xFF, x + y * 13};
+    };
+    glEnable(GL_SCISSOR_TEST);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+        {
+            const auto c = colour(x, y);
+            glScissor(x, y, 1, 1);
+            glClearColor(c[0] / 255.0f, c[1] / 255.0f, c[2] / 255.0f, c[3] / 255.0f);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+    glDisable(GL_SCISSOR_TEST);
+    using Layout = CGLFramebuffer::Layout;
+    struct TCase
+    {
+        Layout layout;
+        int columns;
+        int rows;
+        int extra; // bytes beyond the pixels in each row
+        bool topDown;
+    };
+    // Rows as tight as they go, padded to a word or by a few bytes that no alignment gives,
+    // stored either way up, and a region smaller than the buffer.
+    const TCase cases[] = {{Layout::Rgba, kW, kH, 0, true}, {Layout::Bgra, kW, kH, 0, false},
+                           {Layout::Bgra, kW, kH, 6, true}, {Layout::Bgra, 9, 5, 2, false},
+                           {Layout::Bgr, kW, kH, 1, false}, {Layout::Bgr, kW, kH, 0, true},
+                           {Layout::Bgr, 9, 5, 5, true},    {Layout::Rgba, 4, 1, 12, false}};
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(testing::Message()
+                     << "layout " << static_cast<int>(c.layout) << " " << c.columns << "x" << c.rows
+                     << " +" << c.extra << (c.topDown ? " top-down" : " bottom-up"));
+        const int bytes = CGLFramebuffer::BytesPerPixel(c.layout);
+        const std::size_t span = static_cast<std::size_t>(c.columns * bytes + c.extra);
+        // A guard row above and below catches writes outside the rows.
+        std::vector<std::uint8_t> memory(span * (c.rows + 2), 0xAB);
+        std::uint8_t* first = memory.data() + span;
+        std::uint8_t* top = c.topDown ? first : first + span * (c.rows - 1);
+        const std::ptrdiff_t stride =
+            c.topDown ? static_cast<std::ptrdiff_t>(span) : -static_cast<std::ptrdiff_t>(span);
+        ASSERT_TRUE(framebuffer.ReadRows(c.layout, c.columns, c.rows, top, stride));
+        for (std::size_t i = 0; i < memory.size(); ++i)
+        {
+            const std::size_t row = i / span;
+            const std::size_t offset = i % span;
+            if (row == 0 || row > static_cast<std::size_t>(c.rows) ||
+                offset >= static_cast<std::size_t>(c.columns * bytes))
+            {
+                ASSERT_EQ(memory[i], 0xAB) << "byte " << i;
+                continue;
+            }
+            // Row r from the region's top is GL's row rows - 1 - r.
+            const int r = c.topDown ? static_cast<int>(row) - 1 : c.rows - static_cast<int>(row);
+            const auto expected = colour(static_cast<int>(offset) / bytes, c.rows - 1 - r);
+            const int channel = static_cast<int>(offset) % bytes;
+            const int order[3][4] = {{0, 1, 2, 3}, {2, 1, 0, 3}, {2, 1, 0, -1}};
+            ASSERT_EQ(memory[i], expected[order[static_cast<int>(c.layout)][channel]])
+                << "byte " << i;
+        }
+    }
+    // The pixel store is as it was.
+    GLint alignment = 0;
+    glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
+    EXPECT_EQ(alignment, 4);
+    // Regions the buffer does not hold and rows too short for them are refused.
+    std::vector<std::uint8_t> memory(4 * (kW + 1) * (kH + 1));
+    EXPECT_FALSE(framebuffer.ReadRows(Layout::Rgba, kW + 1, kH, memory.data(), 4 * (kW + 1)));
+    EXPECT_FALSE(framebuffer.ReadRows(Layout::Rgba, kW, kH + 1, memory.data(), 4 * kW));
+    EXPECT_FALSE(framebuffer.ReadRows(Layout::Rgba, kW, kH, memory.data(), 4 * kW - 1));
+    EXPECT_FALSE(framebuffer.ReadRows(Layout::Bgr, kW, kH, nullptr, 3 * kW));
+    EXPECT_FALSE(framebuffer.ReadRows(Layout::Bgr, 0, kH, memory.data(), 3 * kW));
+    framebuffer.Unbind();
 }
 
 TEST(CGLOffscreenSurfaceTest, ReadsBackTopRowFirst)
