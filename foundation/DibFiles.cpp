@@ -395,6 +395,46 @@ bool DibToRgbRows(const TWinDIB& dib, std::string& rgb)
     return true;
 }
 
+namespace
+{
+/// Encodes red, green and blue rows (top row first, unpadded) as PNG when `extension` is
+/// ".png", else JPEG, straight into a new file that replaces the old one only when whole.
+bool EncodeRgbFile(const char* path, const std::string& extension, const std::uint8_t* rgb,
+                   int width, int height)
+{
+    CFileReplacement file(path);
+    if (!file.IsOpen())
+        return false;
+    CEncodedFile sink(file);
+    const bool encoded =
+        extension == ".png"
+            ? EncodePngTo(rgb, width, height, &CEncodedFile::Take, &sink)
+            : EncodeJpegTo(rgb, width, height, kJpegQuality, &CEncodedFile::Take, &sink);
+    return encoded && sink.Finish() && file.Commit();
+}
+
+/// Blue, green, red of `count` 4-byte pixels into 3-byte ones, four pixels a step as words.
+void BgraToBgr(const std::uint8_t* in, std::uint8_t* out, int count)
+{
+    int x = 0;
+    for (; x + 4 <= count; x += 4, in += 16, out += 12)
+    {
+        std::uint32_t p[4];
+        std::memcpy(p, in, sizeof(p));
+        const std::uint32_t w[3] = {(p[0] & 0xFFFFFFu) | (p[1] << 24),
+                                    ((p[1] >> 8) & 0xFFFFu) | (p[2] << 16),
+                                    ((p[2] >> 16) & 0xFFu) | (p[3] << 8)};
+        std::memcpy(out, w, sizeof(w));
+    }
+    for (; x < count; ++x, in += 4, out += 3)
+    {
+        out[0] = in[0];
+        out[1] = in[1];
+        out[2] = in[2];
+    }
+}
+} // namespace
+
 bool SaveDibImageFile(const char* path, const TWinDIB& dib)
 {
     if (!path || !*path)
@@ -412,18 +452,74 @@ bool SaveDibImageFile(const char* path, const TWinDIB& dib)
     if (!rgb)
         return false;
     ConvertRgbRows(dib, rgb.get());
-    // The encoder writes straight into the new file, which replaces the old one only when whole.
-    CFileReplacement file(path);
-    if (!file.IsOpen())
-        return false;
-    CEncodedFile sink(file);
     const TWinDIBInfo& info = dib.GetInfo();
-    const bool encoded =
-        extension == ".png"
-            ? EncodePngTo(rgb.get(), info.width, info.height, &CEncodedFile::Take, &sink)
-            : EncodeJpegTo(rgb.get(), info.width, info.height, kJpegQuality, &CEncodedFile::Take,
-                           &sink);
-    return encoded && sink.Finish() && file.Commit();
+    return EncodeRgbFile(path, extension, rgb.get(), info.width, info.height);
+}
+
+bool SaveBitmapImageFile(const char* path, const CBitmap& bitmap)
+{
+    const int width = bitmap.GetWidth();
+    const int height = bitmap.GetHeight();
+    if (!path || !*path || width <= 0 || height <= 0)
+        return false;
+    if (bitmap.GetBitCount() != 32)
+    {
+        TDIBMem dib;
+        return CopyBitmapToDib(bitmap, dib) && SaveDibImageFile(path, dib);
+    }
+    const std::string extension = LowerExtension(path);
+    if (extension != ".bmp")
+    {
+        const std::size_t rowBytes = static_cast<std::size_t>(width) * 3;
+        const TPictureRows rgb = AllocatePictureRows(rowBytes * static_cast<std::size_t>(height));
+        if (!rgb)
+            return false;
+        for (int y = 0; y < height; ++y)
+        {
+            const BYTE* in = bitmap.GetRow(y);
+            std::uint8_t* out = rgb.get() + rowBytes * static_cast<std::size_t>(y);
+            for (int x = 0; x < width; ++x, in += 4, out += 3)
+            {
+                out[0] = in[2];
+                out[1] = in[1];
+                out[2] = in[0];
+            }
+        }
+        return EncodeRgbFile(path, extension, rgb.get(), width, height);
+    }
+    // The headers of a 24-bit copy, then its rows, bottom row first, converted a band at a
+    // time into one buffer that goes to the file whole.
+    BITMAPINFOHEADER header{};
+    TWinDIBInfo info;
+    if (!info.InitHeader(reinterpret_cast<BITMAPINFO*>(&header), width, height, 24, 0, &header))
+        return false;
+    const std::size_t stride = static_cast<std::size_t>(info.stride);
+    const std::size_t rowsBytes = stride * static_cast<std::size_t>(height);
+    const std::size_t headerBytes = kFileHeaderSize + sizeof(header);
+    std::string bytes;
+    bytes.reserve(headerBytes);
+    bytes += "BM";
+    Put32(bytes, static_cast<std::uint32_t>(headerBytes + rowsBytes));
+    Put32(bytes, 0);
+    Put32(bytes, static_cast<std::uint32_t>(headerBytes));
+    bytes.append(reinterpret_cast<const char*>(&header), sizeof(header));
+    CFileReplacement file(path);
+    if (!file.IsOpen() || !file.Write(bytes))
+        return false;
+    const int band = static_cast<int>(std::clamp<std::size_t>((std::size_t{1} << 20) / stride, 1,
+                                                              static_cast<std::size_t>(height)));
+    std::vector<std::uint8_t> rows(stride * static_cast<std::size_t>(band), 0);
+    for (int first = 0; first < height; first += band)
+    {
+        const int count = std::min(band, height - first);
+        for (int i = 0; i < count; ++i)
+            BgraToBgr(bitmap.GetRow(height - 1 - (first + i)),
+                      rows.data() + stride * static_cast<std::size_t>(i), width);
+        if (!file.Write(std::string_view(reinterpret_cast<const char*>(rows.data()),
+                                         stride * static_cast<std::size_t>(count))))
+            return false;
+    }
+    return file.Commit();
 }
 
 bool CopyBitmapToDib(const CBitmap& bitmap, TDIBMem& dib)

@@ -55,6 +55,11 @@ std::string DibFileBytes(const TWinDIB& dib);
 /// that name. False on any failure.
 [[nodiscard]] bool SaveDibImageFile(const char* path, const TWinDIB& dib);
 
+/// Saves a painted bitmap as SaveDibImageFile saves CopyBitmapToDib's copy of it, the same
+/// bytes, without the copy: a 32-bit bitmap's rows go to the file or the encoder as they are
+/// converted. False on any failure.
+[[nodiscard]] bool SaveBitmapImageFile(const char* path, const CBitmap& bitmap);
+
 /// A 24-bit copy of the pixels of a painted bitmap in `dib` (made anew). False when the bitmap
 /// is empty or the copy cannot be made.
 [[nodiscard]] bool CopyBitmapToDib(const CBitmap& bitmap, TDIBMem& dib);

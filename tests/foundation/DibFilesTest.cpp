@@ -479,6 +479,86 @@ TEST(DibFiles, FailedSavesKeepTheOlderFile)
     EXPECT_FALSE(SaveDibImageFile("", dib));
 }
 
+TEST(DibFiles, BitmapsSaveTheBytesOfTheirDibCopy)
+{
+    TempFolder folder("dibfiles");
+    struct TCase
+    {
+        int width;
+        int height;
+        int bitCount;
+        bool topDown;
+    };
+    // Widths with every remainder of four pixels (the row padding and the converter's tail),
+    // rows enough for several bands of the writer, bottom-up bitmaps and a 24-bit one.
+    const TCase cases[] = {{1, 1, 32, true},      {2, 3, 32, true},  {3, 2, 32, false},
+                           {5, 4, 32, true},      {7, 5, 32, false}, {640, 520, 32, true},
+                           {641, 517, 32, false}, {6, 3, 24, false}};
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " " << c.bitCount
+                                        << (c.topDown ? " top-down" : " bottom-up"));
+        CBitmap bitmap;
+        BITMAPINFO header{};
+        header.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        header.bmiHeader.biWidth = c.width;
+        header.bmiHeader.biHeight = c.topDown ? -c.height : c.height;
+        header.bmiHeader.biPlanes = 1;
+        header.bmiHeader.biBitCount = static_cast<WORD>(c.bitCount);
+        header.bmiHeader.biCompression = BI_RGB;
+        ASSERT_TRUE(bitmap.CreateDIBSection(&header, nullptr));
+        // Every byte different, the fourth of a 32-bit pixel too: it must not reach the file.
+        for (int y = 0; y < c.height; ++y)
+        {
+            BYTE* row = bitmap.GetRow(y);
+            for (int i = 0; i < c.width * c.bitCount / 8; ++i)
+                row[i] = static_cast<BYTE>(i * 29 + y * 83 + 7);
+        }
+        TDIBMem copy;
+        ASSERT_TRUE(CopyBitmapToDib(bitmap, copy));
+        for (const char* extension : {".bmp", ".PNG", ".jpg"})
+        {
+            SCOPED_TRACE(extension);
+            const std::string expected = folder / (std::string("copy") + extension);
+            const std::string saved = folder / (std::string("direct") + extension);
+            ASSERT_TRUE(SaveDibImageFile(expected.c_str(), copy));
+            ASSERT_TRUE(SaveBitmapImageFile(saved.c_str(), bitmap));
+            const std::string bytes = ReadAll(saved);
+            ASSERT_EQ(bytes.size(), ReadAll(expected).size());
+            EXPECT_TRUE(bytes == ReadAll(expected));
+        }
+    }
+}
+
+TEST(DibFiles, ABitmapThatCannotBeSavedKeepsTheOlderFile)
+{
+    TempFolder folder("dibfiles");
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(nullptr, 700, 600));
+    for (const char* name : {"old.bmp", "old.png"})
+    {
+        SCOPED_TRACE(name);
+        const std::string path = folder / name;
+        WriteAll(path, "an older picture");
+        for (const auto step : {CFileReplacement::Step::Create, CFileReplacement::Step::Write,
+                                CFileReplacement::Step::Sync, CFileReplacement::Step::Rename})
+        {
+            const CReplacementFailurePoint full(step, ENOSPC);
+            EXPECT_FALSE(SaveBitmapImageFile(path.c_str(), bitmap));
+        }
+        EXPECT_EQ(ReadAll(path), "an older picture");
+        CBitmap never;
+        EXPECT_FALSE(SaveBitmapImageFile(path.c_str(), never));
+        EXPECT_EQ(ReadAll(path), "an older picture");
+    }
+    // Nothing but the two older files.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()),
+                            std::filesystem::directory_iterator()),
+              2);
+    EXPECT_FALSE(SaveBitmapImageFile((folder / "no/such/folder/p.bmp").c_str(), bitmap));
+    EXPECT_FALSE(SaveBitmapImageFile("", bitmap));
+}
+
 TEST(DibFiles, CompiledInBitmapsLoadAsPackedBitmaps)
 {
     TDIBMem dib;

@@ -24,6 +24,7 @@
 #include "platform/window/CWnd.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -471,6 +472,13 @@ public:
     /// context, in tiles when the image is larger than the context's framebuffers may be;
     /// false when none can be made.
     bool RenderToImageFbo(TDibImage& image, double pixelAspect);
+    /// The scene rendered as RenderToImageFbo does, into rows of the caller's: `width` x
+    /// `height` pixels of 4 bytes (blue, green, red and the framebuffer's alpha, which 32-bit
+    /// bitmaps do not read) when `fourBytes`, else 3 (blue, green, red), the top row at `top`
+    /// and each next row `stride` bytes further on (negative for rows stored bottom first).
+    /// The rows' other bytes are left alone.
+    bool RenderToRows(int width, int height, std::uint8_t* top, std::ptrdiff_t stride,
+                      bool fourBytes, double pixelAspect);
     /// The largest tile side of pictures (0: the context's limit); for trying tiles on
     /// small pictures.
     void SetOutputTileLimit(int limit) { m_outputTileLimit = limit; }

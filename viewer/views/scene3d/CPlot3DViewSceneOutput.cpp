@@ -139,7 +139,23 @@ void CPlot3DViewScene::ComposeOutput(CDC& dc, int width, int height, double pixe
     const int hp = std::abs(bottomRight.y - topLeft.y);
     TDibImage image;
     bool drawn = false;
-    if (wp > 0 && hp > 0)
+    bool inPlace = false;
+    CBitmap* bitmap = dc.GetCurrentBitmap();
+    if (wp > 0 && hp > 0 && bitmap && bitmap->GetBitCount() == 32 &&
+        bottomRight.x - topLeft.x == wp && bottomRight.y - topLeft.y == hp && topLeft.x >= 0 &&
+        topLeft.y >= 0 && bottomRight.x <= bitmap->GetWidth() &&
+        bottomRight.y <= bitmap->GetHeight())
+    {
+        // Onto a bitmap at its own size: rendered straight into the bitmap's rows.
+        const std::ptrdiff_t stride =
+            bitmap->IsTopDown() ? bitmap->GetStride() : -bitmap->GetStride();
+        m_outputScale = static_cast<double>(wp) / m_clientWidth;
+        drawn = RenderToRows(wp, hp, bitmap->GetRow(topLeft.y) + 4 * std::size_t(topLeft.x), stride,
+                             true, pixelAspect);
+        m_outputScale = 1.0;
+        inPlace = true;
+    }
+    else if (wp > 0 && hp > 0)
     {
         try
         {
@@ -155,7 +171,8 @@ void CPlot3DViewScene::ComposeOutput(CDC& dc, int width, int height, double pixe
     }
     if (drawn)
     {
-        DrawPicture(dc, image, r);
+        if (!inPlace)
+            DrawPicture(dc, image, r);
         dc.SelectStockObject(HOLLOW_BRUSH);
         dc.SelectStockObject(BLACK_PEN);
         dc.Rectangle(r);
@@ -223,7 +240,16 @@ void CPlot3DViewScene::DrawPicture(CDC& dc, const TDibImage& image, const CRect&
 
 bool CPlot3DViewScene::RenderToImageFbo(TDibImage& image, double pixelAspect)
 {
-    if (image.IsEmpty() || !HasContext() || !m_drawable.MakeCurrent())
+    if (image.IsEmpty())
+        return false;
+    return RenderToRows(image.width, image.height, image.PixelFromTop(0, 0),
+                        -static_cast<std::ptrdiff_t>(image.Stride()), false, pixelAspect);
+}
+
+bool CPlot3DViewScene::RenderToRows(int width, int height, std::uint8_t* top, std::ptrdiff_t stride,
+                                    bool fourBytes, double pixelAspect)
+{
+    if (width <= 0 || height <= 0 || !top || !HasContext() || !m_drawable.MakeCurrent())
         return false;
     // Pictures larger than a framebuffer may be are rendered tile by tile, each through the
     // whole picture's projection narrowed to the tile.
@@ -233,13 +259,14 @@ bool CPlot3DViewScene::RenderToImageFbo(TDibImage& image, double pixelAspect)
         limit = std::min<GLint>(limit, m_outputTileLimit);
     if (limit <= 0)
         return false;
-    const int width = image.width;
-    const int height = image.height;
     const int tileWidth = std::min(width, static_cast<int>(limit));
     const int tileHeight = std::min(height, static_cast<int>(limit));
     CGLFramebuffer framebuffer;
     if (!framebuffer.Create(tileWidth, tileHeight))
         return false;
+    const CGLFramebuffer::Layout layout =
+        fourBytes ? CGLFramebuffer::Layout::Bgra : CGLFramebuffer::Layout::Bgr;
+    const int bytes = CGLFramebuffer::BytesPerPixel(layout);
     framebuffer.Bind();
     const double scale = m_outputScale;
     SetOutput(true, scale);
@@ -249,8 +276,9 @@ bool CPlot3DViewScene::RenderToImageFbo(TDibImage& image, double pixelAspect)
     const bool tiled = tileWidth < width || tileHeight < height;
     if (tiled)
         m_tiledSize = CSize(width, height);
-    for (int ty = 0; ty < height; ty += tileHeight)
-        for (int tx = 0; tx < width; tx += tileWidth)
+    bool read = true;
+    for (int ty = 0; ty < height && read; ty += tileHeight)
+        for (int tx = 0; tx < width && read; tx += tileWidth)
         {
             const double kx = static_cast<double>(width) / tileWidth;
             const double ky = static_cast<double>(height) / tileHeight;
@@ -263,25 +291,13 @@ bool CPlot3DViewScene::RenderToImageFbo(TDibImage& image, double pixelAspect)
             glViewport(0, 0, tileWidth, tileHeight);
             m_tileOrigin = CPoint(tx, ty);
             RenderScene(0);
-            glFinish();
-            // Rows from the top, bytes R, G, B, A, into the image's blue-green-red pixels;
-            // the tile's rows counted from the bottom of the buffer.
-            const std::vector<std::uint32_t> pixels = framebuffer.ReadPixels();
+            // The tile's lower-left part holds the picture's pixels from column tx and row ty
+            // counted from the bottom; its top row is the picture's row height - ty - rows.
             const int columns = std::min(tileWidth, width - tx);
             const int rows = std::min(tileHeight, height - ty);
-            for (int r = 0; r < rows; ++r)
-            {
-                const std::uint32_t* in =
-                    pixels.data() + static_cast<std::size_t>(tileHeight - 1 - r) * tileWidth;
-                for (int x = 0; x < columns; ++x)
-                {
-                    const std::uint32_t p = in[x];
-                    std::uint8_t* out = image.PixelFromTop(tx + x, height - 1 - (ty + r));
-                    out[0] = static_cast<std::uint8_t>((p >> 16) & 0xFF);
-                    out[1] = static_cast<std::uint8_t>((p >> 8) & 0xFF);
-                    out[2] = static_cast<std::uint8_t>(p & 0xFF);
-                }
-            }
+            std::uint8_t* tileTop = top + static_cast<std::ptrdiff_t>(height - ty - rows) * stride +
+                                    static_cast<std::ptrdiff_t>(tx) * bytes;
+            read = framebuffer.ReadRows(layout, columns, rows, tileTop, stride);
         }
     m_tileOrigin = CPoint();
     m_tiledSize = CSize();
@@ -290,7 +306,7 @@ bool CPlot3DViewScene::RenderToImageFbo(TDibImage& image, double pixelAspect)
     framebuffer.Unbind();
     framebuffer.Destroy();
     SetProjection(m_clientWidth, m_clientHeight, m_pixelAspect, GetSettings().m_projection);
-    return true;
+    return read;
 }
 
 bool CPlot3DViewScene::CopyAreaToClipboard()

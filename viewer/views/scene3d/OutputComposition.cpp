@@ -8,7 +8,6 @@
 
 #include "foundation/CUnitsTable.h"
 #include "foundation/DibFiles.h"
-#include "foundation/TDIBMem.h"
 #include "foundation/TQuantityDef.h"
 #include "foundation/TUnitDef.h"
 
@@ -93,8 +92,7 @@ bool SaveComposedImage(const char* path, CSize size, double unitsPerPixel,
         dc.SetViewportOrg(0, 0);
     }
     dc.SelectObject(old);
-    TDIBMem dib;
-    if (!CopyBitmapToDib(bitmap, dib) || !SaveDibImageFile(path, dib))
+    if (!SaveBitmapImageFile(path, bitmap))
     {
         AfxMessageBox(kIdsSaveImageFailed, MB_OK);
         return false;

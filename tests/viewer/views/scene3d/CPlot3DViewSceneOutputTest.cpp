@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <utility>
@@ -236,6 +237,68 @@ TEST_F(CSceneOutputTest, PictureRenderedInTilesEqualsTheOneRenderedWhole)
         EXPECT_LT(far, c.width * c.height / 200) << far;
     }
     // The window is as it was.
+    EXPECT_EQ(m_view->GetOutputScale(), 1.0);
+}
+
+TEST_F(CSceneOutputTest, SceneRenderedIntoABitmapsRowsEqualsTheDibPicture)
+{
+    ASSERT_NO_FATAL_FAILURE(Open(BlockModel()));
+    m_settings.m_bShowAxesTriad = 1;
+    m_view->SetZoom(1.3);
+    struct TCase
+    {
+        int limit;
+        int width;
+        int height;
+        bool topDown;
+        CPoint at;
+    };
+    // Whole and in tiles, into bitmaps stored either way up, at the corner and inside.
+    const TCase cases[] = {{0, 333, 251, true, {5, 7}},
+                           {100, 333, 251, false, {3, 2}},
+                           {0, 64, 40, false, {0, 0}},
+                           {64, 130, 70, true, {0, 9}}};
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " in " << c.limit
+                                        << (c.topDown ? " top-down" : " bottom-up"));
+        m_view->SetOutputTileLimit(c.limit);
+        TDibImage expected;
+        expected.Allocate(c.width, c.height);
+        ASSERT_TRUE(m_view->RenderToImageFbo(expected, 1.0));
+        CBitmap bitmap;
+        BITMAPINFO header{};
+        header.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        header.bmiHeader.biWidth = c.at.x + c.width + 3;
+        const int rows = c.at.y + c.height + 4;
+        header.bmiHeader.biHeight = c.topDown ? -rows : rows;
+        header.bmiHeader.biPlanes = 1;
+        header.bmiHeader.biBitCount = 32;
+        header.bmiHeader.biCompression = BI_RGB;
+        void* bits = nullptr;
+        ASSERT_TRUE(bitmap.CreateDIBSection(&header, &bits));
+        std::memset(bits, 0x5A, static_cast<std::size_t>(bitmap.GetStride()) * rows);
+        const std::ptrdiff_t stride = c.topDown ? bitmap.GetStride() : -bitmap.GetStride();
+        ASSERT_TRUE(m_view->RenderToRows(
+            c.width, c.height, bitmap.GetRow(c.at.y) + 4 * std::size_t(c.at.x), stride, true, 1.0));
+        m_view->SetOutputTileLimit(0);
+        for (int y = 0; y < rows; ++y)
+            for (int x = 0; x < bitmap.GetWidth(); ++x)
+            {
+                const BYTE* p = bitmap.GetRow(y) + 4 * x;
+                const int px = x - c.at.x;
+                const int py = y - c.at.y;
+                if (px < 0 || py < 0 || px >= c.width || py >= c.height)
+                {
+                    // Nothing outside the scene's rectangle is touched.
+                    ASSERT_TRUE(p[0] == 0x5A && p[1] == 0x5A && p[2] == 0x5A && p[3] == 0x5A)
+                        << x << ", " << y;
+                    continue;
+                }
+                const std::uint8_t* e = expected.PixelFromTop(px, py);
+                ASSERT_TRUE(p[0] == e[0] && p[1] == e[1] && p[2] == e[2]) << px << ", " << py;
+            }
+    }
     EXPECT_EQ(m_view->GetOutputScale(), 1.0);
 }
 
