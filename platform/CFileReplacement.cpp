@@ -275,6 +275,17 @@ bool CFileReplacement::Write(std::string_view bytes)
         }
         done += static_cast<std::size_t>(n);
     }
+    m_appended += bytes.size();
+    // A large file's data starts for the disk while the rest is still being made, so that
+    // the commit's flush has little left to wait for.
+    constexpr unsigned long long kWriteBackStep = 8ull << 20;
+    if (!m_inPlace && m_appended - m_writeBackFrom >= kWriteBackStep)
+    {
+        (void)sync_file_range(m_fd, static_cast<off64_t>(m_writeBackFrom),
+                              static_cast<off64_t>(m_appended - m_writeBackFrom),
+                              SYNC_FILE_RANGE_WRITE);
+        m_writeBackFrom = m_appended;
+    }
     return true;
 }
 

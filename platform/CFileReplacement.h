@@ -82,6 +82,9 @@ private:
     int m_fd = -1;
     bool m_committed = false;
     bool m_inPlace = false;
+    /// Bytes appended by Write, and how many of them the disk was told to start writing.
+    unsigned long long m_appended = 0;
+    unsigned long long m_writeBackFrom = 0;
     std::string m_cause;
     int m_error = 0;
 };
