@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include <sys/mman.h>
-
 namespace
 {
 
@@ -35,14 +33,6 @@ bool ValidBitCount(int bitCount)
 
 } // namespace
 
-void CBitmap::FreeDeleter::operator()(BYTE* p) const
-{
-    if (mapped)
-        (void)munmap(p, mapped);
-    else
-        std::free(p);
-}
-
 BOOL CBitmap::Allocate(int width, int height, bool topDown, int bitCount)
 {
     const long long stride = DibStride(width, bitCount);
@@ -50,23 +40,7 @@ BOOL CBitmap::Allocate(int width, int height, bool topDown, int bitCount)
     if (bytes > kMaxBytes)
         return FALSE;
     std::unique_ptr<BYTE, FreeDeleter> bits;
-    constexpr long long kHugePage = 2ll << 20;
-    if (bytes >= 4 * kHugePage)
-    {
-        // A picture of tens of megabytes: zero pages mapped 2 MB at a time where the system
-        // allows, not faulted in and cleared 4 KB by 4 KB as the picture is first painted.
-        const auto mapped =
-            static_cast<std::size_t>((bytes + kHugePage - 1) / kHugePage * kHugePage);
-        void* block =
-            mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (block == MAP_FAILED)
-            return FALSE;
-#ifdef MADV_HUGEPAGE
-        (void)madvise(block, mapped, MADV_HUGEPAGE);
-#endif
-        bits = std::unique_ptr<BYTE, FreeDeleter>(static_cast<BYTE*>(block), FreeDeleter{mapped});
-    }
-    else if (bytes > 0)
+    if (bytes > 0)
     {
         // calloc: large buffers come as untouched zero pages.
         bits.reset(static_cast<BYTE*>(std::calloc(static_cast<size_t>(bytes), 1)));

@@ -63,12 +63,9 @@ public:
     UINT GetColorTable(UINT start, UINT count, RGBQUAD* colors) const;
 
 private:
-    /// Frees pixels from malloc, or unmaps them when `mapped` bytes were mapped for them
-    /// (value-initialised to 0).
     struct FreeDeleter
     {
-        std::size_t mapped;
-        void operator()(BYTE* p) const;
+        void operator()(BYTE* p) const { std::free(p); }
     };
 
     BOOL Allocate(int width, int height, bool topDown, int bitCount);
