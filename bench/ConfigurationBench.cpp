@@ -1,7 +1,10 @@
 // Configuration files of a result with 10^4 plot objects (probes, mark-ups and results tables):
 // the document's write of the whole state (snapshot, archive, a new file renamed over the old
 // one) and read back, beside the same snapshot's archive written to and read from a memory
-// file; goal: at most 2x.
+// file; goal: at most 2x. BM_PairedGoal gives both ratios, processor time and wall time, as
+// medians of rounds that run the two sides one after the other.
+#include "BenchFit.h"
+
 #include "viewer/document/CPlot3DDoc.h"
 
 #include "viewer/document/CPlot3DState.h"
@@ -27,9 +30,12 @@
 
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -120,6 +126,35 @@ void BM_ConfigurationFileWriteRead(benchmark::State& state)
     state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(result.path));
 }
 
+/// The configuration written to its file and read back; false when it was not written.
+bool FileRoundTrip(TBenchResult& result)
+{
+    if (!result.doc.WriteConfigurationFile(result.path.c_str()))
+        return false;
+    std::unique_ptr<CPlot3DState> read = result.doc.ReadConfigurationFile(result.path.c_str());
+    benchmark::DoNotOptimize(read.get());
+    return true;
+}
+
+/// The same state's archive written to a memory file and read back.
+void MemoryRoundTrip(TBenchResult& result)
+{
+    const std::unique_ptr<CPlot3DState> snapshot = result.doc.CaptureState(0x3FF, nullptr);
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store, 4096);
+        ar.WriteObject(snapshot.get());
+        ar.Close();
+    }
+    file.Seek(0, CFile::begin);
+    CArchive ar(&file, CArchive::load, 4096);
+    ar.m_pDocument = &result.doc;
+    std::unique_ptr<CPlot3DState> read(
+        static_cast<CPlot3DState*>(ar.ReadOwnedObject(RUNTIME_CLASS(CPlot3DState))));
+    ar.Close();
+    benchmark::DoNotOptimize(read.get());
+}
+
 void BM_ArchiveMemoryRoundTrip(benchmark::State& state)
 {
     TBenchResult& result = Result();
@@ -129,22 +164,47 @@ void BM_ArchiveMemoryRoundTrip(benchmark::State& state)
         return;
     }
     for (auto _ : state)
+        MemoryRoundTrip(result);
+}
+
+/// The goal: each round runs the file's round trip, then the memory's, and takes the ratios
+/// of their processor and wall times; the medians are reported.
+void BM_PairedGoal(benchmark::State& state)
+{
+    TBenchResult& result = Result();
+    if (!result.ready)
     {
-        const std::unique_ptr<CPlot3DState> snapshot = result.doc.CaptureState(0x3FF, nullptr);
-        CMemFile file;
-        {
-            CArchive ar(&file, CArchive::store, 4096);
-            ar.WriteObject(snapshot.get());
-            ar.Close();
-        }
-        file.Seek(0, CFile::begin);
-        CArchive ar(&file, CArchive::load, 4096);
-        ar.m_pDocument = &result.doc;
-        std::unique_ptr<CPlot3DState> read(
-            static_cast<CPlot3DState*>(ar.ReadOwnedObject(RUNTIME_CLASS(CPlot3DState))));
-        ar.Close();
-        benchmark::DoNotOptimize(read.get());
+        state.SkipWithError("the result could not be opened");
+        return;
     }
+    const auto wall = [] { return std::chrono::steady_clock::now(); };
+    std::vector<double> cpu, elapsed;
+    for (auto _ : state)
+    {
+        const double c0 = bench::ThreadSeconds();
+        const auto w0 = wall();
+        if (!FileRoundTrip(result))
+        {
+            state.SkipWithError("not written");
+            return;
+        }
+        const double c1 = bench::ThreadSeconds();
+        const auto w1 = wall();
+        MemoryRoundTrip(result);
+        const double c2 = bench::ThreadSeconds();
+        const auto w2 = wall();
+        cpu.push_back((c1 - c0) / (c2 - c1));
+        elapsed.push_back(std::chrono::duration<double>(w1 - w0).count() /
+                          std::chrono::duration<double>(w2 - w1).count());
+    }
+    const double cpuRatio = bench::Median(cpu);
+    const double wallRatio = bench::Median(elapsed);
+    state.counters["cpu_file_over_memory"] = cpuRatio;
+    state.counters["wall_file_over_memory"] = wallRatio;
+    std::printf("goal configuration file round trip <= 2 x memory file: processor time %.2f %s, "
+                "wall time %.2f %s\n",
+                cpuRatio, cpuRatio <= 2.0 ? "met" : "MISSED", wallRatio,
+                wallRatio <= 2.0 ? "met" : "MISSED");
 }
 
 /// The two halves of the first, apart: the write's time is mostly the disk's (the new file
@@ -172,5 +232,6 @@ BENCHMARK(BM_ConfigurationFileWriteRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ArchiveMemoryRoundTrip)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConfigurationFileWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConfigurationFileRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PairedGoal)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(41);
 
 } // namespace
