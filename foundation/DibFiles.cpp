@@ -15,6 +15,10 @@
 
 #include <sys/mman.h>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <tmmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -413,10 +417,41 @@ bool EncodeRgbFile(const char* path, const std::string& extension, const std::ui
     return encoded && sink.Finish() && file.Commit();
 }
 
-/// Blue, green, red of `count` 4-byte pixels into 3-byte ones, four pixels a step as words.
+#if defined(__x86_64__) || defined(__i386__)
+/// BgraToBgr for the first count / 16 * 16 pixels, sixteen a step with byte shuffles; the
+/// number of pixels done.
+__attribute__((target("ssse3"))) int BgraToBgrShuffled(const std::uint8_t*& in, std::uint8_t*& out,
+                                                       int count)
+{
+    // Each 16-byte load of four pixels packed into its low 12 bytes, the rest zero.
+    const __m128i pack = _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+    int x = 0;
+    for (; x + 16 <= count; x += 16, in += 64, out += 48)
+    {
+        const auto* from = reinterpret_cast<const __m128i*>(in);
+        const __m128i a = _mm_shuffle_epi8(_mm_loadu_si128(from), pack);
+        const __m128i b = _mm_shuffle_epi8(_mm_loadu_si128(from + 1), pack);
+        const __m128i c = _mm_shuffle_epi8(_mm_loadu_si128(from + 2), pack);
+        const __m128i d = _mm_shuffle_epi8(_mm_loadu_si128(from + 3), pack);
+        auto* to = reinterpret_cast<__m128i*>(out);
+        _mm_storeu_si128(to, _mm_or_si128(a, _mm_slli_si128(b, 12)));
+        _mm_storeu_si128(to + 1, _mm_or_si128(_mm_srli_si128(b, 4), _mm_slli_si128(c, 8)));
+        _mm_storeu_si128(to + 2, _mm_or_si128(_mm_srli_si128(c, 8), _mm_slli_si128(d, 4)));
+    }
+    return x;
+}
+#endif
+
+/// Blue, green, red of `count` 4-byte pixels into 3-byte ones: sixteen pixels a step with
+/// byte shuffles where the processor has them, then four a step as words.
 void BgraToBgr(const std::uint8_t* in, std::uint8_t* out, int count)
 {
     int x = 0;
+#if defined(__x86_64__) || defined(__i386__)
+    static const bool shuffles = __builtin_cpu_supports("ssse3");
+    if (shuffles)
+        x = BgraToBgrShuffled(in, out, count);
+#endif
     for (; x + 4 <= count; x += 4, in += 16, out += 12)
     {
         std::uint32_t p[4];

@@ -490,10 +490,11 @@ TEST(DibFiles, BitmapsSaveTheBytesOfTheirDibCopy)
         bool topDown;
     };
     // Widths with every remainder of four pixels (the row padding and the converter's tail),
-    // rows enough for several bands of the writer, bottom-up bitmaps and a 24-bit one.
+    // whole and broken steps of sixteen pixels, rows enough for several bands of the writer,
+    // bottom-up bitmaps and a 24-bit one.
     const TCase cases[] = {{1, 1, 32, true},      {2, 3, 32, true},  {3, 2, 32, false},
                            {5, 4, 32, true},      {7, 5, 32, false}, {640, 520, 32, true},
-                           {641, 517, 32, false}, {6, 3, 24, false}};
+                           {653, 517, 32, false}, {35, 9, 32, true}, {6, 3, 24, false}};
     for (const TCase& c : cases)
     {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " " << c.bitCount
