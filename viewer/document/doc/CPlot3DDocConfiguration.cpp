@@ -95,7 +95,8 @@ std::unique_ptr<CPlot3DState> CPlot3DDoc::ReadConfigurationFile(const char* path
     std::unique_ptr<CPlot3DState> state;
     try
     {
-        // Read in large pieces: a configuration with many plot objects runs to megabytes.
+        // Read in large blocks: a configuration with many plot objects runs to hundreds of
+        // kilobytes.
         CArchive ar(&file, CArchive::load, 64 * 1024);
         ar.m_pDocument = this;
         state.reset(static_cast<CPlot3DState*>(ar.ReadOwnedObject(RUNTIME_CLASS(CPlot3DState))));
