@@ -270,12 +270,33 @@ bool CPlot3DViewScene::RenderFrame(int index, CObject* context)
         break;
     }
     CDC& dc = *state->m_frameDC;
-    TDibImage& image = state->m_image;
-    if (image.width != m_clientWidth || image.height != m_clientHeight)
-        image.Allocate(m_clientWidth, m_clientHeight);
-    if (!RenderToImageFbo(image, m_pixelAspect))
-        return false;
-    DrawPicture(dc, image, CRect(0, 0, image.width, image.height));
+    CPoint topLeft(0, 0);
+    CPoint bottomRight(m_clientWidth, m_clientHeight);
+    dc.LPtoDP(&topLeft);
+    dc.LPtoDP(&bottomRight);
+    CBitmap* bitmap = dc.GetCurrentBitmap();
+    if (bitmap && bitmap->GetBitCount() == 32 && m_clientWidth > 0 && m_clientHeight > 0 &&
+        bottomRight.x - topLeft.x == m_clientWidth && bottomRight.y - topLeft.y == m_clientHeight &&
+        topLeft.x >= 0 && topLeft.y >= 0 && bottomRight.x <= bitmap->GetWidth() &&
+        bottomRight.y <= bitmap->GetHeight())
+    {
+        // The frame's bitmap at its own size: the scene goes straight into its rows.
+        const std::ptrdiff_t stride =
+            bitmap->IsTopDown() ? bitmap->GetStride() : -bitmap->GetStride();
+        if (!RenderToRows(m_clientWidth, m_clientHeight,
+                          bitmap->GetRow(topLeft.y) + 4 * std::size_t(topLeft.x), stride, true,
+                          m_pixelAspect))
+            return false;
+    }
+    else
+    {
+        TDibImage& image = state->m_image;
+        if (image.width != m_clientWidth || image.height != m_clientHeight)
+            image.Allocate(m_clientWidth, m_clientHeight);
+        if (!RenderToImageFbo(image, m_pixelAspect))
+            return false;
+        DrawPicture(dc, image, CRect(0, 0, image.width, image.height));
+    }
     AviExportSettings defaults;
     const AviExportSettings& avi = m_env.avi ? *m_env.avi : defaults;
     if (CSVarDescriptor* legend = GetLegendVariable())
