@@ -127,31 +127,65 @@ CAviWriter::Result CAviWriter::WriteFrame(const std::uint8_t* dibBits)
         return Result::NotOpen;
     const std::size_t stride = TDibImage::StrideOf(m_width);
     const std::size_t dibSize = stride * static_cast<std::size_t>(m_height);
-    const bool jpeg = m_compression.kind == TAviCompression::Kind::MotionJpeg;
-    m_frameBytes.clear();
-    if (jpeg)
+    if (m_compression.kind != TAviCompression::Kind::MotionJpeg)
+        return AppendChunk(std::string_view(reinterpret_cast<const char*>(dibBits), dibSize),
+                           false);
+    // The encoder takes red-green-blue rows from the top.
+    m_rgb.resize(static_cast<std::size_t>(m_width) * 3 * static_cast<std::size_t>(m_height));
+    auto* out = reinterpret_cast<std::uint8_t*>(m_rgb.data());
+    for (int y = 0; y < m_height; ++y)
     {
-        // The encoder takes red-green-blue rows from the top.
-        m_rgb.resize(static_cast<std::size_t>(m_width) * 3 * static_cast<std::size_t>(m_height));
-        auto* out = reinterpret_cast<std::uint8_t*>(m_rgb.data());
-        for (int y = 0; y < m_height; ++y)
+        const std::uint8_t* row = dibBits + stride * static_cast<std::size_t>(m_height - 1 - y);
+        for (int x = 0; x < m_width; ++x, out += 3, row += 3)
         {
-            const std::uint8_t* row = dibBits + stride * static_cast<std::size_t>(m_height - 1 - y);
-            for (int x = 0; x < m_width; ++x, out += 3, row += 3)
-            {
-                out[0] = row[2];
-                out[1] = row[1];
-                out[2] = row[0];
-            }
-        }
-        if (!EncodeJpegTo(reinterpret_cast<const std::uint8_t*>(m_rgb.data()), m_width, m_height,
-                          m_compression.quality, AviAppendEncoded, &m_frameBytes))
-        {
-            m_error = "The picture could not be encoded";
-            return Result::EncodeError;
+            out[0] = row[2];
+            out[1] = row[1];
+            out[2] = row[0];
         }
     }
-    const std::size_t dataSize = jpeg ? m_frameBytes.size() : dibSize;
+    return AppendEncoded(reinterpret_cast<const std::uint8_t*>(m_rgb.data()));
+}
+
+CAviWriter::Result CAviWriter::WriteRgbFrame(const std::uint8_t* rgb)
+{
+    if (!m_file)
+        return Result::NotOpen;
+    if (m_compression.kind == TAviCompression::Kind::MotionJpeg)
+        return AppendEncoded(rgb);
+    // A bitmap's rows: blue, green, red, padded, the bottom row first.
+    const std::size_t stride = TDibImage::StrideOf(m_width);
+    const std::size_t rowBytes = static_cast<std::size_t>(m_width) * 3;
+    m_rgb.assign(stride * static_cast<std::size_t>(m_height), '\0');
+    for (int y = 0; y < m_height; ++y)
+    {
+        const std::uint8_t* in = rgb + rowBytes * static_cast<std::size_t>(y);
+        auto* out = reinterpret_cast<std::uint8_t*>(m_rgb.data()) +
+                    stride * static_cast<std::size_t>(m_height - 1 - y);
+        for (int x = 0; x < m_width; ++x, out += 3, in += 3)
+        {
+            out[0] = in[2];
+            out[1] = in[1];
+            out[2] = in[0];
+        }
+    }
+    return AppendChunk(m_rgb, false);
+}
+
+CAviWriter::Result CAviWriter::AppendEncoded(const std::uint8_t* rgb)
+{
+    m_frameBytes.clear();
+    if (!EncodeJpegTo(rgb, m_width, m_height, m_compression.quality, AviAppendEncoded,
+                      &m_frameBytes))
+    {
+        m_error = "The picture could not be encoded";
+        return Result::EncodeError;
+    }
+    return AppendChunk(m_frameBytes, true);
+}
+
+CAviWriter::Result CAviWriter::AppendChunk(std::string_view data, bool jpeg)
+{
+    const std::size_t dataSize = data.size();
     const std::size_t padded = dataSize + (dataSize & 1);
     // This chunk, the index with its entry, all below the limit.
     const std::uint64_t after = m_size + 8 + padded + 8 + m_index.size() + 16;
@@ -164,11 +198,7 @@ CAviWriter::Result CAviWriter::WriteFrame(const std::uint8_t* dibBits)
     chunk.reserve(8);
     AviPutCode(chunk, jpeg ? "00dc" : "00db");
     AviPut32(chunk, static_cast<std::uint32_t>(dataSize));
-    bool written = m_file->Write(chunk);
-    if (written)
-        written = jpeg ? m_file->Write(m_frameBytes)
-                       : m_file->Write(std::string_view(reinterpret_cast<const char*>(dibBits),
-                                                        dibSize));
+    bool written = m_file->Write(chunk) && m_file->Write(data);
     if (written && (dataSize & 1))
         written = m_file->Write(std::string_view("\0", 1));
     if (!written)

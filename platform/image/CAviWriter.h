@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 class CFileReplacement;
 
@@ -65,6 +66,11 @@ public:
     /// Appends one picture: 24-bit blue-green-red pixels, rows padded to 32-bit words, the
     /// bottom row first (a device-independent bitmap's bits).
     Result WriteFrame(const std::uint8_t* dibBits);
+    /// Appends one picture given as red-green-blue pixels, rows from the top, unpadded (the
+    /// JPEG encoder's input): a Motion-JPEG film encodes them as they are, a film of full
+    /// frames turns them into a bitmap's rows first. The film gets the bytes WriteFrame would
+    /// give it for the same picture.
+    Result WriteRgbFrame(const std::uint8_t* rgb);
     /// Writes the index, completes the headers and renames the film over the target. False
     /// when that fails (the target is left as it was).
     bool Close();
@@ -82,6 +88,10 @@ public:
 
 private:
     std::string BuildHeaders() const;
+    /// Encodes red-green-blue rows as JPEG and appends them as a frame.
+    Result AppendEncoded(const std::uint8_t* rgb);
+    /// Appends `data` as the next frame's chunk (compressed or not) with its index entry.
+    Result AppendChunk(std::string_view data, bool jpeg);
 
     std::unique_ptr<CFileReplacement> m_file;
     TAviCompression m_compression;

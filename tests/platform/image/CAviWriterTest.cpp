@@ -9,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,41 @@ TEST(CAviWriterTest, FilmsReadBackByAnotherPlayer)
             EXPECT_GT(AviPsnr(decoded[k], sent[k]), AviPsnr(decoded[k], sent[(k + 1) % 3]));
         }
     }
+}
+
+TEST(CAviWriterTest, RgbFramesMakeTheFilmThatBitmapFramesMake)
+{
+    // An odd width pads the bitmap's rows; both kinds of film.
+    for (const auto kind : {TAviCompression::Kind::FullFrames, TAviCompression::Kind::MotionJpeg})
+    {
+        SCOPED_TRACE(static_cast<int>(kind));
+        TempFolder folder("avi-writer");
+        TAviCompression compression;
+        compression.kind = kind;
+        compression.quality = 80;
+        std::string films[2];
+        for (int way = 0; way < 2; ++way)
+        {
+            const std::string path = folder / ("film" + std::to_string(way) + ".avi");
+            CAviWriter writer;
+            ASSERT_TRUE(writer.Open(path, 37, 21, 5.0, compression)) << writer.GetError();
+            for (int k = 0; k < 3; ++k)
+            {
+                const TDibImage frame = TestFrame(37, 21, k);
+                ASSERT_EQ(way == 0 ? writer.WriteFrame(frame.bits.data())
+                                   : writer.WriteRgbFrame(AsRgb(frame).data()),
+                          CAviWriter::Result::Ok);
+            }
+            ASSERT_TRUE(writer.Close()) << writer.GetError();
+            std::ifstream in(path, std::ios::binary);
+            films[way].assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        ASSERT_FALSE(films[0].empty());
+        EXPECT_TRUE(films[0] == films[1]);
+    }
+    CAviWriter closed;
+    const std::uint8_t pixel[3] = {};
+    EXPECT_EQ(closed.WriteRgbFrame(pixel), CAviWriter::Result::NotOpen);
 }
 
 TEST(CAviWriterTest, RateIsAFractionOverTenThousandTakenUpwards)

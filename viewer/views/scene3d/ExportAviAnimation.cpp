@@ -38,6 +38,41 @@ int NameStart(const CString& path)
     return slash + 1;
 }
 
+/// The frame bitmap's pixels as the JPEG encoder's rows: red, green, blue, unpadded, the top
+/// row first.
+void ReadFrameRgb(const CBitmap& bitmap, std::vector<std::uint32_t>& row,
+                  std::vector<std::uint8_t>& rgb)
+{
+    const int width = bitmap.GetWidth();
+    const int height = bitmap.GetHeight();
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 3;
+    rgb.resize(rowBytes * static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y)
+    {
+        std::uint8_t* out = rgb.data() + rowBytes * static_cast<std::size_t>(y);
+        if (bitmap.GetBitCount() == 32)
+        {
+            const BYTE* in = bitmap.GetRow(y);
+            for (int x = 0; x < width; ++x, out += 3, in += 4)
+            {
+                out[0] = in[2];
+                out[1] = in[1];
+                out[2] = in[0];
+            }
+            continue;
+        }
+        row.resize(static_cast<std::size_t>(width));
+        bitmap.ReadRowRgb(y, row.data());
+        for (int x = 0; x < width; ++x, out += 3)
+        {
+            const std::uint32_t value = row[static_cast<std::size_t>(x)];
+            out[0] = static_cast<std::uint8_t>((value >> 16) & 0xFF);
+            out[1] = static_cast<std::uint8_t>((value >> 8) & 0xFF);
+            out[2] = static_cast<std::uint8_t>(value & 0xFF);
+        }
+    }
+}
+
 /// The frame bitmap's pixels as a DIB's rows: blue, green, red, padded, the bottom row first.
 void ReadFrameBits(const CBitmap& bitmap, std::vector<std::uint32_t>& row,
                    std::vector<std::uint8_t>& bits)
@@ -248,12 +283,24 @@ BOOL ExportAviAnimation(int mode, CSize frameSize, CWnd* window, IAnimationFrame
 
     std::vector<std::uint32_t> row;
     std::vector<std::uint8_t> bits;
+    // A Motion-JPEG film takes the encoder's rows straight from the frame, full frames a
+    // bitmap's rows: one conversion a frame either way.
+    const bool rgbFrames = choices.compression.kind == TAviCompression::Kind::MotionJpeg;
+    const auto writeFrame = [&]
+    {
+        if (rgbFrames)
+        {
+            ReadFrameRgb(frame, row, bits);
+            return writer.WriteRgbFrame(bits.data());
+        }
+        ReadFrameBits(frame, row, bits);
+        return writer.WriteFrame(bits.data());
+    };
     bool failed = false;
     for (int i = 0; i < pictures; ++i)
     {
         creator.RenderFrame(i, context);
-        ReadFrameBits(frame, row, bits);
-        if (writer.WriteFrame(bits.data()) != CAviWriter::Result::Ok)
+        if (writeFrame() != CAviWriter::Result::Ok)
         {
             ShowWriteFailure(writer);
             failed = true;
@@ -270,9 +317,13 @@ BOOL ExportAviAnimation(int mode, CSize frameSize, CWnd* window, IAnimationFrame
     if (writer.IsOpen())
     {
         DrawCredits(frameDC, frameSize, AviProjectName(source.plotPath));
-        ReadFrameBits(frame, row, bits);
+        if (rgbFrames)
+            ReadFrameRgb(frame, row, bits);
+        else
+            ReadFrameBits(frame, row, bits);
         for (int i = 0; i < credits; ++i)
-            if (writer.WriteFrame(bits.data()) != CAviWriter::Result::Ok)
+            if ((rgbFrames ? writer.WriteRgbFrame(bits.data()) : writer.WriteFrame(bits.data())) !=
+                CAviWriter::Result::Ok)
             {
                 if (!failed)
                     ShowWriteFailure(writer);
