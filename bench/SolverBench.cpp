@@ -148,8 +148,20 @@ template <typename Real> void IterateModel(benchmark::State& state, const TBlock
     TFlowSolver<Real> flow(model);
     for (int i = 0; i < 5; ++i)
         flow.Iterate();
+    // The linear solvers' steps per outer iteration: energy, pressure and the momentum's sum.
+    double steps[3] = {0.0, 0.0, 0.0};
     for (auto _ : state)
+    {
         benchmark::DoNotOptimize(flow.Iterate());
+        const auto& solves = flow.LinearSolves();
+        steps[0] += solves[0].iterations;
+        steps[1] += solves[1].iterations;
+        steps[2] += solves[2].iterations + solves[3].iterations + solves[4].iterations;
+    }
+    const double count = static_cast<double>(state.iterations());
+    state.counters["energy_steps"] = steps[0] / count;
+    state.counters["pressure_steps"] = steps[1] / count;
+    state.counters["momentum_steps"] = steps[2] / count;
     state.counters["us_per_cell"] = benchmark::Counter(
         static_cast<double>(model.CellCount()) * 1e-6,
         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);

@@ -5,6 +5,8 @@
 #include <array>
 #include <cmath>
 
+#include <omp.h>
+
 namespace solver
 {
 namespace
@@ -223,122 +225,155 @@ template <typename Real> std::array<bool, 3> StrongAxes(const TStencil<Real>& a)
     return strong;
 }
 
-/// Line Gauss-Seidel along `axis` on the lines of one colour (the parity of the line's other
-/// two indices): each line's cells are solved together (Thomas' algorithm, in double), their
-/// neighbours off the line taken as they stand. Lines of one colour touch no cell of another
-/// line of that colour, so they are shared among the threads. Lines along y and z are solved
-/// side by side, a row of lines at a time, so that memory is read along x.
-template <typename Real>
-void LineSweep(const TStencil<Real>& a, const Real* b, Real* x, int axis, int colour)
+/// One stage of a smoothing pass by lines: line Gauss-Seidel along `axis` on the lines of one
+/// colour (the parity of the line's other two indices).
+struct TLineStage
 {
-    const std::size_t sx = 1, sy = static_cast<std::size_t>(a.nx),
-                      sz = sy * static_cast<std::size_t>(a.ny);
-    // The line runs along `axis` with `stride`; the rows of lines are counted by `outer`
-    // (parallel) and, for y and z, the lines of a row by i.
-    const int length = axis == 0 ? a.nx : (axis == 1 ? a.ny : a.nz);
-    const std::size_t stride = axis == 0 ? sx : (axis == 1 ? sy : sz);
-    const std::vector<Real>& lo = axis == 0 ? a.aW : (axis == 1 ? a.aS : a.aB);
-    const std::vector<Real>& hi = axis == 0 ? a.aE : (axis == 1 ? a.aN : a.aT);
-    const int outerCount = axis == 0 ? a.ny * a.nz : (axis == 1 ? a.nz : a.ny);
-    const int width = axis == 0 ? 1 : a.nx;
-    const std::size_t scratch = static_cast<std::size_t>(length) * width;
-    // One row of lines; cp and dp hold the Thomas algorithm's factors.
-    const auto sweep = [&](std::vector<double>& cp, std::vector<double>& dp, int outer)
+    int axis;
+    int colour;
+};
+
+/// Lines along x solved side by side at a time.
+constexpr long kSideBySideRows = 4;
+
+/// The index across the lines along `axis` that runs within a row of lines (y for lines along
+/// x, else x) and the one that counts the rows (z for lines along x or y, else y).
+constexpr int kRowAxis[3] = {1, 0, 0};
+constexpr int kRowsAxis[3] = {2, 2, 1};
+
+/// Solves lines `first` to `last` - 1 of one colour along `axis` in the row of lines `row`:
+/// each line's cells together (Thomas' algorithm, in double), their neighbours off the line
+/// taken as they stand. The lines are eliminated side by side, so that one line's chain of
+/// divisions does not hold up the next. cp and dp hold the factors of each cell of the lines
+/// (`last - first` for each cell along them), next the back substitution's value per line.
+template <typename Real>
+void SolveLineRow(const TStencil<Real>& a, const Real* b, Real* x, const TLineStage& stage, int row,
+                  int first, int last, double* cp, double* dp, double* next)
+{
+    const int lines = last - first;
+    if (lines <= 0)
+        return;
+    const std::ptrdiff_t strides[3] = {1, a.nx, static_cast<std::ptrdiff_t>(a.nx) * a.ny};
+    const int sizes[3] = {a.nx, a.ny, a.nz};
+    const Real* const lows[3] = {a.aW.data(), a.aS.data(), a.aB.data()};
+    const Real* const highs[3] = {a.aE.data(), a.aN.data(), a.aT.data()};
+    const int axis = stage.axis, u = kRowAxis[axis], v = kRowsAxis[axis];
+    const int length = sizes[axis], nu = sizes[u];
+    const std::ptrdiff_t stride = strides[axis], su = strides[u], sv = strides[v];
+    const Real *lo = lows[axis], *hi = highs[axis], *loU = lows[u], *hiU = highs[u], *loV = lows[v],
+               *hiV = highs[v];
+    const bool vLow = row > 0, vHigh = row + 1 < sizes[v];
+    // Line l of the row crosses it at index iu0 + 2 l.
+    const int iu0 = (row + stage.colour) & 1;
+    const std::ptrdiff_t start = row * sv + (iu0 + 2 * first) * su;
+    for (int t = 0; t < length; ++t)
     {
-        // The first cell of the row of lines, and the parity its lines start from.
-        std::size_t first = 0;
-        int j = 0, k = 0;
-        if (axis == 0)
+        const double* cpLast = cp + static_cast<std::ptrdiff_t>(t - 1) * lines;
+        const double* dpLast = dp + static_cast<std::ptrdiff_t>(t - 1) * lines;
+        double* cpt = cp + static_cast<std::ptrdiff_t>(t) * lines;
+        double* dpt = dp + static_cast<std::ptrdiff_t>(t) * lines;
+        const bool tLow = t > 0, tHigh = t + 1 < length;
+        for (int l = 0; l < lines; ++l)
         {
-            j = outer % a.ny;
-            k = outer / a.ny;
-            if (((j + k) & 1) != colour)
-                return;
-            first = a.Index(0, j, k);
-        }
-        else if (axis == 1)
-        {
-            k = outer;
-            first = a.Index(0, 0, k);
-        }
-        else
-        {
-            j = outer;
-            first = a.Index(0, j, 0);
-        }
-        const int iFirst = axis == 0 ? 0 : ((j + k + colour) & 1);
-        const int iStep = axis == 0 ? 1 : 2;
-        const int iEnd = axis == 0 ? 1 : a.nx;
-        for (int t = 0; t < length; ++t)
-        {
-            for (int i = iFirst; i < iEnd; i += iStep)
+            const int iu = iu0 + 2 * (first + l);
+            const std::ptrdiff_t n = start + 2 * l * su + t * stride;
+            // The couplings off the line, at the values they have now.
+            double rhs = b[n];
+            if (iu > 0)
+                rhs += static_cast<double>(loU[n]) * x[n - su];
+            if (iu + 1 < nu)
+                rhs += static_cast<double>(hiU[n]) * x[n + su];
+            if (vLow)
+                rhs += static_cast<double>(loV[n]) * x[n - sv];
+            if (vHigh)
+                rhs += static_cast<double>(hiV[n]) * x[n + sv];
+            // Forward elimination: aP x_t - lo x_(t-1) - hi x_(t+1) = rhs.
+            double pivot = a.aP[n];
+            if (tLow)
             {
-                const std::size_t n =
-                    first + static_cast<std::size_t>(i) + static_cast<std::size_t>(t) * stride;
-                // The couplings off the line, at the values they have now.
-                double rhs = b[n];
-                const int ci = axis == 0 ? t : i;
-                if (axis != 0)
-                {
-                    if (ci > 0)
-                        rhs += static_cast<double>(a.aW[n]) * x[n - sx];
-                    if (ci + 1 < a.nx)
-                        rhs += static_cast<double>(a.aE[n]) * x[n + sx];
-                }
-                const int cj = axis == 1 ? t : j, ck = axis == 2 ? t : k;
-                if (axis != 1)
-                {
-                    if (cj > 0)
-                        rhs += static_cast<double>(a.aS[n]) * x[n - sy];
-                    if (cj + 1 < a.ny)
-                        rhs += static_cast<double>(a.aN[n]) * x[n + sy];
-                }
-                if (axis != 2)
-                {
-                    if (ck > 0)
-                        rhs += static_cast<double>(a.aB[n]) * x[n - sz];
-                    if (ck + 1 < a.nz)
-                        rhs += static_cast<double>(a.aT[n]) * x[n + sz];
-                }
-                // Forward elimination: aP x_t - lo x_(t-1) - hi x_(t+1) = rhs.
-                const std::size_t w = static_cast<std::size_t>(t) * width + i;
-                const double l = t > 0 ? static_cast<double>(lo[n]) : 0.0;
-                const double h = t + 1 < length ? static_cast<double>(hi[n]) : 0.0;
-                double pivot = a.aP[n];
-                if (t > 0)
-                {
-                    pivot -= l * cp[w - width];
-                    rhs += l * dp[w - width];
-                }
-                cp[w] = h / pivot;
-                dp[w] = rhs / pivot;
+                const double l0 = lo[n];
+                pivot -= l0 * cpLast[l];
+                rhs += l0 * dpLast[l];
             }
+            const double inverse = 1.0 / pivot;
+            cpt[l] = tHigh ? static_cast<double>(hi[n]) * inverse : 0.0;
+            dpt[l] = rhs * inverse;
         }
-        for (int i = iFirst; i < iEnd; i += iStep)
+    }
+    std::fill(next, next + lines, 0.0);
+    for (int t = length - 1; t >= 0; --t)
+    {
+        const double* cpt = cp + static_cast<std::ptrdiff_t>(t) * lines;
+        const double* dpt = dp + static_cast<std::ptrdiff_t>(t) * lines;
+        for (int l = 0; l < lines; ++l)
         {
-            double next = 0.0;
-            for (int t = length - 1; t >= 0; --t)
-            {
-                const std::size_t w = static_cast<std::size_t>(t) * width + i;
-                next = dp[w] + cp[w] * next;
-                x[first + static_cast<std::size_t>(i) + static_cast<std::size_t>(t) * stride] =
-                    static_cast<Real>(next);
-            }
+            next[l] = dpt[l] + cpt[l] * next[l];
+            x[start + 2 * l * su + t * stride] = static_cast<Real>(next[l]);
+        }
+    }
+}
+
+/// Line Gauss-Seidel stage after stage (each the lines of one colour along one axis, all of
+/// whose rows are counted along the same axis), with the result of doing the stages one after
+/// the other over the whole block, but in one pass through memory: the stages follow one
+/// another a row or two apart. A line of the second colour needs the first colour's lines of
+/// its own row and the rows on either side, done a step before; a stage along another axis
+/// needs the last one's results on the rows on either side of its own, two steps before. The
+/// lines of a row are shared among the threads, each thread taking the same lines of a row
+/// in every stage of a step (the lines of both colours that one line needs of the next row).
+template <typename Real>
+void LineSmoothing(const TStencil<Real>& a, const Real* b, Real* x, const TLineStage* stages,
+                   int count)
+{
+    const int sizes[3] = {a.nx, a.ny, a.nz};
+    const int rows = sizes[kRowsAxis[stages[0].axis]];
+    int lag[6] = {0, 0, 0, 0, 0, 0};
+    std::size_t scratch = 0;
+    int widest = 0;
+    for (int q = 0; q < count; ++q)
+    {
+        if (q > 0)
+            lag[q] = lag[q - 1] + (stages[q].axis == stages[q - 1].axis ? 1 : 2);
+        const int across = (sizes[kRowAxis[stages[q].axis]] + 1) / 2;
+        widest = std::max(widest, across);
+        scratch = std::max(scratch, static_cast<std::size_t>(across) * sizes[stages[q].axis]);
+    }
+    const int steps = rows + lag[count - 1];
+    const auto step = [&](int s, int thread, int threads, double* cp, double* dp, double* next)
+    {
+        for (int q = 0; q < count; ++q)
+        {
+            const int row = s - lag[q];
+            if (row < 0 || row >= rows)
+                continue;
+            const int nu = sizes[kRowAxis[stages[q].axis]];
+            const int lines = (nu - ((row + stages[q].colour) & 1) + 1) / 2;
+            const long from = static_cast<long>(lines) * thread / threads;
+            const long to = static_cast<long>(lines) * (thread + 1) / threads;
+            // Lines along x lie a row of cells apart: a few side by side keep their chains of
+            // divisions apart, and few enough keep the memory's look-ahead on their rows.
+            const long batch = stages[q].axis == 0 ? kSideBySideRows : to - from;
+            for (long l = from; l < to; l += batch)
+                SolveLineRow(a, b, x, stages[q], row, static_cast<int>(l),
+                             static_cast<int>(std::min(to, l + batch)), cp, dp, next);
         }
     };
     if (static_cast<long>(a.Size()) < kParallelCells)
     {
-        std::vector<double> cp(scratch), dp(scratch);
-        for (int outer = 0; outer < outerCount; ++outer)
-            sweep(cp, dp, outer);
+        std::vector<double> cp(scratch), dp(scratch), next(widest);
+        for (int s = 0; s < steps; ++s)
+            step(s, 0, 1, cp.data(), dp.data(), next.data());
         return;
     }
 #pragma omp parallel
     {
-        std::vector<double> cp(scratch), dp(scratch);
-#pragma omp for schedule(static)
-        for (int outer = 0; outer < outerCount; ++outer)
-            sweep(cp, dp, outer);
+        std::vector<double> cp(scratch), dp(scratch), next(widest);
+        const int thread = omp_get_thread_num(), threads = omp_get_num_threads();
+        for (int s = 0; s < steps; ++s)
+        {
+            step(s, thread, threads, cp.data(), dp.data(), next.data());
+#pragma omp barrier
+        }
     }
 }
 
@@ -421,14 +456,24 @@ template <typename Real> struct TMultigridSolver<Real>::TLevel
             RedBlackSweep(*a, rhs, v, first);
             return;
         }
+        // Both colours of each axis, the axes in order; those whose rows of lines are
+        // counted along the same axis (x and y: z) pass through memory together.
+        TLineStage stages[6];
+        int count = 0;
         for (int step = 0; step < 3; ++step)
         {
             const int axis = first == 0 ? step : 2 - step;
             if (!lines[axis])
                 continue;
-            LineSweep(*a, rhs, v, axis, first);
-            LineSweep(*a, rhs, v, axis, 1 - first);
+            if (count > 0 && kRowsAxis[stages[count - 1].axis] != kRowsAxis[axis])
+            {
+                LineSmoothing(*a, rhs, v, stages, count);
+                count = 0;
+            }
+            stages[count++] = {axis, first};
+            stages[count++] = {axis, 1 - first};
         }
+        LineSmoothing(*a, rhs, v, stages, count);
     }
 };
 
