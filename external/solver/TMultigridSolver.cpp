@@ -273,6 +273,31 @@ void SolveLineRow(const TStencil<Real>& a, const Real* b, Real* x, const TLineSt
         double* cpt = cp + static_cast<std::ptrdiff_t>(t) * lines;
         double* dpt = dp + static_cast<std::ptrdiff_t>(t) * lines;
         const bool tLow = t > 0, tHigh = t + 1 < length;
+        // Lines along z step from one plane of cells to the next, where the processor's own
+        // look-ahead does not follow them: the next plane's rows are asked for beforehand, so
+        // that they come in together rather than one after the other as they are read.
+        if (axis == 2 && tHigh)
+        {
+            const std::ptrdiff_t ahead = start + (t + 1) * stride;
+            const std::ptrdiff_t span = 2 * static_cast<std::ptrdiff_t>(lines) * su;
+            for (std::ptrdiff_t o = 0; o < span; o += 64 / sizeof(Real))
+            {
+                const std::ptrdiff_t m = ahead + o;
+                __builtin_prefetch(&a.aP[m]);
+                __builtin_prefetch(&lo[m]);
+                __builtin_prefetch(&hi[m]);
+                __builtin_prefetch(&loU[m]);
+                __builtin_prefetch(&hiU[m]);
+                __builtin_prefetch(&loV[m]);
+                __builtin_prefetch(&hiV[m]);
+                __builtin_prefetch(&b[m]);
+                __builtin_prefetch(&x[m]);
+                if (vLow)
+                    __builtin_prefetch(&x[m - sv]);
+                if (vHigh)
+                    __builtin_prefetch(&x[m + sv]);
+            }
+        }
         for (int l = 0; l < lines; ++l)
         {
             const int iu = iu0 + 2 * (first + l);
