@@ -186,6 +186,45 @@ TYPED_TEST(TMultigridSolverTest, OneAndTwoThreadsAgree)
     SetSolverThreadCount(threads);
 }
 
+TYPED_TEST(TMultigridSolverTest, OneAndTwoThreadsTakeTheSameFirstSteps)
+{
+    // A cycle has no sums whose order hangs on the threads, so the first steps of a solve
+    // differ between one and two threads only by the rounding of the Krylov method's dot
+    // products. A smoother whose threads read values another thread is still changing (lines
+    // solved out of turn, a step of the sweep begun before the last was done) would leave a
+    // difference of the size of the smoothing's own changes. The packed grid is smoothed line
+    // by line along every axis.
+    using Real = TypeParam;
+    const double rounding = sizeof(Real) == 8 ? 1e-12 : 1e-5;
+    const int threads = SolverThreadCount();
+    for (const TShape& shape :
+         {TShape{40, 30, 20, 0.0}, TShape{40, 30, 20, 3.0}, TShape{40, 30, 20, 0.0, 100.0},
+          TShape{40, 30, 20, 3.0, 100.0}, TShape{17, 9, 70, 0.0, 100.0}})
+    {
+        SCOPED_TRACE(::testing::Message()
+                     << shape.nx << "x" << shape.ny << "x" << shape.nz << " flow " << shape.flow
+                     << " anisotropy " << shape.anisotropy);
+        const TStencil<Real> s =
+            RandomSystem<Real>(shape.nx, shape.ny, shape.nz, shape.flow, shape.anisotropy);
+        TMultigridSolver<Real> solver;
+        solver.Setup(s);
+        std::vector<Real> one, two;
+        SetSolverThreadCount(1);
+        solver.Solve(one, 1e-30, 2);
+        SetSolverThreadCount(2);
+        solver.Solve(two, 1e-30, 2);
+        double scale = 0.0, difference = 0.0;
+        for (std::size_t n = 0; n < one.size(); ++n)
+        {
+            scale = std::max(scale, std::abs(static_cast<double>(one[n])));
+            difference = std::max(difference, std::abs(static_cast<double>(one[n]) - two[n]));
+        }
+        EXPECT_GT(scale, 0.0);
+        EXPECT_LE(difference, rounding * scale);
+    }
+    SetSolverThreadCount(threads);
+}
+
 // The iterations to a tolerance hang on the system, not on its size: on a grid four times
 // finer along each axis (64 times the cells) they grow by at most two, isotropic or with the
 // strong couplings of a packed grid. (With one visit of each coarse level per cycle they grew
