@@ -233,6 +233,9 @@ struct TLineStage
     int colour;
 };
 
+/// Rows of lines a step of a pass by lines takes on for each stage: each step ends in a wait
+/// for all threads, which on a busy machine costs more than a row's work.
+constexpr int kRowsPerStep = 4;
 /// Lines along x solved side by side at a time.
 constexpr long kSideBySideRows = 4;
 
@@ -363,24 +366,36 @@ void LineSmoothing(const TStencil<Real>& a, const Real* b, Real* x, const TLineS
         widest = std::max(widest, across);
         scratch = std::max(scratch, static_cast<std::size_t>(across) * sizes[stages[q].axis]);
     }
-    const int steps = rows + lag[count - 1];
+    // The thread's share of the lines of stage q in one row.
+    const auto rowOfStage =
+        [&](int q, int row, int thread, int threads, double* cp, double* dp, double* next)
+    {
+        const int nu = sizes[kRowAxis[stages[q].axis]];
+        const int lines = (nu - ((row + stages[q].colour) & 1) + 1) / 2;
+        const long from = static_cast<long>(lines) * thread / threads;
+        const long to = static_cast<long>(lines) * (thread + 1) / threads;
+        // Lines along x lie a row of cells apart: a few side by side keep their chains of
+        // divisions apart, and few enough keep the memory's look-ahead on their rows.
+        const long batch = stages[q].axis == 0 ? kSideBySideRows : to - from;
+        for (long l = from; l < to; l += batch)
+            SolveLineRow(a, b, x, stages[q], row, static_cast<int>(l),
+                         static_cast<int>(std::min(to, l + batch)), cp, dp, next);
+    };
+    // The stages follow one another by blocks of rows as they would row by row: a line of
+    // the second colour on the last row of a block needs the first colour on the next block's
+    // first row, which the same thread has just done.
+    const int blocks = (rows + kRowsPerStep - 1) / kRowsPerStep;
+    const int steps = blocks + lag[count - 1];
     const auto step = [&](int s, int thread, int threads, double* cp, double* dp, double* next)
     {
         for (int q = 0; q < count; ++q)
         {
-            const int row = s - lag[q];
-            if (row < 0 || row >= rows)
+            const int block = s - lag[q];
+            if (block < 0 || block >= blocks)
                 continue;
-            const int nu = sizes[kRowAxis[stages[q].axis]];
-            const int lines = (nu - ((row + stages[q].colour) & 1) + 1) / 2;
-            const long from = static_cast<long>(lines) * thread / threads;
-            const long to = static_cast<long>(lines) * (thread + 1) / threads;
-            // Lines along x lie a row of cells apart: a few side by side keep their chains of
-            // divisions apart, and few enough keep the memory's look-ahead on their rows.
-            const long batch = stages[q].axis == 0 ? kSideBySideRows : to - from;
-            for (long l = from; l < to; l += batch)
-                SolveLineRow(a, b, x, stages[q], row, static_cast<int>(l),
-                             static_cast<int>(std::min(to, l + batch)), cp, dp, next);
+            const int end = std::min(rows, (block + 1) * kRowsPerStep);
+            for (int row = block * kRowsPerStep; row < end; ++row)
+                rowOfStage(q, row, thread, threads, cp, dp, next);
         }
     };
     if (static_cast<long>(a.Size()) < kParallelCells)
