@@ -271,11 +271,11 @@ void SolveLineRow(const TStencil<Real>& a, const Real* b, Real* x, const TLineSt
     const std::ptrdiff_t start = row * sv + (iu0 + 2 * first) * su;
     for (int t = 0; t < length; ++t)
     {
-        const double* cpLast = cp + static_cast<std::ptrdiff_t>(t - 1) * lines;
-        const double* dpLast = dp + static_cast<std::ptrdiff_t>(t - 1) * lines;
         double* cpt = cp + static_cast<std::ptrdiff_t>(t) * lines;
         double* dpt = dp + static_cast<std::ptrdiff_t>(t) * lines;
         const bool tLow = t > 0, tHigh = t + 1 < length;
+        const double* cpLast = tLow ? cpt - lines : cpt;
+        const double* dpLast = tLow ? dpt - lines : dpt;
         // Lines along z step from one plane of cells to the next, where the processor's own
         // look-ahead does not follow them: the next plane's rows are asked for beforehand, so
         // that they come in together rather than one after the other as they are read.
@@ -283,22 +283,25 @@ void SolveLineRow(const TStencil<Real>& a, const Real* b, Real* x, const TLineSt
         {
             const std::ptrdiff_t ahead = start + (t + 1) * stride;
             const std::ptrdiff_t span = 2 * static_cast<std::ptrdiff_t>(lines) * su;
+            const std::ptrdiff_t end = static_cast<std::ptrdiff_t>(a.Size()) - 1;
+            const auto ask = [end](const Real* array, std::ptrdiff_t m)
+            { __builtin_prefetch(array + std::min(m, end)); };
             for (std::ptrdiff_t o = 0; o < span; o += 64 / sizeof(Real))
             {
                 const std::ptrdiff_t m = ahead + o;
-                __builtin_prefetch(&a.aP[m]);
-                __builtin_prefetch(&lo[m]);
-                __builtin_prefetch(&hi[m]);
-                __builtin_prefetch(&loU[m]);
-                __builtin_prefetch(&hiU[m]);
-                __builtin_prefetch(&loV[m]);
-                __builtin_prefetch(&hiV[m]);
-                __builtin_prefetch(&b[m]);
-                __builtin_prefetch(&x[m]);
+                ask(a.aP.data(), m);
+                ask(lo, m);
+                ask(hi, m);
+                ask(loU, m);
+                ask(hiU, m);
+                ask(loV, m);
+                ask(hiV, m);
+                ask(b, m);
+                ask(x, m);
                 if (vLow)
-                    __builtin_prefetch(&x[m - sv]);
+                    ask(x, m - sv);
                 if (vHigh)
-                    __builtin_prefetch(&x[m + sv]);
+                    ask(x, m + sv);
             }
         }
         for (int l = 0; l < lines; ++l)
