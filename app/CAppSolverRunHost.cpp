@@ -18,6 +18,25 @@ namespace
 {
 constexpr UINT kStatusTextIds[CAppSolverRunHost::kStatusTexts] = {1029, 1030, 1423, 1427, 1434,
                                                                   1424, 1425, 1426, 1435, 1736};
+
+/// The running study of the run document and its case that runs on `slot` (found by its
+/// server: an optimisation's cases may have moved since); null when there is none.
+COptCenter* FindStudyCaseOfSlot(CAppObj& app, std::uint64_t slot, int& index)
+{
+    CSorvikDoc* document = app.GetRunDocument();
+    auto* study = document ? dynamic_cast<COptCenter*>(document->GetOptCenter()) : nullptr;
+    if (!study || !study->IsStudyRunning())
+        return nullptr;
+    for (int i = 0; i < study->GetCaseCount(); ++i)
+    {
+        if (study->GetCase(i)->runSlot == slot)
+        {
+            index = i;
+            return study;
+        }
+    }
+    return nullptr;
+}
 } // namespace
 
 void CAppSolverRunHost::LoadStatusTexts()
@@ -159,35 +178,16 @@ std::uint64_t CAppSolverRunHost::GetStudyCaseSlot(CSorvikDoc& document) const
 
 void CAppSolverRunHost::OnStudyServerCaseEnded(bool converged, std::uint64_t slot)
 {
-    CSorvikDoc* document = m_app.GetRunDocument();
-    auto* study = document ? dynamic_cast<COptCenter*>(document->GetOptCenter()) : nullptr;
-    if (!study || !study->IsStudyRunning())
-        return;
-    // The case is found by its server: an optimisation's cases may have moved since.
-    for (int i = 0; i < study->GetCaseCount(); ++i)
-    {
-        if (study->GetCase(i)->runSlot == slot)
-        {
-            study->OnCaseFinished(converged ? 1 : 0, 0, 0, 0, i);
-            return;
-        }
-    }
+    int index = -1;
+    if (COptCenter* study = FindStudyCaseOfSlot(m_app, slot, index))
+        study->OnCaseFinished(converged ? 1 : 0, 0, 0, 0, index);
 }
 
 void CAppSolverRunHost::OnStudyServerCaseFailed(std::uint64_t slot)
 {
-    CSorvikDoc* document = m_app.GetRunDocument();
-    auto* study = document ? dynamic_cast<COptCenter*>(document->GetOptCenter()) : nullptr;
-    if (!study || !study->IsStudyRunning())
-        return;
-    for (int i = 0; i < study->GetCaseCount(); ++i)
-    {
-        if (study->GetCase(i)->runSlot == slot)
-        {
-            study->OnCaseStartFailed(i);
-            return;
-        }
-    }
+    int index = -1;
+    if (COptCenter* study = FindStudyCaseOfSlot(m_app, slot, index))
+        study->OnCaseStartFailed(index);
 }
 
 void CAppSolverRunHost::OnRunEnded(int caseIndex, int code)
