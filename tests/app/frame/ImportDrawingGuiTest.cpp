@@ -82,16 +82,21 @@ std::function<void()> ChooseInChooser(CFileDialogHook& hook, const TChooserDrive
     auto answer = std::make_shared<std::function<void()>>();
     *answer = [&hook, &driver, path, &chosen, deadline, answer]
     {
+        // The answer holds itself while it waits; once done it lets go (after this call).
+        const auto done = [answer] { wxTheApp->CallAfter([answer] { *answer = nullptr; }); };
         if (!hook.dialog || !driver.isMapped(hook.dialog->GetHandle()))
         {
             if (!GaveUpOn(hook, deadline))
                 wxTheApp->CallAfter(*answer);
+            else
+                done();
             return;
         }
         chosen = driver.setFilename(hook.dialog->GetHandle(), path.c_str()) != 0;
         Pump();
         driver.respond(hook.dialog->GetHandle(), TChooserDriver::kAccept);
         hook.dialog = nullptr;
+        done();
     };
     return [answer] { (*answer)(); };
 }
