@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -121,15 +122,15 @@ bool CAviWriter::Open(const std::string& path, int width, int height, double fra
     return true;
 }
 
-CAviWriter::Result CAviWriter::WriteFrame(const std::uint8_t* dibBits)
+CAviWriter::Result CAviWriter::WriteFrame(const std::uint8_t* dibBits, int copies)
 {
     if (!m_file)
         return Result::NotOpen;
     const std::size_t stride = TDibImage::StrideOf(m_width);
     const std::size_t dibSize = stride * static_cast<std::size_t>(m_height);
     if (m_compression.kind != TAviCompression::Kind::MotionJpeg)
-        return AppendChunk(std::string_view(reinterpret_cast<const char*>(dibBits), dibSize),
-                           false);
+        return AppendChunks(std::string_view(reinterpret_cast<const char*>(dibBits), dibSize),
+                            false, copies);
     // The encoder takes red-green-blue rows from the top.
     m_rgb.resize(static_cast<std::size_t>(m_width) * 3 * static_cast<std::size_t>(m_height));
     auto* out = reinterpret_cast<std::uint8_t*>(m_rgb.data());
@@ -143,15 +144,15 @@ CAviWriter::Result CAviWriter::WriteFrame(const std::uint8_t* dibBits)
             out[2] = row[0];
         }
     }
-    return AppendEncoded(reinterpret_cast<const std::uint8_t*>(m_rgb.data()));
+    return AppendEncoded(reinterpret_cast<const std::uint8_t*>(m_rgb.data()), copies);
 }
 
-CAviWriter::Result CAviWriter::WriteRgbFrame(const std::uint8_t* rgb)
+CAviWriter::Result CAviWriter::WriteRgbFrame(const std::uint8_t* rgb, int copies)
 {
     if (!m_file)
         return Result::NotOpen;
     if (m_compression.kind == TAviCompression::Kind::MotionJpeg)
-        return AppendEncoded(rgb);
+        return AppendEncoded(rgb, copies);
     // A bitmap's rows: blue, green, red, padded, the bottom row first.
     const std::size_t stride = TDibImage::StrideOf(m_width);
     const std::size_t rowBytes = static_cast<std::size_t>(m_width) * 3;
@@ -168,10 +169,10 @@ CAviWriter::Result CAviWriter::WriteRgbFrame(const std::uint8_t* rgb)
             out[2] = in[0];
         }
     }
-    return AppendChunk(m_rgb, false);
+    return AppendChunks(m_rgb, false, copies);
 }
 
-CAviWriter::Result CAviWriter::AppendEncoded(const std::uint8_t* rgb)
+CAviWriter::Result CAviWriter::AppendEncoded(const std::uint8_t* rgb, int copies)
 {
     m_frameBytes.clear();
     if (!EncodeJpegTo(rgb, m_width, m_height, m_compression.quality, AviAppendEncoded,
@@ -180,7 +181,15 @@ CAviWriter::Result CAviWriter::AppendEncoded(const std::uint8_t* rgb)
         m_error = "The picture could not be encoded";
         return Result::EncodeError;
     }
-    return AppendChunk(m_frameBytes, true);
+    return AppendChunks(m_frameBytes, true, copies);
+}
+
+CAviWriter::Result CAviWriter::AppendChunks(std::string_view data, bool jpeg, int copies)
+{
+    Result result = Result::Ok;
+    for (int i = 0; i < std::max(copies, 1) && result == Result::Ok; ++i)
+        result = AppendChunk(data, jpeg);
+    return result;
 }
 
 CAviWriter::Result CAviWriter::AppendChunk(std::string_view data, bool jpeg)

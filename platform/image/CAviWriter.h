@@ -63,14 +63,15 @@ public:
     /// a file that cannot be made.
     bool Open(const std::string& path, int width, int height, double framesPerSecond,
               const TAviCompression& compression);
-    /// Appends one picture: 24-bit blue-green-red pixels, rows padded to 32-bit words, the
-    /// bottom row first (a device-independent bitmap's bits).
-    Result WriteFrame(const std::uint8_t* dibBits);
+    /// Appends one picture `copies` times (at least once): 24-bit blue-green-red pixels, rows
+    /// padded to 32-bit words, the bottom row first (a device-independent bitmap's bits). A
+    /// Motion-JPEG film encodes the picture once and stores its bytes in every copy's frame.
+    Result WriteFrame(const std::uint8_t* dibBits, int copies = 1);
     /// Appends one picture given as red-green-blue pixels, rows from the top, unpadded (the
     /// JPEG encoder's input): a Motion-JPEG film encodes them as they are, a film of full
     /// frames turns them into a bitmap's rows first. The film gets the bytes WriteFrame would
-    /// give it for the same picture.
-    Result WriteRgbFrame(const std::uint8_t* rgb);
+    /// give it for the same picture, `copies` times as there.
+    Result WriteRgbFrame(const std::uint8_t* rgb, int copies = 1);
     /// Writes the index, completes the headers and renames the film over the target. False
     /// when that fails (the target is left as it was).
     bool Close();
@@ -88,8 +89,11 @@ public:
 
 private:
     std::string BuildHeaders() const;
-    /// Encodes red-green-blue rows as JPEG and appends them as a frame.
-    Result AppendEncoded(const std::uint8_t* rgb);
+    /// Encodes red-green-blue rows as JPEG and appends them as `copies` frames.
+    Result AppendEncoded(const std::uint8_t* rgb, int copies);
+    /// Appends `data` as the next `copies` frames' chunks (compressed or not) with their index
+    /// entries; stops at the first that cannot be written.
+    Result AppendChunks(std::string_view data, bool jpeg, int copies);
     /// Appends `data` as the next frame's chunk (compressed or not) with its index entry.
     Result AppendChunk(std::string_view data, bool jpeg);
 

@@ -156,6 +156,59 @@ TEST(CAviWriterTest, RgbFramesMakeTheFilmThatBitmapFramesMake)
     EXPECT_EQ(closed.WriteRgbFrame(pixel), CAviWriter::Result::NotOpen);
 }
 
+TEST(CAviWriterTest, APictureHeldForSeveralFramesMakesTheFilmOfSeparateFrames)
+{
+    // A held picture (the closing frames) is encoded once; the film must not tell.
+    for (const auto kind : {TAviCompression::Kind::FullFrames, TAviCompression::Kind::MotionJpeg})
+    {
+        SCOPED_TRACE(static_cast<int>(kind));
+        TempFolder folder("avi-writer");
+        TAviCompression compression;
+        compression.kind = kind;
+        const TDibImage first = TestFrame(37, 21, 0);
+        const TDibImage held = TestFrame(37, 21, 1);
+        std::string films[3];
+        for (int way = 0; way < 3; ++way)
+        {
+            const std::string path = folder / ("film" + std::to_string(way) + ".avi");
+            CAviWriter writer;
+            ASSERT_TRUE(writer.Open(path, 37, 21, 5.0, compression)) << writer.GetError();
+            ASSERT_EQ(writer.WriteFrame(first.bits.data()), CAviWriter::Result::Ok);
+            if (way == 0)
+                for (int k = 0; k < 3; ++k)
+                    ASSERT_EQ(writer.WriteFrame(held.bits.data()), CAviWriter::Result::Ok);
+            else if (way == 1)
+                ASSERT_EQ(writer.WriteFrame(held.bits.data(), 3), CAviWriter::Result::Ok);
+            else
+                ASSERT_EQ(writer.WriteRgbFrame(AsRgb(held).data(), 3), CAviWriter::Result::Ok);
+            EXPECT_EQ(writer.GetFrameCount(), 4);
+            ASSERT_TRUE(writer.Close()) << writer.GetError();
+            std::ifstream in(path, std::ios::binary);
+            films[way].assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        ASSERT_FALSE(films[0].empty());
+        EXPECT_TRUE(films[0] == films[1]);
+        EXPECT_TRUE(films[0] == films[2]);
+    }
+}
+
+TEST(CAviWriterTest, HeldPictureStopsAtTheSizeLimitWithTheFramesThatFit)
+{
+    TempFolder folder("avi-writer");
+    const std::string path = folder / "film.avi";
+    CAviWriter writer;
+    TAviCompression compression;
+    compression.kind = TAviCompression::Kind::FullFrames;
+    ASSERT_TRUE(writer.Open(path, 40, 30, 10.0, compression));
+    const std::uint64_t frameBytes = TDibImage::StrideOf(40) * 30 + 8;
+    writer.SetSizeLimit(224 + 4 * frameBytes + 8 + 4 * 16 + frameBytes / 2);
+    const TDibImage frame = TestFrame(40, 30, 0);
+    EXPECT_EQ(writer.WriteFrame(frame.bits.data(), 10), CAviWriter::Result::TooLarge);
+    EXPECT_EQ(writer.GetFrameCount(), 4);
+    ASSERT_TRUE(writer.Close());
+    EXPECT_EQ(ProbeAvi(path).frames, 4);
+}
+
 TEST(CAviWriterTest, RateIsAFractionOverTenThousandTakenUpwards)
 {
     const std::pair<double, std::uint32_t> cases[] = {

@@ -317,19 +317,24 @@ BOOL ExportAviAnimation(int mode, CSize frameSize, CWnd* window, IAnimationFrame
     if (writer.IsOpen())
     {
         DrawCredits(frameDC, frameSize, AviProjectName(source.plotPath));
+        // One picture held for every closing frame: encoded once.
+        CAviWriter::Result result;
         if (rgbFrames)
+        {
             ReadFrameRgb(frame, row, bits);
+            result = writer.WriteRgbFrame(bits.data(), credits);
+        }
         else
+        {
             ReadFrameBits(frame, row, bits);
-        for (int i = 0; i < credits; ++i)
-            if ((rgbFrames ? writer.WriteRgbFrame(bits.data()) : writer.WriteFrame(bits.data())) !=
-                CAviWriter::Result::Ok)
-            {
-                if (!failed)
-                    ShowWriteFailure(writer);
-                failed = true;
-                break;
-            }
+            result = writer.WriteFrame(bits.data(), credits);
+        }
+        if (result != CAviWriter::Result::Ok)
+        {
+            if (!failed)
+                ShowWriteFailure(writer);
+            failed = true;
+        }
     }
 
     creator.EndFrames(context);
