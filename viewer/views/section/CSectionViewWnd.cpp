@@ -132,6 +132,12 @@ CSectionViewWnd::CSectionViewWnd(CPlot3DDoc& doc, CSectionViewSettings* settings
     };
     actions.stepSection = [this](bool up, int step)
     { m_doc.StepSectionPosition(nullptr, up, step); };
+    // The palette window shows the section's variable with the value under the cursor marked.
+    actions.showValue = [this](double value)
+    {
+        m_doc.ShowVariableInRangeView(m_view.GetScalarVariable());
+        m_doc.ShowValueInRangeView(value);
+    };
 }
 
 CSectionViewWnd::~CSectionViewWnd()

@@ -6,6 +6,7 @@
 #include "tests/viewer/reader/PlotFileSamples.h"
 
 #include "viewer/document/CPlot3DDoc.h"
+#include "viewer/document/IRangeView.h"
 
 #include "viewer/frame/CObjManSection.h"
 #include "viewer/frame/ObjManRootGroups.h"
@@ -14,6 +15,7 @@
 #include "viewer/app/CSectionViewSettings.h"
 #include "viewer/fields/CPlotSection.h"
 #include "viewer/fields/CProbe.h"
+#include "viewer/fields/CSVarDescriptor.h"
 
 #include "external/plotfile/CPlotFileWriter.h"
 
@@ -296,5 +298,41 @@ TEST_F(CSectionViewWndTest, ThePointerAndTheDocumentsUpdatesDriveTheProbeBar)
         }
         EXPECT_EQ(selections, c.selections);
     }
+}
+
+/// The palette window as the document reaches it: the variable shown and the marked values.
+class CMarkingRangeWindow : public IRangeView
+{
+public:
+    void OnUpdate(IPlotUpdateReceiver*, std::uint32_t) override {}
+    CSVarDescriptor* GetCurrentVariable() const override { return variable; }
+    void SetVariable(CSVarDescriptor* shown) override { variable = shown; }
+    void SetMarkerValue(double value) override { marks.push_back(value); }
+    CSVarDescriptor* variable = nullptr;
+    std::vector<double> marks;
+};
+
+TEST_F(CSectionViewWndTest, TheFocusedViewMarksTheValueUnderThePointerOnThePalette)
+{
+    CMarkingRangeWindow range;
+    m_doc.SetRangeView(&range);
+    CPlot3DViewSection& view = m_view->GetView();
+    ASSERT_NE(view.GetScalarVariable(), nullptr);
+    const CRect image = view.GetImageRect();
+    const CPoint at(image.left + image.Width() / 3, image.top + image.Height() / 2);
+
+    // Without the focus the palette is left alone.
+    view.SetFocused(false);
+    ASSERT_TRUE(CHeadlessHost::MouseMove(*m_view, at));
+    EXPECT_TRUE(range.marks.empty());
+    EXPECT_EQ(range.variable, nullptr);
+
+    view.SetFocused(true);
+    const CPoint next(at.x + 7, at.y + 5);
+    ASSERT_TRUE(CHeadlessHost::MouseMove(*m_view, next));
+    ASSERT_EQ(range.marks.size(), 1u);
+    EXPECT_EQ(range.marks[0], view.GetCursorValue());
+    EXPECT_EQ(range.variable, view.GetScalarVariable());
+    m_doc.SetRangeView(nullptr);
 }
 } // namespace
