@@ -9,7 +9,6 @@
 
 #include "solver/run/CSolverRunControl.h"
 #include "solver/run/SolverServerSettings.h"
-#include "solver/run/SolverStopRequest.h"
 
 #include "studies/CCmdParameter.h"
 #include "studies/CGridSettingsUpdater.h"
@@ -666,17 +665,14 @@ TEST_F(CAppObjStudyTest, DISABLED_SecondModeller)
     std::string line;
     std::getline(std::cin, line);
     study->Stop();
-    // The stop request went into this study's own cases' folders.
-    const std::string request = SolverStopRequest::RemoteStop().Format();
-    for (int n = 1; n <= 2; ++n)
-    {
-        std::ifstream file(SlotFolder(n) / "stop.dat", std::ios::binary);
-        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), request) << n;
-    }
+    // The stop request went into this study's own cases' folders: the two endless runs end.
+    // (The file itself is no proof: the solver takes it away as it reads it.)
     ASSERT_TRUE(PumpUntilStudyEnds());
     // The two stopped runs keep what they reached; the study ended with them, its third case
     // never started.
     EXPECT_EQ(CountStarted(*study), 0);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_NE(study->GetCase(i)->status, COptCenterCase::kWaiting) << i;
     EXPECT_EQ(study->GetCase(2)->status, COptCenterCase::kWaiting);
     std::cout << kPeerLine << "ended" << std::endl;
 }
