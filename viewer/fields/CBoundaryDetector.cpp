@@ -298,8 +298,14 @@ std::uint32_t CBoundaryDetector::EncodeOrientation(const TShapeOrientation& entr
 {
     std::uint32_t code = 0;
     for (int r = 0; r < 3; ++r)
-        code |= static_cast<std::uint32_t>((entry.axes[r] & 3) | (entry.mirror[r] ? 4 : 0))
-                << (3 * r);
+    {
+        // The role's three bits are made before they are shifted into place. g++ 12 under
+        // -fsanitize=shift,bounds loses the subscript's index in a shifted operand that also
+        // holds a conditional: every role got the first role's axis.
+        const std::uint32_t part =
+            static_cast<std::uint32_t>(entry.axes[r] & 3) | (entry.mirror[r] ? 4u : 0u);
+        code |= part << (3 * r);
+    }
     return code;
 }
 
