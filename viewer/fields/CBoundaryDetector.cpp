@@ -8,7 +8,6 @@
 #include <bit>
 #include <cmath>
 
-long g_slow = 0;
 namespace
 {
 
@@ -612,7 +611,6 @@ bool CBoundaryDetector::TraceSegment(const double from[3], const double to[3],
         return false;
     if (RunsClear(*record, cell, to))
         return false;
-    ++g_slow;
     const double d[3] = {to[0] - from[0], to[1] - from[1], to[2] - from[2]};
     int s[3];
     int step[3];
