@@ -21,13 +21,83 @@
 
 #include "viewer/fields/CPlotComponent.h"
 
+#include "common/looks/IColorLookupTable.h"
+#include "common/textures/CTexturesLibsContainer.h"
+
+#include "model/looks/CVisualPropsFaced.h"
+
+#include "foundation/ObjRefHolder.h"
+
+#include "platform/TRegistry.h"
+
 #include <algorithm>
+#include <string>
 
 namespace
 {
-/// The colour of a look the library could not give: the model view's default colour of
-/// components.
-constexpr std::uint32_t kDefaultLookColor = 0x9CC09C;
+/// The colour role of the default look, the look of a node whose look the library could not
+/// give and of the nodes of the flat list.
+constexpr int kDefaultLookRole = 0;
+
+std::uint32_t DefaultLookColor()
+{
+    return TRegistry<const IColorLookupTable>::Get().GetColor(kDefaultLookRole);
+}
+
+/// The texture of the viewer's libraries with that full name; null when none has it.
+ITexture* FindLookTexture(const std::string& name)
+{
+    CTexturesLibsContainer* textures = CTexturesLibsContainer::GetInstance();
+    return textures && !name.empty() ? textures->FindLibraryTexture(CString(name.c_str()))
+                                     : nullptr;
+}
+
+/// The look of the custom appearance that the library's look of a node describes. A texture
+/// that no library has leaves the look (or face) textured without a texture: it is painted in
+/// its colour.
+ObjRefHolder<CVisualProps> MakeVisualProps(const TComponentLook& from)
+{
+    switch (from.kind)
+    {
+    case TComponentLook::kFaced:
+    {
+        ObjRefHolder<CVisualPropsFaced> look(new CVisualPropsFaced);
+        for (int axis = 0; axis < 3; ++axis)
+            for (int side = 0; side < 2; ++side)
+            {
+                const TComponentLook::TFace& face =
+                    from.faces[static_cast<std::size_t>(2 * axis + side)];
+                if (face.textured)
+                    look->SetFaceTexture(axis, side, FindLookTexture(face.textureName),
+                                         face.textureMode);
+                else
+                    look->SetFaceColor(axis, side, face.color);
+            }
+        return look;
+    }
+    case TComponentLook::kSolid:
+    {
+        ObjRefHolder<CVisualPropsSolid> look(new CVisualPropsSolid);
+        look->SetTexture(FindLookTexture(from.textureName), from.textureMode);
+        return look;
+    }
+    case TComponentLook::kPlain:
+    default:
+    {
+        ObjRefHolder<CVisualProps> look(new CVisualProps);
+        look->SetColor(from.color);
+        return look;
+    }
+    }
+}
+
+/// A plain look in the default colour.
+ObjRefHolder<CVisualProps> MakeDefaultVisualProps()
+{
+    ObjRefHolder<CVisualProps> look(new CVisualProps);
+    look->SetColor(DefaultLookColor());
+    return look;
+}
 
 void CopyData(const TComponentTreeNode& from, TComponentNodeData& to)
 {
@@ -68,7 +138,7 @@ bool CPlot3DDoc::LoadComponentTree()
         return false;
     TComponentTreeContext context;
     context.links = &m_data.m_links;
-    context.defaultColor = kDefaultLookColor;
+    context.defaultColor = DefaultLookColor();
     const TZuvLibraryFactory factory = m_zuvFactory ? m_zuvFactory : MakeZuvLibraryFactory();
     std::unique_ptr<TComponentTreeNode> tree =
         LoadComponentData(m_data.m_componentData, factory, context);
@@ -114,6 +184,7 @@ bool CPlot3DDoc::LoadComponentTree()
         CopyData(from, component->GetData());
         if (from.power)
             component->SetPower(*from.power);
+        component->SetVisualProps(MakeVisualProps(from.look).Get());
         // A probe component's number is the position of its monitor point.
         if (from.numericId)
             component->SetIndex(*from.numericId);
@@ -174,6 +245,7 @@ void CPlot3DDoc::BuildComponentsList()
         if (IsEnclosurePart(part->GetType()))
             node->ModifyFlags(0, CObjManNode::kHidden);
         node->SetAppearance(CObjManNode::kTypeColour);
+        node->SetVisualProps(MakeDefaultVisualProps().Get());
         node->AddPlotComponent(part.get());
         m_partNodes[part.get()] = node.get();
         root->InsertChild(std::move(node));

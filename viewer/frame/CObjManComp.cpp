@@ -10,6 +10,8 @@
 #include "viewer/fields/CDeviceParamValues.h"
 #include "viewer/fields/CPlotComponent.h"
 
+#include "model/looks/CVisualProps.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -66,6 +68,17 @@ bool SkipsPart(int kind, int partType)
     return (kind == 52 || kind == 58 || kind == 59) && partType == kSolidSurfacePart;
 }
 } // namespace
+
+CObjManComp::CObjManComp() : CObjManNode(kHasAppearance, kVariableColour)
+{
+}
+
+CObjManComp::~CObjManComp() = default;
+
+void CObjManComp::SetVisualProps(CVisualProps* look)
+{
+    m_look.Assign(look);
+}
 
 CPlotComponent* CObjManComp::GetPlotComponent(int index) const
 {

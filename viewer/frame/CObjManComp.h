@@ -1,10 +1,12 @@
 // CObjManComp and CObjManGroupComp: the model's components in the objects-manager tree: a
 // component node with the plot components it stands for, and a group of them (the whole
-// "Components list" root among them). Their icon follows the component-data type code.
+// "Components list" root among them). Their icon follows the component-data type code; a
+// component owns the look it is painted in with the custom appearance.
 #pragma once
 
 #include "viewer/frame/CObjManNode.h"
 
+#include "foundation/ObjRefHolder.h"
 #include "foundation/TAxesOrientation.h"
 
 #include <array>
@@ -15,6 +17,7 @@ class CDeviceParamValues;
 class CPlotComponent;
 class CSVarDescriptor;
 class CUnitsTable;
+class CVisualProps;
 struct CMonitorPoint;
 
 /// The figures of one piece of data-centre equipment, in SI: the floor position (box minimum
@@ -58,7 +61,9 @@ public:
     /// The type code of a probe component: it stands for a monitor point of the solver.
     static constexpr int kProbeKind = 50;
 
-    CObjManComp() : CObjManNode(kHasAppearance, kVariableColour) {}
+    CObjManComp();
+    /// Gives the look back.
+    ~CObjManComp() override;
 
     /// The component-data type code.
     int GetKind() const { return m_kind; }
@@ -92,6 +97,12 @@ public:
     /// Widens [min, max] by the statistics every part keeps of `variable`.
     void GetVariableRange(const CSVarDescriptor* variable, double& min, double& max) const;
 
+    /// The look of the custom appearance; null until the document's builder sets one.
+    const CVisualProps* GetVisualProps() const { return m_look.Get(); }
+    /// Takes `look` (null: none) and lets the old one go, which is deleted unless someone else
+    /// holds it. A clone of the node does not copy it: the clone is a plain node.
+    void SetVisualProps(CVisualProps* look);
+
     TComponentNodeData& GetData() { return m_data; }
     const TComponentNodeData& GetData() const { return m_data; }
 
@@ -99,6 +110,7 @@ private:
     int m_kind = 0;
     double m_power = kUnknownPower;
     std::vector<CPlotComponent*> m_parts;
+    ObjRefHolder<CVisualProps> m_look;
     TComponentNodeData m_data;
 };
 

@@ -21,6 +21,8 @@
 #include "viewer/fields/CPlotStreamtrace.h"
 #include "viewer/fields/CProbe.h"
 
+#include "model/looks/CVisualProps.h"
+
 #include "platform/window/CDocument.h"
 
 #include "platform/CStringTable.h"
@@ -290,6 +292,55 @@ TEST(CObjManCompTest, ParseIdText)
         EXPECT_EQ(node.GetIndex(), c.index);
         EXPECT_TRUE(node.GetIdText().IsEmpty());
     }
+}
+
+namespace
+{
+/// A look that counts its deletions.
+class CCountedLook : public CVisualProps
+{
+public:
+    explicit CCountedLook(int& deletions) : m_deletions(deletions) {}
+    ~CCountedLook() override { ++m_deletions; }
+
+private:
+    int& m_deletions;
+};
+} // namespace
+
+TEST(CObjManCompTest, SetVisualPropsReplacesAndDeletesTheOldLook)
+{
+    int firstDeleted = 0;
+    int secondDeleted = 0;
+    {
+        CObjManComp node;
+        EXPECT_EQ(node.GetVisualProps(), nullptr);
+        auto* first = new CCountedLook(firstDeleted);
+        node.SetVisualProps(first);
+        EXPECT_EQ(node.GetVisualProps(), first);
+        // Setting the same look again keeps it.
+        node.SetVisualProps(first);
+        EXPECT_EQ(firstDeleted, 0);
+        auto* second = new CCountedLook(secondDeleted);
+        node.SetVisualProps(second);
+        EXPECT_EQ(firstDeleted, 1);
+        EXPECT_EQ(node.GetVisualProps(), second);
+
+        // The clone is a plain node: it neither copies nor shares the look.
+        node.SetName("block");
+        const std::unique_ptr<CObjManNode> copy = node.Clone();
+        EXPECT_EQ(copy->GetName(), "block");
+        EXPECT_EQ(dynamic_cast<CObjManComp*>(copy.get()), nullptr);
+        EXPECT_EQ(secondDeleted, 0);
+
+        node.SetVisualProps(nullptr);
+        EXPECT_EQ(secondDeleted, 1);
+        EXPECT_EQ(node.GetVisualProps(), nullptr);
+        node.SetVisualProps(new CCountedLook(firstDeleted));
+    }
+    // The node's destructor lets its look go.
+    EXPECT_EQ(firstDeleted, 2);
+    EXPECT_EQ(secondDeleted, 1);
 }
 
 TEST(CObjManTableTest, DefaultNamesVisitTheTablesOnceInOrder)

@@ -24,6 +24,7 @@
 #include "common/looks/IColorLookupTable.h"
 #include "common/textures/CTexturesLibsContainer.h"
 
+#include "model/looks/CVisualProps.h"
 #include "model/looks/CVisualPropsSolid.h"
 
 #include "foundation/TAxesOrientation.h"
@@ -163,6 +164,41 @@ COLORREF GetSceneTypeColor(int type)
     if (type < 0 || type >= static_cast<int>(std::size(kTypeColors)))
         return kTypeColors[0];
     return kTypeColors[type];
+}
+
+int GetTriangleFace(const TPoint3D& normal)
+{
+    const double n[3] = {normal.x, normal.y, normal.z};
+    int axes[3];
+    int count = 0;
+    for (int a = 0; a < 3; ++a)
+        if (n[a] != 0)
+            axes[count++] = a;
+    int axis = 0;
+    switch (count)
+    {
+    case 0:
+        return 5;
+    case 1:
+        axis = axes[0];
+        break;
+    case 2:
+    {
+        // The larger component; a tie goes to x beside z, to y beside x, to z beside y.
+        const int first = axes[0];
+        const int second = axes[1];
+        const double a = std::abs(n[first]);
+        const double b = std::abs(n[second]);
+        if (a != b)
+            axis = a > b ? first : second;
+        else
+            axis = first == 0 && second == 2 ? 0 : second;
+        break;
+    }
+    default:
+        return 0;
+    }
+    return 2 * axis + (n[axis] >= 0 ? 1 : 0);
 }
 
 std::vector<double> TileGridPositions(double lo, double hi, double step)
@@ -376,6 +412,76 @@ void CSceneComponent::BuildCustomLists()
 {
     // Nothing is kept: the node's own look and the overheated texture are drawn when the
     // batches compile, which the view asks for after this.
+}
+
+void CSceneComponent::DrawOwnLook(const CObjManComp* node) const
+{
+    const CVisualProps* look = node ? node->GetVisualProps() : nullptr;
+    if (!look)
+    {
+        // A node that was given no look of its own shows its type colour.
+        Color(GetFaceTypeColor());
+        DrawPlain(node, false);
+        return;
+    }
+    TPoint3D lo, hi;
+    const bool hasBox = node->GetBoundingBox(lo, hi, false);
+    const double nodeBox[6] = {lo.x, lo.y, lo.z, hi.x, hi.y, hi.z};
+    quenvale::TFacePainterSource source;
+    source.nodeBox = hasBox ? nodeBox : nullptr;
+    source.sceneMatrix = &m_view->GetSceneMatrix();
+    source.sceneBox = m_view->GetSceneBox();
+    source.look = look;
+    source.orientation = NodeOrientation(node);
+    source.solidCylinder = m_part->GetType() == CPlotComponent::kSolidCylinder;
+    // The painters leave a texture bound: the components after this one in the batch's list
+    // must find texturing as they left it.
+    glPushAttrib(GL_ENABLE_BIT | GL_TEXTURE_BIT);
+    const std::unique_ptr<quenvale::CBoxFacePainter> painter = quenvale::CreateFacePainter(source);
+    if (!painter)
+        DrawPlain(node, false);
+    else
+    {
+        const CComponentMesh* mesh =
+            m_part->GetType() == CPlotComponent::kSolidSurface ? m_part->GetMesh() : nullptr;
+        if (mesh && (mesh->GetSegmentCount() == 0 ||
+                     (mesh->GetSegmentCount() > 12 && mesh->GetTriangleCount() > 12)))
+            DrawPaintedTriangles(*mesh, *painter);
+        else if (m_part->GetType() != CPlotComponent::kSolidSurface || mesh)
+        {
+            double shapeBox[6];
+            GetShapeBox(*m_part, m_box, shapeBox);
+            GLDrawPaintedBox(shapeBox[0], shapeBox[1], shapeBox[2], shapeBox[3], shapeBox[4],
+                             shapeBox[5], painter.get());
+        }
+        painter->End();
+    }
+    glPopAttrib();
+}
+
+void CSceneComponent::DrawPaintedTriangles(const CComponentMesh& mesh,
+                                           IBoxFacePainter& painter) const
+{
+    const TMatrix4x4& matrix = m_view->GetSceneMatrix();
+    for (int i = 0; i < mesh.GetTriangleCount(); ++i)
+    {
+        const TMeshTriangle* t = mesh.GetTriangle(i);
+        const int face = GetTriangleFace(t->normal);
+        // A face may bind a texture, which GL refuses between begin and end.
+        painter.BeginFace(face);
+        glBegin(GL_TRIANGLES);
+        glNormal3d(t->normal.x, t->normal.y, t->normal.z);
+        for (const TPoint3D* corner : {&t->a, &t->b, &t->c})
+        {
+            const double model[3] = {corner->x, corner->y, corner->z};
+            double scene[3];
+            matrix.TransformPoint(model, scene);
+            painter.Vertex(face, TPoint3D{scene[0], scene[1], scene[2]});
+            glVertex3dv(scene);
+        }
+        glEnd();
+        painter.EndFace(face);
+    }
 }
 
 void CSceneComponent::DrawOverheated(const CObjManComp* node) const
@@ -598,10 +704,11 @@ void CSceneComponent::EmitFaces(const TLook& look, int quality, TFaceState* stat
         switch (look.appearance)
         {
         case CObjManNode::kTypeColour:
-        case CObjManNode::kOwnColour:
-            // The results carry no look of a node: its own look is its type colour.
             Color(GetFaceTypeColor());
             DrawPlain(node, false);
+            break;
+        case CObjManNode::kOwnColour:
+            DrawOwnLook(node);
             break;
         case CObjManNode::kVariableColour:
             if (type == kTypeFan || type == kTypeVent || type == kTypePlanarResistance ||

@@ -19,18 +19,27 @@
 #include <string_view>
 #include <vector>
 
+class CComponentMesh;
 class CObjManComp;
 class CPlot3DDoc;
 class CPlot3DViewScene;
 class CPlotComponent;
 class CSVarDescriptor;
 class CSurfaceValues;
+class IBoxFacePainter;
 class TGLlabels;
+struct TPoint3D;
 
 /// An empty box (min x, y, z, max x, y, z) to grow with AddPartBox.
 void ClearPartsBox(double box[6]);
 /// Grows the box to hold the part's box (world coordinates).
 void AddPartBox(const CPlotComponent& part, double box[6]);
+
+/// The box face (2 x axis + side) a mesh triangle of this normal is painted as in a custom
+/// look: the axis of the normal's largest component (an equal pair goes to x beside z, to y
+/// beside x, to z beside y), side 1 where that component is positive or zero. A normal of
+/// three non-zero components gives face 0; the zero normal face 5.
+int GetTriangleFace(const TPoint3D& normal);
 
 /// The colour of a plot component type (types outside the table: the Unknown grey).
 COLORREF GetSceneTypeColor(int type);
@@ -82,8 +91,8 @@ public:
     void BuildVariableList(const CSVarDescriptor* variable);
     /// The value colour: the variable's statistics maximum in the palette, or the type colour.
     void UpdateValueColorList(const CSVarDescriptor* variable);
-    /// The node's own look (the results carry none: its type colour) and the overheated look
-    /// are drawn from the textures current when the batches compile.
+    /// The node's own look and the overheated look are drawn from the textures current when
+    /// the batches compile.
     void BuildCustomLists();
 
     /// The look of both passes now; `node` is GetNode().
@@ -154,6 +163,10 @@ private:
     /// The shape source of the faces coloured by `values`.
     TShapeSource MakeValueSource(const CObjManComp* node, const CSurfaceValues* values) const;
     void DrawOverheated(const CObjManComp* node) const;
+    /// The faces in the node's own look: one colour over the plain shape, or through a face
+    /// painter the box (a surface's mesh triangle by triangle); the type colour without a look.
+    void DrawOwnLook(const CObjManComp* node) const;
+    void DrawPaintedTriangles(const CComponentMesh& mesh, IBoxFacePainter& painter) const;
 
     double m_box[6] = {};
     const CPlotComponent* m_part = nullptr;

@@ -10,6 +10,8 @@
 
 #include "viewer/fields/CPlotSection.h"
 
+#include "model/looks/CVisualPropsFaced.h"
+
 #include "platform/gl/CGLOutlineFont.h"
 
 #include <GL/gl.h>
@@ -212,18 +214,19 @@ TEST_F(CScene3DTest, EachAppearanceColoursTheBlockItsWay)
     const COLORREF topValue = PaletteColour(310);
     const COLORREF maximum = PaletteColour(390);
     ASSERT_GT(ColourDistance(topValue, maximum), 0.05);
-    const std::vector<COLORREF> candidates = {background, typeColour, topValue, maximum};
+    const COLORREF ownColour = RGB(40, 90, 200);
+    auto* look = new CVisualProps;
+    look->SetColor(ownColour);
+    NodeOf(0)->SetVisualProps(look);
+    const std::vector<COLORREF> candidates = {background, typeColour, topValue, maximum, ownColour};
     struct TCase
     {
         int appearance;
         COLORREF expected;
     };
     const TCase cases[] = {
-        {CObjManNode::kWireframe, background},
-        {CObjManNode::kTypeColour, typeColour},
-        // The results carry no look of a node: its own look is its type colour.
-        {CObjManNode::kOwnColour, typeColour},
-        {CObjManNode::kVariableColour, topValue},
+        {CObjManNode::kWireframe, background},      {CObjManNode::kTypeColour, typeColour},
+        {CObjManNode::kOwnColour, ownColour},       {CObjManNode::kVariableColour, topValue},
         {CObjManNode::kVariableMaxColour, maximum},
     };
     for (const TCase& c : cases)
@@ -244,6 +247,59 @@ TEST_F(CScene3DTest, EachAppearanceColoursTheBlockItsWay)
     for (int x = kCentreX - kHalfBlock - 3; x <= kCentreX - kHalfBlock + 3; ++x)
         edge = edge || ColourDistance(Pixel(x, kCentreY), typeColour) < 0.02;
     EXPECT_TRUE(edge);
+}
+
+TEST_F(CScene3DTest, OwnLooksPaintTheBlockInTheirColoursAndFaces)
+{
+    // Three blocks side by side in one list: a plain red look, a look whose top and bottom
+    // faces differ, and one in its type colour between them, seen from above and from below.
+    TPlotFileModel model = GridModel(Lines(0, 3, 3), Lines(0, 3, 3), Lines(0, 3, 3));
+    AddComponent(model, 0, "red", {1, 2, 2, 3, 2, 3});
+    AddComponent(model, 0, "type", {2, 3, 2, 3, 2, 3});
+    AddComponent(model, 0, "faced", {3, 4, 2, 3, 2, 3});
+    ASSERT_NO_FATAL_FAILURE(Open(model));
+    const COLORREF red = RGB(255, 0, 0);
+    const COLORREF top = RGB(0, 0, 255);
+    const COLORREF bottom = RGB(0, 255, 0);
+    const COLORREF typeColour = GetSceneTypeColor(CPlotComponent::kSolidBlock);
+    auto* plain = new CVisualProps;
+    plain->SetColor(red);
+    NodeOf(0)->SetVisualProps(plain);
+    auto* faced = new CVisualPropsFaced;
+    faced->SetColor(red);
+    faced->SetFaceColor(2, 1, top);
+    faced->SetFaceColor(2, 0, bottom);
+    NodeOf(2)->SetVisualProps(faced);
+    for (int c = 0; c < 3; ++c)
+        ASSERT_TRUE(m_doc.SetObjectAppearance(NodeOf(c), c == 1 ? CObjManNode::kTypeColour
+                                                                : CObjManNode::kOwnColour));
+    const std::vector<COLORREF> candidates = {m_settings.m_backgroundColor, typeColour, red, top,
+                                              bottom};
+    struct TCase
+    {
+        const char* side;
+        double rotation[16];
+        COLORREF facedColour;
+    };
+    const TCase cases[] = {
+        {"above", {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}, top},
+        {"below", {1, 0, 0, 0, 0, -1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1}, bottom},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.side);
+        m_view->SetRotation(c.rotation);
+        ASSERT_NO_FATAL_FAILURE(Frame());
+        const COLORREF expected[] = {red, typeColour, c.facedColour};
+        for (int block = 0; block < 3; ++block)
+            for (const int dy : {-20, 0, 20})
+            {
+                const COLORREF pixel = Pixel(kCentreX + 100 * (block - 1), kCentreY + dy);
+                EXPECT_EQ(candidates[static_cast<std::size_t>(Nearest(pixel, candidates))],
+                          expected[block])
+                    << block << "," << dy << " " << std::hex << pixel;
+            }
+    }
 }
 
 TEST_F(CScene3DTest, ValueColouredNeighboursInOneListKeepTheirOwnColours)
@@ -602,6 +658,33 @@ TEST(SceneGeometry, TileGridEndsForEveryStep)
     };
     for (const TCase& c : cases)
         EXPECT_EQ(TileGridPositions(c.lo, c.hi, c.step), c.expected) << c.step;
+}
+
+TEST(SceneGeometry, MeshTrianglesTakeTheBoxFaceOfTheirNormal)
+{
+    struct TCase
+    {
+        TPoint3D normal;
+        int face;
+    };
+    const TCase cases[] = {
+        {{0, 0, 1}, 5},
+        {{0, 0, -1}, 4},
+        {{-1, 0, 0}, 0},
+        {{0, 2, 0}, 3},
+        {{0.2, -0.9, 0}, 2},
+        {{-0.9, 0.2, 0}, 0},
+        // Equal pairs: x beside z, y beside x, z beside y.
+        {{0.5, 0, -0.5}, 1},
+        {{-0.5, 0.5, 0}, 3},
+        {{0, -0.5, -0.5}, 4},
+        // Three components, and none.
+        {{0.1, 0.1, 0.9}, 0},
+        {{0, 0, 0}, 5},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(GetTriangleFace(c.normal), c.face)
+            << c.normal.x << "," << c.normal.y << "," << c.normal.z;
 }
 
 TEST(SceneGeometry, SectionClipPlanesStopAtThreePerOrientationAndTheContextsLimit)
