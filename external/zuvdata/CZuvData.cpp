@@ -58,9 +58,20 @@ public:
         U8(component.HasPower() ? 1 : 0);
         I32(component.GetPowerKind());
         F64(component.GetPower());
-        U32(component.GetVisualProps().color);
-        I32(component.GetVisualProps().textured);
-        I32(component.GetVisualProps().textureMode);
+        const TZuvLook& look = component.GetVisualProps();
+        U32(look.color);
+        I32(look.textured);
+        I32(look.textureMode);
+        Text(look.textureName);
+        U8(look.perFace ? 1 : 0);
+        if (look.perFace)
+            for (const TZuvFaceLook& face : look.faces)
+            {
+                U8(face.textured ? 1 : 0);
+                U32(face.color);
+                Text(face.textureName);
+                I32(face.textureMode);
+            }
         for (const double v : component.GetRotation())
             F64(v);
     }
@@ -91,6 +102,9 @@ class CReader
 {
 public:
     CReader(const unsigned char* bytes, std::size_t size) : m_p(bytes), m_size(size) {}
+
+    /// The form version the nodes are read in.
+    void SetForm(std::uint32_t form) { m_form = form; }
 
     bool Failed() const { return !m_error.empty(); }
     const std::string& Error() const { return m_error; }
@@ -230,6 +244,19 @@ public:
         look.color = U32("a component's look");
         look.textured = I32("a component's look");
         look.textureMode = I32("a component's look");
+        if (m_form >= 2)
+        {
+            look.textureName = Text("a component's texture name");
+            look.perFace = Flag("a component's faces") ? 1 : 0;
+            if (look.perFace)
+                for (TZuvFaceLook& face : look.faces)
+                {
+                    face.textured = Flag("a face's look") ? 1 : 0;
+                    face.color = U32("a face's look");
+                    face.textureName = Text("a face's texture name");
+                    face.textureMode = I32("a face's look");
+                }
+        }
         component->SetVisualProps(look);
         std::array<double, 9> rotation{};
         for (double& v : rotation)
@@ -242,6 +269,7 @@ private:
     const unsigned char* m_p;
     std::size_t m_size;
     std::size_t m_pos = 0;
+    std::uint32_t m_form = CZuvData::kFormVersion;
     std::string m_error;
 };
 } // namespace
@@ -313,8 +341,9 @@ bool CZuvData::ReadObject(const void* bytes, std::size_t size, CZuvData** out,
     for (std::size_t i = 0; i < sizeof kMark; ++i)
         reader.U8("the mark");
     const std::uint32_t form = reader.U32("the form version");
-    if (!reader.Failed() && form != kFormVersion)
+    if (!reader.Failed() && (form < 1 || form > kFormVersion))
         reader.Fail("The form version " + std::to_string(form) + " is not known.");
+    reader.SetForm(form);
     const std::uint32_t version = reader.U32("the project information");
     const std::uint32_t reserved = reader.U32("the project information");
     const std::string project = reader.Text("the project path");

@@ -13,9 +13,10 @@
 class ZUVDATA_API CZuvData
 {
 public:
-    /// The first four bytes of the form and its version.
+    /// The first four bytes of the form and its version. Version 2 added the texture names
+    /// and the looks per face; version 1 is still read.
     static constexpr char kMark[4] = {'Z', 'U', 'V', 'D'};
-    static constexpr std::uint32_t kFormVersion = 1;
+    static constexpr std::uint32_t kFormVersion = 2;
     /// Groups nested deeper are refused by the reader.
     static constexpr int kMaxDepth = 256;
 

@@ -11,13 +11,32 @@
 #include <string>
 #include <vector>
 
-/// What the library keeps of a component's look.
+/// The look of one face of a component painted face by face.
+struct TZuvFaceLook
+{
+    std::int32_t textured = 0;
+    /// 0x00BBGGRR.
+    std::uint32_t color = 0;
+    /// The texture's full name (library, folders and name joined by slashes).
+    std::string textureName;
+    std::int32_t textureMode = 0;
+
+    bool operator==(const TZuvFaceLook&) const = default;
+};
+
+/// What the library keeps of a component's look: one colour or texture, or one per face.
 struct TZuvLook
 {
     /// 0x00BBGGRR.
     std::uint32_t color = 0;
     std::int32_t textured = 0;
     std::int32_t textureMode = 0;
+    /// The full name of the texture of a textured look.
+    std::string textureName;
+    /// Set when the faces are painted one by one; then `faces` hold X side 0, X side 1, Y side
+    /// 0, ... Z side 1.
+    std::int32_t perFace = 0;
+    std::array<TZuvFaceLook, 6> faces{};
 
     bool operator==(const TZuvLook&) const = default;
 };

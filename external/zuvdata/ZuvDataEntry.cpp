@@ -157,6 +157,52 @@ void ZuvComponentLook(const void* node, std::uint32_t* color, std::int32_t* text
         *textureMode = look.textureMode;
 }
 
+namespace
+{
+/// The face of a component painted face by face; null for anything else.
+const TZuvFaceLook* Face(const void* node, int axis, int side)
+{
+    const CZuvNodeComponent* component = Component(node);
+    if (!component || !component->GetVisualProps().perFace || axis < 0 || axis > 2 || side < 0 ||
+        side > 1)
+        return nullptr;
+    return &component->GetVisualProps().faces[static_cast<std::size_t>(2 * axis + side)];
+}
+} // namespace
+
+const char* ZuvComponentTextureName(const void* node)
+{
+    const CZuvNodeComponent* component = Component(node);
+    return component ? component->GetVisualProps().textureName.c_str() : "";
+}
+
+int ZuvComponentFaced(const void* node)
+{
+    const CZuvNodeComponent* component = Component(node);
+    return component && component->GetVisualProps().perFace ? 1 : 0;
+}
+
+int ZuvComponentFace(const void* node, int axis, int side, std::int32_t* textured,
+                     std::uint32_t* color, std::int32_t* textureMode)
+{
+    const TZuvFaceLook* face = Face(node, axis, side);
+    if (!face)
+        return 0;
+    if (textured)
+        *textured = face->textured;
+    if (color)
+        *color = face->color;
+    if (textureMode)
+        *textureMode = face->textureMode;
+    return 1;
+}
+
+const char* ZuvComponentFaceTextureName(const void* node, int axis, int side)
+{
+    const TZuvFaceLook* face = Face(node, axis, side);
+    return face ? face->textureName.c_str() : "";
+}
+
 void ZuvComponentRotation(const void* node, double* matrix)
 {
     const CZuvNodeComponent* component = Component(node);

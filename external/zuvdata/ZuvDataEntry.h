@@ -44,6 +44,16 @@ extern "C"
     ZUVDATA_API int ZuvComponentPower(const void* node, double* power);
     ZUVDATA_API void ZuvComponentLook(const void* node, std::uint32_t* color,
                                       std::int32_t* textured, std::int32_t* textureMode);
+    /// The full name of the texture of a component's uniform look; empty when it has none.
+    ZUVDATA_API const char* ZuvComponentTextureName(const void* node);
+    /// 1 when the component's faces are painted one by one, else 0.
+    ZUVDATA_API int ZuvComponentFaced(const void* node);
+    /// The look of a face (axis 0 to 2, side 0 or 1) of a component painted face by face: 1
+    /// with its values; 0, the outputs untouched, for another node or face.
+    ZUVDATA_API int ZuvComponentFace(const void* node, int axis, int side, std::int32_t* textured,
+                                     std::uint32_t* color, std::int32_t* textureMode);
+    /// The full name of that face's texture; empty when there is none.
+    ZUVDATA_API const char* ZuvComponentFaceTextureName(const void* node, int axis, int side);
     /// Row by row.
     ZUVDATA_API void ZuvComponentRotation(const void* node, double* matrix);
 }

@@ -6,6 +6,7 @@
 
 #include "external/zuvdata/CZuvData.h"
 #include "model/looks/CVisualProps.h"
+#include "model/looks/CVisualPropsFaced.h"
 #include "model/looks/CVisualPropsSolid.h"
 #include "model/props/CModelProps.h"
 #include "model/props/CProps_MPO.h"
@@ -106,6 +107,13 @@ const CNodeObj* TreeRoot(const CNodeObj* node)
     return node;
 }
 
+std::string TextureName(const ITexture& texture)
+{
+    CString name;
+    texture.GetFullName(name);
+    return name.GetString();
+}
+
 TZuvLook Look(const CCompObj& component)
 {
     TZuvLook look;
@@ -116,6 +124,28 @@ TZuvLook Look(const CCompObj& component)
         {
             look.textured = 1;
             look.textureMode = textured->GetTextureMode();
+            if (const ITexture* texture = textured->GetTexture())
+                look.textureName = TextureName(*texture);
+        }
+        if (const CVisualPropsFaced* faced = visual->AsPerFace())
+        {
+            look.perFace = 1;
+            for (int axis = 0; axis < 3; ++axis)
+                for (int side = 0; side < 2; ++side)
+                {
+                    TZuvFaceLook& face = look.faces[static_cast<std::size_t>(2 * axis + side)];
+                    face.color = static_cast<std::uint32_t>(faced->GetFaceColor(axis, side));
+                    // As the uniform look, a face whose texture is missing goes as its colour.
+                    const ITexture* texture = faced->IsFaceTextured(axis, side)
+                                                  ? faced->GetFaceTexture(axis, side)
+                                                  : nullptr;
+                    if (texture)
+                    {
+                        face.textured = 1;
+                        face.textureMode = faced->GetFaceTextureMode(axis, side);
+                        face.textureName = TextureName(*texture);
+                    }
+                }
         }
     }
     return look;

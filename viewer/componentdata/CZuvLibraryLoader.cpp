@@ -27,6 +27,10 @@ struct TZuvApi : TZuvEntries
                library.Resolve(linkId, "ZuvComponentLinkId") &&
                library.Resolve(power, "ZuvComponentPower") &&
                library.Resolve(look, "ZuvComponentLook") &&
+               library.Resolve(textureName, "ZuvComponentTextureName") &&
+               library.Resolve(faced, "ZuvComponentFaced") &&
+               library.Resolve(face, "ZuvComponentFace") &&
+               library.Resolve(faceTextureName, "ZuvComponentFaceTextureName") &&
                library.Resolve(rotation, "ZuvComponentRotation");
     }
 };
@@ -173,11 +177,9 @@ public:
         textured = flag != 0;
         return EZuvCall::kOk;
     }
-    /// The library keeps no texture names: a textured look finds no texture.
     EZuvCall GetTextureName(std::string& name) override
     {
-        name.clear();
-        return EZuvCall::kOk;
+        return Text(Api().textureName(m_node), name);
     }
     EZuvCall GetTextureMode(std::int32_t& mode) override
     {
@@ -187,13 +189,40 @@ public:
         return EZuvCall::kOk;
     }
 
-    // The library has no looks per face.
-    EZuvCall QueryFacedLook() override { return EZuvCall::kAbsent; }
-    EZuvCall IsFaced(bool&) override { return EZuvCall::kAbsent; }
-    EZuvCall IsFaceTextured(int, int, bool&) override { return EZuvCall::kAbsent; }
-    EZuvCall GetFaceColor(int, int, std::uint32_t&) override { return EZuvCall::kAbsent; }
-    EZuvCall GetFaceTextureName(int, int, std::string&) override { return EZuvCall::kAbsent; }
-    EZuvCall GetFaceTextureMode(int, int, std::int32_t&) override { return EZuvCall::kAbsent; }
+    EZuvCall QueryFacedLook() override { return Aspect(m_kind == kComponent); }
+    EZuvCall IsFaced(bool& faced) override
+    {
+        faced = Api().faced(m_node) != 0;
+        return EZuvCall::kOk;
+    }
+    EZuvCall IsFaceTextured(int axis, int side, bool& textured) override
+    {
+        std::int32_t flag = 0;
+        std::uint32_t color = 0;
+        std::int32_t mode = 0;
+        if (!Api().face(m_node, axis, side, &flag, &color, &mode))
+            return EZuvCall::kFailed;
+        textured = flag != 0;
+        return EZuvCall::kOk;
+    }
+    EZuvCall GetFaceColor(int axis, int side, std::uint32_t& color) override
+    {
+        std::int32_t textured = 0;
+        std::int32_t mode = 0;
+        return Api().face(m_node, axis, side, &textured, &color, &mode) ? EZuvCall::kOk
+                                                                        : EZuvCall::kFailed;
+    }
+    EZuvCall GetFaceTextureName(int axis, int side, std::string& name) override
+    {
+        return Text(Api().faceTextureName(m_node, axis, side), name);
+    }
+    EZuvCall GetFaceTextureMode(int axis, int side, std::int32_t& mode) override
+    {
+        std::int32_t textured = 0;
+        std::uint32_t color = 0;
+        return Api().face(m_node, axis, side, &textured, &color, &mode) ? EZuvCall::kOk
+                                                                        : EZuvCall::kFailed;
+    }
 
 private:
     const TZuvApi& Api() const { return m_library->Api(); }

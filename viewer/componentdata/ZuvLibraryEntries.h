@@ -29,5 +29,9 @@ struct TZuvEntries
     std::int32_t (*linkId)(const void*) = nullptr;
     int (*power)(const void*, double*) = nullptr;
     void (*look)(const void*, std::uint32_t*, std::int32_t*, std::int32_t*) = nullptr;
+    const char* (*textureName)(const void*) = nullptr;
+    int (*faced)(const void*) = nullptr;
+    int (*face)(const void*, int, int, std::int32_t*, std::uint32_t*, std::int32_t*) = nullptr;
+    const char* (*faceTextureName)(const void*, int, int) = nullptr;
     void (*rotation)(const void*, double*) = nullptr;
 };

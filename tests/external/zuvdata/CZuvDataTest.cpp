@@ -49,7 +49,19 @@ private:
     std::string m_bytes;
 };
 
-/// A group "Model" (type 19) holding one component "Chip" (link 1, 2.5 W, a colour).
+/// The look of the chip: green, painted face by face, its top face textured.
+TZuvLook ChipLook()
+{
+    TZuvLook look;
+    look.color = 0x00FF00u;
+    look.perFace = 1;
+    for (TZuvFaceLook& face : look.faces)
+        face.color = 0x00FF00u;
+    look.faces[5] = {1, 0x00FF00u, "Standard/Metal/Steel", 3};
+    return look;
+}
+
+/// A group "Model" (type 19) holding one component "Chip" (link 1, 2.5 W, a look per face).
 CZuvData* MakeData()
 {
     CZuvData* data = nullptr;
@@ -64,7 +76,7 @@ CZuvData* MakeData()
     chip->SetLinkId(1);
     chip->SetMaxTemperature(398.15);
     chip->SetPower(1, 2.5);
-    chip->SetVisualProps({0x00FF00u, 0, 0});
+    chip->SetVisualProps(ChipLook());
     group->AppendNode(chip);
     chip->Release();
     data->SetRootObject(group);
@@ -72,13 +84,21 @@ CZuvData* MakeData()
     return data;
 }
 
-std::string ExpectedBytes()
+/// The form of MakeData in `form` 1 (one colour, no names) or 2.
+std::string ExpectedBytes(std::uint32_t form = 2)
 {
     CBytes b;
-    b.Raw("ZUVD").U32(1).U32(0x05370000).U32(0).Text("/p/a.prj").Text("now").U8(1);
+    b.Raw("ZUVD").U32(form).U32(0x05370000).U32(0).Text("/p/a.prj").Text("now").U8(1);
     b.U8(1).Text("Model").Text("").U32(19).U32(1).U8(0).U8(0).F64(0.0).U32(1);
     b.U8(2).Text("Chip").Text("U1").U32(1).U32(2).U8(1).U8(1).F64(398.15);
     b.U32(1).U8(1).U32(1).F64(2.5).U32(0x00FF00).U32(0).U32(0);
+    if (form >= 2)
+    {
+        b.Text("").U8(1);
+        for (int face = 0; face < 5; ++face)
+            b.U8(0).U32(0x00FF00).Text("").U32(0);
+        b.U8(1).U32(0x00FF00).Text("Standard/Metal/Steel").U32(3);
+    }
     for (const double v : {1.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 1.0})
         b.F64(v);
     return b.Get();
@@ -110,6 +130,20 @@ TEST(CZuvDataTest, ATreeReadsBackEqual)
     data->Release();
 }
 
+TEST(CZuvDataTest, TheFirstFormReadsWithOneColour)
+{
+    const std::string bytes = ExpectedBytes(1);
+    CZuvData* read = nullptr;
+    std::string error;
+    ASSERT_TRUE(CZuvData::ReadObject(bytes.data(), bytes.size(), &read, error)) << error;
+    const auto* chip = static_cast<const CZuvNodeComponent*>(
+        static_cast<const CZuvNodeGroup*>(read->GetRootObject())->GetAt(0));
+    TZuvLook expected;
+    expected.color = 0x00FF00u;
+    EXPECT_EQ(chip->GetVisualProps(), expected);
+    read->Release();
+}
+
 TEST(CZuvDataTest, EveryCutShortFormIsRefused)
 {
     const std::string bytes = ExpectedBytes();
@@ -135,7 +169,10 @@ TEST(CZuvDataTest, DamagedFormsAreRefusedWithTheirReason)
     std::string badFlag = good;
     badFlag[chipMark] = 2;
     std::string badVersion = good;
-    badVersion[4] = 2;
+    badVersion[4] = 3;
+    std::string badFaces = good;
+    // After the mark: the maximum temperature, link, power, look and its texture name.
+    badFaces[chipMark + 1 + 1 + 8 + 4 + 1 + 4 + 8 + 12 + 4] = 2;
     std::string badKind = good;
     badKind[childCount + 4] = 9;
     const struct
@@ -145,7 +182,8 @@ TEST(CZuvDataTest, DamagedFormsAreRefusedWithTheirReason)
         const char* reason;
     } cases[] = {
         {"another mark", "ZUVX" + good.substr(4), "ZUVD"},
-        {"unknown form version", badVersion, "form version 2"},
+        {"unknown form version", badVersion, "form version 3"},
+        {"a per-face flag of 2", badFaces, "neither 0 nor 1"},
         {"more children than bytes", manyChildren, "more than the data holds"},
         {"a flag of 2", badFlag, "neither 0 nor 1"},
         {"an unknown node kind", badKind, "unknown kind 9"},

@@ -1,10 +1,13 @@
 // The model file's tree: which nodes are written, their link ids from a counter of each
-// writing, the sub-model's left-out sides, the limit of the 16-bit ids, and the type codes.
+// writing, the sub-model's left-out sides, the limit of the 16-bit ids, the type codes, and the
+// looks with their texture names and faces.
 #include "grid/solverinput/CModelFileWriter.h"
 
+#include "tests/model/LookTestHelpers.h"
 #include "tests/platform/TempFolder.h"
 
 #include "external/zuvdata/CZuvData.h"
+#include "model/looks/CVisualPropsFaced.h"
 #include "model/props/PropsKindTable.h"
 #include "model/shapes/CCompGeom.h"
 #include "model/tree/CCompObj.h"
@@ -94,6 +97,58 @@ TEST_F(CModelFileWriterTest, ComponentsAreNumberedInModelOrderAndEmptyGroupsVani
     EXPECT_EQ(m_ids.size(), 4u);
     // A second writing numbers alike.
     EXPECT_EQ(Build({}), first);
+}
+
+TEST_F(CModelFileWriterTest, LooksGoWithTheirTextureNamesAndFaces)
+{
+    CTestTextureLibrary textures;
+    CTestTexture* wood = textures.Add("Standard/Wood");
+    // Solid blocks of a box have looks that can paint their faces.
+    auto* plain =
+        dynamic_cast<CVisualPropsFaced*>(Add(*m_root, PROPS_SBL, "plain")->GetVisualProps());
+    auto* solid =
+        dynamic_cast<CVisualPropsFaced*>(Add(*m_root, PROPS_SBL, "solid")->GetVisualProps());
+    auto* faced =
+        dynamic_cast<CVisualPropsFaced*>(Add(*m_root, PROPS_SBL, "faced")->GetVisualProps());
+    ASSERT_TRUE(plain && solid && faced);
+    plain->SetColor(0x123456);
+    solid->SetColor(0x00FF00);
+    solid->SetTexture(wood, 2);
+    faced->SetColor(0x0000FF);
+    faced->SetFaceColor(0, 1, 0xFF0000);
+    faced->SetFaceTexture(2, 1, wood, 1);
+    // A face whose texture is not at hand goes as its colour.
+    faced->SetFaceTexture(2, 0, nullptr, 3);
+
+    CZuvData* data = nullptr;
+    std::string error;
+    ASSERT_TRUE(CModelFileWriter::BuildData(m_root.Get(), {}, m_ids, &data, error)) << error;
+    const auto* root = static_cast<const CZuvNodeGroup*>(data->GetRootObject());
+    ASSERT_TRUE(root);
+    ASSERT_EQ(root->GetCount(), 3);
+    const auto look = [&](int i)
+    { return static_cast<const CZuvNodeComponent*>(root->GetAt(i))->GetVisualProps(); };
+
+    TZuvLook expected;
+    expected.color = 0x123456;
+    EXPECT_EQ(look(0), expected);
+
+    expected = TZuvLook{};
+    expected.color = 0x00FF00;
+    expected.textured = 1;
+    expected.textureMode = 2;
+    expected.textureName = "Standard/Wood";
+    EXPECT_EQ(look(1), expected);
+
+    expected = TZuvLook{};
+    expected.color = 0x0000FF;
+    expected.perFace = 1;
+    for (TZuvFaceLook& face : expected.faces)
+        face.color = 0x0000FF;
+    expected.faces[1].color = 0xFF0000;
+    expected.faces[5] = {1, 0x0000FF, "Standard/Wood", 1};
+    EXPECT_EQ(look(2), expected);
+    data->Release();
 }
 
 TEST_F(CModelFileWriterTest, ATreeWithoutWrittenComponentsHasNoRoot)

@@ -443,7 +443,9 @@ TEST_F(ComponentTreeTest, RealLibraryLoadedAtRunTime)
     chip->SetLinkId(8);
     chip->SetPower(1, 1.5);
     chip->SetMaxTemperature(100.0);
-    chip->SetVisualProps({0x00FF00, 0, 0});
+    TZuvLook look;
+    look.color = 0x00FF00;
+    chip->SetVisualProps(look);
     chip->SetRotation({0, -1, 0, 1, 0, 0, 0, 0, 1});
     root->AppendNode(chip);
     chip->Release();

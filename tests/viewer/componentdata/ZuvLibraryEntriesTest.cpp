@@ -33,6 +33,12 @@ TEST(ZuvLibraryEntriesTest, EachPointerHasTheExportedType)
     static_assert(kSameEntry<decltype(TZuvEntries::linkId), decltype(ZuvComponentLinkId)>);
     static_assert(kSameEntry<decltype(TZuvEntries::power), decltype(ZuvComponentPower)>);
     static_assert(kSameEntry<decltype(TZuvEntries::look), decltype(ZuvComponentLook)>);
+    static_assert(
+        kSameEntry<decltype(TZuvEntries::textureName), decltype(ZuvComponentTextureName)>);
+    static_assert(kSameEntry<decltype(TZuvEntries::faced), decltype(ZuvComponentFaced)>);
+    static_assert(kSameEntry<decltype(TZuvEntries::face), decltype(ZuvComponentFace)>);
+    static_assert(
+        kSameEntry<decltype(TZuvEntries::faceTextureName), decltype(ZuvComponentFaceTextureName)>);
     static_assert(kSameEntry<decltype(TZuvEntries::rotation), decltype(ZuvComponentRotation)>);
     SUCCEED();
 }

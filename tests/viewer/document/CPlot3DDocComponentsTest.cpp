@@ -1,8 +1,9 @@
 // The document's component tree from the file's component-data block: through the real
-// library beside the test, the flat list when the library is missing, and a file whose tree
-// leaves a plot component without a node refused.
+// library beside the test with the components' looks, the flat list and its default look when
+// the library is missing, and a file whose tree leaves a plot component without a node refused.
 #include "viewer/document/CPlot3DDoc.h"
 
+#include "tests/common/textures/TexturesTestSupport.h"
 #include "tests/platform/TempFolder.h"
 #include "tests/viewer/document/ComponentTreeBlock.h"
 #include "tests/viewer/reader/PlotFileSamples.h"
@@ -16,6 +17,12 @@
 #include "external/plotfile/CPlotFileWriter.h"
 #include "external/zuvdata/CZuvData.h"
 
+#include "common/looks/IColorLookupTable.h"
+#include "common/textures/CTexturesLib.h"
+#include "common/textures/CTexturesLibsContainer.h"
+
+#include "model/looks/CVisualPropsFaced.h"
+
 #include "platform/CScriptedUiService.h"
 #include "platform/CStringTable.h"
 #include "platform/TRegistry.h"
@@ -23,6 +30,8 @@
 #include <gtest/gtest.h>
 
 using namespace plotfile_test;
+using textures_test::CScratchFolder;
+using textures_test::WritePicture;
 
 namespace
 {
@@ -32,9 +41,10 @@ class CPlot3DDocComponentsTest : public testing::Test
 protected:
     static void SetUpTestSuite() { SetCurrentStringTable("quenvale"); }
 
-    /// Two components on nodes 1 and 2 of the tree; with `deviceParams` each step gives both
-    /// an average temperature (code 3) and the step has a monitor point after them.
-    std::string Write(const std::string& block, bool deviceParams = false)
+    /// Two components on nodes 1 and 2 of the tree (with `block3` a third on node 3); with
+    /// `deviceParams` each step gives both an average temperature (code 3) and the step has a
+    /// monitor point after them.
+    std::string Write(const std::string& block, bool deviceParams = false, bool block3 = false)
     {
         TPlotFileModel model = SmallModel();
         TPlotComponentRecord wall = Component(6, 1, "wall"); // an enclosure wall patch
@@ -49,6 +59,12 @@ protected:
             model.steps[0].monitorPoints = {{"probe", {0.1f, 0.2f, 0.3f}, {1.0f, 2.0f, 3.0f}}};
         }
         model.components = {wall, fan};
+        if (block3)
+        {
+            TPlotComponentRecord third = Component(6, 1, "block");
+            third.link = "3";
+            model.components.push_back(third);
+        }
         model.componentData = block;
         const std::string path = (m_folder.Path() / "case.plt").string();
         std::string cause;
@@ -84,6 +100,95 @@ TEST_F(CPlot3DDocComponentsTest, TreeOfTheBlockThroughTheLibrary)
     EXPECT_TRUE(fan->GetTotalPower(power));
     EXPECT_EQ(power, 2.0);
     EXPECT_TRUE(m_ui.GetBoxes().empty());
+}
+
+TEST_F(CPlot3DDocComponentsTest, LooksOfTheBlockBecomeTheNodesLooks)
+{
+    CScratchFolder scratch;
+    CTexturesLibsContainer textures(nullptr, nullptr);
+    textures.SetTempFolder(scratch.Get().c_str());
+    CTexturesLib* library = textures.NewLibrary();
+    ASSERT_TRUE(library);
+    CTexture* wood = library->ImportImage(library, WritePicture(scratch, "wood", 8, 8, 1).c_str());
+    ASSERT_TRUE(wood);
+    CString woodName;
+    wood->GetFullName(woodName);
+
+    TZuvLook plain;
+    plain.color = 0x123456;
+    TZuvLook solid;
+    solid.textured = 1;
+    solid.textureMode = 2;
+    solid.textureName = woodName.GetString();
+    TZuvLook faced;
+    faced.perFace = 1;
+    for (TZuvFaceLook& face : faced.faces)
+        face.color = 0x0000FF;
+    faced.faces[1].color = 0xFF0000;
+    faced.faces[5] = {1, 0, woodName.GetString(), 1};
+    // A texture no library has.
+    faced.faces[4] = {1, 0, "Elsewhere/Stone", 3};
+
+    CPlot3DDoc doc;
+    doc.SetComponentDataFactory(MakeZuvLibraryFactory(ZUVDATA_FOLDER));
+    ASSERT_TRUE(doc.OpenDocumentFile(
+        Write(TreeBlock({{"Wall", 1, plain}, {"Fan", 2, solid}, {"Block", 3, faced}}), false, true)
+            .c_str()));
+    const CObjManGroupComp* root = doc.GetComponentsRoot();
+    ASSERT_TRUE(root);
+    ASSERT_EQ(root->GetChildCount(), 3);
+    const CVisualProps* looks[3] = {};
+    for (int i = 0; i < 3; ++i)
+    {
+        const auto* node = dynamic_cast<const CObjManComp*>(root->GetChild(i));
+        ASSERT_TRUE(node);
+        looks[i] = node->GetVisualProps();
+        ASSERT_TRUE(looks[i]) << i;
+    }
+
+    EXPECT_EQ(looks[0]->AsPlainColor(), looks[0]);
+    EXPECT_EQ(looks[0]->GetColor(), 0x123456u);
+
+    const CVisualPropsSolid* textured = looks[1]->AsTextured();
+    ASSERT_TRUE(textured);
+    EXPECT_EQ(textured->GetTexture(), wood);
+    EXPECT_EQ(textured->GetTextureMode(), 2);
+
+    const CVisualPropsFaced* perFace = looks[2]->AsPerFace();
+    ASSERT_TRUE(perFace);
+    EXPECT_FALSE(perFace->IsFaceTextured(0, 0));
+    EXPECT_EQ(perFace->GetFaceColor(0, 0), 0x0000FFu);
+    EXPECT_EQ(perFace->GetFaceColor(0, 1), 0xFF0000u);
+    EXPECT_TRUE(perFace->IsFaceTextured(2, 1));
+    EXPECT_EQ(perFace->GetFaceTexture(2, 1), wood);
+    EXPECT_EQ(perFace->GetFaceTextureMode(2, 1), 1);
+    // The missing texture leaves the face textured without a texture.
+    EXPECT_TRUE(perFace->IsFaceTextured(2, 0));
+    EXPECT_EQ(perFace->GetFaceTexture(2, 0), nullptr);
+    EXPECT_EQ(perFace->GetFaceTextureMode(2, 0), 3);
+}
+
+TEST_F(CPlot3DDocComponentsTest, FlatListNodesTakeTheDefaultLook)
+{
+    class CColours : public IColorLookupTable
+    {
+    public:
+        COLORREF GetColor(int id) const override { return id == 0 ? 0xC0C0C0 : 0x010203; }
+    } colours;
+    const TScopedRegistration<const IColorLookupTable> registration(colours);
+    CPlot3DDoc doc;
+    doc.SetComponentDataFactory([] { return nullptr; });
+    ASSERT_TRUE(doc.OpenDocumentFile(Write(TreeBlock({{"Wall", 1}, {"Fan", 2}})).c_str()));
+    const CObjManGroupComp* root = doc.GetComponentsRoot();
+    ASSERT_TRUE(root);
+    ASSERT_EQ(root->GetChildCount(), 2);
+    for (int i = 0; i < 2; ++i)
+    {
+        const auto* node = dynamic_cast<const CObjManComp*>(root->GetChild(i));
+        ASSERT_TRUE(node && node->GetVisualProps());
+        EXPECT_EQ(node->GetVisualProps()->AsPlainColor(), node->GetVisualProps());
+        EXPECT_EQ(node->GetVisualProps()->GetColor(), 0xC0C0C0u);
+    }
 }
 
 TEST_F(CPlot3DDocComponentsTest, DeviceParametersOfComponentsOnTheTreeAreRead)
