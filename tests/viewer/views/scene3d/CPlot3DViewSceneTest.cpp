@@ -3,12 +3,15 @@
 // nodes, labels, the fog, picking and the commands.
 #include "tests/viewer/views/scene3d/Scene3DTestSupport.h"
 
+#include "tests/common/textures/TexturesTestSupport.h"
 #include "tests/viewer/document/ComponentTreeBlock.h"
 
 #include "viewer/frame/CObjManComp.h"
 #include "viewer/frame/CObjManSection.h"
 
 #include "viewer/fields/CPlotSection.h"
+
+#include "common/textures/CTexturesLib.h"
 
 #include "model/looks/CVisualPropsFaced.h"
 
@@ -299,6 +302,40 @@ TEST_F(CScene3DTest, OwnLooksPaintTheBlockInTheirColoursAndFaces)
                           expected[block])
                     << block << "," << dy << " " << std::hex << pixel;
             }
+    }
+}
+
+TEST_F(CScene3DTest, TexturedOwnLookShowsItsTextureAndAMissingOneItsColour)
+{
+    // A 4 x 4 texture, red to within a few steps (the view uploads it when the scene is built).
+    textures_test::CScratchFolder scratch;
+    m_textures.SetTempFolder(scratch.Get().c_str());
+    CTexturesLib* library = m_textures.NewLibrary();
+    ASSERT_TRUE(library);
+    CTexture* texture = library->ImportImage(
+        library, textures_test::WritePicture(scratch, "red", 4, 4, 220).c_str());
+    ASSERT_TRUE(texture);
+    ASSERT_NO_FATAL_FAILURE(Open(BlockModel()));
+    const COLORREF textureColour = RGB(220, 8, 10);
+    const COLORREF lookColour = RGB(0, 0, 255);
+    const COLORREF typeColour = GetSceneTypeColor(CPlotComponent::kSolidBlock);
+    const std::vector<COLORREF> candidates = {m_settings.m_backgroundColor, typeColour,
+                                              textureColour, lookColour};
+    for (const bool found : {true, false})
+    {
+        SCOPED_TRACE(found);
+        auto* look = new CVisualPropsSolid;
+        look->SetColor(lookColour);
+        look->SetTexture(found ? texture : nullptr, 0);
+        NodeOf(0)->SetVisualProps(look);
+        ASSERT_TRUE(m_doc.SetObjectAppearance(NodeOf(0), CObjManNode::kOwnColour));
+        // The look changed under the same appearance: the view is told as of new textures.
+        m_view->OnUpdate(nullptr, CPlot3DDoc::hintTextures);
+        ASSERT_NO_FATAL_FAILURE(Frame());
+        const COLORREF pixel = Pixel(kCentreX, kCentreY);
+        EXPECT_EQ(candidates[static_cast<std::size_t>(Nearest(pixel, candidates))],
+                  found ? textureColour : lookColour)
+            << std::hex << pixel;
     }
 }
 
