@@ -82,13 +82,15 @@ public:
     /// Its window is going: the main frame no longer hears of it.
     void Detach() { m_detached = true; }
 
+    /// A command of the XY toolbar (or the XY frame's keys): the table's, the graph's, else
+    /// the main frame's.
+    void RunXyToolBarCommand(UINT id);
+
 private:
     /// The frame's own window, in which the layer's views live; false when it cannot be made.
     bool MakeFrameWindow();
     /// Places the XY toolbar, the graph under it and the table under the graph.
     void PlaceXyPanes();
-    /// A command of the XY toolbar: the table's, the graph's, else the main frame's.
-    void RunXyToolBarCommand(UINT id);
     /// Its state from the same places (enabled and not pressed when none knows it).
     TChevButtonState XyToolBarState(const CPlot3DDoc& doc, UINT id) const;
     void OnActivate(wxActivateEvent& event);

@@ -78,7 +78,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <iterator>
+#include <memory>
 
 namespace quenvale
 {
@@ -274,6 +276,23 @@ CWxMainFrame::CWxMainFrame(CAppObj& viewer)
         bar->Append(built, ToWx(popup.text));
     }
     SetMenuBar(bar);
+    // The keys the items show work from every window of the program, as the 3-D frame and
+    // the bars are windows of their own.
+    const std::function<void(const wxMenu&)> collectKeys = [&](const wxMenu& menu)
+    {
+        for (const wxMenuItem* item : menu.GetMenuItems())
+        {
+            if (const wxMenu* sub = item->GetSubMenu())
+            {
+                collectKeys(*sub);
+                continue;
+            }
+            if (const std::unique_ptr<wxAcceleratorEntry> key(item->GetAccel()); key)
+                m_menuKeys.push_back({key->GetFlags(), key->GetKeyCode(), item->GetId()});
+        }
+    };
+    for (std::size_t i = 0; i < bar->GetMenuCount(); ++i)
+        collectKeys(*bar->GetMenu(i));
     // The resource's "Recent File" item marks where the list goes.
     for (const wxMenuItem* item : m_pFileMenu->GetMenuItems())
     {
@@ -1122,6 +1141,9 @@ void CWxMainFrame::FilterKey(wxKeyEvent& event)
         (void)RunCommand(CMainFrame::kMeasure);
         return;
     }
+    // The XY frame's own keys come before the menu's.
+    if (!inText && (RunXyFrameKey(event) || RunMenuKey(event)))
+        return;
     // The menus' mnemonics work from the main frame: an Alt+letter elsewhere brings it up.
     if (event.AltDown() && key >= 'A' && key <= 'Z' && event.GetEventObject() != this)
     {
@@ -1130,6 +1152,62 @@ void CWxMainFrame::FilterKey(wxKeyEvent& event)
         return;
     }
     event.Skip();
+}
+
+bool CWxMainFrame::RunMenuKey(const wxKeyEvent& event)
+{
+    // Insert is the views' own key (a section beside the current one in the 3-D view, a point
+    // in the XY views); the menu's Create Streamline keeps it only while the strip has the
+    // keyboard, where the menu itself takes it.
+    if (event.GetKeyCode() == WXK_INSERT)
+        return false;
+    int modifiers = wxACCEL_NORMAL;
+    if (event.ControlDown())
+        modifiers |= wxACCEL_CTRL;
+    if (event.AltDown())
+        modifiers |= wxACCEL_ALT;
+    if (event.ShiftDown())
+        modifiers |= wxACCEL_SHIFT;
+    const auto found =
+        std::find_if(m_menuKeys.begin(), m_menuKeys.end(),
+                     [&](const TMenuKey& menuKey) {
+                         return menuKey.key == event.GetKeyCode() && menuKey.modifiers == modifiers;
+                     });
+    if (found == m_menuKeys.end())
+        return false;
+    // A key does what its item would: nothing while the item is greyed.
+    wxUpdateUIEvent state(found->wxId);
+    state.SetEventObject(this);
+    OnUpdateMenu(state);
+    if (state.GetSetEnabled() && !state.GetEnabled())
+        return false;
+    return RunCommand(CommandOf(found->wxId));
+}
+
+bool CWxMainFrame::RunXyFrameKey(const wxKeyEvent& event)
+{
+    static constexpr struct
+    {
+        int key;
+        UINT command;
+    } kXyKeys[] = {{'P', CXyPlotViewPlot::kPan},
+                   {'S', CXyPlotViewPlot::kSelect},
+                   {'Z', CXyPlotViewPlot::kZoom}};
+    if (event.HasAnyModifiers())
+        return false;
+    const auto* source = dynamic_cast<wxWindow*>(event.GetEventObject());
+    auto* frame =
+        source ? dynamic_cast<CWxFloatingFrame*>(wxGetTopLevelParent(const_cast<wxWindow*>(source)))
+               : nullptr;
+    if (!frame || !frame->GetXyPlotView())
+        return false;
+    for (const auto& xyKey : kXyKeys)
+        if (xyKey.key == event.GetKeyCode())
+        {
+            frame->RunXyToolBarCommand(xyKey.command);
+            return true;
+        }
+    return false;
 }
 
 bool CWxMainFrame::SaveActiveViewImage(const CString& path)

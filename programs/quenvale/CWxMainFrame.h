@@ -200,6 +200,20 @@ private:
     std::vector<TMenuNode> m_contextMenus;
     /// Set while a label of the objects manager is edited: the program's keys stay aside.
     bool m_keysSetAside = false;
+    /// The keys the main menu's items show after their texts, with the toolkit's ids of
+    /// their commands.
+    struct TMenuKey
+    {
+        int modifiers;
+        int key;
+        int wxId;
+    };
+    std::vector<TMenuKey> m_menuKeys;
+    /// Runs the command of the main menu's key of `event` when it is enabled; false when the
+    /// key is none of the menu's or its command is disabled.
+    bool RunMenuKey(const wxKeyEvent& event);
+    /// P, S and Z choose the XY graph's pan, select and zoom modes in the XY frame.
+    bool RunXyFrameKey(const wxKeyEvent& event);
     CWxCommandIds m_ids;
     std::map<const CFloatingFrame*, CWxFloatingFrame*> m_windows;
     /// The 3-D frame's view; null while there is none.

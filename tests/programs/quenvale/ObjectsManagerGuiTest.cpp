@@ -87,7 +87,8 @@ TEST_F(CObjectsManagerGuiTest, TreeSelectionHidingAndAMarkUp)
     m_frame->Raise();
     m_frame->SetFocus();
     Settle();
-    ASSERT_TRUE(m_frame->RunCommand(33062));
+    ASSERT_EQ(FrameOf(EFloatingFrameKind::ObjectsManager), nullptr);
+    input.Char('b');
     Settle();
     quenvale::CWxFloatingFrame* manager = FrameOf(EFloatingFrameKind::ObjectsManager);
     ASSERT_TRUE(manager);

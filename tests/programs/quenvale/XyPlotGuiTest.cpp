@@ -433,3 +433,71 @@ TEST_F(CXyPlotGuiTest, TheToolbarOpensTheOptionsAndANarrowFrameShowsTheChevron)
     EXPECT_FALSE(drop->IsWindowVisible());
 }
 } // namespace
+
+namespace
+{
+// The keys the menus show work from the program's other windows, and the XY frame's own P, S
+// and Z choose its graph's modes before the main menu's P (the probe bar) can.
+TEST_F(CXyPlotGuiTest, MenuKeysAndTheXyFramesOwnKeysWorkFromItsWindow)
+{
+    Start();
+    ASSERT_TRUE(m_viewer->OpenDocumentFile(Write(xyplot_test::LinearModel({1.0f, 2.0f})).c_str()));
+    CPlot3DDoc* doc = m_viewer->GetDocument();
+    ASSERT_TRUE(doc && doc->IsDataLoaded());
+    Run(kCreateXyPlot);
+    quenvale::CWxFloatingFrame* xyFrame = FindFrame(EFloatingFrameKind::XyPlot);
+    ASSERT_TRUE(xyFrame);
+    CXyPlotViewPlot* view = xyFrame->GetXyPlotView();
+    ASSERT_TRUE(view);
+    wxWindow* viewWindow = xyFrame->GetChildren().empty() ? nullptr : xyFrame->GetChildren()[0];
+    ASSERT_TRUE(viewWindow);
+    xyFrame->Raise();
+    viewWindow->SetFocus();
+    wxYield();
+    const auto checked = [&](UINT id)
+    {
+        bool enabled = false, on = false;
+        return view->GetCommandState(id, enabled, on) && on;
+    };
+    const bool probeBarShown = m_frame->IsBarShown(EDialogBar::Probe);
+    wxUIActionSimulator input;
+    const struct
+    {
+        char key;
+        UINT mode;
+    } modes[] = {{'p', CXyPlotViewPlot::kPan},
+                 {'z', CXyPlotViewPlot::kZoom},
+                 {'s', CXyPlotViewPlot::kSelect}};
+    for (const auto& mode : modes)
+    {
+        SCOPED_TRACE(mode.key);
+        input.Char(mode.key);
+        WaitFor([&] { return checked(mode.mode); }, 3);
+        EXPECT_TRUE(checked(mode.mode));
+    }
+    EXPECT_EQ(m_frame->IsBarShown(EDialogBar::Probe), probeBarShown) << "P went to the menu";
+
+    // The palette frame's key, L, from the XY frame shows or hides it.
+    quenvale::CWxFloatingFrame* palette = FindFrame(EFloatingFrameKind::Palette);
+    const bool paletteShown = palette && palette->IsShown();
+    input.Char('l');
+    WaitFor(
+        [&]
+        {
+            palette = FindFrame(EFloatingFrameKind::Palette);
+            return (palette && palette->IsShown()) != paletteShown;
+        },
+        3);
+    EXPECT_NE(palette && palette->IsShown(), paletteShown);
+
+    // Insert stays the XY view's own key: no streamline is made by the menu's Ins.
+    const int streamlines = doc->GetStreamlines() ? doc->GetStreamlines()->GetChildCount() : 0;
+    xyFrame->Raise();
+    viewWindow->SetFocus();
+    wxYield();
+    input.Char(WXK_INSERT);
+    for (int i = 0; i < 10; ++i)
+        wxYield();
+    EXPECT_EQ(doc->GetStreamlines() ? doc->GetStreamlines()->GetChildCount() : 0, streamlines);
+}
+} // namespace
