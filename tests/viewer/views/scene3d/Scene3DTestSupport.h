@@ -117,6 +117,19 @@ inline TPlotFileModel BlockModel(float sides = 390, float top = 310)
     return model;
 }
 
+/// The grid model of 3 x 3 x 3 unit cells with a uniform velocity V = (1, 0, 0) beside T.
+inline TPlotFileModel FlowModel()
+{
+    TPlotFileModel model = GridModel(Lines(0, 3, 3), Lines(0, 3, 3), Lines(0, 3, 3));
+    model.variables.push_back({"V_x", "", 1, 0, 3, {0, 0, 0}});
+    model.variables.push_back({"V_y", "", 1, 0, 3, {0, 0, 0}});
+    model.variables.push_back({"V_z", "", 1, 0, 3, {0, 0, 0}});
+    model.variables.push_back({"V", "", 1, 1, 3, {2, 3, 4}});
+    for (int v = 2; v <= 4; ++v)
+        model.steps[0].fields.push_back({v, {{1, std::vector<float>(64, v == 2 ? 1.0f : 0.0f)}}});
+    return model;
+}
+
 inline COLORREF EntryColour(const TPaletteEntry& e)
 {
     return RGB(e.red, e.green, e.blue);
