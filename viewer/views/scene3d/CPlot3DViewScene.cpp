@@ -73,6 +73,9 @@ constexpr std::uint32_t kHintRetrace = 0x4000000;
 constexpr std::uint32_t kHintPalette = 0x2c200;
 constexpr std::uint32_t kHintSettings = 0x28100;
 constexpr std::uint32_t kHintRepaintNow = 0x8000000;
+/// A new current object, and any move of a streamline or an XY plot point: the cursor goes
+/// back to the anchor of the object it stands for (after an Undo too).
+constexpr std::uint32_t kHintDragTargets = 0x4d8000;
 
 /// Fog off shows every section the fog hid, rather than flipping each one back: a section the
 /// user showed while the fog was on stays shown.
@@ -758,8 +761,7 @@ void CPlot3DViewScene::OnUpdate(IPlotUpdateReceiver* /*sender*/, std::uint32_t h
                 (void)BuildFogTexture(nullptr, nullptr, nullptr, false);
         }
     }
-    if (hint & (CPlot3DDoc::hintCurrentObject | CPlot3DDoc::hintDocument |
-                CPlot3DDoc::hintSections | CPlot3DDoc::hintCurrentSection))
+    if (hint & (kHintDragTargets | CPlot3DDoc::hintSections | CPlot3DDoc::hintCurrentSection))
         UpdateDragTargets();
     if ((hint & kHintRepaintNow) && GetSafeHwnd())
         Repaint();

@@ -6,6 +6,7 @@
 #include "viewer/views/scene3d/CSceneComponent.h"
 #include "viewer/views/scene3d/CSceneSection.h"
 #include "viewer/views/scene3d/CSceneStreamtrace.h"
+#include "viewer/views/scene3d/TDragCursorPos.h"
 
 #include "viewer/document/CPlot3DDoc.h"
 
@@ -580,6 +581,16 @@ void CPlot3DViewScene::RenderScene(int pick)
         m_componentBatches->DrawPass(m_components, q, 0, 0);
         for (int i = 0; i < planeCount; ++i)
             glDisable(static_cast<GLenum>(GL_CLIP_PLANE0 + i));
+        // The cursor shows, and offers its handles, only while it stands for an object the
+        // cursor tool can move.
+        if (m_mode == kModeSelect && m_cursorTool->GetTarget())
+        {
+            // A later hit whose first name is 0 never replaces an earlier one: as the first
+            // pick item the cursor's outline, met first, would always win over its handles.
+            if (m_pickItems.empty())
+                (void)AddPickItem(nullptr);
+            m_cursor->Draw(q, d, static_cast<std::uint32_t>(AddPickItem(m_cursor.get())));
+        }
         const std::uint64_t edgeColours = std::uint64_t{settings.m_framesColor} << 32 |
                                           std::uint64_t{settings.m_selectionColor};
         m_componentBatches->DrawPass(m_components, q, 1, edgeColours);

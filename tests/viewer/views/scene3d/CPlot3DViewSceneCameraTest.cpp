@@ -7,16 +7,20 @@
 #include "tests/platform/ArchiveBytes.h"
 
 #include "viewer/views/scene3d/C3DViewState.h"
+#include "viewer/views/scene3d/TDragCursorPos.h"
 #include "viewer/views/scene3d/TDragPan.h"
 #include "viewer/views/scene3d/TDragRotation.h"
 #include "viewer/views/scene3d/TDragSectionPos.h"
 
 #include "viewer/frame/CObjManComp.h"
 #include "viewer/frame/CObjManSection.h"
+#include "viewer/frame/CObjManStreamtrace.h"
 
+#include "viewer/scene/TGLCursor3D.h"
 #include "viewer/scene/TGLMatrices.h"
 
 #include "viewer/fields/CPlotSection.h"
+#include "viewer/fields/CPlotStreamtrace.h"
 #include "viewer/fields/TMatrix4x4.h"
 
 #include "platform/CArchive.h"
@@ -438,6 +442,216 @@ TEST_F(CSceneCameraTest, SectionToolMovesAlongTheNormalAndStopsAtTheBox)
     EXPECT_NEAR(currentSection()->GetPosition(), stepY > 0 ? 3.0 - 0.06 : 0.06, 1e-6);
     EXPECT_EQ(m_doc.GetUndoSteps().GetCount(), steps + 1);
     EXPECT_EQ(m_view->GetHistory().GetCount(), 1); // the standard view's entry only
+}
+
+/// The flow domain of unit cells 0..3 on every axis looked down -z at zoom 0.8, with one
+/// streamline seeded in its middle as the current object: a scene unit is 1.5 model units and
+/// 120 pixels, and the cursor's box fills the middle 240 x 240 pixels. The enclosure's
+/// outline, which looking straight down lies over the handles on the box's edges and nearer,
+/// is not drawn.
+class CSceneCursorTest : public CSceneCameraTest
+{
+protected:
+    void SetUp() override
+    {
+        CSceneCameraTest::SetUp();
+        m_settings.m_bEnclosureWireframe = 0;
+        ASSERT_NO_FATAL_FAILURE(Open(FlowModel()));
+        m_view->SetZoom(0.8);
+        const TPoint3D seed{1.5, 1.5, 1.5};
+        m_line = m_doc.CreateStreamline(nullptr, nullptr, nullptr, true, &seed, false);
+        ASSERT_NE(m_line, nullptr);
+        m_node = m_doc.GetCurrentObject();
+        ASSERT_EQ(m_view->GetCursorTool().GetTarget(), m_node);
+        Frame();
+    }
+    /// The client pixel of a scene point.
+    CPoint ClientOf(double x, double y, double z)
+    {
+        TGLMatrices m;
+        EXPECT_TRUE(m_view->CaptureDragMatrices(m));
+        const double p[3] = {x, y, z};
+        double wx = 0, wy = 0;
+        EXPECT_NE(m.Project(p, wx, wy), 0);
+        return CPoint(static_cast<int>(std::lround(wx)),
+                      kHeight - static_cast<int>(std::lround(wy)));
+    }
+    /// The end of the cursor's line parallel to y at the box's maximum y (handle 0x201): it
+    /// drags the cursor along x.
+    CPoint YLineTop()
+    {
+        const double* at = m_view->GetCursor().GetPosition();
+        return ClientOf(at[0], 1, at[2]);
+    }
+    /// The streamline again after Undo or Redo, which bring back objects of their own.
+    void Reacquire()
+    {
+        auto* node = dynamic_cast<CObjManStreamtrace*>(m_doc.GetCurrentObject());
+        ASSERT_NE(node, nullptr);
+        m_node = node;
+        m_line = node->GetStreamtrace();
+        EXPECT_EQ(m_view->GetCursorTool().GetTarget(), m_node);
+    }
+    std::array<double, 3> Seed() const
+    {
+        const double* s = m_line->GetSeedPoint();
+        return {s[0], s[1], s[2]};
+    }
+    std::array<double, 3> CursorInModel() const
+    {
+        const double* c = m_view->GetCursor().GetPosition();
+        return {1.5 + 1.5 * c[0], 1.5 + 1.5 * c[1], 1.5 + 1.5 * c[2]};
+    }
+    /// The seed and the cursor at the point; GL keeps its matrices, through which pixels
+    /// become steps, in single precision.
+    void ExpectSeedAt(std::array<double, 3> expected)
+    {
+        for (std::size_t a = 0; a < 3; ++a)
+        {
+            EXPECT_NEAR(Seed()[a], expected[a], 1e-6) << "seed " << a;
+            EXPECT_NEAR(CursorInModel()[a], expected[a], 1e-6) << "cursor " << a;
+        }
+    }
+
+    CPlotStreamtrace* m_line = nullptr;
+    CObjManNode* m_node = nullptr;
+};
+
+TEST_F(CSceneCursorTest, CursorIsDrawnAndPickedOnlyInSelectModeWithATarget)
+{
+    const std::vector<std::uint32_t> withCursor = m_pixels;
+    const CPoint handle = YLineTop();
+    TScenePickResult pick;
+    ASSERT_TRUE(m_view->PickAt(handle.x, handle.y, pick));
+    EXPECT_EQ(pick.object, &m_view->GetCursor());
+    ASSERT_GE(pick.nameCount, 1);
+    EXPECT_EQ(pick.names[0], TGLCursor3D::kLineYHandle + 1);
+
+    struct TCase
+    {
+        const char* name;
+        std::function<void()> arrange;
+    };
+    const TCase cases[] = {
+        {"rotate mode", [&] { m_view->RunCommand(CPlot3DViewScene::kRotateMode); }},
+        {"no target", [&] { m_doc.SetCurrentObject(nullptr); }},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_view->RunCommand(CPlot3DViewScene::kSelectMode);
+        m_doc.SetCurrentObject(m_node);
+        c.arrange();
+        Frame();
+        EXPECT_NE(m_pixels, withCursor);
+        EXPECT_FALSE(m_view->PickAt(handle.x, handle.y, pick) &&
+                     pick.object == &m_view->GetCursor());
+    }
+}
+
+TEST_F(CSceneCursorTest, HandleDragMovesTheSeedAlongItsAxisOnlyAsOneUndoStep)
+{
+    const int steps = m_doc.GetUndoSteps().GetCount();
+    const CPoint press = YLineTop();
+
+    // A click on the cursor keeps the current object and moves nothing.
+    CHeadlessHost::MouseDown(*m_view, press);
+    CHeadlessHost::MouseUp(*m_view, press);
+    EXPECT_EQ(m_doc.GetCurrentObject(), m_node);
+    ExpectSeedAt({1.5, 1.5, 1.5});
+
+    CHeadlessHost::MouseDown(*m_view, press);
+    // Across the projected axis (x runs along the screen's rows): nothing moves.
+    CHeadlessHost::MouseMove(*m_view, press + CSize(0, 40), MK_LBUTTON);
+    ASSERT_TRUE(m_view->IsDragActive());
+    ExpectSeedAt({1.5, 1.5, 1.5});
+    // 24 pixels along it: a fifth of a scene unit, 0.3 model units, in x alone.
+    CHeadlessHost::MouseMove(*m_view, press + CSize(24, 40), MK_LBUTTON);
+    ExpectSeedAt({1.8, 1.5, 1.5});
+    EXPECT_EQ(Seed()[1], 1.5); // the other axes exactly as they were
+    EXPECT_EQ(Seed()[2], 1.5);
+    EXPECT_EQ(m_doc.GetUndoSteps().GetCount(), steps); // nothing recorded while dragging
+    CHeadlessHost::MouseUp(*m_view, press + CSize(24, 40));
+    EXPECT_FALSE(m_view->IsDragActive());
+    ExpectSeedAt({1.8, 1.5, 1.5});
+    EXPECT_EQ(m_doc.GetCurrentObject(), m_node);
+    ASSERT_EQ(m_doc.GetUndoSteps().GetCount(), steps + 1);
+    EXPECT_EQ(m_doc.GetUndoSteps().GetKind(steps), CPlotUndoSteps::stepDocument);
+    EXPECT_EQ(m_view->GetHistory().GetCount(), 0); // the camera did not move
+
+    // Undo puts the seed back and the cursor with it; Redo moves both again.
+    m_doc.Undo();
+    ASSERT_NO_FATAL_FAILURE(Reacquire());
+    ExpectSeedAt({1.5, 1.5, 1.5});
+    m_doc.Redo();
+    ASSERT_NO_FATAL_FAILURE(Reacquire());
+    ExpectSeedAt({1.8, 1.5, 1.5});
+
+    // Far beyond the box the seed stops on the domain's face.
+    Frame();
+    CHeadlessHost::MouseDown(*m_view, YLineTop());
+    CHeadlessHost::MouseMove(*m_view, YLineTop() + CSize(1000, 0), MK_LBUTTON);
+    CHeadlessHost::MouseUp(*m_view, YLineTop() + CSize(1000, 0));
+    ExpectSeedAt({3.0, 1.5, 1.5});
+
+    // Esc during a drag puts the seed back and records nothing.
+    const int before = m_doc.GetUndoSteps().GetCount();
+    Frame();
+    const CPoint top = YLineTop();
+    CHeadlessHost::MouseDown(*m_view, top);
+    CHeadlessHost::MouseMove(*m_view, top - CSize(60, 0), MK_LBUTTON);
+    ExpectSeedAt({2.25, 1.5, 1.5});
+    m_view->SendMessage(WM_KEYDOWN, VK_ESCAPE, 1);
+    CHeadlessHost::MouseUp(*m_view, top - CSize(60, 0));
+    ExpectSeedAt({3.0, 1.5, 1.5});
+    EXPECT_EQ(m_doc.GetUndoSteps().GetCount(), before);
+
+    // A press beside the handles starts no cursor drag (and clears the selection).
+    CHeadlessHost::MouseDown(*m_view, {5, 5});
+    CHeadlessHost::MouseMove(*m_view, {60, 5}, MK_LBUTTON);
+    EXPECT_FALSE(m_view->IsDragActive());
+    CHeadlessHost::MouseUp(*m_view, {60, 5});
+    EXPECT_EQ(m_line->GetSeedPoint()[0], 3.0);
+
+    // A seed moved elsewhere (its properties, the section view) takes the cursor along.
+    m_doc.SetCurrentObject(m_node);
+    m_doc.MoveStreamlineSeed(TPoint3D{0.6, 2.4, 0.9}, m_line);
+    ExpectSeedAt({0.6, 2.4, 0.9});
+}
+
+TEST_F(CSceneCursorTest, KeysStepTheSeedByAHundredthOfTheBox)
+{
+    // A hundredth of the box's 2 scene units is 0.03 model units; Ctrl ten times, Shift a
+    // tenth of it.
+    struct TCase
+    {
+        UINT key;
+        UINT modifier;
+        int axis;
+        double move;
+    };
+    const TCase cases[] = {
+        {VK_RIGHT, 0, 0, 0.03},         {VK_LEFT, 0, 0, -0.03},         {VK_UP, 0, 1, 0.03},
+        {VK_DOWN, 0, 1, -0.03},         {VK_NEXT, 0, 2, 0.03},          {VK_PRIOR, 0, 2, -0.03},
+        {VK_RIGHT, MK_CONTROL, 0, 0.3}, {VK_DOWN, MK_SHIFT, 1, -0.003},
+    };
+    CObjManNode* node = m_doc.GetCurrentObject();
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.key << " " << c.modifier);
+        const std::array<double, 3> before = Seed();
+        const int steps = m_doc.GetUndoSteps().GetCount();
+        m_host.SetMouseKeyFlags(c.modifier);
+        m_view->SendMessage(WM_KEYDOWN, c.key, 1);
+        m_host.SetMouseKeyFlags(0);
+        std::array<double, 3> expected = before;
+        expected[static_cast<std::size_t>(c.axis)] += c.move;
+        ExpectSeedAt(expected);
+        EXPECT_EQ(m_doc.GetUndoSteps().GetCount(), steps + 1);
+        // The page keys move the cursor, not through the tree.
+        EXPECT_EQ(m_doc.GetCurrentObject(), node);
+    }
+    EXPECT_EQ(m_view->GetHistory().GetCount(), 0);
 }
 
 TEST_F(CSceneCameraTest, ContextMenuListsTheTenNewestHiddenObjects)
