@@ -1124,8 +1124,9 @@ void CWxMainFrame::FilterKey(wxKeyEvent& event)
     // keys.
     // (wxDynamicCast casts its argument to the class before it checks it: undefined for any
     // other window.)
-    const bool inText = dynamic_cast<wxTextCtrl*>(wxWindow::FindFocus()) != nullptr ||
-                        dynamic_cast<wxTextCtrl*>(event.GetEventObject()) != nullptr;
+    // (Any field that takes typed text: edit boxes, combo boxes, spin fields.)
+    const bool inText = dynamic_cast<wxTextEntry*>(wxWindow::FindFocus()) != nullptr ||
+                        dynamic_cast<wxTextEntry*>(event.GetEventObject()) != nullptr;
     if (!inText && event.ControlDown() && !event.AltDown() && (key == 'Z' || key == 'A'))
     {
         (void)RunCommand(key == 'Z' ? kUndo : kRedo);
