@@ -61,6 +61,49 @@ protected:
             wxMilliSleep(10);
         }
     }
+    /// The screen rectangle of the shown pop-up window (a menu) that holds a point, or an empty
+    /// one.
+    static wxRect PopupAt(const wxPoint& point)
+    {
+        for (const wxRect& rect : ShownPopups())
+            if (rect.Contains(point))
+                return rect;
+        return {};
+    }
+    /// The shown pop-up window that begins at a menu's right side (its submenu), or an empty
+    /// rectangle.
+    static wxRect PopupRightOf(const wxRect& menu)
+    {
+        for (const wxRect& rect : ShownPopups())
+            if (rect.x >= menu.x + menu.width / 2 && rect != menu)
+                return rect;
+        return {};
+    }
+    static std::vector<wxRect> ShownPopups()
+    {
+        std::vector<wxRect> popups;
+        Display* display = XOpenDisplay(nullptr);
+        if (!display)
+            return popups;
+        Window root = DefaultRootWindow(display);
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree(display, root, &root, &parent, &children, &count))
+        {
+            for (unsigned int i = 0; i < count; ++i)
+            {
+                XWindowAttributes attributes;
+                if (XGetWindowAttributes(display, children[i], &attributes) &&
+                    attributes.map_state == IsViewable && attributes.override_redirect)
+                    popups.emplace_back(attributes.x, attributes.y, attributes.width,
+                                        attributes.height);
+            }
+            XFree(children);
+        }
+        XCloseDisplay(display);
+        return popups;
+    }
     /// The screen point of a node's label in the tree.
     static wxPoint LabelOnScreen(CObjectsManagerView& view, const CObjManNode* node, int dx = 0)
     {
@@ -139,11 +182,97 @@ TEST_F(CObjectsManagerGuiTest, TreeSelectionHidingAndAMarkUp)
     Settle();
     EXPECT_FALSE(block->HasFlags(CObjManNode::kHidden));
 
-    // A line mark-up from the 3-D frame's command appears in the tree and over the picture.
-    ASSERT_TRUE(model->GetSceneView()->RunCommand(CPlot3DViewScene::kInsertLine));
+    // "Mark Up Image/Insert Text" from the 3-D frame's context menu with the real pointer: the
+    // menu opens at the pointer, its fourth row opens the submenu, whose first row is the
+    // command; its properties dialog takes the typed text and its OK. The mark-up appears in the
+    // tree and over the picture. Rows are found from the menus' own windows; the clicks go in
+    // from timers, as the menu and the dialog run their own loops.
+    CPlot3DViewScene* scene = model->GetSceneView();
+    CRect client;
+    scene->GetClientRect(&client);
+    CPoint centre = client.CenterPoint();
+    scene->ClientToScreen(&centre);
+    bool menuShot = false;
+    wxTimer menuClicks;
+    menuClicks.Bind(
+        wxEVT_TIMER,
+        [&](wxTimerEvent&)
+        {
+            SaveWholeScreen(
+                (std::filesystem::temp_directory_path() / "objman-3d-menu.ppm").string());
+            menuShot = true;
+            wxUIActionSimulator pointer;
+            const wxRect menu = PopupAt(wxPoint(centre.x + 2, centre.y + 2));
+            if (menu.IsEmpty())
+                return;
+            // Five rows: the fourth is "Mark Up Image".
+            pointer.MouseMove(wxPoint(menu.x + menu.width / 3, menu.y + menu.height * 7 / 10));
+            Settle();
+            wxMilliSleep(600);
+            Settle();
+            const wxRect sub = PopupRightOf(menu);
+            if (sub.IsEmpty())
+                return;
+            // Three rows: the first is "Insert &Text".
+            pointer.MouseMove(wxPoint(sub.x + 10, menu.y + menu.height * 7 / 10));
+            Settle();
+            pointer.MouseMove(wxPoint(sub.x + sub.width / 3, sub.y + sub.height / 6));
+            Settle();
+            pointer.MouseClick();
+        });
+    wxString dialogTitle;
+    wxSize colourButton;
+    wxTimer dialogKeys;
+    dialogKeys.Bind(
+        wxEVT_TIMER,
+        [&](wxTimerEvent&)
+        {
+            wxWindow* dialog = nullptr;
+            for (wxWindow* window : wxTopLevelWindows)
+                if (window->IsShown() && window->GetLabel() == "Properties")
+                    dialog = window;
+            if (!dialog)
+                return;
+            dialogKeys.Stop();
+            dialogTitle = dialog->GetLabel();
+            // Its colour button is big enough to see and press.
+            if (wxWindow* colour = dialog->FindWindow(1436))
+                colourButton = colour->GetSize();
+            if (wxWindow* edit = dialog->FindWindow(1437))
+                edit->SetFocus();
+            Settle();
+            wxUIActionSimulator().Text("Inlet side");
+            Settle();
+            SaveWholeScreen(
+                (std::filesystem::temp_directory_path() / "objman-3d-text.ppm").string());
+            if (wxWindow* ok = dialog->FindWindow(IDOK))
+            {
+                wxCommandEvent press(wxEVT_BUTTON, IDOK);
+                press.SetEventObject(ok);
+                ok->GetEventHandler()->ProcessEvent(press);
+            }
+        });
+    menuClicks.StartOnce(700);
+    dialogKeys.Start(250);
+    input.MouseMove(wxPoint(centre.x, centre.y));
     Settle();
+    input.MouseClick(wxMOUSE_BTN_RIGHT);
+    for (int i = 0; i < 500 && doc->GetMarkUps()->GetChildCount() == 0; ++i)
+    {
+        wxYield();
+        wxMilliSleep(10);
+    }
+    Settle();
+    EXPECT_TRUE(menuShot) << "the menu's loop ran";
+    EXPECT_EQ(dialogTitle, "Properties");
+    EXPECT_GE(colourButton.x, 20);
+    EXPECT_GE(colourButton.y, 12);
     ASSERT_EQ(doc->GetMarkUps()->GetChildCount(), 1);
-    EXPECT_NE(view->FindItem(doc->GetMarkUps()->GetChild(0)), nullptr);
+    auto* mark = dynamic_cast<CObjManLabel*>(doc->GetMarkUps()->GetChild(0));
+    ASSERT_TRUE(mark);
+    EXPECT_EQ(mark->GetKind(), CObjManLabel::kText);
+    EXPECT_EQ(std::string(mark->GetText().GetString()), "Inlet side");
+    EXPECT_NE(view->FindItem(mark), nullptr);
     SaveWholeScreen((std::filesystem::temp_directory_path() / "objman-markup.ppm").string());
 }
 } // namespace objects_manager_gui

@@ -551,8 +551,19 @@ void CPlot3DViewScene::OnRButtonDown(UINT /*flags*/, CPoint point)
     (void)PickAt(point.x, point.y, m_clickedPicks);
     CPoint screen = point;
     ClientToScreen(&screen);
-    CWnd* owner = AfxGetMainWnd();
-    popup.TrackPopupMenu(TPM_LEFTBUTTON, screen.x, screen.y, owner ? owner : this);
+    const auto chosen = static_cast<UINT>(
+        popup.TrackPopupMenu(TPM_LEFTBUTTON | TPM_RETURNCMD, screen.x, screen.y, this));
+    if (chosen == 0)
+        return;
+    // The view's own commands act on the place clicked; the rest are the main frame's.
+    if (chosen >= kUnhideRecentFirst && chosen <= kUnhideRecentLast)
+        OnUnhideRecent(chosen);
+    else if (RunCommand(chosen))
+        return;
+    else if (m_env.postMainCommand)
+        m_env.postMainCommand(chosen);
+    else if (CWnd* main = AfxGetMainWnd())
+        main->SendMessage(WM_COMMAND, chosen);
 }
 
 void CPlot3DViewScene::OnUnhideRecent(UINT id)

@@ -134,3 +134,50 @@ TEST_F(CSceneMarkUpsTest, NewMarkUpsGoToTheLastRightPressOrNearTheCentre)
 }
 
 } // namespace
+
+namespace
+{
+
+// What the context menu's choice does: the view's own commands act at once at the place
+// pressed (before, every choice but the recently hidden list went nowhere); the others go to
+// the main frame.
+TEST_F(CSceneMarkUpsTest, TheContextMenusChoicesReachTheirHandlers)
+{
+    ASSERT_NO_FATAL_FAILURE(Open(BlockModel()));
+    Frame();
+    struct TCase
+    {
+        UINT choice;
+        int kind; // of the new mark-up, or -1 for none
+        bool toMainFrame;
+    };
+    const TCase cases[] = {
+        {CPlot3DViewScene::kInsertLine, CObjManLabel::kLine, false},
+        {CPlot3DViewScene::kInsertEllipse, CObjManLabel::kEllipse, false},
+        {33048, -1, true}, // Viewing Options...
+        {33050, -1, true}, // Palette Range/Component Range
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.choice);
+        const int before = m_doc.GetMarkUps()->GetChildCount();
+        m_mainCommands.clear();
+        m_host.OnPopupMenu([&c](const std::vector<CMenuItemInfo>&) { return c.choice; });
+        ASSERT_TRUE(CHeadlessHost::RightDown(*m_view, {100, 60}));
+        if (c.kind >= 0)
+        {
+            ASSERT_EQ(m_doc.GetMarkUps()->GetChildCount(), before + 1);
+            auto* label = dynamic_cast<CObjManLabel*>(m_doc.GetCurrentObject());
+            ASSERT_NE(label, nullptr);
+            EXPECT_EQ(label->GetKind(), c.kind);
+            EXPECT_NEAR(label->GetFirstPoint().x, 100.0 / kWidth, 1e-9);
+            EXPECT_NEAR(label->GetFirstPoint().y, 60.0 / kHeight, 1e-9);
+        }
+        else
+            EXPECT_EQ(m_doc.GetMarkUps()->GetChildCount(), before);
+        EXPECT_EQ(m_mainCommands,
+                  c.toMainFrame ? std::vector<UINT>{c.choice} : std::vector<UINT>{});
+    }
+}
+
+} // namespace
