@@ -1337,6 +1337,7 @@ IFloatingFrameWindow* CWxMainFrame::CreateFloatingWindow(CFloatingFrame& frame,
                     m_pProbeBar->UpdateFromSelection();
             };
             view->m_onFocus = [this, view] { m_pActiveSectionView = view; };
+            view->m_postMainCommand = [this](UINT command) { PostFrameCommand(command); };
             // The component under the cursor in move mode; nothing in zoom mode; the area
             // mode leaves the bar alone.
             view->m_onCursorMoved = [this, view]

@@ -652,8 +652,15 @@ void CSectionViewWnd::ShowContextMenu(CPoint point)
         }
     CPoint screen = point;
     ClientToScreen(&screen);
-    CWnd* owner = AfxGetMainWnd();
-    popup.TrackPopupMenu(TPM_LEFTBUTTON, screen.x, screen.y, owner ? owner : this);
+    const auto chosen = static_cast<UINT>(
+        popup.TrackPopupMenu(TPM_LEFTBUTTON | TPM_RETURNCMD, screen.x, screen.y, this));
+    if (chosen == 0 || RunCommand(chosen))
+        return;
+    // What is not the view's own is the main frame's.
+    if (m_postMainCommand)
+        m_postMainCommand(chosen);
+    else if (CWnd* main = AfxGetMainWnd())
+        main->SendMessage(WM_COMMAND, chosen);
 }
 
 BOOL CSectionViewWnd::OnSetCursor(CWnd* wnd, UINT hitTest, UINT /*message*/)

@@ -81,6 +81,8 @@ public:
     std::function<void(const CString& text)> m_showNotice;
     /// Called after the pointer moved over the view (the status bar follows the cursor).
     std::function<void()> m_onCursorMoved;
+    /// Runs a command of the main frame chosen in the view's context menu.
+    std::function<void(UINT)> m_postMainCommand;
     /// Called when the view takes the focus or a button press (it becomes the plot view the
     /// commands act on).
     std::function<void()> m_onFocus;

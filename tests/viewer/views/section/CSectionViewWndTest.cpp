@@ -251,6 +251,39 @@ TEST_F(CSectionViewWndTest, CommandsSwitchModesAndTurnTheViewWithTheirCheckMarks
     EXPECT_EQ(view.GetCurrentOrientation(), expected);
 }
 
+// A choice in the context menu: the view's own commands act on the view (before, every choice
+// went to a main window the viewer never names and came back to nothing); the others go to
+// the main frame.
+TEST_F(CSectionViewWndTest, TheContextMenusChoicesReachTheirHandlers)
+{
+    std::vector<UINT> posted;
+    m_view->m_postMainCommand = [&posted](UINT command) { posted.push_back(command); };
+    const auto choose = [&](UINT command)
+    {
+        posted.clear();
+        m_host.ClearPopupMenus();
+        m_host.OnPopupMenu([command](const std::vector<CMenuItemInfo>&) { return command; });
+        EXPECT_TRUE(CHeadlessHost::RightDown(*m_view, CPoint(100, 100)));
+        EXPECT_TRUE(CHeadlessHost::RightUp(*m_view, CPoint(100, 100)));
+        EXPECT_EQ(m_host.GetPopupMenus().size(), 1u);
+    };
+    SectionOrientation expected;
+    choose(CSectionViewWnd::kFlipHorizontal);
+    expected.FlipHorizontal();
+    EXPECT_EQ(m_view->GetView().GetCurrentOrientation(), expected);
+    EXPECT_TRUE(posted.empty());
+    choose(CSectionViewWnd::kRotateClockwise);
+    expected.RotateClockwise();
+    EXPECT_EQ(m_view->GetView().GetCurrentOrientation(), expected);
+    EXPECT_TRUE(posted.empty());
+    // Viewing Options... and Save Image As are the main frame's.
+    for (const UINT command : {33072u, 33015u})
+    {
+        choose(command);
+        EXPECT_EQ(posted, std::vector<UINT>{command});
+    }
+}
+
 TEST_F(CSectionViewWndTest, ThePointerAndTheDocumentsUpdatesDriveTheProbeBar)
 {
     struct TTrack
