@@ -34,6 +34,7 @@ struct AviExportSettings;
 class C3DViewState;
 class CDC;
 class CFont;
+class CGLFramebuffer;
 struct TPrintPage;
 class CModelViewSettings;
 class CObjManLabel;
@@ -476,9 +477,11 @@ public:
     /// `height` pixels of 4 bytes (blue, green, red and the framebuffer's alpha, which 32-bit
     /// bitmaps do not read) when `fourBytes`, else 3 (blue, green, red), the top row at `top`
     /// and each next row `stride` bytes further on (negative for rows stored bottom first).
-    /// The rows' other bytes are left alone.
+    /// The rows' other bytes are left alone. `kept`: a framebuffer of the caller's that lives
+    /// from one call to the next (made here, or made again when its size is not the tile's),
+    /// so that a run of frames makes its buffers once; null: buffers made for this call.
     bool RenderToRows(int width, int height, std::uint8_t* top, std::ptrdiff_t stride,
-                      bool fourBytes, double pixelAspect);
+                      bool fourBytes, double pixelAspect, CGLFramebuffer* kept = nullptr);
     /// The largest tile side of pictures (0: the context's limit); for trying tiles on
     /// small pictures.
     void SetOutputTileLimit(int limit) { m_outputTileLimit = limit; }

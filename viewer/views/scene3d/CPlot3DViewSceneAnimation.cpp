@@ -20,6 +20,7 @@
 #include "platform/CObject.h"
 #include "platform/CStringTable.h"
 #include "platform/IUiService.h"
+#include "platform/gl/CGLFramebuffer.h"
 #include "platform/image/TDibImage.h"
 #include "platform/paint/CBitmap.h"
 #include "platform/paint/CDC.h"
@@ -55,6 +56,9 @@ public:
     bool m_savedHistory = true;
     /// The picture of each frame, made once.
     TDibImage m_image;
+    /// The buffers every frame is rendered in, made once: making them costs more than
+    /// rendering a frame.
+    CGLFramebuffer m_framebuffer;
 };
 
 IMPLEMENT_DYNAMIC(CPlot3DViewSceneState, CObject)
@@ -285,7 +289,7 @@ bool CPlot3DViewScene::RenderFrame(int index, CObject* context)
             bitmap->IsTopDown() ? bitmap->GetStride() : -bitmap->GetStride();
         if (!RenderToRows(m_clientWidth, m_clientHeight,
                           bitmap->GetRow(topLeft.y) + 4 * std::size_t(topLeft.x), stride, true,
-                          m_pixelAspect))
+                          m_pixelAspect, &state->m_framebuffer))
             return false;
     }
     else
@@ -293,7 +297,9 @@ bool CPlot3DViewScene::RenderFrame(int index, CObject* context)
         TDibImage& image = state->m_image;
         if (image.width != m_clientWidth || image.height != m_clientHeight)
             image.Allocate(m_clientWidth, m_clientHeight);
-        if (!RenderToImageFbo(image, m_pixelAspect))
+        if (!RenderToRows(image.width, image.height, image.PixelFromTop(0, 0),
+                          -static_cast<std::ptrdiff_t>(image.Stride()), false, m_pixelAspect,
+                          &state->m_framebuffer))
             return false;
         DrawPicture(dc, image, CRect(0, 0, image.width, image.height));
     }
@@ -355,7 +361,12 @@ bool CPlot3DViewScene::EndFrames(CObject* context)
             break;
         }
     if (state)
+    {
         (void)m_doc.EnableHistory(state->m_savedHistory);
+        // The buffers go in the context that made them.
+        if (state->m_framebuffer.IsCreated() && HasContext() && m_drawable.MakeCurrent())
+            state->m_framebuffer.Destroy();
+    }
     SetFrozen(false);
     return true;
 }

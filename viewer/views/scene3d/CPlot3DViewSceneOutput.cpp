@@ -247,7 +247,7 @@ bool CPlot3DViewScene::RenderToImageFbo(TDibImage& image, double pixelAspect)
 }
 
 bool CPlot3DViewScene::RenderToRows(int width, int height, std::uint8_t* top, std::ptrdiff_t stride,
-                                    bool fourBytes, double pixelAspect)
+                                    bool fourBytes, double pixelAspect, CGLFramebuffer* kept)
 {
     if (width <= 0 || height <= 0 || !top || !HasContext() || !m_drawable.MakeCurrent())
         return false;
@@ -261,9 +261,12 @@ bool CPlot3DViewScene::RenderToRows(int width, int height, std::uint8_t* top, st
         return false;
     const int tileWidth = std::min(width, static_cast<int>(limit));
     const int tileHeight = std::min(height, static_cast<int>(limit));
-    CGLFramebuffer framebuffer;
-    if (!framebuffer.Create(tileWidth, tileHeight))
-        return false;
+    CGLFramebuffer own;
+    CGLFramebuffer& framebuffer = kept ? *kept : own;
+    if (!framebuffer.IsCreated() || framebuffer.GetWidth() != tileWidth ||
+        framebuffer.GetHeight() != tileHeight)
+        if (!framebuffer.Create(tileWidth, tileHeight))
+            return false;
     const CGLFramebuffer::Layout layout =
         fourBytes ? CGLFramebuffer::Layout::Bgra : CGLFramebuffer::Layout::Bgr;
     const int bytes = CGLFramebuffer::BytesPerPixel(layout);
@@ -304,7 +307,8 @@ bool CPlot3DViewScene::RenderToRows(int width, int height, std::uint8_t* top, st
     SetOutput(false, 1.0);
     m_outputScale = scale;
     framebuffer.Unbind();
-    framebuffer.Destroy();
+    if (!kept)
+        framebuffer.Destroy();
     SetProjection(m_clientWidth, m_clientHeight, m_pixelAspect, GetSettings().m_projection);
     return read;
 }
