@@ -11,6 +11,7 @@
 #include "platform/CObject.h"
 #include "platform/CStringTable.h"
 #include "platform/IUiService.h"
+#include "platform/image/CAviFramePipe.h"
 #include "platform/image/TDibImage.h"
 #include "platform/paint/CBitmap.h"
 #include "platform/paint/CBrush.h"
@@ -286,49 +287,46 @@ BOOL ExportAviAnimation(int mode, CSize frameSize, CWnd* window, IAnimationFrame
     // A Motion-JPEG film takes the encoder's rows straight from the frame, full frames a
     // bitmap's rows: one conversion a frame either way.
     const bool rgbFrames = choices.compression.kind == TAviCompression::Kind::MotionJpeg;
-    const auto writeFrame = [&]
+    const auto readFrame = [&](std::vector<std::uint8_t>& out)
     {
         if (rgbFrames)
-        {
-            ReadFrameRgb(frame, row, bits);
-            return writer.WriteRgbFrame(bits.data());
-        }
-        ReadFrameBits(frame, row, bits);
-        return writer.WriteFrame(bits.data());
+            ReadFrameRgb(frame, row, out);
+        else
+            ReadFrameBits(frame, row, out);
     };
     bool failed = false;
-    for (int i = 0; i < pictures; ++i)
     {
-        creator.RenderFrame(i, context);
-        if (writeFrame() != CAviWriter::Result::Ok)
+        // Frame i is encoded and written while frame i + 1 is rendered; the writer is the
+        // pipe's until Finish.
+        CAviFramePipe pipe(writer);
+        for (int i = 0; i < pictures; ++i)
         {
-            ShowWriteFailure(writer);
-            failed = true;
-            break;
-        }
-        if (showProgress)
-        {
-            progress.SetProgress(i + 1, pictures);
-            if (progress.PumpMessages() == 0)
+            // A write that failed meanwhile ends the frames before another is rendered.
+            if (pipe.GetResult() != CAviWriter::Result::Ok)
                 break;
+            creator.RenderFrame(i, context);
+            readFrame(pipe.NextBuffer());
+            if (pipe.Submit(rgbFrames) != CAviWriter::Result::Ok)
+                break;
+            if (showProgress)
+            {
+                progress.SetProgress(i + 1, pictures);
+                if (progress.PumpMessages() == 0)
+                    break;
+            }
         }
+        failed = pipe.Finish() != CAviWriter::Result::Ok;
     }
+    if (failed)
+        ShowWriteFailure(writer);
 
     if (writer.IsOpen())
     {
         DrawCredits(frameDC, frameSize, AviProjectName(source.plotPath));
         // One picture held for every closing frame: encoded once.
-        CAviWriter::Result result;
-        if (rgbFrames)
-        {
-            ReadFrameRgb(frame, row, bits);
-            result = writer.WriteRgbFrame(bits.data(), credits);
-        }
-        else
-        {
-            ReadFrameBits(frame, row, bits);
-            result = writer.WriteFrame(bits.data(), credits);
-        }
+        readFrame(bits);
+        const CAviWriter::Result result = rgbFrames ? writer.WriteRgbFrame(bits.data(), credits)
+                                                    : writer.WriteFrame(bits.data(), credits);
         if (result != CAviWriter::Result::Ok)
         {
             if (!failed)
