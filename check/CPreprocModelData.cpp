@@ -181,6 +181,9 @@ void CPreprocModelData::Clear()
     m_nFloorIndex = -1;
     m_nCeilingIndex = -1;
     m_bPrecomputePending = false;
+    m_bPairsListed = false;
+    m_pairStart.clear();
+    m_pairEarlier.clear();
 }
 
 void CPreprocModelData::Update()
@@ -399,6 +402,8 @@ void CPreprocModelData::PrepareObjectRegions()
     if (count == 0)
         return;
     const double t = m_tolerance;
+    // The masks filter the pairs of the conflict check.
+    m_bPairsListed = false;
     for (int k = 0; k < 3; ++k)
     {
         double bounds[kSliceCount + 1];

@@ -169,6 +169,10 @@ private:
     /// Calls visit(j, candidates) for every object j from the second on, with the earlier
     /// objects whose boxes (enlarged by the tolerance) may meet its own, highest first.
     void ForEachNeighbourPair(const std::function<void(int, std::vector<int>&)>& visit) const;
+    /// Lists, unless listed since the boxes last changed, the pairs the conflict check hands
+    /// to the pair tests: for every later object the earlier ones that share a slice and come
+    /// near enough to meet, lowest first.
+    void ListTestedPairs();
     /// The internal planes (approximation grid lines) of an imported body across the axis,
     /// in root coordinates; none for any other object.
     void GetImportedBodyPlanes(const CPreprocObj& object, int axis,
@@ -197,6 +201,12 @@ private:
     int m_nFloorIndex = -1;
     int m_nCeilingIndex = -1;
     long long m_nPairsTested = 0;
+    /// The pairs of ListTestedPairs: the earlier objects of object j are m_pairEarlier
+    /// [m_pairStart[j], m_pairStart[j + 1]). They depend only on the boxes, the slice masks
+    /// and the tolerance, so a check run after the first finds them listed.
+    std::vector<int> m_pairStart;
+    std::vector<int> m_pairEarlier;
+    bool m_bPairsListed = false;
 };
 
 /// The one tolerance of every box comparison of the check and of the approximation: 0.8 times

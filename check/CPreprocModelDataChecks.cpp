@@ -37,6 +37,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <set>
 
 namespace
@@ -192,35 +193,27 @@ int CPreprocModelData::CheckComponentConflicts(CModelErrorSettings& errors)
         return conflict;
     };
 
-    // 1. Pairs. The neighbour index hands each object those earlier ones whose boxes may
-    // meet its own; the slice masks then filter as the masks alone would.
+    // 1. Pairs, in the order of the later object and then of the earlier one.
     const int n = static_cast<int>(m_objects.size());
-    const auto isFloorOrCeiling = [this](int i) { return i == m_nFloorIndex || i == m_nCeilingIndex; };
-    std::vector<int> earlier;
+    ListTestedPairs();
     m_nPairsTested = 0;
-    ForEachNeighbourPair(
-        [&](int later, std::vector<int>& candidates)
+    for (int later = 1; later < n; ++later)
+    {
+        const CPreprocObj& L = *m_objects[later];
+        const int* const first = m_pairEarlier.data() + m_pairStart[later];
+        const int* const last = m_pairEarlier.data() + m_pairStart[later + 1];
+        for (const int* i = first; i != last; ++i)
         {
-            if (isFloorOrCeiling(later))
-                return;
-            std::ranges::sort(candidates);
-            const CPreprocObj& L = *m_objects[later];
-            for (const int i : candidates)
-            {
-                if (isFloorOrCeiling(i))
-                    continue;
-                const CPreprocObj& E = *m_objects[i];
-                if (!IsSliceNeighbour(L, E))
-                    continue;
-                ++m_nPairsTested;
-                if (TestObjectPair(L, E, tol, package))
-                    continue;
-                auto conflict = makeConflict(pathOf(L.GetComponent()), GetObjectKindName(L),
-                                             L.m_nGeomCode, &E);
-                if (errors.AddError(std::move(conflict)))
-                    ++count;
-            }
-        });
+            const CPreprocObj& E = *m_objects[*i];
+            ++m_nPairsTested;
+            if (TestObjectPair(L, E, tol, package))
+                continue;
+            auto conflict =
+                makeConflict(pathOf(L.GetComponent()), GetObjectKindName(L), L.m_nGeomCode, &E);
+            if (errors.AddError(std::move(conflict)))
+                ++count;
+        }
+    }
 
     // 2. The enclosure.
     if (package)
@@ -301,6 +294,41 @@ int CPreprocModelData::CheckComponentConflicts(CModelErrorSettings& errors)
         }
     }
     return count;
+}
+
+void CPreprocModelData::ListTestedPairs()
+{
+    const std::size_t count = m_objects.size();
+    if (m_bPairsListed && m_pairStart.size() == count + 1)
+        return;
+    m_pairStart.assign(count + 1, 0);
+    m_pairEarlier.clear();
+    // Every pair test asks for the boxes (or the regions inside them) to meet within the
+    // tolerance: a pair farther apart than twice that is compatible whatever its kinds. The
+    // neighbour index and the slice masks alone let through more pairs the larger the model.
+    const double reach = 2.0 * std::max(m_tolerance, 0.0);
+    const auto isFloorOrCeiling = [this](int i)
+    { return i == m_nFloorIndex || i == m_nCeilingIndex; };
+    ForEachNeighbourPair(
+        [&](int later, std::vector<int>& candidates)
+        {
+            m_pairStart[static_cast<std::size_t>(later)] = static_cast<int>(m_pairEarlier.size());
+            if (isFloorOrCeiling(later))
+                return;
+            const CPreprocObj& L = *m_objects[later];
+            const std::size_t start = m_pairEarlier.size();
+            for (const int i : candidates)
+            {
+                const CPreprocObj& E = *m_objects[i];
+                if (!isFloorOrCeiling(i) && IsSliceNeighbour(L, E) &&
+                    L.m_box.IsWithinGap(E.m_box, reach))
+                    m_pairEarlier.push_back(i);
+            }
+            std::sort(m_pairEarlier.begin() + static_cast<std::ptrdiff_t>(start),
+                      m_pairEarlier.end());
+        });
+    m_pairStart[count] = static_cast<int>(m_pairEarlier.size());
+    m_bPairsListed = true;
 }
 
 int CPreprocModelData::CheckSolarDirection()
