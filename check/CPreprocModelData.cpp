@@ -534,15 +534,7 @@ void CPreprocModelData::GetTotals(TPreprocTotals& totals, const CNodeObj* group,
         if (pieces.IsEmpty() || (object->m_nKind == PROPS_NUL && !includeEmpty))
             continue;
         const CModelProps* props = component->GetProps();
-        double power = 0.0;
-        TObjRef<IDependentPropConst> heatPower;
-        if (props && props->GetHeatPowerProp(heatPower))
-            power = GetDependentPropMax(*heatPower, false);
-        else if (const auto* patch = dynamic_cast<const CProps_EWP*>(props);
-                 patch && patch->Values().m_nHeatMode == CProps_EWP::TYPE_HEAT_FLUX)
-            power = GetDependentPropMax(patch->Values().m_heatFlux, transient) *
-                    pieces.GetFaceAreaSum(object->m_transform.GetLocalAxis(0),
-                                          object->m_transform.GetLocalAxis(1));
+        const double power = GetComponentPower(*object, transient);
         if (power != 0.0)
         {
             ++totals.poweredCount;
@@ -558,6 +550,21 @@ void CPreprocModelData::GetTotals(TPreprocTotals& totals, const CNodeObj* group,
         if (double density = 0.0; props && props->GetMassDensity(density))
             totals.totalMass += volume * density;
     }
+}
+
+double CPreprocModelData::GetComponentPower(const CPreprocObj& object, bool transient) const
+{
+    const CCompObj* component = object.GetComponent();
+    const CModelProps* props = component ? component->GetProps() : nullptr;
+    TObjRef<IDependentPropConst> heatPower;
+    if (props && props->GetHeatPowerProp(heatPower))
+        return GetDependentPropMax(*heatPower, false);
+    if (const auto* patch = dynamic_cast<const CProps_EWP*>(props);
+        patch && patch->Values().m_nHeatMode == CProps_EWP::TYPE_HEAT_FLUX)
+        return GetDependentPropMax(patch->Values().m_heatFlux, transient) *
+               object.m_region.GetPieces().GetFaceAreaSum(object.m_transform.GetLocalAxis(0),
+                                                          object.m_transform.GetLocalAxis(1));
+    return 0.0;
 }
 
 CNodeObj* CPreprocModelData::GetCurrentRoot() const

@@ -180,6 +180,9 @@ private:
     /// The internal planes of an imported body that lie along the axis, inserted sorted.
     void InsertImportedBodyCoordinates(const CPreprocObj& object, int axis,
                                        std::vector<double>& list) const;
+    /// The heat power the totals count for the object (its heat source's largest power, or a
+    /// flux patch's flux over its area); 0 when it has none.
+    double GetComponentPower(const CPreprocObj& object, bool transient) const;
     /// The path and name a finding gives the object: its owner's for a part of a
     /// parametric object.
     void GetReportedNode(const CPreprocObj& object, CString& path, CString& name) const;

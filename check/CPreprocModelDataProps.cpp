@@ -274,18 +274,21 @@ int FindSmallAxis(const CPreprocObj& object, double limit)
         return -1;
     const bool zeroAllowed = (object.m_nKind == PROPS_HS3 && object.m_nGeomCode == GEOM_BOX) ||
                              (object.m_nKind == PROPS_CUT && object.m_nGeomCode == GEOM_CUTOUT_BOX);
-    const CCompObj* component = object.GetComponent();
-    const bool planar = component && component->GetGeometry() && component->GetGeometry()->IsPlanar();
-    for (int k = 0; k < 3; ++k)
+    for (int k = 0; k < 2; ++k)
     {
         const double s = object.m_size[k];
-        const bool fails = k < 2 ? ((s == 0.0 && !zeroAllowed) || (s > 0.0 && s < limit))
-                                 : ((zeroAllowed || planar) ? (s > 0.0 && s < limit)
-                                                            : (s >= 0.0 && s < limit));
-        if (fails)
+        if ((s == 0.0 && !zeroAllowed) || (s > 0.0 && s < limit))
             return k;
     }
-    return -1;
+    // The shape is asked only when the third size is small: most objects pass without it.
+    const double s = object.m_size[2];
+    if (!(s < limit))
+        return -1;
+    const CCompObj* component = object.GetComponent();
+    const bool planar =
+        component && component->GetGeometry() && component->GetGeometry()->IsPlanar();
+    const bool fails = (zeroAllowed || planar) ? s > 0.0 : s >= 0.0;
+    return fails ? 2 : -1;
 }
 
 /// A node's path, made on first use: most objects get no record and need none.
@@ -392,11 +395,12 @@ int CPreprocModelData::CheckComponentProperties(CModelErrorSettings& errors)
     int warnings = 0;
     for (const auto& object : m_objects)
     {
+        // The kind first: it is the preprocessed record's own, and most objects are no fans.
+        if (object->m_nKind != PROPS_FAN && object->m_nKind != PROPS_EFN)
+            continue;
         const CCompObj* component = object->GetComponent();
         const CProps_FANx* fan = FanOf(*object);
-        if (!component || component->HasFlags(NODE_INTERNAL) ||
-            (object->m_nKind != PROPS_FAN && object->m_nKind != PROPS_EFN) || !fan ||
-            fan->Values().m_bFailed)
+        if (!component || component->HasFlags(NODE_INTERNAL) || !fan || fan->Values().m_bFailed)
             continue;
         const CCompGeom* geometry = component->GetGeometry();
         const double a = geometry ? 0.5 * geometry->GetSurfaceArea() : 0.0;
@@ -519,7 +523,7 @@ int CPreprocModelData::CheckMiscellaneous(CModelErrorSettings& errors)
     std::unordered_map<const CNodeObj*, double> groupAreas;
     std::set<const CObjLayout*> racksVisited;
 
-    const auto nonDefault = [&](const char* what, const CString& path, double value,
+    const auto nonDefault = [&](const char* what, const CLazyPath& path, double value,
                                 double defaultValue, int quantity)
     {
         if (std::fabs(value - defaultValue) <= kDefaultValueTolerance)
@@ -538,7 +542,8 @@ int CPreprocModelData::CheckMiscellaneous(CModelErrorSettings& errors)
                              unit.GetString()),
                 path, count);
     };
-    const auto fanChecks = [&](const CProps_FANx& fan, const CCompObj& component, const CString& path)
+    const auto fanChecks =
+        [&](const CProps_FANx& fan, const CCompObj& component, const CLazyPath& path)
     {
         const CProps_FANx::TValues& values = fan.Values();
         if (values.m_nFlowSpec != CProps_FANx::FLOW_INPUT_RATE)
@@ -814,7 +819,12 @@ int CPreprocModelData::CheckModelConflicts(CModelErrorSettings& errors)
     const bool transient = m_pDocument && m_pDocument->IsTransient();
     bool cyclic = false;
     std::vector<const CPreprocObj*> regions;
+    std::vector<const CPreprocObj*> ambientKinds;
     std::vector<const CParametricObj*> heatSinks;
+    // The power the totals would count, summed in the one pass over the objects: the balance
+    // against the solver elements needs no second pass.
+    const CNodeObj* totalsRoot = m_pLastRoot;
+    double modelPower = 0.0;
     std::set<const CGroupObj*> boardsSeen;
     const IPcbBoardAccess& boards = TRegistry<IPcbBoardAccess>::Get();
     const CGlobalSettings* global = m_pDocument ? m_pDocument->GetGlobalSettingsObject() : nullptr;
@@ -845,6 +855,12 @@ int CPreprocModelData::CheckModelConflicts(CModelErrorSettings& errors)
             cyclic = true;
         if (kind == PROPS_RGN)
             regions.push_back(object.Get());
+        if (props && (kind == PROPS_EFN || kind == PROPS_EOP || kind == PROPS_EVT))
+            ambientKinds.push_back(object.Get());
+        if (totalsRoot && (component == totalsRoot || component->IsDescendantOf(totalsRoot)) &&
+            !object->m_region.GetPieces().IsEmpty() && kind != PROPS_NUL)
+            if (const double power = GetComponentPower(*object, transient); power != 0.0)
+                modelPower += power;
         // 3. A library filter whose thickness along its flow is not its medium's.
         if (const auto* filter =
                 kind == PROPS_PVR ? dynamic_cast<const CProps_PVR*>(props) : nullptr;
@@ -1023,13 +1039,10 @@ int CPreprocModelData::CheckModelConflicts(CModelErrorSettings& errors)
             AddPropsConflict(errors, kGlobalSettingsMarker, rootName, kCodeMinimumTemperature);
             ++count;
         }
-        for (const auto& object : m_objects)
+        for (const CPreprocObj* object : ambientKinds)
         {
             const CCompObj* component = object->GetComponent();
-            const CModelProps* props = component ? component->GetProps() : nullptr;
-            const int kind = object->m_nKind;
-            if (!props || (kind != PROPS_EFN && kind != PROPS_EOP && kind != PROPS_EVT))
-                continue;
+            const CModelProps* props = component->GetProps();
             TObjRef<IDependentPropConst> ambient;
             if (props->GetAmbientTemperatureProp(ambient) && ambient &&
                 GetDependentPropMin(*ambient, false) < tMin)
@@ -1074,19 +1087,17 @@ int CPreprocModelData::CheckModelConflicts(CModelErrorSettings& errors)
     // powered model.
     if (count == 0 && m_pDocument)
     {
-        TPreprocTotals totals;
-        GetTotals(totals, nullptr, false);
         auto* grids = dynamic_cast<IGridsPart*>(m_pDocument->GetGridsPart());
         if (!grids || !grids->AreSolverElementsCurrent())
         {
             // Only a model with power has a balance to be left unchecked.
-            if (totals.totalPower != 0.0)
+            if (modelPower != 0.0)
                 TRegistry<IProgramLog>::Get().AppendSessionLog(
                     LoadResStringOr(kPowerBalanceNotComparedId, kPowerBalanceNotCompared));
             return count;
         }
         const double elements = grids->SumElementPower(transient);
-        if (std::fabs(totals.totalPower - elements) > kPowerBalanceLimit)
+        if (std::fabs(modelPower - elements) > kPowerBalanceLimit)
         {
             AddPropsConflict(errors, rootName, rootName, kCodePowerBalance);
             return 1;
