@@ -592,12 +592,16 @@ void CPreprocModelData::GetImportedBodyPlanes(const CPreprocObj& object, int axi
                                               std::vector<double>& planes) const
 {
     planes.clear();
+    // Only an arbitrary shape can be an imported body: the others are answered without
+    // reading their component, once per object and axis.
+    if (object.m_nGeomCode != GEOM_ARBITRARY)
+        return;
     // The approximation belongs to the imported object, the parent of its generated
     // component: the component itself is no imported body.
     const CCompObj* component = object.GetComponent();
     const CGroupObj* owner = component ? component->GetParent() : nullptr;
     const IImportedBodies& bodies = TRegistry<IImportedBodies>::Get();
-    if (!owner || object.m_nGeomCode != GEOM_ARBITRARY || !bodies.IsImportedBody(*owner))
+    if (!owner || !bodies.IsImportedBody(*owner))
         return;
     std::vector<double> lines[3];
     TPoint3D steps;

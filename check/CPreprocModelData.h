@@ -177,9 +177,6 @@ private:
     /// in root coordinates; none for any other object.
     void GetImportedBodyPlanes(const CPreprocObj& object, int axis,
                                std::vector<double>& planes) const;
-    /// The internal planes of an imported body that lie along the axis, inserted sorted.
-    void InsertImportedBodyCoordinates(const CPreprocObj& object, int axis,
-                                       std::vector<double>& list) const;
     /// The heat power the totals count for the object (its heat source's largest power, or a
     /// flux patch's flux over its area); 0 when it has none.
     double GetComponentPower(const CPreprocObj& object, bool transient) const;

@@ -16,6 +16,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <set>
 
 namespace
 {
@@ -28,6 +30,69 @@ constexpr double kDefaultCloseFloor = 1e-7;
 bool IsMatched(const INodeMatcher* matcher, const CPreprocObj& object)
 {
     return !matcher || matcher->Matches(object.GetComponent());
+}
+
+/// The list InsertSortedCoordinate builds, coordinate by coordinate in the same order, built
+/// in a tree: a model's coordinates are many, and a scan of the list for each grows with the
+/// square of the model.
+class CSortedCoordinates
+{
+public:
+    explicit CSortedCoordinates(double tol) : m_tol(tol) {}
+
+    void Insert(double v)
+    {
+        // The list's own scan for a negative tolerance, which may leave it out of order.
+        if (!(m_tol >= 0.0))
+        {
+            InsertSortedCoordinate(m_list, v, m_tol);
+            return;
+        }
+        // The scan from the end skips the coordinates c with v < c - tol, which are the
+        // last ones of the ordered list; the one before them decides.
+        const auto after = m_set.lower_bound(TProbe{v, m_tol});
+        if (after == m_set.begin() || v > *std::prev(after) + m_tol)
+            m_set.insert(after, v);
+    }
+
+    /// The coordinates, ascending.
+    void MoveTo(std::vector<double>& list)
+    {
+        if (!(m_tol >= 0.0))
+            list = std::move(m_list);
+        else
+            list.assign(m_set.begin(), m_set.end());
+    }
+
+private:
+    struct TProbe
+    {
+        double v;
+        double tol;
+    };
+    /// Orders the coordinates, and places a probe after every coordinate c with
+    /// !(v < c - tol), which are a first part of them.
+    struct TOrder
+    {
+        using is_transparent = void;
+        bool operator()(double a, double b) const { return a < b; }
+        bool operator()(double c, const TProbe& p) const { return !(p.v < c - p.tol); }
+        bool operator()(const TProbe& p, double c) const { return p.v < c - p.tol; }
+    };
+
+    double m_tol;
+    std::set<double, TOrder> m_set;
+    std::vector<double> m_list;
+};
+
+/// Whether one of the ascending lines lies within kGridLineMatch of c.
+bool HasLineAt(const std::vector<double>& lines, double c)
+{
+    // line - c grows with the line: the first line not below c by more than the match is
+    // the only one that can match.
+    const auto it = std::ranges::partition_point(lines, [c](double line)
+                                                 { return line - c < -kGridLineMatch; });
+    return it != lines.end() && std::fabs(*it - c) <= kGridLineMatch;
 }
 
 /// Whether a coordinate lies within the closed extent of the box along the axis.
@@ -51,34 +116,30 @@ void InsertSortedCoordinate(std::vector<double>& list, double v, double tol)
     list.insert(list.begin(), v);
 }
 
-void CPreprocModelData::InsertImportedBodyCoordinates(const CPreprocObj& object, int axis,
-                                                      std::vector<double>& list) const
-{
-    std::vector<double> planes;
-    GetImportedBodyPlanes(object, axis, planes);
-    for (const double c : planes)
-        InsertSortedCoordinate(list, c, m_tolerance);
-}
-
 void CPreprocModelData::GetAxisCoordinates(int axis, std::vector<double>& list,
                                            const INodeMatcher* matcher) const
 {
     list.clear();
     if (axis < 0 || axis > 2)
         return;
+    CSortedCoordinates coordinates(m_tolerance);
+    std::vector<double> planes;
     for (const auto& object : m_objects)
     {
         if (!IsMatched(matcher, *object))
             continue;
-        InsertSortedCoordinate(list, object->m_box.min[axis], m_tolerance);
-        InsertSortedCoordinate(list, object->m_box.max[axis], m_tolerance);
-        InsertImportedBodyCoordinates(*object, axis, list);
+        coordinates.Insert(object->m_box.min[axis]);
+        coordinates.Insert(object->m_box.max[axis]);
+        GetImportedBodyPlanes(*object, axis, planes);
+        for (const double c : planes)
+            coordinates.Insert(c);
     }
     for (std::size_t z = 1; z < m_zones.size(); ++z)
     {
-        InsertSortedCoordinate(list, m_zones[z]->m_box.min[axis], m_tolerance);
-        InsertSortedCoordinate(list, m_zones[z]->m_box.max[axis], m_tolerance);
+        coordinates.Insert(m_zones[z]->m_box.min[axis]);
+        coordinates.Insert(m_zones[z]->m_box.max[axis]);
     }
+    coordinates.MoveTo(list);
 }
 
 void CPreprocModelData::GetObjectCoordinates(std::vector<double> (&lists)[3],
@@ -98,9 +159,11 @@ void CPreprocModelData::GetZoneCoordinates(int axis, std::vector<double>& list,
     const double tol = m_tolerance;
     const TBox3D& Z = zone.m_box;
     std::vector<double> cutList;
+    CSortedCoordinates coordinates(tol);
+    std::vector<double> planes;
     const auto insert = [&](const CPreprocObj& object, double c)
     {
-        InsertSortedCoordinate(list, c, tol);
+        coordinates.Insert(c);
         if (object.m_nKind == PROPS_CUT)
             cutList.push_back(c);
     };
@@ -115,7 +178,9 @@ void CPreprocModelData::GetZoneCoordinates(int axis, std::vector<double>& list,
         {
             insert(O, OB.min[axis]);
             insert(O, OB.max[axis]);
-            InsertImportedBodyCoordinates(O, axis, list);
+            GetImportedBodyPlanes(O, axis, planes);
+            for (const double c : planes)
+                coordinates.Insert(c);
         }
         else if (Z.ContainsBox(OB, tol))
         {
@@ -165,11 +230,12 @@ void CPreprocModelData::GetZoneCoordinates(int axis, std::vector<double>& list,
                     direct = false;
             if (direct)
             {
-                InsertSortedCoordinate(list, y->m_box.min[axis], tol);
-                InsertSortedCoordinate(list, y->m_box.max[axis], tol);
+                coordinates.Insert(y->m_box.min[axis]);
+                coordinates.Insert(y->m_box.max[axis]);
             }
         }
     }
+    coordinates.MoveTo(list);
     if (!checkMode)
         return;
     std::vector<CPreprocObj*> objects;
@@ -185,12 +251,9 @@ void CPreprocModelData::GetZoneCoordinates(int axis, std::vector<double>& list,
     std::vector<double> lines;
     if (!grids || !grids->GetZoneGridLines(zone.m_pGrid, axis, lines))
         return;
-    std::erase_if(list,
-                  [&lines](double c)
-                  {
-                      return std::ranges::none_of(lines, [c](double line)
-                                                  { return std::fabs(line - c) <= kGridLineMatch; });
-                  });
+    std::erase_if(lines, [](double line) { return std::isnan(line); });
+    std::ranges::sort(lines);
+    std::erase_if(list, [&lines](double c) { return !HasLineAt(lines, c); });
 }
 
 void CPreprocModelData::FindItemsAtCoordinate(int axis, double x,
