@@ -650,11 +650,9 @@ void SaveScreen(const std::string& path)
     XCloseDisplay(display);
 }
 
-} // namespace
-
-TEST_F(CWxMainFrameGuiTest, TheThreeDFrameShowsTheBlockInItsAppearance)
+/// A block in the middle cell of a 3 x 3 x 3 domain with T on its faces.
+TPlotFileModel MiddleBlockModel()
 {
-    // A block in the middle cell of a 3 x 3 x 3 domain with T on its faces.
     TPlotFileModel model = SmallModel();
     model.grids[0].axes = {std::vector<float>{0, 1, 2, 3}, std::vector<float>{0, 1, 2, 3},
                            std::vector<float>{0, 1, 2, 3}};
@@ -665,8 +663,58 @@ TEST_F(CWxMainFrameGuiTest, TheThreeDFrameShowsTheBlockInItsAppearance)
     model.components = {block};
     model.steps[0].surfaceValues = {{{1, std::vector<float>(24, 350.0f)}}};
     model.steps[0].deviceParams = {{}};
+    return model;
+}
+
+} // namespace
+
+TEST_F(CWxMainFrameGuiTest, TheThreeDFrameShowsItsBackgroundWithoutGLUntilAResultComes)
+{
     Start();
-    ASSERT_TRUE(m_viewer->OpenDocumentFile(Write("block.plt", model).c_str()));
+    CModelViewSettings& settings = *m_viewer->GetSettings().profile->m_pModelView;
+    settings.m_backgroundColor = RGB(30, 120, 60);
+    CFloatingFrame* frame = m_frame->GetFrame().CreateModelFrame();
+    ASSERT_TRUE(frame);
+    auto* window = dynamic_cast<quenvale::CWxFloatingFrame*>(frame->GetWindow());
+    ASSERT_TRUE(window);
+    CPlot3DViewScene* view = window->GetSceneView();
+    ASSERT_TRUE(view);
+    wxWindow* canvas = window->GetChildren().empty() ? nullptr : window->GetChildren().front();
+    ASSERT_TRUE(canvas);
+    const wxPoint origin = canvas->GetScreenPosition();
+    const auto centre = [&]
+    { return ScreenPixel(origin.x + canvas->GetSize().x / 2, origin.y + canvas->GetSize().y / 2); };
+    // The toolkit paints the empty view: no context is made for it.
+    EXPECT_TRUE(WaitFor(
+        [&]
+        {
+            canvas->Refresh();
+            wxYield();
+            return canvas->IsShownOnScreen() && centre() == settings.m_backgroundColor;
+        },
+        10))
+        << std::hex << centre();
+    if (const char* shot = std::getenv("QUENVALE_SHOT"))
+        SaveScreen(shot);
+    EXPECT_FALSE(view->HasContext());
+    // The first file makes the context, and the scene shows.
+    ASSERT_TRUE(m_viewer->OpenDocumentFile(Write("block.plt", MiddleBlockModel()).c_str()));
+    EXPECT_TRUE(view->HasContext());
+    EXPECT_TRUE(WaitFor(
+        [&]
+        {
+            canvas->Refresh();
+            wxYield();
+            return view->HasScene() && centre() != settings.m_backgroundColor;
+        },
+        10))
+        << std::hex << centre();
+}
+
+TEST_F(CWxMainFrameGuiTest, TheThreeDFrameShowsTheBlockInItsAppearance)
+{
+    Start();
+    ASSERT_TRUE(m_viewer->OpenDocumentFile(Write("block.plt", MiddleBlockModel()).c_str()));
     // The section the file opens with would stand in front of the block's faces.
     if (CObjManGroup* sections = m_viewer->GetDocument()->GetSections())
         for (int i = 0; i < sections->GetChildCount(); ++i)

@@ -255,49 +255,59 @@ BOOL CPlot3DViewScene::CreateView(CWnd* parent, const CRect& rect, UINT id)
     m_mmPerPixelY = 25.4 / (ppiY > 0 ? ppiY : 96);
     m_pixelAspect = m_mmPerPixelX / m_mmPerPixelY;
     m_drawable.gamma = 1.2;
+    CRect client;
+    GetClientRect(&client);
+    OnSize(0, client.Width(), client.Height());
+    OnInitialUpdate();
+    return TRUE;
+}
+
+bool CPlot3DViewScene::EnsureContext()
+{
+    if (HasContext())
+        return true;
+    if (m_contextFailed || !GetSafeHwnd())
+        return false;
     if (!m_drawable.CreateForWindow(*this))
     {
+        m_contextFailed = true;
         static bool reported = false;
         if (!reported)
         {
             reported = true;
             AfxMessageBox(kIdsGLUnavailable, MB_OK | MB_ICONWARNING);
         }
+        return false;
     }
-    else
+    // The toolkit's canvas takes its context only once it is on the screen.
+    m_drawable.WhenFirstCurrent([this] { SetUpContext(); });
+    if (m_drawable.MakeCurrent() && m_clientWidth > 0 && m_clientHeight > 0)
+        SetProjection(m_clientWidth, m_clientHeight, m_pixelAspect, GetSettings().m_projection);
+    return true;
+}
+
+void CPlot3DViewScene::SetUpContext()
+{
+    InitGLState();
+    const CModelViewSettings& settings = GetSettings();
+    const COLORREF back = settings.m_backgroundColor;
+    const COLORREF fore = settings.m_framesColor;
+    m_triad->Configure(settings.m_framesColor,
+                       RGB((GetRValue(back) + GetRValue(fore)) / 2,
+                           (GetGValue(back) + GetGValue(fore)) / 2,
+                           (GetBValue(back) + GetBValue(fore)) / 2),
+                       fore, m_env.labelFont);
+    m_labels->textColor = fore;
+    m_labels->Configure(fore, m_env.labelFont);
+    m_cursor->AllocateLists();
+    BuildSymbolLists();
+    // A window that got its context late builds the scene it could not build yet.
+    if (!m_sceneBuiltByUpdate && !m_package && HasResults())
     {
-        // The toolkit's canvas takes its context only once it is on the screen.
-        m_drawable.WhenFirstCurrent(
-            [this]
-            {
-                InitGLState();
-                const CModelViewSettings& settings = GetSettings();
-                const COLORREF back = settings.m_backgroundColor;
-                const COLORREF fore = settings.m_framesColor;
-                m_triad->Configure(settings.m_framesColor,
-                                   RGB((GetRValue(back) + GetRValue(fore)) / 2,
-                                       (GetGValue(back) + GetGValue(fore)) / 2,
-                                       (GetBValue(back) + GetBValue(fore)) / 2),
-                                   fore, m_env.labelFont);
-                m_labels->textColor = fore;
-                m_labels->Configure(fore, m_env.labelFont);
-                m_cursor->AllocateLists();
-                BuildSymbolLists();
-                // A window that got its context late builds the scene it could not build yet.
-                if (!m_package && HasResults())
-                {
-                    BuildScene();
-                    RebuildSectionObjects();
-                    BuildStreamlineObjects();
-                }
-            });
-        (void)m_drawable.MakeCurrent();
+        BuildScene();
+        RebuildSectionObjects();
+        BuildStreamlineObjects();
     }
-    CRect client;
-    GetClientRect(&client);
-    OnSize(0, client.Width(), client.Height());
-    OnInitialUpdate();
-    return TRUE;
 }
 
 void CPlot3DViewScene::OnSize(UINT /*type*/, int width, int height)
@@ -321,6 +331,16 @@ void CPlot3DViewScene::OnSize(UINT /*type*/, int width, int height)
 void CPlot3DViewScene::OnPaint()
 {
     CPaintDC dc(this);
+    if (HasResults())
+        (void)EnsureContext();
+    if (!HasContext())
+    {
+        // Nothing to draw yet, or no GL: the background, without a context made for it.
+        CRect client;
+        GetClientRect(&client);
+        dc.FillSolidRect(client, GetSettings().m_backgroundColor);
+        return;
+    }
     Repaint();
 }
 
@@ -690,6 +710,14 @@ void CPlot3DViewScene::RebuildComponentLooks()
 
 void CPlot3DViewScene::OnUpdate(IPlotUpdateReceiver* /*sender*/, std::uint32_t hint)
 {
+    // A view that had nothing to show makes its context with the first result. A new file is
+    // built below, so the context's set-up does not build it too.
+    if (HasResults() && !HasContext())
+    {
+        m_sceneBuiltByUpdate = (hint & CPlot3DDoc::hintDocument) != 0;
+        (void)EnsureContext();
+        m_sceneBuiltByUpdate = false;
+    }
     // Every rebuild below compiles lists: nothing can be done without the context.
     const bool gl = HasContext() && m_drawable.MakeCurrent();
     if (hint & CPlot3DDoc::hintDocument)

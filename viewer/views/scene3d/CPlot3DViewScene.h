@@ -209,11 +209,14 @@ public:
     CPlot3DViewScene(CPlot3DDoc& doc, TEnvironment environment);
     ~CPlot3DViewScene() override;
 
-    /// Makes the window on the registered GL surface factory and its context; without a
-    /// context message 184 is shown and the view stays (it draws nothing). The document
-    /// learns the view.
+    /// Makes the window on the registered GL surface factory; the document learns the view.
+    /// The context comes with the first result (or EnsureContext): until then the view paints
+    /// its background without GL.
     BOOL CreateView(CWnd* parent, const CRect& rect, UINT id);
     bool HasContext() const { return m_drawable.GetSurface() != nullptr; }
+    /// Makes the window's context if it has none yet; false when there is none to be had
+    /// (message 184 is shown once, the view stays and draws nothing with GL).
+    bool EnsureContext();
     TGLDrawable& GetDrawable() { return m_drawable; }
     CPlot3DDoc& GetDocument() const { return m_doc; }
     const CModelViewSettings& GetSettings() const;
@@ -560,6 +563,9 @@ private:
 
     void OnSize(UINT type, int width, int height);
     void OnPaint();
+    /// The context's own state: what the view draws with, and the scene when it has a
+    /// result but could not build it yet.
+    void SetUpContext();
     void OnDestroy();
     void Log(const CString& text) const;
     /// Sets and enables the clip planes of the sections that clip the scene, from
@@ -582,6 +588,11 @@ private:
     std::unique_ptr<CModelViewSettings> m_defaultSettings;
     std::unique_ptr<CSectionViewSettings> m_defaultSectionSettings;
     TGLDrawable m_drawable;
+    /// The context could not be made: it is not tried again.
+    bool m_contextFailed = false;
+    /// The update that makes the context builds the scene itself: the context's set-up leaves
+    /// it.
+    bool m_sceneBuiltByUpdate = false;
     bool m_creatingWindow = false;
     float m_glVersion = 0;
     double m_mmPerPixelX = 25.4 / 96;

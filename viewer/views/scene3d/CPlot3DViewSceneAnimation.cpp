@@ -214,8 +214,7 @@ bool CPlot3DViewScene::BeginFrames(int mode, CDC& frameDC, double frameRate, int
     context = nullptr;
     SetFrozen(true);
     // The frames are rendered off-screen in the window's context.
-    if (!HasContext() || !m_drawable.MakeCurrent() || m_clientWidth <= 0 ||
-        m_clientHeight <= 0)
+    if (!EnsureContext() || !m_drawable.MakeCurrent() || m_clientWidth <= 0 || m_clientHeight <= 0)
     {
         AfxMessageBox(kIdsCannotCreateFilm, MB_OK | MB_ICONWARNING);
         SetFrozen(false);

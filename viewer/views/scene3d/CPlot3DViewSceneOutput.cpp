@@ -249,7 +249,7 @@ bool CPlot3DViewScene::RenderToImageFbo(TDibImage& image, double pixelAspect)
 bool CPlot3DViewScene::RenderToRows(int width, int height, std::uint8_t* top, std::ptrdiff_t stride,
                                     bool fourBytes, double pixelAspect, CGLFramebuffer* kept)
 {
-    if (width <= 0 || height <= 0 || !top || !HasContext() || !m_drawable.MakeCurrent())
+    if (width <= 0 || height <= 0 || !top || !EnsureContext() || !m_drawable.MakeCurrent())
         return false;
     // Pictures larger than a framebuffer may be are rendered tile by tile, each through the
     // whole picture's projection narrowed to the tile.
@@ -322,7 +322,7 @@ bool CPlot3DViewScene::CopyAreaToClipboard()
     // the view in select mode.
     m_area.Hide();
     std::vector<std::uint32_t> frame;
-    if (!area.IsRectEmpty() && !m_frozen && HasContext() && m_drawable.MakeCurrent())
+    if (!area.IsRectEmpty() && !m_frozen && EnsureContext() && m_drawable.MakeCurrent())
     {
         // Our own frame, not the screen's: what another window covers is copied whole.
         RenderScene(0);

@@ -16,6 +16,7 @@
 #include "model/looks/CVisualPropsFaced.h"
 
 #include "platform/gl/CGLOutlineFont.h"
+#include "platform/paint/CBitmap.h"
 
 #include <GL/gl.h>
 
@@ -662,8 +663,46 @@ TEST_F(CScene3DTest, WithoutResultsThereIsNoSceneAndNoSceneCommand)
          {CPlot3DViewScene::kUnhideAll, CPlot3DViewScene::kFogMode, CPlot3DViewScene::kFitObject,
           CPlot3DViewScene::kZoomMode, CPlot3DViewScene::kPrint})
         EXPECT_FALSE(m_view->GetCommandState(id).enabled) << id;
-    Frame(); // clears to the background
+    // Until a result comes it paints its background without a context.
+    CBitmap picture;
+    ASSERT_TRUE(CHeadlessHost::RenderWindow(*m_view, picture, RGB(255, 0, 255)));
+    EXPECT_EQ(picture.GetPixelColor(kCentreX, kCentreY), m_settings.m_backgroundColor);
+    EXPECT_FALSE(m_view->HasContext());
+    // Asked for one, it clears a frame to the background.
+    ASSERT_TRUE(m_view->EnsureContext());
+    Frame();
     EXPECT_EQ(Pixel(kCentreX, kCentreY), m_settings.m_backgroundColor);
+}
+
+TEST_F(CScene3DTest, AViewMadeBeforeAnyResultBuildsTheFirstFileOnce)
+{
+    CPlot3DViewScene::TEnvironment environment;
+    environment.settings = &m_settings;
+    environment.palettes = &m_palettes;
+    const auto makeView = [&]
+    {
+        auto view = std::make_unique<CRecordingView>(m_doc, environment);
+        EXPECT_TRUE(view->CreateView(&m_parent, CRect(0, 0, kWidth, kHeight), 1000));
+        return view;
+    };
+    auto late = makeView();
+    auto early = makeView();
+    ASSERT_TRUE(early->EnsureContext());
+    EXPECT_FALSE(late->HasContext());
+
+    ASSERT_TRUE(m_doc.OpenDocumentFile(Write(BlockModel()).c_str()));
+    m_doc.SetCurrentObject(nullptr);
+    // The file's update makes the context and builds the scene, each object once: as in a
+    // view that had its context before.
+    ASSERT_TRUE(late->HasContext());
+    EXPECT_TRUE(late->HasScene());
+    ASSERT_EQ(late->GetComponents().size(), 1u);
+    EXPECT_EQ(late->calls, early->calls);
+    early.reset();
+    m_view = std::move(late);
+    LookDown();
+    Frame();
+    EXPECT_NE(Pixel(kCentreX, kCentreY), m_settings.m_backgroundColor) << "the block shows";
 }
 
 TEST_F(CScene3DTest, MeshDisplayModeFollowsTheSettings)

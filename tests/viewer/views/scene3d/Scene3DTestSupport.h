@@ -197,7 +197,8 @@ protected:
         environment.postMainCommand = [this](UINT command) { m_mainCommands.push_back(command); };
         m_view = std::make_unique<CPlot3DViewScene>(m_doc, environment);
         ASSERT_TRUE(m_view->CreateView(&m_parent, CRect(0, 0, kWidth, kHeight), 1000));
-        ASSERT_TRUE(m_view->HasContext());
+        // The view makes its context with its first result.
+        ASSERT_EQ(m_view->HasContext(), m_doc.IsDataLoaded());
         LookDown();
     }
     void LookDown()
