@@ -44,7 +44,10 @@ public:
         return wxSize(dlu.cx > 0 ? s.x : -1, dlu.cy > 0 ? s.y : -1);
     }
 
-    wxWindow* MakeWidget(const CControlTemplate& c, wxWindow* parent)
+    /// The widget of a control at `size`: a size whose width and height are both given spares
+    /// the toolkit asking the widget for its own (the dearest part of making most controls).
+    wxWindow* MakeWidget(const CControlTemplate& c, wxWindow* parent,
+                         const wxSize& size = wxDefaultSize)
     {
         // The peer keeps the control's own id; the toolkit refuses ids from 32767 on (command
         // ids on buttons), so those widgets take one of its automatic ids.
@@ -64,17 +67,18 @@ public:
             else if ((s & SS_TYPEMASK) == SS_CENTER)
                 style |= wxALIGN_CENTRE_HORIZONTAL;
             // The generic static gets mouse clicks, which a GTK label does not.
-            auto* label =
-                new wxGenericStaticText(parent, id, text, wxDefaultPosition, wxDefaultSize, style);
-            label->SetMinSize(label->GetBestSize());
+            auto* label = new wxGenericStaticText(parent, id, text, wxDefaultPosition, size, style);
+            // A template's size replaces the least size taken here.
+            if (size == wxDefaultSize)
+                label->SetMinSize(label->GetBestSize());
             return label;
         }
         case EWndKind::Frame:
         case EWndKind::Custom:
             if (IsRichTextWindow(c.kind, s))
-                return new wxHtmlWindow(parent, id, wxDefaultPosition, wxDefaultSize,
+                return new wxHtmlWindow(parent, id, wxDefaultPosition, size,
                                         wxHW_SCROLLBAR_AUTO | wxBORDER_THEME);
-            return new wxPanel(parent, id, wxDefaultPosition, wxDefaultSize,
+            return new wxPanel(parent, id, wxDefaultPosition, size,
                                c.kind == EWndKind::Frame ? wxBORDER_THEME : wxBORDER_NONE);
         case EWndKind::Edit:
         {
@@ -89,19 +93,19 @@ public:
                 style |= wxTE_RIGHT;
             else if (s & ES_CENTER)
                 style |= wxTE_CENTRE;
-            return new wxTextCtrl(parent, id, text, wxDefaultPosition, wxDefaultSize, style);
+            return new wxTextCtrl(parent, id, text, wxDefaultPosition, size, style);
         }
         case EWndKind::Button:
         {
             // An owner-drawn button is a plain window that the layer paints and clicks.
             if (IsOwnerDrawnWindow(c.kind, s))
             {
-                auto* control = new wxControl(parent, id, wxDefaultPosition, wxDefaultSize,
+                auto* control = new wxControl(parent, id, wxDefaultPosition, size,
                                               wxBORDER_NONE | wxFULL_REPAINT_ON_RESIZE);
                 control->SetLabel(text);
                 return control;
             }
-            auto* button = new wxButton(parent, id, text);
+            auto* button = new wxButton(parent, id, text, wxDefaultPosition, size);
             if ((s & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
                 button->SetDefault();
             return button;
@@ -110,39 +114,39 @@ public:
         {
             // A push-like check box is a button that stays down while checked.
             if (s & BS_PUSHLIKE)
-                return new wxToggleButton(parent, id, text);
+                return new wxToggleButton(parent, id, text, wxDefaultPosition, size);
             const DWORD type = s & BS_TYPEMASK;
             const long style = (type == BS_3STATE || type == BS_AUTO3STATE)
                                    ? wxCHK_3STATE | wxCHK_ALLOW_3RD_STATE_FOR_USER
                                    : wxCHK_2STATE;
-            return new wxCheckBox(parent, id, text, wxDefaultPosition, wxDefaultSize, style);
+            return new wxCheckBox(parent, id, text, wxDefaultPosition, size, style);
         }
         case EWndKind::RadioButton:
         {
             long style = (s & WS_GROUP) ? wxRB_GROUP : 0;
             if ((s & BS_TYPEMASK) == BS_RADIOBUTTON)
                 style = wxRB_SINGLE;
-            return new wxRadioButton(parent, id, text, wxDefaultPosition, wxDefaultSize, style);
+            return new wxRadioButton(parent, id, text, wxDefaultPosition, size, style);
         }
         case EWndKind::ComboBox:
             if (s & CBS_OWNERDRAWFIXED)
                 return new CWxOwnerDrawnCombo(parent, id);
             if ((s & 0x3) == CBS_DROPDOWNLIST)
-                return new wxChoice(parent, id);
-            return new wxComboBox(parent, id, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
-                                  nullptr, (s & 0x3) == CBS_SIMPLE ? wxCB_SIMPLE : wxCB_DROPDOWN);
+                return new wxChoice(parent, id, wxDefaultPosition, size);
+            return new wxComboBox(parent, id, wxEmptyString, wxDefaultPosition, size, 0, nullptr,
+                                  (s & 0x3) == CBS_SIMPLE ? wxCB_SIMPLE : wxCB_DROPDOWN);
         case EWndKind::ListBox:
         {
             // An owner-drawn list box is a plain window that the layer paints and clicks.
             if (IsOwnerDrawnWindow(c.kind, s))
-                return new wxControl(parent, id, wxDefaultPosition, wxDefaultSize,
+                return new wxControl(parent, id, wxDefaultPosition, size,
                                      wxBORDER_THEME | wxFULL_REPAINT_ON_RESIZE);
             long style = wxLB_SINGLE;
             if (s & LBS_MULTIPLESEL)
                 style = wxLB_MULTIPLE;
             else if (s & LBS_EXTENDEDSEL)
                 style = wxLB_EXTENDED;
-            return new wxListBox(parent, id, wxDefaultPosition, wxDefaultSize, 0, nullptr, style);
+            return new wxListBox(parent, id, wxDefaultPosition, size, 0, nullptr, style);
         }
         case EWndKind::ListView:
         {
@@ -167,8 +171,7 @@ public:
                 style |= wxLC_NO_HEADER;
             if (s & LVS_EDITLABELS)
                 style |= wxLC_EDIT_LABELS;
-            return new wxListCtrl(parent, id, wxDefaultPosition, wxDefaultSize,
-                                  style | wxBORDER_THEME);
+            return new wxListCtrl(parent, id, wxDefaultPosition, size, style | wxBORDER_THEME);
         }
         case EWndKind::TreeView:
         {
@@ -180,7 +183,7 @@ public:
                 style |= wxTR_NO_LINES;
             if (s & TVS_EDITLABELS)
                 style |= wxTR_EDIT_LABELS;
-            auto* tree = new wxTreeCtrl(parent, id, wxDefaultPosition, wxDefaultSize, style);
+            auto* tree = new wxTreeCtrl(parent, id, wxDefaultPosition, size, style);
             tree->AddRoot(wxEmptyString);
             return tree;
         }
@@ -204,10 +207,10 @@ public:
             return spin;
         }
         case EWndKind::Slider:
-            return new wxSlider(parent, id, 0, 0, 100, wxDefaultPosition, wxDefaultSize,
+            return new wxSlider(parent, id, 0, 0, 100, wxDefaultPosition, size,
                                 (s & TBS_VERT) ? wxSL_VERTICAL : wxSL_HORIZONTAL);
         case EWndKind::Progress:
-            return new wxGauge(parent, id, 100, wxDefaultPosition, wxDefaultSize,
+            return new wxGauge(parent, id, 100, wxDefaultPosition, size,
                                (s & PBS_VERTICAL) ? wxGA_VERTICAL : wxGA_HORIZONTAL);
         case EWndKind::GroupBox:
         case EWndKind::Dialog:
@@ -228,8 +231,6 @@ public:
             widget = box->GetStaticBox();
             groupSizer = box;
         }
-        else
-            widget = MakeWidget(c, parent);
         wxSize min = Pixels(c.size);
         const bool big = c.kind == EWndKind::ListBox || c.kind == EWndKind::ListView ||
                          c.kind == EWndKind::TreeView || IsRichTextWindow(c.kind, c.style);
@@ -238,6 +239,8 @@ public:
             const wxSize fallback = Pixels(CSize(100, 60));
             min = wxSize(min.x > 0 ? min.x : fallback.x, min.y > 0 ? min.y : fallback.y);
         }
+        if (c.kind != EWndKind::GroupBox)
+            widget = MakeWidget(c, parent, c.kind == EWndKind::Spin ? wxDefaultSize : min);
         // The toolkit's spin buttons cannot be laid out below their own size (two buttons
         // of a fixed width): a template's smaller size only makes it complain.
         if (c.kind == EWndKind::Spin)
