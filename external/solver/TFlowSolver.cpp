@@ -49,6 +49,15 @@ constexpr double kSmallestFanShare = 1.0 / 64.0;
 /// momentum's, and the energy's with them), and the energy's in one of the heat alone.
 constexpr double kCoupledSolveReduction = 1e-2;
 constexpr double kHeatSolveReduction = 1e-3;
+/// The pressure correction's follows the flow's mass residual (relative to the early ones):
+/// this share of it, within the bounds. Far from the answer the next iteration's momentum
+/// moves the flow again, and digits beyond the loose bound are lost: a buoyant box packed
+/// towards a block takes as many outer iterations to the precision, its early ones about half
+/// the pressure steps. Near the answer the tight bound keeps the pressure from creeping on
+/// after the residuals say that the run has settled.
+constexpr double kPressureReductionShare = 0.1;
+constexpr double kTightestPressureReduction = 1e-3;
+constexpr double kLoosestPressureReduction = 1e-2;
 
 /// An equation whose residual is below this share of the precision is settled.
 constexpr double kSettledShare = 0.1;
@@ -640,10 +649,13 @@ template <typename Real> double TFlowSolver<Real>::CorrectPressure()
     if (!anchored && firstFluid < s.Size())
         s.aP[firstFluid] *= Real(2);
     std::fill(m_pc.begin(), m_pc.end(), Real(0));
-    if (!Settled(Relative(imbalance, m_massScale, m_iteration)))
+    const double residual = Relative(imbalance, m_massScale, m_iteration);
+    if (!Settled(residual))
     {
         m_pressureSolver.Setup(s);
-        m_solves[1] = m_pressureSolver.Solve(m_pc, 1e-3, 200);
+        const double reduction = std::clamp(kPressureReductionShare * residual,
+                                            kTightestPressureReduction, kLoosestPressureReduction);
+        m_solves[1] = m_pressureSolver.Solve(m_pc, reduction, 200);
     }
 
     for (int a = 0; a < 3; ++a)
