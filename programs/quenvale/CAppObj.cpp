@@ -228,9 +228,14 @@ CPlot3DDoc* CAppObj::OpenDocumentFile(const char* path)
         return nullptr;
     }
     m_bOpening = true;
+    // The document keeps the file's full name: the files written beside it (its automatic
+    // configuration file) go beside it whatever the working folder is by then.
+    std::error_code error;
+    const std::filesystem::path full = std::filesystem::absolute(path, error);
+    const std::string name = error ? std::string(path) : full.lexically_normal().string();
     // Always read, also when the file is the one open: the modeller hands a file over again
     // after a new run wrote it.
-    const bool opened = m_pDocument->OpenDocumentFile(path) != FALSE;
+    const bool opened = m_pDocument->OpenDocumentFile(name.c_str()) != FALSE;
     if (!opened)
         m_pDocument->SetPathName("", FALSE);
     UpdateTitle();

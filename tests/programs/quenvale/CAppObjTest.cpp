@@ -198,8 +198,12 @@ TEST_F(CAppObjTest, RecentFilesFollowTheOpensFromOneRunToTheNext)
         const bool opened = app->OpenDocumentFile("second.plt") != nullptr;
         std::filesystem::current_path(before);
         ASSERT_TRUE(opened);
+        // So is the document's own name: what goes beside the file goes into its folder, not
+        // into the working folder of the moment.
+        EXPECT_EQ(app->GetDocument()->GetPathName(), second.c_str());
         // A file that does not open is not listed.
         EXPECT_FALSE(app->OpenDocumentFile(bad.c_str()));
+        EXPECT_TRUE(std::filesystem::exists(m_folder.Path() / "second.autosave.pcf"));
         app->ExitInstance();
     }
     auto app = MakeApp();
