@@ -69,15 +69,21 @@ TEST(PcbInsertGuiTest, CreatePcbFromTheMenuIsDrawnWithItsArtwork)
     doc->NotifyUpdate(nullptr, kHintPropertiesApplied, pcb);
     Pump();
     // The board lies edge-on in the 3-D panel's first view; its top view in the 2-D panel
-    // shows the copper on the board's face.
-    const wxImage after = CaptureScreen(frame->GetScreenRect()).ConvertToImage();
-    ASSERT_EQ(before.GetWidth(), after.GetWidth());
-    ASSERT_EQ(before.GetHeight(), after.GetHeight());
+    // shows the copper on the board's face. On a busy machine the views may take a while.
     int changed = 0;
-    const unsigned char* a = before.GetData();
-    const unsigned char* b = after.GetData();
-    for (int i = 0; i < before.GetWidth() * before.GetHeight() * 3; i += 3)
-        changed += a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2];
+    for (int attempt = 0; attempt < 40 && changed <= 500; ++attempt)
+    {
+        if (attempt > 0)
+            Pump();
+        const wxImage after = CaptureScreen(frame->GetScreenRect()).ConvertToImage();
+        ASSERT_EQ(before.GetWidth(), after.GetWidth());
+        ASSERT_EQ(before.GetHeight(), after.GetHeight());
+        changed = 0;
+        const unsigned char* a = before.GetData();
+        const unsigned char* b = after.GetData();
+        for (int i = 0; i < before.GetWidth() * before.GetHeight() * 3; i += 3)
+            changed += a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2];
+    }
     EXPECT_GT(changed, 500) << "the artwork is not drawn";
     SaveScreenshot(*frame, ScreenshotPath(folder, "pcb-created.png").c_str());
     session.Finish();
