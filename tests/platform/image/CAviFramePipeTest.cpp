@@ -6,6 +6,7 @@
 #include "platform/image/TDibImage.h"
 
 #include "tests/platform/TempFolder.h"
+#include "tests/platform/image/DibRgbRows.h"
 
 #include <cstdint>
 #include <fstream>
@@ -44,19 +45,6 @@ TDibImage Picture(int k)
     return image;
 }
 
-/// The picture as red-green-blue rows from the top.
-std::vector<std::uint8_t> AsRgb(const TDibImage& image)
-{
-    std::vector<std::uint8_t> rgb;
-    for (int y = 0; y < image.height; ++y)
-        for (int x = 0; x < image.width; ++x)
-        {
-            const std::uint8_t* p = image.PixelFromTop(x, y);
-            rgb.insert(rgb.end(), {p[2], p[1], p[0]});
-        }
-    return rgb;
-}
-
 /// One frame handed over: picture, as red-green-blue rows or a bitmap's bits, how many times.
 struct TFrame
 {
@@ -76,7 +64,7 @@ constexpr int kClosing = -250;
 std::vector<std::uint8_t> Pixels(const TFrame& frame)
 {
     const TDibImage image = Picture(frame.picture);
-    return frame.rgb ? AsRgb(image) : image.bits;
+    return frame.rgb ? DibRgbRows(image) : image.bits;
 }
 
 struct TFilm
@@ -99,7 +87,7 @@ TFilm Film(const std::string& path, const TAviCompression& compression, std::uin
     EXPECT_TRUE(writer.Open(path, kWidth, kHeight, 10.0, compression)) << writer.GetError();
     writer.SetSizeLimit(limit);
     writeFrames(writer, film);
-    film.closingResult = writer.WriteRgbFrame(AsRgb(Picture(kClosing)).data(), 3);
+    film.closingResult = writer.WriteRgbFrame(DibRgbRows(Picture(kClosing)).data(), 3);
     film.sizes.emplace_back(writer.GetSize(), writer.GetFrameCount());
     film.frames = writer.GetFrameCount();
     EXPECT_TRUE(writer.Close()) << writer.GetError();

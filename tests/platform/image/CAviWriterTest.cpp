@@ -5,6 +5,7 @@
 
 #include "tests/platform/TempFolder.h"
 #include "tests/platform/image/AviProbe.h"
+#include "tests/platform/image/DibRgbRows.h"
 
 #include <cmath>
 #include <filesystem>
@@ -38,19 +39,6 @@ TDibImage TestFrame(int width, int height, int k)
             }
         }
     return image;
-}
-
-/// The frame as ffmpeg gives it: red-green-blue rows from the top.
-std::vector<std::uint8_t> AsRgb(const TDibImage& image)
-{
-    std::vector<std::uint8_t> rgb;
-    for (int y = 0; y < image.height; ++y)
-        for (int x = 0; x < image.width; ++x)
-        {
-            const std::uint8_t* p = image.PixelFromTop(x, y);
-            rgb.insert(rgb.end(), {p[2], p[1], p[0]});
-        }
-    return rgb;
 }
 
 int FilesIn(const std::filesystem::path& folder)
@@ -96,7 +84,7 @@ TEST(CAviWriterTest, FilmsReadBackByAnotherPlayer)
         {
             const TDibImage frame = TestFrame(c.width, c.height, k);
             ASSERT_EQ(writer.WriteFrame(frame.bits.data()), CAviWriter::Result::Ok);
-            sent.push_back(AsRgb(frame));
+            sent.push_back(DibRgbRows(frame));
         }
         // Nothing under the target's name until the film is whole.
         EXPECT_FALSE(std::filesystem::exists(path));
@@ -141,7 +129,7 @@ TEST(CAviWriterTest, RgbFramesMakeTheFilmThatBitmapFramesMake)
             {
                 const TDibImage frame = TestFrame(37, 21, k);
                 ASSERT_EQ(way == 0 ? writer.WriteFrame(frame.bits.data())
-                                   : writer.WriteRgbFrame(AsRgb(frame).data()),
+                                   : writer.WriteRgbFrame(DibRgbRows(frame).data()),
                           CAviWriter::Result::Ok);
             }
             ASSERT_TRUE(writer.Close()) << writer.GetError();
@@ -180,7 +168,7 @@ TEST(CAviWriterTest, APictureHeldForSeveralFramesMakesTheFilmOfSeparateFrames)
             else if (way == 1)
                 ASSERT_EQ(writer.WriteFrame(held.bits.data(), 3), CAviWriter::Result::Ok);
             else
-                ASSERT_EQ(writer.WriteRgbFrame(AsRgb(held).data(), 3), CAviWriter::Result::Ok);
+                ASSERT_EQ(writer.WriteRgbFrame(DibRgbRows(held).data(), 3), CAviWriter::Result::Ok);
             EXPECT_EQ(writer.GetFrameCount(), 4);
             ASSERT_TRUE(writer.Close()) << writer.GetError();
             std::ifstream in(path, std::ios::binary);
