@@ -6,11 +6,13 @@
 
 #include <algorithm>
 
+#include <wx/aui/auibar.h>
 #include <wx/splitter.h>
 #include <wx/treectrl.h>
 
 #include "viewer/mainframe/CFloatingFrame.h"
 #include "viewer/mainframe/CMainFrame.h"
+#include "viewer/mainframe/CToolBar_Main.h"
 
 #include "common/wx/SvgResourceBitmaps.h"
 
@@ -37,6 +39,11 @@ long FrameStyle(const CFloatingFrame& frame)
         style |= wxCLOSE_BOX;
     return style;
 }
+/// A frame's own toolbar is 30 pixels high, taller where the toolkit needs it.
+int FrameBarHeight(const wxWindow& bar)
+{
+    return std::max(bar.GetBestSize().y, CToolBar_Main::kHeight);
+}
 } // namespace
 
 CWxFloatingFrame::CWxFloatingFrame(CWxMainFrame& main, CFloatingFrame& frame, const wxString& title)
@@ -55,6 +62,39 @@ CWxFloatingFrame::CWxFloatingFrame(CWxMainFrame& main, CFloatingFrame& frame, co
     Bind(wxEVT_SIZE, &CWxFloatingFrame::OnPlaced, this);
     Bind(wxEVT_ICONIZE, &CWxFloatingFrame::OnIconize, this);
     Bind(wxEVT_CLOSE_WINDOW, &CWxFloatingFrame::OnClose, this);
+}
+
+void CWxFloatingFrame::CreateFrameBar()
+{
+    if (m_frameBar)
+        return;
+    const TFrameToolBar bar = GetFrameToolBar(m_frame.GetKind());
+    m_frameBar = m_main.CreateFrameToolBar(this, bar);
+    m_frameBarAtBottom = bar.bottom;
+    PlaceFrameBar();
+    // The view gives the bar its edge.
+    const wxRect area = ViewArea();
+    if (m_sceneView && m_sceneView->GetSafeHwnd())
+        m_sceneView->MoveWindow(area.x, area.y, area.width, area.height);
+    if (m_rangeView && m_rangeView->GetSafeHwnd())
+        m_rangeView->MoveWindow(area.x, area.y, area.width, area.height);
+}
+
+wxRect CWxFloatingFrame::ViewArea() const
+{
+    const wxSize size = GetClientSize();
+    const int bar = m_frameBar ? FrameBarHeight(*m_frameBar) : 0;
+    return wxRect(0, m_frameBarAtBottom ? 0 : bar, std::max(size.x, 1), std::max(size.y - bar, 1));
+}
+
+void CWxFloatingFrame::PlaceFrameBar()
+{
+    if (!m_frameBar)
+        return;
+    const wxSize size = GetClientSize();
+    const int height = FrameBarHeight(*m_frameBar);
+    m_frameBar->SetSize(0, m_frameBarAtBottom ? std::max(size.y - height, 0) : 0,
+                        std::max(size.x, 1), height);
 }
 
 CWxFloatingFrame::~CWxFloatingFrame()
@@ -90,9 +130,10 @@ CPlot3DViewScene* CWxFloatingFrame::ShowSceneView(CPlot3DDoc& doc,
         return m_sceneView.get();
     if (!MakeFrameWindow())
         return nullptr;
-    const wxSize size = GetClientSize();
+    const wxRect area = ViewArea();
     auto view = std::make_unique<CPlot3DViewScene>(doc, environment);
-    if (!view->CreateView(&m_frameWnd, CRect(0, 0, std::max(size.x, 1), std::max(size.y, 1)), 1))
+    if (!view->CreateView(&m_frameWnd,
+                          CRect(area.x, area.y, area.GetRight() + 1, area.GetBottom() + 1), 1))
         return nullptr;
     m_sceneView = std::move(view);
     return m_sceneView.get();
@@ -216,6 +257,19 @@ void CWxFloatingFrame::RunXyToolBarCommand(UINT id)
         m_xyToolBar->GetStrip().Invalidate();
 }
 
+void CWxFloatingFrame::ActivateOtherXyPane()
+{
+    if (!m_xyPlotView || !m_xyPlotView->GetSafeHwnd())
+        return;
+    CWnd* focus = CWnd::GetFocus();
+    const bool inTable = focus && m_xyTableView && m_xyTableView->GetSafeHwnd() &&
+                         (focus == m_xyTableView.get() || m_xyTableView->IsChild(focus));
+    if (inTable || !m_xyTableView || !m_xyTableView->GetSafeHwnd())
+        (void)m_xyPlotView->SetFocus();
+    else
+        (void)m_xyTableView->SetFocus();
+}
+
 TChevButtonState CWxFloatingFrame::XyToolBarState(const CPlot3DDoc& doc, UINT id) const
 {
     bool enabled = false;
@@ -245,9 +299,10 @@ CRangeView* CWxFloatingFrame::ShowRangeView(CPlot3DDoc& doc, CUnitsTable& units,
     if (!m_rangeLabelFont.GetSafeHandle())
         (void)m_rangeLabelFont.CreateFont(12, 0, kTurnedUp, kTurnedUp, FW_NORMAL, 0, 0, 0,
                                           ANSI_CHARSET, 0, 0, 0, 0, "Arial");
-    const wxSize size = GetClientSize();
+    const wxRect area = ViewArea();
     auto view = std::make_unique<CRangeView>(doc, units, palettes, &m_rangeLabelFont);
-    if (!view->CreateView(&m_frameWnd, CRect(0, 0, std::max(size.x, 1), std::max(size.y, 1)), 1))
+    if (!view->CreateView(&m_frameWnd,
+                          CRect(area.x, area.y, area.GetRight() + 1, area.GetBottom() + 1), 1))
         return nullptr;
     m_rangeView = std::move(view);
     return m_rangeView.get();
@@ -360,12 +415,19 @@ void CWxFloatingFrame::OnActivate(wxActivateEvent& event)
 
 void CWxFloatingFrame::OnPlaced(wxEvent& event)
 {
-    event.Skip();
+    // The toolkit would stretch a lone child over the whole client, the toolbar too; a frame
+    // with a toolbar of its own places its children itself.
+    if (!(m_frameBar && event.GetEventType() == wxEVT_SIZE))
+        event.Skip();
     if (event.GetEventType() == wxEVT_SIZE)
     {
         const wxSize size = GetClientSize();
+        PlaceFrameBar();
+        const wxRect area = ViewArea();
         if (m_sceneView && m_sceneView->GetSafeHwnd())
-            m_sceneView->MoveWindow(0, 0, size.x, size.y);
+            m_sceneView->MoveWindow(area.x, area.y, area.width, area.height);
+        if (m_rangeView && m_rangeView->GetSafeHwnd())
+            m_rangeView->MoveWindow(area.x, area.y, area.width, area.height);
         if (m_sectionView && m_sectionView->GetSafeHwnd())
             m_sectionView->MoveWindow(0, 0, size.x, size.y);
         PlaceXyPanes();

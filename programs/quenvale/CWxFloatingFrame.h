@@ -20,6 +20,8 @@
 
 #include <wx/frame.h>
 
+class wxAuiToolBar;
+
 #include <memory>
 
 class CFloatingFrame;
@@ -63,6 +65,11 @@ public:
     CObjectsManagerView* ShowObjectsManager(CPlot3DDoc& doc);
     CObjectsManagerView* GetObjectsManagerView() const { return m_objectsView.get(); }
 
+    /// The frame's own toolbar, made after its view (the 3-D frame's standard views, the
+    /// palette's ranges); nothing for the other kinds.
+    void CreateFrameBar();
+    wxAuiToolBar* GetFrameBar() const { return m_frameBar; }
+
     CString GetWindowTitle() const override;
     void SetWindowTitle(const CString& title) override;
     CRect GetWindowRect() const override;
@@ -85,10 +92,16 @@ public:
     /// A command of the XY toolbar (or the XY frame's keys): the table's, the graph's, else
     /// the main frame's.
     void RunXyToolBarCommand(UINT id);
+    /// Gives the focus to the XY pane that lacks it: the table from the graph, else the graph.
+    void ActivateOtherXyPane();
 
 private:
     /// The frame's own window, in which the layer's views live; false when it cannot be made.
     bool MakeFrameWindow();
+    /// Where the frame's single view goes: the client area less the frame's own toolbar.
+    wxRect ViewArea() const;
+    /// Puts the frame's own toolbar along its edge.
+    void PlaceFrameBar();
     /// Places the XY toolbar, the graph under it and the table under the graph.
     void PlaceXyPanes();
     /// Its state from the same places (enabled and not pressed when none knows it).
@@ -100,6 +113,9 @@ private:
 
     CWxMainFrame& m_main;
     CFloatingFrame& m_frame;
+    /// The frame's own toolbar (standard views, ranges); null for kinds without one.
+    wxAuiToolBar* m_frameBar = nullptr;
+    bool m_frameBarAtBottom = false;
     bool m_detached = false;
     /// The frame's own peer and window, in which the layer's views live.
     std::unique_ptr<CWndPeer> m_framePeer;

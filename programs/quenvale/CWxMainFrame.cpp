@@ -173,6 +173,23 @@ wxString LoadText(unsigned int id, const char* fallback)
     return ToWx(LoadResStringOr(id, fallback));
 }
 
+/// A toolbar's pictures side by side, the light grey they are drawn on shown through.
+wxImage LoadPictureStrip(const char* name)
+{
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    wxImage strip;
+    if (const auto data = CResourceStore::Find(name))
+    {
+        wxMemoryInputStream stream(data->data(), data->size());
+        if (strip.LoadFile(stream, wxBITMAP_TYPE_PNG))
+            strip.SetMaskColour(GetRValue(CToolBar_Main::kTransparent),
+                                GetGValue(CToolBar_Main::kTransparent),
+                                GetBValue(CToolBar_Main::kTransparent));
+    }
+    return strip;
+}
+
 wxBitmap ToolPicture(const wxImage& strip, int index)
 {
     if (!strip.IsOk() || (index + 1) * kImageWidth > strip.GetWidth())
@@ -432,17 +449,7 @@ void CWxMainFrame::CreateStandardBar()
     m_pStandardBar->SetName(LoadText(CToolBar_Main::kTextId, "Standard"));
     m_pStandardBar->SetToolBitmapSize(wxSize(kImageWidth, kImageHeight));
     m_pStandardBar->SetToolSeparation(CToolBar_Main::kSeparatorWidth);
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-        wxImage::AddHandler(new wxPNGHandler);
-    wxImage strip;
-    if (const auto data = CResourceStore::Find(CToolBar_Main::kPictures))
-    {
-        wxMemoryInputStream stream(data->data(), data->size());
-        if (strip.LoadFile(stream, wxBITMAP_TYPE_PNG))
-            strip.SetMaskColour(GetRValue(CToolBar_Main::kTransparent),
-                                GetGValue(CToolBar_Main::kTransparent),
-                                GetBValue(CToolBar_Main::kTransparent));
-    }
+    const wxImage strip = LoadPictureStrip(CToolBar_Main::kPictures);
     int picture = 0;
     for (const UINT command : CToolBar_Main::GetButtons())
     {
@@ -537,6 +544,33 @@ void CWxMainFrame::CreateToolsBar()
     }
     m_pToolsBar->SetMinSize(wxSize(-1, kToolBarHeight));
     m_pToolsBar->Realize();
+}
+
+wxAuiToolBar* CWxMainFrame::CreateFrameToolBar(wxWindow* parent, const TFrameToolBar& bar)
+{
+    if (bar.buttons.empty())
+        return nullptr;
+    auto* toolBar = new wxAuiToolBar(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                     wxAUI_TB_HORIZONTAL | wxAUI_TB_PLAIN_BACKGROUND);
+    toolBar->SetToolBitmapSize(wxSize(kImageWidth, kImageHeight));
+    const wxImage strip = LoadPictureStrip(bar.pictures);
+    int picture = 0;
+    for (const TFrameToolButton& button : bar.buttons)
+    {
+        // The string table's prompt ends with its tooltip after a line break.
+        const CString prompt = LoadResStringOr(button.command, "");
+        const int tip = prompt.Find('\n');
+        const wxString tooltip = tip >= 0 ? ToWx(prompt.Mid(tip + 1)) : wxString(button.tip);
+        toolBar->AddTool(AssignWxId(button.command), wxString(), ToolPicture(strip, picture++),
+                         tooltip, bar.checks ? wxITEM_CHECK : wxITEM_NORMAL);
+    }
+    toolBar->SetMinSize(wxSize(-1, kToolBarHeight));
+    toolBar->Realize();
+    // The frame's window is a top level of its own: its bar's commands and updates come here
+    // as the strip's do.
+    toolBar->Bind(wxEVT_TOOL, &CWxMainFrame::OnMenu, this);
+    toolBar->Bind(wxEVT_UPDATE_UI, &CWxMainFrame::OnUpdateMenu, this);
+    return toolBar;
 }
 
 bool CWxMainFrame::CreatePart(EMainFramePart part)
@@ -1194,13 +1228,20 @@ bool CWxMainFrame::RunXyFrameKey(const wxKeyEvent& event)
     } kXyKeys[] = {{'P', CXyPlotViewPlot::kPan},
                    {'S', CXyPlotViewPlot::kSelect},
                    {'Z', CXyPlotViewPlot::kZoom}};
-    if (event.HasAnyModifiers())
-        return false;
     const auto* source = dynamic_cast<wxWindow*>(event.GetEventObject());
     auto* frame =
         source ? dynamic_cast<CWxFloatingFrame*>(wxGetTopLevelParent(const_cast<wxWindow*>(source)))
                : nullptr;
     if (!frame || !frame->GetXyPlotView())
+        return false;
+    // F6 and Shift+F6 go over to the other pane.
+    if (event.GetKeyCode() == WXK_F6 &&
+        (event.GetModifiers() == wxMOD_NONE || event.GetModifiers() == wxMOD_SHIFT))
+    {
+        frame->ActivateOtherXyPane();
+        return true;
+    }
+    if (event.HasAnyModifiers())
         return false;
     for (const auto& xyKey : kXyKeys)
         if (xyKey.key == event.GetKeyCode())
@@ -1393,6 +1434,7 @@ IFloatingFrameWindow* CWxMainFrame::CreateFloatingWindow(CFloatingFrame& frame,
             view->SetLabelEditListener([this](bool editing) { m_keysSetAside = editing; });
         }
     }
+    window->CreateFrameBar();
     return window;
 }
 

@@ -38,6 +38,7 @@ class wxOwnerDrawnComboBox;
 class wxDropFilesEvent;
 class wxMenu;
 class wxAuiToolBar;
+struct TFrameToolBar;
 class wxAuiToolBarEvent;
 
 namespace quenvale
@@ -74,6 +75,9 @@ public:
     int WxIdOf(UINT command) const;
     /// Sizes the strip to its menu and its bars.
     void FitToBars();
+    /// A floating frame's own toolbar in `parent`, its buttons running and updated as the
+    /// strip's own; null for a kind without one.
+    wxAuiToolBar* CreateFrameToolBar(wxWindow* parent, const TFrameToolBar& bar);
 
     /// Files dropped on any of the program's windows: the first is opened.
     void OnDropFiles(wxDropFilesEvent& event);

@@ -35,10 +35,33 @@ const TKindInfo& Info(EFloatingFrameKind kind)
     return kKinds[0];
 }
 
+constexpr TFrameToolButton kViewButtons[] = {
+    {33154, "Front View"},      {33155, "Back View"}, {33156, "Left Side View"},
+    {33157, "Right Side View"}, {33158, "Top View"},  {33159, "Bottom View"},
+    {33160, "Isometric View"},
+};
+constexpr TFrameToolButton kRangeButtons[] = {
+    {33051, "Variable Range"},   {33053, "Section Range"}, {33050, "Component Range"},
+    {33054, "Streamline Range"}, {33049, "Default Range"},
+};
+
 constexpr int kPaletteWidth = 134;
 constexpr int kPaletteHeight = 400;
 
 } // namespace
+
+TFrameToolBar GetFrameToolBar(EFloatingFrameKind kind)
+{
+    switch (kind)
+    {
+    case EFloatingFrameKind::Model:
+        return {"quenvale/toolbar/364.png", kViewButtons, false, true};
+    case EFloatingFrameKind::Palette:
+        return {"quenvale/toolbar/173.png", kRangeButtons, true, false};
+    default:
+        return {};
+    }
+}
 
 CFloatingFrame::CFloatingFrame(EFloatingFrameKind kind, CSize screen)
     : m_defaultSize((screen.cx - 350) / 2, screen.cy - 200), m_kind(kind)

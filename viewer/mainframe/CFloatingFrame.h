@@ -6,6 +6,8 @@
 
 #include "platform/window/WinTypes.h"
 
+#include <span>
+
 class CWndPlacement;
 class IFloatingFrameWindow;
 
@@ -17,6 +19,30 @@ enum class EFloatingFrameKind
     ObjectsManager,
     XyPlot,
 };
+
+/// A frame's own toolbar: a strip of 16 by 15 pictures in button order (light grey shows
+/// through) and the commands of its buttons, which go to the main frame.
+struct TFrameToolButton
+{
+    UINT command;
+    /// Its tooltip where the string table has none.
+    const char* tip;
+};
+
+struct TFrameToolBar
+{
+    const char* pictures = nullptr;
+    std::span<const TFrameToolButton> buttons;
+    /// Along the frame's bottom edge instead of its top.
+    bool bottom = false;
+    /// Its buttons show pressed while their command's state is checked.
+    bool checks = false;
+};
+
+/// The 3-D frame's standard views (front, back, left, right, top, bottom, isometric) at the
+/// top; the palette frame's ranges (variable, section, component, streamline, default) at the
+/// bottom; none for the other kinds (the XY plot frame makes its own).
+TFrameToolBar GetFrameToolBar(EFloatingFrameKind kind);
 
 class CFloatingFrame
 {

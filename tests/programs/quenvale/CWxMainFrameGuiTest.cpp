@@ -797,3 +797,100 @@ TEST_F(CWxMainFrameGuiTest, TheThreeDFrameShowsTheBlockInItsAppearance)
         }))
         << std::hex << ScreenPixel(cx, cy);
 }
+
+TEST_F(CWxMainFrameGuiTest, TheThreeDAndPaletteFramesCarryTheirOwnToolBars)
+{
+    Start();
+    ASSERT_TRUE(m_viewer->OpenDocumentFile(Write("block.plt", MiddleBlockModel()).c_str()));
+    quenvale::CWxFloatingFrame* model = nullptr;
+    quenvale::CWxFloatingFrame* palette = nullptr;
+    for (CFloatingFrame* frame : m_frame->GetFrame().GetFrames().GetCreationOrder())
+    {
+        auto* window = dynamic_cast<quenvale::CWxFloatingFrame*>(frame->GetWindow());
+        if (frame->GetKind() == EFloatingFrameKind::Model)
+            model = window;
+        else if (frame->GetKind() == EFloatingFrameKind::Palette)
+            palette = window;
+        else if (window)
+            EXPECT_EQ(window->GetFrameBar(), nullptr) << window->GetTitle();
+    }
+    ASSERT_TRUE(model && palette);
+    // Each bar holds its buttons in order, with their pictures, along its edge of the frame,
+    // and the view keeps the rest of the client; the view stays the frame's first child.
+    const struct
+    {
+        quenvale::CWxFloatingFrame* frame;
+        std::vector<UINT> commands;
+        bool bottom;
+    } kBars[] = {
+        {model, {33154, 33155, 33156, 33157, 33158, 33159, 33160}, false},
+        {palette, {33051, 33053, 33050, 33054, 33049}, true},
+    };
+    for (const auto& row : kBars)
+    {
+        SCOPED_TRACE(row.frame->GetTitle().utf8_string());
+        wxAuiToolBar* bar = row.frame->GetFrameBar();
+        ASSERT_TRUE(bar);
+        ASSERT_EQ(bar->GetToolCount(), static_cast<int>(row.commands.size()));
+        for (std::size_t i = 0; i < row.commands.size(); ++i)
+        {
+            const wxAuiToolBarItem* tool = bar->FindToolByIndex(static_cast<int>(i));
+            ASSERT_TRUE(tool);
+            EXPECT_EQ(tool->GetId(), m_frame->WxIdOf(row.commands[i])) << i;
+            EXPECT_EQ(tool->GetBitmapBundle().GetDefaultSize(),
+                      wxSize(CToolBar_Main::kImageWidth, CToolBar_Main::kImageHeight));
+            EXPECT_FALSE(tool->GetShortHelp().empty()) << i;
+        }
+        wxWindow* view = row.frame->GetChildren().front();
+        ASSERT_NE(view, bar);
+        const wxSize client = row.frame->GetClientSize();
+        const wxRect barRect = bar->GetRect();
+        const wxRect viewRect = view->GetRect();
+        EXPECT_EQ(barRect.GetWidth(), client.x);
+        EXPECT_EQ(barRect.GetHeight(), CToolBar_Main::kHeight);
+        if (row.bottom)
+        {
+            EXPECT_EQ(barRect.GetBottom(), client.y - 1);
+            EXPECT_EQ(viewRect.GetTop(), 0);
+            EXPECT_EQ(viewRect.GetBottom() + 1, barRect.GetTop());
+        }
+        else
+        {
+            EXPECT_EQ(barRect.GetTop(), 0);
+            EXPECT_EQ(viewRect.GetTop(), barRect.GetBottom() + 1);
+            EXPECT_EQ(viewRect.GetBottom(), client.y - 1);
+        }
+    }
+    // A click runs the command as the strip does: Front turns the camera, and its button
+    // shows pressed while the camera looks from the front.
+    const auto click = [this](wxAuiToolBar* bar, UINT command)
+    {
+        wxCommandEvent event(wxEVT_TOOL, m_frame->WxIdOf(command));
+        event.SetEventObject(bar);
+        bar->GetEventHandler()->ProcessEvent(event);
+        bar->UpdateWindowUI();
+        wxYield();
+    };
+    CPlot3DViewScene* scene = model->GetSceneView();
+    ASSERT_TRUE(scene);
+    wxAuiToolBar* views = model->GetFrameBar();
+    click(views, 33154);
+    EXPECT_TRUE(scene->GetCommandState(33154).checked);
+    EXPECT_TRUE(WaitFor(
+        [&]
+        {
+            views->UpdateWindowUI();
+            wxYield();
+            return views->GetToolToggled(m_frame->WxIdOf(33154)) &&
+                   !views->GetToolToggled(m_frame->WxIdOf(33160));
+        },
+        5));
+    // Default Range gives the range view's variable its whole range back.
+    CSVarDescriptor* t = m_viewer->GetDocument()->FindScalarVariable("T");
+    ASSERT_TRUE(t);
+    m_viewer->GetDocument()->ShowVariableInRangeView(t);
+    m_viewer->GetDocument()->SetVariablePaletteRange(t, 320, 330);
+    click(palette->GetFrameBar(), 33049);
+    EXPECT_EQ(t->m_paletteMin, t->m_domainMin);
+    EXPECT_EQ(t->m_paletteMax, t->m_domainMax);
+}

@@ -172,6 +172,32 @@ TEST_F(CXyPlotGuiTest, CreateSwitchExtendShowInThreeDAndUndo)
     if (const char* shot = std::getenv("QUENVALE_XY_SHOT"))
         quenvale_gui::SaveWholeScreen(shot);
 
+    // F6 and Shift+F6 take the focus over to the other pane, each time.
+    CXyPlotViewTable* table = xyFrame->GetXyTableView();
+    ASSERT_TRUE(table);
+    const auto pressF6 = [&](bool shift)
+    {
+        wxKeyEvent f6(wxEVT_CHAR_HOOK);
+        f6.m_keyCode = WXK_F6;
+        f6.m_shiftDown = shift;
+        f6.SetEventObject(xyFrame);
+        xyFrame->GetEventHandler()->ProcessEvent(f6);
+        wxYield();
+    };
+    const auto inTable = [&]
+    {
+        CWnd* focus = CWnd::GetFocus();
+        return focus && (focus == table || table->IsChild(focus));
+    };
+    (void)view->SetFocus();
+    wxYield();
+    for (const bool shift : {false, false, true})
+    {
+        const bool wasInTable = inTable();
+        pressF6(shift);
+        EXPECT_NE(inTable(), wasInTable) << shift;
+    }
+
     // Ctrl+Z in the XY frame takes the added point back.
     wxKeyEvent ctrlZ(wxEVT_CHAR_HOOK);
     ctrlZ.m_keyCode = 'Z';
