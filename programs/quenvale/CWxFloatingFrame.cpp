@@ -14,6 +14,7 @@
 #include "viewer/mainframe/CMainFrame.h"
 #include "viewer/mainframe/CToolBar_Main.h"
 
+#include "common/wx/CWxStatusBar.h"
 #include "common/wx/SvgResourceBitmaps.h"
 
 #include "platform/TRegistry.h"
@@ -66,18 +67,28 @@ CWxFloatingFrame::CWxFloatingFrame(CWxMainFrame& main, CFloatingFrame& frame, co
 
 void CWxFloatingFrame::CreateFrameBar()
 {
-    if (m_frameBar)
+    if (m_frameBar || m_statusBar)
         return;
     const TFrameToolBar bar = GetFrameToolBar(m_frame.GetKind());
     m_frameBar = m_main.CreateFrameToolBar(this, bar);
     m_frameBarAtBottom = bar.bottom;
-    PlaceFrameBar();
-    // The view gives the bar its edge.
-    const wxRect area = ViewArea();
-    if (m_sceneView && m_sceneView->GetSafeHwnd())
-        m_sceneView->MoveWindow(area.x, area.y, area.width, area.height);
-    if (m_rangeView && m_rangeView->GetSafeHwnd())
-        m_rangeView->MoveWindow(area.x, area.y, area.width, area.height);
+    // The status bar where the frame's view writes; the palette and the objects manager show
+    // none.
+    if (m_frame.ShowsStatusBar())
+    {
+        m_statusBar = new CWxStatusBar(this, m_main, 1, 0, {});
+        SetStatusBar(m_statusBar);
+        (void)m_status.Create(m_statusBar);
+        Bind(wxEVT_IDLE, &CWxFloatingFrame::OnIdle, this);
+    }
+    PlaceChildren();
+}
+
+void CWxFloatingFrame::OnIdle(wxIdleEvent& event)
+{
+    event.Skip();
+    if (m_sceneView && m_sceneView->GetSafeHwnd() && m_statusBar)
+        m_sceneView->UpdateStatusBar(m_status);
 }
 
 wxRect CWxFloatingFrame::ViewArea() const
@@ -413,6 +424,22 @@ void CWxFloatingFrame::OnActivate(wxActivateEvent& event)
         m_main.GetFrame().OnFloatingFrameActivated(&m_frame);
 }
 
+void CWxFloatingFrame::PlaceChildren()
+{
+    const wxSize size = GetClientSize();
+    PlaceFrameBar();
+    const wxRect area = ViewArea();
+    if (m_sceneView && m_sceneView->GetSafeHwnd())
+        m_sceneView->MoveWindow(area.x, area.y, area.width, area.height);
+    if (m_rangeView && m_rangeView->GetSafeHwnd())
+        m_rangeView->MoveWindow(area.x, area.y, area.width, area.height);
+    if (m_sectionView && m_sectionView->GetSafeHwnd())
+        m_sectionView->MoveWindow(0, 0, size.x, size.y);
+    PlaceXyPanes();
+    if (m_objectsSplitter)
+        m_objectsSplitter->SetSize(0, 0, size.x, size.y);
+}
+
 void CWxFloatingFrame::OnPlaced(wxEvent& event)
 {
     // The toolkit would stretch a lone child over the whole client, the toolbar too; a frame
@@ -420,20 +447,7 @@ void CWxFloatingFrame::OnPlaced(wxEvent& event)
     if (!(m_frameBar && event.GetEventType() == wxEVT_SIZE))
         event.Skip();
     if (event.GetEventType() == wxEVT_SIZE)
-    {
-        const wxSize size = GetClientSize();
-        PlaceFrameBar();
-        const wxRect area = ViewArea();
-        if (m_sceneView && m_sceneView->GetSafeHwnd())
-            m_sceneView->MoveWindow(area.x, area.y, area.width, area.height);
-        if (m_rangeView && m_rangeView->GetSafeHwnd())
-            m_rangeView->MoveWindow(area.x, area.y, area.width, area.height);
-        if (m_sectionView && m_sectionView->GetSafeHwnd())
-            m_sectionView->MoveWindow(0, 0, size.x, size.y);
-        PlaceXyPanes();
-        if (m_objectsSplitter)
-            m_objectsSplitter->SetSize(0, 0, size.x, size.y);
-    }
+        PlaceChildren();
     if (!m_detached && m_frame.GetWindow() == this)
         m_main.GetFrame().OnFloatingFramePlaced(&m_frame);
 }

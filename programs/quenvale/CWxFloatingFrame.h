@@ -13,6 +13,7 @@
 #include "viewer/views/palette/CRangeView.h"
 
 #include "viewer/mainframe/CPlotDocXyPlotBarSource.h"
+#include "viewer/mainframe/CStatusBar_Main.h"
 #include "viewer/mainframe/CXyPlotToolBarWnd.h"
 #include "viewer/mainframe/IFloatingFrameWindow.h"
 
@@ -21,6 +22,7 @@
 #include <wx/frame.h>
 
 class wxAuiToolBar;
+class CWxStatusBar;
 
 #include <memory>
 
@@ -65,10 +67,14 @@ public:
     CObjectsManagerView* ShowObjectsManager(CPlot3DDoc& doc);
     CObjectsManagerView* GetObjectsManagerView() const { return m_objectsView.get(); }
 
-    /// The frame's own toolbar, made after its view (the 3-D frame's standard views, the
-    /// palette's ranges); nothing for the other kinds.
+    /// The frame's own bars, made after its view: the toolbar (the 3-D frame's standard views,
+    /// the palette's ranges) and the status bar its view writes into (not for the palette and
+    /// the objects manager).
     void CreateFrameBar();
     wxAuiToolBar* GetFrameBar() const { return m_frameBar; }
+    /// The status bar's layouts and texts; not created for kinds without one.
+    CStatusBar_Main& GetStatusLine() { return m_status; }
+    bool HasStatusLine() const { return m_statusBar != nullptr; }
 
     CString GetWindowTitle() const override;
     void SetWindowTitle(const CString& title) override;
@@ -102,6 +108,10 @@ private:
     wxRect ViewArea() const;
     /// Puts the frame's own toolbar along its edge.
     void PlaceFrameBar();
+    /// Lays the bars and views out over the client.
+    void PlaceChildren();
+    /// The 3-D view writes its texts into the frame's status bar.
+    void OnIdle(wxIdleEvent& event);
     /// Places the XY toolbar, the graph under it and the table under the graph.
     void PlaceXyPanes();
     /// Its state from the same places (enabled and not pressed when none knows it).
@@ -116,6 +126,8 @@ private:
     /// The frame's own toolbar (standard views, ranges); null for kinds without one.
     wxAuiToolBar* m_frameBar = nullptr;
     bool m_frameBarAtBottom = false;
+    CWxStatusBar* m_statusBar = nullptr;
+    CStatusBar_Main m_status;
     bool m_detached = false;
     /// The frame's own peer and window, in which the layer's views live.
     std::unique_ptr<CWndPeer> m_framePeer;

@@ -1381,14 +1381,15 @@ IFloatingFrameWindow* CWxMainFrame::CreateFloatingWindow(CFloatingFrame& frame,
             view->m_postMainCommand = [this](UINT command) { PostFrameCommand(command); };
             // The component under the cursor in move mode; nothing in zoom mode; the area
             // mode leaves the bar alone.
-            view->m_onCursorMoved = [this, view]
+            view->m_onCursorMoved = [window, view]
             {
                 CPlot3DViewSection& shown = view->GetView();
-                if (shown.GetMode() == CPlot3DViewSection::kModeArea)
+                if (shown.GetMode() == CPlot3DViewSection::kModeArea || !window->HasStatusLine())
                     return;
-                m_status.SetLayout(0);
+                CStatusBar_Main& status = window->GetStatusLine();
+                status.SetLayout(0);
                 const CString text = shown.GetStatusText();
-                m_status.SetText(0, text.IsEmpty() ? nullptr : text.GetString());
+                status.SetText(0, text.IsEmpty() ? nullptr : text.GetString());
             };
             view->m_showNotice = [this](const CString& text)
             {

@@ -95,6 +95,11 @@ bool CFloatingFrame::CanClose() const
     return Info(m_kind).closable;
 }
 
+bool CFloatingFrame::ShowsStatusBar() const
+{
+    return m_kind != EFloatingFrameKind::Palette && m_kind != EFloatingFrameKind::ObjectsManager;
+}
+
 void CFloatingFrame::SetPlacement(CWndPlacement* placement)
 {
     m_placement = placement;

@@ -65,6 +65,9 @@ public:
     bool IsCentredWhenNew() const;
     /// 3-D and section frames close only with their views, not from their system menu.
     bool CanClose() const;
+    /// Every kind has a status bar along its bottom, where its view writes; the palette's and
+    /// the objects manager's stay hidden.
+    bool ShowsStatusBar() const;
 
     /// The record the frame keeps up to date from now on (not owned); called before the window
     /// is made. Splitter frames take the record's splitter size.

@@ -31,17 +31,25 @@ void CStatusBar_Main::SetLayout(int kind)
     const std::vector<int> widths =
         kind == 0 ? std::vector<int>{-1} : std::vector<int>{kNamePane, -1};
     m_texts.assign(widths.size(), CString());
-    if (m_peer)
-        m_peer->SetPaneWidths(widths);
+    if (!m_peer)
+        return;
+    m_peer->SetPaneWidths(widths);
+    for (int pane = 0; pane < GetPaneCount(); ++pane)
+        m_peer->SetPaneText(pane, CString());
 }
 
 void CStatusBar_Main::SetText(int pane, const char* text)
 {
     if (pane < 0 || pane >= GetPaneCount())
         return;
-    m_texts[static_cast<std::size_t>(pane)] = text ? CString(text) : CString();
+    CString& shown = m_texts[static_cast<std::size_t>(pane)];
+    // The views write their texts on every idle pass: an unchanged text is not drawn again.
+    const CString next = text ? CString(text) : CString();
+    if (next == shown)
+        return;
+    shown = next;
     if (m_peer)
-        m_peer->SetPaneText(pane, m_texts[static_cast<std::size_t>(pane)]);
+        m_peer->SetPaneText(pane, shown);
 }
 
 void CStatusBar_Main::ClearPanes()

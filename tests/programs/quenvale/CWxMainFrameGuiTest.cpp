@@ -798,7 +798,7 @@ TEST_F(CWxMainFrameGuiTest, TheThreeDFrameShowsTheBlockInItsAppearance)
         << std::hex << ScreenPixel(cx, cy);
 }
 
-TEST_F(CWxMainFrameGuiTest, TheThreeDAndPaletteFramesCarryTheirOwnToolBars)
+TEST_F(CWxMainFrameGuiTest, TheThreeDAndPaletteFramesCarryTheirOwnBars)
 {
     Start();
     ASSERT_TRUE(m_viewer->OpenDocumentFile(Write("block.plt", MiddleBlockModel()).c_str()));
@@ -885,6 +885,20 @@ TEST_F(CWxMainFrameGuiTest, TheThreeDAndPaletteFramesCarryTheirOwnToolBars)
                    !views->GetToolToggled(m_frame->WxIdOf(33160));
         },
         5));
+    // The 3-D frame's own status bar names the variable on the component surfaces; the
+    // palette frame shows none.
+    ASSERT_TRUE(model->HasStatusLine());
+    EXPECT_FALSE(palette->HasStatusLine());
+    EXPECT_TRUE(WaitFor(
+        [&]
+        {
+            wxYield();
+            return model->GetStatusLine().GetLayout() == 1 &&
+                   model->GetStatusLine().GetText(1).Find(": T") >= 0;
+        },
+        5))
+        << model->GetStatusLine().GetText(1).GetString();
+
     // Default Range gives the range view's variable its whole range back.
     CSVarDescriptor* t = m_viewer->GetDocument()->FindScalarVariable("T");
     ASSERT_TRUE(t);

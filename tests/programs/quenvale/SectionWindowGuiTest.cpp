@@ -175,14 +175,17 @@ TEST_F(CSectionWindowGuiTest, ThePointerDrawsTheCrossAndInsertProbeAddsAProbeSho
     ASSERT_TRUE(m_frame->RunCommand(kSectionWindow));
     CSectionViewWnd* view = nullptr;
     wxWindow* area = nullptr;
+    quenvale::CWxFloatingFrame* sectionFrame = nullptr;
     for (CFloatingFrame* f : m_frame->GetFrame().GetFrames().GetCreationOrder())
         if (auto* w = dynamic_cast<quenvale::CWxFloatingFrame*>(f->GetWindow());
             w && w->GetSectionView())
         {
             view = w->GetSectionView();
             area = w->GetChildren().empty() ? nullptr : w->GetChildren().front();
+            sectionFrame = w;
         }
-    ASSERT_TRUE(view && area);
+    ASSERT_TRUE(view && area && sectionFrame);
+    ASSERT_TRUE(sectionFrame->HasStatusLine());
     ASSERT_TRUE(WaitFor(
         [&]
         {
@@ -243,17 +246,20 @@ TEST_F(CSectionWindowGuiTest, ThePointerDrawsTheCrossAndInsertProbeAddsAProbeSho
         SaveWholeScreen(shot);
     EXPECT_EQ(now[static_cast<std::size_t>(at.y + 2) * rect.width + at.x], 0u) << "no probe mark";
 
-    // Over the block the status line names it; beside it the line is empty.
+    // Over the block the section frame's status line names it; beside it the line is empty.
+    // The main strip's line is left to the menus' prompts.
+    const CStatusBar_Main& status = sectionFrame->GetStatusLine();
     double middle[2] = {1.5, 1.5};
     CPoint over;
     shown.WorldToWindow(middle, over);
     ASSERT_TRUE(pointer.MoveTo(input, ScreenPointOf(*view, over)));
-    ASSERT_TRUE(WaitFor([&] { return !m_frame->GetStatusLine().GetText(0).IsEmpty(); }, 5));
-    EXPECT_EQ(m_frame->GetStatusLine().GetText(0).Right(7), CString("] block"));
-    EXPECT_EQ(m_frame->GetStatusLine().GetText(0).Left(1), CString("["));
+    ASSERT_TRUE(WaitFor([&] { return !status.GetText(0).IsEmpty(); }, 5));
+    EXPECT_EQ(status.GetText(0).Right(7), CString("] block"));
+    EXPECT_EQ(status.GetText(0).Left(1), CString("["));
+    EXPECT_EQ(m_frame->GetStatusLine().GetText(0).Find("block"), -1);
     double beside[2] = {0.5, 0.5};
     shown.WorldToWindow(beside, over);
     ASSERT_TRUE(pointer.MoveTo(input, ScreenPointOf(*view, over)));
-    EXPECT_TRUE(WaitFor([&] { return m_frame->GetStatusLine().GetText(0).IsEmpty(); }, 5));
+    EXPECT_TRUE(WaitFor([&] { return status.GetText(0).IsEmpty(); }, 5));
 }
 } // namespace
