@@ -802,6 +802,10 @@ public:
         if (m_viewFramesEnabler)
             m_viewFramesEnabler(enable);
     }
+    /// Asks the user the question of string `textId` under the caption of string `captionId`
+    /// in a message box of `type` (MB_ flags), with the view frames disabled meanwhile; the
+    /// box's answer (IDYES, IDNO, ...).
+    int AskUser(unsigned int textId, unsigned int captionId, unsigned int type);
     /// Makes the frames of the 3-D, section and palette views where they are missing, so that
     /// a file opened has its views before its configuration is restored; the main frame hands
     /// over how.

@@ -196,6 +196,16 @@ void CPlot3DDoc::WriteAutosaveConfiguration()
     (void)WriteConfigurationFile(path.GetString());
 }
 
+int CPlot3DDoc::AskUser(unsigned int textId, unsigned int captionId, unsigned int type)
+{
+    const CString text = LoadResString(textId);
+    const CString caption = LoadResString(captionId);
+    EnableViewFrames(false);
+    const int answer = TRegistry<IUiService>::Get().MessageBox(text, caption, type);
+    EnableViewFrames(true);
+    return answer;
+}
+
 void CPlot3DDoc::RestoreConfiguration(const char* plotPath, const CString& fallback, bool ask)
 {
     CString path;
@@ -206,18 +216,8 @@ void CPlot3DDoc::RestoreConfiguration(const char* plotPath, const CString& fallb
         path = fallback;
         if (!FileExists(path))
             return;
-        if (ask)
-        {
-            EnableViewFrames(false);
-            const int answer = TRegistry<IUiService>::Get().MessageBox(
-                LoadResStringOr(kRestoreText, "Would you like to restore the previously saved "
-                                              "plotting configuration?"),
-                LoadResStringOr(kRestoreCaption, "Loading Configuration File..."),
-                MB_YESNO | MB_ICONQUESTION);
-            EnableViewFrames(true);
-            if (answer != IDYES)
-                return;
-        }
+        if (ask && AskUser(kRestoreText, kRestoreCaption, MB_YESNO | MB_ICONQUESTION) != IDYES)
+            return;
     }
     if (const std::unique_ptr<CPlot3DState> state = ReadConfigurationFile(path.GetString()))
         ApplyState(state.get());
