@@ -106,6 +106,35 @@ protected:
             differing += a[i] != b[i];
         return static_cast<double>(differing) / static_cast<double>(a.size());
     }
+    /// The view's picture once two grabs in a row agree (at most ten seconds).
+    std::vector<std::uint32_t> SettledPictures()
+    {
+        std::vector<std::uint32_t> last = Pictures();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < deadline)
+        {
+            std::vector<std::uint32_t> next = Pictures();
+            if (next == last)
+                break;
+            last = std::move(next);
+        }
+        return last;
+    }
+    /// The share of the pixels in which the view's picture differs from `expected` once it
+    /// matches within `share`, or the last share seen after ten seconds: under load the view
+    /// can draw its last frame after a fixed wait.
+    double DifferingOnceDrawn(const std::vector<std::uint32_t>& expected, double share)
+    {
+        double last = 1.0;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        do
+        {
+            last = Differing(Pictures(), expected);
+            if (last < share)
+                break;
+        } while (std::chrono::steady_clock::now() < deadline);
+        return last;
+    }
     CPlotSection* Section() const
     {
         auto* node = dynamic_cast<CObjManSection*>(m_doc->GetSections()->GetChild(0));
@@ -178,12 +207,12 @@ TEST_F(CConfigurationFileGuiTest, SavedOpenedAndReopenedWithThePlotFile)
 {
     ASSERT_NO_FATAL_FAILURE(Start());
     ASSERT_TRUE(Section());
-    const std::vector<std::uint32_t> opened = Pictures();
+    const std::vector<std::uint32_t> opened = SettledPictures();
     // The user's changes: the section turned and moved, an XY plot, the camera zoomed.
     m_doc->SetSectionPlane(1, 1.25, Section());
     ASSERT_TRUE(m_doc->CreateXyPlot(nullptr, nullptr, true));
     m_scene->GetSceneView()->SetZoom(2.0);
-    const std::vector<std::uint32_t> changed = Pictures();
+    const std::vector<std::uint32_t> changed = SettledPictures();
     ASSERT_GT(Differing(changed, opened), 0.05);
     SaveWholeScreen(ScreenshotPath(m_folder.Path(), "changed.ppm").string());
 
@@ -203,7 +232,7 @@ TEST_F(CConfigurationFileGuiTest, SavedOpenedAndReopenedWithThePlotFile)
     EXPECT_EQ(m_doc->GetXyPlots()->GetChildCount(), 1);
     EXPECT_DOUBLE_EQ(m_scene->GetSceneView()->GetZoom(), 2.0);
     // The same picture, up to the edges the camera's way there leaves (well under 1 %).
-    EXPECT_LT(Differing(Pictures(), changed), 0.01);
+    EXPECT_LT(DifferingOnceDrawn(changed, 0.01), 0.01);
 
     // Reopening the plot file keeps it: its automatic configuration file is written as the
     // file goes and read as it comes.
@@ -218,7 +247,7 @@ TEST_F(CConfigurationFileGuiTest, SavedOpenedAndReopenedWithThePlotFile)
     EXPECT_EQ(m_doc->GetXyPlots()->GetChildCount(), 1);
     EXPECT_DOUBLE_EQ(m_scene->GetSceneView()->GetZoom(), 2.0);
     // The same picture, up to the edges the camera's way there leaves (well under 1 %).
-    EXPECT_LT(Differing(Pictures(), changed), 0.01);
+    EXPECT_LT(DifferingOnceDrawn(changed, 0.01), 0.01);
     SaveWholeScreen(ScreenshotPath(m_folder.Path(), "reopened.ppm").string());
 }
 
