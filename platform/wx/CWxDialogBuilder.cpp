@@ -14,9 +14,11 @@
 #include "platform/window/CRichEditCtrl.h"
 #include "platform/window/CTabCtrl.h"
 
+#include <wx/dialog.h>
 #include <wx/grid.h>
 #include <wx/html/htmlwin.h>
 #include <wx/simplebook.h>
+#include <wx/statbox.h>
 #include <wx/tglbtn.h>
 
 #include <algorithm>
@@ -371,7 +373,154 @@ private:
     /// The shared cells, by the id of the control the others lie over.
     std::map<int, CWxStackSizer*> m_stacks;
 };
+/// What the toolkit alone decides of a layout and is the same for every dialog of the
+/// program: a group box's borders and the height of a push button with one line of text.
+struct TToolkitRoom
+{
+    int groupTop = 0;
+    int groupOther = 0;
+    int buttonHeight = 0;
+};
+
+/// Lays a template out as Build would, with an empty cell of each control's room in place of
+/// its widget: a control's room is its template size whenever the template gives both sides
+/// (Build then never asks the widget for its own), so the heights come out the same without a
+/// widget being made. Widths may not (a group's label, a button's text).
+class CMeasure
+{
+public:
+    CMeasure(wxWindow* dialog, const TToolkitRoom& room) : m_dialog(dialog), m_room(room) {}
+
+    wxSize Pixels(CSize dlu) const
+    {
+        const wxSize s = m_dialog->ConvertDialogToPixels(wxSize(dlu.cx, dlu.cy));
+        return wxSize(dlu.cx > 0 ? s.x : -1, dlu.cy > 0 ? s.y : -1);
+    }
+
+    /// Adds the control's room to grid; false when its height is the toolkit's to choose.
+    bool Add(const CControlTemplate& c, wxGridBagSizer* grid)
+    {
+        // A shared cell, a spin button, a big control's fallback, and a group the dialog's
+        // code collapses (which may or may not take room) are left to the toolkit.
+        if (c.over != 0 || c.kind == EWndKind::Spin || c.kind == EWndKind::Grid ||
+            c.kind == EWndKind::Tab || (c.collapsible && !(c.style & WS_VISIBLE)))
+            return false;
+        int flags = c.collapsible ? 0 : wxRESERVE_SPACE_EVEN_IF_HIDDEN;
+        if (c.collapsible)
+            grid->SetEmptyCellSize(wxSize(0, 0));
+        if (c.fillWidth || c.fillHeight)
+            flags |= wxEXPAND;
+        else
+        {
+            flags |= wxALIGN_CENTER_VERTICAL;
+            if (c.kind == EWndKind::Static && (c.style & SS_TYPEMASK) == SS_RIGHT)
+                flags |= wxALIGN_RIGHT;
+        }
+        const wxGBPosition at(c.row, c.column);
+        const wxGBSpan span(c.rowSpan, c.columnSpan);
+        if (c.kind == EWndKind::GroupBox)
+        {
+            auto* inner = new wxGridBagSizer(Pixels(CSize(0, 3)).y, Pixels(CSize(4, 0)).x);
+            for (const CControlTemplate& child : c.children)
+                if (!Add(child, inner))
+                {
+                    delete inner;
+                    return false;
+                }
+            CBuild::Grow(inner, c.grid, c.children);
+            // The box's borders, as its sizer adds them: the top one and the others.
+            auto* box = new wxBoxSizer(wxVERTICAL);
+            box->Add(inner, 1, wxEXPAND | wxALL, Pixels(CSize(3, 0)).x);
+            auto* framed = new wxBoxSizer(wxVERTICAL);
+            framed->AddSpacer(m_room.groupTop);
+            framed->Add(box, 1, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, m_room.groupOther);
+            return grid->Add(framed, at, span, flags) != nullptr;
+        }
+        if (c.size.cx <= 0 || c.size.cy <= 0)
+            return false;
+        const wxSize room = Pixels(c.size);
+        return grid->Add(room.x, room.y, at, span, flags) != nullptr;
+    }
+
+    /// The row of buttons along the bottom: each as high as the toolkit makes a button.
+    bool AddButtons(const CDialogTemplate& tpl, wxSizer* line)
+    {
+        for (const CControlTemplate& b : tpl.m_buttons)
+        {
+            if (b.kind != EWndKind::Button || IsOwnerDrawnWindow(b.kind, b.style) ||
+                b.text.Find('\n') >= 0)
+                return false;
+            line->Add(Pixels(CSize(b.size.cx > 0 ? b.size.cx : 50, 0)).x, m_room.buttonHeight, 0,
+                      wxRESERVE_SPACE_EVEN_IF_HIDDEN | wxLEFT, Pixels(CSize(4, 0)).x);
+        }
+        return true;
+    }
+
+private:
+    wxWindow* m_dialog;
+    const TToolkitRoom& m_room;
+};
 } // namespace
+
+std::optional<int> CWxDialogBuilder::MeasureWindowHeight(const CDialogTemplate& tpl,
+                                                         CWndPeer* parent)
+{
+    if (tpl.IsChild() ||
+        (!tpl.m_buttons.empty() && tpl.m_buttonSide != CDialogTemplate::EButtonSide::Bottom))
+        return std::nullopt;
+    wxWindow* parentWindow = parent ? CWxHost::WindowOf(parent) : nullptr;
+    long wxStyle = wxDEFAULT_DIALOG_STYLE;
+    if (tpl.m_style & WS_THICKFRAME)
+        wxStyle |= wxRESIZE_BORDER;
+    // A bare window of the same kind gives the same font for dialog units and the same frame
+    // around the client area.
+    auto* window =
+        new wxDialog(parentWindow ? wxGetTopLevelParent(parentWindow) : nullptr, wxID_ANY,
+                     ToWx(tpl.m_caption), wxDefaultPosition, wxDefaultSize, wxStyle);
+    // Asked once of a box and a button of the toolkit's own.
+    static const TToolkitRoom room = [window]
+    {
+        TToolkitRoom asked;
+        auto* box = new wxStaticBox(window, wxID_ANY, wxString(), wxDefaultPosition, wxSize(1, 1));
+        box->GetBordersForSizer(&asked.groupTop, &asked.groupOther);
+        box->Destroy();
+        auto* button = new wxButton(window, wxID_ANY, "OK");
+        asked.buttonHeight = button->GetBestSize().y;
+        button->Destroy();
+        return asked;
+    }();
+    CMeasure measure(window, room);
+    auto* grid = new wxGridBagSizer(measure.Pixels(CSize(0, 3)).y, measure.Pixels(CSize(4, 0)).x);
+    bool measured = true;
+    for (const CControlTemplate& c : tpl.m_controls)
+        measured = measured && measure.Add(c, grid);
+    auto* line = new wxBoxSizer(wxHORIZONTAL);
+    measured = measured && measure.AddButtons(tpl, line);
+    std::optional<int> height;
+    if (measured)
+    {
+        CBuild::Grow(grid, tpl.m_grid, tpl.m_controls);
+        const int margin = measure.Pixels(CSize(7, 0)).x;
+        auto* top = new wxBoxSizer(wxVERTICAL);
+        top->Add(grid, 1, wxEXPAND | wxALL, margin);
+        if (!tpl.m_buttons.empty())
+            top->Add(line, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, margin);
+        else
+            delete line;
+        window->SetSizerAndFit(top);
+        const int wanted = measure.Pixels(tpl.m_size).y;
+        const int client = window->GetClientSize().y;
+        // The frame around the client area is the window's height less its client height.
+        height = window->GetSize().y - client + std::max(client, wanted);
+    }
+    else
+    {
+        delete grid;
+        delete line;
+    }
+    window->Destroy();
+    return height;
+}
 
 std::unique_ptr<CWndPeer> CWxDialogBuilder::Build(const CDialogTemplate& tpl, CWndPeer* parent,
                                                   bool child)

@@ -6,6 +6,7 @@
 #include "platform/window/CWndPeer.h"
 
 #include <memory>
+#include <optional>
 
 class CDialogTemplate;
 class CWxHost;
@@ -18,6 +19,12 @@ public:
 
     /// The dialog's peer with its controls; a child dialog is a panel inside parent.
     std::unique_ptr<CWndPeer> Build(const CDialogTemplate& tpl, CWndPeer* parent, bool child);
+
+    /// The outer height of the top-level window Build makes from tpl, found without making its
+    /// controls. Nothing when the toolkit chooses a control's height: a control without both
+    /// sides in the template, a spin button, a shared cell, a collapsible group, buttons at
+    /// the side.
+    static std::optional<int> MeasureWindowHeight(const CDialogTemplate& tpl, CWndPeer* parent);
 
 private:
     CWxHost& m_host;

@@ -57,6 +57,7 @@
 #include "platform/paint/CBitmap.h"
 #include "platform/paint/CDC.h"
 #include "platform/window/CFileDialog.h"
+#include "platform/wx/CWxDialogBuilder.h"
 #include "platform/wx/WxFileChooser.h"
 #include "platform/wx/WxText.h"
 
@@ -1553,6 +1554,23 @@ std::optional<CSize> CWxMainFrame::NeedBarSize(EDialogBar bar)
 {
     (void)MakeBar(bar);
     return GetBarSize(bar);
+}
+
+std::optional<int> CWxMainFrame::NeedBarHeight(EDialogBar bar)
+{
+    // The section bar is wanted for its height alone (the bars below it beside the palette go
+    // by it) long before it is first shown: its template gives that height, and its controls
+    // are made when the bar is.
+    if (bar == EDialogBar::Section && !GetBarWindow(bar) && CanMakeBar(bar))
+    {
+        if (!m_sectionBarHeight)
+            if (const CDialogTemplate* tpl = CSectionInfoBar::GetBarTemplate())
+                m_sectionBarHeight = CWxDialogBuilder::MeasureWindowHeight(*tpl, nullptr);
+        if (m_sectionBarHeight)
+            return m_sectionBarHeight;
+    }
+    const std::optional<CSize> size = NeedBarSize(bar);
+    return size ? std::optional<int>(size->cy) : std::nullopt;
 }
 
 bool CWxMainFrame::HasBar(EDialogBar bar) const

@@ -101,6 +101,7 @@ public:
     std::vector<CRect> GetScreens() const override;
     std::optional<CSize> GetBarSize(EDialogBar bar) const override;
     std::optional<CSize> NeedBarSize(EDialogBar bar) override;
+    std::optional<int> NeedBarHeight(EDialogBar bar) override;
     void MoveBar(EDialogBar bar, CPoint topLeft) override;
     void ShowBar(EDialogBar bar, bool show) override;
     bool HasBar(EDialogBar bar) const override;
@@ -241,6 +242,8 @@ private:
     CProbeWnd* m_pProbeBar = nullptr;
     /// Where bars not made yet go when they are made.
     std::map<EDialogBar, CPoint> m_barPlaces;
+    /// The section bar's height from its template, while the bar is not made.
+    std::optional<int> m_sectionBarHeight;
     /// The bars that could not be made (not tried again).
     std::vector<EDialogBar> m_barsFailed;
     /// Set once the strip closes: no bar is made any more.

@@ -597,9 +597,15 @@ void CMainFrame::PlaceBarsBeside(const CRect& palette, std::optional<EDialogBar>
     bars.visual = bars.transient && placed(EDialogBar::Transient)
                       ? m_host.NeedBarSize(EDialogBar::Visual)
                       : present(EDialogBar::Visual);
+    // Only the section bar's height counts: the bars go down one column.
+    const auto sectionHeight = [this]() -> std::optional<CSize>
+    {
+        const std::optional<int> height = m_host.NeedBarHeight(EDialogBar::Section);
+        return height ? std::optional<CSize>(CSize(0, *height)) : std::nullopt;
+    };
     bars.section = (bars.visual && placed(EDialogBar::Visual)) ||
                            (bars.transient && placed(EDialogBar::Transient))
-                       ? m_host.NeedBarSize(EDialogBar::Section)
+                       ? sectionHeight()
                        : present(EDialogBar::Section);
     const TPaletteBarPlaces places = PlaceBarsBesidePalette(palette, bars, GetScreenSize().cx);
     const auto move = [&](EDialogBar bar, const std::optional<CPoint>& place)

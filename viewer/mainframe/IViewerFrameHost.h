@@ -77,6 +77,13 @@ public:
     /// A dialog bar's size, its window made first when a host makes bars only when they are
     /// first needed; nothing when the bar can have no window.
     virtual std::optional<CSize> NeedBarSize(EDialogBar bar) { return GetBarSize(bar); }
+    /// A dialog bar's height, for a host that can tell it before the bar's window is made;
+    /// otherwise as NeedBarSize.
+    virtual std::optional<int> NeedBarHeight(EDialogBar bar)
+    {
+        const std::optional<CSize> size = NeedBarSize(bar);
+        return size ? std::optional<int>(size->cy) : std::nullopt;
+    }
     /// Moves a bar without activating or sizing it (a bar whose window is not made yet goes
     /// there when it is made).
     virtual void MoveBar(EDialogBar bar, CPoint topLeft) = 0;

@@ -3,6 +3,7 @@
 // the size the user gave it). Every other hidden control keeps its room, a placeholder hidden
 // by its template or by code included, and a window made by code outside the layout moves
 // nothing when it is shown. A control laid over another takes its place and no room of its own.
+#include "platform/wx/CWxDialogBuilder.h"
 #include "platform/wx/CWxHost.h"
 
 #include "platform/window/CDialog.h"
@@ -438,4 +439,108 @@ TEST_F(CWxDialogLayoutGuiTest, ACaptionCompletedWithItsUnitIsNotCutOff)
     EXPECT_LE(Widget(panel, 61)->GetRect().GetRight(), panelWindow->GetClientSize().x - 1);
     panel.DestroyWindow();
     sheet.DestroyWindow();
+}
+
+namespace
+{
+/// A bar-like template: `top` goes before its controls' list (a size, say), `controls` into it
+/// and `buttons` (a whole "buttons" entry) after it.
+CDialogTemplate MeasuredTemplate(const std::string& top, const std::string& controls,
+                                 const std::string& buttons = "")
+{
+    return CDialogTemplate::Parse(R"({"id": 9102, "caption": "Bar", "style": ["caption", "sysmenu",
+        "popup"], )" + top + R"("grid": {"columns": 1, "growColumns": [0]}, "controls": [)" +
+                                      controls + "]" + buttons + "}",
+                                  "inline");
+}
+
+// Rows of the shapes the program's bars are made of.
+constexpr const char* kEditRow = R"({"id": -1, "kind": "group", "text": "",
+    "grid": {"columns": 2, "growColumns": [1]}, "controls": [
+      {"id": 11, "kind": "static", "text": " Position (%s) :", "size": [70, 10]},
+      {"id": 12, "kind": "edit", "size": [60, 12]}]})";
+constexpr const char* kSlider = R"({"id": 13, "kind": "slider", "size": [140, 16]})";
+constexpr const char* kRadioRow = R"({"id": -1, "kind": "group", "text": "Normal",
+    "grid": {"columns": 3}, "controls": [
+      {"id": 14, "kind": "radio", "text": "&X", "style": ["group"], "size": [22, 12]},
+      {"id": 15, "kind": "radio", "text": "&Y", "size": [22, 12]},
+      {"id": 16, "kind": "check", "text": "R", "style": ["pushlike"], "size": [22, 14]}]})";
+constexpr const char* kHiddenRow = R"({"id": -1, "kind": "group", "text": "",
+    "grid": {"columns": 2, "growColumns": [0]}, "controls": [
+      {"id": 17, "kind": "combo", "style": ["dropdownlist"], "size": [80, 12], "hidden": true},
+      {"id": 18, "kind": "button", "text": "...", "size": [16, 12], "hidden": true}]})";
+constexpr const char* kHiddenButtons = R"(, "buttons": {"side": "bottom", "controls": [
+      {"id": 1, "kind": "button", "text": "OK", "style": ["default"], "hidden": true},
+      {"id": 2, "kind": "button", "text": "&Close", "hidden": true}]})";
+} // namespace
+
+TEST_F(CWxDialogLayoutGuiTest, AWindowMeasuredFromItsTemplateIsAsHighAsTheOneMadeFromIt)
+{
+    // Every control given both sides by its template: the height found without widgets is the
+    // height of the window made, hidden rows and buttons that keep their room included.
+    const std::string all =
+        std::string(kEditRow) + ", " + kSlider + ", " + kRadioRow + ", " + kHiddenRow;
+    const struct
+    {
+        const char* name;
+        std::string top;
+        std::string controls;
+        std::string buttons;
+    } cases[] = {
+        {"one slider", "", kSlider, ""},
+        {"rows in groups with and without a label", "", all, ""},
+        {"hidden buttons along the bottom", "", all, kHiddenButtons},
+        {"a template higher than its controls", R"("size": [180, 160], )", all, ""},
+        {"a shown collapsible group", "",
+         std::string(kSlider) + R"(, {"id": 20, "kind": "group", "text": "", "collapsible": true,
+             "grid": {"columns": 1}, "controls": [
+               {"id": 21, "kind": "check", "text": "Clip", "size": [30, 12]}]})",
+         ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const CDialogTemplate tpl = MeasuredTemplate(c.top, c.controls, c.buttons);
+        const std::optional<int> measured = CWxDialogBuilder::MeasureWindowHeight(tpl, nullptr);
+        ASSERT_TRUE(measured);
+        CDialog dlg;
+        ASSERT_TRUE(dlg.CreateIndirect(tpl));
+        EXPECT_EQ(*measured, CWxHost::WindowOf(dlg.GetPeer())->GetSize().y);
+        dlg.DestroyWindow();
+    }
+}
+
+TEST_F(CWxDialogLayoutGuiTest, AWindowWhoseHeightTheToolkitChoosesIsNotMeasured)
+{
+    const struct
+    {
+        const char* name;
+        std::string controls;
+        std::string buttons;
+    } cases[] = {
+        {"a control without a size", R"({"id": 30, "kind": "check", "text": "Clip"})", ""},
+        {"a control without a height", R"({"id": 30, "kind": "slider", "size": [80, 0]})", ""},
+        {"one inside a group", R"({"id": -1, "kind": "group", "text": "", "controls": [
+             {"id": 30, "kind": "static", "text": "Slow"}]})",
+         ""},
+        {"a spin button", R"({"id": 30, "kind": "spin", "size": [10, 14]})", ""},
+        {"a hidden collapsible group", R"({"id": 30, "kind": "group", "text": "",
+             "collapsible": true, "hidden": true, "controls": [
+               {"id": 31, "kind": "check", "text": "Clip", "size": [30, 12]}]})",
+         ""},
+        {"a control laid over another", R"({"id": 30, "kind": "edit", "size": [60, 12]},
+             {"id": 31, "kind": "combo", "style": ["dropdownlist"], "size": [60, 12],
+              "over": 30})",
+         ""},
+        {"buttons at the side", kSlider, R"(, "buttons": {"side": "right", "controls": [
+             {"id": 1, "kind": "button", "text": "OK"}]})"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(CWxDialogBuilder::MeasureWindowHeight(
+            MeasuredTemplate("", c.controls, c.buttons), nullptr));
+    }
+    // Nothing it made to measure is left behind.
+    EXPECT_TRUE(WaitFor([] { return wxTopLevelWindows.IsEmpty(); }, 5));
 }

@@ -31,6 +31,8 @@
 #include "viewer/mainframe/CToolBar_Variables.h"
 #include "viewer/mainframe/IFloatingFrameWindow.h"
 #include "viewer/mainframe/bars/CInfoBar.h"
+#include "viewer/mainframe/bars/CSectionInfoBar.h"
+#include "viewer/mainframe/bars/CVisualBar.h"
 
 #include "viewer/dialogs/CDistanceMeasureDlg.h"
 
@@ -270,6 +272,35 @@ TEST_F(CWxMainFrameGuiTest, BarsHiddenAtStartAreMadeWhenFirstNeededWhereTheyWere
     Run(CMainFrame::kMeasure);
     EXPECT_TRUE(m_frame->IsBarShown(EDialogBar::Measure));
     EXPECT_EQ(corner(*m_frame->GetMeasurePanel()), CPoint(620, 260));
+}
+
+TEST_F(CWxMainFrameGuiTest, TheVisualizationBarBesideThePaletteMakesRoomForTheSectionBar)
+{
+    // The visualization bar goes below the section bar beside the palette while the section
+    // bar is not made yet: the room left for it is the height it has once it is made.
+    Start();
+    ASSERT_TRUE(m_frame->GetFrame().CreateModelFrame());
+    ASSERT_TRUE(m_frame->GetFrame().CreatePaletteFrame());
+    ASSERT_TRUE(m_frame->GetVisualBar());
+    EXPECT_EQ(m_frame->GetSectionBar(), nullptr) << "made only to be measured";
+    CRect visual;
+    m_frame->GetVisualBar()->GetWindowRect(&visual);
+    CRect palette;
+    for (CFloatingFrame* frame : m_frame->GetFrame().GetFrames().GetCreationOrder())
+        if (frame->GetKind() == EFloatingFrameKind::Palette)
+            palette = frame->GetWindow()->GetWindowRect();
+    ASSERT_FALSE(palette.IsRectEmpty());
+
+    const std::optional<int> measured = m_frame->NeedBarHeight(EDialogBar::Section);
+    ASSERT_TRUE(measured);
+    EXPECT_EQ(m_frame->GetSectionBar(), nullptr);
+    Run(CMainFrame::kSectionBar);
+    ASSERT_TRUE(m_frame->GetSectionBar());
+    CRect section;
+    m_frame->GetSectionBar()->GetWindowRect(&section);
+    EXPECT_EQ(*measured, section.Height());
+    EXPECT_EQ(section.TopLeft(), CPoint(palette.right + 12, palette.top + 6));
+    EXPECT_EQ(visual.TopLeft(), CPoint(section.left, section.bottom + 10));
 }
 
 TEST_F(CWxMainFrameGuiTest, TheStripShowsItsMenusAndBarsAndNarrowsWithoutThem)

@@ -134,6 +134,11 @@ BOOL CSectionInfoBar::CreateBar(CWnd* parent)
 
 const CDialogTemplate* CSectionInfoBar::GetDialogTemplate()
 {
+    return GetBarTemplate();
+}
+
+const CDialogTemplate* CSectionInfoBar::GetBarTemplate()
+{
     return FindViewerDialogTemplate("quenvale/dialogs/368-section-position.json");
 }
 

@@ -101,6 +101,8 @@ public:
     }
 
     const CDialogTemplate* GetDialogTemplate() override;
+    /// The bar's template, for measuring the bar before it is made.
+    static const CDialogTemplate* GetBarTemplate();
     BOOL OnInitDialog() override;
     /// Enter in the position edit applies the typed position.
     void OnOK() override;
