@@ -229,7 +229,19 @@ public:
         wxWindow* widget = nullptr;
         if (c.kind == EWndKind::GroupBox)
         {
-            auto* box = new wxStaticBoxSizer(wxVERTICAL, parent, ToWx(c.text));
+            wxStaticBoxSizer* box = nullptr;
+            if (c.text.IsEmpty())
+            {
+                // A box without a label needs no room of its own beyond its borders, which its
+                // sizer adds: asking the toolkit for its best size (the dearest part of making
+                // it) would tell nothing the layout uses.
+                auto* frame =
+                    new wxStaticBox(parent, wxID_ANY, wxString(), wxDefaultPosition, wxSize(1, 1));
+                frame->CacheBestSize(wxSize(0, 0));
+                box = new wxStaticBoxSizer(frame, wxVERTICAL);
+            }
+            else
+                box = new wxStaticBoxSizer(wxVERTICAL, parent, ToWx(c.text));
             widget = box->GetStaticBox();
             groupSizer = box;
         }

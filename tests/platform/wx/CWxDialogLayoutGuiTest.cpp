@@ -544,3 +544,36 @@ TEST_F(CWxDialogLayoutGuiTest, AWindowWhoseHeightTheToolkitChoosesIsNotMeasured)
     // Nothing it made to measure is left behind.
     EXPECT_TRUE(WaitFor([] { return wxTopLevelWindows.IsEmpty(); }, 5));
 }
+
+TEST_F(CWxDialogLayoutGuiTest, AGroupBoxWithOrWithoutALabelFramesItsControls)
+{
+    for (const char* label : {"", "Streamline Opacity"})
+    {
+        SCOPED_TRACE(label);
+        CDialog dlg;
+        ASSERT_TRUE(dlg.CreateIndirect(
+            MeasuredTemplate("", std::string(R"({"id": -1, "kind": "group", "text": ")") + label +
+                                     R"(", "grid": {"columns": 2}, "controls": [
+                  {"id": 40, "kind": "check", "text": "X", "style": ["pushlike"], "size": [20, 14]},
+                  {"id": 41, "kind": "slider", "size": [40, 16]}]})")));
+        wxWindow* top = CWxHost::WindowOf(dlg.GetPeer());
+        wxStaticBox* box = nullptr;
+        for (wxWindow* child : top->GetChildren())
+            if (auto* found = dynamic_cast<wxStaticBox*>(child))
+                box = found;
+        ASSERT_TRUE(box);
+        ASSERT_NO_FATAL_FAILURE(ShowOnScreen(dlg));
+        const wxRect frame = box->GetScreenRect();
+        for (const int id : {40, 41})
+        {
+            const wxRect control = Widget(dlg, id)->GetScreenRect();
+            EXPECT_TRUE(frame.Contains(control))
+                << id << " at " << control.x << "," << control.y << " " << control.width << "x"
+                << control.height << " outside " << frame.x << "," << frame.y << " " << frame.width
+                << "x" << frame.height;
+        }
+        // The label's line is above the controls.
+        EXPECT_GT(Widget(dlg, 40)->GetScreenRect().y, frame.y);
+        dlg.DestroyWindow();
+    }
+}
