@@ -674,8 +674,10 @@ void CWxMainFrame::FitToBars()
             shown.emplace_back(best.GetWidth(), std::max(best.GetHeight(), kToolBarHeight));
         }
     }
+    // The menu bar's width counts only when no toolbar is shown (each label is a text
+    // measurement of the toolkit's).
     std::vector<int> menuWidths;
-    if (wxMenuBar* bar = GetMenuBar())
+    if (wxMenuBar* bar = GetMenuBar(); bar && shown.empty())
         for (std::size_t i = 0; i < bar->GetMenuCount(); ++i)
             menuWidths.push_back(GetTextExtent(bar->GetMenuLabelText(i)).GetWidth() + 16);
     TMainStripBars bars;
