@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/generic/stattextg.h>
 #include <wx/wx.h>
 
 #include <cstdlib>
@@ -576,4 +577,26 @@ TEST_F(CWxDialogLayoutGuiTest, AGroupBoxWithOrWithoutALabelFramesItsControls)
         EXPECT_GT(Widget(dlg, 40)->GetScreenRect().y, frame.y);
         dlg.DestroyWindow();
     }
+}
+
+TEST_F(CWxDialogLayoutGuiTest, ALabelLooksAsTheToolkitsOwnLabelDoes)
+{
+    // A label keeps the toolkit's answer about its look: the same font and colours as a
+    // label of the toolkit's own beside it, and the same size for the same text.
+    CDialog dlg;
+    ASSERT_TRUE(dlg.CreateIndirect(MeasuredTemplate(
+        "", R"({"id": 50, "kind": "static", "text": "Slow"}, {"id": 51, "kind": "slider",
+             "size": [40, 16]})")));
+    wxWindow* top = CWxHost::WindowOf(dlg.GetPeer());
+    auto* own = new wxGenericStaticText(top, wxID_ANY, "Slow");
+    wxWindow* label = Widget(dlg, 50);
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        SCOPED_TRACE(pass == 0 ? "as made" : "asked again");
+        EXPECT_EQ(label->GetFont(), own->GetFont());
+        EXPECT_EQ(label->GetForegroundColour(), own->GetForegroundColour());
+        EXPECT_EQ(label->GetBackgroundColour(), own->GetBackgroundColour());
+        EXPECT_EQ(label->GetBestSize(), own->GetBestSize());
+    }
+    dlg.DestroyWindow();
 }
