@@ -6,6 +6,7 @@
 #include "platform/wx/CWxOwnerDrawnCombo.h"
 #include "platform/wx/CWxPeer.h"
 #include "platform/wx/CWxStackSizer.h"
+#include "platform/wx/TWxKeptLook.h"
 #include "platform/wx/WxText.h"
 
 #include "platform/paint/SysColor.h"
@@ -28,38 +29,6 @@
 
 namespace
 {
-/// A static text that asks the toolkit for its default look once: the generic control asks
-/// for its font and colours again for every measurement and every paint, each time a style
-/// query of the toolkit's (most of what making and painting a label costs). The answer is
-/// asked again when the system's look changes.
-class CWxLabel : public wxGenericStaticText
-{
-public:
-    CWxLabel(wxWindow* parent, wxWindowID id, const wxString& text, const wxSize& size, long style)
-    {
-        // Made here rather than by the base's constructor, so that measuring it already asks
-        // this class for its look.
-        Create(parent, id, text, wxDefaultPosition, size, style);
-        Bind(wxEVT_SYS_COLOUR_CHANGED,
-             [this](wxSysColourChangedEvent& event)
-             {
-                 m_look.reset();
-                 event.Skip();
-             });
-    }
-
-    wxVisualAttributes GetDefaultAttributes() const override
-    {
-        if (!m_look)
-            m_look = wxGenericStaticText::GetDefaultAttributes();
-        return *m_look;
-    }
-
-private:
-    /// The toolkit's answer, kept (a cache).
-    mutable std::optional<wxVisualAttributes> m_look;
-};
-
 class CBuild
 {
 public:
@@ -103,7 +72,8 @@ public:
             else if ((s & SS_TYPEMASK) == SS_CENTER)
                 style |= wxALIGN_CENTRE_HORIZONTAL;
             // The generic static gets mouse clicks, which a GTK label does not.
-            auto* label = new CWxLabel(parent, id, text, size, style);
+            auto* label = new TWxKeptLook<wxGenericStaticText>(parent, id, text, wxDefaultPosition,
+                                                               size, style);
             // A template's size replaces the least size taken here.
             if (size == wxDefaultSize)
                 label->SetMinSize(label->GetBestSize());

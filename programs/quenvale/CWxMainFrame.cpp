@@ -58,6 +58,7 @@
 #include "platform/paint/CDC.h"
 #include "platform/window/CFileDialog.h"
 #include "platform/wx/CWxDialogBuilder.h"
+#include "platform/wx/TWxKeptLook.h"
 #include "platform/wx/WxFileChooser.h"
 #include "platform/wx/WxText.h"
 
@@ -445,8 +446,8 @@ void CWxMainFrame::CreateStandardBar()
 {
     // The toolkit's own toolbar makes a widget of every button; this one draws its buttons
     // itself, which makes the strip much quicker to show.
-    m_pStandardBar = new wxAuiToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                      wxAUI_TB_HORIZONTAL | wxAUI_TB_PLAIN_BACKGROUND);
+    m_pStandardBar = new TWxKeptLook<wxAuiToolBar>(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                                   wxAUI_TB_HORIZONTAL | wxAUI_TB_PLAIN_BACKGROUND);
     m_pStandardBar->SetName(LoadText(CToolBar_Main::kTextId, "Standard"));
     m_pStandardBar->SetToolBitmapSize(wxSize(kImageWidth, kImageHeight));
     m_pStandardBar->SetToolSeparation(CToolBar_Main::kSeparatorWidth);
@@ -470,8 +471,9 @@ void CWxMainFrame::CreateStandardBar()
 
 void CWxMainFrame::CreateVariablesBar()
 {
-    m_pVariablesBar = new wxAuiToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                       wxAUI_TB_HORIZONTAL | wxAUI_TB_PLAIN_BACKGROUND);
+    m_pVariablesBar =
+        new TWxKeptLook<wxAuiToolBar>(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                      wxAUI_TB_HORIZONTAL | wxAUI_TB_PLAIN_BACKGROUND);
     m_pVariablesBar->SetName(LoadText(kVariablesTextId, "Variables"));
     m_pVariablesBar->SetArtProvider(new CListSlotArt);
     // Until a result fills them the lists hold at most "None" and none applies: the bar paints greyed
@@ -526,9 +528,9 @@ void CWxMainFrame::CreateVariableLists()
 
 void CWxMainFrame::CreateToolsBar()
 {
-    m_pToolsBar = new wxAuiToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                   wxAUI_TB_HORIZONTAL | wxAUI_TB_PLAIN_BACKGROUND |
-                                       wxAUI_TB_HORZ_TEXT);
+    m_pToolsBar = new TWxKeptLook<wxAuiToolBar>(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                                wxAUI_TB_HORIZONTAL | wxAUI_TB_PLAIN_BACKGROUND |
+                                                    wxAUI_TB_HORZ_TEXT);
     const CString name = LoadResStringOr(CToolBar_Tools::kTextId, "Tools");
     m_pToolsBar->SetName(ToWx(name));
     m_pToolsBar->AddLabel(wxID_ANY, ToWx(CToolBar_Tools::FormatLabel(name)));
