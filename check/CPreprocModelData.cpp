@@ -177,6 +177,8 @@ CPreprocModelData::~CPreprocModelData()
 void CPreprocModelData::Clear()
 {
     m_objects.clear();
+    m_fanIndices.clear();
+    m_cornerHull = TBox3D();
     m_zones.clear();
     m_nFloorIndex = -1;
     m_nCeilingIndex = -1;
@@ -225,8 +227,13 @@ void CPreprocModelData::Rebuild(CNodeObj* root)
         if (!m_objects.empty())
         {
             m_modelBox = m_objects.front()->m_box;
+            m_cornerHull = TBox3D(m_objects.front()->m_box.min, m_objects.front()->m_box.min);
             for (const auto& object : m_objects)
+            {
                 m_modelBox.Include(object->m_box);
+                m_cornerHull.IncludePoint(object->m_box.min);
+                m_cornerHull.IncludePoint(object->m_box.max);
+            }
             const TPoint3D size = m_modelBox.GetSize();
             m_largestExtent =
                 std::max({std::fabs(size.x), std::fabs(size.y), std::fabs(size.z)});
@@ -317,6 +324,8 @@ void CPreprocModelData::AddComponent(const NodeTraversal& record, CCompObj& comp
                 object->SetPcbObject(pcb);
             break;
         }
+    if (object->m_nKind == PROPS_FAN || object->m_nKind == PROPS_EFN)
+        m_fanIndices.push_back(object->m_nIndex);
     if (IsEnclosureSideKind(object->m_nKind))
     {
         for (const NodeTraversal* r = &record; r && r->parent; r = r->parent)
@@ -370,10 +379,9 @@ int CPreprocModelData::CountActiveFans(int* axis) const
 {
     int count = 0;
     int commonAxis = -1;
-    for (const auto& object : m_objects)
+    for (const int index : m_fanIndices)
     {
-        if (object->m_nKind != PROPS_FAN && object->m_nKind != PROPS_EFN)
-            continue;
+        const CPreprocObj* object = m_objects[static_cast<std::size_t>(index)].Get();
         const CCompObj* component = object->GetComponent();
         if (!component || component->HasFlags(NODE_DISABLED))
             continue;

@@ -196,6 +196,12 @@ private:
     double m_largestExtent = 1.0;
     double m_tolerance = 0.0;
     std::vector<ObjRefHolder<CPreprocObj>> m_objects;
+    /// The indices in m_objects of the fans (kinds FAN and EFN), ascending: the fan checks
+    /// read no other object.
+    std::vector<int> m_fanIndices;
+    /// The box spanning both corners of every object's box: when the enclosure holds it, it
+    /// holds every object, and the enclosure check reads no object.
+    TBox3D m_cornerHull;
     std::vector<std::unique_ptr<CPreprocGrid>> m_zones;
     bool m_bPrecomputePending = false;
     int m_nFloorIndex = -1;

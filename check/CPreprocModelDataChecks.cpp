@@ -221,7 +221,11 @@ int CPreprocModelData::CheckComponentConflicts(CModelErrorSettings& errors)
         const TBox3D enclosure(TPoint3D(0.0, 0.0, 0.0), package->GetSize());
         const CString enclosurePath = pathOf(package->GetEnclosure());
         const CString enclosureName = LoadResStringOr(kEnclosureNameId, kEnclosureName);
-        for (int i = 0; i < n; ++i)
+        // The same comparisons on the hull of every box corner: when it passes, every
+        // object passes.
+        const bool allInside = n > 0 && enclosure.ContainsPoint(m_cornerHull.min, tol) &&
+                               enclosure.ContainsPoint(m_cornerHull.max, tol);
+        for (int i = 0; i < n && !allInside; ++i)
         {
             const CPreprocObj& O = *m_objects[i];
             if (enclosure.ContainsPoint(O.m_box.min, tol) && enclosure.ContainsPoint(O.m_box.max, tol))

@@ -393,11 +393,9 @@ int CPreprocModelData::CheckComponentProperties(CModelErrorSettings& errors)
     const double limit = errors.fFanVelocityLimit;
     int conflicts = 0;
     int warnings = 0;
-    for (const auto& object : m_objects)
+    for (const int index : m_fanIndices)
     {
-        // The kind first: it is the preprocessed record's own, and most objects are no fans.
-        if (object->m_nKind != PROPS_FAN && object->m_nKind != PROPS_EFN)
-            continue;
+        const CPreprocObj* object = m_objects[static_cast<std::size_t>(index)].Get();
         const CCompObj* component = object->GetComponent();
         const CProps_FANx* fan = FanOf(*object);
         if (!component || component->HasFlags(NODE_INTERNAL) || !fan || fan->Values().m_bFailed)

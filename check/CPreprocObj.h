@@ -27,6 +27,9 @@ struct TPreprocPiece
 
 class CPreprocObj : public CObjBase
 {
+    // First, beside the fields below that every check reads.
+    ObjRefHolder<CCompObj> m_component;
+
 public:
     CPreprocObj();
     ~CPreprocObj() override;
@@ -46,19 +49,12 @@ public:
     /// Copies the region's pieces into m_pieces, which the approximation reads.
     void UpdatePieces();
 
-    /// Placement in the root's coordinates.
-    CTransform m_transform;
+    // The fields every check run reads for every object come first, so that a run over a
+    // large model, whose records no longer stay in the cache, fetches few lines per object.
     /// Bounding box in the root's coordinates.
     TBox3D m_box;
     /// The component's own size (local axes).
     TPoint3D m_size;
-    /// The part of the box that no later component covers, with its outline edges.
-    TBoxSet m_region;
-    /// The region's pieces, in ring order, as of the last UpdatePieces.
-    std::vector<TPreprocPiece> m_pieces;
-    /// Per axis, bit k set when the box touches slice k of the 30 slices of the model box;
-    /// all bits set until the regions are prepared.
-    std::uint32_t sliceMask[3] = {~0u, ~0u, ~0u};
     /// Props type code 0..28; -1 without props.
     int m_nKind = -1;
     /// Geometry code 0..12; -1 without a geometry.
@@ -67,6 +63,15 @@ public:
     int m_nIndex = -1;
     /// For an enclosure-side kind, the enclosure child (0..5) it lies under; -1 otherwise.
     int sideIndex = -1;
+    /// Per axis, bit k set when the box touches slice k of the 30 slices of the model box;
+    /// all bits set until the regions are prepared.
+    std::uint32_t sliceMask[3] = {~0u, ~0u, ~0u};
+    /// Placement in the root's coordinates.
+    CTransform m_transform;
+    /// The part of the box that no later component covers, with its outline edges.
+    TBoxSet m_region;
+    /// The region's pieces, in ring order, as of the last UpdatePieces.
+    std::vector<TPreprocPiece> m_pieces;
     /// Set by the approximation when a zone boundary cut the object.
     bool m_bSplit = false;
     /// 1 when the object absorbs sunlight and nothing that intercepts radiation lies between
@@ -74,6 +79,5 @@ public:
     int m_nSunlit = 0;
 
 private:
-    ObjRefHolder<CCompObj> m_component;
     ObjRefHolder<CNodeObj> m_pcbObject;
 };
