@@ -13,6 +13,7 @@
 
 #include "platform/CString.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -20,6 +21,7 @@
 
 class CCompObj;
 class CModelErrorSettings;
+class CModelProps;
 class INodeMatcher;
 class CGroupObj;
 class CNodeObj;
@@ -159,6 +161,49 @@ public:
     void SetLastRootId(int id) { m_nLastRootId = id; }
 
 private:
+    /// What the checks of single objects read of one object's component and property set.
+    /// One pass at the start of a check run reads it for every object, so that the checks
+    /// after it do not each fetch the components and sets again: on a large model these no
+    /// longer stay in the cache from one check to the next.
+    struct TObjectFacts
+    {
+        /// Null for an object without a component: the checks skip it.
+        const CCompObj* component = nullptr;
+        const CModelProps* props = nullptr;
+        const CGroupObj* parent = nullptr;
+        /// The heat power property's largest value, when it has one.
+        double heatPower = 0.0;
+        /// The power that the totals count for the object (0 when they leave it out).
+        double totalsPower = 0.0;
+        /// The conductivities the set picks as its largest and its smallest, when it has them.
+        double largestConductivity = 0.0;
+        double smallestConductivity = 0.0;
+        /// The object's kind code.
+        std::int16_t kind = -1;
+        /// The first axis smaller than 100 nm, and the first smaller than the minimum object
+        /// size; -1 when none.
+        std::int8_t tinyAxis = -1;
+        std::int8_t belowMinimumAxis = -1;
+        bool hasHeatPower : 1 = false;
+        bool hasLargestConductivity : 1 = false;
+        bool hasSmallestConductivity : 1 = false;
+        /// A constant power that is not 0 in a set that does not conduct.
+        bool powerWithoutConductivity : 1 = false;
+        /// A library filter whose thickness along its flow is not its medium's.
+        bool filterThicknessWrong : 1 = false;
+        /// A plate with the cold-plate option.
+        bool coldPlate : 1 = false;
+        /// The heat source's power over time cannot be followed by a steady run.
+        bool timePowerInSteadyRun : 1 = false;
+        /// The heat source's power follows a probe that is no longer in the model.
+        bool powerProbeGone : 1 = false;
+    };
+
+    /// Reads the facts of every object into m_objectFacts.
+    void GatherObjectFacts();
+    /// The facts of the running check run; a check called on its own reads them first.
+    const std::vector<TObjectFacts>& GetObjectFacts();
+
     void Clear();
     void AddZone(const NodeTraversal& record, CGroupObj& group);
     void AddComponent(const NodeTraversal& record, CCompObj& component);
@@ -213,6 +258,9 @@ private:
     std::vector<int> m_pairStart;
     std::vector<int> m_pairEarlier;
     bool m_bPairsListed = false;
+    /// One entry per object, valid while m_bRunning.
+    std::vector<TObjectFacts> m_objectFacts;
+    bool m_bRunning = false;
 };
 
 /// The one tolerance of every box comparison of the check and of the approximation: 0.8 times

@@ -122,6 +122,13 @@ void CPreprocModelData::RunModelCheck()
     if (!errors)
         return;
     errors->Clear();
+    GatherObjectFacts();
+    m_bRunning = true;
+    struct TRunEnd
+    {
+        bool& running;
+        ~TRunEnd() { running = false; }
+    } runEnd{m_bRunning};
     const int a = CheckMiscellaneous(*errors);
     const int b = CheckComponentProperties(*errors);
     const int c = CheckThermalConductivity(*errors);

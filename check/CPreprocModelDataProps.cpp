@@ -193,19 +193,19 @@ bool IsBoardGroup(const CNodeObj* node)
     return node && node->AsNewPcbBoardGrp();
 }
 
-/// The nearest parametric object above the node; null when none.
-const CParametricObj* NearestParametricOwner(const CNodeObj& node)
+/// The nearest parametric object at or above the group (a node's parent); null when none.
+const CParametricObj* NearestParametricOwner(const CGroupObj* parent)
 {
-    for (const CGroupObj* group = node.GetParent(); group; group = group->GetParent())
+    for (const CGroupObj* group = parent; group; group = group->GetParent())
         if (const CParametricObj* owner = group->AsParametricObj())
             return owner;
     return nullptr;
 }
 
-/// The nearest PCB object above the node; null when none.
-const CGroupObj* NearestPcbObject(const CNodeObj& node)
+/// The nearest PCB object at or above the group (a node's parent); null when none.
+const CGroupObj* NearestPcbObject(const CGroupObj* parent)
 {
-    for (const CGroupObj* group = node.GetParent(); group; group = group->GetParent())
+    for (const CGroupObj* group = parent; group; group = group->GetParent())
         if (group->AsNewPcbObj())
             return group;
     return nullptr;
@@ -258,17 +258,23 @@ double ToUnits(const CSorvikDoc* document, int quantity, double value, CString& 
     return units.ToDisplay(quantity, value, false);
 }
 
+const CProps_FANx* FanOf(int kind, const CModelProps* props)
+{
+    if (kind != PROPS_FAN && kind != PROPS_EFN)
+        return nullptr;
+    return dynamic_cast<const CProps_FANx*>(props);
+}
+
 const CProps_FANx* FanOf(const CPreprocObj& object)
 {
-    if (object.m_nKind != PROPS_FAN && object.m_nKind != PROPS_EFN)
-        return nullptr;
     const CCompObj* component = object.GetComponent();
-    return component ? dynamic_cast<const CProps_FANx*>(component->GetProps()) : nullptr;
+    return FanOf(object.m_nKind, component ? component->GetProps() : nullptr);
 }
 
 /// The first axis whose size fails the test against `limit`, -1 when none (the size tests of
-/// the 100 nm warning and of the minimum allowed object size).
-int FindSmallAxis(const CPreprocObj& object, double limit)
+/// the 100 nm warning and of the minimum allowed object size); `planar` tells whether the
+/// shape is planar, which matters only when the third size is below the limit.
+int FindSmallAxis(const CPreprocObj& object, double limit, bool planar)
 {
     if (object.m_nGeomCode == GEOM_POINT)
         return -1;
@@ -280,13 +286,9 @@ int FindSmallAxis(const CPreprocObj& object, double limit)
         if ((s == 0.0 && !zeroAllowed) || (s > 0.0 && s < limit))
             return k;
     }
-    // The shape is asked only when the third size is small: most objects pass without it.
     const double s = object.m_size[2];
     if (!(s < limit))
         return -1;
-    const CCompObj* component = object.GetComponent();
-    const bool planar =
-        component && component->GetGeometry() && component->GetGeometry()->IsPlanar();
     const bool fails = (zeroAllowed || planar) ? s > 0.0 : s >= 0.0;
     return fails ? 2 : -1;
 }
@@ -386,6 +388,104 @@ double SumComponentSurfaceArea(const CNodeObj* group)
     return area;
 }
 
+// ---- What the checks read of each object -------------------------------------------------
+
+void CPreprocModelData::GatherObjectFacts()
+{
+    const double minSize = GetMinObjectSize();
+    // The size checks ask the shape only below the larger of their two limits.
+    const double sizeLimit = std::max(kSmallSize, minSize);
+    const bool transient = m_pDocument && m_pDocument->IsTransient();
+    const CNodeObj* totalsRoot = m_pLastRoot;
+    m_objectFacts.assign(m_objects.size(), TObjectFacts());
+    for (std::size_t i = 0; i < m_objects.size(); ++i)
+    {
+        const CPreprocObj& object = *m_objects[i];
+        CCompObj* component = object.GetComponent();
+        if (!component)
+            continue;
+        TObjectFacts& facts = m_objectFacts[i];
+        facts.component = component;
+        facts.parent = component->GetParent();
+        CModelProps* props = component->GetProps();
+        facts.props = props;
+        const int kind = object.m_nKind;
+        facts.kind = static_cast<std::int16_t>(kind);
+        const bool planar = object.m_size[2] < sizeLimit && component->GetGeometry() &&
+                            component->GetGeometry()->IsPlanar();
+        facts.tinyAxis = static_cast<std::int8_t>(FindSmallAxis(object, kSmallSize, planar));
+        facts.belowMinimumAxis = static_cast<std::int8_t>(FindSmallAxis(object, minSize, planar));
+        const bool counted = totalsRoot &&
+                             (component == totalsRoot || component->IsDescendantOf(totalsRoot)) &&
+                             !object.m_region.GetPieces().IsEmpty() && kind != PROPS_NUL;
+        if (!props)
+        {
+            if (counted)
+                facts.totalsPower = GetComponentPower(object, transient);
+            continue;
+        }
+        if (TObjRef<IDependentPropConst> power; props->GetHeatPowerProp(power) && power)
+        {
+            facts.hasHeatPower = true;
+            facts.heatPower = GetDependentPropMax(*power, false);
+            facts.powerWithoutConductivity = props->IsConductivityZero() && !power->IsDependent() &&
+                                             power->GetIndependentValue() != 0.0;
+        }
+        if (counted)
+            facts.totalsPower =
+                facts.hasHeatPower ? facts.heatPower : GetComponentPower(object, transient);
+        if (TObjRef<IScalarPropConst> largest;
+            props->GetConductivityProp(largest, false) && largest)
+        {
+            facts.hasLargestConductivity = true;
+            facts.largestConductivity = largest->Get();
+        }
+        if (TObjRef<IScalarPropConst> smallest;
+            props->GetConductivityProp(smallest, true) && smallest)
+        {
+            facts.hasSmallestConductivity = true;
+            facts.smallestConductivity = smallest->Get();
+        }
+        if (const auto* filter =
+                kind == PROPS_PVR ? dynamic_cast<const CProps_PVR*>(props) : nullptr;
+            filter && filter->Values().type == CProps_PVR::TYPE_LIBRARY_FILTER &&
+            component->GetGeometry())
+        {
+            const int row = filter->Values().libFilter;
+            const int axis = filter->Values().libFlowAxis;
+            TPoint3D size;
+            component->GetGeometry()->GetSize(size);
+            facts.filterThicknessWrong = row >= 0 && row < kFilterMediaCount && axis >= 0 &&
+                                         axis < 3 && size[axis] != FilterMediaTable[row].thickness;
+        }
+        if (const auto* plate =
+                kind == PROPS_PLT ? dynamic_cast<const CProps_PLT*>(props) : nullptr)
+            facts.coldPlate = plate->GetType() == 2;
+        ObjRefHolder<CProps_HSx> held;
+        if (const CProps_HSx* source = CheckedHeatSource(*props, kind, held))
+        {
+            facts.timePowerInSteadyRun = !transient && source->GetMode() == HEAT_SOURCE_TIME &&
+                                         source->GetTimePower().IsDependent();
+            // The probes are looked for in this check's document, active or not.
+            const CDependentPropObjImpl& power = source->GetTemperaturePower();
+            const int used = power.GetArgumentMode() == CDependentPropObjImpl::kBothNodes ? 2 : 1;
+            bool probeGone = false;
+            for (int k = 0; k < used && m_pDocument; ++k)
+                if (const CObjBase* probe = power.GetBoundNode(k))
+                    probeGone = probeGone || !IsNodeInModel(*m_pDocument, *probe);
+            const bool timePowerInUse = transient && source->GetMode() == HEAT_SOURCE_TIME;
+            facts.powerProbeGone = !timePowerInUse && power.IsDependent() && probeGone;
+        }
+    }
+}
+
+const std::vector<CPreprocModelData::TObjectFacts>& CPreprocModelData::GetObjectFacts()
+{
+    if (!m_bRunning || m_objectFacts.size() != m_objects.size())
+        GatherObjectFacts();
+    return m_objectFacts;
+}
+
 // ---- Fan velocity and conductivity ------------------------------------------------------
 
 int CPreprocModelData::CheckComponentProperties(CModelErrorSettings& errors)
@@ -455,29 +555,25 @@ int CPreprocModelData::CheckThermalConductivity(CModelErrorSettings& errors)
     const double limit = errors.fConductivityLimit;
     CNodeObj* root = GetCurrentRoot();
     int count = 0;
-    for (const auto& object : m_objects)
+    for (const TObjectFacts& facts : GetObjectFacts())
     {
-        const CCompObj* component = object->GetComponent();
-        const CModelProps* props = component ? component->GetProps() : nullptr;
-        if (!props)
+        if (!facts.props)
             continue;
-        const CLazyPath path(component, root);
-        TObjRef<IScalarPropConst> largest;
-        if (props->GetConductivityProp(largest, false) && largest && largest->Get() >= limit)
+        const CLazyPath path(facts.component, root);
+        if (facts.hasLargestConductivity && facts.largestConductivity >= limit)
         {
-            (void)errors.AddError(std::make_unique<CPropsTCWarning>(path, largest->Get()));
+            (void)errors.AddError(
+                std::make_unique<CPropsTCWarning>(path, facts.largestConductivity));
             ++count;
         }
-        TObjRef<IScalarPropConst> smallest;
-        if (props->GetConductivityProp(smallest, true) && smallest && smallest->Get() > 0.0 &&
-            smallest->Get() <= kSmallConductivity)
+        if (facts.hasSmallestConductivity && facts.smallestConductivity > 0.0 &&
+            facts.smallestConductivity <= kSmallConductivity)
         {
-            (void)errors.AddError(std::make_unique<CPropsTCWarning>(path, smallest->Get()));
+            (void)errors.AddError(
+                std::make_unique<CPropsTCWarning>(path, facts.smallestConductivity));
             ++count;
         }
-        TObjRef<IDependentPropConst> power;
-        if (props->IsConductivityZero() && props->GetHeatPowerProp(power) && power &&
-            !power->IsDependent() && power->GetIndependentValue() != 0.0)
+        if (facts.powerWithoutConductivity)
         {
             int ignored = 0;
             AddMisc(errors,
@@ -560,17 +656,20 @@ int CPreprocModelData::CheckMiscellaneous(CModelErrorSettings& errors)
         nonDefault("Slip Factor", path, values.m_dSlipFactor, 5.0, -1);
     };
 
-    for (const auto& object : m_objects)
+    const std::vector<TObjectFacts>& objectFacts = GetObjectFacts();
+    for (std::size_t i = 0; i < m_objects.size(); ++i)
     {
-        const CCompObj* component = object->GetComponent();
+        const TObjectFacts& facts = objectFacts[i];
+        const CCompObj* component = facts.component;
         if (!component)
             continue;
-        const CModelProps* props = component->GetProps();
+        const CModelProps* props = facts.props;
         const CLazyPath path(component, root);
-        const int kind = object->m_nKind;
+        const int kind = facts.kind;
         // 1. Size.
-        if (const int axis = FindSmallAxis(*object, kSmallSize); axis >= 0)
+        if (const int axis = facts.tinyAxis; axis >= 0)
         {
+            const CPreprocObj* object = m_objects[i].Get();
             CString unit;
             const double size = ToUnits(m_pDocument, kQuantityLength, object->m_size[axis], unit);
             const double limit = ToUnits(m_pDocument, kQuantityLength, kSmallSize, unit);
@@ -618,7 +717,7 @@ int CPreprocModelData::CheckMiscellaneous(CModelErrorSettings& errors)
         double ratio = 1.0;
         bool hasRatio = false;
         const bool floorOrCeiling =
-            object->m_nIndex == m_nFloorIndex || object->m_nIndex == m_nCeilingIndex;
+            static_cast<int>(i) == m_nFloorIndex || static_cast<int>(i) == m_nCeilingIndex;
         if (const auto* vent = kind == PROPS_EVT && !floorOrCeiling ? dynamic_cast<const CProps_EVT*>(props) : nullptr)
             hasRatio = vent->GetOpenAreaRatio(m_pDocument, ratio);
         else if (const auto* ppr = kind == PROPS_PPR && !floorOrCeiling ? dynamic_cast<const CProps_PPR*>(props) : nullptr)
@@ -629,7 +728,7 @@ int CPreprocModelData::CheckMiscellaneous(CModelErrorSettings& errors)
                                  path.GetString()),
                     path, count);
         // 4, 5. Fans and enclosure fans.
-        if (const CProps_FANx* fan = FanOf(*object))
+        if (const CProps_FANx* fan = FanOf(kind, props))
         {
             if (kind == PROPS_FAN)
             {
@@ -695,14 +794,13 @@ int CPreprocModelData::CheckMiscellaneous(CModelErrorSettings& errors)
                                      path.GetString()),
                         path, count);
         // 9. Power and area for the natural-convection estimate.
-        TObjRef<IDependentPropConst> power;
-        if (props && props->GetHeatPowerProp(power) && power)
+        if (facts.hasHeatPower)
         {
-            const double p = std::fabs(GetDependentPropMax(*power, false));
+            const double p = std::fabs(facts.heatPower);
             if (p > 0.0)
             {
                 totalPower += p;
-                const CGroupObj* parent = component->GetParent();
+                const CGroupObj* parent = facts.parent;
                 if (parent)
                 {
                     const CNodeObj* group = parent;
@@ -718,12 +816,11 @@ int CPreprocModelData::CheckMiscellaneous(CModelErrorSettings& errors)
             }
         }
         // 10. The loads of the servers in a rack, once per layout however many racks share it.
-        const CParametricObj* owner =
-            component->GetParent() ? component->GetParent()->AsParametricObj() : nullptr;
-        if (const TLayoutCheckFacts facts = FactsOf(owner);
-            facts.kind == TLayoutCheckFacts::KIND_RACK &&
+        const CParametricObj* owner = facts.parent ? facts.parent->AsParametricObj() : nullptr;
+        if (const TLayoutCheckFacts layout = FactsOf(owner);
+            layout.kind == TLayoutCheckFacts::KIND_RACK &&
             racksVisited.insert(owner->GetLayout()).second)
-            AddRackLoadWarnings(errors, m_pDocument, facts, GetNodePath(owner, root, true), count);
+            AddRackLoadWarnings(errors, m_pDocument, layout, GetNodePath(owner, root, true), count);
     }
 
     // Global checks.
@@ -821,22 +918,24 @@ int CPreprocModelData::CheckModelConflicts(CModelErrorSettings& errors)
     std::vector<const CParametricObj*> heatSinks;
     // The power the totals would count, summed in the one pass over the objects: the balance
     // against the solver elements needs no second pass.
-    const CNodeObj* totalsRoot = m_pLastRoot;
     double modelPower = 0.0;
     std::set<const CGroupObj*> boardsSeen;
     const IPcbBoardAccess& boards = TRegistry<IPcbBoardAccess>::Get();
     const CGlobalSettings* global = m_pDocument ? m_pDocument->GetGlobalSettingsObject() : nullptr;
     const bool radiation = global && global->bEnableHeatTransfer && global->bEnableRadiation &&
                            global->nRadiationModel == 1;
-    for (const auto& object : m_objects)
+    const std::vector<TObjectFacts>& objectFacts = GetObjectFacts();
+    for (std::size_t i = 0; i < m_objects.size(); ++i)
     {
-        const CCompObj* component = object->GetComponent();
+        const TObjectFacts& facts = objectFacts[i];
+        const CCompObj* component = facts.component;
         if (!component)
             continue;
-        const CModelProps* props = component->GetProps();
-        const int kind = object->m_nKind;
+        const CPreprocObj* object = m_objects[i].Get();
+        const CModelProps* props = facts.props;
+        const int kind = facts.kind;
         // 1. Minimum object size.
-        if (const int axis = FindSmallAxis(*object, minSize); axis >= 0)
+        if (const int axis = facts.belowMinimumAxis; axis >= 0)
         {
             CString unit;
             const double size = ToUnits(m_pDocument, kQuantityLength, object->m_size[axis], unit);
@@ -852,34 +951,20 @@ int CPreprocModelData::CheckModelConflicts(CModelErrorSettings& errors)
         if (kind == PROPS_ECY)
             cyclic = true;
         if (kind == PROPS_RGN)
-            regions.push_back(object.Get());
+            regions.push_back(object);
         if (props && (kind == PROPS_EFN || kind == PROPS_EOP || kind == PROPS_EVT))
-            ambientKinds.push_back(object.Get());
-        if (totalsRoot && (component == totalsRoot || component->IsDescendantOf(totalsRoot)) &&
-            !object->m_region.GetPieces().IsEmpty() && kind != PROPS_NUL)
-            if (const double power = GetComponentPower(*object, transient); power != 0.0)
-                modelPower += power;
+            ambientKinds.push_back(object);
+        if (facts.totalsPower != 0.0)
+            modelPower += facts.totalsPower;
         // 3. A library filter whose thickness along its flow is not its medium's.
-        if (const auto* filter =
-                kind == PROPS_PVR ? dynamic_cast<const CProps_PVR*>(props) : nullptr;
-            filter && filter->Values().type == CProps_PVR::TYPE_LIBRARY_FILTER &&
-            component->GetGeometry())
+        if (facts.filterThicknessWrong)
         {
-            const int row = filter->Values().libFilter;
-            const int axis = filter->Values().libFlowAxis;
-            TPoint3D size;
-            component->GetGeometry()->GetSize(size);
-            if (row >= 0 && row < kFilterMediaCount && axis >= 0 && axis < 3 &&
-                size[axis] != FilterMediaTable[row].thickness)
-            {
-                AddPropsConflict(errors, GetNodePath(component, root, true), component->GetName(),
-                                 kCodeFilterThickness);
-                ++count;
-            }
+            AddPropsConflict(errors, GetNodePath(component, root, true), component->GetName(),
+                             kCodeFilterThickness);
+            ++count;
         }
         // 4. The cold-plate option of plates that is no longer offered.
-        if (const auto* plate = kind == PROPS_PLT ? dynamic_cast<const CProps_PLT*>(props) : nullptr;
-            plate && plate->GetType() == 2)
+        if (facts.coldPlate)
         {
             AddPropsConflict(errors, GetNodePath(component, root, true), component->GetName(),
                              kCodeColdPlate);
@@ -910,8 +995,9 @@ int CPreprocModelData::CheckModelConflicts(CModelErrorSettings& errors)
             }
         }
         // 6. Fan curves in a transient run, time-dependent flows in a steady one.
-        if (const CProps_FANx* fan = FanOf(*object);
-            fan && !fan->Values().m_bFailed && fan->Values().m_nFlowSpec == CProps_FANx::FLOW_INPUT_RATE)
+        if (const CProps_FANx* fan = FanOf(kind, props);
+            fan && !fan->Values().m_bFailed &&
+            fan->Values().m_nFlowSpec == CProps_FANx::FLOW_INPUT_RATE)
         {
             const int type = fan->Values().m_nFlowType;
             int code = 0;
@@ -930,54 +1016,38 @@ int CPreprocModelData::CheckModelConflicts(CModelErrorSettings& errors)
         }
         // 8, 9. Heat sources: a power over time that a steady run cannot follow, and a power
         // over temperature whose probe is no longer in the model.
-        ObjRefHolder<CProps_HSx> held;
-        if (const CProps_HSx* source =
-                object->GetComponent()->GetProps()
-                    ? CheckedHeatSource(*object->GetComponent()->GetProps(), kind, held)
-                    : nullptr)
+        if (facts.timePowerInSteadyRun)
         {
-            if (!transient && source->GetMode() == HEAT_SOURCE_TIME &&
-                source->GetTimePower().IsDependent())
+            CString path;
+            CString name;
+            const CGroupObj* parent = facts.parent;
+            if (IsBoardGroup(parent))
             {
-                CString path;
-                CString name;
-                const CGroupObj* parent = component->GetParent();
-                if (IsBoardGroup(parent))
-                {
-                    path = GetNodePath(parent, root, true);
-                    name = parent->GetName();
-                }
-                else
-                    GetReportedNode(*object, path, name);
-                AddPropsConflict(errors, path, name, kCodeTimePowerSteady);
-                ++count;
+                path = GetNodePath(parent, root, true);
+                name = parent->GetName();
             }
-            // The probes are looked for in this check's document, active or not.
-            const CDependentPropObjImpl& power = source->GetTemperaturePower();
-            const int used = power.GetArgumentMode() == CDependentPropObjImpl::kBothNodes ? 2 : 1;
-            bool probeGone = false;
-            for (int i = 0; i < used && m_pDocument; ++i)
-                if (const CObjBase* probe = power.GetBoundNode(i))
-                    probeGone = probeGone || !IsNodeInModel(*m_pDocument, *probe);
-            const bool timePowerInUse = transient && source->GetMode() == HEAT_SOURCE_TIME;
-            if (!timePowerInUse && power.IsDependent() && probeGone)
-            {
-                AddPropsConflict(errors, GetNodePath(component, root, true), component->GetName(),
-                                 kCodePowerProbeGone);
-                ++count;
-            }
+            else
+                GetReportedNode(*object, path, name);
+            AddPropsConflict(errors, path, name, kCodeTimePowerSteady);
+            ++count;
+        }
+        if (facts.powerProbeGone)
+        {
+            AddPropsConflict(errors, GetNodePath(component, root, true), component->GetName(),
+                             kCodePowerProbeGone);
+            ++count;
         }
         // 10. Heat sinks are noted for the flow test after the loop; an imported body must
         // conduct alike along every axis.
-        if (const CParametricObj* owner = NearestParametricOwner(*component))
+        if (const CParametricObj* owner = NearestParametricOwner(facts.parent))
         {
-            const TLayoutCheckFacts facts = FactsOf(owner);
-            if ((facts.kind == TLayoutCheckFacts::KIND_PIN_FIN_SINK ||
-                 facts.kind == TLayoutCheckFacts::KIND_RADIAL_SINK) &&
+            const TLayoutCheckFacts layout = FactsOf(owner);
+            if ((layout.kind == TLayoutCheckFacts::KIND_PIN_FIN_SINK ||
+                 layout.kind == TLayoutCheckFacts::KIND_RADIAL_SINK) &&
                 std::ranges::find(heatSinks, owner) == heatSinks.end())
                 heatSinks.push_back(owner);
-            if (facts.kind == TLayoutCheckFacts::KIND_IMPORTED_BODY &&
-                ConductsAnisotropically(facts.bodyProps))
+            if (layout.kind == TLayoutCheckFacts::KIND_IMPORTED_BODY &&
+                ConductsAnisotropically(layout.bodyProps))
             {
                 AddPropsConflict(errors, GetNodePath(component, root, true), component->GetName(),
                                  kCodeImportedAnisotropic);
@@ -986,7 +1056,7 @@ int CPreprocModelData::CheckModelConflicts(CModelErrorSettings& errors)
         }
         // 11. A board thicker than wide has its layers the wrong way; else its layers must
         // fit into its thickness. Once per board.
-        if (const CGroupObj* pcb = NearestPcbObject(*component);
+        if (const CGroupObj* pcb = NearestPcbObject(facts.parent);
             pcb && boardsSeen.insert(pcb).second)
         {
             // The warning is not counted: it does not stop a run.
