@@ -397,14 +397,16 @@ void CPreprocModelData::GatherObjectFacts()
     const double sizeLimit = std::max(kSmallSize, minSize);
     const bool transient = m_pDocument && m_pDocument->IsTransient();
     const CNodeObj* totalsRoot = m_pLastRoot;
-    m_objectFacts.assign(m_objects.size(), TObjectFacts());
+    // Each entry is written once, in the pass: no sweep to clear the array first.
+    m_objectFacts.resize(m_objects.size());
     for (std::size_t i = 0; i < m_objects.size(); ++i)
     {
         const CPreprocObj& object = *m_objects[i];
+        TObjectFacts& facts = m_objectFacts[i];
+        facts = TObjectFacts();
         CCompObj* component = object.GetComponent();
         if (!component)
             continue;
-        TObjectFacts& facts = m_objectFacts[i];
         facts.component = component;
         facts.parent = component->GetParent();
         CModelProps* props = component->GetProps();
