@@ -318,6 +318,16 @@ private:
     mutable bool m_bMade = false;
 };
 
+/// Asks for the lines of an object ahead of its use: the pass over the objects follows
+/// pointers from record to component to property set, and on a large model each of them
+/// would otherwise be waited for in turn.
+void PrefetchLines(const void* first, std::size_t bytes)
+{
+    const char* const p = static_cast<const char*>(first);
+    for (std::size_t offset = 0; offset < bytes; offset += 64)
+        __builtin_prefetch(p + offset);
+}
+
 void AddMisc(CModelErrorSettings& errors, const CString& text, const CString& path, int& count)
 {
     auto warning = std::make_unique<CPropsMiscWarning>();
@@ -399,8 +409,22 @@ void CPreprocModelData::GatherObjectFacts()
     const CNodeObj* totalsRoot = m_pLastRoot;
     // Each entry is written once, in the pass: no sweep to clear the array first.
     m_objectFacts.resize(m_objects.size());
-    for (std::size_t i = 0; i < m_objects.size(); ++i)
+    // Each object's record is asked for twelve objects ahead, its component eight and its
+    // property set four: each step reads a pointer that the step before brought in.
+    constexpr std::size_t kAhead = 4;
+    constexpr std::size_t kBytes = 256;
+    const std::size_t count = m_objects.size();
+    for (std::size_t i = 0; i < count; ++i)
     {
+        if (i + 3 * kAhead < count)
+            PrefetchLines(m_objects[i + 3 * kAhead].Get(), kBytes);
+        if (i + 2 * kAhead < count)
+            if (const CCompObj* ahead = m_objects[i + 2 * kAhead]->GetComponent())
+                PrefetchLines(ahead, kBytes);
+        if (i + kAhead < count)
+            if (const CCompObj* ahead = m_objects[i + kAhead]->GetComponent())
+                if (const CModelProps* props = ahead->GetProps())
+                    PrefetchLines(props, kBytes);
         const CPreprocObj& object = *m_objects[i];
         TObjectFacts& facts = m_objectFacts[i];
         facts = TObjectFacts();
