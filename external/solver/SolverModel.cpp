@@ -45,11 +45,6 @@ std::size_t TBlockModel::CellCount() const
     return count;
 }
 
-const TMaterial& TBlockModel::MaterialOf(std::size_t cell) const
-{
-    return materials[cellMaterial.empty() ? 0 : cellMaterial[cell]];
-}
-
 void TBlockModel::Fill(const TCellBox& box, std::uint16_t material)
 {
     if (cellMaterial.size() != CellCount())
@@ -72,12 +67,6 @@ TBlockGeometry::TBlockGeometry(const TBlockModel& model)
             centre[axis].push_back(0.5 * (lo + hi));
         }
     }
-}
-
-double TBlockGeometry::Area(int axis, int i, int j, int k) const
-{
-    const std::array<int, 3> c{i, j, k};
-    return width[(axis + 1) % 3][c[(axis + 1) % 3]] * width[(axis + 2) % 3][c[(axis + 2) % 3]];
 }
 
 } // namespace solver
@@ -138,15 +127,6 @@ TFacePlates::TFacePlates(const TBlockModel& model)
                     m_any = true;
                 }
     }
-}
-
-int TFacePlates::At(int axis, int i, int j, int k) const
-{
-    std::array<int, 3> n = m_n;
-    n[axis] += 1;
-    if (i < 0 || j < 0 || k < 0 || i >= n[0] || j >= n[1] || k >= n[2])
-        return -1;
-    return m_plate[axis][FaceIndex(m_n, axis, i, j, k)];
 }
 
 int TFacePatches::At(EFace face, int i, int j, int k) const

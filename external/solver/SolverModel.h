@@ -446,7 +446,10 @@ struct TBlockModel
     {
         return (static_cast<std::size_t>(k) * Cells(1) + j) * Cells(0) + i;
     }
-    const TMaterial& MaterialOf(std::size_t cell) const;
+    const TMaterial& MaterialOf(std::size_t cell) const
+    {
+        return materials[cellMaterial.empty() ? 0 : cellMaterial[cell]];
+    }
     /// Sets the material of every cell of the box.
     void Fill(const TCellBox& box, std::uint16_t material);
     /// The box of all cells.
@@ -461,7 +464,11 @@ struct TBlockGeometry
 
     explicit TBlockGeometry(const TBlockModel& model);
     /// Area of a cell face normal to `axis` for the cell (i, j, k).
-    double Area(int axis, int i, int j, int k) const;
+    double Area(int axis, int i, int j, int k) const
+    {
+        const std::array<int, 3> c{i, j, k};
+        return width[(axis + 1) % 3][c[(axis + 1) % 3]] * width[(axis + 2) % 3][c[(axis + 2) % 3]];
+    }
     double Volume(int i, int j, int k) const
     {
         return width[0][i] * width[1][j] * width[2][k];
@@ -490,22 +497,6 @@ private:
 std::vector<double> FluidPatchAreas(const TBlockModel& model, const TBlockGeometry& geometry,
                                     const TFacePatches& patches);
 
-/// Which plate lies on each cell face inside a block (the last plate listed wins; -1 where
-/// none does, and on the block's own faces, which are its patches').
-class TFacePlates
-{
-public:
-    explicit TFacePlates(const TBlockModel& model);
-    /// The plate on the face normal to `axis` at (i, j, k) (FaceIndex's counting).
-    int At(int axis, int i, int j, int k) const;
-    bool Any() const { return m_any; }
-
-private:
-    std::array<int, 3> m_n{0, 0, 0};
-    std::array<std::vector<int>, 3> m_plate;
-    bool m_any = false;
-};
-
 /// Index of the face normal to `axis` at (i, j, k) (i, j, k counting faces along `axis`, cells
 /// along the others) in an array of all such faces of a block of n cells.
 inline std::size_t FaceIndex(const std::array<int, 3>& n, int axis, int i, int j, int k)
@@ -514,6 +505,33 @@ inline std::size_t FaceIndex(const std::array<int, 3>& n, int axis, int i, int j
     const int ny = n[1] + (axis == 1 ? 1 : 0);
     return (static_cast<std::size_t>(k) * ny + j) * nx + i;
 }
+
+/// Which plate lies on each cell face inside a block (the last plate listed wins; -1 where
+/// none does, and on the block's own faces, which are its patches').
+class TFacePlates
+{
+public:
+    explicit TFacePlates(const TBlockModel& model);
+    /// The plate on the face normal to `axis` at (i, j, k) (FaceIndex's counting). Inline:
+    /// the flow's and the heat's assemblies ask for every face.
+    int At(int axis, int i, int j, int k) const
+    {
+        if (!m_any)
+            return -1;
+        std::array<int, 3> n = m_n;
+        n[axis] += 1;
+        if (i < 0 || j < 0 || k < 0 || i >= n[0] || j >= n[1] || k >= n[2])
+            return -1;
+        return m_plate[axis][FaceIndex(m_n, axis, i, j, k)];
+    }
+    bool Any() const { return m_any; }
+
+private:
+    std::array<int, 3> m_n{0, 0, 0};
+    std::array<std::vector<int>, 3> m_plate;
+    bool m_any = false;
+};
+
 inline std::size_t FaceCount(const std::array<int, 3>& n, int axis)
 {
     std::size_t count = 1;

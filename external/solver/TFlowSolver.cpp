@@ -337,14 +337,6 @@ bool TFlowSolver<Real>::SolidPlate(int axis, const std::array<int, 3>& face) con
     return plate >= 0 && !m_model.plates[plate].porous;
 }
 
-template <typename Real> bool TFlowSolver<Real>::Fluid(int i, int j, int k) const
-{
-    const std::array<int, 3>& n = m_geometry.n;
-    if (i < 0 || j < 0 || k < 0 || i >= n[0] || j >= n[1] || k >= n[2])
-        return false;
-    return m_fluid[m_model.Index(i, j, k)] != 0;
-}
-
 template <typename Real>
 void TFlowSolver<Real>::AssembleMomentum(int a, const std::array<std::vector<double>, 3>& u)
 {

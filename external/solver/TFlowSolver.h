@@ -119,7 +119,15 @@ public:
     const std::array<TSolveStats, 5>& LinearSolves() const { return m_solves; }
 
 private:
-    bool Fluid(int i, int j, int k) const;
+    /// Whether (i, j, k) is a fluid cell of the block. Inline: the assemblies ask for the
+    /// cells round every face.
+    bool Fluid(int i, int j, int k) const
+    {
+        const std::array<int, 3>& n = m_geometry.n;
+        if (i < 0 || j < 0 || k < 0 || i >= n[0] || j >= n[1] || k >= n[2])
+            return false;
+        return m_fluid[m_model.Index(i, j, k)] != 0;
+    }
     /// Whether a solid plate lies on the face normal to `axis` at `face`.
     bool SolidPlate(int axis, const std::array<int, 3>& face) const;
     void AssembleMomentum(int axis, const std::array<std::vector<double>, 3>& u);
