@@ -54,6 +54,23 @@ TBlockFields EmptyFields(const TBlockModel& model)
     return fields;
 }
 
+/// A flow solver's fields in double, built in place: the run takes them after every outer
+/// iteration, so they are neither filled first nor copied on the way.
+template <typename Real>
+TBlockFields FlowFields(const TBlockModel& model, const TFlowSolver<Real>& solver)
+{
+    TBlockFields fields;
+    for (int axis = 0; axis < 3; ++axis)
+        fields.cells[axis] = model.Cells(axis);
+    fields.temperature = ToDouble(solver.Temperature());
+    fields.pressure = ToDouble(solver.Pressure());
+    for (int axis = 0; axis < 3; ++axis)
+        fields.velocity[axis] = ToDouble(solver.Velocity(axis));
+    fields.state = solver.State();
+    fields.turbulence = solver.Turbulence().Transported();
+    return fields;
+}
+
 template <typename Real>
 bool RestoreSolver(TFlowSolver<Real>& solver, const TBlockFields& fields)
 {
@@ -273,14 +290,10 @@ bool TFlowStepper<Real>::Restore(const std::vector<TBlockFields>& fields)
 
 template <typename Real> std::vector<TBlockFields> TFlowStepper<Real>::Fields() const
 {
-    TBlockFields fields = EmptyFields(m_model);
-    fields.temperature = ToDouble(m_solver.Temperature());
-    fields.pressure = ToDouble(m_solver.Pressure());
-    for (int axis = 0; axis < 3; ++axis)
-        fields.velocity[axis] = ToDouble(m_solver.Velocity(axis));
-    fields.state = m_solver.State();
-    fields.turbulence = m_solver.Turbulence().Transported();
-    return {std::move(fields)};
+    // Not a braced list: its element would be copied.
+    std::vector<TBlockFields> all;
+    all.push_back(FlowFields(m_model, m_solver));
+    return all;
 }
 
 namespace
@@ -464,15 +477,7 @@ template <typename Real> std::vector<TBlockFields> TNestedFlowStepper<Real>::Fie
     std::vector<TBlockFields> all;
     for (std::size_t b = 0; b < m_blocks.size(); ++b)
     {
-        const TFlowSolver<Real>& solver = m_nested.Solver(static_cast<int>(b));
-        TBlockFields fields = EmptyFields(*m_blocks[b].model);
-        fields.temperature = ToDouble(solver.Temperature());
-        fields.pressure = ToDouble(solver.Pressure());
-        for (int axis = 0; axis < 3; ++axis)
-            fields.velocity[axis] = ToDouble(solver.Velocity(axis));
-        fields.state = solver.State();
-        fields.turbulence = solver.Turbulence().Transported();
-        all.push_back(std::move(fields));
+        all.push_back(FlowFields(*m_blocks[b].model, m_nested.Solver(static_cast<int>(b))));
     }
     return all;
 }
