@@ -158,29 +158,13 @@ protected:
     TChainRun Run(const std::string& name)
     {
         TChainRun run;
-        m_doc->GetPackageRoot()->RenewObjectId();
-        auto* data = dynamic_cast<CPreprocModelData*>(m_doc->GetPreprocModelData());
-        EXPECT_NE(data, nullptr);
-        if (data)
-        {
-            data->RunModelCheck();
-            EXPECT_EQ(data->CountConflicts(), 0) << name;
-        }
         m_doc->GetSolverSettings()->bSaveListing = 1;
         const fs::path folder = m_run.Path() / name;
-        fs::create_directories(folder);
-        TSolverInputPaths paths;
-        paths.task = folder / "a.tsk";
-        paths.elements = folder / "a.elm";
-        paths.grid = folder / "a.grd";
-        paths.model = folder / "a.zuv";
-        paths.stub = folder / "a.cvs";
-        paths.block = folder / "a.cvd";
-        TSolverInputResult result;
-        const bool written = CSolverInputWriter::WriteSolverInput(
-            *m_doc, m_grids->GetSolvElems(true), paths, {}, result, SORVIK_PROGRAM_FOLDER);
-        EXPECT_TRUE(written) << result.message;
-        if (!written)
+        const TInputSetWrite write =
+            WriteInputSet(*m_doc, *m_grids, folder, "a", SORVIK_PROGRAM_FOLDER);
+        EXPECT_EQ(write.conflicts, 0) << name;
+        EXPECT_TRUE(write.written) << write.message;
+        if (!write.written)
             return run;
         std::ofstream(folder / "batch.dat", std::ios::binary) << RunListText(folder, "a");
 

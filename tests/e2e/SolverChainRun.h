@@ -1,8 +1,17 @@
-// The stand-in solver started on an input set as the modeller starts it, and what its console
-// and listing say: shared by the chains that run it.
+// A project's input set written as a run writes it, the stand-in solver started on it as the
+// modeller starts it, and what its console and listing say: shared by the chains that run it
+// and the solver's benchmark on the modeller's grid.
 #pragma once
 
 #include "solver/run/SolverRunFiles.h"
+
+#include "grid/CGridAndElements.h"
+#include "grid/solverinput/CSolverInputWriter.h"
+
+#include "check/CPreprocModelData.h"
+#include "document/CSorvikDoc.h"
+#include "document/DocumentParts.h"
+#include "model/tree/CPackageObj.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -76,6 +85,50 @@ inline std::optional<double> ListingValue(const std::string& listing, const std:
 inline std::string ConsoleTail(const std::string& console)
 {
     return console.substr(console.size() > 1500 ? console.size() - 1500 : 0);
+}
+
+/// The input files of `base` in `folder`, as the modeller names them.
+inline TSolverInputPaths InputSetPaths(const fs::path& folder, const std::string& base)
+{
+    TSolverInputPaths paths;
+    paths.task = folder / (base + ".tsk");
+    paths.elements = folder / (base + ".elm");
+    paths.grid = folder / (base + ".grd");
+    paths.model = folder / (base + ".zuv");
+    paths.stub = folder / (base + ".cvs");
+    paths.block = folder / (base + ".cvd");
+    return paths;
+}
+
+/// What writing a project's input set found: the model check's conflicts, and whether the
+/// writers wrote it, with their message.
+struct TInputSetWrite
+{
+    int conflicts = -1;
+    bool written = false;
+    std::string message;
+};
+
+/// Writes the input set of `doc` into `folder` under `base` as a run does: the object ids
+/// renewed, the model check run, then the writers on the grids' elements, starting the geometry
+/// processor in `programFolder`.
+inline TInputSetWrite WriteInputSet(CSorvikDoc& doc, CGridAndElements& grids,
+                                    const fs::path& folder, const std::string& base,
+                                    const std::string& programFolder)
+{
+    TInputSetWrite write;
+    doc.GetPackageRoot()->RenewObjectId();
+    if (auto* data = dynamic_cast<CPreprocModelData*>(doc.GetPreprocModelData()))
+    {
+        data->RunModelCheck();
+        write.conflicts = data->CountConflicts();
+    }
+    fs::create_directories(folder);
+    TSolverInputResult result;
+    write.written = CSolverInputWriter::WriteSolverInput(
+        doc, grids.GetSolvElems(true), InputSetPaths(folder, base), {}, result, programFolder);
+    write.message = result.message;
+    return write;
 }
 
 /// The run list of the files of `base` in `folder`, as the modeller names them.

@@ -3,7 +3,8 @@
 // generation and the matching passes over the tree.
 #pragma once
 
-#include "grid/CObjectGridFactory.h"
+#include "tests/grid/DocumentGrids.h"
+
 #include "grid/approximation/CApproxContainer.h"
 #include "grid/lines/CSolverGrid.h"
 
@@ -21,26 +22,6 @@
 #include <functional>
 #include <memory>
 #include <vector>
-
-/// Registers the grid library's factory, so that groups get object grids, as the application
-/// does at start-up.
-class CGridFactoryScope
-{
-public:
-    CObjectGridFactory factory;
-    TScopedRegistration<IObjectGridFactory> registration{factory};
-};
-
-/// A box component of the props kind, placed at `at` in `parent`.
-inline CCompObj* AddBoxComponent(CGroupObj& parent, int kind, const TPoint3D& at,
-                                 const TPoint3D& size)
-{
-    ObjRefHolder<CCompObj> component = CreateComponent(kind, GEOM_BOX);
-    component->GetGeometry()->SetSize(size);
-    component->SetTransform(CTransform(at, {}));
-    parent.AddChild(component.Get());
-    return component.Get();
-}
 
 /// A group with a grid zone, given its box by one empty block.
 inline CGroupObj& AddGridZone(CGroupObj& parent, const char* name, const TPoint3D& at,
