@@ -5,7 +5,10 @@
 // Then one outer iteration of a buoyant flow round a heated block, on a uniform grid and on
 // one graded as the modeller grades them (lines packed towards the block, cells up to 100
 // times longer than wide): the graded grid costs at most twice the uniform one per cell, and
-// 10^6 cells at most 1.3 times 10^5 per cell.
+// 10^6 cells at most 1.3 times 10^5 per cell. The same on the modeller's own grid: a sealed
+// enclosure with a board, small powered blocks and a heat source, buoyancy on, gridded by the
+// modeller's generator at about 10^5 and 10^6 cells and its input set written by the modeller's
+// writers and read back by the solver's readers: 10^6 cells at most 1.5 times 10^5 per cell.
 // A forced flow of air through a box round a heated block, laminar and turbulent: one outer
 // iteration of the 10^6-cell flow with either turbulence model costs at most 1.5 times one of
 // the laminar flow; the outer iterations each needs to reach the precision 1e-3 are reported
@@ -16,10 +19,22 @@
 // the run at most 1.2 times those.
 // And a board of 10^3 packages as resistor blocks beside the same board of plain heated
 // blocks: one outer iteration of the heat costs at most 1.2 times the plain board's.
+#include "tests/e2e/SolverChainRun.h"
+#include "tests/grid/DocumentGrids.h"
+
 #include "external/solver/TEnergyEquation.h"
 #include "external/solver/TFlowSolver.h"
+#include "external/solver/input/CSolverCaseReader.h"
 #include "external/solver/run/CBlockSteppers.h"
 #include "external/solver/run/TSolverRun.h"
+
+#include "grid/lines/CGridGenSettings.h"
+#include "grid/lines/CObjectGrid.h"
+
+#include "document/CGlobalSettings.h"
+#include "model/props/CProps_HSx.h"
+#include "model/props/CProps_SBL.h"
+#include "model/props/PropsKindTable.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,8 +43,10 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <sstream>
+#include <string>
 #include <vector>
 
 namespace
@@ -173,6 +190,135 @@ template <typename Real> void OuterIteration(benchmark::State& state)
                                         static_cast<double>(state.range(1))));
 }
 
+/// The modeller's project: an enclosure of 0.2 x 0.12 x 0.16 m, sealed, its walls cooled,
+/// holding a board 1.6 mm thick with six chips of 15 x 3 x 15 mm (0.5 to 3 W), a capacitor,
+/// and a 10 mm heat source of 2 W above the board; laminar air, gravity down y. The generator
+/// asks for `cells` cells along each axis and packs the lines towards the components, with
+/// three cells across every solid (the board's are 0.53 mm: cells up to about 20 times longer
+/// than wide).
+void BuildEnclosure(CDocumentGrids& project, int cells)
+{
+    CSorvikDoc& doc = *project.m_doc;
+    doc.GetPackageRoot()->SetSize({0.2, 0.12, 0.16});
+    CGlobalSettings& global = *doc.GetGlobalSettingsObject();
+    global.bEnableFlow = 1;
+    global.nFlowMode = 0;
+    global.bEnableRadiation = 0;
+    CCompObj* board =
+        AddBoxComponent(project.Interior(), PROPS_SBL, {0.02, 0.03, 0.02}, {0.16, 0.0016, 0.12});
+    board->SetName("Board");
+    static_cast<CProps_SBL*>(board->GetProps())->SetConductivity(10.0, 0.3, 10.0);
+    for (int i = 0; i < 6; ++i)
+    {
+        const TPoint3D at{0.03 + 0.045 * (i % 3), 0.0316, 0.035 + 0.05 * (i / 3)};
+        CCompObj* chip = AddBoxComponent(project.Interior(), PROPS_SBL, at, {0.015, 0.003, 0.015});
+        chip->SetName(("Chip" + std::to_string(i + 1)).c_str());
+        static_cast<CProps_SBL*>(chip->GetProps())->GetHeatSource().SetPower(0.5 * (i + 1));
+    }
+    AddBoxComponent(project.Interior(), PROPS_SBL, {0.155, 0.0316, 0.06}, {0.008, 0.02, 0.008})
+        ->SetName("Capacitor");
+    CCompObj* source =
+        AddBoxComponent(project.Interior(), PROPS_HS3, {0.09, 0.07, 0.07}, {0.01, 0.01, 0.01});
+    source->SetName("Source");
+    static_cast<CProps_HSx*>(source->GetProps())->SetPower(2.0);
+    auto* grid = dynamic_cast<CObjectGrid*>(doc.GetModelRoot()->GetObjectGrid());
+    if (grid && grid->HasZoneSettings())
+    {
+        CGridGenSettings& settings = grid->GetSettings();
+        settings.NodesDistrib.Isotropic = 1;
+        settings.NodesDistrib.Data[0].CellSize = cells;
+        settings.NodesDistrib.Data[0].MaxNumCells = 2.0 * cells;
+        settings.MinCellsInSolids = 3;
+    }
+}
+
+/// The largest ratio of a cell's longest width to its shortest on a grid of lines.
+double LargestAspectRatio(const TBlockModel& model)
+{
+    double widest[3] = {0.0, 0.0, 0.0}, narrowest[3] = {1e300, 1e300, 1e300};
+    for (int axis = 0; axis < 3; ++axis)
+        for (std::size_t i = 1; i < model.lines[axis].size(); ++i)
+        {
+            const double width = model.lines[axis][i] - model.lines[axis][i - 1];
+            widest[axis] = std::max(widest[axis], width);
+            narrowest[axis] = std::min(narrowest[axis], width);
+        }
+    double ratio = 1.0;
+    for (int a = 0; a < 3; ++a)
+        for (int b = 0; b < 3; ++b)
+            if (a != b)
+                ratio = std::max(ratio, widest[a] / narrowest[b]);
+    return ratio;
+}
+
+/// The solver's block of the enclosure gridded for `cells` per axis, made once per size: the
+/// project built, its input set written as a run writes it and read back as the solver reads
+/// it. `fault` says what went wrong instead.
+struct TModellerGrid
+{
+    TBlockModel model;
+    std::string fault;
+};
+
+const TModellerGrid& ModellerGrid(int cells)
+{
+    static std::map<int, TModellerGrid> made;
+    const auto found = made.find(cells);
+    if (found != made.end())
+        return found->second;
+    TModellerGrid& grid = made[cells];
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() /
+        ("solver-bench-grid-" + std::to_string(getpid()) + "-" + std::to_string(cells));
+    {
+        CDocumentGrids project;
+        BuildEnclosure(project, cells);
+        const solver_chain::TInputSetWrite write = solver_chain::WriteInputSet(
+            *project.m_doc, *project.m_grids, folder, "a", SORVIK_PROGRAM_FOLDER);
+        if (write.conflicts != 0)
+            grid.fault = "the model check finds conflicts";
+        else if (!write.written)
+            grid.fault = "the input set is not written: " + write.message;
+    }
+    if (grid.fault.empty())
+    {
+        const TSolverInputPaths paths = solver_chain::InputSetPaths(folder, "a");
+        TRunList list;
+        list[kTaskFile] = paths.task;
+        list[kGridFile] = paths.grid;
+        list[kElementsFile] = paths.elements;
+        list[kModelFile] = paths.model;
+        try
+        {
+            TSolverCase c = ReadSolverCase(list);
+            if (c.blocks.size() != 1)
+                grid.fault = "the input set has " + std::to_string(c.blocks.size()) + " blocks";
+            else
+                grid.model = std::move(c.blocks[0]);
+        }
+        catch (const std::exception& error)
+        {
+            grid.fault = error.what();
+        }
+    }
+    std::filesystem::remove_all(folder);
+    return grid;
+}
+
+/// One outer iteration on the modeller's grid, with its cells and largest aspect ratio.
+template <typename Real> void ModellerGridIteration(benchmark::State& state)
+{
+    const TModellerGrid& grid = ModellerGrid(static_cast<int>(state.range(0)));
+    if (!grid.fault.empty())
+    {
+        state.SkipWithError(grid.fault.c_str());
+        return;
+    }
+    IterateModel<Real>(state, grid.model);
+    state.counters["cells"] = static_cast<double>(grid.model.CellCount());
+    state.counters["aspect_ratio"] = LargestAspectRatio(grid.model);
+}
+
 /// Air blown through the box past the heated block (1 m/s), its sides walls: laminar (0),
 /// algebraic (1) or Spalart-Allmaras with wall functions (2).
 TBlockModel BlownBox(int cells, int turbulence)
@@ -227,6 +373,14 @@ void Grids(benchmark::internal::Benchmark* b)
 }
 BENCHMARK(OuterIteration<float>)->Apply(Grids);
 BENCHMARK(OuterIteration<double>)->Apply(Grids);
+/// Cells asked per axis: about 10^5 and 10^6 cells in all. The same outer iterations timed at
+/// both sizes (the 6th to the 10th), so that the sizes are compared at one stage of the run.
+BENCHMARK(ModellerGridIteration<float>)
+    ->Arg(42)
+    ->Arg(100)
+    ->Iterations(5)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(TurbulentIteration<float>)
     ->ArgsProduct({{100}, {0, 1, 2}})
     ->UseRealTime()
