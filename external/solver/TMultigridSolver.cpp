@@ -225,6 +225,33 @@ template <typename Real> std::array<bool, 3> StrongAxes(const TStencil<Real>& a)
     return strong;
 }
 
+/// Marks the rows of `a` without any coupling to a neighbour; whether there are any.
+template <typename Real>
+bool MarkLoneRows(const TStencil<Real>& a, std::vector<unsigned char>& alone)
+{
+    const long n = static_cast<long>(a.Size());
+    alone.resize(a.Size());
+    int any = 0;
+    const auto mark = [&](long c)
+    {
+        const std::size_t m = static_cast<std::size_t>(c);
+        const bool lone = a.aW[m] == Real(0) && a.aE[m] == Real(0) && a.aS[m] == Real(0) &&
+                          a.aN[m] == Real(0) && a.aB[m] == Real(0) && a.aT[m] == Real(0);
+        alone[m] = lone ? 1 : 0;
+        return lone ? 1 : 0;
+    };
+    if (n < kParallelCells)
+        for (long c = 0; c < n; ++c)
+            any |= mark(c);
+    else
+    {
+#pragma omp parallel for schedule(static) reduction(| : any)
+        for (long c = 0; c < n; ++c)
+            any |= mark(c);
+    }
+    return any != 0;
+}
+
 /// One stage of a smoothing pass by lines: line Gauss-Seidel along `axis` on the lines of one
 /// colour (the parity of the line's other two indices).
 struct TLineStage
@@ -488,6 +515,10 @@ template <typename Real> struct TMultigridSolver<Real>::TLevel
     std::vector<Real> residual, correction;
     /// The axes along which the level is smoothed line by line; none: point by point.
     std::array<bool, 3> lines{false, false, false};
+    /// Per cell, whether its row stands alone (no coupling to any neighbour: a fixed value, a
+    /// solid cell of the pressure correction); filled only when some row does.
+    std::vector<unsigned char> alone;
+    bool anyAlone = false;
 
     bool AnyLines() const { return lines[0] || lines[1] || lines[2]; }
     /// One pass of the smoother, colour `first` (and axis x) first; with the other colour (and
@@ -565,26 +596,68 @@ template <typename Real> void TMultigridSolver<Real>::Setup(const TStencil<Real>
         if (c.nx != Coarse(f.nx) || c.ny != Coarse(f.ny) || c.nz != Coarse(f.nz))
             c.Resize(Coarse(f.nx), Coarse(f.ny), Coarse(f.nz));
         const int fx = f.nx > 1 ? 2 : 1, fy = f.ny > 1 ? 2 : 1, fz = f.nz > 1 ? 2 : 1;
+        // A row that stands alone (a fixed value; the pressure correction's cells in solids)
+        // takes no part in the coarse cells: merged in, its diagonal (1, where the pressure's
+        // couplings may be 1e-4) would pin the whole coarse cell, and with it the corrections
+        // of every cell along a board or a block's faces, on every coarser level. The coarse
+        // levels then saw the fluid shrunk by a coarse cell at each such face, and the pressure
+        // correction of an enclosure with a board and small blocks took nearly twice the steps.
+        // So a coarse cell's correction spans its coupled rows only, and a coupling to a row
+        // standing alone acts as a fixed value's does: it leaves the diagonal.
+        TLevel& fine = *m_levels[used - 2];
+        fine.anyAlone = MarkLoneRows(f, fine.alone);
+        const unsigned char* alone = fine.anyAlone ? fine.alone.data() : nullptr;
+        const std::ptrdiff_t sx = 1, sy = f.nx, sz = static_cast<std::ptrdiff_t>(f.nx) * f.ny;
         ForEachMerged(
             f, c,
             [&](std::size_t C, int I, int J, int K, const auto& each)
             {
                 double p = 0, w = 0, e = 0, s = 0, nn = 0, bb = 0, t = 0;
+                double lone = 0; // the diagonal of rows standing alone
+                bool coupled = false;
                 // A coupling inside the coarse cell leaves its centre; one across its face
                 // becomes the coarse coupling.
                 const auto add = [&p](bool inside, double coupling, double& across)
                 { (inside ? p : across) += inside ? -coupling : coupling; };
+                // The same, unless the neighbour `offset` away (inside the block when
+                // `within`) stands alone.
+                const auto addTo = [&](std::size_t n, std::ptrdiff_t offset, bool within,
+                                       bool inside, double coupling, double& across)
+                {
+                    if (!within || !alone[static_cast<std::ptrdiff_t>(n) + offset])
+                        add(inside, coupling, across);
+                };
                 each(
                     [&](std::size_t n, int i, int j, int k)
                     {
+                        if (!alone)
+                        {
+                            p += f.aP[n];
+                            add(i > 0 && (i - 1) / fx == I, f.aW[n], w);
+                            add(i + 1 < f.nx && (i + 1) / fx == I, f.aE[n], e);
+                            add(j > 0 && (j - 1) / fy == J, f.aS[n], s);
+                            add(j + 1 < f.ny && (j + 1) / fy == J, f.aN[n], nn);
+                            add(k > 0 && (k - 1) / fz == K, f.aB[n], bb);
+                            add(k + 1 < f.nz && (k + 1) / fz == K, f.aT[n], t);
+                            return;
+                        }
+                        if (alone[n])
+                        {
+                            lone += f.aP[n];
+                            return;
+                        }
+                        coupled = true;
                         p += f.aP[n];
-                        add(i > 0 && (i - 1) / fx == I, f.aW[n], w);
-                        add(i + 1 < f.nx && (i + 1) / fx == I, f.aE[n], e);
-                        add(j > 0 && (j - 1) / fy == J, f.aS[n], s);
-                        add(j + 1 < f.ny && (j + 1) / fy == J, f.aN[n], nn);
-                        add(k > 0 && (k - 1) / fz == K, f.aB[n], bb);
-                        add(k + 1 < f.nz && (k + 1) / fz == K, f.aT[n], t);
+                        addTo(n, -sx, i > 0, i > 0 && (i - 1) / fx == I, f.aW[n], w);
+                        addTo(n, sx, i + 1 < f.nx, i + 1 < f.nx && (i + 1) / fx == I, f.aE[n], e);
+                        addTo(n, -sy, j > 0, j > 0 && (j - 1) / fy == J, f.aS[n], s);
+                        addTo(n, sy, j + 1 < f.ny, j + 1 < f.ny && (j + 1) / fy == J, f.aN[n], nn);
+                        addTo(n, -sz, k > 0, k > 0 && (k - 1) / fz == K, f.aB[n], bb);
+                        addTo(n, sz, k + 1 < f.nz, k + 1 < f.nz && (k + 1) / fz == K, f.aT[n], t);
                     });
+                // A coarse cell of rows standing alone only stands alone in its turn.
+                if (alone && !coupled)
+                    p = lone;
                 c.aP[C] = static_cast<Real>(kCoarseScale * p);
                 c.aW[C] = static_cast<Real>(kCoarseScale * w);
                 c.aE[C] = static_cast<Real>(kCoarseScale * e);
@@ -660,8 +733,18 @@ template <typename Real> void TMultigridSolver<Real>::Cycle(std::size_t l, const
                     const int j = static_cast<int>(row % a.ny), k = static_cast<int>(row / a.ny);
                     const std::size_t first = a.Index(0, j, k);
                     const std::size_t coarseRow = c.Index(0, j / fy, k / fz);
+                    if (!level.anyAlone)
+                    {
+                        for (int i = 0; i < a.nx; ++i)
+                            x[first + i] += coarse.x[coarseRow + i / fx];
+                        return;
+                    }
+                    // A row standing alone keeps the value its own equation gave it: a
+                    // neighbour coupled to it one way (a fixed temperature's) reads it.
+                    const unsigned char* alone = level.alone.data() + first;
                     for (int i = 0; i < a.nx; ++i)
-                        x[first + i] += coarse.x[coarseRow + i / fx];
+                        if (!alone[i])
+                            x[first + i] += coarse.x[coarseRow + i / fx];
                 });
     level.Smooth(b, x, 1);
 }

@@ -225,6 +225,89 @@ TYPED_TEST(TMultigridSolverTest, OneAndTwoThreadsTakeTheSameFirstSteps)
     SetSolverThreadCount(threads);
 }
 
+/// A pressure correction's system round obstacles: a cube of fluid with a plate across most of
+/// it (two cells thick) and a block on the plate, whose cells stand alone (the diagonal 1, no
+/// couplings, nothing on the right), fixed values on the x faces. The fluid's couplings are
+/// random times `scale`.
+TStencil<double> SystemRoundSolids(int n, double scale)
+{
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> coupling(0.5, 2.0), source(-1.0, 1.0);
+    TStencil<double> s;
+    s.Resize(n, n, n);
+    const auto solid = [n](int i, int j, int k)
+    {
+        const bool plate = k >= n / 3 && k < n / 3 + 2 && i >= 2 && i < n - 2 && j >= 1;
+        const bool block =
+            k >= n / 3 + 2 && k < n / 2 && i >= n / 4 && i < n / 2 && j >= n / 4 && j < n / 2;
+        return plate || block;
+    };
+    std::vector<double> e[3];
+    for (auto& axis : e)
+        for (std::size_t m = 0; m < s.Size(); ++m)
+            axis.push_back(scale * coupling(random));
+    for (int k = 0; k < n; ++k)
+        for (int j = 0; j < n; ++j)
+            for (int i = 0; i < n; ++i)
+            {
+                const std::size_t m = s.Index(i, j, k);
+                if (solid(i, j, k))
+                {
+                    s.Fix(m, 0.0);
+                    continue;
+                }
+                double sum = 0.0;
+                const auto link = [&](bool exists, int oi, int oj, int ok, double value)
+                {
+                    const bool open = exists && !solid(oi, oj, ok);
+                    sum += open ? value : 0.0;
+                    return open ? value : 0.0;
+                };
+                s.aW[m] = link(i > 0, i - 1, j, k, i > 0 ? e[0][m - 1] : 0.0);
+                s.aE[m] = link(i + 1 < n, i + 1, j, k, e[0][m]);
+                s.aS[m] = link(j > 0, i, j - 1, k, j > 0 ? e[1][s.Index(i, j - 1, k)] : 0.0);
+                s.aN[m] = link(j + 1 < n, i, j + 1, k, e[1][m]);
+                s.aB[m] = link(k > 0, i, j, k - 1, k > 0 ? e[2][s.Index(i, j, k - 1)] : 0.0);
+                s.aT[m] = link(k + 1 < n, i, j, k + 1, e[2][m]);
+                const double wall = (i == 0 || i + 1 == n) ? 2.0 * scale : 0.0;
+                s.aP[m] = sum + wall;
+                s.b[m] = scale * source(random);
+            }
+    return s;
+}
+
+// Cells that stand alone (solids in the pressure correction) take no part in the coarse
+// levels: the steps to a tolerance are the same whether the fluid's couplings are far weaker
+// than the solids' diagonal (as a pressure correction's are, 1e-4 or so) or far stronger.
+// When the solid cells were merged into the coarse cells, their diagonal pinned those cells'
+// corrections at every face of a solid, and the weak system took about twice the steps.
+TEST(TMultigridSolverScaling, CellsStandingAloneDoNotSlowTheSolve)
+{
+    for (int n : {16, 40})
+    {
+        SCOPED_TRACE(n);
+        int iterations[2] = {0, 0};
+        std::vector<double> answers[2];
+        const double scales[2] = {1e-4, 1e4};
+        for (int q = 0; q < 2; ++q)
+        {
+            const TStencil<double> s = SystemRoundSolids(n, scales[q]);
+            TMultigridSolver<double> solver;
+            solver.Setup(s);
+            ASSERT_TRUE(solver.IsSymmetric());
+            const TSolveStats stats = solver.Solve(answers[q], 1e-8, 200);
+            EXPECT_TRUE(stats.converged);
+            EXPECT_LT(TrueResidual(s, answers[q]), 2e-8);
+            iterations[q] = stats.iterations;
+        }
+        EXPECT_LE(std::abs(iterations[0] - iterations[1]), 1)
+            << iterations[0] << " steps against " << iterations[1];
+        // The same answer: the sources scale with the couplings.
+        for (std::size_t m = 0; m < answers[0].size(); m += 97)
+            EXPECT_NEAR(answers[0][m], answers[1][m], 1e-6 * (1.0 + std::abs(answers[1][m])));
+    }
+}
+
 // The iterations to a tolerance hang on the system, not on its size: on a grid four times
 // finer along each axis (64 times the cells) they grow by at most two, isotropic or with the
 // strong couplings of a packed grid. (With one visit of each coarse level per cycle they grew
