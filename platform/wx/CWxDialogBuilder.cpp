@@ -29,6 +29,27 @@
 
 namespace
 {
+/// The size a template asks for, in pixels of `dialog` (a 0 stays free).
+wxSize DialogPixels(const wxWindow* dialog, CSize dlu)
+{
+    const wxSize s = dialog->ConvertDialogToPixels(wxSize(dlu.cx, dlu.cy));
+    return wxSize(dlu.cx > 0 ? s.x : -1, dlu.cy > 0 ? s.y : -1);
+}
+
+/// The sizer flags of a control's cell: a hidden control keeps its room unless the dialog's
+/// code may collapse it; a filling control grows with its cell, the others are centred
+/// vertically (right-aligned labels to the right).
+int CellFlags(const CControlTemplate& c)
+{
+    int flags = c.collapsible ? 0 : wxRESERVE_SPACE_EVEN_IF_HIDDEN;
+    if (c.fillWidth || c.fillHeight)
+        return flags | wxEXPAND;
+    flags |= wxALIGN_CENTER_VERTICAL;
+    if (c.kind == EWndKind::Static && (c.style & SS_TYPEMASK) == SS_RIGHT)
+        flags |= wxALIGN_RIGHT;
+    return flags;
+}
+
 class CBuild
 {
 public:
@@ -43,11 +64,7 @@ public:
     }
 
     /// The size a template asks for, in pixels (a 0 stays free).
-    wxSize Pixels(CSize dlu) const
-    {
-        const wxSize s = m_dialog->ConvertDialogToPixels(wxSize(dlu.cx, dlu.cy));
-        return wxSize(dlu.cx > 0 ? s.x : -1, dlu.cy > 0 ? s.y : -1);
-    }
+    wxSize Pixels(CSize dlu) const { return DialogPixels(m_dialog, dlu); }
 
     /// The widget of a control at `size`: a size whose width and height are both given spares
     /// the toolkit asking the widget for its own (the dearest part of making most controls).
@@ -288,22 +305,13 @@ public:
         if (c.kind == EWndKind::Static && c.text.Find("%s") >= 0)
             if (auto* wxPeer = dynamic_cast<CWxPeer*>(made))
                 wxPeer->SetGrowsWithText(true);
-        int flags = wxRESERVE_SPACE_EVEN_IF_HIDDEN;
+        const int flags = CellFlags(c);
         if (c.collapsible)
         {
-            flags = 0;
             if (auto* wxPeer = dynamic_cast<CWxPeer*>(made))
                 wxPeer->SetCollapsible(true);
             if (grid)
                 grid->SetEmptyCellSize(wxSize(0, 0));
-        }
-        if (c.fillWidth || c.fillHeight)
-            flags |= wxEXPAND;
-        else
-        {
-            flags |= wxALIGN_CENTER_VERTICAL;
-            if (c.kind == EWndKind::Static && (c.style & SS_TYPEMASK) == SS_RIGHT)
-                flags |= wxALIGN_RIGHT;
         }
         if (!grid)
             return nullptr;
@@ -407,11 +415,7 @@ class CMeasure
 public:
     CMeasure(wxWindow* dialog, const TToolkitRoom& room) : m_dialog(dialog), m_room(room) {}
 
-    wxSize Pixels(CSize dlu) const
-    {
-        const wxSize s = m_dialog->ConvertDialogToPixels(wxSize(dlu.cx, dlu.cy));
-        return wxSize(dlu.cx > 0 ? s.x : -1, dlu.cy > 0 ? s.y : -1);
-    }
+    wxSize Pixels(CSize dlu) const { return DialogPixels(m_dialog, dlu); }
 
     /// Adds the control's room to grid; false when its height is the toolkit's to choose.
     bool Add(const CControlTemplate& c, wxGridBagSizer* grid)
@@ -421,17 +425,9 @@ public:
         if (c.over != 0 || c.kind == EWndKind::Spin || c.kind == EWndKind::Grid ||
             c.kind == EWndKind::Tab || (c.collapsible && !(c.style & WS_VISIBLE)))
             return false;
-        int flags = c.collapsible ? 0 : wxRESERVE_SPACE_EVEN_IF_HIDDEN;
+        const int flags = CellFlags(c);
         if (c.collapsible)
             grid->SetEmptyCellSize(wxSize(0, 0));
-        if (c.fillWidth || c.fillHeight)
-            flags |= wxEXPAND;
-        else
-        {
-            flags |= wxALIGN_CENTER_VERTICAL;
-            if (c.kind == EWndKind::Static && (c.style & SS_TYPEMASK) == SS_RIGHT)
-                flags |= wxALIGN_RIGHT;
-        }
         const wxGBPosition at(c.row, c.column);
         const wxGBSpan span(c.rowSpan, c.columnSpan);
         if (c.kind == EWndKind::GroupBox)
