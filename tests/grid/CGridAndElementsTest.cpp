@@ -3,6 +3,7 @@
 // no grid, and the closely-spaced check reads every pair of neighbouring lines.
 #include "grid/CGridAndElements.h"
 
+#include "tests/grid/DocumentGridsFixture.h"
 #include "tests/grid/GridTreeTestSupport.h"
 
 #include "grid/approximation/CApproxContainer.h"
@@ -31,21 +32,9 @@
 
 namespace
 {
-class CGridAndElementsTest : public testing::Test
+class CGridAndElementsTest : public CDocumentGridsFixture
 {
 protected:
-    CGridAndElementsTest()
-    {
-        m_doc = std::make_unique<CSorvikDoc>();
-        m_doc->InitNewDocument();
-        m_pipeline = dynamic_cast<CGridAndElements*>(m_doc->GetGridShift());
-        // The program binds it through its active document; here no document is active.
-        if (m_pipeline)
-            m_pipeline->SetDocument(m_doc.get());
-    }
-
-    CInteriorObj& Interior() { return *m_doc->GetPackageRoot()->GetInterior(); }
-
     static CCompObj* Add(CGroupObj& parent, const TPoint3D& at, const TPoint3D& size,
                          int kind = PROPS_SBL)
     {
@@ -59,95 +48,88 @@ protected:
     {
         return dynamic_cast<CObjectGrid*>(group.GetObjectGrid());
     }
-
-    CHeadlessHost m_host;
-    CGridFactoryScope m_grids;
-    CPreprocModelDataFactory m_preprocFactory;
-    TScopedRegistration<const IPreprocModelDataFactory> m_preproc{m_preprocFactory};
-    std::unique_ptr<CSorvikDoc> m_doc;
-    CGridAndElements* m_pipeline = nullptr;
 };
 
 TEST_F(CGridAndElementsTest, ANewDocumentHasItsPipelineWithEveryStageStale)
 {
-    ASSERT_NE(m_pipeline, nullptr);
-    EXPECT_EQ(m_pipeline->GetDirtyFlags(), 0x7F);
-    EXPECT_EQ(m_pipeline->GetRootGrid(), nullptr);
-    EXPECT_EQ(m_pipeline->GetSolvElems(false), nullptr);
+    ASSERT_NE(m_grids, nullptr);
+    EXPECT_EQ(m_grids->GetDirtyFlags(), 0x7F);
+    EXPECT_EQ(m_grids->GetRootGrid(), nullptr);
+    EXPECT_EQ(m_grids->GetSolvElems(false), nullptr);
     // Entering grid mode generates the main grid's lines.
     ASSERT_TRUE(m_doc->SetDocumentMode(kModeGrid));
-    CSolverGrid* main = m_pipeline->GetCurrentGrid(false);
+    CSolverGrid* main = m_grids->GetCurrentGrid(false);
     ASSERT_NE(main, nullptr);
-    EXPECT_EQ(main->m_pParent, m_pipeline->GetRootGrid());
+    EXPECT_EQ(main->m_pParent, m_grids->GetRootGrid());
     EXPECT_TRUE(main->m_bGenerated);
     EXPECT_GT(main->GetAxis(0).GetCount(), 2);
 }
 
 TEST_F(CGridAndElementsTest, OnlyStaleStagesAreRebuilt)
 {
-    ASSERT_NE(m_pipeline, nullptr);
+    ASSERT_NE(m_grids, nullptr);
     Add(Interior(), {0.2, 0.2, 0.2}, {0.3, 0.2, 0.1});
     AddGridZone(Interior(), "Zone", {0.5, 0.5, 0.5}, {0.3, 0.3, 0.3});
     using TRuns = CGridAndElements::TStageRuns;
     const auto expectRuns = [this](const TRuns& want)
     {
-        const TRuns& got = m_pipeline->GetStageRuns();
+        const TRuns& got = m_grids->GetStageRuns();
         EXPECT_EQ(got.approximations, want.approximations);
         EXPECT_EQ(got.structures, want.structures);
         EXPECT_EQ(got.generations, want.generations);
         EXPECT_EQ(got.elementTrees, want.elementTrees);
     };
 
-    ASSERT_NE(m_pipeline->GetSolvElems(true), nullptr);
+    ASSERT_NE(m_grids->GetSolvElems(true), nullptr);
     expectRuns({1, 1, 1, 1});
-    EXPECT_EQ(m_pipeline->GetDirtyFlags() & ~0x04, 0) << "the choice is left for its request";
+    EXPECT_EQ(m_grids->GetDirtyFlags() & ~0x04, 0) << "the choice is left for its request";
 
     SCOPED_TRACE("nothing changed");
-    m_pipeline->Update(0x10);
-    m_pipeline->Update(0x20);
+    m_grids->Update(0x10);
+    m_grids->Update(0x20);
     expectRuns({1, 1, 1, 1});
 
     SCOPED_TRACE("an elements-only change");
     m_doc->NotifyUpdate(nullptr, kHintElementsStale, nullptr);
-    EXPECT_EQ(m_pipeline->GetDirtyFlags() & 0x3B, 0x20);
-    CSolverGrid* main = m_pipeline->GetGrids(true);
-    EXPECT_EQ(m_pipeline->GetSolvElems(false), nullptr) << "stale elements are dropped";
+    EXPECT_EQ(m_grids->GetDirtyFlags() & 0x3B, 0x20);
+    CSolverGrid* main = m_grids->GetGrids(true);
+    EXPECT_EQ(m_grids->GetSolvElems(false), nullptr) << "stale elements are dropped";
     expectRuns({1, 1, 1, 1});
-    EXPECT_EQ(m_pipeline->GetGrids(true), main);
-    ASSERT_NE(m_pipeline->GetSolvElems(true), nullptr);
+    EXPECT_EQ(m_grids->GetGrids(true), main);
+    ASSERT_NE(m_grids->GetSolvElems(true), nullptr);
     expectRuns({1, 1, 1, 2});
     EXPECT_FALSE(main->m_bGenerated) << "the main grid was not generated again";
 
     SCOPED_TRACE("a line edit of the current grid");
-    m_pipeline->OnGridLinesEdited(true);
-    EXPECT_EQ(m_pipeline->GetDirtyFlags() & 0x10, 0x10);
-    (void)m_pipeline->GetSolvElems(true);
+    m_grids->OnGridLinesEdited(true);
+    EXPECT_EQ(m_grids->GetDirtyFlags() & 0x10, 0x10);
+    (void)m_grids->GetSolvElems(true);
     expectRuns({1, 1, 2, 3});
 
     SCOPED_TRACE("a new current object only chooses again");
-    m_pipeline->RefreshStage(0x04);
+    m_grids->RefreshStage(0x04);
     expectRuns({1, 1, 2, 3});
-    EXPECT_EQ(m_pipeline->GetDirtyFlags(), 0);
+    EXPECT_EQ(m_grids->GetDirtyFlags(), 0);
 
     SCOPED_TRACE("a model edit makes every stage stale");
     EditModel();
-    (void)m_pipeline->GetSolvElems(true);
+    (void)m_grids->GetSolvElems(true);
     expectRuns({2, 2, 3, 4});
-    EXPECT_NE(m_pipeline->GetSolvElems(false), nullptr);
+    EXPECT_NE(m_grids->GetSolvElems(false), nullptr);
 
     SCOPED_TRACE("rebuilding everything");
-    m_pipeline->RebuildAll();
+    m_grids->RebuildAll();
     expectRuns({3, 3, 4, 5});
 }
 
 TEST_F(CGridAndElementsTest, BlocksFollowTheGridTreeAndOverlapsGetNeither)
 {
-    ASSERT_NE(m_pipeline, nullptr);
+    ASSERT_NE(m_grids, nullptr);
     // Two sibling zones that overlap, one of them with a zone inside.
     CGroupObj& first = AddGridZone(Interior(), "First", {0.1, 0.1, 0.1}, {0.4, 0.4, 0.4});
     AddGridZone(Interior(), "Second", {0.3, 0.3, 0.3}, {0.4, 0.4, 0.4});
     AddGridZone(first, "Inner", {0.05, 0.05, 0.05}, {0.1, 0.1, 0.1});
-    CSolvElemsContainer* blocks = m_pipeline->GetSolvElems(true);
+    CSolvElemsContainer* blocks = m_grids->GetSolvElems(true);
     ASSERT_NE(blocks, nullptr);
 
     std::vector<CString> names;
@@ -171,56 +153,56 @@ TEST_F(CGridAndElementsTest, BlocksFollowTheGridTreeAndOverlapsGetNeither)
 
     CGridAndElements::TGridCellCounts counts;
     counts.grids = 99;
-    CGridAndElements::CountGridCells(m_pipeline->GetRootGrid(), counts);
+    CGridAndElements::CountGridCells(m_grids->GetRootGrid(), counts);
     EXPECT_EQ(counts.grids, 4);
     ASSERT_EQ(counts.x.size(), 4u);
     std::int64_t cells = 0;
     for (std::size_t i = 0; i < 4; ++i)
         cells += static_cast<std::int64_t>(counts.x[i]) * counts.y[i] * counts.z[i];
     EXPECT_EQ(counts.cells, cells);
-    const std::array<long long, 3> sums = m_pipeline->CountGridCells();
+    const std::array<long long, 3> sums = m_grids->CountGridCells();
     EXPECT_EQ(sums[0], counts.x[0] + counts.x[1] + counts.x[2] + counts.x[3]);
 }
 
 TEST_F(CGridAndElementsTest, TheCurrentGridFollowsTheEnabledZoneAroundTheCurrentObject)
 {
-    ASSERT_NE(m_pipeline, nullptr);
+    ASSERT_NE(m_grids, nullptr);
     CGroupObj& outer = AddGridZone(Interior(), "Outer", {0.1, 0.1, 0.1}, {0.6, 0.6, 0.6});
     CGroupObj& inner = AddGridZone(outer, "Inner", {0.1, 0.1, 0.1}, {0.2, 0.2, 0.2});
     CCompObj* inInner = Add(inner, {0.05, 0.05, 0.05}, {0.05, 0.05, 0.05});
     CCompObj* outside = Add(Interior(), {0.8, 0.8, 0.8}, {0.1, 0.1, 0.1});
-    ASSERT_NE(m_pipeline->GetGrids(true), nullptr);
-    CSolverGrid* main = m_pipeline->GetRootGrid()->m_children.front();
+    ASSERT_NE(m_grids->GetGrids(true), nullptr);
+    CSolverGrid* main = m_grids->GetRootGrid()->m_children.front();
 
     m_doc->SetCurrentObject(outside);
-    EXPECT_EQ(m_pipeline->ResetCurrentGridZone(true), main);
+    EXPECT_EQ(m_grids->ResetCurrentGridZone(true), main);
 
     m_doc->SetCurrentObject(inInner);
-    EXPECT_EQ(m_pipeline->ResetCurrentGridZone(true)->GetName(), "Inner");
-    EXPECT_EQ(m_pipeline->GetCurrentObjectGrid(), ZoneOf(inner));
+    EXPECT_EQ(m_grids->ResetCurrentGridZone(true)->GetName(), "Inner");
+    EXPECT_EQ(m_grids->GetCurrentObjectGrid(), ZoneOf(inner));
 
     // A disabled zone has no grid: the next enclosing enabled zone is chosen.
     inner.ModifyFlags(NODE_DISABLED, 0);
     EditModel();
-    ASSERT_NE(m_pipeline->GetGrids(true), nullptr);
-    EXPECT_EQ(m_pipeline->ResetCurrentGridZone(true)->GetName(), "Outer");
+    ASSERT_NE(m_grids->GetGrids(true), nullptr);
+    EXPECT_EQ(m_grids->ResetCurrentGridZone(true)->GetName(), "Outer");
     inner.ModifyFlags(0, NODE_DISABLED);
     EditModel();
-    (void)m_pipeline->GetGrids(true);
+    (void)m_grids->GetGrids(true);
 
     // A chosen zone wins over the current object until the choice is reset.
-    EXPECT_EQ(m_pipeline->SelectCurrentGrid(ZoneOf(outer), true)->GetName(), "Outer");
+    EXPECT_EQ(m_grids->SelectCurrentGrid(ZoneOf(outer), true)->GetName(), "Outer");
     m_doc->SetCurrentObject(outside);
-    EXPECT_EQ(m_pipeline->SelectCurrentGrid(nullptr, false)->GetName(), "Outer");
-    EXPECT_EQ(m_pipeline->ResetCurrentGridZone(true), m_pipeline->GetRootGrid()->m_children[0]);
+    EXPECT_EQ(m_grids->SelectCurrentGrid(nullptr, false)->GetName(), "Outer");
+    EXPECT_EQ(m_grids->ResetCurrentGridZone(true), m_grids->GetRootGrid()->m_children[0]);
 }
 
 TEST_F(CGridAndElementsTest, CloselySpacedCheckReadsEveryPairWithAnEditableLine)
 {
-    ASSERT_NE(m_pipeline, nullptr);
+    ASSERT_NE(m_grids, nullptr);
     auto* errors = dynamic_cast<CModelErrorSettings*>(m_doc->GetModelErrors());
     ASSERT_NE(errors, nullptr);
-    CSolverGrid* main = m_pipeline->GetGrids(true);
+    CSolverGrid* main = m_grids->GetGrids(true);
     ASSERT_NE(main, nullptr);
     const CGridNodesArray& x = main->GetAxis(0);
     const double last = x.GetCoordinate(x.GetCount() - 1);
@@ -248,11 +230,11 @@ TEST_F(CGridAndElementsTest, CloselySpacedCheckReadsEveryPairWithAnEditableLine)
     for (const TCase& c : cases)
     {
         SCOPED_TRACE(c.what);
-        (void)m_pipeline->GetGrids(true);
-        main = m_pipeline->GetCurrentGrid(false);
+        (void)m_grids->GetGrids(true);
+        main = m_grids->GetCurrentGrid(false);
         const int index = main->AddEditableLine(0, c.at);
         ASSERT_GE(index, 0);
-        m_pipeline->CheckCloselySpacedGridLines();
+        m_grids->CheckCloselySpacedGridLines();
         std::vector<CModelError*> found;
         errors->GetErrors(MODEL_ERROR_CLOSE_SPACING, found);
         bool near = false;
@@ -271,22 +253,22 @@ TEST_F(CGridAndElementsTest, CloselySpacedCheckReadsEveryPairWithAnEditableLine)
     }
     // Lines of which neither may be moved by the user are the generator's own business.
     errors->Clear();
-    m_pipeline->RebuildAll();
-    m_pipeline->CheckCloselySpacedGridLines();
+    m_grids->RebuildAll();
+    m_grids->CheckCloselySpacedGridLines();
     EXPECT_EQ(errors->CountErrors(MODEL_ERROR_CLOSE_SPACING), 0);
 }
 
 TEST_F(CGridAndElementsTest, ShiftingAManualMainGridMovesItsStoredLines)
 {
-    ASSERT_NE(m_pipeline, nullptr);
-    CSolverGrid* main = m_pipeline->GetGrids(true);
+    ASSERT_NE(m_grids, nullptr);
+    CSolverGrid* main = m_grids->GetGrids(true);
     ASSERT_NE(main, nullptr);
     ASSERT_NE(main->m_pSettings, nullptr);
     main->m_pSettings->AutomaticGrid = 0;
     ASSERT_GE(main->AddEditableLine(1, 0.4321), 0);
-    m_pipeline->StoreCurrentGridLines();
-    m_pipeline->ShiftGrids(TPoint3D(0.0, 0.1, 0.0));
-    EXPECT_EQ(m_pipeline->GetDirtyFlags() & 0x7E, 0x7E);
+    m_grids->StoreCurrentGridLines();
+    m_grids->ShiftGrids(TPoint3D(0.0, 0.1, 0.0));
+    EXPECT_EQ(m_grids->GetDirtyFlags() & 0x7E, 0x7E);
     const CObjectGridAxis& stored = ZoneOf(*m_doc->GetModelRoot())->GetAxis(1);
     bool moved = false;
     for (int i = 0; i < stored.GetLineCount(); ++i)
@@ -299,10 +281,10 @@ namespace
 {
 TEST_F(CGridAndElementsTest, LeavingGridModeKeepsTheUsersLinesAndDropsTheGenerated)
 {
-    ASSERT_NE(m_pipeline, nullptr);
+    ASSERT_NE(m_grids, nullptr);
     Add(Interior(), {0.2, 0.2, 0.2}, {0.3, 0.2, 0.1});
     ASSERT_TRUE(m_doc->SetDocumentMode(kModeGrid));
-    CSolverGrid* main = m_pipeline->GetCurrentGrid(false);
+    CSolverGrid* main = m_grids->GetCurrentGrid(false);
     ASSERT_NE(main, nullptr);
     ASSERT_NE(main->m_pSettings, nullptr);
     main->m_pSettings->AutomaticGrid = 0;
@@ -317,11 +299,11 @@ TEST_F(CGridAndElementsTest, LeavingGridModeKeepsTheUsersLinesAndDropsTheGenerat
     std::vector<double> generated;
     main->GetAxis(0).GetCoordinates(generated, GRID_NODE_FIXED | GRID_NODE_FIXED_ZONE);
     EXPECT_TRUE(generated.empty());
-    EXPECT_EQ(m_pipeline->GetSolvElems(false), nullptr);
+    EXPECT_EQ(m_grids->GetSolvElems(false), nullptr);
 
     // Back in grid mode the grid comes back with the user's line.
     ASSERT_TRUE(m_doc->SetDocumentMode(kModeGrid));
-    main = m_pipeline->GetCurrentGrid(false);
+    main = m_grids->GetCurrentGrid(false);
     EXPECT_GE(main->GetAxis(1).FindLine(0.4321, 1e-9, GRID_NODE_EDITABLE), 0);
 }
 } // namespace
@@ -330,12 +312,12 @@ namespace
 {
 TEST_F(CGridAndElementsTest, GridEditingCommandsMarkOnlyTheirStages)
 {
-    ASSERT_NE(m_pipeline, nullptr);
+    ASSERT_NE(m_grids, nullptr);
     Add(Interior(), {0.2, 0.2, 0.2}, {0.3, 0.2, 0.1});
-    ASSERT_NE(m_pipeline->GetSolvElems(true), nullptr);
+    ASSERT_NE(m_grids->GetSolvElems(true), nullptr);
     const auto anchorsOnly = [this]
     {
-        const CSolverGrid& grid = *m_pipeline->GetCurrentGrid(false);
+        const CSolverGrid& grid = *m_grids->GetCurrentGrid(false);
         for (int axis = 0; axis < 3; ++axis)
         {
             std::vector<double> other;
@@ -354,29 +336,28 @@ TEST_F(CGridAndElementsTest, GridEditingCommandsMarkOnlyTheirStages)
         bool automatic;   // the current grid afterwards
     };
     const TCase cases[] = {
-        {"settings unchanged", [this] { m_pipeline->OnGridSettingsChanged(false); }, 0, 0, true},
-        {"settings changed", [this] { m_pipeline->OnGridSettingsChanged(true); }, 1, 1, true},
-        {"regenerate", [this] { m_pipeline->RegenerateCurrentGrid(); }, 1, 1, true},
-        {"smooth", [this] { m_pipeline->SmoothCurrentGrid(true, true, false, false); }, 1, 1,
-         false},
-        {"clear", [this] { m_pipeline->ClearCurrentGrid(); }, 0, 1, false},
-        {"default", [this] { m_pipeline->SetCurrentGridDefault(); }, 1, 1, true},
+        {"settings unchanged", [this] { m_grids->OnGridSettingsChanged(false); }, 0, 0, true},
+        {"settings changed", [this] { m_grids->OnGridSettingsChanged(true); }, 1, 1, true},
+        {"regenerate", [this] { m_grids->RegenerateCurrentGrid(); }, 1, 1, true},
+        {"smooth", [this] { m_grids->SmoothCurrentGrid(true, true, false, false); }, 1, 1, false},
+        {"clear", [this] { m_grids->ClearCurrentGrid(); }, 0, 1, false},
+        {"default", [this] { m_grids->SetCurrentGridDefault(); }, 1, 1, true},
     };
     for (const TCase& c : cases)
     {
         SCOPED_TRACE(c.what);
-        const CGridAndElements::TStageRuns before = m_pipeline->GetStageRuns();
+        const CGridAndElements::TStageRuns before = m_grids->GetStageRuns();
         c.command();
         if (std::string(c.what) == "clear")
         {
             EXPECT_TRUE(anchorsOnly());
         }
-        (void)m_pipeline->GetSolvElems(true);
-        const CGridAndElements::TStageRuns& after = m_pipeline->GetStageRuns();
+        (void)m_grids->GetSolvElems(true);
+        const CGridAndElements::TStageRuns& after = m_grids->GetStageRuns();
         EXPECT_EQ(after.structures, before.structures);
         EXPECT_EQ(after.generations - before.generations, c.generations);
         EXPECT_EQ(after.elementTrees - before.elementTrees, c.elementTrees);
-        EXPECT_EQ(m_pipeline->GetCurrentGrid(false)->IsAutomatic() != 0, c.automatic);
+        EXPECT_EQ(m_grids->GetCurrentGrid(false)->IsAutomatic() != 0, c.automatic);
     }
     EXPECT_FALSE(anchorsOnly()) << "the default grid is generated again";
 }
