@@ -843,7 +843,9 @@ TEST_F(CWxMainFrameGuiTest, TheThreeDAndPaletteFramesCarryTheirOwnBars)
         else if (frame->GetKind() == EFloatingFrameKind::Palette)
             palette = window;
         else if (window)
+        {
             EXPECT_EQ(window->GetFrameBar(), nullptr) << window->GetTitle();
+        }
     }
     ASSERT_TRUE(model && palette);
     // Each bar holds its buttons in order, with their pictures, along its edge of the frame,
