@@ -6,6 +6,7 @@
 // program's keys work in a floating frame; the toolbars' buttons carry and post their commands.
 #include "tests/platform/TempFolder.h"
 #include "tests/platform/wx/WxTestApp.h"
+#include "tests/programs/quenvale/ViewerGuiSupport.h"
 #include "tests/viewer/reader/PlotFileSamples.h"
 #include "tests/viewer/views/scene3d/ColourMatch.h"
 
@@ -704,14 +705,10 @@ TEST_F(CWxMainFrameGuiTest, TheThreeDFrameShowsItsBackgroundWithoutGLUntilAResul
     Start();
     CModelViewSettings& settings = *m_viewer->GetSettings().profile->m_pModelView;
     settings.m_backgroundColor = RGB(30, 120, 60);
-    CFloatingFrame* frame = m_frame->GetFrame().CreateModelFrame();
-    ASSERT_TRUE(frame);
-    auto* window = dynamic_cast<quenvale::CWxFloatingFrame*>(frame->GetWindow());
-    ASSERT_TRUE(window);
-    CPlot3DViewScene* view = window->GetSceneView();
-    ASSERT_TRUE(view);
-    wxWindow* canvas = window->GetChildren().empty() ? nullptr : window->GetChildren().front();
-    ASSERT_TRUE(canvas);
+    const quenvale_gui::TModelFrame model = quenvale_gui::CreateModelFrame(*m_frame);
+    ASSERT_TRUE(model.view && model.canvas);
+    CPlot3DViewScene* view = model.view;
+    wxWindow* canvas = model.canvas;
     const wxPoint origin = canvas->GetScreenPosition();
     const auto centre = [&]
     { return ScreenPixel(origin.x + canvas->GetSize().x / 2, origin.y + canvas->GetSize().y / 2); };
@@ -750,14 +747,10 @@ TEST_F(CWxMainFrameGuiTest, TheThreeDFrameShowsTheBlockInItsAppearance)
     if (CObjManGroup* sections = m_viewer->GetDocument()->GetSections())
         for (int i = 0; i < sections->GetChildCount(); ++i)
             sections->GetChild(i)->ModifyFlags(0, CObjManNode::kHidden);
-    CFloatingFrame* frame = m_frame->GetFrame().CreateModelFrame();
-    ASSERT_TRUE(frame);
-    auto* window = dynamic_cast<quenvale::CWxFloatingFrame*>(frame->GetWindow());
-    ASSERT_TRUE(window);
-    CPlot3DViewScene* view = window->GetSceneView();
-    ASSERT_TRUE(view);
-    wxWindow* canvas = window->GetChildren().empty() ? nullptr : window->GetChildren().front();
-    ASSERT_TRUE(canvas);
+    const quenvale_gui::TModelFrame model = quenvale_gui::CreateModelFrame(*m_frame);
+    ASSERT_TRUE(model.view && model.canvas);
+    CPlot3DViewScene* view = model.view;
+    wxWindow* canvas = model.canvas;
     // The canvas takes its context once it is on the screen; the scene is built then.
     ASSERT_TRUE(WaitFor(
         [&]

@@ -49,11 +49,7 @@ protected:
             model.steps.push_back(step);
         }
         ASSERT_NO_FATAL_FAILURE(StartOn(model));
-        CFloatingFrame* frame = m_frame->GetFrame().CreateModelFrame();
-        ASSERT_TRUE(frame);
-        auto* window = dynamic_cast<quenvale::CWxFloatingFrame*>(frame->GetWindow());
-        ASSERT_TRUE(window);
-        m_view = window->GetSceneView();
+        m_view = CreateModelFrame(*m_frame).view;
         ASSERT_TRUE(m_view);
         ASSERT_TRUE(WaitFor(
             [&]

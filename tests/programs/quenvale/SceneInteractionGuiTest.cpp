@@ -65,14 +65,10 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(StartOn(BlockModel()));
         m_doc = m_viewer->GetDocument();
-        CFloatingFrame* frame = m_frame->GetFrame().CreateModelFrame();
-        ASSERT_TRUE(frame);
-        auto* window = dynamic_cast<quenvale::CWxFloatingFrame*>(frame->GetWindow());
-        ASSERT_TRUE(window);
-        m_view = window->GetSceneView();
-        ASSERT_TRUE(m_view);
-        m_canvas = window->GetChildren().empty() ? nullptr : window->GetChildren().front();
-        ASSERT_TRUE(m_canvas);
+        const TModelFrame model = CreateModelFrame(*m_frame);
+        m_view = model.view;
+        m_canvas = model.canvas;
+        ASSERT_TRUE(m_view && m_canvas);
         ASSERT_TRUE(WaitFor(
             [&]
             {

@@ -97,11 +97,7 @@ TEST_F(CTransientResultGuiTest, TheViewerStepsThroughTheOutputTimes)
     const double times[] = {20.0, 50.0, 90.0, 100.0};
     ASSERT_EQ(doc->GetTimeStepCount(), 4);
     m_frame->GetFrame().CloseFloatingFrames();
-    CFloatingFrame* frame = m_frame->GetFrame().CreateModelFrame();
-    ASSERT_TRUE(frame);
-    auto* window = dynamic_cast<quenvale::CWxFloatingFrame*>(frame->GetWindow());
-    ASSERT_TRUE(window);
-    CPlot3DViewScene* view = window->GetSceneView();
+    CPlot3DViewScene* view = quenvale_gui::CreateModelFrame(*m_frame).view;
     ASSERT_TRUE(view);
     double before = 1e9;
     for (int step = 0; step < 4; ++step)

@@ -8,7 +8,11 @@
 #include "tests/viewer/reader/PlotFileSamples.h"
 
 #include "CAppObj.h"
+#include "CWxFloatingFrame.h"
 #include "CWxMainFrame.h"
+
+#include "viewer/mainframe/CFloatingFrame.h"
+#include "viewer/mainframe/CMainFrame.h"
 
 #include "external/plotfile/CPlotFileWriter.h"
 
@@ -29,6 +33,27 @@
 
 namespace quenvale_gui
 {
+/// The strip's 3-D frame: its window, its scene view and the view's canvas (the frame's first
+/// child); null from the first part that is missing on.
+struct TModelFrame
+{
+    quenvale::CWxFloatingFrame* window = nullptr;
+    CPlot3DViewScene* view = nullptr;
+    wxWindow* canvas = nullptr;
+};
+
+/// Makes the 3-D frame through the main frame, as its command does.
+inline TModelFrame CreateModelFrame(quenvale::CWxMainFrame& strip)
+{
+    TModelFrame made;
+    CFloatingFrame* frame = strip.GetFrame().CreateModelFrame();
+    made.window = frame ? dynamic_cast<quenvale::CWxFloatingFrame*>(frame->GetWindow()) : nullptr;
+    made.view = made.window ? made.window->GetSceneView() : nullptr;
+    if (made.view && !made.window->GetChildren().empty())
+        made.canvas = made.window->GetChildren().front();
+    return made;
+}
+
 /// The pixels of a screen rectangle, row by row (0xRRGGBB).
 inline std::vector<std::uint32_t> GrabScreen(const wxRect& rect)
 {
