@@ -553,8 +553,10 @@ wxAuiToolBar* CWxMainFrame::CreateFrameToolBar(wxWindow* parent, const TFrameToo
 {
     if (bar.buttons.empty())
         return nullptr;
-    auto* toolBar = new wxAuiToolBar(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                     wxAUI_TB_HORIZONTAL | wxAUI_TB_PLAIN_BACKGROUND);
+    // Drawn as the strip's bars are, asking the toolkit for its look once.
+    auto* toolBar =
+        new TWxKeptLook<wxAuiToolBar>(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                      wxAUI_TB_HORIZONTAL | wxAUI_TB_PLAIN_BACKGROUND);
     toolBar->SetToolBitmapSize(wxSize(kImageWidth, kImageHeight));
     const wxImage strip = LoadPictureStrip(bar.pictures);
     int picture = 0;
