@@ -454,15 +454,49 @@ template <typename Real> void Axpy(std::vector<Real>& y, double alpha, const std
     ParallelFor(n, n, [&](long i) { y[i] += al * x[i]; });
 }
 
-int Coarse(int n) { return n > 1 ? (n + 1) / 2 : 1; }
+/// How a level's cells merge into the next one's, along each axis: coarse index I spans the
+/// fine indices start[I] to start[I + 1] - 1, and of[i] is fine index i's coarse one.
+struct TMerge
+{
+    std::vector<int> start[3];
+    std::vector<int> of[3];
+
+    int Coarse(int axis) const { return static_cast<int>(start[axis].size()) - 1; }
+    /// Whether every axis of `f` merges its indices in pairs.
+    template <typename Real> bool Halves(const TStencil<Real>& f) const
+    {
+        const int sizes[3] = {f.nx, f.ny, f.nz};
+        for (int axis = 0; axis < 3; ++axis)
+            if (Coarse(axis) != (sizes[axis] + 1) / 2)
+                return false;
+        return true;
+    }
+    /// Along `axis` (n fine indices), index i merges with i + 1 where `pair(i)` says so, each
+    /// index taken once from the low end; the others stay single.
+    template <typename TPair> void Build(int axis, int n, const TPair& pair)
+    {
+        start[axis].clear();
+        of[axis].assign(static_cast<std::size_t>(n), 0);
+        for (int i = 0; i < n;)
+        {
+            const int width = i + 1 < n && pair(i) ? 2 : 1;
+            for (int q = i; q < i + width; ++q)
+                of[axis][static_cast<std::size_t>(q)] = static_cast<int>(start[axis].size());
+            start[axis].push_back(i);
+            i += width;
+        }
+        start[axis].push_back(n);
+    }
+};
 
 /// Calls action(coarse index, I, J, K, each) for every cell of the coarse level c of f, the
 /// rows shared among the threads; each(visit) calls visit(fine index, i, j, k) for every fine
 /// cell merged into that coarse cell.
 template <typename Real, typename TAction>
-void ForEachMerged(const TStencil<Real>& f, const TStencil<Real>& c, const TAction& action)
+void ForEachMerged(const TStencil<Real>& f, const TStencil<Real>& c, const TMerge& merge,
+                   const TAction& action)
 {
-    const int fx = f.nx > 1 ? 2 : 1, fy = f.ny > 1 ? 2 : 1, fz = f.nz > 1 ? 2 : 1;
+    const std::vector<int>&sx = merge.start[0], &sy = merge.start[1], &sz = merge.start[2];
     ParallelFor(c.ny * c.nz, static_cast<long>(f.Size()),
                 [&](long row)
                 {
@@ -471,14 +505,95 @@ void ForEachMerged(const TStencil<Real>& f, const TStencil<Real>& c, const TActi
                     {
                         const auto each = [&](const auto& visit)
                         {
-                            for (int k = K * fz; k < std::min(K * fz + fz, f.nz); ++k)
-                                for (int j = J * fy; j < std::min(J * fy + fy, f.ny); ++j)
-                                    for (int i = I * fx; i < std::min(I * fx + fx, f.nx); ++i)
+                            for (int k = sz[K]; k < sz[K + 1]; ++k)
+                                for (int j = sy[J]; j < sy[J + 1]; ++j)
+                                    for (int i = sx[I]; i < sx[I + 1]; ++i)
                                         visit(f.Index(i, j, k), i, j, k);
                         };
                         action(c.Index(I, J, K), I, J, K, each);
                     }
                 });
+}
+
+/// A cell is weakly coupled along an axis whose couplings are below this share of its
+/// strongest axis' (on a grid of lines, a cell four times as long along the axis as across
+/// the strongest one).
+constexpr double kWeakAxis = 1.0 / 16.0;
+/// Two neighbouring planes across an axis are merged unless more than this share of their
+/// coupled cells are weakly coupled along it.
+constexpr double kWeakPlanes = 0.5;
+/// A coarse level that would keep more than this share of the cells merges them all in pairs.
+constexpr double kLeastCoarsening = 0.5;
+
+/// Chooses how the cells of f merge into the next level's. Where a graded grid packs its
+/// lines along two axes and not along the third, its cells are strongly coupled along the two
+/// and weakly along the third; their errors that are smooth along the strong axes and
+/// alternate along the weak one are damped by no smoothing, by points or by lines, and a coarse
+/// cell spanning two of them along the weak axis cannot hold them either: the solve then
+/// needs several times the steps. So planes are merged across an axis only where most of
+/// their cells are not weakly coupled along it; the rest are merged a few levels down, once
+/// the merging along their strong axes has caught up. Rows standing alone do not count.
+template <typename Real>
+void BuildMerge(const TStencil<Real>& f, const unsigned char* alone, TMerge& merge)
+{
+    const int sizes[3] = {f.nx, f.ny, f.nz};
+    // Per cell, a bit per axis along which it is weakly coupled; bit 3: it stands alone.
+    std::vector<unsigned char> weak(f.Size());
+    ParallelFor(static_cast<long>(f.Size()), static_cast<long>(f.Size()),
+                [&](long c)
+                {
+                    const std::size_t n = static_cast<std::size_t>(c);
+                    if (alone && alone[n])
+                    {
+                        weak[n] = 8;
+                        return;
+                    }
+                    const double s[3] = {AxisCoupling(f, n, 0), AxisCoupling(f, n, 1),
+                                         AxisCoupling(f, n, 2)};
+                    const double strongest = std::max({s[0], s[1], s[2]});
+                    unsigned char bits = 0;
+                    for (int axis = 0; axis < 3; ++axis)
+                        if (s[axis] < kWeakAxis * strongest)
+                            bits = static_cast<unsigned char>(bits | 1 << axis);
+                    weak[n] = bits;
+                });
+    // Per axis and plane across it: the coupled cells and those weakly coupled along it.
+    std::vector<long> coupled[3], weakly[3];
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        coupled[axis].assign(static_cast<std::size_t>(sizes[axis]), 0);
+        weakly[axis].assign(static_cast<std::size_t>(sizes[axis]), 0);
+    }
+    for (int k = 0; k < f.nz; ++k)
+        for (int j = 0; j < f.ny; ++j)
+            for (int i = 0; i < f.nx; ++i)
+            {
+                const unsigned char bits = weak[f.Index(i, j, k)];
+                if (bits & 8)
+                    continue;
+                const int at[3] = {i, j, k};
+                for (int axis = 0; axis < 3; ++axis)
+                {
+                    ++coupled[axis][static_cast<std::size_t>(at[axis])];
+                    weakly[axis][static_cast<std::size_t>(at[axis])] += bits >> axis & 1;
+                }
+            }
+    for (int axis = 0; axis < 3; ++axis)
+        merge.Build(axis, sizes[axis],
+                    [&](int i)
+                    {
+                        const std::size_t q = static_cast<std::size_t>(i);
+                        const long all = coupled[axis][q] + coupled[axis][q + 1];
+                        const long weakCells = weakly[axis][q] + weakly[axis][q + 1];
+                        return static_cast<double>(weakCells) <=
+                               kWeakPlanes * static_cast<double>(all);
+                    });
+    // Too little merged (nearly every plane weakly coupled across some axis) would make a
+    // long ladder of levels: merge everything then.
+    const double kept = static_cast<double>(merge.Coarse(0)) * merge.Coarse(1) * merge.Coarse(2);
+    if (kept > kLeastCoarsening * static_cast<double>(f.Size()))
+        for (int axis = 0; axis < 3; ++axis)
+            merge.Build(axis, sizes[axis], [](int) { return true; });
 }
 
 } // namespace
@@ -519,6 +634,8 @@ template <typename Real> struct TMultigridSolver<Real>::TLevel
     /// solid cell of the pressure correction); filled only when some row does.
     std::vector<unsigned char> alone;
     bool anyAlone = false;
+    /// How its cells merge into the next level's.
+    TMerge merge;
 
     bool AnyLines() const { return lines[0] || lines[1] || lines[2]; }
     /// One pass of the smoother, colour `first` (and axis x) first; with the other colour (and
@@ -593,9 +710,6 @@ template <typename Real> void TMultigridSolver<Real>::Setup(const TStencil<Real>
             m_levels.push_back(std::make_unique<TLevel>());
         TLevel& next = *m_levels[used++];
         TStencil<Real>& c = next.own;
-        if (c.nx != Coarse(f.nx) || c.ny != Coarse(f.ny) || c.nz != Coarse(f.nz))
-            c.Resize(Coarse(f.nx), Coarse(f.ny), Coarse(f.nz));
-        const int fx = f.nx > 1 ? 2 : 1, fy = f.ny > 1 ? 2 : 1, fz = f.nz > 1 ? 2 : 1;
         // A row that stands alone (a fixed value; the pressure correction's cells in solids)
         // takes no part in the coarse cells: merged in, its diagonal (1, where the pressure's
         // couplings may be 1e-4) would pin the whole coarse cell, and with it the corrections
@@ -607,9 +721,14 @@ template <typename Real> void TMultigridSolver<Real>::Setup(const TStencil<Real>
         TLevel& fine = *m_levels[used - 2];
         fine.anyAlone = MarkLoneRows(f, fine.alone);
         const unsigned char* alone = fine.anyAlone ? fine.alone.data() : nullptr;
+        TMerge& merge = fine.merge;
+        BuildMerge(f, alone, merge);
+        if (c.nx != merge.Coarse(0) || c.ny != merge.Coarse(1) || c.nz != merge.Coarse(2))
+            c.Resize(merge.Coarse(0), merge.Coarse(1), merge.Coarse(2));
+        const std::vector<int>&ox = merge.of[0], &oy = merge.of[1], &oz = merge.of[2];
         const std::ptrdiff_t sx = 1, sy = f.nx, sz = static_cast<std::ptrdiff_t>(f.nx) * f.ny;
         ForEachMerged(
-            f, c,
+            f, c, merge,
             [&](std::size_t C, int I, int J, int K, const auto& each)
             {
                 double p = 0, w = 0, e = 0, s = 0, nn = 0, bb = 0, t = 0;
@@ -633,12 +752,12 @@ template <typename Real> void TMultigridSolver<Real>::Setup(const TStencil<Real>
                         if (!alone)
                         {
                             p += f.aP[n];
-                            add(i > 0 && (i - 1) / fx == I, f.aW[n], w);
-                            add(i + 1 < f.nx && (i + 1) / fx == I, f.aE[n], e);
-                            add(j > 0 && (j - 1) / fy == J, f.aS[n], s);
-                            add(j + 1 < f.ny && (j + 1) / fy == J, f.aN[n], nn);
-                            add(k > 0 && (k - 1) / fz == K, f.aB[n], bb);
-                            add(k + 1 < f.nz && (k + 1) / fz == K, f.aT[n], t);
+                            add(i > 0 && ox[i - 1] == I, f.aW[n], w);
+                            add(i + 1 < f.nx && ox[i + 1] == I, f.aE[n], e);
+                            add(j > 0 && oy[j - 1] == J, f.aS[n], s);
+                            add(j + 1 < f.ny && oy[j + 1] == J, f.aN[n], nn);
+                            add(k > 0 && oz[k - 1] == K, f.aB[n], bb);
+                            add(k + 1 < f.nz && oz[k + 1] == K, f.aT[n], t);
                             return;
                         }
                         if (alone[n])
@@ -648,12 +767,12 @@ template <typename Real> void TMultigridSolver<Real>::Setup(const TStencil<Real>
                         }
                         coupled = true;
                         p += f.aP[n];
-                        addTo(n, -sx, i > 0, i > 0 && (i - 1) / fx == I, f.aW[n], w);
-                        addTo(n, sx, i + 1 < f.nx, i + 1 < f.nx && (i + 1) / fx == I, f.aE[n], e);
-                        addTo(n, -sy, j > 0, j > 0 && (j - 1) / fy == J, f.aS[n], s);
-                        addTo(n, sy, j + 1 < f.ny, j + 1 < f.ny && (j + 1) / fy == J, f.aN[n], nn);
-                        addTo(n, -sz, k > 0, k > 0 && (k - 1) / fz == K, f.aB[n], bb);
-                        addTo(n, sz, k + 1 < f.nz, k + 1 < f.nz && (k + 1) / fz == K, f.aT[n], t);
+                        addTo(n, -sx, i > 0, i > 0 && ox[i - 1] == I, f.aW[n], w);
+                        addTo(n, sx, i + 1 < f.nx, i + 1 < f.nx && ox[i + 1] == I, f.aE[n], e);
+                        addTo(n, -sy, j > 0, j > 0 && oy[j - 1] == J, f.aS[n], s);
+                        addTo(n, sy, j + 1 < f.ny, j + 1 < f.ny && oy[j + 1] == J, f.aN[n], nn);
+                        addTo(n, -sz, k > 0, k > 0 && oz[k - 1] == K, f.aB[n], bb);
+                        addTo(n, sz, k + 1 < f.nz, k + 1 < f.nz && oz[k + 1] == K, f.aT[n], t);
                     });
                 // A coarse cell of rows standing alone only stands alone in its turn.
                 if (alone && !coupled)
@@ -669,9 +788,15 @@ template <typename Real> void TMultigridSolver<Real>::Setup(const TStencil<Real>
         next.a = &next.own;
     }
     m_levels.resize(used);
-    for (auto& level : m_levels)
+    for (std::size_t l = 0; l < used; ++l)
     {
-        level->lines = StrongAxes(*level->a);
+        const auto& level = m_levels[l];
+        // A level merged from the last along some axes only has the anisotropy that smoothing
+        // by lines would meet left to the coarser levels, and is smoothed by points: cheaper
+        // on levels that keep a large share of the cells, visited twice per visit above.
+        level->lines = l == 0 || m_levels[l - 1]->merge.Halves(*m_levels[l - 1]->a)
+                           ? StrongAxes(*level->a)
+                           : std::array<bool, 3>{false, false, false};
         const std::size_t n = level->a->Size();
         level->r.resize(n);
         if (level != m_levels.front()) // level 0 works on the caller's vectors
@@ -705,7 +830,7 @@ template <typename Real> void TMultigridSolver<Real>::Cycle(std::size_t l, const
 
     TLevel& coarse = *m_levels[l + 1];
     const TStencil<Real>& c = *coarse.a;
-    ForEachMerged(a, c,
+    ForEachMerged(a, c, level.merge,
                   [&](std::size_t C, int, int, int, const auto& each)
                   {
                       double sum = 0;
@@ -720,23 +845,25 @@ template <typename Real> void TMultigridSolver<Real>::Cycle(std::size_t l, const
         // as constants lose accuracy level by level; the second visit wins it back, and the
         // iterations then grow far less with the grid. In three dimensions each coarser level
         // has an eighth of the cells and twice the visits: a quarter of the work, a third more
-        // in all. A second visit x + B(r - A x) is 2B - BAB, symmetric as B is.
+        // in all. (Levels merged along some axes only keep more of the cells, but are smoothed
+        // by points, a third of the cost of lines.) A second visit x + B(r - A x) is
+        // 2B - BAB, symmetric as B is.
         StencilResidual(c, coarse.b.data(), coarse.x.data(), coarse.residual.data());
         Cycle(l + 1, coarse.residual.data(), coarse.correction.data());
         const long count = static_cast<long>(c.Size());
         ParallelFor(count, count, [&](long n) { coarse.x[n] += coarse.correction[n]; });
     }
-    const int fx = a.nx > 1 ? 2 : 1, fy = a.ny > 1 ? 2 : 1, fz = a.nz > 1 ? 2 : 1;
+    const std::vector<int>&ox = level.merge.of[0], &oy = level.merge.of[1], &oz = level.merge.of[2];
     ParallelFor(a.ny * a.nz, static_cast<long>(a.Size()),
                 [&](long row)
                 {
                     const int j = static_cast<int>(row % a.ny), k = static_cast<int>(row / a.ny);
                     const std::size_t first = a.Index(0, j, k);
-                    const std::size_t coarseRow = c.Index(0, j / fy, k / fz);
+                    const std::size_t coarseRow = c.Index(0, oy[j], oz[k]);
                     if (!level.anyAlone)
                     {
                         for (int i = 0; i < a.nx; ++i)
-                            x[first + i] += coarse.x[coarseRow + i / fx];
+                            x[first + i] += coarse.x[coarseRow + ox[i]];
                         return;
                     }
                     // A row standing alone keeps the value its own equation gave it: a
@@ -744,7 +871,7 @@ template <typename Real> void TMultigridSolver<Real>::Cycle(std::size_t l, const
                     const unsigned char* alone = level.alone.data() + first;
                     for (int i = 0; i < a.nx; ++i)
                         if (!alone[i])
-                            x[first + i] += coarse.x[coarseRow + i / fx];
+                            x[first + i] += coarse.x[coarseRow + ox[i]];
                 });
     level.Smooth(b, x, 1);
 }

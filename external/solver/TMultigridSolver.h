@@ -1,8 +1,10 @@
 // The linear solver of every equation: a Krylov method (conjugate gradients for a symmetric
 // system, BiCGSTAB otherwise) preconditioned with one multigrid W-cycle. The coarse levels
-// merge 2x2x2 cells and sum their couplings (so any stencil, however non-uniform, anisotropic
-// or upwinded, has its coarse form); the smoother is red-black Gauss-Seidel, or on a level
-// strongly coupled along some axis Gauss-Seidel by lines along such axes, parallel by OpenMP.
+// merge pairs of cells along each axis and sum their couplings (so any stencil, however
+// non-uniform, anisotropic or upwinded, has its coarse form), except across planes whose cells
+// are mostly weakly coupled across them; the smoother is red-black Gauss-Seidel, or on a level
+// strongly coupled along some axis (the finest, or one merged along every axis) Gauss-Seidel
+// by lines along such axes, parallel by OpenMP.
 #pragma once
 
 #include "external/solver/TStencil.h"

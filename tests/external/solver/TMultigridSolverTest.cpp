@@ -333,5 +333,76 @@ TEST(TMultigridSolverScaling, IterationsHardlyGrowWithTheGrid)
     }
 }
 
+/// Widths of `n` cells packed towards a block across the middle fifth: they grow
+/// geometrically away from its faces up to `ratio` times the narrowest, as the modeller packs
+/// its lines towards a component.
+std::vector<double> PackedWidths(int n, double ratio)
+{
+    const double first = 0.4 * n, last = 0.6 * n;
+    const double growth = std::pow(ratio, 1.0 / (0.35 * n));
+    std::vector<double> widths;
+    for (int i = 0; i < n; ++i)
+    {
+        const double centre = i + 0.5;
+        const double distance = std::min(std::abs(centre - first), std::abs(centre - last));
+        widths.push_back(std::min(ratio, std::pow(growth, distance)));
+    }
+    return widths;
+}
+
+/// Conduction on an n^3 grid of cells whose widths along every axis are `PackedWidths`: the
+/// couplings are face area over the distance between the centres, the x faces held at fixed
+/// values, a source in the cells of the lowest third along x. Cells packed along two axes and
+/// wide along the third are strongly coupled along the two and weakly along the third.
+TStencil<double> PackedConduction(int n, double ratio)
+{
+    const std::vector<double> w = PackedWidths(n, ratio);
+    TStencil<double> s;
+    s.Resize(n, n, n);
+    const auto across = [&](int i, int j) { return 2.0 / (w[i] + w[j]); };
+    for (int k = 0; k < n; ++k)
+        for (int j = 0; j < n; ++j)
+            for (int i = 0; i < n; ++i)
+            {
+                const std::size_t m = s.Index(i, j, k);
+                s.aW[m] = i > 0 ? w[j] * w[k] * across(i - 1, i) : 0.0;
+                s.aE[m] = i + 1 < n ? w[j] * w[k] * across(i, i + 1) : 0.0;
+                s.aS[m] = j > 0 ? w[i] * w[k] * across(j - 1, j) : 0.0;
+                s.aN[m] = j + 1 < n ? w[i] * w[k] * across(j, j + 1) : 0.0;
+                s.aB[m] = k > 0 ? w[i] * w[j] * across(k - 1, k) : 0.0;
+                s.aT[m] = k + 1 < n ? w[i] * w[j] * across(k, k + 1) : 0.0;
+                const double wall = (i == 0 || i + 1 == n) ? 2.0 * w[j] * w[k] / w[i] : 0.0;
+                s.aP[m] = s.aW[m] + s.aE[m] + s.aS[m] + s.aN[m] + s.aB[m] + s.aT[m] + wall;
+                s.b[m] = (i + 1 == n ? 60.0 * wall : 0.0) + (3 * i < n ? w[i] * w[j] * w[k] : 0.0);
+            }
+    return s;
+}
+
+// A grid packed towards a block, its cells up to 100 times longer than wide, takes at most
+// twice the steps of a uniform grid, at two sizes (15 against 11 at 24^3, 20 against 12 at
+// 48^3). Merging every pair of cells along every axis, it took 32 and 55 steps.
+TEST(TMultigridSolverScaling, APackedGridTakesTheStepsOfAUniformOne)
+{
+    for (int n : {24, 48})
+    {
+        SCOPED_TRACE(n);
+        int iterations[2] = {0, 0};
+        const double ratios[2] = {1.0, 100.0};
+        for (int q = 0; q < 2; ++q)
+        {
+            const TStencil<double> s = PackedConduction(n, ratios[q]);
+            TMultigridSolver<double> solver;
+            solver.Setup(s);
+            std::vector<double> x;
+            const TSolveStats stats = solver.Solve(x, 1e-8, 200);
+            EXPECT_TRUE(stats.converged);
+            EXPECT_LT(TrueResidual(s, x), 2e-8);
+            iterations[q] = stats.iterations;
+        }
+        EXPECT_LE(iterations[1], 2 * iterations[0])
+            << iterations[1] << " steps against " << iterations[0];
+    }
+}
+
 } // namespace
 } // namespace solver
