@@ -194,12 +194,28 @@ template <typename Real> double AxisCoupling(const TStencil<Real>& a, std::size_
     }
 }
 
+/// The bitwise or of bits(c) over the cells c from 0 to n - 1, shared among the threads when
+/// there are enough of them.
+template <typename TBits> int OrOverCells(long n, const TBits& bits)
+{
+    int found = 0;
+    if (n < kParallelCells)
+    {
+        for (long c = 0; c < n; ++c)
+            found |= bits(c);
+        return found;
+    }
+#pragma omp parallel for schedule(static) reduction(| : found)
+    for (long c = 0; c < n; ++c)
+        found |= bits(c);
+    return found;
+}
+
 /// Per axis, whether some cell is strongly coupled along it.
 template <typename Real> std::array<bool, 3> StrongAxes(const TStencil<Real>& a)
 {
     std::array<bool, 3> strong{false, false, false};
     const long n = static_cast<long>(a.Size());
-    int found = 0; // bits of the axes found
     const auto strongAt = [&](long c)
     {
         const std::size_t cell = static_cast<std::size_t>(c);
@@ -211,15 +227,7 @@ template <typename Real> std::array<bool, 3> StrongAxes(const TStencil<Real>& a)
                 bits |= 1 << axis;
         return bits;
     };
-    if (n < kParallelCells)
-        for (long c = 0; c < n; ++c)
-            found |= strongAt(c);
-    else
-    {
-#pragma omp parallel for schedule(static) reduction(| : found)
-        for (long c = 0; c < n; ++c)
-            found |= strongAt(c);
-    }
+    const int found = OrOverCells(n, strongAt);
     for (int axis = 0; axis < 3; ++axis)
         strong[axis] = (found >> axis & 1) != 0;
     return strong;
@@ -231,7 +239,6 @@ bool MarkLoneRows(const TStencil<Real>& a, std::vector<unsigned char>& alone)
 {
     const long n = static_cast<long>(a.Size());
     alone.resize(a.Size());
-    int any = 0;
     const auto mark = [&](long c)
     {
         const std::size_t m = static_cast<std::size_t>(c);
@@ -240,16 +247,7 @@ bool MarkLoneRows(const TStencil<Real>& a, std::vector<unsigned char>& alone)
         alone[m] = lone ? 1 : 0;
         return lone ? 1 : 0;
     };
-    if (n < kParallelCells)
-        for (long c = 0; c < n; ++c)
-            any |= mark(c);
-    else
-    {
-#pragma omp parallel for schedule(static) reduction(| : any)
-        for (long c = 0; c < n; ++c)
-            any |= mark(c);
-    }
-    return any != 0;
+    return OrOverCells(n, mark) != 0;
 }
 
 /// One stage of a smoothing pass by lines: line Gauss-Seidel along `axis` on the lines of one
