@@ -180,18 +180,11 @@ template <typename Real> void RedBlackSweep(const TStencil<Real>& a, const Real*
 /// comes from the edges alone, and must not count.)
 constexpr double kStrongCoupling = 3.0;
 
-/// The couplings of cell n to its two neighbours along `axis`.
-template <typename Real> double AxisCoupling(const TStencil<Real>& a, std::size_t n, int axis)
+/// The couplings of cell n to its two neighbours along each axis.
+template <typename Real> std::array<double, 3> AxisCouplings(const TStencil<Real>& a, std::size_t n)
 {
-    switch (axis)
-    {
-    case 0:
-        return static_cast<double>(a.aW[n]) + a.aE[n];
-    case 1:
-        return static_cast<double>(a.aS[n]) + a.aN[n];
-    default:
-        return static_cast<double>(a.aB[n]) + a.aT[n];
-    }
+    return {static_cast<double>(a.aW[n]) + a.aE[n], static_cast<double>(a.aS[n]) + a.aN[n],
+            static_cast<double>(a.aB[n]) + a.aT[n]};
 }
 
 /// The bitwise or of bits(c) over the cells c from 0 to n - 1, shared among the threads when
@@ -219,8 +212,7 @@ template <typename Real> std::array<bool, 3> StrongAxes(const TStencil<Real>& a)
     const auto strongAt = [&](long c)
     {
         const std::size_t cell = static_cast<std::size_t>(c);
-        const double s[3] = {AxisCoupling(a, cell, 0), AxisCoupling(a, cell, 1),
-                             AxisCoupling(a, cell, 2)};
+        const std::array<double, 3> s = AxisCouplings(a, cell);
         int bits = 0;
         for (int axis = 0; axis < 3; ++axis)
             if (s[axis] > kStrongCoupling * 0.5 * (s[(axis + 1) % 3] + s[(axis + 2) % 3]))
@@ -546,8 +538,7 @@ void BuildMerge(const TStencil<Real>& f, const unsigned char* alone, TMerge& mer
                         weak[n] = 8;
                         return;
                     }
-                    const double s[3] = {AxisCoupling(f, n, 0), AxisCoupling(f, n, 1),
-                                         AxisCoupling(f, n, 2)};
+                    const std::array<double, 3> s = AxisCouplings(f, n);
                     const double strongest = std::max({s[0], s[1], s[2]});
                     unsigned char bits = 0;
                     for (int axis = 0; axis < 3; ++axis)
