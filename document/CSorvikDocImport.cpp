@@ -22,6 +22,7 @@
 #include "foundation/CTransform.h"
 
 #include "platform/CStringTable.h"
+#include "platform/IUiService.h"
 #include "platform/window/CFileDialog.h"
 #include "platform/window/CWaitCursor.h"
 #include "platform/window/CWinApp.h"
