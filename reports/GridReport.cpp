@@ -9,6 +9,7 @@
 #include "grid/lines/CSolverGrid.h"
 #include "document/CSorvikDoc.h"
 #include "model/tree/CGroupObj.h"
+#include "model/tree/CPackageObj.h"
 #include "model/tree/NodeTree.h"
 
 #include <cstdint>
