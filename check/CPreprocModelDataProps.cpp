@@ -15,6 +15,7 @@
 #include "document/DocumentParts.h"
 #include "document/IDocumentHost.h"
 #include "document/IProgramLog.h"
+#include "model/ActiveDocument.h"
 #include "model/IObjectGrid.h"
 #include "model/IPcbBoardAccess.h"
 #include "model/parametric/CObjLayout.h"

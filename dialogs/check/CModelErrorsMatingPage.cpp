@@ -9,6 +9,7 @@
 #include "ui/ResourceBitmaps.h"
 #include "ui/TFlagScope.h"
 
+#include "model/tree/CGroupObj.h"
 #include "model/tree/CMateAnchor.h"
 #include "model/tree/CNodeObj.h"
 #include "model/tree/MateAlignment.h"
