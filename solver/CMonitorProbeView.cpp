@@ -15,6 +15,7 @@
 #include "model/props/CProps_RES.h"
 #include "model/props/CProps_SBL.h"
 #include "model/tree/CCompObj.h"
+#include "model/tree/CGroupObj.h"
 #include "model/tree/NodeTree.h"
 
 #include "foundation/CUnitsTable.h"

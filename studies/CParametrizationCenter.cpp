@@ -13,6 +13,7 @@
 
 #include "model/ActiveDocument.h"
 #include "model/IModelDocument.h"
+#include "model/tree/CGroupObj.h"
 #include "model/tree/CNodeObj.h"
 
 #include "foundation/ArchiveValues.h"
