@@ -5,6 +5,7 @@
 
 #include "document/CSorvikDoc.h"
 
+#include "model/tree/CGroupObj.h"
 #include "model/tree/CNodeObj.h"
 #include "model/tree/NodeTree.h"
 

@@ -1,6 +1,7 @@
 // The optimiser sheet's Parameterization page.
 #include "studies/dialogs/COptCenterParamPage.h"
 
+#include "studies/dialogs/COptCenterDlg.h"
 #include "studies/dialogs/CStudyDialogs.h"
 
 #include "studies/CCmdParameter.h"
