@@ -6,6 +6,8 @@
 #include "objects/parametric/CHeatSinkPinsLayout.h"
 #include "objects/parametric/CHeatSinkPinsObj.h"
 
+#include "ui/IObjectEditDocument.h"
+
 #include "model/ActiveDocument.h"
 #include "model/IModelDocument.h"
 
