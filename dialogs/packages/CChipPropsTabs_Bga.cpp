@@ -8,6 +8,8 @@
 
 #include "ui/NumericExchange.h"
 
+#include "model/props/CModelProps.h"
+
 #include <numbers>
 
 namespace

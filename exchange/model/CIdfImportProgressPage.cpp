@@ -6,6 +6,7 @@
 #include "ui/CProgressBarAdaptor.h"
 
 #include "platform/CStringTable.h"
+#include "platform/window/CPropertySheet.h"
 
 namespace
 {

@@ -8,6 +8,8 @@
 
 #include "ui/NumericExchange.h"
 
+#include "document/CSorvikDoc.h"
+
 #include "foundation/CUnitsTable.h"
 #include "foundation/dialogs/DialogUtils.h"
 
