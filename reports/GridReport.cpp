@@ -3,11 +3,11 @@
 
 #include "reports/CReportWriter.h"
 
+#include "document/CSorvikDoc.h"
 #include "grid/CGridAndElements.h"
 #include "grid/lines/CGridGenSettings.h"
 #include "grid/lines/CObjectGrid.h"
 #include "grid/lines/CSolverGrid.h"
-#include "document/CSorvikDoc.h"
 #include "model/tree/CGroupObj.h"
 #include "model/tree/CPackageObj.h"
 #include "model/tree/NodeTree.h"
