@@ -318,13 +318,16 @@ void CRackBuild::Bands()
 {
     if (m_layout.TurnedOff || !m_single ||
         (m_layout.FlowConfig & CRackLayout::kFrontToRear) != CRackLayout::kFrontToRear ||
-        std::fabs(m_flow) <= FLT_MIN || m_from <= 0.0 || m_to <= 0.0)
+        std::fabs(m_flow) <= FLT_MIN || m_from <= 0.0 || m_to <= 0.0 || !std::isfinite(H))
         return;
+    // A rack of any height (a file may give any) gets at most kMaxBands bands: a taller one
+    // gets taller bands rather than a part count without bound.
+    const double band = std::max(CRackLayout::kBandHeight, H / CRackLayout::kMaxBands);
     double y = 0.0;
-    for (;;)
+    for (int i = 0; i < CRackLayout::kMaxBands; ++i)
     {
-        double b = CRackLayout::kBandHeight;
-        if (y + b > H)
+        double b = band;
+        if (y + b > H || i == CRackLayout::kMaxBands - 1)
             b = H - y;
         if (b < kTopSnap || H - y <= kTopSnap)
             break;

@@ -61,6 +61,8 @@ public:
     static constexpr std::int32_t kFrontToRear = FROM_FRONT | TO_REAR;
     /// Height of the bands a whole-rack entry is split into, m.
     static constexpr double kBandHeight = 0.3048;
+    /// Most bands a whole-rack entry is split into; a taller rack gets taller bands.
+    static constexpr int kMaxBands = 64;
     /// Temperature of the air the inlets take in, K.
     static constexpr double kInletTemp = 297.15;
 

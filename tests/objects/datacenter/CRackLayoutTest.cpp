@@ -281,6 +281,44 @@ TEST(CRackLayoutTest, BuildsThePartsOfEachLayout)
     }
 }
 
+// The height comes from files as it stands: a rack a kilometre tall (or of no finite height)
+// is built with a bounded number of bands that still cover it, never a part per 0.3 m.
+TEST(CRackLayoutTest, BandCountStaysBoundedWhateverTheHeight)
+{
+    const struct
+    {
+        double height;
+        int bands;
+    } cases[] = {{1000.0, CRackLayout::kMaxBands},
+                 {CRackLayout::kBandHeight * CRackLayout::kMaxBands, CRackLayout::kMaxBands},
+                 {1e300, CRackLayout::kMaxBands},
+                 {std::numeric_limits<double>::infinity(), 0}};
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.height);
+        const ObjRefHolder<CRack> rack = BuildRack(
+            [&](CRackLayout& l)
+            {
+                l.Height = test.height;
+                l.Servers[0].Height = test.height;
+                l.Servers[0].FlowRate = 0.5;
+            });
+        const EquipmentParts parts = CollectEquipmentParts(*rack);
+        int inlets = 0;
+        double top = 0.0;
+        for (const auto& [name, part] : parts)
+            if (name.rfind("Inlet-", 0) == 0)
+            {
+                ++inlets;
+                top = std::max(top, part.box.max.y);
+            }
+        EXPECT_EQ(inlets, test.bands);
+        EXPECT_LT(rack->GetGeneratedCount(), 2 * CRackLayout::kMaxBands + 8);
+        if (test.bands > 0)
+            EXPECT_NEAR(top, test.height, test.height * 1e-9);
+    }
+}
+
 TEST(CRackLayoutTest, ShellHeatAndOutletRiseFollowTheRearDoor)
 {
     struct Case
