@@ -22,6 +22,8 @@ namespace fs = std::filesystem;
 
 constexpr int kStartAnswerMs = 30000;
 constexpr int kPollMs = 100;
+/// Why a batch was refused: a line end in a name would start an sftp command of its own.
+constexpr const char* kControlCharacterName = "a file name holds a control character";
 
 /// A private local folder for the files on their way up or down.
 std::string MakeLocalTemp(const std::string& name)
@@ -200,8 +202,9 @@ int CSshSolverStarter::PutFiles(const std::vector<CString>& localPaths)
     for (const CString& path : localPaths)
     {
         const std::string target = m_folder + "/" + fs::path(path.GetString()).filename().string();
-        batch += "put " + SftpQuoted(path.GetString()) + " " + SftpQuoted(target + ".part") +
-                 "\nrename " + SftpQuoted(target + ".part") + " " + SftpQuoted(target) + "\n";
+        if (!AppendSftpLine(batch, "put", {path.GetString(), target + ".part"}) ||
+            !AppendSftpLine(batch, "rename", {target + ".part", target}))
+            return Fail(kServerErrorTransfer, kControlCharacterName);
     }
     return batch.empty() ? 0 : Sftp(batch);
 }
@@ -224,8 +227,14 @@ int CSshSolverStarter::WriteTaskFile(const CString& name, const std::string& byt
     // it half-written.
     const std::string target = m_folder + "/" + name.GetString();
     const std::string part = target + ".part";
-    const int result = Sftp("put " + SftpQuoted(local) + " " + SftpQuoted(part) + "\nrename " +
-                            SftpQuoted(part) + " " + SftpQuoted(target) + "\n");
+    std::string batch;
+    if (!AppendSftpLine(batch, "put", {local, part}) ||
+        !AppendSftpLine(batch, "rename", {part, target}))
+    {
+        RemoveLocalTemp(local);
+        return Fail(kServerErrorTransfer, kControlCharacterName);
+    }
+    const int result = Sftp(batch);
     RemoveLocalTemp(local);
     return result;
 }
@@ -235,8 +244,11 @@ int CSshSolverStarter::RemoveTaskFiles(const std::vector<CString>& names)
     // "-rm": a file that is not there does not end the batch.
     std::string batch;
     for (const CString& name : names)
-        batch += "-rm " + SftpQuoted(m_folder + "/" + fs::path(name.GetString()).filename().string()) +
-                 "\n";
+    {
+        if (!AppendSftpLine(batch, "-rm",
+                            {m_folder + "/" + fs::path(name.GetString()).filename().string()}))
+            return Fail(kServerErrorTransfer, kControlCharacterName);
+    }
     return batch.empty() ? 0 : Sftp(batch);
 }
 
@@ -246,8 +258,8 @@ int CSshSolverStarter::GetFiles(const std::vector<CString>& names, const CString
     for (const CString& name : names)
     {
         const std::string local = (fs::path(localFolder.GetString()) / name.GetString()).string();
-        batch += "get " + SftpQuoted(m_folder + "/" + name.GetString()) + " " +
-                 SftpQuoted(local + ".part") + "\n";
+        if (!AppendSftpLine(batch, "get", {m_folder + "/" + name.GetString(), local + ".part"}))
+            return Fail(kServerErrorTransfer, kControlCharacterName);
     }
     if (batch.empty())
         return 0;

@@ -122,11 +122,30 @@ std::string SftpQuoted(const std::string& text)
     std::string quoted = "\"";
     for (const char c : text)
     {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+            return {};
         if (c == '"' || c == '\\')
             quoted += '\\';
         quoted += c;
     }
     return quoted + "\"";
+}
+
+bool AppendSftpLine(std::string& batch, const std::string& command,
+                    std::initializer_list<std::string> words)
+{
+    std::string line = command;
+    for (const std::string& word : words)
+    {
+        const std::string quoted = SftpQuoted(word);
+        if (quoted.empty())
+            return false;
+        line += ' ';
+        line += quoted;
+    }
+    batch += line;
+    batch += '\n';
+    return true;
 }
 
 CString FindRemoteProgram(const CString& program)

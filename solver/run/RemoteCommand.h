@@ -5,6 +5,7 @@
 
 #include "platform/CString.h"
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -28,8 +29,14 @@ CString FindRemoteProgram(const CString& program);
 /// `text` as one word of a POSIX shell command line.
 std::string ShellQuoted(const std::string& text);
 
-/// `text` as one word of an sftp batch line.
+/// `text` as one word of an sftp batch line; empty (no word at all) when it holds a control
+/// character, since a line end would end the batch line and start a command of its own.
 std::string SftpQuoted(const std::string& text);
+
+/// Appends the batch line `command` `words`... to `batch`; false, with `batch` unchanged, when a
+/// word holds a control character.
+[[nodiscard]] bool AppendSftpLine(std::string& batch, const std::string& command,
+                                  std::initializer_list<std::string> words);
 
 /// The lines of `text` without their line ends; a last line without one counts.
 std::vector<std::string> TextLines(const std::string& text);

@@ -207,4 +207,23 @@ TEST_F(SolverStarterTest, StatusLineIsTheLastNonEmptyLineOfTheTail)
     EXPECT_EQ(solver_starter::LastStatusLine((m_folder / "missing.dat").string()), "");
 }
 
+// A line end inside a name would end the batch line and let the rest run as a command of its
+// own ("!..." runs in the local shell): such names are refused, the others quoted whole.
+TEST(SftpBatchTest, QuotesNamesAndRefusesControlCharacters)
+{
+    EXPECT_EQ(SftpQuoted("a b/c\"d\\e"), "\"a b/c\\\"d\\\\e\"");
+    for (const std::string& bad : {std::string("x\n!touch y"), std::string("x\ry"),
+                                  std::string("x\ty"), std::string("x\x7fy"),
+                                  std::string("x\0y", 3)})
+    {
+        EXPECT_EQ(SftpQuoted(bad), "");
+        std::string batch = "put \"a\" \"b\"\n";
+        EXPECT_FALSE(AppendSftpLine(batch, "get", {"ok", bad}));
+        EXPECT_EQ(batch, "put \"a\" \"b\"\n");
+    }
+    std::string batch;
+    ASSERT_TRUE(AppendSftpLine(batch, "rename", {"a.part", "a"}));
+    EXPECT_EQ(batch, "rename \"a.part\" \"a\"\n");
+}
+
 } // namespace
