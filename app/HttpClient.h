@@ -86,6 +86,9 @@ public:
     std::size_t GetBufferCapacity() const { return m_responseBytes.capacity(); }
 
 private:
+    /// The fuzz target feeds answers through the transfer's callbacks.
+    friend struct THttpAnswerFeed;
+
     static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user);
     static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user);
     static int OnTransferInfo(void* user, std::int64_t, std::int64_t, std::int64_t, std::int64_t);

@@ -7,6 +7,7 @@
 #include "platform/CProcess.h"
 #include "platform/CThread.h"
 
+#include <charconv>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -63,6 +64,17 @@ bool CSolverStarterBase::FindStarterLine(const std::vector<std::string>& lines,
     return false;
 }
 
+int CSolverStarterBase::StarterEndCode(const std::string& rest)
+{
+    int code = 0;
+    const char* first = rest.data();
+    const char* last = first + rest.size();
+    if (first != last && *first == '+')
+        ++first;
+    const auto [end, error] = std::from_chars(first, last, code);
+    return error == std::errc() ? code : 0;
+}
+
 int CSolverStarterBase::AwaitStarterAnswer(CProcess& start, const std::string& log, int answerMs,
                                            int pollMs)
 {
@@ -102,7 +114,7 @@ void CSolverStarterBase::ReportStarterEnd(CThread& thread, CProcess& start, cons
     std::string rest;
     int code = 0;
     if (FindStarterLine(TextLines(ReadStarterText(log)), "end", rest))
-        code = std::atoi(rest.c_str());
+        code = StarterEndCode(rest);
     if (sink)
         sink->OnSolverEvent(code);
 }

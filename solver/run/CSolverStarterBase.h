@@ -18,6 +18,13 @@ class CSolverStarterBase : public ISolverStarter
 public:
     std::string GetErrorText(int code) const override;
 
+    /// The rest of the first line that starts with `word` and a blank.
+    static bool FindStarterLine(const std::vector<std::string>& lines, const std::string& word,
+                                std::string& rest);
+    /// The end code the starter wrote after "end ": its leading decimal number; 0 when there is
+    /// none or it does not fit an int.
+    static int StarterEndCode(const std::string& rest);
+
 protected:
     /// Remembers `detail` for GetErrorText and returns `code`.
     int Fail(int code, const std::string& detail);
@@ -32,9 +39,6 @@ protected:
                                  int pollMs, ISolverEvents* sink);
     /// The text of a file, empty when it cannot be read.
     static std::string ReadStarterText(const std::string& path);
-    /// The rest of the first line that starts with `word` and a blank.
-    static bool FindStarterLine(const std::vector<std::string>& lines, const std::string& word,
-                                std::string& rest);
     /// RemoveTaskFiles for a task folder this computer reaches as a folder of its own.
     int RemoveFilesIn(const std::string& folder, const std::vector<CString>& names);
 
