@@ -6,6 +6,8 @@
 #include "dialogs/packages/PackageChecks.h"
 #include "dialogs/packages/PackagePictures.h"
 
+#include "model/props/CModelProps.h"
+
 namespace
 {
 using TO2L = CChipObjLayout_TO2;
