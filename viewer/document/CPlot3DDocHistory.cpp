@@ -4,6 +4,7 @@
 #include "viewer/document/CPlot3DDoc.h"
 
 #include "viewer/document/CPlot3DState.h"
+#include "viewer/document/IPlotUpdateReceiver.h"
 #include "viewer/document/IPlotViewHistory.h"
 
 #include "viewer/xyplot/CXyPlotMultipleGraphs.h"

@@ -7,6 +7,7 @@
 #include "viewer/views/scene3d/CSceneSection.h"
 #include "viewer/views/scene3d/CSceneStreamtrace.h"
 #include "viewer/views/scene3d/TDragCursorPos.h"
+#include "viewer/views/scene3d/TDragRotation.h"
 
 #include "viewer/document/CPlot3DDoc.h"
 
