@@ -13,6 +13,7 @@
 
 #include "platform/CString.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -203,6 +204,16 @@ private:
     void GatherObjectFacts();
     /// The facts of the running check run; a check called on its own reads them first.
     const std::vector<TObjectFacts>& GetObjectFacts();
+
+    struct TMiscPass;
+    /// The miscellaneous checks of one object, gathering in `pass` what the model-wide
+    /// checks after them need.
+    void CheckMiscObject(std::size_t i, const TObjectFacts& facts, TMiscPass& pass);
+    /// The model-wide miscellaneous checks, after the objects'.
+    void CheckMiscModel(TMiscPass& pass);
+    struct TConflictPass;
+    /// The conflict checks of one object, gathering in `pass` what the checks after them need.
+    void CheckConflictObject(std::size_t i, const TObjectFacts& facts, TConflictPass& pass);
 
     void Clear();
     void AddZone(const NodeTraversal& record, CGroupObj& group);

@@ -614,23 +614,21 @@ int CPreprocModelData::CheckThermalConductivity(CModelErrorSettings& errors)
 
 // ---- Miscellaneous ----------------------------------------------------------------------
 
-int CPreprocModelData::CheckMiscellaneous(CModelErrorSettings& errors)
+/// What the miscellaneous checks share: the settings they read, and what the checks of the
+/// objects gather for the model-wide checks after them.
+struct CPreprocModelData::TMiscPass
 {
-    CGlobalSettings* settings = m_pDocument ? m_pDocument->GetGlobalSettingsObject() : nullptr;
-    CNodeObj* root = GetCurrentRoot();
-    if (!settings || !root)
-        return 0;
+    CSorvikDoc* document;
+    CModelErrorSettings& errors;
+    CGlobalSettings* settings;
+    CNodeObj* root;
+    TPoint3D g;
+    double gravity = 0.0;
+    bool differential = false;
+    bool eddyViscosity = false;
+    CString globalMarker{};
+    bool transient = false;
     int count = 0;
-    settings->fPressure = RoundToSignificant(settings->fPressure, 7);
-    const TPoint3D g(settings->fGVector0, settings->fGVector1, settings->fGVector2);
-    const double gravity = std::sqrt(g.x * g.x + g.y * g.y + g.z * g.z);
-    const bool turbulentFlow = settings->bEnableFlow && settings->nMediumType != kMediumVacuum &&
-                               settings->nFlowMode == kTurbulentFlow;
-    const bool differential = turbulentFlow && settings->nTurbModel == 1;
-    const bool eddyViscosity =
-        turbulentFlow && settings->nTurbModel >= 2 && settings->nTurbModel <= 5;
-    const CString globalMarker = kGlobalSettingsMarker;
-    const bool transient = m_pDocument->IsTransient();
 
     bool enclosureOpening = false;
     bool enclosureFan = false;
@@ -639,218 +637,286 @@ int CPreprocModelData::CheckMiscellaneous(CModelErrorSettings& errors)
     double massBalance = 0.0;
     double totalPower = 0.0;
     double totalArea = 0.0;
-    std::set<const CNodeObj*> areaOnce;
+    std::set<const CNodeObj*> areaOnce{};
     // Every powered object adds its group's area again: each group is summed once a run.
-    std::unordered_map<const CNodeObj*, double> groupAreas;
-    std::set<const CObjLayout*> racksVisited;
+    std::unordered_map<const CNodeObj*, double> groupAreas{};
+    std::set<const CObjLayout*> racksVisited{};
 
-    const auto nonDefault = [&](const char* what, const CLazyPath& path, double value,
-                                double defaultValue, int quantity)
+    /// Records a value that differs from its default.
+    void NonDefault(const char* what, const CLazyPath& path, double value, double defaultValue,
+                    int quantity);
+    /// The speed and turbulence checks of a fan.
+    void FanChecks(const CProps_FANx& fan, const CCompObj& component, const CLazyPath& path);
+};
+
+void CPreprocModelData::TMiscPass::NonDefault(const char* what, const CLazyPath& path, double value,
+                                              double defaultValue, int quantity)
+{
+    if (std::fabs(value - defaultValue) <= kDefaultValueTolerance)
+        return;
+    CString unit;
+    double shown = value;
+    double shownDefault = defaultValue;
+    if (quantity >= 0)
     {
-        if (std::fabs(value - defaultValue) <= kDefaultValueTolerance)
-            return;
-        CString unit;
-        double shown = value;
-        double shownDefault = defaultValue;
-        if (quantity >= 0)
-        {
-            shown = ToUnits(m_pDocument, quantity, value, unit);
-            shownDefault = ToUnits(m_pDocument, quantity, defaultValue, unit);
-        }
-        AddMisc(errors,
-                FormatString(LoadResStringOr(kNonDefaultId, kNonDefault).GetString(), what,
-                             path.GetString(), shown, unit.GetString(), shownDefault,
-                             unit.GetString()),
-                path, count);
-    };
-    const auto fanChecks =
-        [&](const CProps_FANx& fan, const CCompObj& component, const CLazyPath& path)
+        shown = ToUnits(document, quantity, value, unit);
+        shownDefault = ToUnits(document, quantity, defaultValue, unit);
+    }
+    AddMisc(errors,
+            FormatString(LoadResStringOr(kNonDefaultId, kNonDefault).GetString(), what,
+                         path.GetString(), shown, unit.GetString(), shownDefault, unit.GetString()),
+            path, count);
+}
+
+void CPreprocModelData::TMiscPass::FanChecks(const CProps_FANx& fan, const CCompObj& component,
+                                             const CLazyPath& path)
+{
+    const CProps_FANx::TValues& values = fan.Values();
+    if (values.m_nFlowSpec != CProps_FANx::FLOW_INPUT_RATE)
+        vMax = std::max(vMax, std::fabs(values.m_dVelocity));
+    else if (const CCompGeom* geometry = component.GetGeometry())
     {
-        const CProps_FANx::TValues& values = fan.Values();
-        if (values.m_nFlowSpec != CProps_FANx::FLOW_INPUT_RATE)
-            vMax = std::max(vMax, std::fabs(values.m_dVelocity));
-        else if (const CCompGeom* geometry = component.GetGeometry())
-        {
-            const double half = 0.5 * geometry->GetSurfaceArea();
-            if (half > 0.0)
-                vMax = std::max(vMax, std::fabs(GetDependentPropMax(fan.GetFlowValueInForce(), false)) / half);
-        }
-        if (eddyViscosity)
-            nonDefault("Turbulence Level", path, values.m_dTurbViscosity, 5e-4,
-                       kQuantityKinematicViscosity);
-        if (differential)
-            nonDefault("Turbulence Level", path, values.m_dTurbIntensity, 0.03, -1);
-        nonDefault("Slip Factor", path, values.m_dSlipFactor, 5.0, -1);
-    };
+        const double half = 0.5 * geometry->GetSurfaceArea();
+        if (half > 0.0)
+            vMax = std::max(vMax, std::fabs(GetDependentPropMax(fan.GetFlowValueInForce(), false)) /
+                                      half);
+    }
+    if (eddyViscosity)
+        NonDefault("Turbulence Level", path, values.m_dTurbViscosity, 5e-4,
+                   kQuantityKinematicViscosity);
+    if (differential)
+        NonDefault("Turbulence Level", path, values.m_dTurbIntensity, 0.03, -1);
+    NonDefault("Slip Factor", path, values.m_dSlipFactor, 5.0, -1);
+}
+
+int CPreprocModelData::CheckMiscellaneous(CModelErrorSettings& errors)
+{
+    CGlobalSettings* settings = m_pDocument ? m_pDocument->GetGlobalSettingsObject() : nullptr;
+    CNodeObj* root = GetCurrentRoot();
+    if (!settings || !root)
+        return 0;
+    settings->fPressure = RoundToSignificant(settings->fPressure, 7);
+    TMiscPass pass{m_pDocument, errors, settings, root,
+                   TPoint3D(settings->fGVector0, settings->fGVector1, settings->fGVector2)};
+    const TPoint3D& g = pass.g;
+    pass.gravity = std::sqrt(g.x * g.x + g.y * g.y + g.z * g.z);
+    const bool turbulentFlow = settings->bEnableFlow && settings->nMediumType != kMediumVacuum &&
+                               settings->nFlowMode == kTurbulentFlow;
+    pass.differential = turbulentFlow && settings->nTurbModel == 1;
+    pass.eddyViscosity = turbulentFlow && settings->nTurbModel >= 2 && settings->nTurbModel <= 5;
+    pass.globalMarker = kGlobalSettingsMarker;
+    pass.transient = m_pDocument->IsTransient();
 
     const std::vector<TObjectFacts>& objectFacts = GetObjectFacts();
     for (std::size_t i = 0; i < m_objects.size(); ++i)
+        CheckMiscObject(i, objectFacts[i], pass);
+    CheckMiscModel(pass);
+    return pass.count;
+}
+
+void CPreprocModelData::CheckMiscObject(std::size_t i, const TObjectFacts& facts, TMiscPass& pass)
+{
+    CGlobalSettings* const settings = pass.settings;
+    CNodeObj* const root = pass.root;
+    CModelErrorSettings& errors = pass.errors;
+    int& count = pass.count;
+    const double gravity = pass.gravity;
+    const bool differential = pass.differential;
+    const bool eddyViscosity = pass.eddyViscosity;
+    const bool transient = pass.transient;
+    bool& enclosureOpening = pass.enclosureOpening;
+    bool& enclosureFan = pass.enclosureFan;
+    bool& internalFan = pass.internalFan;
+    double& massBalance = pass.massBalance;
+    double& totalPower = pass.totalPower;
+    double& totalArea = pass.totalArea;
+    auto& areaOnce = pass.areaOnce;
+    auto& groupAreas = pass.groupAreas;
+    auto& racksVisited = pass.racksVisited;
+    const CCompObj* component = facts.component;
+    if (!component)
+        return;
+    const CModelProps* props = facts.props;
+    const CLazyPath path(component, root);
+    const int kind = facts.kind;
+    // 1. Size.
+    if (const int axis = facts.tinyAxis; axis >= 0)
     {
-        const TObjectFacts& facts = objectFacts[i];
-        const CCompObj* component = facts.component;
-        if (!component)
-            continue;
-        const CModelProps* props = facts.props;
-        const CLazyPath path(component, root);
-        const int kind = facts.kind;
-        // 1. Size.
-        if (const int axis = facts.tinyAxis; axis >= 0)
+        const CPreprocObj* object = m_objects[i].Get();
+        CString unit;
+        const double size = ToUnits(m_pDocument, kQuantityLength, object->m_size[axis], unit);
+        const double limit = ToUnits(m_pDocument, kQuantityLength, kSmallSize, unit);
+        AddMisc(errors,
+                FormatString(LoadResStringOr(kSmallSizeId, kSmallSizeText).GetString(),
+                             path.GetString(), "xyz"[axis], size, unit.GetString(), limit,
+                             unit.GetString()),
+                path, count);
+    }
+    // 2. Openings and vents.
+    const IDependentPropConst* gauge = nullptr;
+    double turbulence = 0.0;
+    double intensity = 0.0;
+    if (const auto* open = kind == PROPS_EOP ? dynamic_cast<const CProps_EOP*>(props) : nullptr)
+    {
+        gauge = &open->Values().m_gaugePressure;
+        turbulence = open->Values().m_dTurbViscosity;
+        intensity = open->Values().m_dTurbIntensity;
+    }
+    else if (const auto* vent =
+                 kind == PROPS_EVT ? dynamic_cast<const CProps_EVT*>(props) : nullptr)
+    {
+        gauge = &vent->Values().gaugePressure;
+        turbulence = vent->Values().turbulence;
+        intensity = vent->Values().turbulenceModel1;
+    }
+    if (gauge)
+    {
+        enclosureOpening = true;
+        if (!gauge->IsDependent() && std::fabs(gauge->GetIndependentValue()) > 5e-8)
         {
-            const CPreprocObj* object = m_objects[i].Get();
             CString unit;
-            const double size = ToUnits(m_pDocument, kQuantityLength, object->m_size[axis], unit);
-            const double limit = ToUnits(m_pDocument, kQuantityLength, kSmallSize, unit);
+            const double shown =
+                ToUnits(m_pDocument, kQuantityPressure, gauge->GetIndependentValue(), unit);
             AddMisc(errors,
-                    FormatString(LoadResStringOr(kSmallSizeId, kSmallSizeText).GetString(),
-                                 path.GetString(), "xyz"[axis], size, unit.GetString(), limit,
-                                 unit.GetString()),
+                    FormatString(LoadResStringOr(kGaugePressureId, kGaugePressure).GetString(),
+                                 path.GetString(), shown, unit.GetString()),
                     path, count);
         }
-        // 2. Openings and vents.
-        const IDependentPropConst* gauge = nullptr;
-        double turbulence = 0.0;
-        double intensity = 0.0;
-        if (const auto* open = kind == PROPS_EOP ? dynamic_cast<const CProps_EOP*>(props) : nullptr)
+        if (eddyViscosity)
+            pass.NonDefault("Turbulence Level", path, turbulence, 1.5e-4,
+                            kQuantityKinematicViscosity);
+        if (differential)
+            pass.NonDefault("Turbulence Level", path, intensity, 0.01, -1);
+    }
+    // 3. Open area.
+    double ratio = 1.0;
+    bool hasRatio = false;
+    const bool floorOrCeiling =
+        static_cast<int>(i) == m_nFloorIndex || static_cast<int>(i) == m_nCeilingIndex;
+    if (const auto* vent =
+            kind == PROPS_EVT && !floorOrCeiling ? dynamic_cast<const CProps_EVT*>(props) : nullptr)
+        hasRatio = vent->GetOpenAreaRatio(m_pDocument, ratio);
+    else if (const auto* ppr = kind == PROPS_PPR && !floorOrCeiling
+                                   ? dynamic_cast<const CProps_PPR*>(props)
+                                   : nullptr)
+        hasRatio = ppr->GetOpenAreaRatio(m_pDocument, ratio);
+    if (hasRatio && ratio < 0.1)
+        AddMisc(errors,
+                FormatString(LoadResStringOr(kPercentOpenId, kPercentOpen).GetString(),
+                             path.GetString()),
+                path, count);
+    // 4, 5. Fans and enclosure fans.
+    if (const CProps_FANx* fan = FanOf(kind, props))
+    {
+        if (kind == PROPS_FAN)
         {
-            gauge = &open->Values().m_gaugePressure;
-            turbulence = open->Values().m_dTurbViscosity;
-            intensity = open->Values().m_dTurbIntensity;
+            internalFan = true;
+            pass.FanChecks(*fan, *component, path);
         }
-        else if (const auto* vent = kind == PROPS_EVT ? dynamic_cast<const CProps_EVT*>(props) : nullptr)
+        else if (kind == PROPS_EFN)
         {
-            gauge = &vent->Values().gaugePressure;
-            turbulence = vent->Values().turbulence;
-            intensity = vent->Values().turbulenceModel1;
-        }
-        if (gauge)
-        {
-            enclosureOpening = true;
-            if (!gauge->IsDependent() && std::fabs(gauge->GetIndependentValue()) > 5e-8)
+            if (fan->Values().m_bFailed)
+                enclosureOpening = true;
+            else
             {
-                CString unit;
-                const double shown =
-                    ToUnits(m_pDocument, kQuantityPressure, gauge->GetIndependentValue(), unit);
-                AddMisc(errors,
-                        FormatString(LoadResStringOr(kGaugePressureId, kGaugePressure).GetString(),
-                                     path.GetString(), shown, unit.GetString()),
-                        path, count);
+                enclosureFan = true;
+                pass.FanChecks(*fan, *component, path);
             }
-            if (eddyViscosity)
-                nonDefault("Turbulence Level", path, turbulence, 1.5e-4, kQuantityKinematicViscosity);
-            if (differential)
-                nonDefault("Turbulence Level", path, intensity, 0.01, -1);
         }
-        // 3. Open area.
-        double ratio = 1.0;
-        bool hasRatio = false;
-        const bool floorOrCeiling =
-            static_cast<int>(i) == m_nFloorIndex || static_cast<int>(i) == m_nCeilingIndex;
-        if (const auto* vent = kind == PROPS_EVT && !floorOrCeiling ? dynamic_cast<const CProps_EVT*>(props) : nullptr)
-            hasRatio = vent->GetOpenAreaRatio(m_pDocument, ratio);
-        else if (const auto* ppr = kind == PROPS_PPR && !floorOrCeiling ? dynamic_cast<const CProps_PPR*>(props) : nullptr)
-            hasRatio = ppr->GetOpenAreaRatio(m_pDocument, ratio);
-        if (hasRatio && ratio < 0.1)
+    }
+    // 6. Flow sources.
+    if (const auto* source = kind == PROPS_FSR ? dynamic_cast<const CProps_FSR*>(props) : nullptr)
+    {
+        massBalance += source->GetSink() ? -source->GetMassFlowRate() : source->GetMassFlowRate();
+        if (!component->HasFlags(NODE_INTERNAL | NODE_PATH_HIDDEN))
+        {
+            if (eddyViscosity)
+                pass.NonDefault("Turbulence Level", path, source->GetTurbulence(), 5e-4,
+                                kQuantityKinematicViscosity);
+            if (differential)
+                pass.NonDefault("Turbulence Level", path, source->GetTurbulenceModel1(), 0.03, -1);
+        }
+    }
+    // 7. 3-D heat sources whose power follows probes that a steady run cannot read.
+    if (const auto* source =
+            kind == PROPS_HS3 && !transient ? dynamic_cast<const CProps_HSx*>(props) : nullptr;
+        source && source->GetTemperaturePower().IsDependent())
+    {
+        const CDependentPropObjImpl& power = source->GetTemperaturePower();
+        // A bound node counts while it is an enabled monitor probe of this check's model
+        // (the model checked need not be the active one).
+        const auto probeAt = [&](int index)
+        {
+            const auto* probe = dynamic_cast<const CCompObj*>(power.GetBoundNode(index));
+            return probe && IsNodeInModel(*m_pDocument, *probe) &&
+                   !probe->HasFlags(NODE_DISABLED) && probe->GetProps() &&
+                   probe->GetProps()->GetTypeCode() == PROPS_MPO;
+        };
+        const int binding = power.GetArgumentMode();
+        const bool warn =
+            (binding == CDependentPropObjImpl::kNodeAndConstant && !probeAt(0)) ||
+            (binding == CDependentPropObjImpl::kBothNodes && (!probeAt(0) || !probeAt(1)));
+        if (warn)
             AddMisc(errors,
-                    FormatString(LoadResStringOr(kPercentOpenId, kPercentOpen).GetString(),
+                    FormatString(LoadResStringOr(kConstantPowerId, kConstantPower).GetString(),
                                  path.GetString()),
                     path, count);
-        // 4, 5. Fans and enclosure fans.
-        if (const CProps_FANx* fan = FanOf(kind, props))
-        {
-            if (kind == PROPS_FAN)
-            {
-                internalFan = true;
-                fanChecks(*fan, *component, path);
-            }
-            else if (kind == PROPS_EFN)
-            {
-                if (fan->Values().m_bFailed)
-                    enclosureOpening = true;
-                else
-                {
-                    enclosureFan = true;
-                    fanChecks(*fan, *component, path);
-                }
-            }
-        }
-        // 6. Flow sources.
-        if (const auto* source = kind == PROPS_FSR ? dynamic_cast<const CProps_FSR*>(props) : nullptr)
-        {
-            massBalance += source->GetSink() ? -source->GetMassFlowRate() : source->GetMassFlowRate();
-            if (!component->HasFlags(NODE_INTERNAL | NODE_PATH_HIDDEN))
-            {
-                if (eddyViscosity)
-                    nonDefault("Turbulence Level", path, source->GetTurbulence(), 5e-4,
-                               kQuantityKinematicViscosity);
-                if (differential)
-                    nonDefault("Turbulence Level", path, source->GetTurbulenceModel1(), 0.03, -1);
-            }
-        }
-        // 7. 3-D heat sources whose power follows probes that a steady run cannot read.
-        if (const auto* source = kind == PROPS_HS3 && !transient
-                                     ? dynamic_cast<const CProps_HSx*>(props)
-                                     : nullptr;
-            source && source->GetTemperaturePower().IsDependent())
-        {
-            const CDependentPropObjImpl& power = source->GetTemperaturePower();
-            // A bound node counts while it is an enabled monitor probe of this check's model
-            // (the model checked need not be the active one).
-            const auto probeAt = [&](int index)
-            {
-                const auto* probe = dynamic_cast<const CCompObj*>(power.GetBoundNode(index));
-                return probe && IsNodeInModel(*m_pDocument, *probe) &&
-                       !probe->HasFlags(NODE_DISABLED) && probe->GetProps() &&
-                       probe->GetProps()->GetTypeCode() == PROPS_MPO;
-            };
-            const int binding = power.GetArgumentMode();
-            const bool warn =
-                (binding == CDependentPropObjImpl::kNodeAndConstant && !probeAt(0)) ||
-                (binding == CDependentPropObjImpl::kBothNodes && (!probeAt(0) || !probeAt(1)));
-            if (warn)
-                AddMisc(errors,
-                        FormatString(LoadResStringOr(kConstantPowerId, kConstantPower).GetString(),
-                                     path.GetString()),
-                        path, count);
-        }
-        // 8. Fluid regions.
-        if (const auto* region = kind == PROPS_RGN ? dynamic_cast<const CProps_RGN*>(props) : nullptr)
-            if (settings->bEnableFlow && settings->bEnableHeatTransfer && gravity > 0.0 &&
-                region->GetFluidType() == 0 && !region->GetDensity().IsDependent())
-                AddMisc(errors,
-                        FormatString(LoadResStringOr(kRegionDensityId, kRegionDensity).GetString(),
-                                     path.GetString()),
-                        path, count);
-        // 9. Power and area for the natural-convection estimate.
-        if (facts.hasHeatPower)
-        {
-            const double p = std::fabs(facts.heatPower);
-            if (p > 0.0)
-            {
-                totalPower += p;
-                const CGroupObj* parent = facts.parent;
-                if (parent)
-                {
-                    const CNodeObj* group = parent;
-                    if (parent->AsParametricObj() && parent->GetParent())
-                        group = parent->GetParent();
-                    const auto [it, added] = groupAreas.try_emplace(group, 0.0);
-                    if (added)
-                        it->second = SumComponentSurfaceArea(group);
-                    totalArea += it->second;
-                }
-                else if (areaOnce.insert(component).second && component->GetGeometry())
-                    totalArea += component->GetGeometry()->GetSurfaceArea();
-            }
-        }
-        // 10. The loads of the servers in a rack, once per layout however many racks share it.
-        const CParametricObj* owner = facts.parent ? facts.parent->AsParametricObj() : nullptr;
-        if (const TLayoutCheckFacts layout = FactsOf(owner);
-            layout.kind == TLayoutCheckFacts::KIND_RACK &&
-            racksVisited.insert(owner->GetLayout()).second)
-            AddRackLoadWarnings(errors, m_pDocument, layout, GetNodePath(owner, root, true), count);
     }
+    // 8. Fluid regions.
+    if (const auto* region = kind == PROPS_RGN ? dynamic_cast<const CProps_RGN*>(props) : nullptr)
+        if (settings->bEnableFlow && settings->bEnableHeatTransfer && gravity > 0.0 &&
+            region->GetFluidType() == 0 && !region->GetDensity().IsDependent())
+            AddMisc(errors,
+                    FormatString(LoadResStringOr(kRegionDensityId, kRegionDensity).GetString(),
+                                 path.GetString()),
+                    path, count);
+    // 9. Power and area for the natural-convection estimate.
+    if (facts.hasHeatPower)
+    {
+        const double p = std::fabs(facts.heatPower);
+        if (p > 0.0)
+        {
+            totalPower += p;
+            const CGroupObj* parent = facts.parent;
+            if (parent)
+            {
+                const CNodeObj* group = parent;
+                if (parent->AsParametricObj() && parent->GetParent())
+                    group = parent->GetParent();
+                const auto [it, added] = groupAreas.try_emplace(group, 0.0);
+                if (added)
+                    it->second = SumComponentSurfaceArea(group);
+                totalArea += it->second;
+            }
+            else if (areaOnce.insert(component).second && component->GetGeometry())
+                totalArea += component->GetGeometry()->GetSurfaceArea();
+        }
+    }
+    // 10. The loads of the servers in a rack, once per layout however many racks share it.
+    const CParametricObj* owner = facts.parent ? facts.parent->AsParametricObj() : nullptr;
+    if (const TLayoutCheckFacts layout = FactsOf(owner);
+        layout.kind == TLayoutCheckFacts::KIND_RACK &&
+        racksVisited.insert(owner->GetLayout()).second)
+        AddRackLoadWarnings(errors, m_pDocument, layout, GetNodePath(owner, root, true), count);
+}
 
-    // Global checks.
+// The model-wide checks, after the objects'.
+void CPreprocModelData::CheckMiscModel(TMiscPass& pass)
+{
+    CGlobalSettings* const settings = pass.settings;
+    CNodeObj* const root = pass.root;
+    CModelErrorSettings& errors = pass.errors;
+    int& count = pass.count;
+    const TPoint3D& g = pass.g;
+    const double gravity = pass.gravity;
+    const CString& globalMarker = pass.globalMarker;
+    const bool enclosureOpening = pass.enclosureOpening;
+    const bool enclosureFan = pass.enclosureFan;
+    const bool internalFan = pass.internalFan;
+    const double vMax = pass.vMax;
+    const double massBalance = pass.massBalance;
+    const double totalPower = pass.totalPower;
+    const double totalArea = pass.totalArea;
     if (settings->nMediumType != kMediumVacuum && settings->bEnableFlow)
     {
         const double nu = settings->GetKinematicViscosity();
@@ -928,179 +994,49 @@ int CPreprocModelData::CheckMiscellaneous(CModelErrorSettings& errors)
                                  owner->GetName().GetString()),
                     CString(), count);
     }
-    return count;
 }
 
 // ---- Model conflicts --------------------------------------------------------------------
 
-int CPreprocModelData::CheckModelConflicts(CModelErrorSettings& errors)
+/// What the conflict checks of the objects share, and gather for the checks after them.
+struct CPreprocModelData::TConflictPass
 {
-    CNodeObj* root = GetCurrentRoot();
+    CModelErrorSettings& errors;
+    CNodeObj* root;
+    double minSize;
+    bool transient;
+    bool radiation;
+    const IPcbBoardAccess& boards;
     int count = 0;
-    const double minSize = GetMinObjectSize();
-    const bool transient = m_pDocument && m_pDocument->IsTransient();
     bool cyclic = false;
-    std::vector<const CPreprocObj*> regions;
-    std::vector<const CPreprocObj*> ambientKinds;
-    std::vector<const CParametricObj*> heatSinks;
+    std::vector<const CPreprocObj*> regions{};
+    std::vector<const CPreprocObj*> ambientKinds{};
+    std::vector<const CParametricObj*> heatSinks{};
     // The power the totals would count, summed in the one pass over the objects: the balance
     // against the solver elements needs no second pass.
     double modelPower = 0.0;
-    std::set<const CGroupObj*> boardsSeen;
+    std::set<const CGroupObj*> boardsSeen{};
+};
+
+int CPreprocModelData::CheckModelConflicts(CModelErrorSettings& errors)
+{
+    CNodeObj* root = GetCurrentRoot();
+    const double minSize = GetMinObjectSize();
+    const bool transient = m_pDocument && m_pDocument->IsTransient();
     const IPcbBoardAccess& boards = TRegistry<IPcbBoardAccess>::Get();
     const CGlobalSettings* global = m_pDocument ? m_pDocument->GetGlobalSettingsObject() : nullptr;
     const bool radiation = global && global->bEnableHeatTransfer && global->bEnableRadiation &&
                            global->nRadiationModel == 1;
+    TConflictPass pass{errors, root, minSize, transient, radiation, boards};
     const std::vector<TObjectFacts>& objectFacts = GetObjectFacts();
     for (std::size_t i = 0; i < m_objects.size(); ++i)
-    {
-        const TObjectFacts& facts = objectFacts[i];
-        const CCompObj* component = facts.component;
-        if (!component)
-            continue;
-        const CPreprocObj* object = m_objects[i].Get();
-        const CModelProps* props = facts.props;
-        const int kind = facts.kind;
-        // 1. Minimum object size.
-        if (const int axis = facts.belowMinimumAxis; axis >= 0)
-        {
-            CString unit;
-            const double size = ToUnits(m_pDocument, kQuantityLength, object->m_size[axis], unit);
-            const double limit = ToUnits(m_pDocument, kQuantityLength, minSize, unit);
-            AddPropsConflict(errors, GetNodePath(component, root, true), component->GetName(),
-                             kCodeSize,
-                             FormatString(LoadResStringOr(kBelowMinimumId, kBelowMinimum).GetString(),
-                                          component->GetName().GetString(), "xyz"[axis], size,
-                                          unit.GetString(), limit, unit.GetString()));
-            ++count;
-        }
-        // 2. Bookkeeping.
-        if (kind == PROPS_ECY)
-            cyclic = true;
-        if (kind == PROPS_RGN)
-            regions.push_back(object);
-        if (props && (kind == PROPS_EFN || kind == PROPS_EOP || kind == PROPS_EVT))
-            ambientKinds.push_back(object);
-        if (facts.totalsPower != 0.0)
-            modelPower += facts.totalsPower;
-        // 3. A library filter whose thickness along its flow is not its medium's.
-        if (facts.filterThicknessWrong)
-        {
-            AddPropsConflict(errors, GetNodePath(component, root, true), component->GetName(),
-                             kCodeFilterThickness);
-            ++count;
-        }
-        // 4. The cold-plate option of plates that is no longer offered.
-        if (facts.coldPlate)
-        {
-            AddPropsConflict(errors, GetNodePath(component, root, true), component->GetName(),
-                             kCodeColdPlate);
-            ++count;
-        }
-        // 7. Emissivity under the advanced radiation model.
-        if (const auto* block = kind == PROPS_SBL && radiation ? dynamic_cast<const CProps_SBL*>(props) : nullptr;
-            block && !block->IsEmissivityEnabled())
-        {
-            int code = 0;
-            if (block->GetType() == SOLID_FIXED_TEMPERATURE)
-                code = kCodeEmissivityFixed;
-            else if (block->GetType() == SOLID_CONDUCTING && block->GetConductivity(0) == 0.0 &&
-                     block->GetConductivity(1) == 0.0 && block->GetConductivity(2) == 0.0)
-            {
-                ObjRefHolder<CPieceLinearFunc> table;
-                const CDependentPropImpl& k = block->GetConductivityTable();
-                const bool hasTable = k.IsDependent() && k.GetDependenceFunc(table) && table &&
-                                      table->GetCount() > 0;
-                if (!hasTable)
-                    code = kCodeEmissivityNoConduction;
-            }
-            if (code)
-            {
-                AddPropsConflict(errors, GetNodePath(component, root, true), component->GetName(),
-                                 code);
-                ++count;
-            }
-        }
-        // 6. Fan curves in a transient run, time-dependent flows in a steady one.
-        if (const CProps_FANx* fan = FanOf(kind, props);
-            fan && !fan->Values().m_bFailed &&
-            fan->Values().m_nFlowSpec == CProps_FANx::FLOW_INPUT_RATE)
-        {
-            const int type = fan->Values().m_nFlowType;
-            int code = 0;
-            if (transient && type == CProps_FANx::FLOW_SPEC_CURVE)
-                code = kCodeFanCurveTransient;
-            else if (!transient && type == CProps_FANx::FLOW_SPEC_TIME)
-                code = kCodeFanTimeSteady;
-            if (code)
-            {
-                CString path;
-                CString name;
-                GetReportedNode(*object, path, name);
-                AddPropsConflict(errors, path, name, code);
-                ++count;
-            }
-        }
-        // 8, 9. Heat sources: a power over time that a steady run cannot follow, and a power
-        // over temperature whose probe is no longer in the model.
-        if (facts.timePowerInSteadyRun)
-        {
-            CString path;
-            CString name;
-            const CGroupObj* parent = facts.parent;
-            if (IsBoardGroup(parent))
-            {
-                path = GetNodePath(parent, root, true);
-                name = parent->GetName();
-            }
-            else
-                GetReportedNode(*object, path, name);
-            AddPropsConflict(errors, path, name, kCodeTimePowerSteady);
-            ++count;
-        }
-        if (facts.powerProbeGone)
-        {
-            AddPropsConflict(errors, GetNodePath(component, root, true), component->GetName(),
-                             kCodePowerProbeGone);
-            ++count;
-        }
-        // 10. Heat sinks are noted for the flow test after the loop; an imported body must
-        // conduct alike along every axis.
-        if (const CParametricObj* owner = NearestParametricOwner(facts.parent))
-        {
-            const TLayoutCheckFacts layout = FactsOf(owner);
-            if ((layout.kind == TLayoutCheckFacts::KIND_PIN_FIN_SINK ||
-                 layout.kind == TLayoutCheckFacts::KIND_RADIAL_SINK) &&
-                std::ranges::find(heatSinks, owner) == heatSinks.end())
-                heatSinks.push_back(owner);
-            if (layout.kind == TLayoutCheckFacts::KIND_IMPORTED_BODY &&
-                ConductsAnisotropically(layout.bodyProps))
-            {
-                AddPropsConflict(errors, GetNodePath(component, root, true), component->GetName(),
-                                 kCodeImportedAnisotropic);
-                ++count;
-            }
-        }
-        // 11. A board thicker than wide has its layers the wrong way; else its layers must
-        // fit into its thickness. Once per board.
-        if (const CGroupObj* pcb = NearestPcbObject(facts.parent);
-            pcb && boardsSeen.insert(pcb).second)
-        {
-            // The warning is not counted: it does not stop a run.
-            if (!boards.IsBoardFlat(pcb->AsNewPcbObj()))
-            {
-                int warnings = 0;
-                AddMisc(errors, LoadResStringOr(kBoardNotFlatId, kBoardNotFlat),
-                        GetNodePath(pcb, root, true), warnings);
-            }
-            else if (!boards.LayersFitBoard(pcb->AsNewPcbObj()))
-            {
-                AddPropsConflict(errors, GetNodePath(pcb, root, true), pcb->GetName(),
-                                 kCodeLayersThickerThanBoard);
-                ++count;
-            }
-        }
-    }
+        CheckConflictObject(i, objectFacts[i], pass);
+    int& count = pass.count;
+    const bool cyclic = pass.cyclic;
+    const std::vector<const CPreprocObj*>& regions = pass.regions;
+    const std::vector<const CPreprocObj*>& ambientKinds = pass.ambientKinds;
+    const std::vector<const CParametricObj*>& heatSinks = pass.heatSinks;
+    const double modelPower = pass.modelPower;
 
     // Compact-model heat sinks need the flow they stand in for.
     if (global && !global->bEnableFlow)
@@ -1199,4 +1135,167 @@ int CPreprocModelData::CheckModelConflicts(CModelErrorSettings& errors)
         }
     }
     return count;
+}
+
+void CPreprocModelData::CheckConflictObject(std::size_t i, const TObjectFacts& facts,
+                                            TConflictPass& pass)
+{
+    CNodeObj* const root = pass.root;
+    CModelErrorSettings& errors = pass.errors;
+    int& count = pass.count;
+    const double minSize = pass.minSize;
+    const bool transient = pass.transient;
+    const bool radiation = pass.radiation;
+    const IPcbBoardAccess& boards = pass.boards;
+    bool& cyclic = pass.cyclic;
+    auto& regions = pass.regions;
+    auto& ambientKinds = pass.ambientKinds;
+    auto& heatSinks = pass.heatSinks;
+    double& modelPower = pass.modelPower;
+    auto& boardsSeen = pass.boardsSeen;
+    const CCompObj* component = facts.component;
+    if (!component)
+        return;
+    const CPreprocObj* object = m_objects[i].Get();
+    const CModelProps* props = facts.props;
+    const int kind = facts.kind;
+    // 1. Minimum object size.
+    if (const int axis = facts.belowMinimumAxis; axis >= 0)
+    {
+        CString unit;
+        const double size = ToUnits(m_pDocument, kQuantityLength, object->m_size[axis], unit);
+        const double limit = ToUnits(m_pDocument, kQuantityLength, minSize, unit);
+        AddPropsConflict(errors, GetNodePath(component, root, true), component->GetName(),
+                         kCodeSize,
+                         FormatString(LoadResStringOr(kBelowMinimumId, kBelowMinimum).GetString(),
+                                      component->GetName().GetString(), "xyz"[axis], size,
+                                      unit.GetString(), limit, unit.GetString()));
+        ++count;
+    }
+    // 2. Bookkeeping.
+    if (kind == PROPS_ECY)
+        cyclic = true;
+    if (kind == PROPS_RGN)
+        regions.push_back(object);
+    if (props && (kind == PROPS_EFN || kind == PROPS_EOP || kind == PROPS_EVT))
+        ambientKinds.push_back(object);
+    if (facts.totalsPower != 0.0)
+        modelPower += facts.totalsPower;
+    // 3. A library filter whose thickness along its flow is not its medium's.
+    if (facts.filterThicknessWrong)
+    {
+        AddPropsConflict(errors, GetNodePath(component, root, true), component->GetName(),
+                         kCodeFilterThickness);
+        ++count;
+    }
+    // 4. The cold-plate option of plates that is no longer offered.
+    if (facts.coldPlate)
+    {
+        AddPropsConflict(errors, GetNodePath(component, root, true), component->GetName(),
+                         kCodeColdPlate);
+        ++count;
+    }
+    // 7. Emissivity under the advanced radiation model.
+    if (const auto* block =
+            kind == PROPS_SBL && radiation ? dynamic_cast<const CProps_SBL*>(props) : nullptr;
+        block && !block->IsEmissivityEnabled())
+    {
+        int code = 0;
+        if (block->GetType() == SOLID_FIXED_TEMPERATURE)
+            code = kCodeEmissivityFixed;
+        else if (block->GetType() == SOLID_CONDUCTING && block->GetConductivity(0) == 0.0 &&
+                 block->GetConductivity(1) == 0.0 && block->GetConductivity(2) == 0.0)
+        {
+            ObjRefHolder<CPieceLinearFunc> table;
+            const CDependentPropImpl& k = block->GetConductivityTable();
+            const bool hasTable =
+                k.IsDependent() && k.GetDependenceFunc(table) && table && table->GetCount() > 0;
+            if (!hasTable)
+                code = kCodeEmissivityNoConduction;
+        }
+        if (code)
+        {
+            AddPropsConflict(errors, GetNodePath(component, root, true), component->GetName(),
+                             code);
+            ++count;
+        }
+    }
+    // 6. Fan curves in a transient run, time-dependent flows in a steady one.
+    if (const CProps_FANx* fan = FanOf(kind, props);
+        fan && !fan->Values().m_bFailed &&
+        fan->Values().m_nFlowSpec == CProps_FANx::FLOW_INPUT_RATE)
+    {
+        const int type = fan->Values().m_nFlowType;
+        int code = 0;
+        if (transient && type == CProps_FANx::FLOW_SPEC_CURVE)
+            code = kCodeFanCurveTransient;
+        else if (!transient && type == CProps_FANx::FLOW_SPEC_TIME)
+            code = kCodeFanTimeSteady;
+        if (code)
+        {
+            CString path;
+            CString name;
+            GetReportedNode(*object, path, name);
+            AddPropsConflict(errors, path, name, code);
+            ++count;
+        }
+    }
+    // 8, 9. Heat sources: a power over time that a steady run cannot follow, and a power
+    // over temperature whose probe is no longer in the model.
+    if (facts.timePowerInSteadyRun)
+    {
+        CString path;
+        CString name;
+        const CGroupObj* parent = facts.parent;
+        if (IsBoardGroup(parent))
+        {
+            path = GetNodePath(parent, root, true);
+            name = parent->GetName();
+        }
+        else
+            GetReportedNode(*object, path, name);
+        AddPropsConflict(errors, path, name, kCodeTimePowerSteady);
+        ++count;
+    }
+    if (facts.powerProbeGone)
+    {
+        AddPropsConflict(errors, GetNodePath(component, root, true), component->GetName(),
+                         kCodePowerProbeGone);
+        ++count;
+    }
+    // 10. Heat sinks are noted for the flow test after the loop; an imported body must
+    // conduct alike along every axis.
+    if (const CParametricObj* owner = NearestParametricOwner(facts.parent))
+    {
+        const TLayoutCheckFacts layout = FactsOf(owner);
+        if ((layout.kind == TLayoutCheckFacts::KIND_PIN_FIN_SINK ||
+             layout.kind == TLayoutCheckFacts::KIND_RADIAL_SINK) &&
+            std::ranges::find(heatSinks, owner) == heatSinks.end())
+            heatSinks.push_back(owner);
+        if (layout.kind == TLayoutCheckFacts::KIND_IMPORTED_BODY &&
+            ConductsAnisotropically(layout.bodyProps))
+        {
+            AddPropsConflict(errors, GetNodePath(component, root, true), component->GetName(),
+                             kCodeImportedAnisotropic);
+            ++count;
+        }
+    }
+    // 11. A board thicker than wide has its layers the wrong way; else its layers must
+    // fit into its thickness. Once per board.
+    if (const CGroupObj* pcb = NearestPcbObject(facts.parent); pcb && boardsSeen.insert(pcb).second)
+    {
+        // The warning is not counted: it does not stop a run.
+        if (!boards.IsBoardFlat(pcb->AsNewPcbObj()))
+        {
+            int warnings = 0;
+            AddMisc(errors, LoadResStringOr(kBoardNotFlatId, kBoardNotFlat),
+                    GetNodePath(pcb, root, true), warnings);
+        }
+        else if (!boards.LayersFitBoard(pcb->AsNewPcbObj()))
+        {
+            AddPropsConflict(errors, GetNodePath(pcb, root, true), pcb->GetName(),
+                             kCodeLayersThickerThanBoard);
+            ++count;
+        }
+    }
 }
