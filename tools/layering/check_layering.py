@@ -14,6 +14,11 @@ whose folder a rule names `from` may reach, through any chain of links, PRIVATE 
 must not run in a cycle. A link to a library none of whose headers the linking library
 includes is reported as a warning: it may only be passed on, or be left over.
 
+Where one library spans folders that are floors of their own (the model's subfolders), the
+rules' "folders" list holds them to their order include by include: a file in a folder that a
+folder rule names `from` may include headers only of the folders of `only`, and none of
+`never`. A folder rule's folder is that folder alone; "x/*" is x and every folder below it.
+
 The build writes the libraries and programs, their folders (or files) and their links into a
 manifest (see cmake/Layering.cmake); this script reads it, the rules and the sources, and prints
 one line per include, link or cycle that breaks a rule.
@@ -41,12 +46,19 @@ def load_manifest(path):
 
 def load_rules(path):
     """[{"from": [...], "except": [...]?, "only": [...] or "never": [...], "why": "..."}]"""
+    return load_rule_lists(path)[0]
+
+
+def load_rule_lists(path):
+    """The library rules and the folder rules (the same form) of a rules' file."""
     with open(path, encoding="utf-8") as handle:
-        rules = json.load(handle)["rules"]
-    for rule in rules:
-        if ("only" in rule) == ("never" in rule):
-            raise ValueError("a rule needs one of only and never: %r" % (rule,))
-    return rules
+        content = json.load(handle)
+    lists = (content["rules"], content.get("folders", []))
+    for rules in lists:
+        for rule in rules:
+            if ("only" in rule) == ("never" in rule):
+                raise ValueError("a rule needs one of only and never: %r" % (rule,))
+    return lists
 
 
 def folder_owners(libraries):
@@ -198,6 +210,37 @@ def check_rules(libraries, rules):
     return problems
 
 
+def folder_matches(folder, patterns):
+    """Whether `folder` is one of `patterns`, or lies in or below an "x/*" one."""
+    for pattern in patterns:
+        if pattern.endswith("/*"):
+            base = pattern[:-2]
+            if folder == base or folder.startswith(base + "/"):
+                return True
+        elif folder == pattern:
+            return True
+    return False
+
+
+def check_folder_rules(found, rules):
+    """The includes the folder rules forbid, as (file, line, included path, why)."""
+    problems = []
+    for relative, number, _, included, _ in found:
+        folder = relative.rsplit("/", 1)[0]
+        target = included.rsplit("/", 1)[0]
+        for rule in rules:
+            if not folder_matches(folder, rule["from"]):
+                continue
+            if "never" in rule:
+                broken = folder_matches(target, rule["never"])
+            else:
+                broken = not folder_matches(target, rule["only"])
+            if broken:
+                problems.append((relative, number, included, rule["why"]))
+                break
+    return problems
+
+
 def cycles(libraries):
     """Each set of libraries whose links run in a circle, as a sorted tuple."""
     index = {}
@@ -276,6 +319,11 @@ def describe(problem):
         relative, number, name, included, owner)
 
 
+def describe_folder_rule(problem):
+    relative, number, included, why = problem
+    return '%s:%d: includes "%s": %s' % (relative, number, included, why)
+
+
 def describe_rule(problem):
     name, reached, path, why = problem
     return "%s links %s (%s): %s" % (name, reached, " -> ".join(path), why)
@@ -288,10 +336,12 @@ def main(argv):
     parser.add_argument("--rules", default=DEFAULT_RULES, help="the rules' file")
     arguments = parser.parse_args(argv)
     libraries = load_manifest(arguments.manifest)
-    rules = load_rules(arguments.rules)
+    rules, folder_rules = load_rule_lists(arguments.rules)
     found = includes(arguments.root, libraries)
     problems = [describe(problem) for problem in check(arguments.root, libraries, found)]
     problems += [describe_rule(problem) for problem in check_rules(libraries, rules)]
+    problems += [describe_folder_rule(problem)
+                 for problem in check_folder_rules(found, folder_rules)]
     problems += ["the links of %s run in a cycle" % ", ".join(cycle)
                  for cycle in cycles(libraries)]
     for name, link in unincluded_links(arguments.root, libraries, found):

@@ -84,12 +84,42 @@ class CheckLayeringTest(unittest.TestCase):
 
     def test_the_project_rules_name_folders_that_exist(self):
         root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-        for rule in check_layering.load_rules(check_layering.DEFAULT_RULES):
+        rules, folder_rules = check_layering.load_rule_lists(check_layering.DEFAULT_RULES)
+        for rule in rules + folder_rules:
             for key in ("from", "except", "only", "never"):
                 for folder in rule.get(key, []):
+                    if folder.endswith("/*"):
+                        folder = folder[:-2]
                     with self.subTest(rule=rule["why"], folder=folder):
                         self.assertTrue(folder == "*" or
                                         os.path.isdir(os.path.join(root, folder)))
+
+    def test_folder_rules_hold_each_include_of_a_folder_to_its_floor(self):
+        rules = [
+            {"from": ["model/looks"], "never": ["model/tree", "ui/*"], "why": "looks low"},
+            {"from": ["model"], "only": ["model", "model/props", "platform/*"],
+             "why": "root keeps to its floor"},
+        ]
+        cases = [
+            # (file, included header, why it breaks or None)
+            ("model/looks/L.cpp", "model/tree/T.h", "looks low"),
+            ("model/looks/L.cpp", "model/props/P.h", None),
+            # "ui/*" is ui and every folder below it.
+            ("model/looks/L.cpp", "ui/U.h", "looks low"),
+            ("model/looks/L.cpp", "ui/sub/U.h", "looks low"),
+            ("model/looks/L.cpp", "uix/U.h", None),
+            # A folder rule's own folder is that folder alone: the root's rule leaves its
+            # subfolders' files to their own rules.
+            ("model/R.cpp", "model/tree/T.h", "root keeps to its floor"),
+            ("model/R.cpp", "model/props/P.h", None),
+            ("model/R.cpp", "platform/window/W.h", None),
+            ("model/tree/T.cpp", "model/library/B.h", None),
+        ]
+        for relative, included, why in cases:
+            with self.subTest(relative=relative, included=included):
+                found = [(relative, 7, "lib", included, "lib")]
+                expected = [(relative, 7, included, why)] if why else []
+                self.assertEqual(check_layering.check_folder_rules(found, rules), expected)
 
     def test_the_project_rules_keep_the_frame_below_the_application(self):
         # The application's rule excepts its own folder and those below it, so the frame,
@@ -125,6 +155,8 @@ class CheckLayeringTest(unittest.TestCase):
         self.assertIn("fix_prog links fix_hidden (fix_prog -> fix_tool -> fix_hidden): programs "
                       "keep off the hidden library", out.getvalue())
         self.assertIn("the links of fix_loop_a, fix_loop_b run in a cycle", out.getvalue())
+        self.assertIn('high/High.cpp:6: includes "low/sub/Deep.h": high keeps off low\'s inner '
+                      'floor', out.getvalue())
         self.assertIn("warning: fix_prog links fix_high but includes none of its headers",
                       out.getvalue())
 
