@@ -166,7 +166,7 @@ void LogNonFinite(const CNodeObj& node, const char* what)
 CPreprocModelData::CPreprocModelData(CSorvikDoc* document)
     : m_pDocument(document), m_nObjectId(NewObjectId())
 {
-    m_modelBox = TBox3D(TPoint3D(0.0, 0.0, 0.0), TPoint3D(1.0, 1.0, 1.0));
+    m_modelBox = TBox3D(TPoint3D{0.0, 0.0, 0.0}, TPoint3D{1.0, 1.0, 1.0});
 }
 
 CPreprocModelData::~CPreprocModelData()
@@ -213,8 +213,8 @@ void CPreprocModelData::Rebuild(CNodeObj* root)
     m_nLastRootId = id;
     Clear();
     auto rootZone = std::make_unique<CPreprocGrid>(this);
-    rootZone->m_box = TBox3D(TPoint3D(-DBL_MAX, -DBL_MAX, -DBL_MAX),
-                             TPoint3D(DBL_MAX, DBL_MAX, DBL_MAX));
+    rootZone->m_box = TBox3D(TPoint3D{-DBL_MAX, -DBL_MAX, -DBL_MAX},
+                             TPoint3D{DBL_MAX, DBL_MAX, DBL_MAX});
     m_zones.push_back(std::move(rootZone));
     m_pRoot = root;
     if (root)
@@ -249,7 +249,7 @@ void CPreprocModelData::Rebuild(CNodeObj* root)
     {
         m_tolerance = 0.0;
         m_largestExtent = 1.0;
-        m_modelBox = TBox3D(TPoint3D(0.0, 0.0, 0.0), TPoint3D(1.0, 1.0, 1.0));
+        m_modelBox = TBox3D(TPoint3D{0.0, 0.0, 0.0}, TPoint3D{1.0, 1.0, 1.0});
     }
     m_nObjectId = NewObjectId();
 }
@@ -276,7 +276,7 @@ void CPreprocModelData::AddZone(const NodeTraversal& record, CGroupObj& group)
     {
         // An empty zone still has the box of its grid's size at the group's placement.
         const CTransform& placement = record.transform;
-        box.SetCorners(placement.TransformPoint(TPoint3D(0.0, 0.0, 0.0)),
+        box.SetCorners(placement.TransformPoint(TPoint3D{0.0, 0.0, 0.0}),
                        placement.TransformPoint(grid->GetGridSize()));
     }
     if (!IsFinite(box))
@@ -645,7 +645,7 @@ void CPreprocModelData::CollectAnchorCoordinates(int axis, double low, double hi
     if (axis < 0 || axis > 2)
         return;
     const double t = m_tolerance;
-    TBox3D range(TPoint3D(-DBL_MAX, -DBL_MAX, -DBL_MAX), TPoint3D(DBL_MAX, DBL_MAX, DBL_MAX));
+    TBox3D range(TPoint3D{-DBL_MAX, -DBL_MAX, -DBL_MAX}, TPoint3D{DBL_MAX, DBL_MAX, DBL_MAX});
     range.min[axis] = low;
     range.max[axis] = high;
     std::vector<double> planes;

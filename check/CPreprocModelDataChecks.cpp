@@ -225,7 +225,7 @@ int CPreprocModelData::CheckComponentConflicts(CModelErrorSettings& errors)
     // 2. The enclosure.
     if (package)
     {
-        const TBox3D enclosure(TPoint3D(0.0, 0.0, 0.0), package->GetSize());
+        const TBox3D enclosure(TPoint3D{0.0, 0.0, 0.0}, package->GetSize());
         const CString enclosurePath = pathOf(package->GetEnclosure());
         const CString enclosureName = LoadResStringOr(kEnclosureNameId, kEnclosureName);
         // The same comparisons on the hull of every box corner: when it passes, every

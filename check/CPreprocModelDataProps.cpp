@@ -697,7 +697,7 @@ int CPreprocModelData::CheckMiscellaneous(CModelErrorSettings& errors)
         return 0;
     settings->fPressure = RoundToSignificant(settings->fPressure, 7);
     TMiscPass pass{m_pDocument, errors, settings, root,
-                   TPoint3D(settings->fGVector0, settings->fGVector1, settings->fGVector2)};
+                   TPoint3D{settings->fGVector0, settings->fGVector1, settings->fGVector2}};
     const TPoint3D& g = pass.g;
     pass.gravity = std::sqrt(g.x * g.x + g.y * g.y + g.z * g.z);
     const bool turbulentFlow = settings->bEnableFlow && settings->nMediumType != kMediumVacuum &&

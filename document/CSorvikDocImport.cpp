@@ -80,7 +80,7 @@ int FlatAxisOf(const TDxfShape& shape)
 void PlaceOnShape(CCompObj& component, const TDxfShape& shape, int flatAxis)
 {
     CTransform place;
-    place.SetTranslation(TPoint3D(shape.min[0], shape.min[1], shape.min[2]));
+    place.SetTranslation(TPoint3D{shape.min[0], shape.min[1], shape.min[2]});
     if (flatAxis == 0)
     {
         place.RotateQuarterTurns(1, 1);

@@ -831,8 +831,8 @@ TSolverElementsEstimate CGridAndElements::PrepareElementsForRun(
     RemoveTemporaryElements(*root);
     if (request.solarLoad)
         AddSolarLoads(*root,
-                      TPoint3D(request.solarDirection[0], request.solarDirection[1],
-                               request.solarDirection[2]),
+                      TPoint3D{request.solarDirection[0], request.solarDirection[1],
+                               request.solarDirection[2]},
                       request.solarFlux);
     const CSorvikDoc* document = GetDocument();
     if (request.radiationSurfaces)
@@ -848,7 +848,7 @@ TSolverElementsEstimate CGridAndElements::PrepareElementsForRun(
         root->RebuildRadiationSurfaces(settings);
     }
     const CGroupObj* model = document ? document->GetModelRoot() : nullptr;
-    root->RebuildBoundaryPlates(model ? model->GetSize() : TPoint3D(0.0, 0.0, 0.0));
+    root->RebuildBoundaryPlates(model ? model->GetSize() : TPoint3D{0.0, 0.0, 0.0});
     std::int64_t nodes = 0;
     std::int64_t cells = 0;
     root->CountNodesAndCells(nodes, cells, true);

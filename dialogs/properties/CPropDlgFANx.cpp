@@ -470,7 +470,7 @@ void CPropDlgFANx::ApplyData()
     values.m_dVelocity = m_dVelocity;
     values.m_bAltitudeAdjusted = m_flow.m_bAltitudeAvailable && m_flow.m_bAltitudeAdjusted ? 1 : 0;
     values.m_dSolarAbsorptivity = m_dSolarAbsorptivity;
-    values.m_flowDirection = TPoint3D(0.0, 0.0, m_nDirectionIndex == 1 ? -1.0 : 1.0);
+    values.m_flowDirection = TPoint3D{0.0, 0.0, m_nDirectionIndex == 1 ? -1.0 : 1.0};
 
     if (m_pFan && m_pComponent && m_dTilt > 0.0)
     {
@@ -484,7 +484,7 @@ void CPropDlgFANx::ApplyData()
         }
         const double length = std::sqrt(size.y * size.y + size.z * size.z);
         m_pComponent->SetSize(
-            TPoint3D(size.x, std::cos(m_dTilt) * length, std::sin(m_dTilt) * length));
+            TPoint3D{size.x, std::cos(m_dTilt) * length, std::sin(m_dTilt) * length});
         m_bGeometryChanged = true;
     }
 }

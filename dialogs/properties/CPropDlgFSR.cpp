@@ -137,7 +137,7 @@ BOOL CPropDlgFSR::ValidateData()
         !m_settings.ValidateTurbulence(m_dTurbulence, units, this, IDC_TURBULENCE))
         return FALSE;
     // A direction of length zero cannot be made a unit vector: stored, it would be NaN.
-    TPoint3D direction(m_direction.m_x, m_direction.m_y, m_direction.m_z);
+    TPoint3D direction{m_direction.m_x, m_direction.m_y, m_direction.m_z};
     if (!(direction.Normalize() > 0.0))
     {
         WarnAndFocusItem(m_direction.GetSafeHwnd(), IDS_ZERO_DIRECTION,
@@ -158,7 +158,7 @@ void CPropDlgFSR::UpdateUnitLabels()
 
 void CPropDlgFSR::ApplyData()
 {
-    TPoint3D direction(m_direction.m_x, m_direction.m_y, m_direction.m_z);
+    TPoint3D direction{m_direction.m_x, m_direction.m_y, m_direction.m_z};
     (void)direction.Normalize();
     m_props.SetFlowDirection(direction);
     m_props.SetMassFlowRate(m_dMassFlowRate);

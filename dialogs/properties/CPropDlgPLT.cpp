@@ -294,7 +294,7 @@ void CPropDlgPLT::ApplyTilt()
                 m_pComponent->SetGeometry(baffle);
         }
         m_pComponent->SetSize(
-            TPoint3D(size.x, length * std::cos(m_angle), length * std::sin(m_angle)));
+            TPoint3D{size.x, length * std::cos(m_angle), length * std::sin(m_angle)});
         return;
     }
     // Laid back flat: the tilted plate becomes the flat rectangle it was made from.
@@ -303,7 +303,7 @@ void CPropDlgPLT::ApplyTilt()
         if (CCompGeom* rect = CreateCompGeom(GEOM_RECT))
             m_pComponent->SetGeometry(rect);
     }
-    m_pComponent->SetSize(TPoint3D(size.x, length, 0.0));
+    m_pComponent->SetSize(TPoint3D{size.x, length, 0.0});
 }
 
 void CPropDlgPLT::RevertData()

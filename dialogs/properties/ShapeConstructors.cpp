@@ -141,15 +141,15 @@ void AddBlockWithHolePiece(CGroupObj& group, const CString& name, TPoint2D p0, T
     if (std::fabs(dy) > tol)
     {
         const bool rising = dy > tol;
-        const TPoint3D size = rising ? TPoint3D(z, dy, dx) : TPoint3D(z, dx, -dy);
+        const TPoint3D size = rising ? TPoint3D{z, dy, dx} : TPoint3D{z, dx, -dy};
         const int turns = upper ? (rising ? 2 : 3) : (rising ? 0 : 1);
-        const TPoint3D at = upper ? TPoint3D(p1.x, y1, 0.0) : TPoint3D(p0.x, y0, 0.0);
+        const TPoint3D at = upper ? TPoint3D{p1.x, y1, 0.0} : TPoint3D{p0.x, y0, 0.0};
         AddPart(group, name, props, GEOM_PRISM, size, {{2, turns}, {1, 3}}, at);
     }
     const double boxHeight = hi - lo;
     if (std::fabs(boxHeight) > tol)
-        AddPart(group, name + "b", props, GEOM_BOX, TPoint3D(dx, boxHeight, z), {},
-                TPoint3D(p1.x, lo, 0.0));
+        AddPart(group, name + "b", props, GEOM_BOX, TPoint3D{dx, boxHeight, z}, {},
+                TPoint3D{p1.x, lo, 0.0});
 }
 
 int BuildBlockWithHolePieces(CGroupObj& group, double x, double y, double z,
@@ -187,13 +187,13 @@ void BuildCylinderCutout(CGroupObj& group, double a, double b, double height, in
         TPoint3D at;
         if (a >= b)
         {
-            size = TPoint3D(a * c0 - a * c1, 2.0 * b * half, height);
-            at = TPoint3D(a * c1, -b * half, 0.0);
+            size = TPoint3D{a * c0 - a * c1, 2.0 * b * half, height};
+            at = TPoint3D{a * c1, -b * half, 0.0};
         }
         else
         {
-            size = TPoint3D(2.0 * a * half, b * c0 - b * c1, height);
-            at = TPoint3D(-a * half, b * c1, 0.0);
+            size = TPoint3D{2.0 * a * half, b * c0 - b * c1, height};
+            at = TPoint3D{-a * half, b * c1, 0.0};
         }
         const ObjRefHolder<CCompObj> part = CreateComponent(PROPS_CUT, GEOM_CUTOUT_BOX);
         if (!part)
@@ -223,9 +223,9 @@ void AddCylinderSectorPiece(CGroupObj& group, const CString& name, TPoint2D p0, 
     if (std::fabs(dy) > tol)
     {
         const bool rising = dy > tol;
-        const TPoint3D size = rising ? TPoint3D(height, dy, dx) : TPoint3D(height, dx, -dy);
+        const TPoint3D size = rising ? TPoint3D{height, dy, dx} : TPoint3D{height, dx, -dy};
         const int turns = upper ? (rising ? 0 : 1) : (rising ? 2 : 3);
-        const TPoint3D at = upper ? TPoint3D(p0.x, y0, 0.0) : TPoint3D(p1.x, y1, 0.0);
+        const TPoint3D at = upper ? TPoint3D{p0.x, y0, 0.0} : TPoint3D{p1.x, y1, 0.0};
         AddPart(group, name, props, GEOM_PRISM, size, {{2, turns}, {1, 3}}, at);
     }
     const double hb = hi - lo;
@@ -235,35 +235,35 @@ void AddCylinderSectorPiece(CGroupObj& group, const CString& name, TPoint2D p0, 
     const CString nameC = name + "c";
     if (!hollow)
     {
-        AddPart(group, nameB, props, GEOM_BOX, TPoint3D(dx, hb, height), {},
-                TPoint3D(p1.x, lo, 0.0));
+        AddPart(group, nameB, props, GEOM_BOX, TPoint3D{dx, hb, height}, {},
+                TPoint3D{p1.x, lo, 0.0});
         return;
     }
     const double u = interiorDiameter / 2.0;
     // The column of the part above (or below) the square hole.
-    const TPoint3D restAt = upper ? TPoint3D(p1.x, u, 0.0) : TPoint3D(p1.x, lo, 0.0);
+    const TPoint3D restAt = upper ? TPoint3D{p1.x, u, 0.0} : TPoint3D{p1.x, lo, 0.0};
     const double besideY = upper ? 0.0 : -u;
     if (p1.x >= u - tol || p0.x <= -u + tol)
     {
-        AddPart(group, nameB, props, GEOM_BOX, TPoint3D(dx, hb, height), {},
-                TPoint3D(p1.x, lo, 0.0));
+        AddPart(group, nameB, props, GEOM_BOX, TPoint3D{dx, hb, height}, {},
+                TPoint3D{p1.x, lo, 0.0});
     }
     else if (p1.x >= 0.0 && u - p1.x > tol && p0.x - u > tol)
     {
-        AddPart(group, nameB, props, GEOM_BOX, TPoint3D(p0.x - u, u, height), {},
-                TPoint3D(u, besideY, 0.0));
-        AddPart(group, nameC, props, GEOM_BOX, TPoint3D(dx, hb - u, height), {}, restAt);
+        AddPart(group, nameB, props, GEOM_BOX, TPoint3D{p0.x - u, u, height}, {},
+                TPoint3D{u, besideY, 0.0});
+        AddPart(group, nameC, props, GEOM_BOX, TPoint3D{dx, hb - u, height}, {}, restAt);
     }
     else if (p1.x < 0.0 && p0.x + u > tol && -u - p1.x > tol)
     {
-        AddPart(group, nameB, props, GEOM_BOX, TPoint3D(-u - p1.x, u, height), {},
-                TPoint3D(p1.x, besideY, 0.0));
-        AddPart(group, nameC, props, GEOM_BOX, TPoint3D(dx, hb - u, height), {}, restAt);
+        AddPart(group, nameB, props, GEOM_BOX, TPoint3D{-u - p1.x, u, height}, {},
+                TPoint3D{p1.x, besideY, 0.0});
+        AddPart(group, nameC, props, GEOM_BOX, TPoint3D{dx, hb - u, height}, {}, restAt);
     }
     else if (p1.x >= -u - tol && p1.x <= u + tol && p0.x >= -u - tol && p0.x <= u + tol)
     {
         if (std::fabs(hb - u) > kColumnSliver)
-            AddPart(group, nameB, props, GEOM_BOX, TPoint3D(dx, hb - u, height), {}, restAt);
+            AddPart(group, nameB, props, GEOM_BOX, TPoint3D{dx, hb - u, height}, {}, restAt);
     }
 }
 
@@ -329,8 +329,8 @@ void AddHollowCylinderPlate(CGroupObj& group, const CString& name, TPoint2D ps, 
     // Rows sy = -1, 0, +1; columns sx = -1, 0, +1.
     static constexpr int kTurns[3][3] = {{1, 2, 2}, {1, 0, 3}, {0, 0, 3}};
     const int m = kTurns[sy + 1][sx + 1];
-    const TPoint3D size = m == 1 || m == 3 ? TPoint3D(height, std::fabs(dx), std::fabs(dy))
-                                           : TPoint3D(height, std::fabs(dy), std::fabs(dx));
+    const TPoint3D size = m == 1 || m == 3 ? TPoint3D{height, std::fabs(dx), std::fabs(dy)}
+                                           : TPoint3D{height, std::fabs(dy), std::fabs(dx)};
     ObjRefHolder<CModelProps> clone(props ? props->Clone() : nullptr);
     if (clone)
     {
@@ -338,7 +338,7 @@ void AddHollowCylinderPlate(CGroupObj& group, const CString& name, TPoint2D ps, 
         if (clone->GetThicknessProp(thickness) && thickness)
             thickness->Set(wallThickness);
     }
-    AddPart(group, name, clone.Get(), geomCode, size, {{2, m}, {1, 3}}, TPoint3D(ps.x, ps.y, 0.0));
+    AddPart(group, name, clone.Get(), geomCode, size, {{2, m}, {1, 3}}, TPoint3D{ps.x, ps.y, 0.0});
 }
 
 void BuildHollowCylinder(CGroupObj& group, double a, double b, double height, double startAngle,
@@ -430,8 +430,8 @@ bool BuildInclinedBlock(CGroupObj& group, double d, double H, double W, double O
     const auto next = [&count] { return SegmentName(++count); };
     if (alpha == 0.0)
     {
-        AddPart(group, next(), props, GEOM_BOX, TPoint3D(d, H, W), {{1, 1}},
-                TPoint3D(0.0, 0.0, d));
+        AddPart(group, next(), props, GEOM_BOX, TPoint3D{d, H, W}, {{1, 1}},
+                TPoint3D{0.0, 0.0, d});
         return true;
     }
     // Slices of height d / tan(alpha) would never end on a slab without depth or height.
@@ -441,11 +441,11 @@ bool BuildInclinedBlock(CGroupObj& group, double d, double H, double W, double O
     // The prism turned so that its triangle lies under the slope instead of over it.
     const std::initializer_list<TTurn> flipped = {{0, 3}, {2, 2}};
     if (variant == 1 || variant == 3)
-        AddPart(group, next(), props, GEOM_PRISM, TPoint3D(W, d, d / t), flipped,
-                TPoint3D(W, -d / t, 0.0));
+        AddPart(group, next(), props, GEOM_PRISM, TPoint3D{W, d, d / t}, flipped,
+                TPoint3D{W, -d / t, 0.0});
     if (variant == 2 || variant == 3)
-        AddPart(group, next(), props, GEOM_PRISM, TPoint3D(W, d / t, d), {},
-                TPoint3D(0.0, H, H * t));
+        AddPart(group, next(), props, GEOM_PRISM, TPoint3D{W, d / t, d}, {},
+                TPoint3D{0.0, H, H * t});
     const double slant = H / std::cos(alpha);
     if (!IsInclinedRatioAllowed(d, H, alpha))
     {
@@ -460,26 +460,26 @@ bool BuildInclinedBlock(CGroupObj& group, double d, double H, double W, double O
         const double u = o * d / std::sin(alpha) - slant;
         if (u < -e)
         {
-            AddPart(group, next(), props, GEOM_PRISM, TPoint3D(W, d / t, d), {},
-                    TPoint3D(0.0, y0, z0));
-            AddPart(group, next(), props, GEOM_PRISM, TPoint3D(W, d, d / t), flipped,
-                    TPoint3D(W, y0, z0 + d));
+            AddPart(group, next(), props, GEOM_PRISM, TPoint3D{W, d / t, d}, {},
+                    TPoint3D{0.0, y0, z0});
+            AddPart(group, next(), props, GEOM_PRISM, TPoint3D{W, d, d / t}, flipped,
+                    TPoint3D{W, y0, z0 + d});
             continue;
         }
         if (std::fabs(u) <= e)
         {
-            AddPart(group, next(), props, GEOM_PRISM, TPoint3D(W, H - y0, O - z0), {},
-                    TPoint3D(0.0, y0, z0));
-            AddPart(group, next(), props, GEOM_PRISM, TPoint3D(W, d, H - y0), flipped,
-                    TPoint3D(W, y0, O));
+            AddPart(group, next(), props, GEOM_PRISM, TPoint3D{W, H - y0, O - z0}, {},
+                    TPoint3D{0.0, y0, z0});
+            AddPart(group, next(), props, GEOM_PRISM, TPoint3D{W, d, H - y0}, flipped,
+                    TPoint3D{W, y0, O});
             return true;
         }
         const double Hr = H - y0;
         const double Or = O - z0;
-        AddPart(group, next(), props, GEOM_PRISM, TPoint3D(W, Hr, Or), {}, TPoint3D(0.0, y0, z0));
-        AddPart(group, next(), props, GEOM_PRISM, TPoint3D(W, Or, Hr), flipped,
-                TPoint3D(W, y0, z0 + d));
-        AddPart(group, next(), props, GEOM_BOX, TPoint3D(W, Hr, d - Or), {}, TPoint3D(0.0, y0, O));
+        AddPart(group, next(), props, GEOM_PRISM, TPoint3D{W, Hr, Or}, {}, TPoint3D{0.0, y0, z0});
+        AddPart(group, next(), props, GEOM_PRISM, TPoint3D{W, Or, Hr}, flipped,
+                TPoint3D{W, y0, z0 + d});
+        AddPart(group, next(), props, GEOM_BOX, TPoint3D{W, Hr, d - Or}, {}, TPoint3D{0.0, y0, O});
         return true;
     }
 }

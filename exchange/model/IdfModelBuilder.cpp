@@ -308,7 +308,7 @@ bool BuildIdfPcb(CNewPcbObj& pcb, IModelDocument* document, const TIdfBoard& boa
     {
         // Everything on the board is placed from the board box's minimum corner.
         CTransform placement = body->GetTransform();
-        placement.SetTranslation(placement.GetTranslation() - TPoint3D(box.min.x, box.min.y, 0.0));
+        placement.SetTranslation(placement.GetTranslation() - TPoint3D{box.min.x, box.min.y, 0.0});
         body->SetTransform(placement);
         group->RemoveAllChildren();
         group->AddChild(body.Get());

@@ -103,9 +103,9 @@ ObjRefHolder<CImportObj> MakeImportedBodyObject(const CStlImportData& data,
         TImportTriangle triangle;
         const double* corners[3] = {t.p1, t.p2, t.p3};
         for (int c = 0; c < 3; ++c)
-            triangle.points[c] = TPoint3D(toSI(corners[c][0]), toSI(corners[c][1]),
-                                          toSI(corners[c][2]));
-        triangle.normal = TPoint3D(t.normal[0], t.normal[1], t.normal[2]);
+            triangle.points[c] = TPoint3D{toSI(corners[c][0]), toSI(corners[c][1]),
+                                          toSI(corners[c][2])};
+        triangle.normal = TPoint3D{t.normal[0], t.normal[1], t.normal[2]};
         taken.triangles.push_back(triangle);
     }
     for (int k = 0; k < 3; ++k)
@@ -160,9 +160,9 @@ bool CreateImportedPcb(const CStlImportData& data, CGroupObj* parent, CStlObject
         return false;
     group->RemoveAllChildren();
     group->AddChild(board.Get());
-    const TPoint3D extent(toSI(body.m_max[0]) - toSI(body.m_min[0]),
+    const TPoint3D extent{toSI(body.m_max[0]) - toSI(body.m_min[0]),
                           toSI(body.m_max[1]) - toSI(body.m_min[1]),
-                          toSI(body.m_max[2]) - toSI(body.m_min[2]));
+                          toSI(body.m_max[2]) - toSI(body.m_min[2])};
     CTransform placement;
     const int thin = extent.GetMinorAxis();
     if (thin == 0)
@@ -205,9 +205,9 @@ bool CreateObjectsFromImport(const CStlImportData& data, CGroupObj* parent, CStl
     auto toSI = [&](double v) {
         return units.FromUnit(kStlLengthQuantity, data.m_unitIndex, v, false);
     };
-    const TPoint3D position(toSI(data.m_min[0]), toSI(data.m_min[1]), toSI(data.m_min[2]));
-    const TPoint3D high(toSI(body.m_max[0]), toSI(body.m_max[1]), toSI(body.m_max[2]));
-    const TPoint3D low(toSI(body.m_min[0]), toSI(body.m_min[1]), toSI(body.m_min[2]));
+    const TPoint3D position{toSI(data.m_min[0]), toSI(data.m_min[1]), toSI(data.m_min[2])};
+    const TPoint3D high{toSI(body.m_max[0]), toSI(body.m_max[1]), toSI(body.m_max[2])};
+    const TPoint3D low{toSI(body.m_min[0]), toSI(body.m_min[1]), toSI(body.m_min[2])};
     const TPoint3D s = high - low;
 
     if (type == kStlDetailedSolid || type == kStlDetailedPcm)

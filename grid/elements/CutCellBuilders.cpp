@@ -693,12 +693,12 @@ void BuildBaffleSteps(CSolvElemsContainer& block, CApproxFragmentObj& fragment)
         if (fanClone)
         {
             const double n = fanClone->GetFlowSign();
-            const TPoint3D local = stepKind == 1 ? TPoint3D(0.0, -fz * n, fy)
-                                                 : TPoint3D(0.0, -fz, n * fy);
+            const TPoint3D local = stepKind == 1 ? TPoint3D{0.0, -fz * n, fy}
+                                                 : TPoint3D{0.0, -fz, n * fy};
             TPoint3D global;
             object.m_transform.GetOrientation().Apply(local, global);
             fanClone->Values().m_flowDirection =
-                TPoint3D(global.x * ownSign, global.y * ownSign, global.z * ownSign);
+                TPoint3D{global.x * ownSign, global.y * ownSign, global.z * ownSign};
         }
         CSolvElem& plate = block.AddElement(
             std::make_unique<CSolvElemPlate>(&fragment, clone.Get(), nodes, normalAxis));

@@ -544,7 +544,7 @@ void BuildArbitraryElements(CSolvElemsContainer& block, CApproxFragmentObj& frag
     const TAxesOrientation& turn = placement.GetOrientation();
     auto place = [&](double (&p)[3])
     {
-        const TPoint3D q = placement.TransformPoint(TPoint3D(p[0], p[1], p[2]));
+        const TPoint3D q = placement.TransformPoint(TPoint3D{p[0], p[1], p[2]});
         for (int k = 0; k < 3; ++k)
             p[k] = q[k];
     };
@@ -555,7 +555,7 @@ void BuildArbitraryElements(CSolvElemsContainer& block, CApproxFragmentObj& frag
         facet.kind = 2;
         if (!owners.GetFacet(*owner, i, facet))
             continue;
-        TPoint3D normal(facet.normal[0], facet.normal[1], facet.normal[2]);
+        TPoint3D normal{facet.normal[0], facet.normal[1], facet.normal[2]};
         turn.Apply(normal, normal);
         for (int k = 0; k < 3; ++k)
             facet.normal[k] = normal[k];

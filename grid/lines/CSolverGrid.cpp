@@ -20,7 +20,7 @@ CSolverGrid::CSolverGrid()
 {
     for (int axis = 0; axis < 3; ++axis)
         m_axes[axis] = std::make_unique<CGridNodesArray>(this, axis);
-    m_box = TBox3D(TPoint3D(DBL_MAX, DBL_MAX, DBL_MAX), TPoint3D(-DBL_MAX, -DBL_MAX, -DBL_MAX));
+    m_box = TBox3D(TPoint3D{DBL_MAX, DBL_MAX, DBL_MAX}, TPoint3D{-DBL_MAX, -DBL_MAX, -DBL_MAX});
 }
 
 CSolverGrid::~CSolverGrid() = default;
@@ -97,7 +97,7 @@ void CSolverGrid::SetupFromZone()
             const int gridAxis = m_placement.GetLocalAxis(k);
             for (int n = 0; n < stored.GetLineCount(); ++n)
             {
-                TPoint3D local(0.0, 0.0, 0.0);
+                TPoint3D local{0.0, 0.0, 0.0};
                 local[k] = stored.GetLine(n);
                 const double c = m_placement.TransformPoint(local)[gridAxis];
                 if (std::isfinite(c))

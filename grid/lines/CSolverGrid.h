@@ -102,7 +102,7 @@ public:
     }
     void SmoothLines(bool insert, bool onX, bool onY, bool onZ) { Smooth(insert, onX, onY, onZ); }
     void ClearGeneratedFlags() { ResetGenerated(); }
-    void ShiftLines(double x, double y, double z) { Translate(TPoint3D(x, y, z)); }
+    void ShiftLines(double x, double y, double z) { Translate(TPoint3D{x, y, z}); }
     void StoreLinesToObjectGrid() { StoreEditableLines(); }
     bool GetOuterParentLine(int axis, int side, double* out) const
     {

@@ -634,14 +634,14 @@ void WriteProbes(CStdioFile& file, const TElementsFileContext& context)
         const CCompObj* component = node ? node->AsCompObj() : nullptr;
         const auto* probe =
             component ? dynamic_cast<const CProps_MPO*>(component->GetProps()) : nullptr;
-        TPoint3D position = placement.TransformPoint(TPoint3D(0.0, 0.0, 0.0));
+        TPoint3D position = placement.TransformPoint(TPoint3D{0.0, 0.0, 0.0});
         int flags = 1;
         if (probe)
             flags = probe->GetMonitoredVariables();
         else if (node)
         {
             const TPoint3D size = node->GetSize();
-            position = placement.TransformPoint(TPoint3D(size[0] / 2, size[1] / 2, size[2] / 2));
+            position = placement.TransformPoint(TPoint3D{size[0] / 2, size[1] / 2, size[2] / 2});
         }
         Put(file, FormatRealLine(position[0], "X-coord"));
         Put(file, FormatRealLine(position[1], "Y-coord"));

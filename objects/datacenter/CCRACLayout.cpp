@@ -109,7 +109,7 @@ void CCRACBuild::Run(bool firstBuild)
 void CCRACBuild::AddShellAndBody(bool firstBuild)
 {
     const CCRACLayout& l = m_layout;
-    const TPoint3D size(l.Width, l.Height, l.Depth);
+    const TPoint3D size{l.Width, l.Height, l.Depth};
     const ObjRefHolder<CModelProps> empty(CreateModelProps(PROPS_NUL));
     m_shellProps = dynamic_cast<CProps_NUL*>(empty.Get());
     const ObjRefHolder<CCompObj> shell =
@@ -139,7 +139,7 @@ void CCRACBuild::AddShellAndBody(bool firstBuild)
 void CCRACBuild::AddOpenings()
 {
     const CCRACLayout& l = m_layout;
-    const TPoint3D box(l.Width, l.Height, l.Depth);
+    const TPoint3D box{l.Width, l.Height, l.Depth};
     const double F = l.FlowRate;
     const int N = l.Inlets.GetCount();
     const int M = l.Outlets.GetCount();

@@ -73,11 +73,11 @@ public:
         if (Dot(n, outward) < 0.0)
         {
             std::swap(b, c);
-            n = TPoint3D(-n.x, -n.y, -n.z);
+            n = TPoint3D{-n.x, -n.y, -n.z};
         }
         const double length = std::sqrt(Dot(n, n));
         if (length > 0.0)
-            n = TPoint3D(n.x / length, n.y / length, n.z / length);
+            n = TPoint3D{n.x / length, n.y / length, n.z / length};
         m_out.push_back({{a, b, c}, n, face});
     }
 
@@ -112,17 +112,17 @@ private:
     std::vector<TShellTriangle>& m_out;
 };
 
-const TPoint3D kShellDown(0, -1, 0);
-const TPoint3D kShellUp(0, 1, 0);
-const TPoint3D kShellRear(0, 0, -1);
-const TPoint3D kShellFront(0, 0, 1);
+const TPoint3D kShellDown{0, -1, 0};
+const TPoint3D kShellUp{0, 1, 0};
+const TPoint3D kShellRear{0, 0, -1};
+const TPoint3D kShellFront{0, 0, 1};
 
 void ChamferedShell(const TPoint3D& size, std::vector<TShellTriangle>& out)
 {
     CShellBuilder s(size, out);
     for (const double x : {0.0, s.w})
     {
-        const TPoint3D outward(x == 0.0 ? -1.0 : 1.0, 0.0, 0.0);
+        const TPoint3D outward{x == 0.0 ? -1.0 : 1.0, 0.0, 0.0};
         s.CapRect(x, 0.0, 0.7, 0.0, 0.75, outward);
         s.CapRect(x, 0.7, 1.0, 0.0, 1.0, outward);
         s.Triangle(s.At(x, 0.0, 0.75), s.At(x, 0.7, 1.0), s.At(x, 0.7, 0.75), outward);
@@ -131,7 +131,7 @@ void ChamferedShell(const TPoint3D& size, std::vector<TShellTriangle>& out)
     s.Across({1.0, 0.0}, {1.0, 1.0}, kShellUp);
     s.Across({0.0, 0.0}, {1.0, 0.0}, kShellRear);
     s.Across({0.7, 1.0}, {1.0, 1.0}, kShellFront);
-    s.Across({0.0, 0.75}, {0.7, 1.0}, TPoint3D(0, -1, 1), kShellFaceFront);
+    s.Across({0.0, 0.75}, {0.7, 1.0}, TPoint3D{0, -1, 1}, kShellFaceFront);
 }
 
 void NeckShell(const TPoint3D& size, std::vector<TShellTriangle>& out)
@@ -139,7 +139,7 @@ void NeckShell(const TPoint3D& size, std::vector<TShellTriangle>& out)
     CShellBuilder s(size, out);
     for (const double x : {0.0, s.w})
     {
-        const TPoint3D outward(x == 0.0 ? -1.0 : 1.0, 0.0, 0.0);
+        const TPoint3D outward{x == 0.0 ? -1.0 : 1.0, 0.0, 0.0};
         s.CapRect(x, 0.0, 0.1, 0.35, 0.65, outward);
         s.CapRect(x, 0.1, 1.0, 0.3, 0.7, outward);
         s.CapRect(x, 0.7, 1.0, 0.0, 0.3, outward);
@@ -157,8 +157,8 @@ void NeckShell(const TPoint3D& size, std::vector<TShellTriangle>& out)
     s.Across({0.7, 1.0}, {1.0, 1.0}, kShellFront);
     s.Across({0.1, 0.7}, {0.3, 0.7}, kShellFront);
     s.Across({0.0, 0.65}, {0.1, 0.65}, kShellFront);
-    s.Across({0.3, 0.3}, {0.7, 0.0}, TPoint3D(0, -1, -1));
-    s.Across({0.3, 0.7}, {0.7, 1.0}, TPoint3D(0, -1, 1));
+    s.Across({0.3, 0.3}, {0.7, 0.0}, TPoint3D{0, -1, -1});
+    s.Across({0.3, 0.7}, {0.7, 1.0}, TPoint3D{0, -1, 1});
 }
 
 template <std::size_t N>
@@ -166,7 +166,7 @@ void ProfileEdges(const TProfilePoint (&profile)[N], const TPoint3D& size,
                   std::vector<std::pair<TPoint3D, TPoint3D>>& out)
 {
     auto at = [&](double x, const TProfilePoint& p)
-    { return TPoint3D(x, p.y * size.y, p.z * size.z); };
+    { return TPoint3D{x, p.y * size.y, p.z * size.z}; };
     for (const double x : {0.0, size.x})
         for (std::size_t i = 0; i < N; ++i)
             out.emplace_back(at(x, profile[i]), at(x, profile[(i + 1) % N]));
@@ -205,8 +205,8 @@ std::vector<TShellTriangle> CCoolDevice::GetShellTriangles() const
             TShellTriangle t;
             for (int k = 0; k < 3; ++k)
                 t.vertices[k] =
-                    TPoint3D(facet.vertices[k][0], facet.vertices[k][1], facet.vertices[k][2]);
-            t.normal = TPoint3D(facet.normal[0], facet.normal[1], facet.normal[2]);
+                    TPoint3D{facet.vertices[k][0], facet.vertices[k][1], facet.vertices[k][2]};
+            t.normal = TPoint3D{facet.normal[0], facet.normal[1], facet.normal[2]};
             t.face = i / 2;
             triangles.push_back(t);
         }
@@ -235,8 +235,8 @@ std::vector<std::pair<TPoint3D, TPoint3D>> CCoolDevice::GetShellEdges() const
         {
             SurfaceEdge edge;
             (void)GetBoxShellEdge(size, i, edge);
-            edges.emplace_back(TPoint3D(edge.ends[0][0], edge.ends[0][1], edge.ends[0][2]),
-                               TPoint3D(edge.ends[1][0], edge.ends[1][1], edge.ends[1][2]));
+            edges.emplace_back(TPoint3D{edge.ends[0][0], edge.ends[0][1], edge.ends[0][2]},
+                               TPoint3D{edge.ends[1][0], edge.ends[1][1], edge.ends[1][2]});
         }
         break;
     }
@@ -249,7 +249,7 @@ std::vector<TPoint3D> CCoolDevice::GetSideProfile2D(int model, const TPoint3D& s
     auto add = [&](const auto& profile)
     {
         for (const TProfilePoint& p : profile)
-            points.emplace_back(0.0, p.y * size.y, p.z * size.z);
+            points.push_back({0.0, p.y * size.y, p.z * size.z});
     };
     switch (CCoolDeviceLayout::GetFamily(model))
     {
@@ -324,8 +324,8 @@ void CCoolDevice::Render3D(const TDrawEntry& /*entry*/, IBoxFacePainter* painter
         glBegin(GL_TRIANGLES);
         for (const TPoint3D& v : t.vertices)
         {
-            const TPoint3D corner(static_cast<float>(v.x), static_cast<float>(v.y),
-                                  static_cast<float>(v.z));
+            const TPoint3D corner{static_cast<float>(v.x), static_cast<float>(v.y),
+                                  static_cast<float>(v.z)};
             if (painter)
                 painter->Vertex(face, corner);
             glVertex3d(corner.x, corner.y, corner.z);
@@ -365,8 +365,8 @@ void CCoolDevice::Render3DEdges(const TDrawEntry& /*entry*/)
                 continue;
             const TBox3D box = opening.GetFaceBox(s);
             GLDrawBoxEdges(box, kShellAllEdges, true);
-            const TPoint3D centre(0.5 * (box.min.x + box.max.x), 0.5 * (box.min.y + box.max.y),
-                                  0.5 * (box.min.z + box.max.z));
+            const TPoint3D centre{0.5 * (box.min.x + box.max.x), 0.5 * (box.min.y + box.max.y),
+                                  0.5 * (box.min.z + box.max.z)};
             DrawOpeningArrow3D(centre, axis, opening.Side % 2 ? 1.0 : -1.0, unit,
                                list == &layout->Inlets);
         }

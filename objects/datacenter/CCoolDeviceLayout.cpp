@@ -274,7 +274,7 @@ void CCoolDeviceLayout::Build(CParametricObj* owner)
         looks.Store();
     owner->RemoveGeneratedChildren();
     IModelDocument* const document = GetActiveSorvikDoc();
-    const TPoint3D size(Width, Height, Depth);
+    const TPoint3D size{Width, Height, Depth};
 
     const ObjRefHolder<CModelProps> empty(CreateModelProps(PROPS_NUL));
     const ObjRefHolder<CCompObj> shell =

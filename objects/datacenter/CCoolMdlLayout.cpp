@@ -285,7 +285,7 @@ void CCoolMdlLayout::CreateFlowSource(GUID& id, IModelDocument* document, CParam
         source->ApplyDocumentSettings(document);
     source->GetInlets() = linkedInlets;
     if (std::fabs(angle) > 0.0)
-        source->SetFlowDirection(TPoint3D(0.0, std::sin(angle), std::cos(angle)));
+        source->SetFlowDirection(TPoint3D{0.0, std::sin(angle), std::cos(angle)});
     if (volumeFlow < 0.0)
         source->SetSink(FLOW_SINK);
     source->SetMassFlowRate(std::fabs(volumeFlow) * kAirDensity);

@@ -59,36 +59,36 @@ bool CFlow::IsValid() const
 void CFlow::GetPlacement(const TPoint3D& boxSize, TPoint3D& partSize, TPoint3D& origin,
                          int& turnAxis, int& quarterTurns) const
 {
-    partSize = TPoint3D(B, A, kPartThickness);
+    partSize = TPoint3D{B, A, kPartThickness};
     switch (Side)
     {
     case SIDE_LEFT:
-        origin = TPoint3D(0.0, C, D);
+        origin = TPoint3D{0.0, C, D};
         turnAxis = 1;
         quarterTurns = 3;
         break;
     case SIDE_RIGHT:
-        origin = TPoint3D(boxSize.x, C, D + B);
+        origin = TPoint3D{boxSize.x, C, D + B};
         turnAxis = 1;
         quarterTurns = 1;
         break;
     case SIDE_BOTTOM:
-        origin = TPoint3D(D, 0.0, C);
+        origin = TPoint3D{D, 0.0, C};
         turnAxis = 0;
         quarterTurns = 1;
         break;
     case SIDE_TOP:
-        origin = TPoint3D(D, boxSize.y, C + A);
+        origin = TPoint3D{D, boxSize.y, C + A};
         turnAxis = 0;
         quarterTurns = 3;
         break;
     case SIDE_REAR:
-        origin = TPoint3D(D + B, C, 0.0);
+        origin = TPoint3D{D + B, C, 0.0};
         turnAxis = 1;
         quarterTurns = 2;
         break;
     case SIDE_FRONT:
-        origin = TPoint3D(D, C, boxSize.z);
+        origin = TPoint3D{D, C, boxSize.z};
         turnAxis = -1;
         quarterTurns = 0;
         break;

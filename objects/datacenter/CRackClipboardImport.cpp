@@ -274,7 +274,7 @@ ObjRefHolder<CGroupObj> CRackClipboardImport::ImportRacks(const CString& text,
         layout.Width = record.width;
         layout.Height = record.height;
         layout.Depth = record.depth;
-        rack->GetTransform().SetTranslation(TPoint3D(x, 0.0, 0.0));
+        rack->GetTransform().SetTranslation(TPoint3D{x, 0.0, 0.0});
         x += record.width + kRackGap;
         layout.FlowConfig = record.flowConfig;
         if (record.maxInletTemp > 0.0)

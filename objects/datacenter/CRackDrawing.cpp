@@ -43,7 +43,7 @@ void CRack::Render3DEdges(const TDrawEntry& /*entry*/)
     {
         if (!(layout->FlowConfig & arrow.bit))
             continue;
-        TPoint3D base(0.5 * s.x, 0.5 * s.y, 0.5 * s.z);
+        TPoint3D base{0.5 * s.x, 0.5 * s.y, 0.5 * s.z};
         base[arrow.axis] = arrow.far ? s[arrow.axis] : -2.0 * a;
         // Into the rack on a face air enters by, out of it on one it leaves by.
         DrawAxisArrow3D(base, arrow.axis, a, arrow.far == arrow.from);

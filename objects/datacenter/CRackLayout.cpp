@@ -626,7 +626,7 @@ void CRackLayout::Build(CParametricObj* owner)
     if (owner->UnionChildBoxes(0, owner->GetChildCount(), box, CTransform()))
     {
         CTransform shift;
-        shift.SetTranslation(TPoint3D(-box.min.x, -box.min.y, -box.min.z));
+        shift.SetTranslation(TPoint3D{-box.min.x, -box.min.y, -box.min.z});
         owner->TransformChildren(0, owner->GetChildCount(), shift);
     }
     looks.Restore(false);

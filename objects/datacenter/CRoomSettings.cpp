@@ -150,9 +150,9 @@ void CRoomSettings::CreateFloorAndCeiling(TPoint3D roomSize, double previousFloo
             floor->ModifyFlags(NODE_NO_INSERT, 0);
         else
             floor->ModifyFlags(0, NODE_NO_INSERT);
-        floor->GetTransform().Translate(TPoint3D(0.0, previousFloorHeight, 0.0));
+        floor->GetTransform().Translate(TPoint3D{0.0, previousFloorHeight, 0.0});
         floor->GetTransform().RotateQuarterTurns(0, 1);
-        floor->SetSize(TPoint3D(roomSize.x, roomSize.z, kFloorPlateSize));
+        floor->SetSize(TPoint3D{roomSize.x, roomSize.z, kFloorPlateSize});
         InsertChild(interior, 0, floor.Get(), false);
         const double rise = FloorHeight - previousFloorHeight;
         if (std::fabs(rise) > kFloorMoveTolerance)
@@ -177,7 +177,7 @@ void CRoomSettings::CreateFloorAndCeiling(TPoint3D roomSize, double previousFloo
         CNodeObj* placed = doc->FindNodeById(GetRoomCeilingId());
         if (!placed)
             return;
-        placed->SetSize(TPoint3D(roomSize.x, roomSize.z, kCeilingPlateSize));
+        placed->SetSize(TPoint3D{roomSize.x, roomSize.z, kCeilingPlateSize});
         TPoint3D at = placed->GetTransform().GetTranslation();
         at.y = CeilingHeight + FloorHeight;
         placed->GetTransform().SetTranslation(at);

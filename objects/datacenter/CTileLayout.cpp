@@ -161,7 +161,7 @@ void CTileLayout::Build(CParametricObj* owner)
     const double D = Depth;
     int propsCode = PROPS_PLT;
     int geometry = GEOM_RECT;
-    TPoint3D size(W, D, 0.0);
+    TPoint3D size{W, D, 0.0};
     ObjRefHolder<CModelProps> props;
     switch (TileType)
     {
@@ -184,7 +184,7 @@ void CTileLayout::Build(CParametricObj* owner)
         propsCode = PROPS_CUT;
         geometry = GEOM_BOX;
         const double s = std::sqrt(TileCutoutArea);
-        size = TPoint3D(s, s, 0.0);
+        size = TPoint3D{s, s, 0.0};
         break;
     }
     case TILE_MISSING:

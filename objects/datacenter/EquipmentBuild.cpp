@@ -42,7 +42,7 @@ void MoveAlongRootY(CNodeObj& node, const CNodeObj& root, double dy)
         return;
     toParent.Invert();
     const TPoint3D origin = toParent.TransformPoint(TPoint3D());
-    const TPoint3D moved = toParent.TransformPoint(TPoint3D(0.0, dy, 0.0));
+    const TPoint3D moved = toParent.TransformPoint(TPoint3D{0.0, dy, 0.0});
     TPoint3D t = node.GetTransform().GetTranslation();
     t.x += moved.x - origin.x;
     t.y += moved.y - origin.y;

@@ -87,12 +87,12 @@ bool GetBoxShellEdge(const TPoint3D& size, int index, SurfaceEdge& edge)
 
 void DrawBoxShell3D(const TPoint3D& size, IBoxFacePainter* painter)
 {
-    GLDrawBoxFaces(TBox3D(TPoint3D(0, 0, 0), size), kAllFaces, true, painter);
+    GLDrawBoxFaces(TBox3D(TPoint3D{0, 0, 0}, size), kAllFaces, true, painter);
 }
 
 void DrawBoxShellEdges3D(const TPoint3D& size)
 {
-    GLDrawBoxEdges(TBox3D(TPoint3D(0, 0, 0), size), kAllEdges, true);
+    GLDrawBoxEdges(TBox3D(TPoint3D{0, 0, 0}, size), kAllEdges, true);
 }
 
 void DrawAxisArrow3D(const TPoint3D& at, int axis, double size, bool reverse)

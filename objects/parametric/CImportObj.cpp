@@ -97,7 +97,7 @@ void CImportObj::SetBody(const TImportedBody* body, const TPoint3D& position, in
 
 void CImportObj::GetApproxGridSteps(TPoint3D& steps) const
 {
-    steps = TPoint3D(kSmallestStep, kSmallestStep, kSmallestStep);
+    steps = TPoint3D{kSmallestStep, kSmallestStep, kSmallestStep};
     const CImportObjLayout* layout = GetImportLayout();
     if (!layout)
         return;

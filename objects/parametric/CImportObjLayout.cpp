@@ -102,8 +102,8 @@ void LogFault(const CString& name, const CString& reason)
 } // namespace
 
 CImportObjLayout::CImportObjLayout()
-    : Props(CreateModelProps(kNewPropsCode)), BoundsMin(DBL_MAX, DBL_MAX, DBL_MAX),
-      BoundsMax(-DBL_MAX, -DBL_MAX, -DBL_MAX), RelativeError(DBL_MAX)
+    : Props(CreateModelProps(kNewPropsCode)), BoundsMin{DBL_MAX, DBL_MAX, DBL_MAX},
+      BoundsMax{-DBL_MAX, -DBL_MAX, -DBL_MAX}, RelativeError(DBL_MAX)
 {
 }
 
@@ -165,8 +165,8 @@ void CImportObjLayout::TakeBody(const TImportedBody& body, const TPoint3D& posit
     int thin = 2;
     if (board)
     {
-        TPoint3D lo(DBL_MAX, DBL_MAX, DBL_MAX);
-        TPoint3D hi(-DBL_MAX, -DBL_MAX, -DBL_MAX);
+        TPoint3D lo{DBL_MAX, DBL_MAX, DBL_MAX};
+        TPoint3D hi{-DBL_MAX, -DBL_MAX, -DBL_MAX};
         for (const TImportTriangle& t : body.triangles)
             for (int c = 0; c < 3; ++c)
                 for (int k = 0; k < 3; ++k)
@@ -197,8 +197,8 @@ void CImportObjLayout::TakeBody(const TImportedBody& body, const TPoint3D& posit
 
 void CImportObjLayout::RebuildBoundsAndEdges()
 {
-    BoundsMin = TPoint3D(DBL_MAX, DBL_MAX, DBL_MAX);
-    BoundsMax = TPoint3D(-DBL_MAX, -DBL_MAX, -DBL_MAX);
+    BoundsMin = TPoint3D{DBL_MAX, DBL_MAX, DBL_MAX};
+    BoundsMax = TPoint3D{-DBL_MAX, -DBL_MAX, -DBL_MAX};
     std::vector<TSide> sides;
     sides.reserve(Triangles.size() * 3);
     for (const TImportTriangle& t : Triangles)

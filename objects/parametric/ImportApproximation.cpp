@@ -520,12 +520,12 @@ bool MarkInsideCells(const TBodyMesh& body, const TGridLines& lines, int threads
                                                              static_cast<std::size_t>(k));
                 const double cy = Y[static_cast<std::size_t>(j)];
                 const double cz = Z[static_cast<std::size_t>(k)];
-                bool inside = tree.Contains(TPoint3D(X[0], cy, cz));
+                bool inside = tree.Contains(TPoint3D{X[0], cy, cz});
                 row[0] = inside ? 1 : 0;
                 for (int i = 1; i < nx; ++i)
                 {
                     if (dirty[static_cast<std::size_t>(i)])
-                        inside = tree.Contains(TPoint3D(X[static_cast<std::size_t>(i)], cy, cz));
+                        inside = tree.Contains(TPoint3D{X[static_cast<std::size_t>(i)], cy, cz});
                     row[i] = inside ? 1 : 0;
                 }
             }
@@ -825,8 +825,8 @@ CString FindBodyFault(const std::vector<TImportTriangle>& triangles)
 {
     if (triangles.empty())
         return "the body has no triangles";
-    TPoint3D lo(DBL_MAX, DBL_MAX, DBL_MAX);
-    TPoint3D hi(-DBL_MAX, -DBL_MAX, -DBL_MAX);
+    TPoint3D lo{DBL_MAX, DBL_MAX, DBL_MAX};
+    TPoint3D hi{-DBL_MAX, -DBL_MAX, -DBL_MAX};
     for (const TImportTriangle& t : triangles)
         for (int c = 0; c < 3; ++c)
             for (int k = 0; k < 3; ++k)
@@ -847,8 +847,8 @@ void InitGridLines(const std::vector<TImportTriangle>& triangles, TGridLines& li
 {
     for (auto& axis : lines)
         axis.clear();
-    TPoint3D lo(DBL_MAX, DBL_MAX, DBL_MAX);
-    TPoint3D hi(-DBL_MAX, -DBL_MAX, -DBL_MAX);
+    TPoint3D lo{DBL_MAX, DBL_MAX, DBL_MAX};
+    TPoint3D hi{-DBL_MAX, -DBL_MAX, -DBL_MAX};
     for (const TImportTriangle& t : triangles)
     {
         for (int c = 0; c < 3; ++c)

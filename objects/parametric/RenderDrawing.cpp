@@ -32,7 +32,7 @@ void DrawTriangles(const IRender& body, IBoxFacePainter* painter)
         {
             const double* p = facet.vertices[c];
             if (painter)
-                painter->Vertex(i, TPoint3D(p[0], p[1], p[2]));
+                painter->Vertex(i, TPoint3D{p[0], p[1], p[2]});
             glVertex3f(static_cast<float>(p[0]), static_cast<float>(p[1]),
                        static_cast<float>(p[2]));
         }
@@ -71,7 +71,7 @@ void Paint2D(const IRender& body, CDrawContext2D& context, const C2DDrawItem& it
             TPoint3D corners[3];
             for (int c = 0; c < 3; ++c)
                 corners[c] = item.toView.TransformPoint(
-                    TPoint3D(facet.vertices[c][0], facet.vertices[c][1], facet.vertices[c][2]));
+                    TPoint3D{facet.vertices[c][0], facet.vertices[c][1], facet.vertices[c][2]});
             context.Polygon(3, corners);
         }
         context.hdc->SelectObject(previous);
@@ -81,8 +81,8 @@ void Paint2D(const IRender& body, CDrawContext2D& context, const C2DDrawItem& it
     {
         if (!body.GetEdge(i, edge) || edge.flag != 0)
             continue;
-        context.MoveTo(item.toView.TransformPoint(TPoint3D(edge.ends[0][0], edge.ends[0][1], edge.ends[0][2])));
-        context.LineTo(item.toView.TransformPoint(TPoint3D(edge.ends[1][0], edge.ends[1][1], edge.ends[1][2])));
+        context.MoveTo(item.toView.TransformPoint(TPoint3D{edge.ends[0][0], edge.ends[0][1], edge.ends[0][2]}));
+        context.LineTo(item.toView.TransformPoint(TPoint3D{edge.ends[1][0], edge.ends[1][1], edge.ends[1][2]}));
     }
 }
 

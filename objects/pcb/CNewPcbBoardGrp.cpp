@@ -89,7 +89,7 @@ CNewPcbBoardGrp::CNewPcbBoardGrp(bool withBlock) : m_viaProps(new CProps_THV)
         if (block->GetProps())
             block->GetProps()->ApplyDocumentSettings(document);
     block->SetName(LoadResStringOr(kBoardNameId, "Board"));
-    block->SetSize(TPoint3D(0.2, 0.4, 0.0016));
+    block->SetSize(TPoint3D{0.2, 0.4, 0.0016});
     block->ModifyFlags(kBoardBlockFlags, 0);
     ApplyBoardTexture(*block, 0);
     block->ModifyFlags(kLookStaleFlag, 0);
@@ -136,7 +136,7 @@ void CNewPcbBoardGrp::SetSize(const TPoint3D& size)
         {
             TPoint3D local;
             block->GetTransform().GetOrientation().ApplyInverse(size, local);
-            block->SetSize(TPoint3D(std::fabs(local.x), std::fabs(local.y), std::fabs(local.z)));
+            block->SetSize(TPoint3D{std::fabs(local.x), std::fabs(local.y), std::fabs(local.z)});
         }
     CGroupObj::SetSize(size);
     if (size.z != before.z)

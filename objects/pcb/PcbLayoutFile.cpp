@@ -6,6 +6,7 @@
 #include <iterator>
 #include <string>
 #include <system_error>
+#include <type_traits>
 
 namespace
 {
@@ -255,8 +256,8 @@ private:
     PcbLayoutToken m_token;
 };
 
-static_assert(std::size(PcbLayoutBoard{}.values) == kBoardNumbers);
-static_assert(std::size(PcbLayoutComponent{}.values) == kComponentNumbers);
+static_assert(std::extent_v<decltype(PcbLayoutBoard::values)> == kBoardNumbers);
+static_assert(std::extent_v<decltype(PcbLayoutComponent::values)> == kComponentNumbers);
 } // namespace
 
 bool NextPcbLayoutToken(std::istream& in, PcbLayoutToken& token)

@@ -294,7 +294,7 @@ void C2DDrawList::Rebuild()
 
     m_bRootIsPackage = m_pRoot && m_pRoot->AsPackageObj();
     const TBox3D modelBox =
-        m_bRootIsPackage ? TBox3D(TPoint3D(0, 0, 0), m_pRoot->GetSize()) : data->GetModelBox();
+        m_bRootIsPackage ? TBox3D(TPoint3D{0, 0, 0}, m_pRoot->GetSize()) : data->GetModelBox();
     if (modelBox.IsEmpty())
         m_modelBox.SetEmpty();
     else
@@ -799,7 +799,7 @@ void C2DDrawList::DrawItem(C2DDrawItem& item)
             {
                 if (item.IsAlongDepth(0))
                 {
-                    m_pCtx->MoveTo(item.toView.TransformPoint(TPoint3D(0, 0, 0)));
+                    m_pCtx->MoveTo(item.toView.TransformPoint(TPoint3D{0, 0, 0}));
                     m_pCtx->LineTo(item.toView.TransformPoint(node->GetSize()));
                 }
                 else

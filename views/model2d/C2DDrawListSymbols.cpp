@@ -96,8 +96,8 @@ void C2DDrawList::DrawFan(const C2DDrawItem& item)
         {
             // A baffle fan blows normal to its inclined plane.
             const double length = std::hypot(size.y, size.z);
-            direction = length > 0 ? TPoint3D(0, -size.z / length, size.y / length)
-                                   : TPoint3D(0, 0, 1);
+            direction = length > 0 ? TPoint3D{0, -size.z / length, size.y / length}
+                                   : TPoint3D{0, 0, 1};
             if (fan->Values().m_flowDirection.z < 0)
                 direction = direction * -1.0;
         }
@@ -105,7 +105,7 @@ void C2DDrawList::DrawFan(const C2DDrawItem& item)
     }
     if (geometry == 2 && (item.IsAlongDepth(0) || (item.IsAlongDepth(1) && size.z == 0)))
     {
-        m_pCtx->MoveTo(item.toView.TransformPoint(TPoint3D(0, 0, 0)));
+        m_pCtx->MoveTo(item.toView.TransformPoint(TPoint3D{0, 0, 0}));
         m_pCtx->LineTo(item.toView.TransformPoint(size));
         return;
     }
@@ -196,7 +196,7 @@ void C2DDrawList::DrawFan(const C2DDrawItem& item)
         CPen red(PS_SOLID, 2, RGB(255, 0, 0));
         dc.SelectObject(&red);
         const auto at = [&](double fx, double fy) {
-            return item.toView.TransformPoint(TPoint3D(fx * size.x, fy * size.y, 0));
+            return item.toView.TransformPoint(TPoint3D{fx * size.x, fy * size.y, 0});
         };
         m_pCtx->MoveTo(at(0.242, 0.131));
         m_pCtx->LineTo(at(0.758, 0.869));
@@ -310,7 +310,7 @@ void C2DDrawList::DrawPerforated(const C2DDrawItem& item)
         const double ch = w >= h ? shortCell : cell;
         const double x0 = whole.min.x, y0 = whole.min.y;
         const auto fill = [&](double ax, double ay, double bx, double by) {
-            m_pCtx->FillBoxRop(TBox3D(TPoint3D(ax, ay, 0), TPoint3D(bx, by, 0)), PATCOPY);
+            m_pCtx->FillBoxRop(TBox3D(TPoint3D{ax, ay, 0}, TPoint3D{bx, by, 0}), PATCOPY);
         };
         if (!IsWireframe(item))
         {
@@ -384,9 +384,9 @@ void C2DDrawList::DrawCoolingPipe(const C2DDrawItem& item)
         return;
     const TPoint3D size = node->GetSize();
     if (pipe->GetInletTemperatureOn())
-        DrawLocalArrow(item, TPoint3D(size.x / 2, size.y / 2, 0), TPoint3D(0, 0, 1), false);
+        DrawLocalArrow(item, TPoint3D{size.x / 2, size.y / 2, 0}, TPoint3D{0, 0, 1}, false);
     if (pipe->GetOutletTemperatureOn())
-        DrawLocalArrow(item, TPoint3D(size.x / 2, size.y / 2, size.z), TPoint3D(0, 0, 1), true);
+        DrawLocalArrow(item, TPoint3D{size.x / 2, size.y / 2, size.z}, TPoint3D{0, 0, 1}, true);
 }
 
 void C2DDrawList::DrawCooler(const C2DDrawItem& item)
@@ -560,10 +560,10 @@ void C2DDrawList::DrawProbe(const C2DDrawItem& item)
     dc.Ellipse(x - kPixelsPerMm, y - kPixelsPerMm, x + kPixelsPerMm, y + kPixelsPerMm);
     if (item.GetComponent() != m_pCurrentGroup || m_modelBox.IsEmpty())
         return;
-    m_pCtx->MoveTo(TPoint3D(m_modelBox.min.x, centre.y, 0));
-    m_pCtx->LineTo(TPoint3D(m_modelBox.max.x, centre.y, 0));
-    m_pCtx->MoveTo(TPoint3D(centre.x, m_modelBox.min.y, 0));
-    m_pCtx->LineTo(TPoint3D(centre.x, m_modelBox.max.y, 0));
+    m_pCtx->MoveTo(TPoint3D{m_modelBox.min.x, centre.y, 0});
+    m_pCtx->LineTo(TPoint3D{m_modelBox.max.x, centre.y, 0});
+    m_pCtx->MoveTo(TPoint3D{centre.x, m_modelBox.min.y, 0});
+    m_pCtx->LineTo(TPoint3D{centre.x, m_modelBox.max.y, 0});
 }
 
 // ---- PCB layers and vias -------------------------------------------------------------------
@@ -603,7 +603,7 @@ void C2DDrawList::DrawVias(const C2DDrawItem& item)
         const double r = via.diameter / 2;
         TBox3D box;
         item.toView.TransformBox(
-            TBox3D(TPoint3D(x - r, y - r, size.z), TPoint3D(x + r, y + r, size.z)), box);
+            TBox3D(TPoint3D{x - r, y - r, size.z}, TPoint3D{x + r, y + r, size.z}), box);
         m_pCtx->Ellipse(box);
     }
 }

@@ -436,11 +436,11 @@ void C2DView::DrawSnapGrid(CDrawContext2D& ctx)
     if (!(steps[0] > 0 && steps[1] > 0 && steps[2] > 0))
         return;
     TPoint3D turned;
-    m_viewTransform.GetOrientation().Apply(TPoint3D(steps[0], steps[1], steps[2]), turned);
+    m_viewTransform.GetOrientation().Apply(TPoint3D{steps[0], steps[1], steps[2]}, turned);
     const double minimum = std::abs(ctx.ToWorldX(8) - ctx.ToWorldX(0));
     const double h = SnapGridSpacing(std::abs(turned.x), minimum);
     const double v = SnapGridSpacing(std::abs(turned.y), minimum);
-    const TPoint3D origin = m_viewTransform.TransformPoint(TPoint3D(0, 0, 0));
+    const TPoint3D origin = m_viewTransform.TransformPoint(TPoint3D{0, 0, 0});
     const TBox2D& box = ctx.visibleBox;
     const double firstX = origin.x + std::ceil((box.min.x - origin.x) / h) * h;
     const double firstY = origin.y + std::ceil((box.min.y - origin.y) / v) * v;
@@ -459,7 +459,7 @@ void C2DView::DrawSnapGrid(CDrawContext2D& ctx)
             const double y = firstY + static_cast<double>(j) * v;
             if (y >= box.max.y)
                 break;
-            ctx.SetPixel(TPoint3D(x, y, 0), color);
+            ctx.SetPixel(TPoint3D{x, y, 0}, color);
         }
     }
 }
@@ -594,7 +594,7 @@ void C2DView::UpdateSelectionFrameState()
     {
         TPoint3D axes;
         m_pDrawList->GetCurrentToView().GetOrientation().Apply(
-            TPoint3D(1, 1, node->IsPlanar() ? 0 : 1), axes);
+            TPoint3D{1.0, 1.0, node->IsPlanar() ? 0.0 : 1.0}, axes);
         if (node == doc->GetShownRoot() || locked)
         {
             // Only the side the object's own axis points to: its origin stays put.
@@ -665,7 +665,7 @@ bool C2DView::OnMouseWheel(UINT, short delta, CPoint screenPoint)
     const int notches = turned / 120;
     if (notches == 0)
         return true;
-    const TPoint3D world(m_pCtx->ToWorldX(point.x), m_pCtx->ToWorldY(point.y), 0);
+    const TPoint3D world{m_pCtx->ToWorldX(point.x), m_pCtx->ToWorldY(point.y), 0};
     m_pCtx->SetZoom(m_pCtx->zoom * std::pow(2.0, -0.1 * notches));
     m_pCtx->KeepWorldPointAt(world, point);
     SyncScrollBars();
@@ -846,7 +846,7 @@ void C2DView::OnUpdate(const void* sender, std::uint64_t hint, CObject* object)
         const TBox3D& box = m_pDrawList->GetModelBox();
         if (!box.IsEmpty())
             m_pCtx->SetWorldBox(
-                TBox2D(TPoint2D(box.min.x, box.min.y), TPoint2D(box.max.x, box.max.y)));
+                TBox2D(TPoint2D{box.min.x, box.min.y}, TPoint2D{box.max.x, box.max.y}));
         UpdateRulers();
     }
     if (hint & kFitHints)

@@ -43,7 +43,7 @@ bool C2DView::NormaliseGroupOrigin(CNodeObj* node) const
     TBox3D box;
     if (!group->UnionChildBoxes(0, group->GetChildCount(), box, CTransform()))
         return false;
-    if (box.min == TPoint3D(0, 0, 0))
+    if (box.min == TPoint3D{0, 0, 0})
         return false;
     return GetDocument()->ResetGroupOrigin(group);
 }
@@ -102,7 +102,7 @@ void C2DView::AlignObjects(int kind, CNodeObj* reference, const std::vector<CNod
     bool changed = NormaliseGroupOrigin(reference);
     TBox3D refBox;
     if (reference == root)
-        refBox = TBox3D(TPoint3D(0, 0, 0), root->GetSize());
+        refBox = TBox3D(TPoint3D{0, 0, 0}, root->GetSize());
     else if (!RootBox(reference, refBox))
     {
         doc->EndUndoableEdit(changed ? 1 : 0);

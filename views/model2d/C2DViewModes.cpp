@@ -116,7 +116,7 @@ const TViewModeRow& C2DView::ChooseModeRow() const
 
 TPoint3D C2DView::ModelPointAt(CPoint point) const
 {
-    const TPoint3D world(m_pCtx->ToWorldX(point.x), m_pCtx->ToWorldY(point.y), 0);
+    const TPoint3D world{m_pCtx->ToWorldX(point.x), m_pCtx->ToWorldY(point.y), 0};
     TPoint3D model;
     m_viewTransform.GetOrientation().ApplyInverse(world - m_viewTransform.GetTranslation(), model);
     return model;
@@ -233,11 +233,12 @@ bool C2DView::SelectBeginDrag(UINT, CPoint point)
     if (part == CSelectionFrame::kHitNothing)
         return false;
     int kind = 0;
-    TPoint3D direction(1, 1, 0);
+    TPoint3D direction{1, 1, 0};
     if (part < CSelectionFrame::kHandleCount)
     {
         kind = m_nResizeKind;
-        direction = TPoint3D(kHandleDirections[part][0], kHandleDirections[part][1], 0);
+        direction = TPoint3D{static_cast<double>(kHandleDirections[part][0]),
+                             static_cast<double>(kHandleDirections[part][1]), 0.0};
     }
     TPoint3D model;
     m_viewTransform.GetOrientation().ApplyInverse(direction, model);
@@ -506,7 +507,7 @@ bool C2DView::PanBeginDrag(UINT, CPoint point)
 
 void C2DView::PanDrag(UINT, CPoint point)
 {
-    m_pCtx->KeepWorldPointAt(TPoint3D(m_dragWorld[0], m_dragWorld[1], 0), point);
+    m_pCtx->KeepWorldPointAt(TPoint3D{m_dragWorld[0], m_dragWorld[1], 0}, point);
     SyncScrollBars();
     UpdateRulers();
     Invalidate(FALSE);
@@ -523,7 +524,7 @@ void C2DView::ZoomDrag(UINT, CPoint point)
 {
     const CPoint start = GetPressPoint();
     m_pCtx->SetZoom(m_dragZoom * std::pow(2.0, (point.y - start.y) * 0.02));
-    m_pCtx->KeepWorldPointAt(TPoint3D(m_dragWorld[0], m_dragWorld[1], 0), start);
+    m_pCtx->KeepWorldPointAt(TPoint3D{m_dragWorld[0], m_dragWorld[1], 0}, start);
     SyncScrollBars();
     UpdateRulers();
     Invalidate(FALSE);

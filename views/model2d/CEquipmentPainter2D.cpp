@@ -37,12 +37,12 @@ void PaintRack(const CRack& rack, CDrawContext2D& context, const C2DDrawItem& it
         {
             for (const double top : layout->GetEntryTops())
             {
-                context.MoveTo(item.toView.TransformPoint(TPoint3D(0, top, 0)));
-                context.LineTo(item.toView.TransformPoint(TPoint3D(s.x, top, 0)));
+                context.MoveTo(item.toView.TransformPoint(TPoint3D{0, top, 0}));
+                context.LineTo(item.toView.TransformPoint(TPoint3D{s.x, top, 0}));
             }
             continue;
         }
-        TPoint3D at(0.5 * s.x, 0.5 * s.y, 0.5 * s.z);
+        TPoint3D at{0.5 * s.x, 0.5 * s.y, 0.5 * s.z};
         at[face.axis] = face.far ? s[face.axis] : 0.0;
         // Into the rack on a face air enters by, out of it on one it leaves by.
         const double outward = face.far ? 1.0 : -1.0;
@@ -50,7 +50,7 @@ void PaintRack(const CRack& rack, CDrawContext2D& context, const C2DDrawItem& it
         tip[face.axis] += (face.from ? -outward : outward) * kArrowDepths * s.z;
         const TPoint3D from = item.toView.TransformPoint(at);
         const TPoint3D to = item.toView.TransformPoint(tip);
-        context.DrawArrow(from, TPoint3D(to.x - from.x, to.y - from.y, to.z - from.z),
+        context.DrawArrow(from, TPoint3D{to.x - from.x, to.y - from.y, to.z - from.z},
                           !face.from);
     }
 }
@@ -86,8 +86,8 @@ bool PaintCoolDevice(const CCoolDevice& device, CDrawContext2D& context, const C
                 continue;
             const bool inlet = list == &layout->Inlets;
             const TBox3D box = opening.GetFaceBox(s);
-            TPoint3D at(0.5 * (box.min.x + box.max.x), 0.5 * (box.min.y + box.max.y),
-                        0.5 * (box.min.z + box.max.z));
+            TPoint3D at{0.5 * (box.min.x + box.max.x), 0.5 * (box.min.y + box.max.y),
+                        0.5 * (box.min.z + box.max.z)};
             const bool far = opening.Side % 2 != 0;
             at[axis] = far ? s[axis] : 0.0;
             // Into the device at an inlet, out of it at an outlet.
@@ -95,7 +95,7 @@ bool PaintCoolDevice(const CCoolDevice& device, CDrawContext2D& context, const C
             tip[axis] += ((far == inlet) ? -1.0 : 1.0) * kArrowDepths * s.z;
             const TPoint3D from = item.toView.TransformPoint(at);
             const TPoint3D to = item.toView.TransformPoint(tip);
-            context.DrawArrow(from, TPoint3D(to.x - from.x, to.y - from.y, to.z - from.z), inlet);
+            context.DrawArrow(from, TPoint3D{to.x - from.x, to.y - from.y, to.z - from.z}, inlet);
         }
     return true;
 }

@@ -45,7 +45,7 @@ void EntryParts(const TDrawEntry& entry, TBox3D& box, CTransform& placement,
     look = component ? component->GetVisualProps() : nullptr;
     if (object && object->m_nGeomCode == kBoxGeometry && component)
     {
-        box = TBox3D(TPoint3D(0, 0, 0), component->GetSize());
+        box = TBox3D(TPoint3D{0, 0, 0}, component->GetSize());
         placement.SetIdentity();
     }
     else if (object)

@@ -212,7 +212,7 @@ void C3DDrawList::Rebuild()
 
     const CPackageObj* package = m_pRoot ? m_pRoot->AsPackageObj() : nullptr;
     m_bPackage = package != nullptr;
-    m_modelBox = m_bPackage ? TBox3D(TPoint3D(0, 0, 0), m_pRoot->GetSize()) : data->GetModelBox();
+    m_modelBox = m_bPackage ? TBox3D(TPoint3D{0, 0, 0}, m_pRoot->GetSize()) : data->GetModelBox();
     const double size = LargestExtent(m_modelBox);
     m_solidPainter.SetModelSize(size);
     m_facedPainter.SetModelSize(size);

@@ -199,15 +199,15 @@ void C3DDrawList::DrawRoutineEdges(ERoutine routine, std::uint32_t state)
                     const TPoint3D quad[4] = {
                         {0, 0, 0}, {0, size.y, 0}, {size.x, size.y, 0}, {size.x, 0, 0}};
                     if (routine == kTetrahedra)
-                        GLDrawPyramidWire(TPoint3D(0, 0, size.z), tetra);
+                        GLDrawPyramidWire(TPoint3D{0, 0, size.z}, tetra);
                     else
-                        GLDrawPyramidWire(TPoint3D(0, 0, size.z), quad);
+                        GLDrawPyramidWire(TPoint3D{0, 0, size.z}, quad);
                 }
                 else if (routine == kProbes)
                 {
                     const double dimension =
                         m_pDocument ? m_pDocument->GetLargestModelDimension() : 1.0;
-                    GLDrawOctahedronWire(TPoint3D(0, 0, 0), GetZoomScale() * dimension / 50);
+                    GLDrawOctahedronWire(TPoint3D{0, 0, 0}, GetZoomScale() * dimension / 50);
                 }
                 else if (routine == kPrisms)
                     DrawPrismEdges(size.x, size.y, size.z);
@@ -216,7 +216,7 @@ void C3DDrawList::DrawRoutineEdges(ERoutine routine, std::uint32_t state)
                 else if (routine == kInclinedBlocks)
                     DrawSlabEdges(size.x, size.y, size.z, entry->slabThickness);
                 else
-                    GLDrawBoxEdges(TBox3D(TPoint3D(0, 0, 0), size), 0xFFF00, true);
+                    GLDrawBoxEdges(TBox3D(TPoint3D{0, 0, 0}, size), 0xFFF00, true);
                 glPopMatrix();
                 break;
             }

@@ -356,11 +356,11 @@ void C3DDrawList::DrawCurrentAxes()
     for (int axis = 0; axis < 3; ++axis)
     {
         glColor3ubv(colors[axis]);
-        TBox3D shaft(TPoint3D(-q / 2, -q / 2, -q / 2), TPoint3D(q / 2, q / 2, q / 2));
+        TBox3D shaft(TPoint3D{-q / 2, -q / 2, -q / 2}, TPoint3D{q / 2, q / 2, q / 2});
         shaft.min[axis] = 0;
         shaft.max[axis] = 3.75 * q;
         GLDrawAxisCylinder(shaft, axis, false);
-        TBox3D head(TPoint3D(-q, -q, -q), TPoint3D(q, q, q));
+        TBox3D head(TPoint3D{-q, -q, -q}, TPoint3D{q, q, q});
         head.min[axis] = 3.75 * q;
         head.max[axis] = 5 * q;
         GLDrawAxisCylinder(head, axis, true);
@@ -479,8 +479,8 @@ int C3DDrawList::Process(const NodeTraversal& record)
     {
         TMeasurePoint point;
         point.point =
-            TPoint3D(corner & 1 ? box.max.x : box.min.x, corner & 2 ? box.max.y : box.min.y,
-                     corner & 4 ? box.max.z : box.min.z);
+            TPoint3D{corner & 1 ? box.max.x : box.min.x, corner & 2 ? box.max.y : box.min.y,
+                     corner & 4 ? box.max.z : box.min.z};
         point.node = node;
         point.index = corner;
         point.highlighted = m_pMeasureDetail == node && m_nMeasureIndex == corner ? 1 : 0;

@@ -147,9 +147,9 @@ void C3DDrawList::DrawFlowArrows(ERoutine routine)
                     const auto* pipe = dynamic_cast<const CProps_CLP*>(node->GetProps());
                     length = d;
                     if (pipe && pipe->GetOutletTemperatureOn())
-                        along(2, TPoint3D(size.x / 2, size.y / 2, size.z), false);
+                        along(2, TPoint3D{size.x / 2, size.y / 2, size.z}, false);
                     if (pipe && pipe->GetInletTemperatureOn())
-                        along(2, TPoint3D(size.x / 2, size.y / 2, -3 * d), false);
+                        along(2, TPoint3D{size.x / 2, size.y / 2, -3 * d}, false);
                 }
                 else if (routine == kPorousBlocks)
                 {
@@ -161,7 +161,7 @@ void C3DDrawList::DrawFlowArrows(ERoutine routine)
                                                                  : -1;
                     if (m < 0 || m > 2)
                         continue;
-                    TPoint3D centre(size.x / 2, size.y / 2, size.z / 2);
+                    TPoint3D centre{size.x / 2, size.y / 2, size.z / 2};
                     TPoint3D high = centre, low = centre;
                     high[m] = size[m];
                     low[m] = -2 * h;
@@ -327,7 +327,7 @@ void C3DDrawList::DrawFan(const TDrawEntry& entry, IPainter* painter)
         else
         {
             MakeFanSymbol();
-            m_fanGadget.Draw(TBox3D(TPoint3D(0, 0, 0), TPoint3D(size.x, length, 0)), flow, swirl,
+            m_fanGadget.Draw(TBox3D(TPoint3D{0, 0, 0}, TPoint3D{size.x, length, 0}), flow, swirl,
                              !wireframe, failed == 1);
         }
         if (failed != 0 && !m_bHighlighting)
@@ -383,7 +383,7 @@ void C3DDrawList::DrawVent(const TDrawEntry& entry, IPainter* painter)
             local.Inflate(1e-6);
             GLSetBoxClipPlanes(local, 2);
             GLEnableBoxClipPlanes(2, true);
-            m_ventGadget.Draw(TBox3D(TPoint3D(0, 0, 0), size), solid, tile);
+            m_ventGadget.Draw(TBox3D(TPoint3D{0, 0, 0}, size), solid, tile);
         }
         glPopMatrix();
         glPopAttrib();
@@ -452,20 +452,20 @@ void C3DDrawList::DrawInLocalFrame(const TDrawEntry& entry, ERoutine routine, IP
     {
         const TPoint3D base[3] = {{0, 0, 0}, {0, Y, 0}, {X, 0, 0}};
         const TPoint3D normals[3] = {{-1, 0, 0}, {0.707107, 0.707107, 0}, {0, -1, 0}};
-        GLDrawPyramid(TPoint3D(0, 0, Z), base, normals, TPoint3D(0, 0, -1));
+        GLDrawPyramid(TPoint3D{0, 0, Z}, base, normals, TPoint3D{0, 0, -1});
         break;
     }
     case kPyramids:
     {
         const TPoint3D base[4] = {{0, 0, 0}, {0, Y, 0}, {X, Y, 0}, {X, 0, 0}};
         const TPoint3D normals[4] = {{-1, 0, 0}, {0, 1, 0}, {1, 0, 0}, {0, -1, 0}};
-        GLDrawPyramid(TPoint3D(0, 0, Z), base, normals, TPoint3D(0, 0, -1));
+        GLDrawPyramid(TPoint3D{0, 0, Z}, base, normals, TPoint3D{0, 0, -1});
         break;
     }
     case kProbes:
     {
         const double dimension = m_pDocument ? m_pDocument->GetLargestModelDimension() : 1.0;
-        GLDrawOctahedron(TPoint3D(0, 0, 0), GetZoomScale() * dimension / 50);
+        GLDrawOctahedron(TPoint3D{0, 0, 0}, GetZoomScale() * dimension / 50);
         break;
     }
     case kBaffles:

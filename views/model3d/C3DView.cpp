@@ -274,10 +274,10 @@ void C3DView::DrawSolarMarker()
         return;
     const double largest = doc->GetLargestModelDimension();
     const TPoint3D size = package->GetSize();
-    const TPoint3D centre(size.x / 2, size.y / 2, size.z / 2);
-    const TPoint3D at(sun.x / length * 0.9 * largest + centre.x,
+    const TPoint3D centre{size.x / 2, size.y / 2, size.z / 2};
+    const TPoint3D at{sun.x / length * 0.9 * largest + centre.x,
                       sun.y / length * 0.9 * largest + centre.y,
-                      sun.z / length * 0.9 * largest + centre.z);
+                      sun.z / length * 0.9 * largest + centre.z};
     const double radius = 2 * (GetZoomScale() * largest / 100 / 1.3 * 3);
     glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT);
     glColor3ub(250, 159, 69);

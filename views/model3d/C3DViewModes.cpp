@@ -168,7 +168,7 @@ bool C3DView::BeginMoveObject(UINT, CPoint press)
     m_nMoveClientHeight = client.Height();
     if (!Unproject(press, m_nMoveClientHeight, m_moveStart))
         return false;
-    const TPoint3D mask(1, 1, doc->HasRaisedFloor() ? 0 : 1);
+    const TPoint3D mask{1.0, 1.0, doc->HasRaisedFloor() ? 0.0 : 1.0};
     m_pManipulator = doc->BeginManipulation(0, mask, 1.0);
     if (!m_pManipulator)
         return false;
@@ -184,7 +184,7 @@ void C3DView::MoveObject(UINT, CPoint point)
     if (!Unproject(point, m_nMoveClientHeight, at))
         return;
     m_pManipulator->Drag(
-        TPoint3D(at[0] - m_moveStart[0], at[1] - m_moveStart[1], at[2] - m_moveStart[2]));
+        TPoint3D{at[0] - m_moveStart[0], at[1] - m_moveStart[1], at[2] - m_moveStart[2]});
     if (GetSafeHwnd())
         UpdateWindow();
 }

@@ -230,7 +230,7 @@ void DrawPrism(double a, double b, double c, IBoxFacePainter* painter)
         int v[3];
         int face;
     };
-    const TPoint3D slope(0, c / length, -b / length);
+    const TPoint3D slope{0, c / length, -b / length};
     const TTriangle triangles[8] = {
         {{-1, 0, 0}, {0, 1, 2}, 0}, {{1, 0, 0}, {3, 4, 5}, 0}, {{0, -1, 0}, {0, 3, 1}, 2},
         {{0, -1, 0}, {1, 3, 5}, 2}, {{0, 0, 1}, {1, 4, 2}, 4}, {{0, 0, 1}, {1, 5, 4}, 4},

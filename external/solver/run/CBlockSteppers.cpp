@@ -94,8 +94,9 @@ TListingBalance SumBalances(const std::vector<TListingBalance>& parts)
                 rest += watts;
                 continue;
             }
-            auto it = std::find_if(sum.outflow.begin(), sum.outflow.end(),
-                                   [&](const auto& entry) { return entry.first == name; });
+            auto it =
+                std::find_if(sum.outflow.begin(), sum.outflow.end(),
+                             [&name = name](const auto& entry) { return entry.first == name; });
             if (it == sum.outflow.end())
                 sum.outflow.emplace_back(name, watts);
             else

@@ -6,6 +6,7 @@
 #include "viewer/views/scene3d/OutputComposition.h"
 
 #include "viewer/document/CPlot3DDoc.h"
+#include "viewer/frame/CObjManComp.h"
 
 #include "viewer/app/CModelViewSettings.h"
 #include "viewer/app/CPaletteTable.h"
