@@ -4,6 +4,8 @@
 
 #include "viewer/views/xyplot/CXyPlotViewTable.h"
 
+#include "platform/window/IWindowHost.h"
+
 #include <algorithm>
 
 BEGIN_MESSAGE_MAP(MyCug, CGridCtrl)
