@@ -10,6 +10,7 @@
 #include <wx/splitter.h>
 #include <wx/treectrl.h>
 
+#include "viewer/document/CPlot3DDoc.h"
 #include "viewer/mainframe/CFloatingFrame.h"
 #include "viewer/mainframe/CMainFrame.h"
 #include "viewer/mainframe/CToolBar_Main.h"
