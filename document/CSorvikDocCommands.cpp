@@ -158,7 +158,10 @@ BOOL CSorvikDoc::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
             }
             if (!(row->flags & kDocCmdNoCount))
                 TRegistry<IDocumentHost>::Get().CountCommandUse(nID);
-            (this->*(row->handler))(nID);
+            if (row->feature == EDocFeature::document)
+                (this->*(row->handler))(nID);
+            else
+                GetDocCommandSet(row->feature)->Execute(*this, nID);
             return TRUE;
         }
     }

@@ -279,6 +279,14 @@ std::span<const TDocCommand> GetDocCommands()
     return kCommands;
 }
 
+bool TDocCommand::IsAvailable() const
+{
+    if (flags & kDocCmdAwaiting)
+        return false;
+    return feature == EDocFeature::document ? handler != nullptr
+                                            : GetDocCommandSet(feature) != nullptr;
+}
+
 const TDocCommand* FindDocCommand(UINT id)
 {
     const std::span<const TDocCommand> rows = GetDocCommands();

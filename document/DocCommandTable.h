@@ -1,10 +1,14 @@
 // The project document's command table: one row per command the document takes, with the
 // update rule that enables and checks it, whether its use is counted, the drop-down menu whose
-// remembered choice it belongs to, and its handler. A row whose handler is missing, or that
-// is marked as awaiting, belongs to a family of commands this program does not have yet: it
-// routes to its slot and stays disabled, and the family fills the row in when it comes.
-// The keyboard accelerators that the main frame gives the document's commands sit here too.
+// remembered choice it belongs to, and its handler: the document's own member, or the command
+// set of the feature the command belongs to (IDocCommandSet, beside the feature's dialogs). A row
+// whose handler is missing, or that is marked as awaiting, belongs to a family of commands this
+// program does not have yet: it routes to its slot and stays disabled, and the family fills the row
+// in when it comes. The keyboard accelerators that the main frame gives the document's commands sit
+// here too.
 #pragma once
+
+#include "document/IDocCommandSet.h"
 
 #include "platform/window/WinTypes.h"
 
@@ -94,10 +98,14 @@ struct TDocCommand
     unsigned int flags;
     /// The toolbar drop-down menu (remembered-choice group) of the command; 0 for none.
     int menuGroup;
+    /// The document's own handler; null for a command of a feature's set.
     void (CSorvikDoc::*handler)(UINT id);
+    /// The feature whose command set carries the command out, when it is not the document.
+    EDocFeature feature = EDocFeature::document;
 
-    /// Whether the command does something in this program.
-    bool IsAvailable() const { return handler && !(flags & kDocCmdAwaiting); }
+    /// Whether the command does something in this program: the document handles it, or its
+    /// feature's set is registered.
+    bool IsAvailable() const;
 };
 
 /// The row of a command; null for an id outside the table.

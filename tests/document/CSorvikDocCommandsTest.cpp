@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <functional>
 #include <set>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -112,6 +114,47 @@ TEST(DocCommandTableTest, AcceleratorsNameCommandsOfTheTable)
     EXPECT_TRUE(has(0, 0x72, 32857));
     EXPECT_TRUE(has(0, 0x73, 32856));
     EXPECT_TRUE(has(0, 0x2E, 32788));
+}
+
+namespace
+{
+/// A feature's command set that records what it is given.
+class CRecordingCommandSet : public IDocCommandSet
+{
+public:
+    void Execute(CSorvikDoc& doc, UINT id) override { runs.emplace_back(&doc, id); }
+    std::vector<std::pair<CSorvikDoc*, UINT>> runs;
+};
+} // namespace
+
+TEST(DocCommandSetTest, AFeaturesRowIsAvailableWhileItsSetIsRegistered)
+{
+    const TDocCommand row{32978, "Export STL", EDocRule::free,       0,
+                          0,     nullptr,      EDocFeature::exchange};
+    const TDocCommand awaiting{32978, "Export STL", EDocRule::free,       kDocCmdAwaiting,
+                               0,     nullptr,      EDocFeature::exchange};
+    ASSERT_EQ(GetDocCommandSet(EDocFeature::exchange), nullptr);
+    EXPECT_FALSE(row.IsAvailable());
+    CRecordingCommandSet set;
+    CRecordingCommandSet other;
+    {
+        const CDocCommandSetScope scope(EDocFeature::exchange, set);
+        EXPECT_TRUE(row.IsAvailable());
+        EXPECT_FALSE(awaiting.IsAvailable());
+        {
+            const CDocCommandSetScope inner(EDocFeature::exchange, other);
+            EXPECT_EQ(GetDocCommandSet(EDocFeature::exchange), &other);
+            EXPECT_EQ(GetDocCommandSet(EDocFeature::pcb), nullptr);
+        }
+        EXPECT_EQ(GetDocCommandSet(EDocFeature::exchange), &set) << "the scope puts back its own";
+    }
+    EXPECT_EQ(GetDocCommandSet(EDocFeature::exchange), nullptr);
+    EXPECT_FALSE(row.IsAvailable());
+    // The document's own rows take no set: their handler decides.
+    EXPECT_EQ(SetDocCommandSet(EDocFeature::document, &set), nullptr);
+    EXPECT_EQ(GetDocCommandSet(EDocFeature::document), nullptr);
+    const TDocCommand own{32978, "Export STL", EDocRule::free, 0, 0, nullptr};
+    EXPECT_FALSE(own.IsAvailable());
 }
 
 TEST_F(CSorvikDocCommandsTest, EveryCommandRoutesToItsSlotAndCountsItsUse)
