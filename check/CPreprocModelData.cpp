@@ -213,8 +213,8 @@ void CPreprocModelData::Rebuild(CNodeObj* root)
     m_nLastRootId = id;
     Clear();
     auto rootZone = std::make_unique<CPreprocGrid>(this);
-    rootZone->m_box = TBox3D(TPoint3D{-DBL_MAX, -DBL_MAX, -DBL_MAX},
-                             TPoint3D{DBL_MAX, DBL_MAX, DBL_MAX});
+    rootZone->m_box =
+        TBox3D(TPoint3D{-DBL_MAX, -DBL_MAX, -DBL_MAX}, TPoint3D{DBL_MAX, DBL_MAX, DBL_MAX});
     m_zones.push_back(std::move(rootZone));
     m_pRoot = root;
     if (root)

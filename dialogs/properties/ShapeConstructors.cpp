@@ -430,8 +430,7 @@ bool BuildInclinedBlock(CGroupObj& group, double d, double H, double W, double O
     const auto next = [&count] { return SegmentName(++count); };
     if (alpha == 0.0)
     {
-        AddPart(group, next(), props, GEOM_BOX, TPoint3D{d, H, W}, {{1, 1}},
-                TPoint3D{0.0, 0.0, d});
+        AddPart(group, next(), props, GEOM_BOX, TPoint3D{d, H, W}, {{1, 1}}, TPoint3D{0.0, 0.0, d});
         return true;
     }
     // Slices of height d / tan(alpha) would never end on a slab without depth or height.

@@ -103,8 +103,8 @@ ObjRefHolder<CImportObj> MakeImportedBodyObject(const CStlImportData& data,
         TImportTriangle triangle;
         const double* corners[3] = {t.p1, t.p2, t.p3};
         for (int c = 0; c < 3; ++c)
-            triangle.points[c] = TPoint3D{toSI(corners[c][0]), toSI(corners[c][1]),
-                                          toSI(corners[c][2])};
+            triangle.points[c] =
+                TPoint3D{toSI(corners[c][0]), toSI(corners[c][1]), toSI(corners[c][2])};
         triangle.normal = TPoint3D{t.normal[0], t.normal[1], t.normal[2]};
         taken.triangles.push_back(triangle);
     }

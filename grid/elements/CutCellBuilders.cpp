@@ -693,8 +693,8 @@ void BuildBaffleSteps(CSolvElemsContainer& block, CApproxFragmentObj& fragment)
         if (fanClone)
         {
             const double n = fanClone->GetFlowSign();
-            const TPoint3D local = stepKind == 1 ? TPoint3D{0.0, -fz * n, fy}
-                                                 : TPoint3D{0.0, -fz, n * fy};
+            const TPoint3D local =
+                stepKind == 1 ? TPoint3D{0.0, -fz * n, fy} : TPoint3D{0.0, -fz, n * fy};
             TPoint3D global;
             object.m_transform.GetOrientation().Apply(local, global);
             fanClone->Values().m_flowDirection =

@@ -542,7 +542,7 @@ void BuildArbitraryElements(CSolvElemsContainer& block, CApproxFragmentObj& frag
     auto surface = std::make_unique<CSolvElemSurface>(&fragment, component->GetProps(), nodes);
     const CTransform& placement = object->m_transform;
     const TAxesOrientation& turn = placement.GetOrientation();
-    auto place = [&](double (&p)[3])
+    auto place = [&](double(&p)[3])
     {
         const TPoint3D q = placement.TransformPoint(TPoint3D{p[0], p[1], p[2]});
         for (int k = 0; k < 3; ++k)

@@ -165,8 +165,9 @@ template <std::size_t N>
 void ProfileEdges(const TProfilePoint (&profile)[N], const TPoint3D& size,
                   std::vector<std::pair<TPoint3D, TPoint3D>>& out)
 {
-    auto at = [&](double x, const TProfilePoint& p)
-    { return TPoint3D{x, p.y * size.y, p.z * size.z}; };
+    auto at = [&](double x, const TProfilePoint& p) {
+        return TPoint3D{x, p.y * size.y, p.z * size.z};
+    };
     for (const double x : {0.0, size.x})
         for (std::size_t i = 0; i < N; ++i)
             out.emplace_back(at(x, profile[i]), at(x, profile[(i + 1) % N]));

@@ -81,8 +81,10 @@ void Paint2D(const IRender& body, CDrawContext2D& context, const C2DDrawItem& it
     {
         if (!body.GetEdge(i, edge) || edge.flag != 0)
             continue;
-        context.MoveTo(item.toView.TransformPoint(TPoint3D{edge.ends[0][0], edge.ends[0][1], edge.ends[0][2]}));
-        context.LineTo(item.toView.TransformPoint(TPoint3D{edge.ends[1][0], edge.ends[1][1], edge.ends[1][2]}));
+        context.MoveTo(item.toView.TransformPoint(
+            TPoint3D{edge.ends[0][0], edge.ends[0][1], edge.ends[0][2]}));
+        context.LineTo(item.toView.TransformPoint(
+            TPoint3D{edge.ends[1][0], edge.ends[1][1], edge.ends[1][2]}));
     }
 }
 

@@ -106,8 +106,8 @@ CNodeObj* C2DDrawList::HitTest(CDrawContext2D& ctx, CPoint point)
     ctx.PickBox(point, 2, 2, m_pickBox);
     m_pickBox.min.z = -1e100;
     m_pickBox.max.z = 1e100;
-    m_pickSize = TPoint3D{-(m_pickBox.max.x - m_pickBox.min.x),
-                          -(m_pickBox.max.y - m_pickBox.min.y), 0};
+    m_pickSize =
+        TPoint3D{-(m_pickBox.max.x - m_pickBox.min.x), -(m_pickBox.max.y - m_pickBox.min.y), 0};
 
     if (measuring)
     {

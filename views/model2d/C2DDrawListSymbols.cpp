@@ -96,8 +96,8 @@ void C2DDrawList::DrawFan(const C2DDrawItem& item)
         {
             // A baffle fan blows normal to its inclined plane.
             const double length = std::hypot(size.y, size.z);
-            direction = length > 0 ? TPoint3D{0, -size.z / length, size.y / length}
-                                   : TPoint3D{0, 0, 1};
+            direction =
+                length > 0 ? TPoint3D{0, -size.z / length, size.y / length} : TPoint3D{0, 0, 1};
             if (fan->Values().m_flowDirection.z < 0)
                 direction = direction * -1.0;
         }

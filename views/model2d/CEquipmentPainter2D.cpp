@@ -50,8 +50,7 @@ void PaintRack(const CRack& rack, CDrawContext2D& context, const C2DDrawItem& it
         tip[face.axis] += (face.from ? -outward : outward) * kArrowDepths * s.z;
         const TPoint3D from = item.toView.TransformPoint(at);
         const TPoint3D to = item.toView.TransformPoint(tip);
-        context.DrawArrow(from, TPoint3D{to.x - from.x, to.y - from.y, to.z - from.z},
-                          !face.from);
+        context.DrawArrow(from, TPoint3D{to.x - from.x, to.y - from.y, to.z - from.z}, !face.from);
     }
 }
 /// A device of the box family: its box, and an arrow inside it at each opening on a face the

@@ -123,8 +123,9 @@ CSectionViewWnd::CSectionViewWnd(CPlot3DDoc& doc, CSectionViewSettings* settings
         }
         m_doc.SetCurrentObject(nullptr);
     };
-    actions.createProbe = [this](const double xyz[3])
-    { (void)m_doc.CreateProbe(TPoint3D{xyz[0], xyz[1], xyz[2]}, nullptr, true); };
+    actions.createProbe = [this](const double xyz[3]) {
+        (void)m_doc.CreateProbe(TPoint3D{xyz[0], xyz[1], xyz[2]}, nullptr, true);
+    };
     actions.deleteCurrentProbe = [this]()
     {
         if (auto* probe = dynamic_cast<CObjManProbe*>(m_doc.GetCurrentObject()))
