@@ -27,22 +27,21 @@ END_MESSAGE_MAP()
 namespace
 {
 /// The common end of an edit: with no listener, or one that agrees, the editor forgets its
-/// listener (so that the focus loss its own destruction causes reports nothing) and destroys
-/// its window, which deletes the object. FALSE leaves it open and unchanged. While the
-/// listener is being asked, further ends (the focus loss when the listener moves the focus
-/// away) are ignored: answering them could destroy the editor under the first call.
+/// listener and destroys its window, which deletes the object. FALSE leaves it open and
+/// unchanged. While the listener is being asked, and from the moment the editor goes, further
+/// ends are ignored: the focus loss when the listener moves the focus away, and the one that
+/// hiding the editor causes when it still has the focus (the listener left it there), would
+/// otherwise destroy the editor a second time under the first call.
 template <class Editor, class Listener, class Ask>
-void EndInPlaceEdit(Editor& editor, Listener*& listener, bool& asking, Ask ask)
+void EndInPlaceEdit(Editor& editor, Listener*& listener, bool& ending, Ask ask)
 {
-    if (asking)
+    if (ending)
         return;
-    if (listener)
+    ending = true;
+    if (listener && !ask(*listener))
     {
-        asking = true;
-        const bool agreed = ask(*listener);
-        asking = false;
-        if (!agreed)
-            return;
+        ending = false;
+        return;
     }
     listener = nullptr;
     editor.DestroyWindow();
@@ -112,7 +111,7 @@ void CInPlaceTextBox::OnKillFocus(CWnd* pNewWnd)
 
 void CInPlaceTextBox::EndEdit(int reason)
 {
-    EndInPlaceEdit(*this, m_pListener, m_bAsking,
+    EndInPlaceEdit(*this, m_pListener, m_bEnding,
                    [&](ICompletionListener& listener)
                    { return listener.OnEditEnd(reason, this, m_nLastKeyFlags); });
 }
@@ -193,7 +192,7 @@ BOOL CInPlaceComboBox::OnCloseUp()
 
 void CInPlaceComboBox::EndEdit(int reason)
 {
-    EndInPlaceEdit(*this, m_pListener, m_bAsking,
+    EndInPlaceEdit(*this, m_pListener, m_bEnding,
                    [&](ICompletionListener& listener) { return listener.OnEditEnd(reason, this); });
 }
 
@@ -257,6 +256,6 @@ void CDialogCallButton::OnKillFocus(CWnd* pNewWnd)
 
 void CDialogCallButton::EndEdit(int reason)
 {
-    EndInPlaceEdit(*this, m_pListener, m_bAsking,
+    EndInPlaceEdit(*this, m_pListener, m_bEnding,
                    [&](ICompletionListener& listener) { return listener.OnEditEnd(reason, this); });
 }

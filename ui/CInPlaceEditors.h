@@ -58,8 +58,8 @@ protected:
 
 private:
     ICompletionListener* m_pListener = nullptr;
-    /// Set while the listener is asked how the edit ends.
-    bool m_bAsking = false;
+    /// Set while the listener is asked how the edit ends, and once the editor goes.
+    bool m_bEnding = false;
     int m_nLastKey = 0;
     int m_nLastKeyFlags = 0;
     BOOL m_bAccepting = TRUE;
@@ -97,8 +97,8 @@ protected:
 
 private:
     ICompletionListener* m_pListener = nullptr;
-    /// Set while the listener is asked how the edit ends.
-    bool m_bAsking = false;
+    /// Set while the listener is asked how the edit ends, and once the editor goes.
+    bool m_bEnding = false;
     int m_nSelection = -1;
     /// The combo box with its dropped list, on the screen.
     CRect m_droppedRect;
@@ -140,7 +140,7 @@ private:
     CDialog* m_pDialog = nullptr;
     int m_nDialogResult = IDCANCEL;
     ICompletionListener* m_pListener = nullptr;
-    /// Set while the listener is asked how the edit ends.
-    bool m_bAsking = false;
+    /// Set while the listener is asked how the edit ends, and once the editor goes.
+    bool m_bEnding = false;
     BOOL m_bDialogOpen = FALSE;
 };

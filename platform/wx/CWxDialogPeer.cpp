@@ -7,6 +7,8 @@
 #include "platform/wx/WxText.h"
 
 #include "platform/IUiService.h"
+#include "platform/window/CWnd.h"
+#include "platform/window/WindowMessages.h"
 
 #include <wx/sizer.h>
 #include <wx/toplevel.h>
@@ -90,6 +92,15 @@ CWndPeer* CWxDialogPeer::KeyTarget() const
     return const_cast<CWxDialogPeer*>(this);
 }
 
+bool CWxDialogPeer::FocusWantsAllKeys() const
+{
+    CWndPeer* target = KeyTarget();
+    CWnd* wnd = target && target != this ? target->GetSubclass() : nullptr;
+    if (!wnd || !wnd->FindMessageEntry(WM_GETDLGCODE, 0, 0))
+        return false;
+    return (wnd->SendMessage(WM_GETDLGCODE) & DLGC_WANTALLKEYS) != 0;
+}
+
 void CWxDialogPeer::BindKindEvents()
 {
     On(wxEVT_CLOSE_WINDOW,
@@ -119,7 +130,9 @@ void CWxDialogPeer::BindKindEvents()
            if (key != 0 &&
                KeyTarget()->PreTranslate(KeyDownMessageOf(e, key), key, KeyDownDataOf(e)))
                return;
-           if (e.GetKeyCode() == WXK_ESCAPE && IsWindow(GetHandle()))
+           // Esc cancels the dialog unless the window with the focus takes every key (an
+           // in-place cell editor, whose Esc ends its own edit only).
+           if (e.GetKeyCode() == WXK_ESCAPE && IsWindow(GetHandle()) && !FocusWantsAllKeys())
            {
                SendToWnd(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
                return;

@@ -31,6 +31,8 @@ private:
     /// The layer's window that a key in this dialog goes to: the focus window's, or the
     /// dialog's own when the focus is elsewhere.
     CWndPeer* KeyTarget() const;
+    /// Whether the layer's window with the focus asks for every key (WM_GETDLGCODE).
+    bool FocusWantsAllKeys() const;
     /// Raises the window's least size to the tracking size and grows a smaller window to it.
     void ApplyMinTrackSize();
 

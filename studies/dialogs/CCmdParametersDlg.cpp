@@ -568,6 +568,9 @@ void CCmdParametersDlg::StartCellEdit(UINT key)
     if (!box)
         return;
     m_nEditRow = row;
+    // Focus first: an entry that gets the focus may select all it holds, and the keys typed
+    // next go into the box, not to the grid.
+    box->SetFocus();
     if (key)
     {
         box->SetWindowText(CString(std::string(1, static_cast<char>(key)).c_str()));

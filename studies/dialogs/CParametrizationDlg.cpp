@@ -411,7 +411,10 @@ void CParametrizationDlg::StartCellEdit(UINT key)
         m_pPicker = std::make_unique<CSelectObjectDlg>(m_document.GetModelRoot(), this, false,
                                                        row->GetObject());
         const CRect button(cell.right - kCallButtonWidth, cell.top, cell.right, cell.bottom);
-        (void)CDialogCallButton::CreateInCell(this, button, this, m_pPicker.get());
+        // Each editor takes the focus: keys typed next go into it, not to the grid.
+        if (CDialogCallButton* call =
+                CDialogCallButton::CreateInCell(this, button, this, m_pPicker.get()))
+            call->SetFocus();
         return;
     }
     if (col == 1)
@@ -438,6 +441,7 @@ void CParametrizationDlg::StartCellEdit(UINT key)
             if (type == row->GetProperty())
                 combo->SetCurSel(item);
         }
+        combo->SetFocus();
         return;
     }
     if (!row->GetObject() || row->GetProperty() < 0 ||
@@ -447,6 +451,8 @@ void CParametrizationDlg::StartCellEdit(UINT key)
     CInPlaceTextBox* box = CInPlaceTextBox::CreateInCell(this, inset, this, kEditorId);
     if (!box)
         return;
+    // Focus first: an entry that gets the focus may select all it holds.
+    box->SetFocus();
     if (key)
     {
         box->SetWindowText(CString(std::string(1, static_cast<char>(key)).c_str()));
