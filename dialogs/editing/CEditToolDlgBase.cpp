@@ -40,8 +40,12 @@ BOOL CEditToolDlgBase::CreateModeless()
         m_bModeless = false;
         if (GetSafeHwnd())
             DestroyWindow();
+        return FALSE;
     }
-    return created;
+    // A modeless dialog is shown whatever its template says: one made hidden would hold the
+    // document's edit open with nothing on the screen to end it.
+    ShowWindow(SW_SHOW);
+    return TRUE;
 }
 
 void CEditToolDlgBase::PostNcDestroy()

@@ -47,8 +47,12 @@ BOOL CPropDlgBase::CreateModeless()
         m_bModeless = FALSE;
         if (GetSafeHwnd())
             DestroyWindow();
+        return FALSE;
     }
-    return created;
+    // A modeless dialog is shown whatever its template says: one made hidden would hold the
+    // document's edit open with nothing on the screen to end it.
+    ShowWindow(SW_SHOW);
+    return TRUE;
 }
 
 void CPropDlgBase::PostNcDestroy()

@@ -152,8 +152,14 @@ BOOL CPropertySheet::CreateSheet(CWnd* pParentWnd, BOOL bWithButtons)
     m_bModelessButtons = bWithButtons != FALSE;
     m_bEnded = false;
     const CDialogTemplate* tpl = GetDialogTemplate();
-    m_frame.m_style |= WS_VISIBLE;
-    return CreateIndirect(*tpl, pParentWnd);
+    if (!tpl)
+        return FALSE;
+    // The template made for this sheet is shown, whichever one that is: a sheet with
+    // controls of its own builds a template apart from the frame's, and one made hidden held
+    // its command open with nothing on the screen.
+    CDialogTemplate shown = *tpl;
+    shown.m_style |= WS_VISIBLE;
+    return CreateIndirect(shown, pParentWnd);
 }
 
 BOOL CPropertySheet::OnInitDialog()
