@@ -32,6 +32,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string>
+#include <unordered_set>
 
 IMPLEMENT_SERIAL(CDocHistory, CObject, 2 | VERSIONABLE_SCHEMA)
 
@@ -74,10 +76,52 @@ TBox3D OwnBox(const CGroupObj& group)
     return box;
 }
 
-/// `name` made unique among the children of the node's parent (the node itself left out).
-CString UniqueInParent(const CNodeObj& node, const CString& name)
+/// The names of every node of a tree but one are taken. A name free in its own group alone
+/// gave an object on a wall and one inside the same name, which a results table then listed
+/// twice.
+class CTreeNameChecker : public INameChecker
 {
-    const CNodeNameChecker checker(node.GetParent(), &node);
+public:
+    CTreeNameChecker(const CNodeObj& root, const CNodeObj& node) : m_root(root), m_node(node) {}
+
+    bool IsValid(const char* name) const override { return IsValidNodeName(name); }
+    bool IsUnique(const char* name) const override
+    {
+        // Gathered at the first question: a search for a free name asks one number after
+        // another, and the tree does not change meanwhile.
+        if (!m_gathered)
+        {
+            Gather(m_root);
+            m_gathered = true;
+        }
+        return m_taken.count(name ? name : "") == 0;
+    }
+
+private:
+    void Gather(const CNodeObj& node) const
+    {
+        if (&node != &m_node)
+            m_taken.insert(node.GetName().str());
+        if (const CGroupObj* group = node.AsGroupObj())
+            for (int i = 0; i < group->GetChildCount(); ++i)
+                if (const CNodeObj* child = group->GetChild(i); child && child != &m_node)
+                    Gather(*child);
+    }
+
+    const CNodeObj& m_root;
+    const CNodeObj& m_node;
+    mutable std::unordered_set<std::string> m_taken;
+    mutable bool m_gathered = false;
+};
+
+/// `name` made unique among the nodes of the whole tree the node was placed in (the node
+/// itself and what it holds left out).
+CString UniqueInTree(const CNodeObj& node, const CString& name)
+{
+    const CNodeObj* root = &node;
+    while (root->GetParent())
+        root = root->GetParent();
+    const CTreeNameChecker checker(*root, node);
     CString unique;
     (void)MakeUniqueName(checker, name, unique, kNameNumberFormat, 0);
     return unique;
@@ -379,7 +423,7 @@ bool CDocHistory::PlaceNewObject(CNodeObj& node, bool keepTransform, CGroupObj* 
     if (!PlaceByContext(node, keepTransform, target))
         return false;
     const CString base = node.AsNewPcbObj() ? LoadResStringOr(kPcbNameId, kPcbName) : m_strName;
-    node.SetName(UniqueInParent(node, base));
+    node.SetName(UniqueInTree(node, base));
     return true;
 }
 
@@ -447,7 +491,7 @@ int CDocHistory::InsertNewComponent(CNodeObj* node)
     }
 
     // The base name itself is made unique, so the next insert counts on from this name.
-    m_strName = UniqueInParent(*node, m_strName);
+    m_strName = UniqueInTree(*node, m_strName);
     node->SetName(m_strName);
     return 1;
 }
@@ -478,7 +522,7 @@ int CDocHistory::PlaceNewGridZone(CGroupObj* group, bool htc)
     (void)RemoveFromParent(group);
     group->SetTransform(CTransform());
     interior->AddChild(group);
-    m_strName = UniqueInParent(*group, m_strName);
+    m_strName = UniqueInTree(*group, m_strName);
     group->SetName(m_strName);
     return 1;
 }
@@ -497,7 +541,7 @@ int CDocHistory::PlacePastedObject(CNodeObj* node, const char* targetPath)
     (void)RemoveFromParent(node);
     if (!PlaceNewObject(*node, true, target))
         return 0;
-    m_strName = UniqueInParent(*node, node->GetName());
+    m_strName = UniqueInTree(*node, node->GetName());
     return 1;
 }
 

@@ -31,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -305,6 +306,26 @@ TEST_F(CDocHistoryPlacementTest, EnclosureKindsGoOnTheRememberedSideWithinItsBox
     EXPECT_EQ(vent->GetTransform().GetTranslation(), (TPoint3D{0.5, 0.25, 0.0}));
     // Unique among its own side's children only: the fan has left.
     EXPECT_EQ(vent->GetName(), "Comp-1");
+}
+
+TEST_F(CDocHistoryPlacementTest, NewObjectsOnWallsAndInsideNeverShareAName)
+{
+    // Inside, on a wall, inside, on a wall, then a group placed as a parametric object is.
+    std::vector<CString> names;
+    for (const int kind : {PROPS_SBL, PROPS_EFN, PROPS_SBL, PROPS_EVT})
+    {
+        const ObjRefHolder<CCompObj> node = Insert(kind, kind == PROPS_SBL ? 1 : 0);
+        ASSERT_TRUE(node) << kind;
+        names.push_back(node->GetName());
+    }
+    ObjRefHolder<CGroupObj> group(new CGroupObj);
+    ASSERT_EQ(History().PlaceNewParametricObject(group.Get()), 1);
+    names.push_back(group->GetName());
+    std::vector<CString> sorted = names;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end())
+        << names[0] << " " << names[1] << " " << names[2] << " " << names[3] << " " << names[4];
+    EXPECT_EQ(names.front(), "Comp-1");
 }
 
 TEST_F(CDocHistoryPlacementTest, PastedObjectsTakeTheBaseNameAndPassItOn)
