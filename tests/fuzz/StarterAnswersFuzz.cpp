@@ -2,6 +2,7 @@
 // "failed ...", "end <code>"), and the starter's own reading of the solver's console output
 // (the last status line of its tail, and the end code told from it).
 #include "tests/fuzz/FuzzSupport.h"
+#include "tests/platform/TempFolder.h"
 
 #include "external/solver-starter/SolverStarter.h"
 #include "solver/run/CSolverStarterBase.h"
@@ -10,7 +11,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -28,9 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)CSolverStarterBase::StarterEndCode(rest);
     }
 
-    static const std::filesystem::path output =
-        std::filesystem::temp_directory_path() /
-        ("fuzz-starter-answers-" + std::to_string(::getpid()) + ".out");
+    static const TempFolder folder("fuzz-starter-answers");
+    static const std::filesystem::path output = folder.Path() / "answers.out";
     fuzz::WriteInputFile(output, data, size);
     const std::string status = solver_starter::LastStatusLine(output.string());
     if (status.find_first_of("\r\n\x1a") != std::string::npos ||

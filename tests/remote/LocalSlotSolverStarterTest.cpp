@@ -2,8 +2,9 @@
 // the stand-in solver in a slot's task folder through the landed starter program (busy while
 // its folder's lock is held, the stop request, the results fetched), and the search that lists
 // the slots. No daemon is needed.
-#include "tests/remote/RemoteTestRun.h"
 #include "tests/platform/CScopedEnvironment.h"
+#include "tests/platform/TempFolder.h"
+#include "tests/remote/RemoteTestRun.h"
 
 #include "solver/run/CLocalSlotSolverStarter.h"
 #include "solver/run/SolverServerSettings.h"
@@ -30,8 +31,7 @@ protected:
     void SetUp() override
     {
         m_previous = GetSolverServerSettings();
-        m_local = fs::temp_directory_path() / ("local-slots-" + std::to_string(::getpid()));
-        fs::remove_all(m_local);
+        m_local = m_temp.Path();
         fs::create_directories(m_local / "up");
         fs::create_directories(m_local / "down");
         TSolverServerSettings settings;
@@ -41,11 +41,7 @@ protected:
         settings.localSlots = 3;
         SetSolverServerSettings(settings);
     }
-    void TearDown() override
-    {
-        SetSolverServerSettings(m_previous);
-        fs::remove_all(m_local);
-    }
+    void TearDown() override { SetSolverServerSettings(m_previous); }
 
     std::unique_ptr<ISolverStarter> Create(const char* name)
     {
@@ -55,6 +51,7 @@ protected:
         return starter;
     }
 
+    TempFolder m_temp{"local-slots"};
     fs::path m_local;
     TSolverServerSettings m_previous;
 };

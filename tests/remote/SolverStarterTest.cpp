@@ -1,6 +1,7 @@
 // The solver starter program's commands, run for real in a task folder of the test: the
 // computer's name, the busy answer while a run holds the folder, a tiny run of the stand-in
 // solver with its end code, the refusals, and the finish that ends a solver left running.
+#include "tests/platform/TempFolder.h"
 #include "tests/remote/RemoteTestRun.h"
 
 #include "external/solver-starter/SolverStarter.h"
@@ -25,13 +26,7 @@ using namespace remote_test;
 class SolverStarterTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        m_folder = fs::temp_directory_path() / ("solver-starter-" + std::to_string(::getpid()));
-        fs::remove_all(m_folder);
-        fs::create_directories(m_folder);
-    }
-    void TearDown() override { fs::remove_all(m_folder); }
+    void SetUp() override { m_folder = m_temp.Path(); }
 
     /// Runs the starter in the task folder.
     TRemoteCommandResult Run(const std::vector<std::string>& args)
@@ -55,6 +50,7 @@ protected:
         return fd;
     }
 
+    TempFolder m_temp{"solver-starter"};
     fs::path m_folder;
 };
 
@@ -212,9 +208,9 @@ TEST_F(SolverStarterTest, StatusLineIsTheLastNonEmptyLineOfTheTail)
 TEST(SftpBatchTest, QuotesNamesAndRefusesControlCharacters)
 {
     EXPECT_EQ(SftpQuoted("a b/c\"d\\e"), "\"a b/c\\\"d\\\\e\"");
-    for (const std::string& bad :
-         {std::string("x\n!touch y"), std::string("x\ry"), std::string("x\ty"),
-          std::string("x\x7fy"), std::string("x\0y", 3)})
+    for (const std::string& bad : {std::string("x\n!touch y"), std::string("x\ry"),
+                                  std::string("x\ty"), std::string("x\x7fy"),
+                                  std::string("x\0y", 3)})
     {
         EXPECT_EQ(SftpQuoted(bad), "");
         std::string batch = "put \"a\" \"b\"\n";

@@ -1,6 +1,7 @@
 // The secure-shell back end against the test's sshd: a tiny run of the stand-in solver goes
 // up, runs, tells its end with the run time, and its results come down; the transfers' edges;
 // and a run whose connection drops ends with code 0.
+#include "tests/platform/TempFolder.h"
 #include "tests/remote/RemoteTestRun.h"
 
 #include "solver/run/CSshSolverStarter.h"
@@ -51,8 +52,7 @@ protected:
         settings.sshConfig = (m_fixture / "ssh_config").c_str();
         settings.starterProgram = SORVIK_STARTER_PROGRAM;
         SetSolverServerSettings(settings);
-        m_local = fs::temp_directory_path() / ("ssh-starter-" + std::to_string(::getpid()));
-        fs::remove_all(m_local);
+        m_local = m_temp.Path();
         fs::create_directories(m_local / "up");
         fs::create_directories(m_local / "down");
     }
@@ -61,7 +61,6 @@ protected:
         if (m_fixture.empty())
             return;
         SetSolverServerSettings(m_previous);
-        fs::remove_all(m_local);
     }
 
     std::unique_ptr<ISolverStarter> Create(const char* name)
@@ -73,6 +72,7 @@ protected:
     }
 
     fs::path m_fixture;
+    TempFolder m_temp{"ssh-starter"};
     fs::path m_local;
     TSolverServerSettings m_previous;
 };

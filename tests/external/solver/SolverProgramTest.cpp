@@ -1,7 +1,9 @@
 // The solver program started as the modeller starts it: the run list on standard input, and
 // the console output and exit code it ends with; and its end when the starting process is gone.
 #include "external/solver/input/CElementsFileReader.h"
+
 #include "external/solver/input/SolverRunList.h"
+#include "tests/platform/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -109,15 +111,12 @@ class SolverProgramTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_folder = std::filesystem::temp_directory_path() /
-                   ("solver-program-" + std::to_string(getpid()));
-        std::filesystem::create_directories(m_folder);
+        m_folder = m_temp.Path();
         const std::filesystem::path corpus =
             std::filesystem::path(SORVIK_SOURCE_DIR) / "tests/fuzz/corpus";
         m_task = Slurp(corpus / "solver_task_file/task-lf");
         m_grid = Slurp(corpus / "solver_grid_file/two-blocks-lf");
     }
-    void TearDown() override { std::filesystem::remove_all(m_folder); }
 
     static std::string Slurp(const std::filesystem::path& path)
     {
@@ -146,6 +145,7 @@ protected:
         return list;
     }
 
+    TempFolder m_temp{"solver-program"};
     std::filesystem::path m_folder;
     std::string m_task, m_grid;
 };

@@ -23,6 +23,7 @@
 #include "platform/CMemFile.h"
 
 #include "tests/external/solver/SolverTestModels.h"
+#include "tests/platform/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -228,14 +229,9 @@ class SolverRunTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_folder = std::filesystem::temp_directory_path() /
-                   ("solver-run-" + std::to_string(getpid()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(m_folder);
-        std::filesystem::create_directories(m_folder);
+        m_folder = m_temp.Path();
         m_paths = RunFilesIn(m_folder);
     }
-    void TearDown() override { std::filesystem::remove_all(m_folder); }
 
     /// Runs `solverCase` in double precision, `after` acting after every step.
     ERunStatus Run(const TSolverCase& solverCase,
@@ -264,6 +260,7 @@ protected:
         ReadPlotFile(data, archive);
     }
 
+    TempFolder m_temp{"solver-run"};
     std::filesystem::path m_folder;
     TRunList m_paths;
     std::ostringstream m_console;

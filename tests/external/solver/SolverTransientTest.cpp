@@ -16,6 +16,7 @@
 #include "platform/CMemFile.h"
 
 #include "tests/external/solver/SolverTestModels.h"
+#include "tests/platform/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -105,14 +106,9 @@ class SolverTransientTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_folder = std::filesystem::temp_directory_path() /
-                   ("solver-transient-" + std::to_string(getpid()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(m_folder);
-        std::filesystem::create_directories(m_folder);
+        m_folder = m_temp.Path();
         m_paths = RunFilesIn(m_folder);
     }
-    void TearDown() override { std::filesystem::remove_all(m_folder); }
 
     /// Runs `c` in double precision; the run stays for the test to look at.
     ERunStatus Run(const TSolverCase& c)
@@ -131,6 +127,7 @@ protected:
         return means;
     }
 
+    TempFolder m_temp{"solver-transient"};
     std::filesystem::path m_folder;
     TRunList m_paths;
     std::ostringstream m_console;

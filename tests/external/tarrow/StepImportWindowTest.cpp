@@ -9,6 +9,7 @@
 #include "exchange/model/CTarrowConverter.h"
 
 #include "tests/document/DocCommandTestSupport.h"
+#include "tests/platform/TempFolder.h"
 
 #include "foundation/CommandIds.h"
 
@@ -36,12 +37,7 @@ protected:
         SetCurrentStringTable("sorvik");
         m_host.Install();
         doc.InitNewDocument();
-        m_dir = fs::temp_directory_path() /
-                ("step_window_" + std::string(::testing::UnitTest::GetInstance()
-                                                  ->current_test_info()
-                                                  ->name()));
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
+        m_dir = m_temp.Path();
         m_step = m_dir / "three.step";
         ASSERT_TRUE(WriteBoxesStep(m_step, {{{0, 0, 0}, {10, 10, 10}},
                                             {{20, 0, 0}, {5, 5, 5}},
@@ -58,7 +54,6 @@ protected:
         if (m_window.GetSafeHwnd())
             m_window.DestroyWindow();
         m_host.Uninstall();
-        fs::remove_all(m_dir);
     }
     std::vector<std::string> Messages() const
     {
@@ -70,6 +65,7 @@ protected:
 
     CHeadlessHost m_host;
     CSorvikDoc doc;
+    TempFolder m_temp{"step_window"};
     fs::path m_dir;
     fs::path m_step;
     CTarrowConverter m_converter;

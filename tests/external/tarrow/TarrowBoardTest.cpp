@@ -2,6 +2,7 @@
 // the outline's area less its cutouts and holes times the thickness; the progress callback is
 // asked once per loop and a stop answers 2 at once; damaged descriptions fail.
 #include "tests/external/tarrow/TarrowLibrary.h"
+#include "tests/platform/TempFolder.h"
 
 #include "exchange/model/CStlImportData.h"
 #include "exchange/model/StlReader.h"
@@ -110,17 +111,11 @@ class TarrowBoardTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_dir = fs::temp_directory_path() /
-                ("tarrow_board_" + std::string(::testing::UnitTest::GetInstance()
-                                                   ->current_test_info()
-                                                   ->name()));
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
+        m_dir = m_temp.Path();
         m_convert = Entry<TarrowConvertBoardFn>("ConvertBoard");
         g_calls = 0;
         g_stopAt = 0;
     }
-    void TearDown() override { fs::remove_all(m_dir); }
 
     int Run(const std::string& text)
     {
@@ -130,6 +125,7 @@ protected:
     }
     fs::path Stl() const { return m_dir / "stltemp.stl"; }
 
+    TempFolder m_temp{"tarrow_board"};
     fs::path m_dir;
     TarrowConvertBoardFn m_convert = nullptr;
 };

@@ -3,6 +3,7 @@
 // chosen and gives the model's volumes for boxes, prisms and pyramids.
 #include "tests/external/tarrow/StepReadBack.h"
 #include "tests/external/tarrow/TarrowLibrary.h"
+#include "tests/platform/TempFolder.h"
 
 #include "exchange/model/StepExport.h"
 
@@ -82,18 +83,9 @@ protected:
                 record->m_pieces = {{left, 0}, {right, 0}};
             }
         // One folder per test and process: ctest runs the tests of this fixture side by side.
-        m_dir = fs::temp_directory_path() /
-                ("tarrow_export_" +
-                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                 "_" + std::to_string(::getpid()));
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
+        m_dir = m_temp.Path();
     }
-    ~TarrowExportTest() override
-    {
-        TRegistry<const IColorLookupTable>::Set(m_previous);
-        fs::remove_all(m_dir);
-    }
+    ~TarrowExportTest() override { TRegistry<const IColorLookupTable>::Set(m_previous); }
 
     static void Add(CGroupObj& parent, const char* name, int kind, int geom, TPoint3D at,
                     TPoint3D size)
@@ -124,6 +116,7 @@ protected:
     ObjRefHolder<CParametricObj> m_array;
     CPreprocModelData m_data;
     CUnitsTable m_units;
+    TempFolder m_temp{"tarrow_export"};
     fs::path m_dir;
 };
 

@@ -1,6 +1,7 @@
 // The STEP entry: files of the kernel's own writer, in both schemas, come back as one STL file
 // per part whose volume is the solid's; a cancel stops at once; bad files fail.
 #include "tests/external/tarrow/TarrowLibrary.h"
+#include "tests/platform/TempFolder.h"
 
 #include "exchange/model/CStlImportData.h"
 #include "exchange/model/CTarrowConverter.h"
@@ -101,15 +102,9 @@ class TarrowStepTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_dir = fs::temp_directory_path() /
-                ("tarrow_step_" + std::string(::testing::UnitTest::GetInstance()
-                                                  ->current_test_info()
-                                                  ->name()));
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
+        m_dir = m_temp.Path();
         m_convert = Entry<TarrowConvertFn>("Tarrow");
     }
-    void TearDown() override { fs::remove_all(m_dir); }
 
     TConversion Run(const fs::path& step, int cancelAfterParts = -1)
     {
@@ -123,6 +118,7 @@ protected:
         return conversion;
     }
 
+    TempFolder m_temp{"tarrow_step"};
     fs::path m_dir;
     TarrowConvertFn m_convert = nullptr;
 };

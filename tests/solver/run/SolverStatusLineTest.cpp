@@ -3,6 +3,8 @@
 // from an empty one.
 #include "solver/run/SolverStatusLine.h"
 
+#include "tests/platform/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -20,12 +22,7 @@ const std::string kConverged = ">>>>>  Case converged";
 class SolverStatusLineFileTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        m_folder = fs::temp_directory_path() / ("sorvik-status-line-" + std::to_string(::getpid()));
-        fs::create_directories(m_folder);
-    }
-    void TearDown() override { fs::remove_all(m_folder); }
+    void SetUp() override { m_folder = m_temp.Path(); }
 
     std::string Write(const std::string& bytes)
     {
@@ -34,6 +31,7 @@ protected:
         return path.string();
     }
 
+    TempFolder m_temp{"sorvik-status-line"};
     fs::path m_folder;
 };
 } // namespace

@@ -3,6 +3,7 @@
 // of each kind of damage.
 #include "viewer/reader/PlotFileReader.h"
 
+#include "tests/platform/TempFolder.h"
 #include "tests/viewer/reader/PlotFileTestSupport.h"
 
 #include "viewer/reader/IPlotLoadProgress.h"
@@ -41,14 +42,10 @@ protected:
 
     void SetUp() override
     {
-        folder = std::filesystem::path(::testing::TempDir()) /
-                 ("plotfile_" + std::to_string(::getpid()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(folder);
+        folder = temp.Path();
         units.SetDefaults();
         data.m_units = &units;
     }
-    void TearDown() override { std::filesystem::remove_all(folder); }
 
     std::string WriteFile(const std::string& bytes, const char* name = "run.plt")
     {
@@ -71,6 +68,7 @@ protected:
         return texts;
     }
 
+    TempFolder temp{"plotfile"};
     std::filesystem::path folder;
     CUnitsTable units;
     CPlotFileData data;
