@@ -55,6 +55,17 @@ void TBlockModel::Fill(const TCellBox& box, std::uint16_t material)
                 cellMaterial[Index(i, j, k)] = material;
 }
 
+std::vector<double> TBlockModel::StartTemperatures() const
+{
+    std::vector<double> t(CellCount(), ambient);
+    for (const auto& [box, temperature] : starts)
+        for (int k = std::max(box.lo[2], 0); k < std::min(box.hi[2], Cells(2)); ++k)
+            for (int j = std::max(box.lo[1], 0); j < std::min(box.hi[1], Cells(1)); ++j)
+                for (int i = std::max(box.lo[0], 0); i < std::min(box.hi[0], Cells(0)); ++i)
+                    t[Index(i, j, k)] = temperature;
+    return t;
+}
+
 TBlockGeometry::TBlockGeometry(const TBlockModel& model)
 {
     for (int axis = 0; axis < 3; ++axis)

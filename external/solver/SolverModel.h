@@ -437,6 +437,9 @@ struct TBlockModel
     std::vector<TSurfaceBody> surfaceBodies;
     std::array<double, 3> gravity{0.0, 0.0, 0.0};
     double ambient = 0.0;              ///< temperature of the surroundings and the start
+    /// Boxes of cells that start at a temperature of their own (an object's initial
+    /// temperature), the last listed winning where they overlap; the rest start at `ambient`.
+    std::vector<std::pair<TCellBox, double>> starts;
     double referenceTemperature = 0.0; ///< where the buoyancy force is zero
     TTurbulenceSettings turbulence;
 
@@ -454,6 +457,8 @@ struct TBlockModel
     void Fill(const TCellBox& box, std::uint16_t material);
     /// The box of all cells.
     TCellBox All() const { return {{0, 0, 0}, {Cells(0), Cells(1), Cells(2)}}; }
+    /// Every cell's temperature at the start: `ambient`, or its box's in `starts`.
+    std::vector<double> StartTemperatures() const;
 };
 
 /// Cell widths and centres of a block's grid.

@@ -354,7 +354,8 @@ template <typename Real> bool TEnergyEquation<Real>::IsFixed(std::size_t cell) c
 
 template <typename Real> std::vector<Real> TEnergyEquation<Real>::Start() const
 {
-    return std::vector<Real>(m_model.CellCount(), static_cast<Real>(m_model.ambient));
+    const std::vector<double> start = m_model.StartTemperatures();
+    return std::vector<Real>(start.begin(), start.end());
 }
 
 template <typename Real>
@@ -572,7 +573,7 @@ TSolveStats TEnergyEquation<Real>::SolveChange(std::vector<double>& t, double pr
                                                const TFaceFlows* flows, bool settle)
 {
     if (t.size() != m_model.CellCount())
-        t.assign(m_model.CellCount(), m_model.ambient);
+        t = m_model.StartTemperatures();
     const bool tabulated = Tabulated();
     const bool lagging = settle && !m_networks.Empty();
     TSolveStats stats;

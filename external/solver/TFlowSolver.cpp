@@ -86,7 +86,7 @@ TFlowSolver<Real>::TFlowSolver(const TBlockModel& model)
     for (std::size_t c = 0; c < m_fluid.size(); ++c)
         m_fluid[c] = model.MaterialOf(c).fluid ? 1 : 0;
     m_t = m_energy.Start();
-    m_temperatureSum.assign(m_t.size(), model.ambient);
+    m_temperatureSum = model.StartTemperatures();
     for (int a = 0; a < 3; ++a)
         if (n[a] > 0)
             m_extent = std::max(m_extent, model.lines[a].back() - model.lines[a].front());

@@ -264,11 +264,12 @@ void CProps_SBL::WriteSolverInput(CStdioFile& file, const TSolverElement* /*elem
     const TSolverTableKeys temperatureKeys = {"SBL.Temperature.numPoints", "SBL.Temperature.Time",
                                               "SBL.Temperature.T"};
     const bool steady = IsSolverSteadyConstant(document);
+    // A block held at a temperature gives that temperature; any other block the one it
+    // starts from, its only temperature of its own.
     if (GetType() == SOLID_FIXED_TEMPERATURE)
         WriteSolverTable(file, temperatureKeys, GetFixedTemperature(), steady, ambient);
     else
-        WriteSolverTable(file, temperatureKeys,
-                         CDependentPropImpl(GetFixedTemperature().GetIndependentValue()), steady,
+        WriteSolverTable(file, temperatureKeys, CDependentPropImpl(GetInitialTemperature()), steady,
                          ambient);
     WriteSolverIntLine(file, GetResistorType(), "type_RESISTOR");
     WriteSolverIntLine(file, GetResistorOrientation(), "orient_RESISTOR");

@@ -76,6 +76,15 @@ void CCaseBuilder::Note(const std::string& text)
         m_case.notes.push_back(text);
 }
 
+void CCaseBuilder::StartAt(int b, const TElementRecord& record, const TCellBox& box,
+                           double temperature)
+{
+    if (!std::isfinite(temperature) || temperature < -273.15)
+        Fail(record, "the initial temperature is not a number or below absolute zero");
+    if (!m_task.steady)
+        m_case.blocks[b].starts.emplace_back(box, temperature);
+}
+
 TCellBox CCaseBuilder::CellBox(const TElementRecord& record, const TBlockModel& model) const
 {
     TCellBox box;
@@ -269,6 +278,10 @@ void CCaseBuilder::ReadRecord(int b, const TElementRecord& record)
             AddNetwork(b, record, std::move(network), solid);
         else
             FillCells(record, model, box, solid);
+        // A block that is not held at a temperature carries its initial one in its
+        // temperature table.
+        if (!record.Find("type_SOLID") || Integer(record, "type_SOLID") != 1)
+            StartAt(b, record, box, Relative(record, "SBL.Temperature.numPoints"));
     }
     else if (kind == "PCM")
     {
@@ -294,7 +307,7 @@ void CCaseBuilder::ReadRecord(int b, const TElementRecord& record)
         FillCells(record, model, phase.cells, material);
         model.phaseChanges.push_back(phase);
         if (record.Find("TInit_PCM"))
-            Note("Phase-change blocks start at the ambient temperature, as every cell does");
+            StartAt(b, record, phase.cells, Real(record, "TInit_PCM"));
     }
     else if (kind == "TRICELL")
     {
@@ -315,7 +328,10 @@ void CCaseBuilder::ReadRecord(int b, const TElementRecord& record)
                               TPropertyTable::Constant(k)};
         if (!(fluid.density > 0.0) || !(fluid.viscosity > 0.0))
             Fail(record, "the region's density and viscosity must be above 0");
-        FillCells(record, model, CellBox(record, model), fluid);
+        const TCellBox box = CellBox(record, model);
+        FillCells(record, model, box, fluid);
+        if (record.Find("InitT_REGION"))
+            StartAt(b, record, box, Real(record, "InitT_REGION"));
     }
     else if (kind == "HSRC")
         HeatSource(b, record);

@@ -106,6 +106,9 @@ private:
     [[noreturn]] void Fail(int line, const std::string& what) const;
     [[noreturn]] void Fail(const TElementRecord& record, const std::string& what) const;
     void Note(const std::string& text);
+    /// The cells of `box` start a transient run at `temperature` (a steady run starts every
+    /// cell at the ambient temperature: its answer does not depend on the start).
+    void StartAt(int b, const TElementRecord& record, const TCellBox& box, double temperature);
     /// The cells of a record written by the general rule (1 up, both ends included).
     TCellBox CellBox(const TElementRecord& record, const TBlockModel& model) const;
     TPlane Plane(const TElementRecord& record, const TBlockModel& model) const;

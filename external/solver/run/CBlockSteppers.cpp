@@ -47,7 +47,7 @@ TBlockFields EmptyFields(const TBlockModel& model)
     std::array<int, 3> n{};
     for (int axis = 0; axis < 3; ++axis)
         fields.cells[axis] = n[axis] = model.Cells(axis);
-    fields.temperature.assign(model.CellCount(), model.ambient);
+    fields.temperature = model.StartTemperatures();
     fields.pressure.assign(model.CellCount(), 0.0);
     for (int axis = 0; axis < 3; ++axis)
         fields.velocity[axis].assign(FaceCount(n, axis), 0.0);

@@ -177,6 +177,7 @@ TEST_F(PropsSolverInputTest, SolidBlockTemperaturesAreRelativeToAmbient)
     m_document.m_bTransient = true;
     CProps_SBL block;
     block.SetCoolantTemperature(295.0);
+    block.SetInitialTemperature(350.0);
     block.GetFixedTemperature().SetIndependentValue(330.0);
     block.GetFixedTemperature().SetDependenceFunc(MakeFunc({{0.0, 300.0}, {5.0, 310.0}}).Get());
     ASSERT_TRUE(block.GetFixedTemperature().SetDependent(true));
@@ -187,7 +188,7 @@ TEST_F(PropsSolverInputTest, SolidBlockTemperaturesAreRelativeToAmbient)
         int points;
     } const cases[] = {
         // Only a block held at its temperature follows the table; the others carry the
-        // constant.
+        // temperature they start from.
         {SOLID_FIXED_TEMPERATURE, "       1               type_SOLID", 2},
         {SOLID_CONDUCTING, "       2               type_SOLID", 1},
         {SOLID_COLD_PLATE, "       3               type_SOLID", 1},
@@ -204,7 +205,7 @@ TEST_F(PropsSolverInputTest, SolidBlockTemperaturesAreRelativeToAmbient)
             FormatString("%8d               SBL.Temperature.numPoints", c.points).GetString());
         EXPECT_EQ(LineOf(text, "#0: SBL.Temperature.T"),
                   c.points == 2 ? "  1.000000000E+01      #0: SBL.Temperature.T"
-                                : "  4.000000000E+01      #0: SBL.Temperature.T");
+                                : "  6.000000000E+01      #0: SBL.Temperature.T");
     }
 }
 
