@@ -8,8 +8,8 @@
 #include "tests/viewer/document/ChannelModel.h"
 
 #include "viewer/fields/CPlotStreamtrace.h"
-#include "viewer/frame/CObjManStreamtrace.h"
-#include "viewer/frame/ObjManRootGroups.h"
+#include "viewer/treenodes/CObjManStreamtrace.h"
+#include "viewer/treenodes/ObjManRootGroups.h"
 
 #include "external/plotfile/CPlotFileWriter.h"
 

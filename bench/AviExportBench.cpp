@@ -13,7 +13,7 @@
 
 #include "viewer/document/CPlot3DDoc.h"
 
-#include "viewer/app/CMiscSettings.h"
+#include "viewer/settings/CMiscSettings.h"
 
 #include "external/plotfile/CPlotFileWriter.h"
 

@@ -7,7 +7,7 @@
 
 #include "viewer/document/CPlot3DDoc.h"
 
-#include "viewer/app/CModelViewSettings.h"
+#include "viewer/settings/CModelViewSettings.h"
 
 #include "external/plotfile/CPlotFileWriter.h"
 

@@ -11,10 +11,10 @@
 
 #include "tests/viewer/reader/PlotFileSamples.h"
 
-#include "viewer/frame/CObjManLabel.h"
-#include "viewer/frame/CObjManSection.h"
-#include "viewer/frame/CObjManTable.h"
-#include "viewer/frame/ObjManRootGroups.h"
+#include "viewer/treenodes/CObjManLabel.h"
+#include "viewer/treenodes/CObjManSection.h"
+#include "viewer/treenodes/CObjManTable.h"
+#include "viewer/treenodes/ObjManRootGroups.h"
 
 #include "viewer/fields/CProbe.h"
 

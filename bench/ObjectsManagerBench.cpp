@@ -74,7 +74,7 @@ struct TTreeBench
                   {"id": 100, "kind": "treeview", "size": [300, 400]}]})",
             "bench");
         ok = ok && dialog.CreateIndirect(tpl);
-        view = std::make_unique<CObjectsManagerView>(doc);
+        view = std::make_unique<quenvale::CObjectsManagerView>(doc);
         ok = ok && view->AttachTree(dialog.GetDlgItem(100)->GetSafeHwnd());
     }
     ~TTreeBench()
@@ -87,7 +87,7 @@ struct TTreeBench
     CHeadlessHost host;
     CPlot3DDoc doc;
     CDialog dialog;
-    std::unique_ptr<CObjectsManagerView> view;
+    std::unique_ptr<quenvale::CObjectsManagerView> view;
     bool ok = true;
 };
 

@@ -13,9 +13,9 @@
 
 #include "viewer/document/CPlot3DDoc.h"
 
-#include "viewer/frame/CObjManComp.h"
+#include "viewer/treenodes/CObjManComp.h"
 
-#include "viewer/app/CModelViewSettings.h"
+#include "viewer/settings/CModelViewSettings.h"
 
 #include "external/plotfile/CPlotFileWriter.h"
 

@@ -14,10 +14,10 @@
 #include "viewer/document/CPlot3DDoc.h"
 #include "viewer/document/CPlot3DState.h"
 
-#include "viewer/frame/CObjManComp.h"
-#include "viewer/frame/CObjManNode.h"
+#include "viewer/treenodes/CObjManComp.h"
+#include "viewer/treenodes/CObjManNode.h"
 
-#include "viewer/app/CModelViewSettings.h"
+#include "viewer/settings/CModelViewSettings.h"
 
 #include "external/plotfile/CPlotFileWriter.h"
 

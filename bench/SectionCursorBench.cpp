@@ -6,7 +6,7 @@
 #include "BenchFit.h"
 #include "BenchSectionSource.h"
 
-#include "viewer/app/CSectionViewSettings.h"
+#include "viewer/settings/CSectionViewSettings.h"
 #include "viewer/views/section/CPlot3DViewSection.h"
 
 #include "platform/paint/BitmapInfo.h"

@@ -7,13 +7,13 @@
 #include "BenchFit.h"
 #include "BenchSectionSource.h"
 
-#include "viewer/app/CSectionViewSettings.h"
 #include "viewer/fields/CGrid.h"
 #include "viewer/fields/CPlotSection.h"
 #include "viewer/fields/CSVarDescriptor.h"
 #include "viewer/fields/CScalarField.h"
 #include "viewer/fields/CScalarFieldContainer.h"
 #include "viewer/fields/IPlotSectionSource.h"
+#include "viewer/settings/CSectionViewSettings.h"
 #include "viewer/views/section/CPlot3DViewSection.h"
 
 #include "platform/paint/BitmapInfo.h"

@@ -4,7 +4,7 @@
 // at most 1.3x the visit.
 #include "viewer/document/CPlot3DDoc.h"
 
-#include "viewer/xyplot/CXyPlotSingleGraph.h"
+#include "viewer/xyplotdata/CXyPlotSingleGraph.h"
 
 #include "external/plotfile/CPlotFileWriter.h"
 

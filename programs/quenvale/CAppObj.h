@@ -5,8 +5,8 @@
 // this one lives in its own namespace and library, and no target links both.
 #pragma once
 
-#include "viewer/app/CPaletteTable.h"
-#include "viewer/app/CViewerProfile.h"
+#include "viewer/settings/CPaletteTable.h"
+#include "viewer/settings/CViewerProfile.h"
 
 #include "common/textures/ITexturesLibsContainerListener.h"
 

@@ -320,7 +320,7 @@ CRangeView* CWxFloatingFrame::ShowRangeView(CPlot3DDoc& doc, CUnitsTable& units,
     return m_rangeView.get();
 }
 
-CObjectsManagerView* CWxFloatingFrame::ShowObjectsManager(CPlot3DDoc& doc)
+quenvale::CObjectsManagerView* CWxFloatingFrame::ShowObjectsManager(CPlot3DDoc& doc)
 {
     if (m_objectsView)
         return m_objectsView.get();
@@ -329,9 +329,11 @@ CObjectsManagerView* CWxFloatingFrame::ShowObjectsManager(CPlot3DDoc& doc)
     // The pictures the tree composes its items from.
     static const bool s_pictures = []
     {
-        for (UINT id : {CObjectsManagerView::kStateBitmap, CObjectsManagerView::kMarkerBitmap})
+        for (UINT id : {quenvale::CObjectsManagerView::kStateBitmap,
+                        quenvale::CObjectsManagerView::kMarkerBitmap})
             (void)AddSvgResourceBitmap("quenvale", id, 0xFF00FF);
-        for (UINT id : {CObjectsManagerView::kKindBitmap, CObjectsManagerView::kActiveBitmap})
+        for (UINT id : {quenvale::CObjectsManagerView::kKindBitmap,
+                        quenvale::CObjectsManagerView::kActiveBitmap})
             (void)AddSvgResourceBitmap("quenvale", id, 0xFFFFFF);
         return true;
     }();
@@ -347,7 +349,7 @@ CObjectsManagerView* CWxFloatingFrame::ShowObjectsManager(CPlot3DDoc& doc)
                                  WS_VISIBLE | WS_CHILD | TVS_HASBUTTONS | TVS_HASLINES |
                                      TVS_LINESATROOT | TVS_EDITLABELS,
                                  m_framePeer.get(), tree);
-    m_objectsView = std::make_unique<CObjectsManagerView>(doc);
+    m_objectsView = std::make_unique<quenvale::CObjectsManagerView>(doc);
     if (!m_treePeer || !m_objectsView->AttachTree(m_treePeer->GetHandle()))
     {
         m_objectsView.reset();

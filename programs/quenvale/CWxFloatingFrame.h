@@ -64,8 +64,8 @@ public:
     CRangeView* GetRangeView() const { return m_rangeView.get(); }
     /// Puts the objects manager over `doc` into the frame: the tree on the left, the current
     /// object's description on the right.
-    CObjectsManagerView* ShowObjectsManager(CPlot3DDoc& doc);
-    CObjectsManagerView* GetObjectsManagerView() const { return m_objectsView.get(); }
+    quenvale::CObjectsManagerView* ShowObjectsManager(CPlot3DDoc& doc);
+    quenvale::CObjectsManagerView* GetObjectsManagerView() const { return m_objectsView.get(); }
 
     /// The frame's own bars, made after its view: the toolbar (the 3-D frame's standard views,
     /// the palette's ranges) and the status bar its view writes into (not for the palette and
@@ -144,7 +144,7 @@ private:
     /// The legend's and the slider's scale labels.
     CFont m_rangeLabelFont;
     std::unique_ptr<CWxPeer> m_treePeer;
-    std::unique_ptr<CObjectsManagerView> m_objectsView;
+    std::unique_ptr<quenvale::CObjectsManagerView> m_objectsView;
     std::unique_ptr<CCurrentObjectView> m_currentView;
     wxWindow* m_objectsSplitter = nullptr;
 };

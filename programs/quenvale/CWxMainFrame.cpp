@@ -5,6 +5,7 @@
 #include "CAppObj.h"
 #include "CWxFloatingFrame.h"
 
+#include "viewer/commands/ViewerCommandIds.h"
 #include "viewer/views/objman/CObjectsManagerView.h"
 #include "viewer/views/section/CPlot3DViewSection.h"
 #include "viewer/views/section/CSectionViewWnd.h"
@@ -41,10 +42,10 @@
 
 #include "common/textures/CTexturesLibsContainer.h"
 
-#include "viewer/app/CAppProfile.h"
-#include "viewer/app/CFrameLayout.h"
-#include "viewer/app/CImageSize.h"
-#include "viewer/app/CMiscSettings.h"
+#include "viewer/settings/CAppProfile.h"
+#include "viewer/settings/CFrameLayout.h"
+#include "viewer/settings/CImageSize.h"
+#include "viewer/settings/CMiscSettings.h"
 
 #include "common/wx/CWxStatusBar.h"
 
@@ -57,6 +58,7 @@
 #include "platform/paint/CBitmap.h"
 #include "platform/paint/CDC.h"
 #include "platform/window/CFileDialog.h"
+#include "platform/window/FrameworkCommandIds.h"
 #include "platform/wx/CWxDialogBuilder.h"
 #include "platform/wx/TWxKeptLook.h"
 #include "platform/wx/WxFileChooser.h"
@@ -122,25 +124,9 @@ constexpr unsigned int kOpenTitleId = 61441;
 constexpr unsigned int kVariablesTextId = 178;
 constexpr unsigned int kAviFilterId = 205;
 // Commands of the File and View menus handled here.
-constexpr UINT kOpen = 57601;
-constexpr UINT kRecentFile = 57616;
-constexpr UINT kExit = 57665;
-constexpr UINT kStatusBar = 59393;
 // Help topics, help (F1) and the default topic; the message when no help can be shown.
-constexpr UINT kHelpTopics = 57667;
-constexpr UINT kHelp = 57670;
-constexpr UINT kDefaultHelp = 57671;
 constexpr unsigned int kNoHelpTopic = 361;
 // The document's show-window commands.
-constexpr UINT kObjectsManagerWindow = 33062;
-constexpr UINT kPaletteWindow = 33064;
-constexpr UINT kSectionWindow = 33073;
-constexpr UINT kCreateSection = 33035;
-constexpr UINT kXyPlotWindow = 33081;
-constexpr UINT kReload = 33016;
-constexpr UINT kSectionVariables = 33034;
-constexpr UINT kAbout = 57664;
-constexpr UINT kTextureLibraries = 33126;
 
 /// The rows the 3-D view decides about while it exists.
 bool IsSceneViewCommand(UINT command)
@@ -150,19 +136,8 @@ bool IsSceneViewCommand(UINT command)
            command == 33192 || (command >= 33127 && command <= 33131) || command == 33082 ||
            command == 33068 || command == 33061 || command == 33194 || command == 33056 ||
            command == 33134 || command == 33135 || (command >= 33154 && command <= 33160) ||
-           command == CPlot3DViewScene::kStartAnimation;
+           command == kStartAnimationCommand;
 }
-/// The Options window, on the page each command opens it at.
-constexpr UINT kOptions = 33144;
-constexpr UINT kSceneViewOptions = 33048;
-constexpr UINT kSectionViewOptions = 33072;
-constexpr UINT kSelectPalette = 33074;
-constexpr UINT kStreamlineProperties = 33076;
-constexpr UINT kAnimationOptions = 33199;
-constexpr UINT kUndo = 57643;
-constexpr UINT kRedo = 57644;
-constexpr UINT kUnhideRecentFirst = 33200;
-constexpr UINT kUnhideRecentLast = 33209;
 constexpr int kImageWidth = CToolBar_Main::kImageWidth;
 constexpr int kImageHeight = CToolBar_Main::kImageHeight;
 constexpr int kToolBarHeight = CToolBar_Main::kHeight;
@@ -315,7 +290,7 @@ CWxMainFrame::CWxMainFrame(CAppObj& viewer)
     // The resource's "Recent File" item marks where the list goes.
     for (const wxMenuItem* item : m_pFileMenu->GetMenuItems())
     {
-        if (CommandOf(item->GetId()) == kRecentFile)
+        if (CommandOf(item->GetId()) == ID_FILE_MRU_FILE1)
         {
             m_pFileMenu->Destroy(item->GetId());
             break;
@@ -418,15 +393,10 @@ wxMenu* CWxMainFrame::BuildMenu(const std::vector<TMenuNode>& items)
         else
         {
             // The bars' commands show whether their bar is shown.
-            static constexpr UINT kChecked[] = {kStatusBar,
-                                                CMainFrame::kToolsBar,
-                                                CMainFrame::kVariablesBar,
-                                                CMainFrame::kInfoBar,
-                                                CMainFrame::kSectionBar,
-                                                CMainFrame::kMeasure,
-                                                CMainFrame::kProbeBar,
-                                                CMainFrame::kVisualBar,
-                                                CMainFrame::kTransientBar};
+            static constexpr UINT kChecked[] = {
+                ID_VIEW_STATUS_BAR, kToolsBarCommand,   kVariablesBarCommand,
+                kInfoBarCommand,    kSectionBarCommand, kMeasureCommand,
+                kProbeBarCommand,   kVisualBarCommand,  kTransientBarCommand};
             const bool checkable = item.checked || std::find(std::begin(kChecked),
                                                              std::end(kChecked),
                                                              item.id) != std::end(kChecked);
@@ -542,8 +512,7 @@ void CWxMainFrame::CreateToolsBar()
             m_pToolsBar->AddTool(AssignWxId(button.command),
                                  ToWx(CToolBar_Tools::FormatButtonText(button.text)),
                                  wxBitmapBundle(), wxString(),
-                                 button.command == CToolBar_Tools::kUnits ? wxITEM_CHECK
-                                                                          : wxITEM_NORMAL);
+                                 button.command == kUnitsCommand ? wxITEM_CHECK : wxITEM_NORMAL);
     }
     m_pToolsBar->SetMinSize(wxSize(-1, kToolBarHeight));
     m_pToolsBar->Realize();
@@ -621,12 +590,12 @@ wxAuiToolBar* CWxMainFrame::GetToolBar(UINT id) const
 {
     switch (id)
     {
-    case CMainFrame::kToolsBar:
+    case kToolsBarCommand:
         return m_pToolsBar;
-    case CMainFrame::kVariablesBar:
+    case kVariablesBarCommand:
         return m_pVariablesBar;
     default:
-        return id == CToolBar_Main::kId ? m_pStandardBar : nullptr;
+        return id == CToolBar_Main::kToolBarMainId ? m_pStandardBar : nullptr;
     }
 }
 
@@ -722,12 +691,11 @@ void CWxMainFrame::RefreshRecentFiles()
 
 void CWxMainFrame::RefreshWindowMenu()
 {
-    for (UINT id = CFloatingFrameList::kFirstWindowCommand;
-         id <= CFloatingFrameList::kLastWindowCommand; ++id)
+    for (UINT id = kFirstWindowCommand; id <= kLastWindowCommand; ++id)
         if (const int wxId = WxIdOf(id); wxId != wxID_NONE)
             if (wxMenuItem* item = m_pWindowMenu->FindChildItem(wxId))
                 m_pWindowMenu->Destroy(item);
-    if (const int wxId = WxIdOf(CFloatingFrameList::kMoreWindows); wxId != wxID_NONE)
+    if (const int wxId = WxIdOf(kMoreWindowsCommand); wxId != wxID_NONE)
         if (wxMenuItem* item = m_pWindowMenu->FindChildItem(wxId))
             m_pWindowMenu->Destroy(item);
     for (const TWindowMenuItem& item : m_frame.GetFrames().BuildWindowMenu(m_viewer.GetMainTitle()))
@@ -738,43 +706,43 @@ bool CWxMainFrame::RunCommand(UINT command)
 {
     switch (command)
     {
-    case kOpen:
+    case ID_FILE_OPEN:
         OnOpen();
         return true;
-    case kExit:
+    case ID_APP_EXIT:
         Close();
         return true;
-    case kStatusBar:
+    case ID_VIEW_STATUS_BAR:
         m_pStatusBar->Show(!m_pStatusBar->IsShown());
         SendSizeEvent();
         FitToBars();
         return true;
-    case kObjectsManagerWindow:
+    case kObjectsManagerWindowCommand:
         ToggleFrame(EFloatingFrameKind::ObjectsManager);
         return true;
-    case kPaletteWindow:
+    case kPaletteWindowCommand:
         ToggleFrame(EFloatingFrameKind::Palette);
         return true;
-    case kSectionWindow:
+    case kSectionWindowCommand:
         ToggleFrame(EFloatingFrameKind::Section);
         return true;
-    case kCreateSection:
+    case kCreateSectionCommand:
         if (CPlot3DDoc* doc = m_viewer.GetDocument(); doc && doc->IsDataLoaded())
             (void)doc->CreateSection(nullptr, true, nullptr, nullptr);
         return true;
-    case kXyPlotWindow:
+    case kXyPlotWindowCommand:
         ToggleFrame(EFloatingFrameKind::XyPlot);
         return true;
-    case CFloatingFrameList::kMoreWindows:
+    case kMoreWindowsCommand:
         ShowMoreWindows();
         return true;
-    case kAbout:
+    case ID_APP_ABOUT:
     {
         quenvale::CAboutDlg dialog(m_viewer.GetVersionText(), nullptr);
         (void)dialog.DoModal();
         return true;
     }
-    case kTextureLibraries:
+    case kTextureLibrariesCommand:
         if (CTexturesLibsContainer* textures = m_viewer.GetTexturesContainer())
         {
             // The main window and the view frames stay disabled while it runs: closing a
@@ -784,59 +752,59 @@ bool CWxMainFrame::RunCommand(UINT command)
             (void)dialog.DoModal();
         }
         return true;
-    case kHelpTopics:
-    case kHelp:
-    case kDefaultHelp:
+    case ID_HELP_FINDER:
+    case ID_HELP:
+    case ID_DEFAULT_HELP:
         WinHelp();
         return true;
-    case kReload:
+    case kReloadCommand:
         if (CPlot3DDoc* doc = m_viewer.GetDocument(); doc && doc->IsDataLoaded())
             doc->OnReload();
         return true;
-    case CPlot3DViewScene::kSaveImage:
+    case kSaveImageCommand:
         OnSaveImageAs();
         return true;
-    case CPlot3DViewScene::kLoadImageIntoPaint:
+    case kLoadImageIntoPaintCommand:
         OnLoadImageIntoPaint();
         return true;
-    case kSectionVariables:
+    case kSectionVariablesCommand:
         if (CPlot3DDoc* doc = m_viewer.GetDocument(); doc && doc->IsDataLoaded())
         {
             CSelectVariableDialog dialog(*doc);
             (void)dialog.DoModal();
         }
         return true;
-    case kOptions:
+    case kOptionsCommand:
         ToggleOptions(-1, -1);
         return true;
-    case kSceneViewOptions:
+    case kSceneViewOptionsCommand:
         ToggleOptions(COptionsDlg::kPage3DView, -1);
         return true;
-    case kSectionViewOptions:
+    case kSectionViewOptionsCommand:
         ToggleOptions(COptionsDlg::kPageSectionView, -1);
         return true;
-    case kSelectPalette:
+    case kSelectPaletteCommand:
         ToggleOptions(COptionsDlg::kPagePalette, -1);
         return true;
-    case kStreamlineProperties:
+    case kStreamlineOptionsCommand:
         ToggleOptions(COptionsDlg::kPageStreamlines, -1);
         return true;
-    case kAnimationOptions:
+    case kAnimationOptionsCommand:
         ToggleOptions(COptionsDlg::kPageStreamlines, 1);
         return true;
-    case kUndo:
+    case ID_EDIT_UNDO:
         if (CPlot3DDoc* doc = m_viewer.GetDocument())
             doc->Undo();
         return true;
-    case kRedo:
+    case ID_EDIT_REDO:
         if (CPlot3DDoc* doc = m_viewer.GetDocument())
             doc->Redo();
         return true;
     default:
-        if (command >= kUnhideRecentFirst && command <= kUnhideRecentLast)
+        if (command >= kUnhideRecentFirstCommand && command <= kUnhideRecentLastCommand)
         {
             if (CPlot3DDoc* doc = m_viewer.GetDocument())
-                doc->UnhideRecent(static_cast<int>(command - kUnhideRecentFirst));
+                doc->UnhideRecent(static_cast<int>(command - kUnhideRecentFirstCommand));
             return true;
         }
         if (CSectionViewWnd* section = GetActiveSectionView(); section && section->RunCommand(command))
@@ -857,7 +825,7 @@ bool CWxMainFrame::RunCommand(UINT command)
                     ShowFrame(EFloatingFrameKind::XyPlot);
                 return true;
             }
-            if (command == CPlot3DDoc::kVariableRangeCommand)
+            if (command == kVariableRangeCommand)
             {
                 CSVarDescriptor* variable = doc->GetRangeViewVariable();
                 if (variable && m_viewer.GetUnitsTable())
@@ -871,7 +839,7 @@ bool CWxMainFrame::RunCommand(UINT command)
                 return true;
             if (doc->RunStreamlineCommand(command))
                 return true;
-            if (command == CPlot3DDoc::kStreamlinePatternCommand)
+            if (command == kStreamlinePatternCommand)
             {
                 if (m_viewer.GetUnitsTable())
                 {
@@ -880,7 +848,7 @@ bool CWxMainFrame::RunCommand(UINT command)
                 }
                 return true;
             }
-            if (command == CPlot3DDoc::kRepeatVisualizationCommand)
+            if (command == kRepeatVisualizationCommand)
             {
                 // The last streamline command runs as if chosen anew, after this one ended.
                 const UINT next = doc->OnRepeatVisualization();
@@ -1013,18 +981,18 @@ void CWxMainFrame::OnUpdateMenu(wxUpdateUIEvent& event)
         event.Skip();
         return;
     }
-    if (command == kStatusBar)
+    if (command == ID_VIEW_STATUS_BAR)
     {
         event.Check(m_pStatusBar->IsShown());
         return;
     }
-    if (command == kSectionVariables)
+    if (command == kSectionVariablesCommand)
     {
         const CPlot3DDoc* doc = m_viewer.GetDocument();
         event.Enable(doc && doc->IsDataLoaded());
         return;
     }
-    if (command == kOptions)
+    if (command == kOptionsCommand)
     {
         const CPlot3DDoc* doc = m_viewer.GetDocument();
         event.Enable(doc != nullptr);
@@ -1032,10 +1000,10 @@ void CWxMainFrame::OnUpdateMenu(wxUpdateUIEvent& event)
             event.Check(doc && doc->IsOptionsDialogShown());
         return;
     }
-    if (command == kUndo || command == kRedo)
+    if (command == ID_EDIT_UNDO || command == ID_EDIT_REDO)
     {
         const CPlot3DDoc* doc = m_viewer.GetDocument();
-        event.Enable(doc && (command == kUndo ? doc->CanUndo() : doc->CanRedo()));
+        event.Enable(doc && (command == ID_EDIT_UNDO ? doc->CanUndo() : doc->CanRedo()));
         return;
     }
     if (CSectionViewWnd* section = GetActiveSectionView())
@@ -1088,9 +1056,8 @@ void CWxMainFrame::OnUpdateMenu(wxUpdateUIEvent& event)
         }
     }
     if (FindMainFrameCommand(command) ||
-        (command >= CFloatingFrameList::kFirstWindowCommand &&
-         command <= CFloatingFrameList::kLastWindowCommand) ||
-        command == CFloatingFrameList::kMoreWindows)
+        (command >= kFirstWindowCommand && command <= kLastWindowCommand) ||
+        command == kMoreWindowsCommand)
     {
         const TCommandState state = m_frame.GetCommandState(command);
         event.Enable(state.enabled);
@@ -1170,17 +1137,17 @@ void CWxMainFrame::FilterKey(wxKeyEvent& event)
                         dynamic_cast<wxTextEntry*>(event.GetEventObject()) != nullptr;
     if (!inText && event.ControlDown() && !event.AltDown() && (key == 'Z' || key == 'A'))
     {
-        (void)RunCommand(key == 'Z' ? kUndo : kRedo);
+        (void)RunCommand(key == 'Z' ? ID_EDIT_UNDO : ID_EDIT_REDO);
         return;
     }
     if (!inText && event.ControlDown() && !event.AltDown() && key == 'I')
     {
-        (void)RunCommand(kSectionVariables);
+        (void)RunCommand(kSectionVariablesCommand);
         return;
     }
     if (!inText && !event.HasAnyModifiers() && key == 'M')
     {
-        (void)RunCommand(CMainFrame::kMeasure);
+        (void)RunCommand(kMeasureCommand);
         return;
     }
     // The XY frame's own keys come before the menu's.
@@ -1232,9 +1199,7 @@ bool CWxMainFrame::RunXyFrameKey(const wxKeyEvent& event)
     {
         int key;
         UINT command;
-    } kXyKeys[] = {{'P', CXyPlotViewPlot::kPan},
-                   {'S', CXyPlotViewPlot::kSelect},
-                   {'Z', CXyPlotViewPlot::kZoom}};
+    } kXyKeys[] = {{'P', kXyPanCommand}, {'S', kXySelectCommand}, {'Z', kXyZoomCommand}};
     const auto* source = dynamic_cast<wxWindow*>(event.GetEventObject());
     auto* frame =
         source ? dynamic_cast<CWxFloatingFrame*>(wxGetTopLevelParent(const_cast<wxWindow*>(source)))
@@ -1432,12 +1397,13 @@ IFloatingFrameWindow* CWxMainFrame::CreateFloatingWindow(CFloatingFrame& frame,
                                     &m_viewer.GetPalettes());
     else if (frame.GetKind() == EFloatingFrameKind::ObjectsManager && m_viewer.GetDocument())
     {
-        if (CObjectsManagerView* view = window->ShowObjectsManager(*m_viewer.GetDocument()))
+        if (quenvale::CObjectsManagerView* view =
+                window->ShowObjectsManager(*m_viewer.GetDocument()))
         {
             view->SetUnitsTable(m_viewer.GetUnitsTable());
             view->SetMainCommandPoster([this](UINT command) { PostFrameCommand(command); });
             // Escape closes the frame (after the key's handling is over).
-            view->SetFrameCloser([this] { PostFrameCommand(kObjectsManagerWindow); });
+            view->SetFrameCloser([this] { PostFrameCommand(kObjectsManagerWindowCommand); });
             view->SetFocusListener([this] { m_frame.RefreshVariableBars(false, false); });
             view->SetLabelEditListener([this](bool editing) { m_keysSetAside = editing; });
         }
@@ -1783,7 +1749,7 @@ bool CWxMainFrame::CreateTransientBar()
 bool CWxMainFrame::CreateMeasurePanel()
 {
     // Hidden, for the life of the frame.
-    m_pMeasure = new CDistanceMeasureDlg(
+    m_pMeasure = new quenvale::CDistanceMeasureDlg(
         m_viewer.GetUnitsTable(), m_viewer.GetSettings().frameLayout->GetMeasureDialogPlacement());
     if (!m_pMeasure->CreatePanel(nullptr))
     {
@@ -1862,7 +1828,7 @@ bool CWxMainFrame::CreateSectionBar(EDialogBar bar)
                 if (!view && entry.second->GetSectionView())
                     view = entry.second->GetSectionView();
             if (view)
-                (void)view->RunCommand(CSectionViewWnd::kInsertProbe);
+                (void)view->RunCommand(kInsertProbeCommand);
         });
     return true;
 }

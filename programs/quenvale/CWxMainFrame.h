@@ -23,7 +23,10 @@
 #include <map>
 #include <vector>
 
+namespace quenvale
+{
 class CDistanceMeasureDlg;
+}
 struct TAviFilmChoices;
 class CInfoBar;
 class CProbeWnd;
@@ -108,7 +111,7 @@ public:
     bool IsBarShown(EDialogBar bar) const override;
     void MakeUpdateBars() override;
     /// The measure panel; null before it is first needed.
-    CDistanceMeasureDlg* GetMeasurePanel() const { return m_pMeasure; }
+    quenvale::CDistanceMeasureDlg* GetMeasurePanel() const { return m_pMeasure; }
     CTransientInfoBar* GetTransientBar() const { return m_pTransient; }
     /// The measure panel follows the document; the 3-D view's measure mode follows the panel.
     void OnDocumentUpdate(IPlotUpdateReceiver* sender, std::uint32_t flags) override;
@@ -234,7 +237,7 @@ private:
     // The dialog bars and the measure panel are hidden at start: each is made when it is first
     // shown, measured or asked for, or before the first document update reaches the bars, and
     // deletes itself with its window.
-    CDistanceMeasureDlg* m_pMeasure = nullptr;
+    quenvale::CDistanceMeasureDlg* m_pMeasure = nullptr;
     CVisualBar* m_pVisualBar = nullptr;
     CTransientInfoBar* m_pTransient = nullptr;
     CInfoBar* m_pInfoBar = nullptr;

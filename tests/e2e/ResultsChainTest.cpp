@@ -14,14 +14,14 @@
 
 #include "viewer/document/CPlot3DDoc.h"
 
-#include "viewer/app/CModelViewSettings.h"
-#include "viewer/app/CPaletteTable.h"
+#include "viewer/settings/CModelViewSettings.h"
+#include "viewer/settings/CPaletteTable.h"
 
 #include "viewer/componentdata/CZuvLibraryLoader.h"
 
-#include "viewer/frame/CObjManComp.h"
-#include "viewer/frame/CObjManNode.h"
-#include "viewer/frame/ObjManRootGroups.h"
+#include "viewer/treenodes/CObjManComp.h"
+#include "viewer/treenodes/CObjManNode.h"
+#include "viewer/treenodes/ObjManRootGroups.h"
 
 #include "viewer/fields/CGrid.h"
 #include "viewer/fields/CPlotComponent.h"

@@ -114,12 +114,12 @@
 
 #include "viewer/document/CPlot3DDoc.h"
 #include "viewer/document/IPlotViewHistory.h"
-#include "viewer/app/CModelViewSettings.h"
-#include "viewer/frame/CObjManComp.h"
-#include "viewer/frame/CObjManLabel.h"
-#include "viewer/frame/CObjManTable.h"
-#include "viewer/frame/ObjManRootGroups.h"
 #include "viewer/fields/CSVarDescriptor.h"
+#include "viewer/settings/CModelViewSettings.h"
+#include "viewer/treenodes/CObjManComp.h"
+#include "viewer/treenodes/CObjManLabel.h"
+#include "viewer/treenodes/CObjManTable.h"
+#include "viewer/treenodes/ObjManRootGroups.h"
 #include "viewer/views/scene3d/C3DViewState.h"
 #include "viewer/views/section/CSectViewState.h"
 

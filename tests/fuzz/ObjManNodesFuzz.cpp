@@ -4,12 +4,12 @@
 // restored, and cloned.
 #include "tests/fuzz/FuzzSupport.h"
 
-#include "viewer/xyplot/CXyPlotMultipleGraphs.h"
-#include "viewer/xyplot/CXyPlotSingleGraph.h"
+#include "viewer/xyplotdata/CXyPlotMultipleGraphs.h"
+#include "viewer/xyplotdata/CXyPlotSingleGraph.h"
 
-#include "viewer/frame/CObjManNode.h"
-#include "viewer/frame/CObjManSection.h"
-#include "viewer/frame/ObjManRootGroups.h"
+#include "viewer/treenodes/CObjManNode.h"
+#include "viewer/treenodes/CObjManSection.h"
+#include "viewer/treenodes/ObjManRootGroups.h"
 
 #include <memory>
 #include <vector>

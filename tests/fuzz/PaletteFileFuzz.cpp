@@ -2,7 +2,7 @@
 // program's own palettes.
 #include "tests/fuzz/FuzzSupport.h"
 
-#include "viewer/app/CPaletteTable.h"
+#include "viewer/settings/CPaletteTable.h"
 
 #include "foundation/DibFiles.h"
 #include "foundation/TDIBMem.h"

@@ -3,16 +3,16 @@
 // profile reads it and, when it reads, written and read back again.
 #include "tests/fuzz/FuzzSupport.h"
 
-#include "viewer/app/CFrameLayout.h"
-#include "viewer/app/CImageSize.h"
-#include "viewer/app/CMiscSettings.h"
-#include "viewer/app/CModelViewSettings.h"
-#include "viewer/app/CReportSettings.h"
-#include "viewer/app/CSectionViewSettings.h"
-#include "viewer/app/CStreamtraceSettings.h"
-#include "viewer/app/CTexturesSettings.h"
-#include "viewer/app/CViewLayout.h"
-#include "viewer/app/CXyPlotViewSettings.h"
+#include "viewer/settings/CFrameLayout.h"
+#include "viewer/settings/CImageSize.h"
+#include "viewer/settings/CMiscSettings.h"
+#include "viewer/settings/CModelViewSettings.h"
+#include "viewer/settings/CReportSettings.h"
+#include "viewer/settings/CSectionViewSettings.h"
+#include "viewer/settings/CStreamtraceSettings.h"
+#include "viewer/settings/CTexturesSettings.h"
+#include "viewer/settings/CViewLayout.h"
+#include "viewer/settings/CXyPlotViewSettings.h"
 
 #include "foundation/ProfileHelpers.h"
 

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Checks that every command id and every update-hint bit of the modeller has one name.
+"""Checks that every command id of both programs and every update-hint bit of the modeller has
+one name.
 
 Menus, toolbars, accelerators, the usage counts and the handlers meet on a command's number;
 a second name for that number (a local constant in a view, a test's own table) drifts from the
@@ -8,10 +9,12 @@ sender's hears nothing the day one of them changes. So:
 
 - in the command-id headers, each number has one name;
 - in the hint header, each single bit has one name;
-- elsewhere, no constant names a command id by its number, or by another name for it, and no
-  constant with "Hint" in its name is written as a number.
+- elsewhere, no constant or enumerator names a command id by its number, or by another name
+  for it, and no constant with "Hint" in its name is written as a number.
 
-The viewer is a program of its own with its own command numbers; its folders are not read.
+The viewer is a program of its own with its own command numbers: its folders (and their tests)
+are held to its header and the framework's, the modeller's to the modeller's and the
+framework's. A number may mean one command in each program.
 
     check_ids.py --root .
 """
@@ -21,11 +24,14 @@ import os
 import re
 import sys
 
-COMMAND_HEADERS = ("foundation/CommandIds.h", "platform/window/FrameworkCommandIds.h")
+FRAMEWORK_HEADER = "platform/window/FrameworkCommandIds.h"
+COMMAND_HEADERS = ("foundation/CommandIds.h", FRAMEWORK_HEADER)
+VIEWER_COMMAND_HEADERS = ("viewer/commands/ViewerCommandIds.h", FRAMEWORK_HEADER)
 HINT_HEADER = "foundation/UpdateHints.h"
-# The viewer's commands are numbered on their own; the checker's own trees break the rules.
-SKIPPED = ("build", ".git", "tools", "external", "viewer", "tests/viewer", "programs/quenvale",
-           "tests/programs/quenvale", "tests/fuzz/corpus")
+# The viewer's folders, numbered by its own header.
+VIEWER_FOLDERS = ("viewer", "tests/viewer", "programs/quenvale", "tests/programs/quenvale")
+# The checker's own trees break the rules.
+SKIPPED = ("build", ".git", "tools", "external", "tests/fuzz/corpus")
 # Numbers that mean something else where these names use them: the frame's bar and pane
 # windows take the framework's numbers of the commands that show them, and the first
 # application message happens to fall among the commands.
@@ -34,6 +40,7 @@ OTHER_MEANINGS = {
     "kToolBarMainId": "the main toolbar's window",
     "IDC_TOOLBAR": "a dialog's toolbar window",
     "kBarId": "the status bar's window",
+    "kStripId": "a tool window's strip, numbered as the main toolbar",
     "kClientId": "the first pane window",
     "kPaneId": "the first pane window",
 }
@@ -45,6 +52,9 @@ CONSTANT = re.compile(
     r"^\s*(?:inline\s+|static\s+)*(?:constexpr|const)\s+(?P<type>[\w:]+(?:\s+[\w:]+)*?)\s+"
     r"(?P<name>\w+)\s*=\s*(?P<value>0[xX][0-9A-Fa-f]+|\d+|1ull\s*<<\s*\d+|[A-Za-z_]\w*)"
     r"\s*[uUlL]*\s*;")
+# An enumerator written as a number: enums of command ids are second names as much as constants.
+ENUMERATOR = re.compile(
+    r"^\s*(?P<name>k[A-Z]\w*|ID_\w+)\s*=\s*(?P<value>0[xX][0-9A-Fa-f]+|\d+)\s*,?\s*(?://.*)?$")
 COMMAND_LIKE = re.compile(r"^ID_|Cmd|Command")
 
 
@@ -59,8 +69,9 @@ def number(text):
     return None
 
 
-def constants(path):
-    """(line, type, name, value text) of each constant defined by a number or one name."""
+def constants(path, enumerators=False):
+    """(line, type, name, value text) of each constant defined by a number or one name, and
+    with `enumerators` of each enumerator written as a number (its type is "enum")."""
     found = []
     with open(path, encoding="utf-8", errors="replace") as handle:
         for line_number, line in enumerate(handle, 1):
@@ -68,7 +79,16 @@ def constants(path):
             if match:
                 found.append((line_number, match.group("type"), match.group("name"),
                               match.group("value")))
+                continue
+            match = ENUMERATOR.match(line) if enumerators else None
+            if match:
+                found.append((line_number, "enum", match.group("name"), match.group("value")))
     return found
+
+
+def in_viewer(relative):
+    return any(relative == folder or relative.startswith(folder + "/")
+               for folder in VIEWER_FOLDERS)
 
 
 def sources(root):
@@ -108,19 +128,29 @@ def two_names(headers, wanted, root):
 
 
 def check(root):
-    # The framework's numbers first: the program's header builds on them.
+    # The framework's numbers first: each program's header builds on them.
     problems, commands = two_names(COMMAND_HEADERS[::-1], lambda value: True, root)
     command_names = {value: name for name, value in commands.items()}
+    viewer_problems, viewer_commands = two_names(VIEWER_COMMAND_HEADERS[::-1],
+                                                 lambda value: True, root)
+    # The framework header's own problems are reported once.
+    problems += [problem for problem in viewer_problems if problem not in problems]
+    viewer_command_names = {value: name for name, value in viewer_commands.items()}
 
     def single_bit(value):
         return value and value & (value - 1) == 0
 
     problems += two_names([HINT_HEADER], single_bit, root)[0]
 
+    headers = set(COMMAND_HEADERS + VIEWER_COMMAND_HEADERS + (HINT_HEADER,))
     for relative, path in sources(root):
-        if relative in COMMAND_HEADERS or relative == HINT_HEADER:
+        if relative in headers:
             continue
-        for line, type_name, name, text in constants(path):
+        viewer = in_viewer(relative)
+        names = viewer_commands if viewer else commands
+        by_value = viewer_command_names if viewer else command_names
+        # Enumerators are read in the viewer, whose views listed their commands in enums.
+        for line, type_name, name, text in constants(path, enumerators=viewer):
             value = number(text)
             where = "%s:%d: %s" % (relative, line, name)
             if "Hint" in name and "int64" in type_name and value is not None:
@@ -129,14 +159,17 @@ def check(root):
             if name in OTHER_MEANINGS or "int64" in type_name:
                 continue
             if value is None:
-                if text in commands:
+                if text in names:
                     problems.append("%s is another name for %s" % (where, text))
+                elif viewer and text in commands:
+                    problems.append("%s names the modeller's command %s; the viewer numbers "
+                                    "its own" % (where, text))
                 continue
             if value < FIRST_COMMAND:
                 continue
             # 0x8000 is also the top bit of every 16-bit field: only names tell a command there.
-            if value in command_names and value != FIRST_COMMAND:
-                problems.append("%s is %d, the command %s" % (where, value, command_names[value]))
+            if value in by_value and value != FIRST_COMMAND:
+                problems.append("%s is %d, the command %s" % (where, value, by_value[value]))
             elif COMMAND_LIKE.search(name):
                 problems.append("%s is the command number %d outside the command-id headers" %
                                 (where, value))

@@ -17,6 +17,10 @@ FRAMEWORK = """\
 inline constexpr UINT ID_EDIT_COPY = 0xE122;
 inline constexpr UINT ID_VIEW_TOOLBAR = 0xE800;
 """
+VIEWER = """\
+inline constexpr unsigned int kCreateSectionCommand = 33035;
+inline constexpr unsigned int kZoomModeCommand = 33082;
+"""
 HINTS = """\
 inline constexpr std::uint64_t kHintTreeChanged = 0x400;
 inline constexpr std::uint64_t kHintNodeDeleted = 1ull << 35;
@@ -30,6 +34,7 @@ class CheckIdsTest(unittest.TestCase):
         self.addCleanup(folder.cleanup)
         base = {"foundation/CommandIds.h": COMMANDS,
                 "platform/window/FrameworkCommandIds.h": FRAMEWORK,
+                "viewer/commands/ViewerCommandIds.h": VIEWER,
                 "foundation/UpdateHints.h": HINTS}
         base.update(files)
         for name, text in base.items():
@@ -81,6 +86,42 @@ class CheckIdsTest(unittest.TestCase):
             ("a listener's mask by its number",
              {"views/View.cpp": "constexpr std::uint64_t kRefreshHints = 0x1ACC0;\n"},
              "views/View.cpp:1: kRefreshHints is the number 0x1acc0; use the hint names"),
+            ("two names in the viewer's header",
+             {"viewer/commands/ViewerCommandIds.h":
+              VIEWER + "inline constexpr unsigned int kNewSectionCommand = 33035;\n"},
+             "viewer/commands/ViewerCommandIds.h:3: kNewSectionCommand is 0x810b, already named "
+             "kCreateSectionCommand"),
+            ("the viewer's header naming a framework command again",
+             {"viewer/commands/ViewerCommandIds.h":
+              VIEWER + "inline constexpr unsigned int kCopyCommand = 0xE122;\n"},
+             "viewer/commands/ViewerCommandIds.h:3: kCopyCommand is 0xe122, already named "
+             "ID_EDIT_COPY"),
+            ("a viewer window's constant by the viewer's number",
+             {"programs/quenvale/Frame.cpp": "constexpr UINT kCreateSection = 33035;\n"},
+             "programs/quenvale/Frame.cpp:1: kCreateSection is 33035, the command "
+             "kCreateSectionCommand"),
+            ("a viewer test's constant by the number",
+             {"tests/programs/quenvale/SectionTest.cpp": "constexpr UINT kSection = 33035;\n"},
+             "tests/programs/quenvale/SectionTest.cpp:1: kSection is 33035, the command "
+             "kCreateSectionCommand"),
+            ("a viewer enumerator by the number",
+             {"viewer/views/scene3d/Scene.h": "    enum ECommand : UINT\n    {\n"
+                                                "        kZoomMode = 33082,\n    };\n"},
+             "viewer/views/scene3d/Scene.h:3: kZoomMode is 33082, the command kZoomModeCommand"),
+            ("a viewer enumerator by the framework's number",
+             {"viewer/dialogs/Dlg.h": "    enum\n    {\n        kHelp = 0xE122\n    };\n"},
+             "viewer/dialogs/Dlg.h:3: kHelp is 57634, the command ID_EDIT_COPY"),
+            ("a viewer alias",
+             {"viewer/views/objman/Tree.h": "    static constexpr UINT kZoom = kZoomModeCommand;\n"},
+             "viewer/views/objman/Tree.h:1: kZoom is another name for kZoomModeCommand"),
+            ("a viewer command the header lacks",
+             {"viewer/mainframe/Bar.h": "    static constexpr UINT kAviCommand = 33009;\n"},
+             "viewer/mainframe/Bar.h:1: kAviCommand is the command number 33009 outside the "
+             "command-id headers"),
+            ("the modeller's command named in the viewer",
+             {"viewer/document/Doc.h": "    static constexpr UINT kPanCmd = ID_VIEW_PAN;\n"},
+             "viewer/document/Doc.h:1: kPanCmd names the modeller's command ID_VIEW_PAN; the "
+             "viewer numbers its own"),
             ("a hint bit by a shift",
              {"grid/Grid.h": "    static constexpr std::uint64_t kHintStale = 1ull << 36;\n"},
              "grid/Grid.h:1: kHintStale is the number 0x1000000000; use the hint names"),
@@ -97,9 +138,13 @@ class CheckIdsTest(unittest.TestCase):
             # Windows that take a command's number, and a message.
             "app/frame/Docking.h": "inline constexpr UINT kToolBarMainId = 59392;\n",
             "app/frame/Frame.h": "inline constexpr UINT WM_SOLVER_ENDED = 32905;\n",
-            # A dialog numbers its own controls; the viewer numbers its own commands.
+            # A dialog numbers its own controls; each program numbers its own commands, so
+            # a number is one command in the modeller and another, or none, in the viewer.
             "dialogs/Dlg.h": "    static constexpr int IDC_APPLY_COMMAND = 10017;\n",
-            "viewer/app/Settings.h": "inline constexpr UINT kStreamlineCommand = 32905;\n",
+            "viewer/settings/Settings.h": "inline constexpr int kSliderRange = 32905;\n",
+            "views/View.cpp": "constexpr int kCreateSectionTimer = 33035;\n",
+            "viewer/views/View.h": "    enum { kSectionMode = 32905 };\n"
+                                   "    enum EParts { kFirstPart = 1, kLastPart = 33082 - 1 };\n",
             # A count beside the hints, and combinations of hint names.
             "document/Doc.h": "    static constexpr int kMaxHintLevels = 64;\n"
                               "constexpr std::uint64_t kMask = kHintTreeChanged | kHintBoth;\n",

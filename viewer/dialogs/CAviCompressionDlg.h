@@ -3,7 +3,7 @@
 // record, which older settings filled for another codec: that one reads as Motion-JPEG.
 #pragma once
 
-#include "viewer/app/CMiscSettings.h"
+#include "viewer/settings/CMiscSettings.h"
 
 #include "platform/image/CAviWriter.h"
 #include "platform/window/CDialog.h"

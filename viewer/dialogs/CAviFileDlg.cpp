@@ -7,9 +7,9 @@
 
 #include "viewer/document/CPlot3DDoc.h"
 
-#include "viewer/frame/CObjManNode.h"
-#include "viewer/frame/CObjManStreamtrace.h"
-#include "viewer/frame/ObjManRootGroups.h"
+#include "viewer/treenodes/CObjManNode.h"
+#include "viewer/treenodes/CObjManStreamtrace.h"
+#include "viewer/treenodes/ObjManRootGroups.h"
 
 #include "viewer/fields/CPlotStreamtrace.h"
 

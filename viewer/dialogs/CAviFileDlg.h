@@ -4,7 +4,7 @@
 // it back on OK; the caller then takes the duration and the frame rate.
 #pragma once
 
-#include "viewer/app/CMiscSettings.h"
+#include "viewer/settings/CMiscSettings.h"
 
 #include "foundation/dialogs/CUnitLabel.h"
 #include "foundation/dialogs/IUnitLabelListener.h"

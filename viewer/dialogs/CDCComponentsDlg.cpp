@@ -5,11 +5,11 @@
 #include "viewer/dialogs/ViewerDialogTemplate.h"
 
 #include "viewer/document/CPlot3DDoc.h"
-#include "viewer/document/doc/ITableData.h"
+#include "viewer/document/ITableData.h"
 
-#include "viewer/app/CFrameLayout.h"
+#include "viewer/settings/CFrameLayout.h"
 
-#include "viewer/frame/CObjManNode.h"
+#include "viewer/treenodes/CObjManNode.h"
 
 #include "foundation/CUnitsTable.h"
 #include "foundation/TQuantityDef.h"

@@ -4,7 +4,7 @@
 
 #include "viewer/document/CPlot3DDoc.h"
 
-#include "viewer/app/CFrameLayout.h"
+#include "viewer/settings/CFrameLayout.h"
 
 #include "viewer/fields/CDistanceMeasure.h"
 
@@ -19,6 +19,9 @@
 #include "platform/window/MouseTracking.h"
 
 #include <cmath>
+
+namespace quenvale
+{
 
 namespace
 {
@@ -246,3 +249,5 @@ void CDistanceMeasureDlg::OnTimer(UINT_PTR id)
     m_tip.ShowWindow(SW_HIDE);
     KillTimer(kTipTimer);
 }
+
+} // namespace quenvale

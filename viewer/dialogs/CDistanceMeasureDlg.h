@@ -21,6 +21,9 @@ class CPlot3DDoc;
 class CUnitsTable;
 class CWndPlacement;
 
+namespace quenvale
+{
+
 class CDistanceMeasureDlg : public CDialog, public IUnitLabelListener
 {
     DECLARE_DYNAMIC(CDistanceMeasureDlg)
@@ -102,3 +105,5 @@ private:
     CPoint m_lastTipCursor{-1, -1};
     bool m_modeless = false;
 };
+
+} // namespace quenvale

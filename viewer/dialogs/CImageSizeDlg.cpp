@@ -4,7 +4,7 @@
 
 #include "viewer/dialogs/ViewerDialogTemplate.h"
 
-#include "viewer/app/CImageSize.h"
+#include "viewer/settings/CImageSize.h"
 
 #include "ui/NumericExchange.h"
 

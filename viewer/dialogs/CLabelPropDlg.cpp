@@ -5,7 +5,7 @@
 #include "viewer/document/CPlot3DDoc.h"
 #include "viewer/document/IPlotSceneView.h"
 
-#include "viewer/frame/CObjManLabel.h"
+#include "viewer/treenodes/CObjManLabel.h"
 
 #include "platform/CResourceStore.h"
 #include "platform/window/CDataExchange.h"

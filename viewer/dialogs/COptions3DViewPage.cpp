@@ -4,7 +4,7 @@
 
 #include "viewer/document/CPlot3DDoc.h"
 
-#include "viewer/app/CAppProfile.h"
+#include "viewer/settings/CAppProfile.h"
 
 #include "platform/window/CDataExchange.h"
 #include "platform/window/DDX.h"

@@ -6,7 +6,7 @@
 
 #include "viewer/document/CPlot3DDoc.h"
 
-#include "viewer/app/CAppProfile.h"
+#include "viewer/settings/CAppProfile.h"
 
 #include "platform/CStringTable.h"
 #include "platform/window/CDataExchange.h"

@@ -6,7 +6,7 @@
 
 #include "viewer/document/CPlot3DDoc.h"
 
-#include "viewer/app/CAppProfile.h"
+#include "viewer/settings/CAppProfile.h"
 
 #include "platform/CStringTable.h"
 #include "platform/window/CButton.h"
@@ -33,7 +33,7 @@ constexpr TPageTitle kPageTitles[COptionsDlg::kPageCount] = {
 BEGIN_MESSAGE_MAP(COptionsDlg, CDialogEx)
     ON_BN_CLICKED(COptionsDlg::kPreview, OnPreview)
     ON_BN_CLICKED(COptionsDlg::kReset, OnReset)
-    ON_BN_CLICKED(COptionsDlg::kHelp, OnHelp)
+    ON_BN_CLICKED(ID_HELP, OnHelp)
     ON_MESSAGE(CMultiPageAdaptor::kPageChangedMessage, OnAdaptorPageChanged)
 END_MESSAGE_MAP()
 

@@ -61,7 +61,6 @@ public:
         kPlaceholder = 1114,
         kPreview = 1034,
         kReset = 1349,
-        kHelp = 57670,
     };
 
     /// `page`: the first page shown (-1: the first page).

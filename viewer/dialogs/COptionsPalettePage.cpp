@@ -4,8 +4,8 @@
 
 #include "viewer/dialogs/COptionsDlg.h"
 
-#include "viewer/app/CAppProfile.h"
-#include "viewer/app/CPaletteTable.h"
+#include "viewer/settings/CAppProfile.h"
+#include "viewer/settings/CPaletteTable.h"
 
 #include "platform/paint/CBrush.h"
 #include "platform/paint/CDC.h"

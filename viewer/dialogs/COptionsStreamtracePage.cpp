@@ -8,10 +8,10 @@
 
 #include "viewer/document/CPlot3DDoc.h"
 
-#include "viewer/app/CAppProfile.h"
-#include "viewer/app/CStreamtraceSettings.h"
 #include "viewer/fields/CSVarDescriptor.h"
 #include "viewer/reader/CPlotFileData.h"
+#include "viewer/settings/CAppProfile.h"
+#include "viewer/settings/CStreamtraceSettings.h"
 
 #include "platform/CStringTable.h"
 #include "platform/window/CComboBox.h"

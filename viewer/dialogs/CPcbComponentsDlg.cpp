@@ -7,7 +7,7 @@
 
 #include "viewer/document/CPlot3DDoc.h"
 
-#include "viewer/frame/CObjManComp.h"
+#include "viewer/treenodes/CObjManComp.h"
 
 #include "viewer/fields/CDeviceParamValues.h"
 

@@ -7,7 +7,7 @@
 
 #include "viewer/document/CPlot3DDoc.h"
 
-#include "viewer/app/CReportSettings.h"
+#include "viewer/settings/CReportSettings.h"
 
 #include "foundation/dialogs/DialogUtils.h"
 

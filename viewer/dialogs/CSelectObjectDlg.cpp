@@ -5,8 +5,8 @@
 
 #include "viewer/document/CPlot3DDoc.h"
 
-#include "viewer/frame/CObjManComp.h"
-#include "viewer/frame/CObjManNode.h"
+#include "viewer/treenodes/CObjManComp.h"
+#include "viewer/treenodes/CObjManNode.h"
 
 #include "foundation/dialogs/WindowUtils.h"
 

@@ -3,7 +3,7 @@
 
 #include "viewer/dialogs/ViewerDialogTemplate.h"
 
-#include "viewer/frame/ObjManRootGroups.h"
+#include "viewer/treenodes/ObjManRootGroups.h"
 
 #include "viewer/fields/CDeviceParamTable.h"
 

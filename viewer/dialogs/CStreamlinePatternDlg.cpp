@@ -6,9 +6,9 @@
 
 #include "viewer/document/CPlot3DDoc.h"
 
-#include "viewer/frame/CObjManComp.h"
-#include "viewer/frame/CObjManNode.h"
-#include "viewer/frame/ObjManRootGroups.h"
+#include "viewer/treenodes/CObjManComp.h"
+#include "viewer/treenodes/CObjManNode.h"
+#include "viewer/treenodes/ObjManRootGroups.h"
 
 #include "foundation/CUnitsTable.h"
 #include "foundation/dialogs/ChangeNotification.h"

@@ -26,10 +26,10 @@ constexpr const char* kMenuResource = "quenvale/menus/4721-texture-library.json"
 
 BEGIN_MESSAGE_MAP(CTexLibsDlg, CDialog)
     ON_BN_CLICKED(CTexLibsDlg::kFileMenu, OnFileMenu)
-    ON_COMMAND(CTexLibsDlg::kOpenLibrary, OnOpenLibrary)
-    ON_COMMAND(CTexLibsDlg::kCloseLibrary, OnCloseLibrary)
-    ON_UPDATE_COMMAND_UI(CTexLibsDlg::kOpenLibrary, OnUpdateOpenLibrary)
-    ON_UPDATE_COMMAND_UI(CTexLibsDlg::kCloseLibrary, OnUpdateCloseLibrary)
+    ON_COMMAND(kOpenTextureLibraryCommand, OnOpenLibrary)
+    ON_COMMAND(kCloseTextureLibraryCommand, OnCloseLibrary)
+    ON_UPDATE_COMMAND_UI(kOpenTextureLibraryCommand, OnUpdateOpenLibrary)
+    ON_UPDATE_COMMAND_UI(kCloseTextureLibraryCommand, OnUpdateCloseLibrary)
     ON_NOTIFY(NM_DBLCLK, CTexLibsDlg::kList, OnListDblClk)
 END_MESSAGE_MAP()
 
@@ -102,7 +102,7 @@ std::vector<UINT> CTexLibsDlg::MenuCommands()
 {
     std::vector<UINT> commands;
     for (const TMenuResourceItem& item : ReadMenuResource(kMenuResource))
-        if (item.id == kOpenLibrary || item.id == kCloseLibrary)
+        if (item.id == kOpenTextureLibraryCommand || item.id == kCloseTextureLibraryCommand)
             commands.push_back(item.id);
     return commands;
 }
@@ -130,7 +130,7 @@ void CTexLibsDlg::OnFileMenu()
     menu.CreatePopupMenu();
     for (const TMenuResourceItem& item : ReadMenuResource(kMenuResource))
     {
-        if (item.id != kOpenLibrary && item.id != kCloseLibrary)
+        if (item.id != kOpenTextureLibraryCommand && item.id != kCloseTextureLibraryCommand)
             continue;
         const bool enabled = CTestEnableCmdUI::IsCommandEnabled(*this, item.id) != FALSE;
         menu.AppendMenu(MF_STRING | (enabled ? MF_ENABLED : MF_GRAYED), item.id,
@@ -164,7 +164,7 @@ void CTexLibsDlg::OnListDblClk(NMHDR* pNMHDR, LRESULT* pResult)
     *pResult = 0;
     // A missing library can be looked for at once; beside the rows nothing happens.
     if (reinterpret_cast<NMITEMACTIVATE*>(pNMHDR)->iItem >= 0)
-        PostMessage(WM_COMMAND, MAKEWPARAM(kOpenLibrary, 0), 0);
+        PostMessage(WM_COMMAND, MAKEWPARAM(kOpenTextureLibraryCommand, 0), 0);
 }
 
 void CTexLibsDlg::OnUpdateOpenLibrary(CCmdUI* pCmdUI)

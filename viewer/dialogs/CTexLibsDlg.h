@@ -5,6 +5,7 @@
 
 #include "platform/window/CDialog.h"
 #include "platform/window/CListCtrl.h"
+#include "viewer/commands/ViewerCommandIds.h"
 
 #include <vector>
 
@@ -24,8 +25,6 @@ public:
         kNameTitle = 1319,
         kStatusTitle = 1320,
     };
-    static constexpr UINT kOpenLibrary = 33701;
-    static constexpr UINT kCloseLibrary = 33702;
     static constexpr UINT kLoadedText = 362;
     static constexpr UINT kMissedText = 363;
     static constexpr UINT kExtensionText = 4701;

@@ -5,7 +5,7 @@
 
 #include "viewer/document/CPlot3DDoc.h"
 
-#include "viewer/xyplot/CXyPlotSingleGraph.h"
+#include "viewer/xyplotdata/CXyPlotSingleGraph.h"
 
 #include "viewer/fields/CSVarDescriptor.h"
 

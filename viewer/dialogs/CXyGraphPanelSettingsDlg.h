@@ -21,7 +21,6 @@ public:
     static constexpr UINT kTemplateId = 165;
     static constexpr int kTabs = 1267;
     static constexpr int kPlaceholder = 1236;
-    static constexpr int kHelp = 57670;
     enum EPage : int
     {
         kStylePage = 0,

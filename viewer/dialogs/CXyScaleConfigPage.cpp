@@ -4,7 +4,7 @@
 
 #include "viewer/dialogs/ViewerDialogTemplate.h"
 
-#include "viewer/xyplot/CXyAxisScale.h"
+#include "viewer/xyplotdata/CXyAxisScale.h"
 
 #include "viewer/fields/CSVarDescriptor.h"
 

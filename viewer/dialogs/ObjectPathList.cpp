@@ -3,7 +3,7 @@
 
 #include "viewer/dialogs/CSelectObjectDlg.h"
 
-#include "viewer/frame/CObjManNode.h"
+#include "viewer/treenodes/CObjManNode.h"
 
 #include "platform/paint/CGdiObject.h"
 #include "platform/window/CClientDC.h"

@@ -4,19 +4,19 @@
 // the CPlot3DDoc*.cpp files beside this one.
 #include "viewer/document/CPlot3DDoc.h"
 
-#include "viewer/document/doc/CTableData.h"
+#include "viewer/document/CTableData.h"
 
-#include "viewer/app/CStreamtraceSettings.h"
 #include "viewer/fields/CBoundaryDetector.h"
 #include "viewer/fields/CStreamIntegrator.h"
+#include "viewer/settings/CStreamtraceSettings.h"
 
 #include "viewer/document/IPlotProgressHost.h"
 #include "viewer/document/IPlotUpdateReceiver.h"
 
-#include "viewer/frame/CObjManComp.h"
-#include "viewer/frame/CObjManNode.h"
-#include "viewer/frame/CObjManSection.h"
-#include "viewer/frame/ObjManRootGroups.h"
+#include "viewer/treenodes/CObjManComp.h"
+#include "viewer/treenodes/CObjManNode.h"
+#include "viewer/treenodes/CObjManSection.h"
+#include "viewer/treenodes/ObjManRootGroups.h"
 
 #include "viewer/reader/IPlotLoadProgress.h"
 #include "viewer/reader/PlotFileReader.h"

@@ -4,6 +4,7 @@
 // updates it sends to the range view, the other views and the main frame.
 #pragma once
 
+#include "viewer/commands/ViewerCommandIds.h"
 #include "viewer/document/CModelParamGroups.h"
 #include "viewer/document/CPlotDomainBox.h"
 #include "viewer/document/CPlotRootGroups.h"
@@ -13,17 +14,17 @@
 #include "viewer/document/IOptionsDialog.h"
 #include "viewer/document/IReportDialogs.h"
 
-#include "viewer/app/CReportSettings.h"
-#include "viewer/app/CStateHistory.h"
+#include "viewer/settings/CReportSettings.h"
+#include "viewer/settings/CStateHistory.h"
 
 #include "viewer/reader/CPlotFileData.h"
 #include "viewer/reader/IPlotReadListener.h"
 
 #include "viewer/componentdata/IZuvNodeView.h"
 
-#include "viewer/frame/IObjManSource.h"
+#include "viewer/treenodes/IObjManSource.h"
 
-#include "viewer/xyplot/IXyPlotSource.h"
+#include "viewer/xyplotdata/IXyPlotSource.h"
 
 #include "viewer/fields/IPlotSectionSource.h"
 #include "viewer/fields/IStreamtraceSource.h"
@@ -209,16 +210,6 @@ public:
     void ShowVariableInRangeView(CSVarDescriptor* variable);
     /// The palette window's legend marks the SI value. Nothing without the window.
     void ShowValueInRangeView(double value);
-    /// The palette-range commands: the palette window's variable back to its domain range,
-    /// the current component's range of the 3-D view's variable, the variable range dialog
-    /// (run by the main frame), the current step's range, the current section's range, the
-    /// current streamline's range of its colouring variable.
-    static constexpr unsigned int kDefaultRangeCommand = 33049;
-    static constexpr unsigned int kComponentRangeCommand = 33050;
-    static constexpr unsigned int kVariableRangeCommand = 33051;
-    static constexpr unsigned int kFrameRangeCommand = 33052;
-    static constexpr unsigned int kSectionRangeCommand = 33053;
-    static constexpr unsigned int kStreamlineRangeCommand = 33054;
     /// Whether the command is a palette-range command, and whether it can run now.
     bool GetPaletteRangeCommandState(unsigned int id, bool& enabled) const;
     /// Runs a palette-range command (not the dialog's); false when it is none of them.
@@ -475,16 +466,6 @@ public:
     // Automatic flow pictures: streamlines seeded over the whole flow without the user placing
     // seeds, then animated.
 
-    /// The streamline commands of the "Visualization" menu and the visualization bar.
-    static constexpr unsigned int kCreateStreamlineCommand = 33043;
-    static constexpr unsigned int kStartAnimationCommand = 33044;
-    static constexpr unsigned int kStreamlinePatternCommand = 33046;
-    static constexpr unsigned int kAnimateRibbonsCommand = 33047;
-    static constexpr unsigned int kStreamlineOptionsCommand = 33076;
-    static constexpr unsigned int kRepeatVisualizationCommand = 33184;
-    static constexpr unsigned int kSeedLatticeCommand = 33185;
-    static constexpr unsigned int kAnimateRodsCommand = 33186;
-    static constexpr unsigned int kAnimateParticlesCommand = 33198;
     /// The lattice of the lattice command has this many seeds along each axis.
     static constexpr int kLatticeSize = 8;
     /// Ribbons, rods or particles: streamlines where the flow enters, leaves or is driven,
@@ -674,10 +655,6 @@ public:
     // Report windows: the data-centre tables and a board's components, at most one of each
     // open. Both are closed when another file is opened.
 
-    static constexpr unsigned int kReportCoolingDevicesCommand = 33182;
-    static constexpr unsigned int kReportRacksCommand = 33183;
-    static constexpr unsigned int kReportTilesCommand = 33188;
-    static constexpr unsigned int kReportPcbsCommand = 33191;
     void SetReportDialogFactories(TReportDialogFactories factories)
     {
         m_reportFactories = std::move(factories);
@@ -723,25 +700,6 @@ public:
         kindTable = 16,
     };
     int GetCurrentObjectKind() const;
-    static constexpr unsigned int kNoActionCommand = 33007;
-    static constexpr unsigned int kDeleteCommand = 33008;
-    static constexpr unsigned int kCreateSectionCommand = 33035;
-    static constexpr unsigned int kSectionPositionCommand = 33038;
-    static constexpr unsigned int kZNormalCommand = 33039;
-    static constexpr unsigned int kYNormalCommand = 33040;
-    static constexpr unsigned int kXNormalCommand = 33041;
-    static constexpr unsigned int kAllWireframeCommand = 33127;
-    static constexpr unsigned int kAllComponentColorsCommand = 33128;
-    static constexpr unsigned int kAllCustomColorsCommand = 33129;
-    static constexpr unsigned int kAllVariableColorsCommand = 33130;
-    static constexpr unsigned int kAllVariableMaxCommand = 33131;
-    static constexpr unsigned int kOptionsCommand = 33144;
-    static constexpr unsigned int kFogCommand = 33187;
-    static constexpr unsigned int kMeshDisplayCommand = 33192;
-    static constexpr unsigned int kUnhideRecentFirstCommand = 33200;
-    static constexpr unsigned int kUnhideRecentLastCommand = 33209;
-    static constexpr unsigned int kUndoCommand = 57643;
-    static constexpr unsigned int kRedoCommand = 57644;
     /// Whether `id` is a command of the document; then whether it can run and its check mark.
     /// False also for a section normal while no section is current: its items keep their
     /// state.
@@ -758,9 +716,6 @@ public:
     // Configuration files: the whole view state of a result in one file, and its automatic
     // copy beside the plot file, written whenever the file goes and read when it comes back.
 
-    static constexpr unsigned int kOpenConfigurationCommand = 33012;
-    static constexpr unsigned int kSaveConfigurationAsCommand = 33017;
-    static constexpr unsigned int kSaveConfigurationCommand = 33018;
     /// The plot path with its file name's extension (appended when it has none) replaced by
     /// ".pcf": "results.plt" gives "results.pcf".
     static CString GetConfigurationPath(const char* plotPath);
@@ -828,9 +783,6 @@ public:
     // Results tables, Find Object and the project report (the dialogs come through the
     // report factories).
 
-    static constexpr unsigned int kProjectReportCommand = 33119;
-    static constexpr unsigned int kFindObjectCommand = 33210;
-    static constexpr unsigned int kCreateResultsTableCommand = 33212;
     /// A new results table (listing `component`'s path when given) edited in "Create Results
     /// Table"; on OK it joins the "Tables" group as one state change and the objects manager
     /// is shown. The new table, or null when the user cancelled or there is no editor.

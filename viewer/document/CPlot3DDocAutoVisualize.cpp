@@ -6,22 +6,23 @@
 #include "viewer/document/IPlotProgressHost.h"
 #include "viewer/document/IPlotSceneView.h"
 
-#include "viewer/app/CStreamtraceSettings.h"
 #include "viewer/fields/CDeviceParamValues.h"
 #include "viewer/fields/CGrid.h"
 #include "viewer/fields/CPlotComponent.h"
 #include "viewer/fields/CPlotStreamtrace.h"
 #include "viewer/fields/CSVarDescriptor.h"
-#include "viewer/frame/CObjManComp.h"
-#include "viewer/frame/CObjManStreamtrace.h"
-#include "viewer/frame/ObjManRootGroups.h"
 #include "viewer/reader/IPlotLoadProgress.h"
+#include "viewer/settings/CStreamtraceSettings.h"
+#include "viewer/treenodes/CObjManComp.h"
+#include "viewer/treenodes/CObjManStreamtrace.h"
+#include "viewer/treenodes/ObjManRootGroups.h"
 
 #include "platform/CStringTable.h"
 #include "platform/window/CWaitCursor.h"
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -65,6 +66,184 @@ void InPlaneAxes(int axis, int& first, int& second)
 {
     first = (axis + 1) % 3;
     second = (axis + 2) % 3;
+}
+
+/// The domain box of a run and its extent per axis.
+struct TSeedBox
+{
+    TPoint3D low;
+    TPoint3D high;
+    double extent[3];
+};
+
+/// The group a component's streamlines go with.
+using TSeedOwner = std::function<const CObjManGroup*(const CPlotComponent&)>;
+
+/// Seeds where the flow enters, leaves or is driven: on the plane of each opening, fan, vent,
+/// planar resistance and flow source (both sides of a source), `v` into the flow, about `u`
+/// seeds across the domain's extent along each axis of the plane.
+void AddFlowSeeds(const std::vector<std::unique_ptr<CPlotComponent>>& components,
+                  const TSeedBox& box, int u, double v, const TSeedOwner& ownerOf,
+                  std::vector<TAutoSeed>& seeds)
+{
+    const TPoint3D& low = box.low;
+    const TPoint3D& high = box.high;
+    const double* extent = box.extent;
+    for (const std::unique_ptr<CPlotComponent>& part : components)
+    {
+        const int type = part->GetType();
+        if (type != kEnclosureOpening && type != kFan && type != kEnclosureVent &&
+            type != kPlanarResistance && type != kFlowSource)
+            continue;
+        const TPoint3D& pLow = part->GetLowerCorner();
+        const TPoint3D& pHigh = part->GetUpperCorner();
+        const int h = std::clamp(part->GetAxis(), 0, 2);
+        int first = 0;
+        int second = 0;
+        InPlaneAxes(h, first, second);
+        int counts[3] = {0, 0, 0};
+        for (int a : {first, second})
+            counts[a] =
+                extent[a] > 0.0 ? static_cast<int>(u * (pHigh[a] - pLow[a]) / extent[a]) + 2 : 2;
+        const CGrid* grid = part->GetGrid();
+        const bool atUpperEnd = part->IsOnDomainBoundary() && grid &&
+                                part->GetIndexBox()[2 * h + 1] == grid->GetLineCount(h) - 1;
+        const double step = atUpperEnd ? -v : v;
+        const CObjManGroup* owner = ownerOf(*part);
+        double q = 0.5 * (pLow[h] + pHigh[h]);
+        const int passes = type == kFlowSource ? 2 : 1;
+        for (int pass = 0; pass < passes; ++pass)
+        {
+            q += step;
+            if (pass == 1)
+                q -= 3.0 * v;
+            for (int i = 1; i <= counts[first]; ++i)
+                for (int j = 1; j <= counts[second]; ++j)
+                {
+                    TPoint3D seed;
+                    seed[h] = q;
+                    seed[first] =
+                        pLow[first] + (i - 0.5) * (pHigh[first] - pLow[first]) / counts[first];
+                    seed[second] =
+                        pLow[second] + (j - 0.5) * (pHigh[second] - pLow[second]) / counts[second];
+                    if (InsideBox(seed, low, high))
+                        seeds.push_back({seed, owner});
+                }
+        }
+    }
+}
+
+/// Seeds around powered components: on both sides of each face, a part's half size away.
+void AddPowerSeeds(const std::vector<std::unique_ptr<CPlotComponent>>& components,
+                   const TSeedBox& box, const TSeedOwner& ownerOf, std::vector<TAutoSeed>& seeds)
+{
+    const TPoint3D& low = box.low;
+    const TPoint3D& high = box.high;
+    for (const std::unique_ptr<CPlotComponent>& part : components)
+    {
+        const CDeviceParamValues* values = part->GetDeviceParams(-1);
+        double power = 0.0;
+        if (!values || !values->FindValue(kPowerParam, power) || power == 0.0)
+            continue;
+        const TPoint3D& pLow = part->GetLowerCorner();
+        const TPoint3D& pHigh = part->GetUpperCorner();
+        TPoint3D centre;
+        TPoint3D size;
+        for (int a = 0; a < 3; ++a)
+        {
+            centre[a] = 0.5 * (pLow[a] + pHigh[a]);
+            size[a] = pHigh[a] - pLow[a];
+        }
+        const CObjManGroup* owner = ownerOf(*part);
+        for (int a = 0; a < 3; ++a)
+            for (int side = 0; side < 2; ++side)
+            {
+                TPoint3D face = centre;
+                face[a] = side == 0 ? pLow[a] - size[a] / 2 : pHigh[a] + size[a] / 2;
+                if (!InsideBox(face, low, high))
+                    continue;
+                int first = 0;
+                int second = 0;
+                InPlaneAxes(a, first, second);
+                for (int b : {first, second})
+                    for (double f : {-0.3, 0.3})
+                    {
+                        TPoint3D seed = face;
+                        seed[b] = centre[b] + f * size[b];
+                        if (InsideBox(seed, low, high))
+                            seeds.push_back({seed, owner});
+                    }
+            }
+    }
+}
+
+/// Traces the group's streamlines and marks the automatic grid's cells (counted from `low`,
+/// `cell` wide, `n` per axis) that their points reach; `values` gets the points' values.
+void MarkReachedCells(CObjManGroup& group, const TStreamTransform& transform, const TPoint3D& low,
+                      const double cell[3], int n, std::vector<char>& reached,
+                      std::vector<double>& values)
+{
+    for (int c = 0; c < group.GetChildCount(); ++c)
+    {
+        auto* node = dynamic_cast<CObjManStreamtrace*>(group.GetChild(c));
+        if (!node || !node->GetStreamtrace())
+            continue;
+        CPlotStreamtrace* line = node->GetStreamtrace();
+        line->Update(transform);
+        for (const TStreamtracePoint& point : line->GetPoints())
+        {
+            values.push_back(point.value);
+            long long index[3];
+            bool inside = true;
+            for (int a = 0; a < 3 && inside; ++a)
+            {
+                if (!(cell[a] > 0.0))
+                {
+                    index[a] = 0;
+                    continue;
+                }
+                const double at = std::ceil((point.position[a] - low[a]) / cell[a]) - 1.0;
+                inside = at >= 0.0 && at < n;
+                index[a] = inside ? static_cast<long long>(at) : 0;
+            }
+            if (inside)
+                reached[static_cast<std::size_t>(index[0] + n * (index[1] + n * index[2]))] = 1;
+        }
+    }
+}
+
+/// The palette range of the colouring variable from the values of the automatic streamlines:
+/// the bins of the domain range holding at least a share of the values; false when none does
+/// (or there is nothing to bin).
+bool FindAutoPaletteRange(const CSVarDescriptor& coloring, const std::vector<double>& values,
+                          double& rangeLow, double& rangeHigh)
+{
+    if (values.empty() || !(coloring.m_domainMax > coloring.m_domainMin))
+        return false;
+    const double lo = coloring.m_domainMin;
+    const double hi = coloring.m_domainMax;
+    std::vector<std::size_t> bins(kPaletteBins, 0);
+    for (double value : values)
+    {
+        const double at = (value - lo) * 255.0 / (hi - lo);
+        const int bin = !(at >= 0.0) ? 0 : at > 255.0 ? 255 : static_cast<int>(at);
+        ++bins[static_cast<std::size_t>(bin)];
+    }
+    int first = -1;
+    int last = -1;
+    for (int b = 0; b < kPaletteBins - 1; ++b)
+        if (static_cast<double>(bins[static_cast<std::size_t>(b)]) / values.size() >=
+            kPaletteBinShare)
+        {
+            if (first < 0)
+                first = b;
+            last = b;
+        }
+    if (first < 0)
+        return false;
+    rangeLow = lo + first / (255.0 / (hi - lo));
+    rangeHigh = lo + (last + 1) / (255.0 / (hi - lo));
+    return true;
 }
 
 /// The automatic streamlines of a run, its progress window and its cancel: what both seeding
@@ -155,88 +334,10 @@ bool CPlot3DDoc::OnAutoVisualize(unsigned int command)
         return root;
     };
 
-    // Seeds where the flow enters, leaves or is driven.
     std::vector<TAutoSeed> seeds;
-    for (const std::unique_ptr<CPlotComponent>& part : m_data.m_components)
-    {
-        const int type = part->GetType();
-        if (type != kEnclosureOpening && type != kFan && type != kEnclosureVent &&
-            type != kPlanarResistance && type != kFlowSource)
-            continue;
-        const TPoint3D& pLow = part->GetLowerCorner();
-        const TPoint3D& pHigh = part->GetUpperCorner();
-        const int h = std::clamp(part->GetAxis(), 0, 2);
-        int first = 0;
-        int second = 0;
-        InPlaneAxes(h, first, second);
-        int counts[3] = {0, 0, 0};
-        for (int a : {first, second})
-            counts[a] = extent[a] > 0.0
-                            ? static_cast<int>(u * (pHigh[a] - pLow[a]) / extent[a]) + 2
-                            : 2;
-        const CGrid* grid = part->GetGrid();
-        const bool atUpperEnd = part->IsOnDomainBoundary() && grid &&
-                                part->GetIndexBox()[2 * h + 1] == grid->GetLineCount(h) - 1;
-        const double step = atUpperEnd ? -v : v;
-        const CObjManGroup* owner = ownerOf(*part);
-        double q = 0.5 * (pLow[h] + pHigh[h]);
-        const int passes = type == kFlowSource ? 2 : 1;
-        for (int pass = 0; pass < passes; ++pass)
-        {
-            q += step;
-            if (pass == 1)
-                q -= 3.0 * v;
-            for (int i = 1; i <= counts[first]; ++i)
-                for (int j = 1; j <= counts[second]; ++j)
-                {
-                    TPoint3D seed;
-                    seed[h] = q;
-                    seed[first] = pLow[first] + (i - 0.5) * (pHigh[first] - pLow[first]) / counts[first];
-                    seed[second] =
-                        pLow[second] + (j - 0.5) * (pHigh[second] - pLow[second]) / counts[second];
-                    if (InsideBox(seed, low, high))
-                        seeds.push_back({seed, owner});
-                }
-        }
-    }
-
-    // Seeds around powered components: on both sides of each face, a part's half size away.
-    for (const std::unique_ptr<CPlotComponent>& part : m_data.m_components)
-    {
-        const CDeviceParamValues* values = part->GetDeviceParams(-1);
-        double power = 0.0;
-        if (!values || !values->FindValue(kPowerParam, power) || power == 0.0)
-            continue;
-        const TPoint3D& pLow = part->GetLowerCorner();
-        const TPoint3D& pHigh = part->GetUpperCorner();
-        TPoint3D centre;
-        TPoint3D size;
-        for (int a = 0; a < 3; ++a)
-        {
-            centre[a] = 0.5 * (pLow[a] + pHigh[a]);
-            size[a] = pHigh[a] - pLow[a];
-        }
-        const CObjManGroup* owner = ownerOf(*part);
-        for (int a = 0; a < 3; ++a)
-            for (int side = 0; side < 2; ++side)
-            {
-                TPoint3D face = centre;
-                face[a] = side == 0 ? pLow[a] - size[a] / 2 : pHigh[a] + size[a] / 2;
-                if (!InsideBox(face, low, high))
-                    continue;
-                int first = 0;
-                int second = 0;
-                InPlaneAxes(a, first, second);
-                for (int b : {first, second})
-                    for (double f : {-0.3, 0.3})
-                    {
-                        TPoint3D seed = face;
-                        seed[b] = centre[b] + f * size[b];
-                        if (InsideBox(seed, low, high))
-                            seeds.push_back({seed, owner});
-                    }
-            }
-    }
+    const TSeedBox seedBox{low, high, {extent[0], extent[1], extent[2]}};
+    AddFlowSeeds(m_data.m_components, seedBox, u, v, ownerOf, seeds);
+    AddPowerSeeds(m_data.m_components, seedBox, ownerOf, seeds);
 
     // Nothing drives or heats the flow: eight seeds at a third and two thirds of the domain.
     if (seeds.empty())
@@ -315,60 +416,13 @@ bool CPlot3DDoc::OnAutoVisualize(unsigned int command)
     TStreamTransform transform;
     if (m_sceneView)
         m_sceneView->GetStreamlineTransform(transform);
-    for (int c = 0; c < group->GetChildCount(); ++c)
-    {
-        auto* node = dynamic_cast<CObjManStreamtrace*>(group->GetChild(c));
-        if (!node || !node->GetStreamtrace())
-            continue;
-        CPlotStreamtrace* line = node->GetStreamtrace();
-        line->Update(transform);
-        for (const TStreamtracePoint& point : line->GetPoints())
-        {
-            values.push_back(point.value);
-            long long index[3];
-            bool inside = true;
-            for (int a = 0; a < 3 && inside; ++a)
-            {
-                if (!(cell[a] > 0.0))
-                {
-                    index[a] = 0;
-                    continue;
-                }
-                const double at = std::ceil((point.position[a] - low[a]) / cell[a]) - 1.0;
-                inside = at >= 0.0 && at < n;
-                index[a] = inside ? static_cast<long long>(at) : 0;
-            }
-            if (inside)
-                reached[static_cast<std::size_t>(index[0] + n * (index[1] + n * index[2]))] = 1;
-        }
-    }
+    MarkReachedCells(*group, transform, low, cell, n, reached, values);
 
     // The palette range of the colouring variable: where the values of these points lie.
-    if (coloring && !values.empty() && coloring->m_domainMax > coloring->m_domainMin)
-    {
-        const double lo = coloring->m_domainMin;
-        const double hi = coloring->m_domainMax;
-        std::vector<std::size_t> bins(kPaletteBins, 0);
-        for (double value : values)
-        {
-            const double at = (value - lo) * 255.0 / (hi - lo);
-            const int bin = !(at >= 0.0) ? 0 : at > 255.0 ? 255 : static_cast<int>(at);
-            ++bins[static_cast<std::size_t>(bin)];
-        }
-        int first = -1;
-        int last = -1;
-        for (int b = 0; b < kPaletteBins - 1; ++b)
-            if (static_cast<double>(bins[static_cast<std::size_t>(b)]) / values.size() >=
-                kPaletteBinShare)
-            {
-                if (first < 0)
-                    first = b;
-                last = b;
-            }
-        if (first >= 0)
-            SetVariablePaletteRange(coloring, lo + first / (255.0 / (hi - lo)),
-                                    lo + (last + 1) / (255.0 / (hi - lo)));
-    }
+    double rangeLow = 0.0;
+    double rangeHigh = 0.0;
+    if (coloring && FindAutoPaletteRange(*coloring, values, rangeLow, rangeHigh))
+        SetVariablePaletteRange(coloring, rangeLow, rangeHigh);
 
     // Filling: a streamline at the centre of every cell nothing reached.
     std::vector<TPoint3D> fill;

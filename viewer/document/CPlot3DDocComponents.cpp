@@ -3,17 +3,17 @@
 // list that stands for it without one; the current object of the tree.
 #include "viewer/document/CPlot3DDoc.h"
 
-#include "viewer/xyplot/CXyPlotMultipleGraphs.h"
-#include "viewer/xyplot/CXyPlotPoint.h"
-#include "viewer/xyplot/CXyPlotSingleGraph.h"
+#include "viewer/xyplotdata/CXyPlotMultipleGraphs.h"
+#include "viewer/xyplotdata/CXyPlotPoint.h"
+#include "viewer/xyplotdata/CXyPlotSingleGraph.h"
 
 #include "viewer/componentdata/CZuvLibraryLoader.h"
 #include "viewer/componentdata/ComponentTree.h"
 
-#include "viewer/frame/CObjManComp.h"
-#include "viewer/frame/CObjManNode.h"
-#include "viewer/frame/CObjManSection.h"
-#include "viewer/frame/ObjManRootGroups.h"
+#include "viewer/treenodes/CObjManComp.h"
+#include "viewer/treenodes/CObjManNode.h"
+#include "viewer/treenodes/CObjManSection.h"
+#include "viewer/treenodes/ObjManRootGroups.h"
 
 #include "viewer/document/IPlotSceneView.h"
 

@@ -7,18 +7,18 @@
 #include "viewer/document/IPlotUpdateReceiver.h"
 #include "viewer/document/IPlotViewHistory.h"
 
-#include "viewer/xyplot/CXyPlotMultipleGraphs.h"
-#include "viewer/xyplot/CXyPlotPoint.h"
-#include "viewer/xyplot/CXyPlotSingleGraph.h"
+#include "viewer/xyplotdata/CXyPlotMultipleGraphs.h"
+#include "viewer/xyplotdata/CXyPlotPoint.h"
+#include "viewer/xyplotdata/CXyPlotSingleGraph.h"
 
-#include "viewer/frame/CObjManComp.h"
-#include "viewer/frame/CObjManSection.h"
-#include "viewer/frame/ObjManRootGroups.h"
+#include "viewer/treenodes/CObjManComp.h"
+#include "viewer/treenodes/CObjManSection.h"
+#include "viewer/treenodes/ObjManRootGroups.h"
 
-#include "viewer/app/CModelViewSettings.h"
-#include "viewer/app/CSectionViewSettings.h"
-#include "viewer/app/CStreamtraceSettings.h"
-#include "viewer/app/CXyPlotViewSettings.h"
+#include "viewer/settings/CModelViewSettings.h"
+#include "viewer/settings/CSectionViewSettings.h"
+#include "viewer/settings/CStreamtraceSettings.h"
+#include "viewer/settings/CXyPlotViewSettings.h"
 
 #include "viewer/fields/CPlotSection.h"
 #include "viewer/fields/CSVarDescriptor.h"

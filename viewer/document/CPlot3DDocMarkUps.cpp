@@ -2,9 +2,9 @@
 // deleting them one by one or emptying their group, each as one recorded state change.
 #include "viewer/document/CPlot3DDoc.h"
 
-#include "viewer/frame/CObjManLabel.h"
-#include "viewer/frame/CObjManTable.h"
-#include "viewer/frame/ObjManRootGroups.h"
+#include "viewer/treenodes/CObjManLabel.h"
+#include "viewer/treenodes/CObjManTable.h"
+#include "viewer/treenodes/ObjManRootGroups.h"
 
 #include <cstdio>
 

@@ -2,9 +2,9 @@
 // model's surfaces show.
 #include "viewer/document/CPlot3DDoc.h"
 
-#include "viewer/frame/CObjManComp.h"
+#include "viewer/treenodes/CObjManComp.h"
 
-#include "viewer/app/CModelViewSettings.h"
+#include "viewer/settings/CModelViewSettings.h"
 
 #include "viewer/fields/CSVarDescriptor.h"
 #include "viewer/fields/DomainClamp.h"

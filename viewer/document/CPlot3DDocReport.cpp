@@ -4,11 +4,11 @@
 // dialogs' makers.
 #include "viewer/document/CPlot3DDoc.h"
 
-#include "viewer/app/CReportSettings.h"
+#include "viewer/settings/CReportSettings.h"
 
-#include "viewer/frame/CObjManComp.h"
-#include "viewer/frame/CObjManTable.h"
-#include "viewer/frame/ObjManRootGroups.h"
+#include "viewer/treenodes/CObjManComp.h"
+#include "viewer/treenodes/CObjManTable.h"
+#include "viewer/treenodes/ObjManRootGroups.h"
 
 #include "viewer/fields/CDeviceParamValues.h"
 

@@ -2,7 +2,7 @@
 // and the components of a board, their commands and their life with the loaded file.
 #include "viewer/document/CPlot3DDoc.h"
 
-#include "viewer/document/doc/CTableData.h"
+#include "viewer/document/CTableData.h"
 
 #include "ui/ListUtils.h"
 

@@ -2,14 +2,14 @@
 // creation, deletion and moving of streamlines.
 #include "viewer/document/CPlot3DDoc.h"
 
-#include "viewer/app/CStreamtraceSettings.h"
 #include "viewer/fields/CBoundaryDetector.h"
 #include "viewer/fields/CPlotComponent.h"
 #include "viewer/fields/CPlotStreamtrace.h"
 #include "viewer/fields/CScalarFieldContainer.h"
 #include "viewer/fields/CStreamIntegrator.h"
-#include "viewer/frame/CObjManStreamtrace.h"
-#include "viewer/frame/ObjManRootGroups.h"
+#include "viewer/settings/CStreamtraceSettings.h"
+#include "viewer/treenodes/CObjManStreamtrace.h"
+#include "viewer/treenodes/ObjManRootGroups.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -3,12 +3,12 @@
 // ranges the user sets, and the model parameters the viewer adds to a step's.
 #include "viewer/document/CPlot3DDoc.h"
 
+#include "viewer/document/CTableData.h"
 #include "viewer/document/IPlotSceneView.h"
 #include "viewer/document/IRangeView.h"
-#include "viewer/document/doc/CTableData.h"
 
-#include "viewer/frame/CObjManComp.h"
-#include "viewer/frame/CObjManNode.h"
+#include "viewer/treenodes/CObjManComp.h"
+#include "viewer/treenodes/CObjManNode.h"
 
 #include "viewer/reader/CModelParam.h"
 

@@ -1,24 +1,19 @@
 // CPlot3DDoc: the XY plots: creating plots and points, deleting them, resetting a plot, the
 // plot the XY views show, and what the plots read of the document.
+#include "viewer/commands/ViewerCommandIds.h"
 #include "viewer/document/CPlot3DDoc.h"
 
-#include "viewer/xyplot/CXyPlotMultipleGraphs.h"
-#include "viewer/xyplot/CXyPlotPoint.h"
-#include "viewer/xyplot/CXyPlotSingleGraph.h"
+#include "viewer/xyplotdata/CXyPlotMultipleGraphs.h"
+#include "viewer/xyplotdata/CXyPlotPoint.h"
+#include "viewer/xyplotdata/CXyPlotSingleGraph.h"
 
-#include "viewer/app/CXyPlotViewSettings.h"
+#include "viewer/settings/CXyPlotViewSettings.h"
 
 namespace
 {
 
 const char* const kPlotBase = "Plot-";
 // The XY plot commands the document handles.
-constexpr unsigned int kCreateXyPlot = 33098;
-constexpr unsigned int kAddXyPlotPoint = 33099;
-constexpr unsigned int kResetXyPlot = 33102;
-constexpr unsigned int kDeleteXyPlotPoint = 33103;
-constexpr unsigned int kXyShowGrid = 33147;
-constexpr unsigned int kXyShowCoordinates = 33149;
 
 } // namespace
 
@@ -233,27 +228,27 @@ bool CPlot3DDoc::RunXyPlotCommand(unsigned int id, bool* created)
         return false;
     switch (id)
     {
-    case kCreateXyPlot:
+    case kCreateXyPlotCommand:
         if (!CreateXyPlot(nullptr, nullptr, true))
             return false;
         if (created)
             *created = true;
         return true;
-    case kAddXyPlotPoint:
+    case kAddXyPlotPointCommand:
         return AddXyPlotPoint(nullptr, nullptr, -1, true) != nullptr;
-    case kResetXyPlot:
+    case kResetXyPlotCommand:
         return ResetXyPlot(nullptr);
-    case kDeleteXyPlotPoint:
+    case kDeleteXyPlotPointCommand:
         return DeleteXyPlotPoint(dynamic_cast<CXyPlotPoint*>(m_currentObject));
-    case kXyShowGrid:
-    case kXyShowCoordinates:
+    case kXyShowGridCommand:
+    case kXyShowCoordinatesCommand:
     {
         if (!m_xyViewSettings)
             return false;
         // Each switch is a step of the view history, undone as the plots' own changes are.
         BeginStateChange(partViewSettings);
-        int& flag = id == kXyShowGrid ? m_xyViewSettings->m_bShowGrid
-                                      : m_xyViewSettings->m_bShowCoordinates;
+        int& flag = id == kXyShowGridCommand ? m_xyViewSettings->m_bShowGrid
+                                             : m_xyViewSettings->m_bShowCoordinates;
         flag = flag ? 0 : 1;
         NotifyViews(nullptr, hintXyPlotView);
         EndStateChange();
@@ -272,26 +267,27 @@ bool CPlot3DDoc::GetXyPlotCommandState(unsigned int id, bool& enabled, bool& che
         point ? dynamic_cast<const CXyPlotSingleGraph*>(point->GetParent()) : nullptr;
     switch (id)
     {
-    case kCreateXyPlot:
+    case kCreateXyPlotCommand:
         enabled = GetXyPlots() != nullptr;
         return true;
-    case kAddXyPlotPoint:
+    case kAddXyPlotPointCommand:
         enabled = pointPlot || dynamic_cast<const CXyPlotSingleGraph*>(m_currentObject);
         return true;
-    case kResetXyPlot:
+    case kResetXyPlotCommand:
     {
         const auto* shown = dynamic_cast<const CXyPlotSingleGraph*>(m_shownXyPlot);
         enabled = shown && shown->GetPointCount() > 2;
         return true;
     }
-    case kDeleteXyPlotPoint:
+    case kDeleteXyPlotPointCommand:
         enabled = pointPlot && pointPlot->GetPointCount() > 2;
         return true;
-    case kXyShowGrid:
-    case kXyShowCoordinates:
+    case kXyShowGridCommand:
+    case kXyShowCoordinatesCommand:
         enabled = m_xyViewSettings != nullptr;
-        checked = m_xyViewSettings && (id == kXyShowGrid ? m_xyViewSettings->m_bShowGrid
-                                                         : m_xyViewSettings->m_bShowCoordinates);
+        checked =
+            m_xyViewSettings && (id == kXyShowGridCommand ? m_xyViewSettings->m_bShowGrid
+                                                          : m_xyViewSettings->m_bShowCoordinates);
         return true;
     default:
         return false;

@@ -4,14 +4,14 @@
 
 #include "viewer/document/CPlot3DDoc.h"
 
-#include "viewer/xyplot/CXyPlotMultipleGraphs.h"
+#include "viewer/xyplotdata/CXyPlotMultipleGraphs.h"
 
-#include "viewer/frame/ObjManRootGroups.h"
+#include "viewer/treenodes/ObjManRootGroups.h"
 
-#include "viewer/app/CModelViewSettings.h"
-#include "viewer/app/CSectionViewSettings.h"
-#include "viewer/app/CStreamtraceSettings.h"
-#include "viewer/app/CXyPlotViewSettings.h"
+#include "viewer/settings/CModelViewSettings.h"
+#include "viewer/settings/CSectionViewSettings.h"
+#include "viewer/settings/CStreamtraceSettings.h"
+#include "viewer/settings/CXyPlotViewSettings.h"
 
 #include "viewer/fields/CSVarState.h"
 

@@ -4,7 +4,7 @@
 // the parts its change named (the others stay empty).
 #pragma once
 
-#include "viewer/frame/CObjManNode.h"
+#include "viewer/treenodes/CObjManNode.h"
 
 #include "platform/CObject.h"
 #include "platform/CString.h"

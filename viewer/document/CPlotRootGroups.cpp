@@ -1,10 +1,10 @@
 // The objects tree's top groups: their names and starting flags.
 #include "viewer/document/CPlotRootGroups.h"
 
-#include "viewer/frame/CObjManComp.h"
-#include "viewer/xyplot/CXyPlotMultipleGraphs.h"
+#include "viewer/treenodes/CObjManComp.h"
+#include "viewer/xyplotdata/CXyPlotMultipleGraphs.h"
 
-#include "viewer/frame/ObjManRootGroups.h"
+#include "viewer/treenodes/ObjManRootGroups.h"
 
 #include "platform/CStringTable.h"
 

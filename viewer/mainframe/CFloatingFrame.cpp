@@ -3,7 +3,7 @@
 
 #include "viewer/mainframe/IFloatingFrameWindow.h"
 
-#include "viewer/app/CFrameLayout.h"
+#include "viewer/settings/CFrameLayout.h"
 
 namespace
 {

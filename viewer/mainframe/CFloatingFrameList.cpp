@@ -11,8 +11,7 @@ namespace
 {
 
 // How many floating frames the window list numbers.
-constexpr int kNumberedFrames = static_cast<int>(CFloatingFrameList::kLastWindowCommand -
-                                                 CFloatingFrameList::kFirstWindowCommand);
+constexpr int kNumberedFrames = static_cast<int>(kLastWindowCommand - kFirstWindowCommand);
 
 CString WindowItemText(int number, const CString& title)
 {
@@ -107,7 +106,7 @@ std::vector<TWindowMenuItem> CFloatingFrameList::BuildWindowMenu(const CString& 
                          WindowItemText(i + 1, frame->GetWindow()->GetWindowTitle())});
     }
     if (!GetMoreWindows().empty())
-        items.push_back({kMoreWindows, "&More Windows..."});
+        items.push_back({kMoreWindowsCommand, "&More Windows..."});
     return items;
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/CString.h"
 #include "platform/window/WinTypes.h"
+#include "viewer/commands/ViewerCommandIds.h"
 
 #include <vector>
 
@@ -21,17 +22,6 @@ struct TWindowMenuItem
 class CFloatingFrameList
 {
 public:
-    /// The main frame's entry of the window list; 33084 onward are the floating frames.
-    static constexpr UINT kFirstWindowCommand = 33083;
-    /// The last id of the window list: the main frame and eleven floating frames.
-    static constexpr UINT kLastWindowCommand = 33094;
-    static constexpr UINT kShowThisWindow = 33095;
-    static constexpr UINT kMinimizeAll = 33096;
-    static constexpr UINT kRestoreAll = 33097;
-    /// The entry through which frames beyond the numbered ones are reached.
-    static constexpr UINT kMoreWindows = 33202;
-    static constexpr UINT kResetAll = 33211;
-
     const std::vector<CFloatingFrame*>& GetZOrder() const { return m_zOrder; }
     const std::vector<CFloatingFrame*>& GetCreationOrder() const { return m_created; }
     int GetCycleIndex() const { return m_cycleIndex; }

@@ -10,7 +10,7 @@
 
 #include "viewer/document/CPlot3DDoc.h"
 
-#include "viewer/app/CFrameLayout.h"
+#include "viewer/settings/CFrameLayout.h"
 
 #include "platform/CStringTable.h"
 
@@ -113,8 +113,8 @@ TMainFrameState CMainFrame::GetState() const
 {
     TMainFrameState state;
     state.timeSteps = m_doc ? m_doc->GetTimeStepCount() : 0;
-    state.toolsBarShown = m_host.IsPaneShown(kToolsBar);
-    state.variablesBarShown = m_host.IsPaneShown(kVariablesBar);
+    state.toolsBarShown = m_host.IsPaneShown(kToolsBarCommand);
+    state.variablesBarShown = m_host.IsPaneShown(kVariablesBarCommand);
     state.infoBarShown = m_host.IsBarShown(EDialogBar::Info);
     state.sectionBarShown = m_host.IsBarShown(EDialogBar::Section);
     state.probeBarShown = m_host.IsBarShown(EDialogBar::Probe);
@@ -135,10 +135,9 @@ TCommandState CMainFrame::GetCommandState(UINT id) const
 {
     if (const TMainFrameCommand* command = FindMainFrameCommand(id))
         return command->rule(GetState());
-    if (id >= CFloatingFrameList::kFirstWindowCommand &&
-        id <= CFloatingFrameList::kLastWindowCommand)
+    if (id >= kFirstWindowCommand && id <= kLastWindowCommand)
         return {true, false};
-    if (id == CFloatingFrameList::kMoreWindows)
+    if (id == kMoreWindowsCommand)
         return {!m_frames.GetMoreWindows().empty(), false};
     return {false, false};
 }
@@ -190,8 +189,7 @@ void CMainFrame::UpdateTitles(const CString& documentTitle)
 CString CMainFrame::GetMessageString(UINT id) const
 {
     const auto count = static_cast<UINT>(m_frames.GetCreationOrder().size());
-    if (id >= CFloatingFrameList::kFirstWindowCommand &&
-        id <= CFloatingFrameList::kFirstWindowCommand + count)
+    if (id >= kFirstWindowCommand && id <= kFirstWindowCommand + count)
         return "Activates this window";
     return CString();
 }
@@ -213,46 +211,46 @@ bool CMainFrame::OnCommand(UINT id)
 {
     switch (id)
     {
-    case kToolsBar:
-    case kVariablesBar:
+    case kToolsBarCommand:
+    case kVariablesBarCommand:
         m_host.ShowPane(id, !m_host.IsPaneShown(id));
         return true;
-    case kInfoBar:
+    case kInfoBarCommand:
         ToggleBar(EDialogBar::Info);
         return true;
-    case kSectionBar:
+    case kSectionBarCommand:
         if (ToggleBar(EDialogBar::Section))
             m_host.FocusBar(EDialogBar::Section);
         return true;
-    case kSectionBarNoFocus:
+    case kSectionBarNoFocusCommand:
         ToggleBar(EDialogBar::Section);
         return true;
-    case kMeasure:
+    case kMeasureCommand:
         if (ToggleBar(EDialogBar::Measure) && m_doc)
             m_doc->NotifyViews(nullptr, kMeasureHint);
         return true;
-    case kProbeBar:
+    case kProbeBarCommand:
         ToggleBar(EDialogBar::Probe);
         m_host.FocusMainFrame();
         return true;
-    case kVisualBar:
+    case kVisualBarCommand:
         ToggleBar(EDialogBar::Visual);
         m_host.FocusMainFrame();
         return true;
-    case kTransientBar:
+    case kTransientBarCommand:
         if (m_doc && m_doc->GetTimeStepCount() >= 2)
             ToggleBar(EDialogBar::Transient);
         return true;
-    case kUnits:
+    case kUnitsCommand:
         RunUnitsSetup();
         return true;
-    case CFloatingFrameList::kMinimizeAll:
+    case kMinimizeAllCommand:
         MinimizeAll();
         return true;
-    case CFloatingFrameList::kRestoreAll:
+    case kRestoreAllCommand:
         RestoreAll();
         return true;
-    case CFloatingFrameList::kResetAll:
+    case kResetAllWindowsCommand:
         ResetAll();
         return true;
     default:
@@ -266,10 +264,10 @@ void CMainFrame::RunUnitsSetup()
     if (m_toolsBar.IsUnitsPressed())
         return;
     m_toolsBar.SetUnitsPressed(true);
-    m_host.PressToolButton(kUnits, true);
+    m_host.PressToolButton(kUnitsCommand, true);
     const bool confirmed = m_host.RunUnitsSetup();
     m_toolsBar.SetUnitsPressed(false);
-    m_host.PressToolButton(kUnits, false);
+    m_host.PressToolButton(kUnitsCommand, false);
     if (!confirmed)
         return;
     if (m_doc)
@@ -488,7 +486,7 @@ bool CMainFrame::OnWindowCommand(UINT id)
 {
     CFloatingFrame* frame = nullptr;
     bool isMainFrame = false;
-    if (id == CFloatingFrameList::kShowThisWindow)
+    if (id == kShowThisWindowCommand)
         isMainFrame = true;
     else if (!m_frames.FindWindowCommand(id, frame, isMainFrame))
         return false;

@@ -5,6 +5,7 @@
 // the frames; the toolkit's windows are the host's.
 #pragma once
 
+#include "viewer/commands/ViewerCommandIds.h"
 #include "viewer/mainframe/CFloatingFrameList.h"
 #include "viewer/mainframe/CToolBar_Tools.h"
 #include "viewer/mainframe/MainFrameCommands.h"
@@ -29,17 +30,6 @@ class IViewerFrameHost;
 class CMainFrame : public IPlotUpdateReceiver
 {
 public:
-    /// The main frame's commands this class handles.
-    static constexpr UINT kToolsBar = 33189;
-    static constexpr UINT kVariablesBar = 33080;
-    static constexpr UINT kInfoBar = 33058;
-    static constexpr UINT kSectionBar = 33168;
-    static constexpr UINT kSectionBarNoFocus = 33167;
-    static constexpr UINT kMeasure = 33170;
-    static constexpr UINT kProbeBar = 33067;
-    static constexpr UINT kVisualBar = 33190;
-    static constexpr UINT kTransientBar = 33179;
-    static constexpr UINT kUnits = CToolBar_Tools::kUnits;
     /// The hint that the measure dialog was shown or hidden.
     static constexpr std::uint32_t kMeasureHint = 0x8000000;
 

@@ -3,8 +3,8 @@
 
 #include "viewer/document/CPlot3DDoc.h"
 
-#include "viewer/xyplot/CXyPlotMultipleGraphs.h"
-#include "viewer/xyplot/CXyPlotSingleGraph.h"
+#include "viewer/xyplotdata/CXyPlotMultipleGraphs.h"
+#include "viewer/xyplotdata/CXyPlotSingleGraph.h"
 
 const CPlotFileData* CPlotDocXyPlotBarSource::GetPlotData() const
 {

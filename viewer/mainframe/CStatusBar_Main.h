@@ -14,7 +14,7 @@ class CStatusBar_Main
 {
 public:
     /// The framework's status-bar id.
-    static constexpr UINT kId = 59393;
+    static constexpr UINT kBarId = 59393;
     /// The second pane of the two-pane layout never gets narrower than this.
     static constexpr int kMinVariablePane = 150;
 

@@ -14,7 +14,7 @@ class CToolBar_Main
 {
 public:
     /// The framework's toolbar id.
-    static constexpr UINT kId = 0xE800;
+    static constexpr UINT kToolBarMainId = 0xE800;
     /// The window text's string.
     static constexpr unsigned int kTextId = 177;
     /// The picture strip: one picture per command button, in button order.

@@ -7,7 +7,7 @@ namespace
 constexpr TTextButton kTextButtons[] = {
     {33067, "Probe"},   {33168, "Section"},   {33190, "Visualization"},
     {33144, "Options"}, {33064, "Palette"},   {0, nullptr},
-    {33170, "Measure"}, {33179, "Transient"}, {CToolBar_Tools::kUnits, "Units"},
+    {33170, "Measure"}, {33179, "Transient"}, {kUnitsCommand, "Units"},
 };
 
 } // namespace

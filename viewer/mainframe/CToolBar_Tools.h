@@ -5,6 +5,7 @@
 
 #include "platform/CString.h"
 #include "platform/window/WinTypes.h"
+#include "viewer/commands/ViewerCommandIds.h"
 
 #include <span>
 
@@ -21,7 +22,6 @@ class CToolBar_Tools
 public:
     /// The window text's string.
     static constexpr unsigned int kTextId = 460;
-    static constexpr UINT kUnits = 33079;
 
     /// The nine buttons after the label slot.
     static std::span<const TTextButton> GetButtons();

@@ -2,6 +2,7 @@
 #include "viewer/mainframe/CXyPlotToolBarWnd.h"
 
 #include "ui/ResourceBitmaps.h"
+#include "viewer/commands/ViewerCommandIds.h"
 
 #include "platform/CStringTable.h"
 #include "platform/paint/CBitmap.h"
@@ -13,11 +14,6 @@
 
 namespace
 {
-/// The toolbar's commands that give their places to the labels and lists.
-constexpr UINT kVariableLabelSlot = 33000;
-constexpr UINT kVariableComboSlot = 33001;
-constexpr UINT kPlotLabelSlot = 33002;
-constexpr UINT kPlotComboSlot = 33003;
 /// Room left around a label's text.
 constexpr int kLabelMargin = 2;
 } // namespace
@@ -46,16 +42,16 @@ std::vector<TChevButton> CXyPlotToolBarWnd::MakeButtons(int variableLabelWidth, 
         case 0:
             buttons.push_back({0, true, 0});
             break;
-        case kVariableLabelSlot:
+        case kXyVariableLabelSlotCommand:
             buttons.push_back({CToolBarXyPlot::kVariableLabel, true, variableLabelWidth});
             break;
-        case kVariableComboSlot:
+        case kXyVariableComboSlotCommand:
             buttons.push_back({CToolBarXyPlot::kVariableCombo, true, kComboWidth});
             break;
-        case kPlotLabelSlot:
+        case kXyPlotLabelSlotCommand:
             buttons.push_back({CToolBarXyPlot::kPlotLabel, true, plotLabelWidth});
             break;
-        case kPlotComboSlot:
+        case kXyPlotComboSlotCommand:
             buttons.push_back({CToolBarXyPlot::kPlotCombo, true, kComboWidth});
             break;
         default:

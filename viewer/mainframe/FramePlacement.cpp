@@ -3,7 +3,7 @@
 
 #include "viewer/mainframe/CFloatingFrame.h"
 
-#include "viewer/app/CFrameLayout.h"
+#include "viewer/settings/CFrameLayout.h"
 
 #include <algorithm>
 

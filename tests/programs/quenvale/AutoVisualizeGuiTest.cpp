@@ -16,8 +16,8 @@
 
 #include "viewer/document/CPlot3DDoc.h"
 
-#include "viewer/frame/ObjManRootGroups.h"
-#include "viewer/frame/CObjManSection.h"
+#include "viewer/treenodes/CObjManSection.h"
+#include "viewer/treenodes/ObjManRootGroups.h"
 
 #include <gtest/gtest.h>
 
@@ -111,7 +111,7 @@ TEST_F(CAutoVisualizeGuiTest, StreamlinesFillTheDomainAndAnimate)
     const std::vector<std::uint32_t> before = Middle(*canvas);
 
     // The picture is taken of particles.
-    ASSERT_TRUE(m_frame->RunCommand(CPlot3DDoc::kAnimateParticlesCommand));
+    ASSERT_TRUE(m_frame->RunCommand(kAnimateParticlesCommand));
     const CObjManGroup* lines = doc->GetStreamlines();
     ASSERT_EQ(lines->GetChildCount(), 1);
     EXPECT_EQ(lines->GetChild(0)->GetName(), "Automatic Visualization");
@@ -148,7 +148,7 @@ TEST_F(CAutoVisualizeGuiTest, StreamlinesFillTheDomainAndAnimate)
     EXPECT_TRUE(moved);
 
     // Ribbons: the same group, now holding ribbons' streamlines.
-    ASSERT_TRUE(m_frame->RunCommand(CPlot3DDoc::kAnimateRibbonsCommand));
+    ASSERT_TRUE(m_frame->RunCommand(kAnimateRibbonsCommand));
     EXPECT_EQ(lines->GetChildCount(), 1);
     EXPECT_EQ(m_viewer->GetDocument()->GetStreamtraceSettings().m_streamlineType, 1);
 }

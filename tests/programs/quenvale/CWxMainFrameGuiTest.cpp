@@ -17,10 +17,10 @@
 #include "viewer/views/scene3d/CPlot3DViewScene.h"
 #include "viewer/views/scene3d/CSceneComponent.h"
 
-#include "viewer/app/CAppProfile.h"
-#include "viewer/app/CFrameLayout.h"
-#include "viewer/app/CModelViewSettings.h"
-#include "viewer/app/CPaletteTable.h"
+#include "viewer/settings/CAppProfile.h"
+#include "viewer/settings/CFrameLayout.h"
+#include "viewer/settings/CModelViewSettings.h"
+#include "viewer/settings/CPaletteTable.h"
 
 #include "viewer/fields/CSVarDescriptor.h"
 #include "viewer/fields/PaletteScale.h"
@@ -39,7 +39,7 @@
 
 #include "viewer/document/CPlot3DDoc.h"
 
-#include "viewer/frame/ObjManRootGroups.h"
+#include "viewer/treenodes/ObjManRootGroups.h"
 
 #include "external/plotfile/CPlotFileWriter.h"
 
@@ -249,7 +249,7 @@ TEST_F(CWxMainFrameGuiTest, BarsHiddenAtStartAreMadeWhenFirstNeededWhereTheyWere
     };
     EXPECT_EQ(made(), std::vector<bool>(6, false));
     // Their commands are offered as before.
-    for (const UINT command : {CMainFrame::kInfoBar, CMainFrame::kMeasure, CMainFrame::kProbeBar})
+    for (const UINT command : {kInfoBarCommand, kMeasureCommand, kProbeBarCommand})
     {
         const TCommandState state = m_frame->GetFrame().GetCommandState(command);
         EXPECT_TRUE(state.enabled) << command;
@@ -257,11 +257,11 @@ TEST_F(CWxMainFrameGuiTest, BarsHiddenAtStartAreMadeWhenFirstNeededWhereTheyWere
     }
 
     // Shown, a bar is made at the place it kept, and its command shows it checked.
-    Run(CMainFrame::kInfoBar);
+    Run(kInfoBarCommand);
     ASSERT_TRUE(m_frame->GetInfoBar());
     EXPECT_TRUE(m_frame->IsBarShown(EDialogBar::Info));
     EXPECT_EQ(corner(*m_frame->GetInfoBar()), CPoint(300, 200));
-    EXPECT_TRUE(m_frame->GetFrame().GetCommandState(CMainFrame::kInfoBar).checked);
+    EXPECT_TRUE(m_frame->GetFrame().GetCommandState(kInfoBarCommand).checked);
     EXPECT_EQ(made(), (std::vector<bool>{true, false, false, false, false, false}));
 
     // The first update of the document makes the others before it reaches them: a result of
@@ -270,7 +270,7 @@ TEST_F(CWxMainFrameGuiTest, BarsHiddenAtStartAreMadeWhenFirstNeededWhereTheyWere
     EXPECT_EQ(made(), std::vector<bool>(6, true));
     EXPECT_TRUE(WaitFor([this] { return m_frame->IsBarShown(EDialogBar::Transient); }, 5));
     EXPECT_FALSE(m_frame->IsBarShown(EDialogBar::Measure));
-    Run(CMainFrame::kMeasure);
+    Run(kMeasureCommand);
     EXPECT_TRUE(m_frame->IsBarShown(EDialogBar::Measure));
     EXPECT_EQ(corner(*m_frame->GetMeasurePanel()), CPoint(620, 260));
 }
@@ -295,7 +295,7 @@ TEST_F(CWxMainFrameGuiTest, TheVisualizationBarBesideThePaletteMakesRoomForTheSe
     const std::optional<int> measured = m_frame->NeedBarHeight(EDialogBar::Section);
     ASSERT_TRUE(measured);
     EXPECT_EQ(m_frame->GetSectionBar(), nullptr);
-    Run(CMainFrame::kSectionBar);
+    Run(kSectionBarCommand);
     ASSERT_TRUE(m_frame->GetSectionBar());
     CRect section;
     m_frame->GetSectionBar()->GetWindowRect(&section);
@@ -547,8 +547,8 @@ TEST_F(CWxMainFrameGuiTest, ToolbarButtonsPostTheirCommandsAndUnitsStaysPressedW
     Start();
     ASSERT_TRUE(m_viewer->OpenDocumentFile(Write("case.plt").c_str()));
     m_frame->GetFrame().CloseFloatingFrames();
-    wxAuiToolBar* standard = m_frame->GetToolBar(CToolBar_Main::kId);
-    wxAuiToolBar* tools = m_frame->GetToolBar(CMainFrame::kToolsBar);
+    wxAuiToolBar* standard = m_frame->GetToolBar(CToolBar_Main::kToolBarMainId);
+    wxAuiToolBar* tools = m_frame->GetToolBar(kToolsBarCommand);
     ASSERT_TRUE(standard && tools);
     // Every button is a tool under its command's id: the standard ones with a picture, an
     // arrow where they open a pop-up; the tools ones with their text.
@@ -593,7 +593,7 @@ TEST_F(CWxMainFrameGuiTest, ToolbarButtonsPostTheirCommandsAndUnitsStaysPressedW
 
     // Units: the units dialog opens with the button pressed; confirming it saves the table
     // where both programs read it.
-    const int unitsId = m_frame->WxIdOf(CToolBar_Tools::kUnits);
+    const int unitsId = m_frame->WxIdOf(kUnitsCommand);
     const std::filesystem::path units = m_folder.Path() / "config";
     const auto fileCount = [&units]
     {
@@ -625,7 +625,7 @@ TEST_F(CWxMainFrameGuiTest, ToolbarButtonsPostTheirCommandsAndUnitsStaysPressedW
         ok->GetEventHandler()->ProcessEvent(press);
     };
     wxTheApp->CallAfter(answer);
-    click(tools, CToolBar_Tools::kUnits);
+    click(tools, kUnitsCommand);
     EXPECT_EQ(pressedWhileOpen, 1);
     EXPECT_FALSE(tools->GetToolToggled(unitsId));
     EXPECT_GT(fileCount(), filesBefore);
@@ -786,7 +786,7 @@ TEST_F(CWxMainFrameGuiTest, TheThreeDFrameShowsTheBlockInItsAppearance)
         SaveScreen(shot);
     const auto click = [this](UINT command)
     {
-        wxAuiToolBar* standard = m_frame->GetToolBar(CToolBar_Main::kId);
+        wxAuiToolBar* standard = m_frame->GetToolBar(CToolBar_Main::kToolBarMainId);
         wxCommandEvent event(wxEVT_TOOL, m_frame->WxIdOf(command));
         event.SetEventObject(standard);
         standard->GetEventHandler()->ProcessEvent(event);

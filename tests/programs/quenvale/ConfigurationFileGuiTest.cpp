@@ -12,10 +12,10 @@
 
 #include "viewer/document/CPlot3DDoc.h"
 
-#include "viewer/xyplot/CXyPlotMultipleGraphs.h"
+#include "viewer/xyplotdata/CXyPlotMultipleGraphs.h"
 
-#include "viewer/frame/CObjManSection.h"
-#include "viewer/frame/ObjManRootGroups.h"
+#include "viewer/treenodes/CObjManSection.h"
+#include "viewer/treenodes/ObjManRootGroups.h"
 
 #include "viewer/fields/CPlotSection.h"
 
@@ -216,7 +216,7 @@ TEST_F(CConfigurationFileGuiTest, SavedOpenedAndReopenedWithThePlotFile)
     ASSERT_GT(Differing(changed, opened), 0.05);
     SaveWholeScreen(ScreenshotPath(m_folder.Path(), "changed.ppm").string());
 
-    ASSERT_TRUE(RunWithChooser(CPlot3DDoc::kSaveConfigurationAsCommand, "saved.pcf", false));
+    ASSERT_TRUE(RunWithChooser(kSaveConfigurationAsCommand, "saved.pcf", false));
     ASSERT_TRUE(std::filesystem::exists(m_folder.Path() / "saved.pcf"));
 
     // Taken away.
@@ -226,7 +226,7 @@ TEST_F(CConfigurationFileGuiTest, SavedOpenedAndReopenedWithThePlotFile)
     ASSERT_GT(Differing(Pictures(), changed), 0.05);
 
     // Brought back by File/Open Configuration File.
-    ASSERT_TRUE(RunWithChooser(CPlot3DDoc::kOpenConfigurationCommand, "saved.pcf", true));
+    ASSERT_TRUE(RunWithChooser(kOpenConfigurationCommand, "saved.pcf", true));
     EXPECT_EQ(Section()->GetNormal(), 1);
     EXPECT_DOUBLE_EQ(Section()->GetPosition(), 1.25);
     EXPECT_EQ(m_doc->GetXyPlots()->GetChildCount(), 1);

@@ -9,11 +9,12 @@
 
 #include "CWxMainFrame.h"
 
+#include "viewer/commands/ViewerCommandIds.h"
 #include "viewer/dialogs/CDCComponentsDlg.h"
 
 #include "viewer/document/CPlot3DDoc.h"
 
-#include "viewer/frame/CObjManNode.h"
+#include "viewer/treenodes/CObjManNode.h"
 
 #include "platform/wx/CWxHost.h"
 
@@ -28,9 +29,6 @@
 namespace data_centre_gui
 {
 using namespace quenvale_gui;
-
-/// The Reports menu's Racks command.
-constexpr UINT kReportRacks = 33183;
 
 void Settle()
 {
@@ -74,7 +72,7 @@ TEST_F(CDataCentreReportGuiTest, RackReportShowsTheHotInletRedAndPicksARack)
     ASSERT_NO_FATAL_FAILURE(StartOnFile(path));
     CPlot3DDoc* doc = m_viewer->GetDocument();
     ASSERT_TRUE(doc);
-    ASSERT_TRUE(m_frame->RunCommand(kReportRacks));
+    ASSERT_TRUE(m_frame->RunCommand(kReportRacksCommand));
     Settle();
     auto* dialog = dynamic_cast<CDCComponentsDlg*>(doc->GetDataCenterDialog());
     ASSERT_TRUE(dialog);

@@ -19,11 +19,11 @@
 
 #include "viewer/document/CPlot3DDoc.h"
 
-#include "viewer/frame/CObjManComp.h"
-#include "viewer/frame/CObjManLabel.h"
-#include "viewer/frame/CObjManNode.h"
-#include "viewer/frame/CObjManTable.h"
-#include "viewer/frame/ObjManRootGroups.h"
+#include "viewer/treenodes/CObjManComp.h"
+#include "viewer/treenodes/CObjManLabel.h"
+#include "viewer/treenodes/CObjManNode.h"
+#include "viewer/treenodes/CObjManTable.h"
+#include "viewer/treenodes/ObjManRootGroups.h"
 
 #include "platform/CStringTable.h"
 
@@ -105,7 +105,8 @@ protected:
         return popups;
     }
     /// The screen point of a node's label in the tree.
-    static wxPoint LabelOnScreen(CObjectsManagerView& view, const CObjManNode* node, int dx = 0)
+    static wxPoint LabelOnScreen(quenvale::CObjectsManagerView& view, const CObjManNode* node,
+                                 int dx = 0)
     {
         CRect rect;
         if (!view.GetItemRect(view.FindItem(node), &rect, TRUE))
@@ -135,7 +136,7 @@ TEST_F(CObjectsManagerGuiTest, TreeSelectionHidingAndAMarkUp)
     Settle();
     quenvale::CWxFloatingFrame* manager = FrameOf(EFloatingFrameKind::ObjectsManager);
     ASSERT_TRUE(manager);
-    CObjectsManagerView* view = manager->GetObjectsManagerView();
+    quenvale::CObjectsManagerView* view = manager->GetObjectsManagerView();
     ASSERT_TRUE(view);
     manager->SetSize(500, 300, 640, 420);
     manager->Raise();
@@ -169,7 +170,8 @@ TEST_F(CObjectsManagerGuiTest, TreeSelectionHidingAndAMarkUp)
     // A press of the real pointer on the left part of its icon hides it; again shows it.
     CRect label;
     ASSERT_TRUE(view->GetItemRect(view->FindItem(block), &label, TRUE));
-    CPoint icon(label.left - CObjectsManagerView::kImageSize.cx + 5, label.CenterPoint().y);
+    CPoint icon(label.left - quenvale::CObjectsManagerView::kImageSize.cx + 5,
+                label.CenterPoint().y);
     view->ClientToScreen(&icon);
     input.MouseMove(wxPoint(icon.x, icon.y));
     input.MouseClick();
@@ -292,7 +294,7 @@ TEST_F(CObjectsManagerGuiTest, ContextMenuLabelEditAndEscape)
     Settle();
     quenvale::CWxFloatingFrame* manager = FrameOf(EFloatingFrameKind::ObjectsManager);
     ASSERT_TRUE(manager);
-    CObjectsManagerView* view = manager->GetObjectsManagerView();
+    quenvale::CObjectsManagerView* view = manager->GetObjectsManagerView();
     ASSERT_TRUE(view);
     manager->SetSize(500, 300, 640, 420);
     manager->Raise();

@@ -8,6 +8,7 @@
 #include "CWxFloatingFrame.h"
 #include "CWxMainFrame.h"
 
+#include "viewer/commands/ViewerCommandIds.h"
 #include "viewer/dialogs/COptionsDlg.h"
 
 #include "viewer/views/scene3d/CPlot3DViewScene.h"
@@ -17,7 +18,7 @@
 
 #include "viewer/document/CPlot3DDoc.h"
 
-#include "viewer/app/CAppProfile.h"
+#include "viewer/settings/CAppProfile.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +32,6 @@ using namespace quenvale_gui;
 
 namespace
 {
-constexpr UINT kOptionsCommand = 33144;
 
 class COptionsWindowGuiTest : public CViewerGuiTest
 {

@@ -7,6 +7,7 @@
 #include "CWxFloatingFrame.h"
 #include "CWxMainFrame.h"
 
+#include "viewer/commands/ViewerCommandIds.h"
 #include "viewer/views/palette/CRangeView.h"
 #include "viewer/views/scene3d/CPlot3DViewScene.h"
 
@@ -15,10 +16,10 @@
 
 #include "viewer/document/CPlot3DDoc.h"
 
-#include "viewer/frame/CObjManNode.h"
-#include "viewer/frame/ObjManRootGroups.h"
+#include "viewer/treenodes/CObjManNode.h"
+#include "viewer/treenodes/ObjManRootGroups.h"
 
-#include "viewer/app/CPaletteTable.h"
+#include "viewer/settings/CPaletteTable.h"
 
 #include "viewer/fields/CSVarDescriptor.h"
 #include "viewer/fields/PaletteScale.h"
@@ -35,8 +36,6 @@ using namespace quenvale_gui;
 
 namespace
 {
-constexpr UINT kPaletteWindow = 33064;
-constexpr UINT kVariableColour = 33130;
 
 class CPaletteWindowGuiTest : public CViewerGuiTest
 {
@@ -84,9 +83,9 @@ TEST_F(CPaletteWindowGuiTest, LegendOfTAndADragRecolourTheBlock)
                    model3d->GetSceneView()->HasScene();
         },
         10));
-    m_frame->RunCommand(kVariableColour);
+    m_frame->RunCommand(kAllVariableColorsCommand);
 
-    ASSERT_TRUE(m_frame->RunCommand(kPaletteWindow));
+    ASSERT_TRUE(m_frame->RunCommand(kPaletteWindowCommand));
     quenvale::CWxFloatingFrame* paletteFrame = Window(EFloatingFrameKind::Palette);
     ASSERT_TRUE(paletteFrame);
     CRangeView* view = paletteFrame->GetRangeView();

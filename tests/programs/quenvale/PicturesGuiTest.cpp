@@ -3,12 +3,14 @@
 // accepts, and the time step is the one shown before; the section window saves its picture,
 // opens its print preview and makes its time-step film. The user's answers go through the
 // toolkit's own file chooser.
+#include "platform/window/FrameworkCommandIds.h"
 #include "tests/platform/image/AviProbe.h"
 #include "tests/platform/wx/WxFileChooserDriver.h"
 #include "tests/programs/quenvale/ViewerGuiSupport.h"
 
 #include "CWxFloatingFrame.h"
 
+#include "viewer/commands/ViewerCommandIds.h"
 #include "viewer/views/scene3d/CPlot3DViewScene.h"
 #include "viewer/views/section/CSectionViewWnd.h"
 
@@ -20,7 +22,7 @@
 
 #include "viewer/fields/CSVarDescriptor.h"
 
-#include "viewer/app/CImageSize.h"
+#include "viewer/settings/CImageSize.h"
 
 #include <wx/dialog.h>
 #include <wx/image.h>
@@ -132,7 +134,7 @@ TEST_F(CPicturesGuiTest, SaveImageAsWritesAPictureAndTheFilmCommandAFilm)
     size.m_width = 800;
     size.m_height = 600;
     size.m_bKeepAspect = 0;
-    ASSERT_TRUE(RunWithChooser(CPlot3DViewScene::kSaveImage, "picture.png", "Image Size"));
+    ASSERT_TRUE(RunWithChooser(kSaveImageCommand, "picture.png", "Image Size"));
     const std::string picture = m_folder / "picture.png";
     const std::string described = RunAviTool(
         "/usr/bin/python3 -c \"from PIL import Image; i = Image.open('" + picture +
@@ -144,8 +146,7 @@ TEST_F(CPicturesGuiTest, SaveImageAsWritesAPictureAndTheFilmCommandAFilm)
 
     CPlot3DDoc* doc = m_viewer->GetDocument();
     ASSERT_TRUE(doc->LoadTimeStep(1));
-    ASSERT_TRUE(
-        RunWithChooser(CPlot3DViewScene::kAviTimeSteps, "steps.avi", "AVI File Settings"));
+    ASSERT_TRUE(RunWithChooser(kAviTimeStepsCommand, "steps.avi", "AVI File Settings"));
     const TAviProbe probe = ProbeAvi(m_folder / "steps.avi");
     EXPECT_TRUE(probe.ok);
     EXPECT_EQ(probe.codec, "mjpeg");
@@ -192,10 +193,9 @@ TEST_F(CPicturesGuiTest, TheTimeStepBarPlaysTheStepsOfTheResult)
 TEST_F(CPicturesGuiTest, TheSectionViewSavesAPicturePreviewsAPageAndMakesAFilm)
 {
     ASSERT_NO_FATAL_FAILURE(Start());
-    constexpr UINT kSectionWindow = 33073;
     CPlot3DDoc* doc = m_viewer->GetDocument();
     ASSERT_TRUE(doc->GetCurrentSection());
-    ASSERT_TRUE(m_frame->RunCommand(kSectionWindow));
+    ASSERT_TRUE(m_frame->RunCommand(kSectionWindowCommand));
     CSectionViewWnd* section = nullptr;
     for (CFloatingFrame* f : m_frame->GetFrame().GetFrames().GetCreationOrder())
         if (f->GetKind() == EFloatingFrameKind::Section)
@@ -225,7 +225,7 @@ TEST_F(CPicturesGuiTest, TheSectionViewSavesAPicturePreviewsAPageAndMakesAFilm)
     size.m_height = 700;
     size.m_bKeepAspect = 0;
     ASSERT_EQ(section->GetView().GetOutputRasterDivisor(), 0);
-    ASSERT_TRUE(RunWithChooser(CPlot3DViewScene::kSaveImage, "section.png", "Image Size"));
+    ASSERT_TRUE(RunWithChooser(kSaveImageCommand, "section.png", "Image Size"));
     // The section view composed the picture (its raster went into it), not the 3-D view.
     EXPECT_EQ(section->GetView().GetOutputRasterDivisor(), 1);
     const std::string picture = m_folder / "section.png";
@@ -249,7 +249,7 @@ TEST_F(CPicturesGuiTest, TheSectionViewSavesAPicturePreviewsAPageAndMakesAFilm)
     };
     ASSERT_FALSE(previewShown());
     section->SetFocus();
-    ASSERT_TRUE(m_frame->RunCommand(CSectionViewWnd::kPrintPreview));
+    ASSERT_TRUE(m_frame->RunCommand(ID_FILE_PRINT_PREVIEW));
     ASSERT_TRUE(WaitFor(
         [&]
         {
@@ -292,8 +292,7 @@ TEST_F(CPicturesGuiTest, TheSectionViewSavesAPicturePreviewsAPageAndMakesAFilm)
             return false;
         },
         1);
-    ASSERT_TRUE(
-        RunWithChooser(CSectionViewWnd::kAviTimeSteps, "section-steps.avi", "AVI File Settings"));
+    ASSERT_TRUE(RunWithChooser(kAviTimeStepsCommand, "section-steps.avi", "AVI File Settings"));
     const TAviProbe probe = ProbeAvi(m_folder / "section-steps.avi");
     EXPECT_TRUE(probe.ok);
     EXPECT_EQ(probe.codec, "mjpeg");

@@ -15,7 +15,7 @@
 
 #include "viewer/document/CPlot3DDoc.h"
 
-#include "viewer/frame/CObjManNode.h"
+#include "viewer/treenodes/CObjManNode.h"
 
 #include <wx/dialog.h>
 #include <wx/listctrl.h>
@@ -128,7 +128,7 @@ TEST_F(CReportsGuiTest, ProjectReportWritesTheHtmlAndItsPicture)
                     });
     // The dialog lists the objects chosen before; the block's results go in.
     m_viewer->GetDocument()->AddReportItem("/Interior/Block-A");
-    (void)m_frame->RunCommand(CPlot3DDoc::kProjectReportCommand);
+    (void)m_frame->RunCommand(kProjectReportCommand);
     EXPECT_TRUE(shown);
     EXPECT_TRUE(answered);
     const std::filesystem::path report = m_folder.Path() / "project.htm";

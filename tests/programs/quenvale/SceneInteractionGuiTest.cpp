@@ -24,8 +24,8 @@
 
 #include "viewer/document/CPlot3DDoc.h"
 
-#include "viewer/frame/CObjManNode.h"
-#include "viewer/frame/CObjManSection.h"
+#include "viewer/treenodes/CObjManNode.h"
+#include "viewer/treenodes/CObjManSection.h"
 
 #include "viewer/fields/CDistanceMeasure.h"
 #include "viewer/fields/CPlotSection.h"
@@ -140,7 +140,7 @@ protected:
     }
     void ClickTool(UINT command)
     {
-        wxAuiToolBar* standard = m_frame->GetToolBar(CToolBar_Main::kId);
+        wxAuiToolBar* standard = m_frame->GetToolBar(CToolBar_Main::kToolBarMainId);
         wxCommandEvent event(wxEVT_TOOL, m_frame->WxIdOf(command));
         event.SetEventObject(standard);
         standard->GetEventHandler()->ProcessEvent(event);
@@ -159,7 +159,7 @@ TEST_F(CSceneInteractionGuiTest, RotateDragWheelClickMenuUndoAndMeasure)
 
     // A drag in rotate mode turns the scene; Undo (the standard toolbar's) brings the first
     // picture back, pixel for pixel.
-    m_frame->RunCommand(CPlot3DViewScene::kRotateMode);
+    m_frame->RunCommand(kRotateModeCommand);
     const std::vector<std::uint32_t> first = Picture();
     ASSERT_FALSE(first.empty());
     const wxPoint from = Middle() + wxPoint(-40, 0);
@@ -191,14 +191,14 @@ TEST_F(CSceneInteractionGuiTest, RotateDragWheelClickMenuUndoAndMeasure)
 
     // A click on the block in select mode makes it current (off the middle, where the
     // section the file opens with stands on edge and would be picked).
-    m_frame->RunCommand(CPlot3DViewScene::kSelectMode);
+    m_frame->RunCommand(kMoveModeCommand);
     ASSERT_NO_FATAL_FAILURE(Click(input, pointer, ModelPoint(1.25, 1.25)));
     ASSERT_TRUE(WaitFor([&] { return m_doc->GetCurrentObject() != nullptr; }));
     CObjManNode* block = m_doc->GetCurrentObject();
     EXPECT_EQ(block->GetName(), "block");
 
     // Hidden, then shown again through the context menu's recently hidden objects.
-    m_frame->RunCommand(CPlot3DViewScene::kHideSelected);
+    m_frame->RunCommand(kHideSelectedCommand);
     EXPECT_TRUE(block->HasFlags(CObjManNode::kHidden));
     {
         CPopupMenuWatch menus; // Escape closes it
@@ -209,7 +209,7 @@ TEST_F(CSceneInteractionGuiTest, RotateDragWheelClickMenuUndoAndMeasure)
     const std::vector<CString> hidden = m_view->GetRecentlyHiddenItems();
     ASSERT_EQ(hidden.size(), 1u);
     EXPECT_EQ(hidden[0], "block");
-    m_view->SendMessage(WM_COMMAND, CPlot3DViewScene::kUnhideRecentFirst);
+    m_view->SendMessage(WM_COMMAND, kUnhideRecentFirstCommand);
     EXPECT_FALSE(block->HasFlags(CObjManNode::kHidden));
 
     // Ctrl+Z takes a section move back.
@@ -241,21 +241,22 @@ TEST_F(CSceneInteractionGuiTest, RotateDragWheelClickMenuUndoAndMeasure)
     Picture();
     if (const char* shot = std::getenv("QUENVALE_SHOT"))
         SaveWholeScreen(shot);
-    CDistanceMeasureDlg* panel = m_frame->GetMeasurePanel();
+    quenvale::CDistanceMeasureDlg* panel = m_frame->GetMeasurePanel();
     ASSERT_TRUE(panel);
     EXPECT_TRUE(panel->IsWindowVisible());
     const CUnitsTable* units = m_viewer->GetUnitsTable();
     const auto shown = [&](int id, double si)
     {
         const double value = std::strtod(panel->GetDlgItemText(id).GetString(), nullptr);
-        EXPECT_NEAR(value, units->ToDisplay(CDistanceMeasureDlg::kLengthQuantity, si, false),
+        EXPECT_NEAR(value,
+                    units->ToDisplay(quenvale::CDistanceMeasureDlg::kLengthQuantity, si, false),
                     1e-3 * std::max(1.0, std::abs(value)))
             << id;
     };
-    shown(CDistanceMeasureDlg::kDeltaX, 1.0);
-    shown(CDistanceMeasureDlg::kDeltaY, 1.0);
-    shown(CDistanceMeasureDlg::kDeltaZ, 0.0);
-    shown(CDistanceMeasureDlg::kLength, std::sqrt(2.0));
+    shown(quenvale::CDistanceMeasureDlg::kDeltaX, 1.0);
+    shown(quenvale::CDistanceMeasureDlg::kDeltaY, 1.0);
+    shown(quenvale::CDistanceMeasureDlg::kDeltaZ, 0.0);
+    shown(quenvale::CDistanceMeasureDlg::kLength, std::sqrt(2.0));
 }
 
 } // namespace scene_interaction_gui

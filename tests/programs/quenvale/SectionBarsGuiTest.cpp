@@ -10,6 +10,7 @@
 #include "tests/platform/wx/CPointerWatch.h"
 #include "tests/programs/quenvale/ViewerGuiSupport.h"
 
+#include "viewer/commands/ViewerCommandIds.h"
 #include "viewer/views/scene3d/CPlot3DViewScene.h"
 #include "viewer/views/section/CSectionViewWnd.h"
 
@@ -20,12 +21,12 @@
 
 #include "viewer/document/CPlot3DDoc.h"
 
-#include "viewer/frame/CObjManSection.h"
-#include "viewer/frame/ObjManRootGroups.h"
+#include "viewer/treenodes/CObjManSection.h"
+#include "viewer/treenodes/ObjManRootGroups.h"
 
 #include "viewer/fields/CPlotSection.h"
 
-#include "viewer/app/CFrameLayout.h"
+#include "viewer/settings/CFrameLayout.h"
 
 #include "foundation/CUnitsTable.h"
 #include "foundation/dialogs/ClipboardUtils.h"
@@ -47,8 +48,6 @@ using namespace quenvale_gui;
 
 namespace
 {
-constexpr UINT kCreateSection = 33035;
-constexpr UINT kSectionWindow = 33073;
 
 /// The text another program reads from the X clipboard (xclip), while this one serves it.
 std::string ReadXClipboard()
@@ -155,7 +154,7 @@ TEST_F(CSectionBarsGuiTest, TheProbeBarFollowsThePointerAndTheSliderMovesTheSect
     ASSERT_NO_FATAL_FAILURE(StartOn(BlockModel()));
     CPlot3DDoc* doc = m_viewer->GetDocument();
     ASSERT_TRUE(doc);
-    ASSERT_TRUE(m_frame->RunCommand(kCreateSection));
+    ASSERT_TRUE(m_frame->RunCommand(kCreateSectionCommand));
     CPlotSection* section = doc->GetCurrentSection();
     ASSERT_TRUE(section);
     // Normal to x near the domain's low side; the section bar works on the current object's
@@ -169,7 +168,7 @@ TEST_F(CSectionBarsGuiTest, TheProbeBarFollowsThePointerAndTheSliderMovesTheSect
     ASSERT_TRUE(model3d && model3d->GetSceneView());
     wxWindow* canvas = model3d->GetChildren().empty() ? nullptr : model3d->GetChildren().front();
     ASSERT_TRUE(canvas);
-    ASSERT_TRUE(m_frame->RunCommand(kSectionWindow));
+    ASSERT_TRUE(m_frame->RunCommand(kSectionWindowCommand));
     quenvale::CWxFloatingFrame* sectionFrame = Window(EFloatingFrameKind::Section);
     ASSERT_TRUE(sectionFrame && sectionFrame->GetSectionView());
     CSectionViewWnd* view = sectionFrame->GetSectionView();

@@ -10,6 +10,7 @@
 #include "tests/platform/wx/CPointerWatch.h"
 #include "tests/programs/quenvale/ViewerGuiSupport.h"
 
+#include "viewer/commands/ViewerCommandIds.h"
 #include "viewer/views/section/CSectionViewWnd.h"
 
 #include "viewer/mainframe/CFloatingFrame.h"
@@ -18,10 +19,10 @@
 #include "viewer/document/CPlot3DDoc.h"
 #include "viewer/document/CPlotUndoSteps.h"
 
-#include "viewer/frame/CObjManSection.h"
-#include "viewer/frame/ObjManRootGroups.h"
+#include "viewer/treenodes/CObjManSection.h"
+#include "viewer/treenodes/ObjManRootGroups.h"
 
-#include "viewer/app/CPaletteTable.h"
+#include "viewer/settings/CPaletteTable.h"
 
 #include "viewer/fields/CPlotSection.h"
 #include "viewer/fields/CSVarDescriptor.h"
@@ -45,8 +46,6 @@ using namespace quenvale_gui;
 
 namespace
 {
-constexpr UINT kCreateSection = 33035;
-constexpr UINT kSectionWindow = 33073;
 
 class CSectionWindowGuiTest : public CViewerGuiTest
 {
@@ -68,13 +67,13 @@ TEST_F(CSectionWindowGuiTest, CreateSectionThenTheSectionWindowShowsRasterAndFoo
     CPlot3DDoc* doc = m_viewer->GetDocument();
     ASSERT_TRUE(doc);
     const CPlotSection* before = doc->GetCurrentSection();
-    ASSERT_TRUE(m_frame->RunCommand(kCreateSection));
+    ASSERT_TRUE(m_frame->RunCommand(kCreateSectionCommand));
     CPlotSection* section = doc->GetCurrentSection();
     ASSERT_TRUE(section);
     EXPECT_NE(section, before);
     // Normal to y through the block's middle: the picture is x across, z up.
     doc->SetSectionPlane(1, 1.5, section);
-    ASSERT_TRUE(m_frame->RunCommand(kSectionWindow));
+    ASSERT_TRUE(m_frame->RunCommand(kSectionWindowCommand));
 
     CFloatingFrame* frame = nullptr;
     for (CFloatingFrame* f : m_frame->GetFrame().GetFrames().GetCreationOrder())
@@ -168,11 +167,11 @@ TEST_F(CSectionWindowGuiTest, ThePointerDrawsTheCrossAndInsertProbeAddsAProbeSho
     ASSERT_NO_FATAL_FAILURE(StartOn(BlockModel()));
     CPlot3DDoc* doc = m_viewer->GetDocument();
     ASSERT_TRUE(doc);
-    ASSERT_TRUE(m_frame->RunCommand(kCreateSection));
+    ASSERT_TRUE(m_frame->RunCommand(kCreateSectionCommand));
     CPlotSection* section = doc->GetCurrentSection();
     ASSERT_TRUE(section);
     doc->SetSectionPlane(1, 1.5, section);
-    ASSERT_TRUE(m_frame->RunCommand(kSectionWindow));
+    ASSERT_TRUE(m_frame->RunCommand(kSectionWindowCommand));
     CSectionViewWnd* view = nullptr;
     wxWindow* area = nullptr;
     quenvale::CWxFloatingFrame* sectionFrame = nullptr;
@@ -228,7 +227,7 @@ TEST_F(CSectionWindowGuiTest, ThePointerDrawsTheCrossAndInsertProbeAddsAProbeSho
     // the cursor, shown as a mark there.
     input.MouseClick();
     ASSERT_TRUE(WaitFor([&] { return CWnd::GetFocus() == view; }, 5));
-    ASSERT_TRUE(m_frame->RunCommand(CSectionViewWnd::kInsertProbe));
+    ASSERT_TRUE(m_frame->RunCommand(kInsertProbeCommand));
     ASSERT_EQ(doc->GetProbes()->GetChildCount(), 1);
     ASSERT_TRUE(pointer.MoveTo(input, ScreenPointOf(*view, CPoint(2, 2))));
     ASSERT_TRUE(WaitFor([&] { return !shown.IsCursorCrossShown(); }, 5));

@@ -19,11 +19,11 @@
 
 #include "viewer/document/CPlot3DDoc.h"
 
-#include "viewer/frame/CObjManStreamtrace.h"
-#include "viewer/frame/ObjManRootGroups.h"
+#include "viewer/treenodes/CObjManStreamtrace.h"
+#include "viewer/treenodes/ObjManRootGroups.h"
 
-#include "viewer/app/CStreamtraceSettings.h"
 #include "viewer/fields/CPlotStreamtrace.h"
+#include "viewer/settings/CStreamtraceSettings.h"
 
 #include "external/solver/exchange/SolverStatus.h"
 #include "external/solver/run/TSolverRun.h"
@@ -202,7 +202,7 @@ TEST_F(CStreamlineGuiTest, ThePlumeOverAHeatedBlockInTheRealProgram)
     SaveWholeScreen(ScreenshotPath(m_folder.Path(), "streamline-inserted.ppm").string());
 
     // Start Animation: the particles move; two pictures a second apart differ.
-    ASSERT_TRUE(m_frame->RunCommand(CPlot3DDoc::kStartAnimationCommand));
+    ASSERT_TRUE(m_frame->RunCommand(kStartAnimationCommand));
     ASSERT_TRUE(WaitFor(
         [&]
         {
@@ -222,7 +222,7 @@ TEST_F(CStreamlineGuiTest, ThePlumeOverAHeatedBlockInTheRealProgram)
     const std::vector<std::uint32_t> second = Grab(*canvas);
     SaveWholeScreen(ScreenshotPath(m_folder.Path(), "streamline-particles-2.ppm").string());
     EXPECT_GT(Changed(first, second), 20);
-    ASSERT_TRUE(m_frame->RunCommand(CPlot3DDoc::kStartAnimationCommand));
+    ASSERT_TRUE(m_frame->RunCommand(kStartAnimationCommand));
     EXPECT_FALSE(scene->IsAnimating());
 
     // Delete in the 3-D frame removes the current streamline; Ctrl+Z brings it back.

@@ -19,8 +19,8 @@
 
 #include "viewer/document/CPlot3DDoc.h"
 
-#include "viewer/frame/CObjManSection.h"
-#include "viewer/frame/ObjManRootGroups.h"
+#include "viewer/treenodes/CObjManSection.h"
+#include "viewer/treenodes/ObjManRootGroups.h"
 
 #include "platform/window/WindowMessages.h"
 
@@ -112,7 +112,7 @@ TEST_F(CVisualBarGuiTest, TheBarTurnsTheDomainAndStartsTheAnimation)
     EXPECT_TRUE(m_frame->IsBarShown(EDialogBar::Visual));
     EXPECT_FALSE(bar->GetDlgItem(CVisualBar::kStreamlineGo)->IsWindowEnabled());
 
-    ASSERT_TRUE(m_frame->RunCommand(CPlot3DDoc::kAnimateParticlesCommand));
+    ASSERT_TRUE(m_frame->RunCommand(kAnimateParticlesCommand));
     EXPECT_TRUE(WaitFor(
         [&]
         {
@@ -165,9 +165,9 @@ TEST_F(CVisualBarGuiTest, TheBarTurnsTheDomainAndStartsTheAnimation)
     EXPECT_EQ(std::vector<double>(m_scene->GetRotation(), m_scene->GetRotation() + 16), stopped);
 
     // Visualization Bar (V) hides and shows it.
-    ASSERT_TRUE(m_frame->RunCommand(CMainFrame::kVisualBar));
+    ASSERT_TRUE(m_frame->RunCommand(kVisualBarCommand));
     EXPECT_FALSE(m_frame->IsBarShown(EDialogBar::Visual));
-    ASSERT_TRUE(m_frame->RunCommand(CMainFrame::kVisualBar));
+    ASSERT_TRUE(m_frame->RunCommand(kVisualBarCommand));
     EXPECT_TRUE(m_frame->IsBarShown(EDialogBar::Visual));
 }
 
@@ -177,7 +177,7 @@ TEST_F(CVisualBarGuiTest, ThePatternOfTheObjectsManagerMakesAListedGroup)
     ASSERT_TRUE(m_frame->GetFrame().CreateObjectsManagerFrame());
     quenvale::CWxFloatingFrame* objects = Window(EFloatingFrameKind::ObjectsManager);
     ASSERT_TRUE(objects && objects->GetObjectsManagerView());
-    CObjectsManagerView* view = objects->GetObjectsManagerView();
+    quenvale::CObjectsManagerView* view = objects->GetObjectsManagerView();
     CPlot3DDoc* doc = m_viewer->GetDocument();
     const int groups = doc->GetStreamlines()->GetChildCount();
 
@@ -202,7 +202,7 @@ TEST_F(CVisualBarGuiTest, ThePatternOfTheObjectsManagerMakesAListedGroup)
         ok->GetEventHandler()->ProcessEvent(press);
     };
     wxTheApp->CallAfter(answer);
-    ASSERT_TRUE(view->RunCommand(CObjectsManagerView::kStreamlinePattern));
+    ASSERT_TRUE(view->RunCommand(kTreeStreamlinePatternCommand));
     EXPECT_TRUE(answered);
     ASSERT_EQ(doc->GetStreamlines()->GetChildCount(), groups + 1);
     const CObjManNode* group = doc->GetStreamlines()->GetChild(groups);

@@ -13,10 +13,11 @@
 #include "tests/programs/quenvale/ViewerGuiSupport.h"
 #include "tests/viewer/xyplot/XyPlotTestSupport.h"
 
+#include "viewer/commands/ViewerCommandIds.h"
 #include "viewer/views/scene3d/CPlot3DViewScene.h"
 #include "viewer/views/xyplot/CXyPlotViewPlot.h"
 #include "viewer/views/xyplot/CXyPlotViewTable.h"
-#include "viewer/views/xyplot/MyCug.h"
+#include "viewer/views/xyplot/CXyTableGrid.h"
 
 #include "viewer/mainframe/CFloatingFrame.h"
 #include "viewer/mainframe/CPlotDocXyPlotBarSource.h"
@@ -39,8 +40,6 @@ namespace
 {
 
 // The document's commands used here.
-constexpr UINT kCreateXyPlot = 33098;
-constexpr UINT kAddPoint = 33099;
 
 /// How many pixels of the screen area are the graph line's red.
 int CountRedOnScreen(const wxRect& area)
@@ -111,7 +110,7 @@ TEST_F(CXyPlotGuiTest, CreateSwitchExtendShowInThreeDAndUndo)
     ASSERT_TRUE(doc && doc->IsDataLoaded());
     ASSERT_TRUE(m_frame->GetFrame().CreateModelFrame());
 
-    Run(kCreateXyPlot);
+    Run(kCreateXyPlotCommand);
     quenvale::CWxFloatingFrame* xyFrame = FindFrame(EFloatingFrameKind::XyPlot);
     ASSERT_TRUE(xyFrame) << "a new plot opens the XY frame";
     CXyPlotViewPlot* view = xyFrame->GetXyPlotView();
@@ -155,7 +154,7 @@ TEST_F(CXyPlotGuiTest, CreateSwitchExtendShowInThreeDAndUndo)
 
     // Add Point extends the graph with a third point, current and shown.
     doc->SetCurrentObject(graph->GetPoint(1));
-    Run(kAddPoint);
+    Run(kAddXyPlotPointCommand);
     ASSERT_EQ(graph->GetPointCount(), 3);
     view->RefreshPlot();
     EXPECT_EQ(graph->GetSamples().size(), 3u);
@@ -245,7 +244,7 @@ TEST_F(CXyPlotGuiTest, TheTableShowsTheSamplesCopiesRowsAndMovesAPointByItsHeadi
     ASSERT_TRUE(m_viewer->OpenDocumentFile(Write(xyplot_test::LinearModel({1.0f, 2.0f})).c_str()));
     CPlot3DDoc* doc = m_viewer->GetDocument();
     ASSERT_TRUE(doc && doc->IsDataLoaded());
-    Run(kCreateXyPlot);
+    Run(kCreateXyPlotCommand);
     quenvale::CWxFloatingFrame* xyFrame = FindFrame(EFloatingFrameKind::XyPlot);
     ASSERT_TRUE(xyFrame);
     xyFrame->SetSize(100, 100, 700, 560);
@@ -266,7 +265,7 @@ TEST_F(CXyPlotGuiTest, TheTableShowsTheSamplesCopiesRowsAndMovesAPointByItsHeadi
     EXPECT_EQ(table->GetCellText(0, 1), "250");
 
     // Ctrl+C of two rows reaches the system clipboard.
-    MyCug& grid = *table->GetGrid();
+    CXyTableGrid& grid = *table->GetGrid();
     grid.SelectRange(0, 0, CXyPlotViewTable::kColumnCount - 1, 1);
     UINT key = 'C';
     wxUIActionSimulator input;
@@ -370,7 +369,7 @@ TEST_F(CXyPlotGuiTest, TheToolbarOpensTheOptionsAndANarrowFrameShowsTheChevron)
     ASSERT_TRUE(m_viewer->OpenDocumentFile(Write(xyplot_test::LinearModel({1.0f, 2.0f})).c_str()));
     CPlot3DDoc* doc = m_viewer->GetDocument();
     ASSERT_TRUE(doc && doc->IsDataLoaded());
-    Run(kCreateXyPlot);
+    Run(kCreateXyPlotCommand);
     quenvale::CWxFloatingFrame* xyFrame = FindFrame(EFloatingFrameKind::XyPlot);
     ASSERT_TRUE(xyFrame);
     CXyPlotToolBarWnd* bar = xyFrame->GetXyToolBar();
@@ -470,7 +469,7 @@ TEST_F(CXyPlotGuiTest, MenuKeysAndTheXyFramesOwnKeysWorkFromItsWindow)
     ASSERT_TRUE(m_viewer->OpenDocumentFile(Write(xyplot_test::LinearModel({1.0f, 2.0f})).c_str()));
     CPlot3DDoc* doc = m_viewer->GetDocument();
     ASSERT_TRUE(doc && doc->IsDataLoaded());
-    Run(kCreateXyPlot);
+    Run(kCreateXyPlotCommand);
     quenvale::CWxFloatingFrame* xyFrame = FindFrame(EFloatingFrameKind::XyPlot);
     ASSERT_TRUE(xyFrame);
     CXyPlotViewPlot* view = xyFrame->GetXyPlotView();
@@ -491,9 +490,7 @@ TEST_F(CXyPlotGuiTest, MenuKeysAndTheXyFramesOwnKeysWorkFromItsWindow)
     {
         char key;
         UINT mode;
-    } modes[] = {{'p', CXyPlotViewPlot::kPan},
-                 {'z', CXyPlotViewPlot::kZoom},
-                 {'s', CXyPlotViewPlot::kSelect}};
+    } modes[] = {{'p', kXyPanCommand}, {'z', kXyZoomCommand}, {'s', kXySelectCommand}};
     for (const auto& mode : modes)
     {
         SCOPED_TRACE(mode.key);

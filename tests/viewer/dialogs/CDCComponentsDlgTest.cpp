@@ -10,13 +10,13 @@
 #include "tests/viewer/document/DataCenterModel.h"
 
 #include "viewer/document/CPlot3DDoc.h"
-#include "viewer/document/doc/CTableData.h"
+#include "viewer/document/CTableData.h"
 
-#include "viewer/app/CFrameLayout.h"
+#include "viewer/settings/CFrameLayout.h"
 
 #include "viewer/componentdata/CZuvLibraryLoader.h"
 
-#include "viewer/frame/CObjManComp.h"
+#include "viewer/treenodes/CObjManComp.h"
 
 #include "foundation/dialogs/ClipboardUtils.h"
 
@@ -115,9 +115,8 @@ protected:
 
 TEST_F(CReportDialogsTest, OneDataCentreWindowAtATime)
 {
-    const unsigned int commands[] = {CPlot3DDoc::kReportCoolingDevicesCommand,
-                                     CPlot3DDoc::kReportRacksCommand,
-                                     CPlot3DDoc::kReportTilesCommand};
+    const unsigned int commands[] = {kReportCoolingDevicesCommand, kReportRacksCommand,
+                                     kReportTilesCommand};
     for (const unsigned int id : commands)
     {
         bool enabled = false, checked = true;
@@ -125,7 +124,7 @@ TEST_F(CReportDialogsTest, OneDataCentreWindowAtATime)
         EXPECT_TRUE(enabled);
         EXPECT_FALSE(checked);
     }
-    ASSERT_TRUE(m_doc.RunReportCommand(CPlot3DDoc::kReportRacksCommand, nullptr));
+    ASSERT_TRUE(m_doc.RunReportCommand(kReportRacksCommand, nullptr));
     ASSERT_TRUE(m_dcDialog);
     EXPECT_EQ(m_doc.GetDataCenterDialog(), m_dcDialog);
     EXPECT_EQ(m_dcDialog->GetWindowText(), "Rack(s) Information");
@@ -149,7 +148,7 @@ TEST_F(CReportDialogsTest, OneDataCentreWindowAtATime)
     EXPECT_EQ(m_doc.GetDataCenterDialog(), nullptr);
     EXPECT_EQ(m_layout.m_equipmentColumns.size(), 9u);
     bool enabled = false, checked = true;
-    ASSERT_TRUE(m_doc.GetReportCommandState(CPlot3DDoc::kReportTilesCommand, enabled, checked));
+    ASSERT_TRUE(m_doc.GetReportCommandState(kReportTilesCommand, enabled, checked));
     EXPECT_TRUE(enabled);
     EXPECT_FALSE(checked);
 }
@@ -219,9 +218,9 @@ TEST_F(CReportDialogsTest, StepChangeRefillsAndAnotherFileCloses)
 TEST_F(CReportDialogsTest, BoardWindowListsTheBoardsComponents)
 {
     bool enabled = false, checked = true;
-    ASSERT_TRUE(m_doc.GetReportCommandState(CPlot3DDoc::kReportPcbsCommand, enabled, checked));
+    ASSERT_TRUE(m_doc.GetReportCommandState(kReportPcbsCommand, enabled, checked));
     EXPECT_TRUE(enabled);
-    ASSERT_TRUE(m_doc.RunReportCommand(CPlot3DDoc::kReportPcbsCommand, nullptr));
+    ASSERT_TRUE(m_doc.RunReportCommand(kReportPcbsCommand, nullptr));
     ASSERT_TRUE(m_pcbDialog);
     EXPECT_EQ(m_doc.GetPcbComponentsDialog(), m_pcbDialog);
     ASSERT_EQ(m_pcbDialog->GetBoards().size(), 2u);

@@ -8,7 +8,7 @@
 
 #include "tests/viewer/reader/PlotFileSamples.h"
 
-#include "viewer/app/CFrameLayout.h"
+#include "viewer/settings/CFrameLayout.h"
 
 #include "viewer/fields/CDistanceMeasure.h"
 
@@ -57,7 +57,7 @@ protected:
                    ("measure-dlg-" + std::to_string(::getpid()) + "-" +
                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(m_folder);
-        m_panel = new CDistanceMeasureDlg(&m_units, &m_placement);
+        m_panel = new quenvale::CDistanceMeasureDlg(&m_units, &m_placement);
         ASSERT_TRUE(m_panel->CreatePanel(nullptr));
     }
     void TearDown() override
@@ -95,28 +95,29 @@ protected:
     std::filesystem::path m_folder;
     CPlot3DDoc m_doc;
     CHintRecorder m_recorder;
-    CDistanceMeasureDlg* m_panel = nullptr;
+    quenvale::CDistanceMeasureDlg* m_panel = nullptr;
 };
 
 TEST_F(CDistanceMeasureDlgTest, WithoutAFileTheBaseIsDisabled)
 {
     EXPECT_FALSE(m_panel->IsWindowVisible());
-    for (const int id : {CDistanceMeasureDlg::kBaseX, CDistanceMeasureDlg::kBaseY,
-                         CDistanceMeasureDlg::kBaseZ, CDistanceMeasureDlg::kLock})
+    for (const int id :
+         {quenvale::CDistanceMeasureDlg::kBaseX, quenvale::CDistanceMeasureDlg::kBaseY,
+          quenvale::CDistanceMeasureDlg::kBaseZ, quenvale::CDistanceMeasureDlg::kLock})
         EXPECT_FALSE(m_panel->GetDlgItem(id)->IsWindowEnabled()) << id;
-    EXPECT_EQ(Text(CDistanceMeasureDlg::kObjectText), "Object: Not Selected");
-    EXPECT_EQ(m_panel->IsDlgButtonChecked(CDistanceMeasureDlg::kLock), 0u);
-    EXPECT_EQ(Text(CDistanceMeasureDlg::kLength), "0");
+    EXPECT_EQ(Text(quenvale::CDistanceMeasureDlg::kObjectText), "Object: Not Selected");
+    EXPECT_EQ(m_panel->IsDlgButtonChecked(quenvale::CDistanceMeasureDlg::kLock), 0u);
+    EXPECT_EQ(Text(quenvale::CDistanceMeasureDlg::kLength), "0");
 }
 
 TEST_F(CDistanceMeasureDlgTest, TypedBasePointIsAnExpressionInTheDisplayUnitAndStaysInside)
 {
     ASSERT_NO_FATAL_FAILURE(Open());
-    EXPECT_TRUE(m_panel->GetDlgItem(CDistanceMeasureDlg::kBaseX)->IsWindowEnabled());
-    EXPECT_EQ(m_panel->IsDlgButtonChecked(CDistanceMeasureDlg::kLock), 1u);
-    Type(CDistanceMeasureDlg::kBaseX, "2*pi");
-    Type(CDistanceMeasureDlg::kBaseY, "1");
-    Type(CDistanceMeasureDlg::kBaseZ, "(3)");
+    EXPECT_TRUE(m_panel->GetDlgItem(quenvale::CDistanceMeasureDlg::kBaseX)->IsWindowEnabled());
+    EXPECT_EQ(m_panel->IsDlgButtonChecked(quenvale::CDistanceMeasureDlg::kLock), 1u);
+    Type(quenvale::CDistanceMeasureDlg::kBaseX, "2*pi");
+    Type(quenvale::CDistanceMeasureDlg::kBaseY, "1");
+    Type(quenvale::CDistanceMeasureDlg::kBaseZ, "(3)");
     m_panel->OnOK();
     const TPoint3D& base = m_doc.GetDistanceMeasure().GetFirstPoint();
     EXPECT_DOUBLE_EQ(base.x, 2 * std::numbers::pi / 1000);
@@ -124,12 +125,12 @@ TEST_F(CDistanceMeasureDlgTest, TypedBasePointIsAnExpressionInTheDisplayUnitAndS
     EXPECT_DOUBLE_EQ(base.z, 0.003);
     EXPECT_EQ(MeasureHints(), 1);
     m_panel->OnDocumentUpdate(&m_doc, 0x8000000);
-    EXPECT_EQ(Text(CDistanceMeasureDlg::kBaseX), "6.28319");
+    EXPECT_EQ(Text(quenvale::CDistanceMeasureDlg::kBaseX), "6.28319");
 
     // Outside the domain box: moved onto it. The same point again sends nothing.
-    Type(CDistanceMeasureDlg::kBaseX, "-5");
-    Type(CDistanceMeasureDlg::kBaseY, "2500");
-    Type(CDistanceMeasureDlg::kBaseZ, "4000");
+    Type(quenvale::CDistanceMeasureDlg::kBaseX, "-5");
+    Type(quenvale::CDistanceMeasureDlg::kBaseY, "2500");
+    Type(quenvale::CDistanceMeasureDlg::kBaseZ, "4000");
     m_panel->OnOK();
     EXPECT_NEAR(base.x, 0.0, 1e-9);
     EXPECT_NEAR(base.y, 2.0, 1e-9);
@@ -153,23 +154,24 @@ TEST_F(CDistanceMeasureDlgTest, InvalidFieldGivesOneMessageAndChangesNothing)
         int focus;
     };
     const TCase cases[] = {
-        {"Y after a valid X", "1", "2*", "3", CDistanceMeasureDlg::kBaseY},
-        {"X and Z: the message for X, the focus ends on Z", "pi(", "1", "(", CDistanceMeasureDlg::kBaseZ},
-        {"an unknown name", "1", "2", "width", CDistanceMeasureDlg::kBaseZ},
+        {"Y after a valid X", "1", "2*", "3", quenvale::CDistanceMeasureDlg::kBaseY},
+        {"X and Z: the message for X, the focus ends on Z", "pi(", "1", "(",
+         quenvale::CDistanceMeasureDlg::kBaseZ},
+        {"an unknown name", "1", "2", "width", quenvale::CDistanceMeasureDlg::kBaseZ},
     };
     for (const TCase& c : cases)
     {
         SCOPED_TRACE(c.name);
         const std::size_t boxes = m_ui.GetBoxes().size();
-        Type(CDistanceMeasureDlg::kBaseX, c.x);
-        Type(CDistanceMeasureDlg::kBaseY, c.y);
-        Type(CDistanceMeasureDlg::kBaseZ, c.z);
+        Type(quenvale::CDistanceMeasureDlg::kBaseX, c.x);
+        Type(quenvale::CDistanceMeasureDlg::kBaseY, c.y);
+        Type(quenvale::CDistanceMeasureDlg::kBaseZ, c.z);
         m_panel->OnOK();
         ASSERT_EQ(m_ui.GetBoxes().size(), boxes + 1);
         EXPECT_EQ(m_ui.GetBoxes().back().text, "Please enter a valid expression.");
         EXPECT_EQ(CWnd::GetFocus(), m_panel->GetDlgItem(c.focus));
         EXPECT_EQ(m_doc.GetDistanceMeasure().GetFirstPoint(), (TPoint3D{0, 0, 0}));
-        EXPECT_EQ(Text(CDistanceMeasureDlg::kBaseX), "0"); // the old values shown again
+        EXPECT_EQ(Text(quenvale::CDistanceMeasureDlg::kBaseX), "0"); // the old values shown again
         EXPECT_EQ(MeasureHints(), 0);
     }
 }
@@ -183,14 +185,14 @@ TEST_F(CDistanceMeasureDlgTest, VertexPicksFillTheVectorAndTinyValuesShowAsZero)
     vertex.m_shortName = "U1";
     measure.SetPoint(vertex);
     m_panel->OnDocumentUpdate(&m_doc, 0x8000000);
-    EXPECT_EQ(Text(CDistanceMeasureDlg::kDeltaX), "3");
-    EXPECT_EQ(Text(CDistanceMeasureDlg::kDeltaY), "0");
-    EXPECT_EQ(Text(CDistanceMeasureDlg::kDeltaZ), "4");
-    EXPECT_EQ(Text(CDistanceMeasureDlg::kLength), "5");
-    EXPECT_EQ(Text(CDistanceMeasureDlg::kObjectText), "Object: U1");
+    EXPECT_EQ(Text(quenvale::CDistanceMeasureDlg::kDeltaX), "3");
+    EXPECT_EQ(Text(quenvale::CDistanceMeasureDlg::kDeltaY), "0");
+    EXPECT_EQ(Text(quenvale::CDistanceMeasureDlg::kDeltaZ), "4");
+    EXPECT_EQ(Text(quenvale::CDistanceMeasureDlg::kLength), "5");
+    EXPECT_EQ(Text(quenvale::CDistanceMeasureDlg::kObjectText), "Object: U1");
 
     // The lock box sets the measure's lock.
-    CHeadlessHost::Click(*m_panel, CDistanceMeasureDlg::kLock);
+    CHeadlessHost::Click(*m_panel, quenvale::CDistanceMeasureDlg::kLock);
     EXPECT_FALSE(measure.IsLocked());
 }
 
@@ -229,7 +231,7 @@ TEST_F(CDistanceMeasureDlgTest, EscapeHidesAndKeepsThePlace)
     EXPECT_EQ(m_placement.m_top, 50);
     EXPECT_EQ(MeasureHints(), 1);
     // A new panel goes where the old one was.
-    auto* second = new CDistanceMeasureDlg(&m_units, &m_placement);
+    auto* second = new quenvale::CDistanceMeasureDlg(&m_units, &m_placement);
     ASSERT_TRUE(second->CreatePanel(nullptr));
     CRect rect;
     second->GetWindowRect(&rect);

@@ -3,7 +3,7 @@
 // and Cancel.
 #include "viewer/dialogs/CImageSizeDlg.h"
 
-#include "viewer/app/CImageSize.h"
+#include "viewer/settings/CImageSize.h"
 
 #include "platform/CStringTable.h"
 #include "platform/window/CHeadlessHost.h"

@@ -6,7 +6,7 @@
 #include "viewer/document/CPlot3DDoc.h"
 #include "viewer/document/IPlotSceneView.h"
 
-#include "viewer/frame/CObjManLabel.h"
+#include "viewer/treenodes/CObjManLabel.h"
 
 #include "platform/CStringTable.h"
 #include "platform/window/CHeadlessHost.h"

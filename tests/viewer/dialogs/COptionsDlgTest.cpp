@@ -9,9 +9,9 @@
 #include "viewer/document/CPlot3DDoc.h"
 #include "viewer/document/IPlotUpdateReceiver.h"
 
-#include "viewer/app/CAppProfile.h"
-#include "viewer/app/CPaletteTable.h"
-#include "viewer/app/CStreamtraceSettings.h"
+#include "viewer/settings/CAppProfile.h"
+#include "viewer/settings/CPaletteTable.h"
+#include "viewer/settings/CStreamtraceSettings.h"
 
 #include "foundation/TDIBMem.h"
 

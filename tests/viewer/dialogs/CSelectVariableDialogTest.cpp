@@ -6,8 +6,8 @@
 
 #include "tests/viewer/reader/PlotFileSamples.h"
 
-#include "viewer/frame/CObjManSection.h"
-#include "viewer/frame/ObjManRootGroups.h"
+#include "viewer/treenodes/CObjManSection.h"
+#include "viewer/treenodes/ObjManRootGroups.h"
 
 #include "viewer/fields/CPlotSection.h"
 #include "viewer/fields/CSVarDescriptor.h"

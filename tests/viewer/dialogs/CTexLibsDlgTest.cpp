@@ -93,7 +93,7 @@ TEST_F(CTexLibsDlgTest, ListsOpenAndMissingLibrariesSortedByName)
 TEST_F(CTexLibsDlgTest, TheMenuOffersOpenAndCloseOnly)
 {
     EXPECT_EQ(CTexLibsDlg::MenuCommands(),
-              (std::vector<UINT>{CTexLibsDlg::kOpenLibrary, CTexLibsDlg::kCloseLibrary}));
+              (std::vector<UINT>{kOpenTextureLibraryCommand, kCloseTextureLibraryCommand}));
 }
 
 TEST_F(CTexLibsDlgTest, CloseNeedsAnOpenLibraryOfTheUserAndOpenProposesAMissingOnesFile)
@@ -119,9 +119,9 @@ TEST_F(CTexLibsDlgTest, CloseNeedsAnOpenLibraryOfTheUserAndOpenProposesAMissingO
             {
                 ASSERT_TRUE(CHeadlessHost::ClickItem(dlg, CTexLibsDlg::kList, RowOf(dlg, c.row)));
             }
-            EXPECT_EQ(CTestEnableCmdUI::IsCommandEnabled(dlg, CTexLibsDlg::kCloseLibrary) != FALSE,
+            EXPECT_EQ(CTestEnableCmdUI::IsCommandEnabled(dlg, kCloseTextureLibraryCommand) != FALSE,
                       c.canClose);
-            EXPECT_TRUE(CTestEnableCmdUI::IsCommandEnabled(dlg, CTexLibsDlg::kOpenLibrary));
+            EXPECT_TRUE(CTestEnableCmdUI::IsCommandEnabled(dlg, kOpenTextureLibraryCommand));
             EXPECT_EQ(dlg.ProposedFileName(), c.proposed);
         }
     });
@@ -152,10 +152,10 @@ TEST_F(CTexLibsDlgTest, CloseLibraryTakesTheRowAway)
 {
     Run([&](CTexLibsDlg& dlg) {
         ASSERT_TRUE(CHeadlessHost::ClickItem(dlg, CTexLibsDlg::kList, RowOf(dlg, "Mine")));
-        dlg.SendMessage(WM_COMMAND, CTexLibsDlg::kCloseLibrary, 0);
+        dlg.SendMessage(WM_COMMAND, kCloseTextureLibraryCommand, 0);
         EXPECT_EQ(Rows(dlg), (TRows{{"Gone", "Missed"}, {"Standard", "Loaded"}}));
         // With nothing selected the command does nothing.
-        dlg.SendMessage(WM_COMMAND, CTexLibsDlg::kCloseLibrary, 0);
+        dlg.SendMessage(WM_COMMAND, kCloseTextureLibraryCommand, 0);
         EXPECT_EQ(dlg.GetList().GetItemCount(), 2);
     });
     EXPECT_EQ(container.FindLibrary("Mine"), nullptr);

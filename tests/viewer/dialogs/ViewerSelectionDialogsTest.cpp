@@ -14,9 +14,9 @@
 
 #include "viewer/componentdata/CZuvLibraryLoader.h"
 
-#include "viewer/frame/CObjManComp.h"
-#include "viewer/frame/CObjManTable.h"
-#include "viewer/frame/ObjManRootGroups.h"
+#include "viewer/treenodes/CObjManComp.h"
+#include "viewer/treenodes/CObjManTable.h"
+#include "viewer/treenodes/ObjManRootGroups.h"
 
 #include "platform/CStringTable.h"
 #include "platform/window/CHeadlessHost.h"
@@ -424,7 +424,7 @@ TEST_F(ViewerSelectionDialogsTest, DocumentCommandsAddTablesOnlyOnOk)
     EXPECT_EQ(tables->GetChildCount(), before);
 
     accept = true;
-    EXPECT_TRUE(m_doc.RunReportCommand(CPlot3DDoc::kCreateResultsTableCommand, nullptr));
+    EXPECT_TRUE(m_doc.RunReportCommand(kCreateResultsTableCommand, nullptr));
     ASSERT_EQ(tables->GetChildCount(), before + 1);
     CObjManTable* table = m_doc.CreateResultsTableFor(Find("Fan-1"));
     ASSERT_NE(table, nullptr);

@@ -10,13 +10,13 @@
 #include "viewer/document/IPlotProgressHost.h"
 #include "viewer/document/IPlotSceneView.h"
 
-#include "viewer/app/CStreamtraceSettings.h"
 #include "viewer/componentdata/CZuvLibraryLoader.h"
 #include "viewer/fields/CPlotStreamtrace.h"
 #include "viewer/fields/CSVarDescriptor.h"
-#include "viewer/frame/CObjManStreamtrace.h"
-#include "viewer/frame/ObjManRootGroups.h"
 #include "viewer/reader/IPlotLoadProgress.h"
+#include "viewer/settings/CStreamtraceSettings.h"
+#include "viewer/treenodes/CObjManStreamtrace.h"
+#include "viewer/treenodes/ObjManRootGroups.h"
 
 #include "external/plotfile/CPlotFileWriter.h"
 #include "external/zuvdata/CZuvData.h"
@@ -249,7 +249,7 @@ TEST_F(CPlot3DDocAutoVisualizeTest, WithoutVelocityNothingHappens)
     model.steps[0].fields.resize(1);
     ASSERT_TRUE(Open(model));
     m_host.m_polls = 0;
-    EXPECT_FALSE(m_doc.OnAutoVisualize(CPlot3DDoc::kAnimateRibbonsCommand));
+    EXPECT_FALSE(m_doc.OnAutoVisualize(kAnimateRibbonsCommand));
     m_doc.OnSeedLattice();
     EXPECT_EQ(m_doc.GetStreamlines()->GetChildCount(), 0);
     EXPECT_EQ(m_scene.m_starts, 0);
@@ -264,7 +264,7 @@ TEST_F(CPlot3DDocAutoVisualizeTest, FallbackSeedsThenFillingOfUnreachedCells)
     channel.size = {2.0, 1.0, 0.5};
     ASSERT_TRUE(Open(ChannelModel(channel)));
     m_host = {};
-    ASSERT_TRUE(m_doc.OnAutoVisualize(CPlot3DDoc::kAnimateParticlesCommand));
+    ASSERT_TRUE(m_doc.OnAutoVisualize(kAnimateParticlesCommand));
     EXPECT_FALSE(m_doc.IsBusy());
     const std::vector<TPoint3D> seeds = Seeds(AutoGroup());
     ASSERT_GE(seeds.size(), 8u);
@@ -295,7 +295,7 @@ TEST_F(CPlot3DDocAutoVisualizeTest, OpeningsSeedJustInsideBothEnds)
     channel.openings = true;
     channel.origin = {5.0, 0.0, 0.0};
     ASSERT_TRUE(Open(ChannelModel(channel)));
-    ASSERT_TRUE(m_doc.OnAutoVisualize(CPlot3DDoc::kAnimateRibbonsCommand));
+    ASSERT_TRUE(m_doc.OnAutoVisualize(kAnimateRibbonsCommand));
     const std::vector<TPoint3D> seeds = Seeds(AutoGroup());
     // N = 5, u = 3: 3 + 2 = 5 seeds across each in-plane axis of each opening, 0.001 of the
     // largest extent inside the domain: after the inlet plane, before the outlet plane.
@@ -332,7 +332,7 @@ TEST_F(CPlot3DDocAutoVisualizeTest, ThinningSparesTheSeedsOfCracUnits)
         model.componentData = TreeOf({{27, 1, 0.0}, {c.fanGroupKind, 2, 0.0}});
         ASSERT_TRUE(Open(model));
         m_doc.GetStreamtraceSettings().m_autoGridSize = 1;
-        ASSERT_TRUE(m_doc.OnAutoVisualize(CPlot3DDoc::kAnimateRodsCommand));
+        ASSERT_TRUE(m_doc.OnAutoVisualize(kAnimateRodsCommand));
         std::size_t onFan = 0;
         std::size_t onSource = 0;
         for (const TPoint3D& seed : Seeds(AutoGroup()))
@@ -364,7 +364,7 @@ TEST_F(CPlot3DDocAutoVisualizeTest, PoweredPartSeedsAroundItsFaces)
         model.steps[0].deviceParams = {{{24, 5.0f}}};
         model.componentData = TreeOf({{27, 1, 5.0}});
         ASSERT_TRUE(Open(model));
-        ASSERT_TRUE(m_doc.OnAutoVisualize(CPlot3DDoc::kAnimateRibbonsCommand));
+        ASSERT_TRUE(m_doc.OnAutoVisualize(kAnimateRibbonsCommand));
         // Fewer than 90 seeds: none thinned out; the filling follows them.
         const std::vector<TPoint3D> seeds = Seeds(AutoGroup());
         ExpectFilling(AutoGroup(), static_cast<int>(c.seeds), 5);
@@ -386,7 +386,7 @@ TEST_F(CPlot3DDocAutoVisualizeTest, RunsReplaceOnlyTheirOwnStreamlinesInOneHisto
     TChannel channel;
     channel.openings = true;
     ASSERT_TRUE(Open(ChannelModel(channel)));
-    ASSERT_TRUE(m_doc.OnAutoVisualize(CPlot3DDoc::kAnimateRibbonsCommand));
+    ASSERT_TRUE(m_doc.OnAutoVisualize(kAnimateRibbonsCommand));
     CObjManGroup* group = AutoGroup();
     ASSERT_NE(group, nullptr);
     const int made = group->GetChildCount();
@@ -397,7 +397,7 @@ TEST_F(CPlot3DDocAutoVisualizeTest, RunsReplaceOnlyTheirOwnStreamlinesInOneHisto
     m_doc.SetCurrentObject(group->GetChild(0));
     const int steps = m_doc.GetUndoSteps().GetPosition();
 
-    ASSERT_TRUE(m_doc.OnAutoVisualize(CPlot3DDoc::kAnimateRibbonsCommand));
+    ASSERT_TRUE(m_doc.OnAutoVisualize(kAnimateRibbonsCommand));
     EXPECT_EQ(AutoGroup(), group);
     EXPECT_EQ(m_doc.GetStreamlines()->GetChildCount(), 1);
     // The user's streamline stays first; it counts for the coverage, so fewer cells are filled.
@@ -444,7 +444,7 @@ TEST_F(CPlot3DDocAutoVisualizeTest, CancelEndsTheRunAsItGoes)
         m_host = {};
         m_host.m_cancelAt = c.cancelAt + 1; // the first poll shows 0 of 100
         m_scene.m_starts = 0;
-        ASSERT_TRUE(m_doc.OnAutoVisualize(CPlot3DDoc::kAnimateParticlesCommand));
+        ASSERT_TRUE(m_doc.OnAutoVisualize(kAnimateParticlesCommand));
         EXPECT_FALSE(m_doc.IsBusy());
         ASSERT_NE(AutoGroup(), nullptr);
         EXPECT_EQ(AutoGroup()->GetChildCount(), c.lines);
@@ -505,9 +505,9 @@ TEST_F(CPlot3DDocAutoVisualizeTest, LookFollowsCommandAndDomainShape)
         double scale;
         int opacity;
     } cases[] = {
-        {CPlot3DDoc::kAnimateRibbonsCommand, {1, 1, 1}, 1, 1.0 / 30 + 1, 128},
-        {CPlot3DDoc::kAnimateRodsCommand, {30, 1, 1}, 2, 2.0, 128},
-        {CPlot3DDoc::kAnimateParticlesCommand, {1, 1, 3}, 0, 0.1 + 1, 128},
+        {kAnimateRibbonsCommand, {1, 1, 1}, 1, 1.0 / 30 + 1, 128},
+        {kAnimateRodsCommand, {30, 1, 1}, 2, 2.0, 128},
+        {kAnimateParticlesCommand, {1, 1, 3}, 0, 0.1 + 1, 128},
     };
     for (const TCase& c : cases)
     {

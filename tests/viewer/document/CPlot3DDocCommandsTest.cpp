@@ -8,19 +8,19 @@
 
 #include "tests/viewer/reader/PlotFileSamples.h"
 
-#include "viewer/xyplot/CXyPlotMultipleGraphs.h"
-#include "viewer/xyplot/CXyPlotPoint.h"
-#include "viewer/xyplot/CXyPlotSingleGraph.h"
+#include "viewer/xyplotdata/CXyPlotMultipleGraphs.h"
+#include "viewer/xyplotdata/CXyPlotPoint.h"
+#include "viewer/xyplotdata/CXyPlotSingleGraph.h"
 
-#include "viewer/frame/CObjManComp.h"
-#include "viewer/frame/CObjManLabel.h"
-#include "viewer/frame/CObjManSection.h"
-#include "viewer/frame/CObjManStreamtrace.h"
-#include "viewer/frame/CObjManTable.h"
-#include "viewer/frame/ObjManRootGroups.h"
+#include "viewer/treenodes/CObjManComp.h"
+#include "viewer/treenodes/CObjManLabel.h"
+#include "viewer/treenodes/CObjManSection.h"
+#include "viewer/treenodes/CObjManStreamtrace.h"
+#include "viewer/treenodes/CObjManTable.h"
+#include "viewer/treenodes/ObjManRootGroups.h"
 
-#include "viewer/app/CModelViewSettings.h"
-#include "viewer/app/CXyPlotViewSettings.h"
+#include "viewer/settings/CModelViewSettings.h"
+#include "viewer/settings/CXyPlotViewSettings.h"
 
 #include "viewer/fields/CPlotSection.h"
 #include "viewer/fields/CPlotStreamtrace.h"
@@ -297,7 +297,7 @@ TEST_F(CPlot3DDocCommandsTest, DeleteTakesTheCurrentObjectByItsKind)
         {
             EXPECT_EQ(before, c.before);
         }
-        ASSERT_TRUE(m_doc.RunDocCommand(CPlot3DDoc::kDeleteCommand));
+        ASSERT_TRUE(m_doc.RunDocCommand(kDeleteCommand));
         EXPECT_EQ(c.count(m_doc), c.after >= 0 ? c.after : before);
         if (c.after >= 0)
         {
@@ -315,21 +315,21 @@ TEST_F(CPlot3DDocCommandsTest, SectionNormals)
     m_doc.SetCurrentObject(node);
     const int steps = m_doc.GetUndoSteps().GetCount();
     // The normal it has already: no change, no step.
-    ASSERT_TRUE(m_doc.RunDocCommand(CPlot3DDoc::kXNormalCommand));
+    ASSERT_TRUE(m_doc.RunDocCommand(kXNormalCommand));
     EXPECT_EQ(node->GetSection()->GetNormal(), 2);
     EXPECT_EQ(m_doc.GetUndoSteps().GetCount(), steps);
-    ASSERT_TRUE(m_doc.RunDocCommand(CPlot3DDoc::kZNormalCommand));
+    ASSERT_TRUE(m_doc.RunDocCommand(kZNormalCommand));
     EXPECT_EQ(node->GetSection()->GetNormal(), 0);
     EXPECT_EQ(m_doc.GetUndoSteps().GetCount(), steps + 1);
     bool enabled = false;
     bool checked = false;
-    ASSERT_TRUE(m_doc.GetDocCommandState(CPlot3DDoc::kZNormalCommand, enabled, checked));
+    ASSERT_TRUE(m_doc.GetDocCommandState(kZNormalCommand, enabled, checked));
     EXPECT_TRUE(enabled && checked);
-    ASSERT_TRUE(m_doc.RunDocCommand(CPlot3DDoc::kYNormalCommand));
+    ASSERT_TRUE(m_doc.RunDocCommand(kYNormalCommand));
     EXPECT_EQ(node->GetSection()->GetNormal(), 1);
     // Without a current section nothing happens.
     m_doc.SetCurrentObject(m_doc.GetProbes());
-    ASSERT_TRUE(m_doc.RunDocCommand(CPlot3DDoc::kZNormalCommand));
+    ASSERT_TRUE(m_doc.RunDocCommand(kZNormalCommand));
     EXPECT_EQ(node->GetSection()->GetNormal(), 1);
 }
 
@@ -338,7 +338,7 @@ TEST_F(CPlot3DDocCommandsTest, CreateStreamlineBesideTheCurrentOne)
     Open(1);
     // Nothing current of the streamlines: into "Streamlines" at the 3-D cursor.
     m_doc.SetCursorPoint({0.5, 1.0, 1.0});
-    ASSERT_TRUE(m_doc.RunDocCommand(CPlot3DDoc::kCreateStreamlineCommand));
+    ASSERT_TRUE(m_doc.RunDocCommand(kCreateStreamlineCommand));
     ASSERT_EQ(m_doc.GetStreamlines()->GetChildCount(), 1);
     EXPECT_EQ(m_doc.GetStreamtraceSettings().m_lastStreamlineCommand, 33043);
     auto* first = dynamic_cast<CObjManStreamtrace*>(m_doc.GetCurrentObject());
@@ -346,7 +346,7 @@ TEST_F(CPlot3DDocCommandsTest, CreateStreamlineBesideTheCurrentOne)
     // A streamline current: the new one at its seed, in its group, made current.
     m_doc.MoveStreamlineSeed({0.25, 1.5, 0.5}, first->GetStreamtrace());
     m_doc.SetCursorPoint({0.75, 0.5, 1.5});
-    ASSERT_TRUE(m_doc.RunDocCommand(CPlot3DDoc::kCreateStreamlineCommand));
+    ASSERT_TRUE(m_doc.RunDocCommand(kCreateStreamlineCommand));
     ASSERT_EQ(m_doc.GetStreamlines()->GetChildCount(), 2);
     auto* second = dynamic_cast<CObjManStreamtrace*>(m_doc.GetCurrentObject());
     ASSERT_NE(second, nullptr);
@@ -362,15 +362,15 @@ TEST_F(CPlot3DDocCommandsTest, AppearanceMeshAndUnhide)
 {
     Open(1);
     // The appearance of every object at once: one change of the components root.
-    ASSERT_TRUE(m_doc.RunDocCommand(CPlot3DDoc::kAllWireframeCommand + 2));
+    ASSERT_TRUE(m_doc.RunDocCommand(kAllWireframeCommand + 2));
     EXPECT_EQ(m_doc.GetComponentsRoot()->GetAppearance(), 2u);
-    ASSERT_TRUE(m_doc.RunDocCommand(CPlot3DDoc::kAllWireframeCommand));
+    ASSERT_TRUE(m_doc.RunDocCommand(kAllWireframeCommand));
     EXPECT_EQ(m_doc.GetComponentsRoot()->GetAppearance(), 0u);
     m_doc.Undo();
     EXPECT_EQ(m_doc.GetComponentsRoot()->GetAppearance(), 2u);
     // The mesh switch.
     const int mesh = m_modelSettings.m_bMeshDisplay;
-    ASSERT_TRUE(m_doc.RunDocCommand(CPlot3DDoc::kMeshDisplayCommand));
+    ASSERT_TRUE(m_doc.RunDocCommand(kMeshDisplayCommand));
     EXPECT_NE(m_modelSettings.m_bMeshDisplay, mesh);
     // Unhiding the recently hidden: [A, B, C], C last.
     std::vector<CObjManNode*> parts;
@@ -381,13 +381,13 @@ TEST_F(CPlot3DDocCommandsTest, AppearanceMeshAndUnhide)
     ASSERT_EQ(parts.size(), 3u);
     for (CObjManNode* part : parts)
         (void)m_doc.SetObjectHidden(part, true);
-    ASSERT_TRUE(m_doc.RunDocCommand(CPlot3DDoc::kUnhideRecentFirstCommand + 1));
+    ASSERT_TRUE(m_doc.RunDocCommand(kUnhideRecentFirstCommand + 1));
     EXPECT_FALSE(parts[1]->HasFlags(CObjManNode::kHidden));
     EXPECT_EQ(m_doc.GetRecentlyHidden(), (std::vector<CObjManNode*>{parts[0], parts[2]}));
-    ASSERT_TRUE(m_doc.RunDocCommand(CPlot3DDoc::kUnhideRecentFirstCommand));
+    ASSERT_TRUE(m_doc.RunDocCommand(kUnhideRecentFirstCommand));
     EXPECT_FALSE(parts[2]->HasFlags(CObjManNode::kHidden));
     EXPECT_EQ(m_doc.GetRecentlyHidden(), (std::vector<CObjManNode*>{parts[0]}));
-    ASSERT_TRUE(m_doc.RunDocCommand(CPlot3DDoc::kUnhideRecentFirstCommand + 5));
+    ASSERT_TRUE(m_doc.RunDocCommand(kUnhideRecentFirstCommand + 5));
     EXPECT_EQ(m_doc.GetRecentlyHidden().size(), 1u);
     // Ids of no command of the document: the main frame's objects manager and window list.
     EXPECT_FALSE(m_doc.RunDocCommand(33062));

@@ -10,7 +10,7 @@
 
 #include "viewer/componentdata/CZuvLibraryLoader.h"
 
-#include "viewer/frame/CObjManComp.h"
+#include "viewer/treenodes/CObjManComp.h"
 
 #include "viewer/fields/CPlotComponent.h"
 

@@ -14,17 +14,17 @@
 #include "viewer/views/scene3d/C3DViewState.h"
 #include "viewer/views/section/CSectViewState.h"
 
-#include "viewer/xyplot/CXyPlotMultipleGraphs.h"
+#include "viewer/xyplotdata/CXyPlotMultipleGraphs.h"
 
-#include "viewer/frame/CObjManComp.h"
-#include "viewer/frame/CObjManLabel.h"
-#include "viewer/frame/CObjManSection.h"
-#include "viewer/frame/CObjManTable.h"
-#include "viewer/frame/ObjManRootGroups.h"
+#include "viewer/treenodes/CObjManComp.h"
+#include "viewer/treenodes/CObjManLabel.h"
+#include "viewer/treenodes/CObjManSection.h"
+#include "viewer/treenodes/CObjManTable.h"
+#include "viewer/treenodes/ObjManRootGroups.h"
 
-#include "viewer/app/CModelViewSettings.h"
-#include "viewer/app/CSectionViewSettings.h"
-#include "viewer/app/CStreamtraceSettings.h"
+#include "viewer/settings/CModelViewSettings.h"
+#include "viewer/settings/CSectionViewSettings.h"
+#include "viewer/settings/CStreamtraceSettings.h"
 
 #include "viewer/fields/CPlotSection.h"
 #include "viewer/fields/CSVarDescriptor.h"

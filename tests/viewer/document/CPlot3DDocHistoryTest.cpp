@@ -8,9 +8,9 @@
 
 #include "tests/viewer/reader/PlotFileSamples.h"
 
-#include "viewer/frame/CObjManComp.h"
-#include "viewer/frame/CObjManSection.h"
-#include "viewer/frame/ObjManRootGroups.h"
+#include "viewer/treenodes/CObjManComp.h"
+#include "viewer/treenodes/CObjManSection.h"
+#include "viewer/treenodes/ObjManRootGroups.h"
 
 #include "viewer/fields/CPlotSection.h"
 #include "viewer/fields/CProbe.h"

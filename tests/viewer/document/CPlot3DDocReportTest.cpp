@@ -10,7 +10,7 @@
 
 #include "viewer/componentdata/CZuvLibraryLoader.h"
 
-#include "viewer/frame/CObjManComp.h"
+#include "viewer/treenodes/CObjManComp.h"
 
 #include "platform/CStringTable.h"
 #include "platform/image/ImageExport.h"
@@ -290,11 +290,11 @@ TEST_F(CPlot3DDocReportTest, CommandsFollowTheEmbeddedReport)
 {
     bool enabled = false;
     bool checked = false;
-    ASSERT_TRUE(m_doc.GetReportCommandState(CPlot3DDoc::kProjectReportCommand, enabled, checked));
+    ASSERT_TRUE(m_doc.GetReportCommandState(kProjectReportCommand, enabled, checked));
     EXPECT_FALSE(enabled) << "no file, no report";
     Open(Report(kFullBody));
     std::filesystem::create_directories(m_folder.Path() / "out");
-    ASSERT_TRUE(m_doc.GetReportCommandState(CPlot3DDoc::kProjectReportCommand, enabled, checked));
+    ASSERT_TRUE(m_doc.GetReportCommandState(kProjectReportCommand, enabled, checked));
     EXPECT_TRUE(enabled);
     // The dialog's OK runs the merge; the view frames are disabled around the dialog only.
     std::vector<std::string> calls;
@@ -306,7 +306,7 @@ TEST_F(CPlot3DDocReportTest, CommandsFollowTheEmbeddedReport)
         return true;
     };
     m_doc.SetReportDialogFactories(std::move(factories));
-    EXPECT_TRUE(m_doc.RunReportCommand(CPlot3DDoc::kProjectReportCommand, nullptr));
+    EXPECT_TRUE(m_doc.RunReportCommand(kProjectReportCommand, nullptr));
     EXPECT_EQ(calls, (std::vector<std::string>{"off", "dialog", "on"}));
     EXPECT_TRUE(std::filesystem::exists(Output()));
 }

@@ -8,8 +8,8 @@
 #include "tests/viewer/document/ProbeAndSection.h"
 #include "tests/viewer/reader/PlotFileSamples.h"
 
-#include "viewer/frame/CObjManSection.h"
-#include "viewer/frame/ObjManRootGroups.h"
+#include "viewer/treenodes/CObjManSection.h"
+#include "viewer/treenodes/ObjManRootGroups.h"
 
 #include "viewer/fields/CPlotSection.h"
 #include "viewer/fields/CProbe.h"

@@ -5,13 +5,13 @@
 
 #include "tests/viewer/reader/PlotFileSamples.h"
 
-#include "viewer/app/CStreamtraceSettings.h"
 #include "viewer/fields/CBoundaryDetector.h"
-#include "viewer/fields/CSVarDescriptor.h"
 #include "viewer/fields/CPlotStreamtrace.h"
+#include "viewer/fields/CSVarDescriptor.h"
 #include "viewer/fields/CStreamIntegrator.h"
-#include "viewer/frame/CObjManStreamtrace.h"
-#include "viewer/frame/ObjManRootGroups.h"
+#include "viewer/settings/CStreamtraceSettings.h"
+#include "viewer/treenodes/CObjManStreamtrace.h"
+#include "viewer/treenodes/ObjManRootGroups.h"
 
 #include "external/plotfile/CPlotFileWriter.h"
 
@@ -163,16 +163,16 @@ TEST_F(CPlot3DDocStreamlinesTest, CreateStreamlineCommandPlacesTheNewOneByTheCur
 {
     CPlot3DDoc doc;
     bool enabled = true;
-    ASSERT_TRUE(doc.GetStreamlineCommandState(CPlot3DDoc::kCreateStreamlineCommand, enabled));
+    ASSERT_TRUE(doc.GetStreamlineCommandState(kCreateStreamlineCommand, enabled));
     EXPECT_FALSE(enabled); // nothing loaded: no tracing context
     ASSERT_TRUE(Open(doc, RichModel(1)));
-    ASSERT_TRUE(doc.GetStreamlineCommandState(CPlot3DDoc::kCreateStreamlineCommand, enabled));
+    ASSERT_TRUE(doc.GetStreamlineCommandState(kCreateStreamlineCommand, enabled));
     EXPECT_TRUE(enabled);
     doc.GetStreamtraceSettings().m_lastStreamlineCommand = 33047;
     doc.SetCursorPoint({0.7, 0.3, 2.5});
     doc.SetCurrentObject(nullptr);
     // Nothing current: in "Streamlines" at the 3-D cursor, selected.
-    ASSERT_TRUE(doc.RunStreamlineCommand(CPlot3DDoc::kCreateStreamlineCommand));
+    ASSERT_TRUE(doc.RunStreamlineCommand(kCreateStreamlineCommand));
     ASSERT_EQ(doc.GetStreamlines()->GetChildCount(), 1);
     CPlotStreamtrace* first = Line(doc, 0)->GetStreamtrace();
     EXPECT_EQ(doc.GetCurrentStreamline(), first);
@@ -203,7 +203,7 @@ TEST_F(CPlot3DDocStreamlinesTest, CreateStreamlineCommandPlacesTheNewOneByTheCur
         SCOPED_TRACE(c.name);
         doc.SetCurrentObject(c.current);
         const int before = c.group->GetChildCount();
-        ASSERT_TRUE(doc.RunStreamlineCommand(CPlot3DDoc::kCreateStreamlineCommand));
+        ASSERT_TRUE(doc.RunStreamlineCommand(kCreateStreamlineCommand));
         ASSERT_EQ(c.group->GetChildCount(), before + 1);
         const CPlotStreamtrace* made = doc.GetCurrentStreamline();
         ASSERT_NE(made, nullptr);
@@ -285,29 +285,29 @@ TEST_F(CPlot3DDocStreamlinesTest, StreamlineRangeTakesTheCurrentStreamlinesValue
     CPlot3DDoc doc;
     ASSERT_TRUE(Open(doc, RichModel(1)));
     bool enabled = true;
-    ASSERT_TRUE(doc.GetPaletteRangeCommandState(CPlot3DDoc::kStreamlineRangeCommand, enabled));
+    ASSERT_TRUE(doc.GetPaletteRangeCommandState(kStreamlineRangeCommand, enabled));
     EXPECT_FALSE(enabled); // no streamline current
     const TPoint3D seed{0.6, 0.4, 2.5};
     CPlotStreamtrace* line = doc.CreateStreamline(nullptr, nullptr, nullptr, true, &seed, false);
     ASSERT_NE(line, nullptr);
     CSVarDescriptor* t = doc.FindScalarVariable("T");
     ASSERT_NE(t, nullptr);
-    ASSERT_TRUE(doc.GetPaletteRangeCommandState(CPlot3DDoc::kStreamlineRangeCommand, enabled));
+    ASSERT_TRUE(doc.GetPaletteRangeCommandState(kStreamlineRangeCommand, enabled));
     EXPECT_TRUE(enabled);
     // Not traced yet: no values, the range stays.
     const double oldMin = t->m_paletteMin;
     const double oldMax = t->m_paletteMax;
-    ASSERT_TRUE(doc.RunPaletteRangeCommand(CPlot3DDoc::kStreamlineRangeCommand));
+    ASSERT_TRUE(doc.RunPaletteRangeCommand(kStreamlineRangeCommand));
     EXPECT_EQ(t->m_paletteMin, oldMin);
     EXPECT_EQ(t->m_paletteMax, oldMax);
     ASSERT_TRUE(line->Update(TStreamTransform()));
     ASSERT_LT(line->GetValueMin(), line->GetValueMax());
-    ASSERT_TRUE(doc.RunPaletteRangeCommand(CPlot3DDoc::kStreamlineRangeCommand));
+    ASSERT_TRUE(doc.RunPaletteRangeCommand(kStreamlineRangeCommand));
     EXPECT_DOUBLE_EQ(t->m_paletteMin, line->GetValueMin());
     EXPECT_DOUBLE_EQ(t->m_paletteMax, line->GetValueMax());
     // Without a colouring variable the command is off.
     doc.SetStreamlineColorVariable(nullptr);
-    ASSERT_TRUE(doc.GetPaletteRangeCommandState(CPlot3DDoc::kStreamlineRangeCommand, enabled));
+    ASSERT_TRUE(doc.GetPaletteRangeCommandState(kStreamlineRangeCommand, enabled));
     EXPECT_FALSE(enabled);
 }
 

@@ -8,10 +8,10 @@
 
 #include "tests/viewer/reader/PlotFileSamples.h"
 
-#include "viewer/xyplot/CXyPlotMultipleGraphs.h"
+#include "viewer/xyplotdata/CXyPlotMultipleGraphs.h"
 
-#include "viewer/frame/CObjManComp.h"
-#include "viewer/frame/ObjManRootGroups.h"
+#include "viewer/treenodes/CObjManComp.h"
+#include "viewer/treenodes/ObjManRootGroups.h"
 
 #include "viewer/reader/CModelParam.h"
 #include "viewer/reader/IPlotLoadProgress.h"

@@ -1,6 +1,7 @@
 // Tests of the document's XY plot operations and commands on a plot file of our own: naming
 // and settings of new plots, the shown plot, adding, deleting and resetting points with their
 // refusals, deleting plots, and every change taken back by Undo.
+#include "viewer/commands/ViewerCommandIds.h"
 #include "viewer/document/CPlot3DDoc.h"
 
 #include "viewer/document/CPlot3DState.h"
@@ -8,7 +9,7 @@
 
 #include "tests/viewer/xyplot/XyPlotTestSupport.h"
 
-#include "viewer/app/CXyPlotViewSettings.h"
+#include "viewer/settings/CXyPlotViewSettings.h"
 
 #include <algorithm>
 
@@ -25,12 +26,6 @@ public:
 };
 
 // The document's XY plot commands.
-constexpr unsigned int kCreate = 33098;
-constexpr unsigned int kAddPoint = 33099;
-constexpr unsigned int kReset = 33102;
-constexpr unsigned int kDeletePoint = 33103;
-constexpr unsigned int kGrid = 33147;
-constexpr unsigned int kCoordinates = 33149;
 
 class CPlot3DDocXyPlotsTest : public CXyPlotFixture
 {
@@ -69,7 +64,7 @@ protected:
 TEST_F(CPlot3DDocXyPlotsTest, NewPlotsAreNamedShownAndTakeTheCurrentGraphsSettings)
 {
     bool created = false;
-    ASSERT_TRUE(m_doc.RunXyPlotCommand(kCreate, &created));
+    ASSERT_TRUE(m_doc.RunXyPlotCommand(kCreateXyPlotCommand, &created));
     EXPECT_TRUE(created);
     CXyPlotSingleGraph* first = Plot(0);
     ASSERT_NE(first, nullptr);
@@ -107,17 +102,17 @@ TEST_F(CPlot3DDocXyPlotsTest, NewPlotsAreNamedShownAndTakeTheCurrentGraphsSettin
 
 TEST_F(CPlot3DDocXyPlotsTest, PointsAreAddedAfterTheCurrentOneDeletedAndResetUndoably)
 {
-    EXPECT_FALSE(Enabled(kAddPoint));
+    EXPECT_FALSE(Enabled(kAddXyPlotPointCommand));
     CXyPlotSingleGraph* plot = m_doc.CreateXyPlot(nullptr, nullptr, true);
-    EXPECT_TRUE(Enabled(kAddPoint));
-    EXPECT_FALSE(Enabled(kReset));
+    EXPECT_TRUE(Enabled(kAddXyPlotPointCommand));
+    EXPECT_FALSE(Enabled(kResetXyPlotCommand));
     m_doc.SetCurrentObject(plot->GetPoint(0));
-    EXPECT_FALSE(Enabled(kDeletePoint)) << "two points stay";
+    EXPECT_FALSE(Enabled(kDeleteXyPlotPointCommand)) << "two points stay";
     EXPECT_FALSE(m_doc.DeleteXyPlotPoint(plot->GetPoint(0)));
 
     // Three points added after the first, each the new current point.
     for (int i = 0; i < 3; ++i)
-        ASSERT_TRUE(m_doc.RunXyPlotCommand(kAddPoint));
+        ASSERT_TRUE(m_doc.RunXyPlotCommand(kAddXyPlotPointCommand));
     ASSERT_EQ(plot->GetPointCount(), 5);
     EXPECT_EQ(m_doc.GetCurrentObject(), plot->GetPoint(3));
     EXPECT_EQ(plot->GetPoint(4)->GetName(), "Point-2");
@@ -126,14 +121,14 @@ TEST_F(CPlot3DDocXyPlotsTest, PointsAreAddedAfterTheCurrentOneDeletedAndResetUnd
     // The current first point goes: the new first point becomes current.
     m_doc.SetCurrentObject(plot->GetPoint(0));
     const CXyPlotPoint* next = plot->GetPoint(1);
-    ASSERT_TRUE(m_doc.RunXyPlotCommand(kDeletePoint));
+    ASSERT_TRUE(m_doc.RunXyPlotCommand(kDeleteXyPlotPointCommand));
     EXPECT_EQ(plot->GetPointCount(), 4);
     EXPECT_EQ(m_doc.GetCurrentObject(), next);
 
     const CString first = plot->GetPoint(0)->GetName();
     const CString last = plot->GetPoint(3)->GetName();
-    EXPECT_TRUE(Enabled(kReset));
-    ASSERT_TRUE(m_doc.RunXyPlotCommand(kReset));
+    EXPECT_TRUE(Enabled(kResetXyPlotCommand));
+    ASSERT_TRUE(m_doc.RunXyPlotCommand(kResetXyPlotCommand));
     ASSERT_EQ(plot->GetPointCount(), 2);
     EXPECT_EQ(plot->GetPoint(0)->GetName(), first);
     EXPECT_EQ(plot->GetPoint(1)->GetName(), last);
@@ -190,8 +185,9 @@ TEST_F(CPlot3DDocXyPlotsTest, GridAndCoordinateSwitchesToggleTheViewSettingsUndo
         unsigned int id;
         int CXyPlotViewSettings::*flag;
     };
-    for (const TCase& c : {TCase{kGrid, &CXyPlotViewSettings::m_bShowGrid},
-                           TCase{kCoordinates, &CXyPlotViewSettings::m_bShowCoordinates}})
+    for (const TCase& c :
+         {TCase{kXyShowGridCommand, &CXyPlotViewSettings::m_bShowGrid},
+          TCase{kXyShowCoordinatesCommand, &CXyPlotViewSettings::m_bShowCoordinates}})
     {
         bool enabled = false;
         bool checked = false;

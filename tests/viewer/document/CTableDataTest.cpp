@@ -2,7 +2,7 @@
 // (a CRAC in a plain group, a rack inside another rack's group), cells in display units with
 // missing temperatures as "-", the red inlet cell, totals and leakage, the HTML fragment, the
 // document's totals among its model parameters, and tables replaced at a step change.
-#include "viewer/document/doc/CTableData.h"
+#include "viewer/document/CTableData.h"
 
 #include "viewer/document/CPlot3DDoc.h"
 

@@ -4,7 +4,7 @@
 
 #include "viewer/document/CPlot3DDoc.h"
 
-#include "viewer/frame/CObjManSection.h"
+#include "viewer/treenodes/CObjManSection.h"
 
 #include "viewer/fields/CPlotSection.h"
 #include "viewer/fields/CProbe.h"

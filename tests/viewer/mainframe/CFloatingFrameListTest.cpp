@@ -57,7 +57,7 @@ TEST(CFloatingFrameListTest, TheWindowMenuNumbersTheMainFrameThenElevenFrames)
         for (int i = 0; i < std::min(count, 11); ++i)
             expected.push_back(33084 + static_cast<UINT>(i));
         if (count > 11)
-            expected.push_back(CFloatingFrameList::kMoreWindows);
+            expected.push_back(kMoreWindowsCommand);
         EXPECT_EQ(Ids(items), expected);
         if (count >= 3)
         {

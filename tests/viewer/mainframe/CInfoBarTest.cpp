@@ -9,9 +9,9 @@
 
 #include "tests/viewer/mainframe/SectionBarSamples.h"
 
-#include "viewer/app/CFrameLayout.h"
 #include "viewer/fields/CPlotSection.h"
 #include "viewer/fields/CSVarDescriptor.h"
+#include "viewer/settings/CFrameLayout.h"
 
 #include "external/plotfile/CPlotFileWriter.h"
 

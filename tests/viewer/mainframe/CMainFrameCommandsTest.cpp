@@ -14,7 +14,7 @@
 #include "tests/viewer/mainframe/FloatingWindowsForTests.h"
 #include "tests/viewer/reader/PlotFileSamples.h"
 
-#include "viewer/app/CFrameLayout.h"
+#include "viewer/settings/CFrameLayout.h"
 
 #include "external/plotfile/CPlotFileWriter.h"
 

@@ -10,7 +10,7 @@
 
 #include "tests/viewer/mainframe/FloatingWindowsForTests.h"
 
-#include "viewer/app/CFrameLayout.h"
+#include "viewer/settings/CFrameLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -302,7 +302,7 @@ TEST(CMainFrameTest, BarsMadeWhenFirstNeededAreMeasuredOnlyToPlaceTheBarsBelowTh
         else if (c.shown == EDialogBar::Visual)
             viewer.frame.ShowVisualBar(true);
         else
-            (void)viewer.frame.OnCommand(CMainFrame::kSectionBar);
+            (void)viewer.frame.OnCommand(kSectionBarCommand);
         EXPECT_EQ(viewer.host.m_barsMade, c.made);
         EXPECT_EQ(viewer.host.m_barPlaces, (std::map<EDialogBar, CPoint>{{c.shown, c.place}}));
     }

@@ -5,14 +5,14 @@
 
 #include "viewer/document/CPlot3DDoc.h"
 #include "viewer/document/IPlotUpdateReceiver.h"
-#include "viewer/frame/CObjManSection.h"
+#include "viewer/treenodes/CObjManSection.h"
 
 #include "tests/viewer/mainframe/SectionBarSamples.h"
 
-#include "viewer/app/CFrameLayout.h"
 #include "viewer/fields/CPlotSection.h"
 #include "viewer/fields/CProbe.h"
 #include "viewer/fields/CSVarDescriptor.h"
+#include "viewer/settings/CFrameLayout.h"
 
 #include "external/plotfile/CPlotFileWriter.h"
 

@@ -10,15 +10,15 @@
 
 #include "viewer/document/CPlot3DDoc.h"
 #include "viewer/document/IPlotUpdateReceiver.h"
-#include "viewer/frame/CObjManComp.h"
-#include "viewer/frame/CObjManSection.h"
-#include "viewer/frame/ObjManRootGroups.h"
+#include "viewer/treenodes/CObjManComp.h"
+#include "viewer/treenodes/CObjManSection.h"
+#include "viewer/treenodes/ObjManRootGroups.h"
 
 #include "tests/viewer/mainframe/SectionBarSamples.h"
 
-#include "viewer/app/CFrameLayout.h"
 #include "viewer/fields/CPlotSection.h"
 #include "viewer/fields/CSVarDescriptor.h"
+#include "viewer/settings/CFrameLayout.h"
 
 #include "external/plotfile/CPlotFileWriter.h"
 

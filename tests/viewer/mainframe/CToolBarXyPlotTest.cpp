@@ -7,9 +7,9 @@
 
 #include "viewer/mainframe/IXyPlotBarSource.h"
 
-#include "viewer/xyplot/CXyPlotMultipleGraphs.h"
+#include "viewer/xyplotdata/CXyPlotMultipleGraphs.h"
 
-#include "viewer/frame/ObjManRootGroups.h"
+#include "viewer/treenodes/ObjManRootGroups.h"
 
 #include "viewer/reader/CPlotFileData.h"
 

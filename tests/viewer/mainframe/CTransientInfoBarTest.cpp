@@ -9,8 +9,8 @@
 
 #include "tests/viewer/reader/PlotFileSamples.h"
 
-#include "viewer/app/CFrameLayout.h"
-#include "viewer/app/CMiscSettings.h"
+#include "viewer/settings/CFrameLayout.h"
+#include "viewer/settings/CMiscSettings.h"
 
 #include "external/plotfile/CPlotFileWriter.h"
 

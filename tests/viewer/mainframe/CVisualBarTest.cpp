@@ -14,11 +14,11 @@
 #include "viewer/document/IPlotSceneView.h"
 #include "viewer/document/IPlotUpdateReceiver.h"
 
-#include "viewer/frame/ObjManRootGroups.h"
+#include "viewer/treenodes/ObjManRootGroups.h"
 
-#include "viewer/app/CFrameLayout.h"
-#include "viewer/app/CModelViewSettings.h"
-#include "viewer/app/CStreamtraceSettings.h"
+#include "viewer/settings/CFrameLayout.h"
+#include "viewer/settings/CModelViewSettings.h"
+#include "viewer/settings/CStreamtraceSettings.h"
 
 #include "external/plotfile/CPlotFileWriter.h"
 
@@ -357,7 +357,7 @@ TEST_F(CVisualBarTest, NumberSliderBuildsAgainOnlyForANewNumber)
     EXPECT_TRUE(m_frameHost.posted.empty());
     ASSERT_TRUE(CHeadlessHost::Slide(*m_bar, CVisualBar::kStreamlineCount, 8));
     EXPECT_EQ(settings.m_autoGridSize, 8);
-    EXPECT_EQ(m_frameHost.posted, std::vector<UINT>{CVisualBar::kAnimateRibbonsCommand});
+    EXPECT_EQ(m_frameHost.posted, std::vector<UINT>{kAnimateRibbonsCommand});
 }
 
 TEST_F(CVisualBarTest, AnimationButtonsNeedAViewAndStreamlines)
@@ -366,18 +366,18 @@ TEST_F(CVisualBarTest, AnimationButtonsNeedAViewAndStreamlines)
     // No 3-D view: neither the animation nor its film can start.
     Update();
     EXPECT_FALSE(Enabled(CVisualBar::kStreamlineGo));
-    EXPECT_FALSE(Enabled(CVisualBar::kAviCommand));
+    EXPECT_FALSE(Enabled(kAviParticlesCommand));
 
     m_doc.SetSceneView(&m_view);
     Update();
     EXPECT_TRUE(Enabled(CVisualBar::kStreamlineGo));
-    EXPECT_TRUE(Enabled(CVisualBar::kAviCommand));
+    EXPECT_TRUE(Enabled(kAviParticlesCommand));
     EXPECT_TRUE(Enabled(CVisualBar::kStreamlineCount));
     EXPECT_EQ(m_bar->GetStreamlineGoTip(), "Start");
     ASSERT_TRUE(CHeadlessHost::Click(*m_bar, CVisualBar::kStreamlineGo));
     EXPECT_EQ(m_view.starts, 1);
-    ASSERT_TRUE(CHeadlessHost::Click(*m_bar, CVisualBar::kAviCommand));
-    EXPECT_EQ(m_frameHost.posted, std::vector<UINT>{CVisualBar::kAviCommand});
+    ASSERT_TRUE(CHeadlessHost::Click(*m_bar, kAviParticlesCommand));
+    EXPECT_EQ(m_frameHost.posted, std::vector<UINT>{kAviParticlesCommand});
 
     // While the animation runs the number of its streamlines stays.
     m_view.animating = true;
@@ -391,7 +391,7 @@ TEST_F(CVisualBarTest, AnimationButtonsNeedAViewAndStreamlines)
     m_doc.DeleteStreamlineGroup(m_doc.GetStreamlines());
     Update();
     EXPECT_FALSE(Enabled(CVisualBar::kStreamlineGo));
-    EXPECT_FALSE(Enabled(CVisualBar::kAviCommand));
+    EXPECT_FALSE(Enabled(kAviParticlesCommand));
 }
 
 TEST_F(CVisualBarTest, HidingKeepsThePlace)

@@ -7,7 +7,7 @@
 
 #include "tests/viewer/mainframe/FloatingWindowsForTests.h"
 
-#include "viewer/app/CFrameLayout.h"
+#include "viewer/settings/CFrameLayout.h"
 
 #include <gtest/gtest.h>
 

@@ -42,12 +42,11 @@ TEST(ViewerMenusTest, TheMenusHoldEachCommandOnceAndTheWindowMenuFirstMinimizesA
         if (popup.text == "&Window")
             window = &popup;
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(window->items.front().id, CFloatingFrameList::kMinimizeAll);
+    EXPECT_EQ(window->items.front().id, kMinimizeAllCommand);
     // The window list's ids and More Windows are the list's own, never the menus'.
-    for (unsigned int id = CFloatingFrameList::kFirstWindowCommand;
-         id <= CFloatingFrameList::kLastWindowCommand; ++id)
+    for (unsigned int id = kFirstWindowCommand; id <= kLastWindowCommand; ++id)
         EXPECT_EQ(ids.count(id), 0u) << id;
-    EXPECT_EQ(ids.count(CFloatingFrameList::kMoreWindows), 0u);
+    EXPECT_EQ(ids.count(kMoreWindowsCommand), 0u);
 
     // The context menus by place: the section view's first, the XY plot frame's fourth, copying
     // the ninth; the image editor command under its name.

@@ -4,9 +4,9 @@
 
 #include "viewer/document/CPlot3DDoc.h"
 
-#include "viewer/app/CFrameLayout.h"
 #include "viewer/fields/CPlotSection.h"
 #include "viewer/fields/CSVarDescriptor.h"
+#include "viewer/settings/CFrameLayout.h"
 
 #include "viewer/dialogs/ViewerDialogTemplate.h"
 

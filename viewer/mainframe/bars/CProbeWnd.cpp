@@ -3,15 +3,15 @@
 #include "viewer/mainframe/bars/CProbeWnd.h"
 
 #include "viewer/document/CPlot3DDoc.h"
-#include "viewer/frame/CObjManComp.h"
-#include "viewer/frame/CObjManSection.h"
+#include "viewer/treenodes/CObjManComp.h"
+#include "viewer/treenodes/CObjManSection.h"
 
-#include "viewer/app/CFrameLayout.h"
 #include "viewer/fields/CPlotComponent.h"
 #include "viewer/fields/CPlotSection.h"
 #include "viewer/fields/CProbe.h"
 #include "viewer/fields/CSVarDescriptor.h"
 #include "viewer/fields/CScalarFieldContainer.h"
+#include "viewer/settings/CFrameLayout.h"
 
 #include "viewer/dialogs/ViewerDialogTemplate.h"
 

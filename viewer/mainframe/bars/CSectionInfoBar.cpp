@@ -6,12 +6,12 @@
 
 #include "viewer/document/CPlot3DDoc.h"
 #include "viewer/document/IPlotSceneView.h"
-#include "viewer/frame/CObjManComp.h"
-#include "viewer/frame/CObjManSection.h"
+#include "viewer/treenodes/CObjManComp.h"
+#include "viewer/treenodes/CObjManSection.h"
 
-#include "viewer/app/CFrameLayout.h"
 #include "viewer/fields/CPlotSection.h"
 #include "viewer/fields/CSVarDescriptor.h"
+#include "viewer/settings/CFrameLayout.h"
 
 #include "viewer/dialogs/CSelectObjectDlg.h"
 #include "viewer/dialogs/ViewerDialogTemplate.h"
@@ -491,7 +491,7 @@ void CSectionInfoBar::OnAvi()
         return;
     SectionSweep::RecordSweep(m_doc, m_rangeMin, m_rangeMax, m_speed);
     if (m_commandSink)
-        m_commandSink(kAviSectionCommand);
+        m_commandSink(kAviSectionPositionsCommand);
 }
 
 // Clipping and alignment

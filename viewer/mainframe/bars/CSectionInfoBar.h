@@ -5,6 +5,7 @@
 // frame makes it once, hidden, and passes it every update.
 #pragma once
 
+#include "viewer/commands/ViewerCommandIds.h"
 #include "viewer/mainframe/IFrameUpdateTarget.h"
 
 #include "foundation/dialogs/CUnitLabel.h"
@@ -67,8 +68,6 @@ public:
     static constexpr UINT kAviPicture = 383;
     /// The picture of the repeat box, shown on the toolkit's own push-like check box.
     static constexpr const char* kRepeatPicture = "quenvale/png/373.png";
-    /// The command by which the active view films the recorded sweep.
-    static constexpr UINT kAviSectionCommand = 33171;
     static constexpr int kLengthQuantity = 9;
     static constexpr int kDefaultSpeed = 5;
     static constexpr std::uint32_t kHintUnits = 0x1000;

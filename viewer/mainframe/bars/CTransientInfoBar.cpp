@@ -4,8 +4,8 @@
 
 #include "viewer/document/CPlot3DDoc.h"
 
-#include "viewer/app/CFrameLayout.h"
-#include "viewer/app/CMiscSettings.h"
+#include "viewer/settings/CFrameLayout.h"
+#include "viewer/settings/CMiscSettings.h"
 
 #include "viewer/dialogs/ViewerDialogTemplate.h"
 

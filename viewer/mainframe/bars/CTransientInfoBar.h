@@ -5,6 +5,7 @@
 // pointer rests on them. The main frame makes it once, hidden, and passes it every update.
 #pragma once
 
+#include "viewer/commands/ViewerCommandIds.h"
 #include "viewer/mainframe/IFrameUpdateTarget.h"
 
 #include "foundation/dialogs/CMonitorProbeTip.h"
@@ -87,8 +88,6 @@ public:
     static constexpr UINT kTipTime = 1500;
     /// How long the pointer rests on a control before its tip.
     static constexpr UINT kHoverTime = 400;
-    /// The time-step film of the active view.
-    static constexpr UINT kAviTimeStepsCommand = 33010;
     static constexpr int kTimeQuantity = 23;
     static constexpr int kMaxSpeed = 10;
     static constexpr int kDefaultSpeed = 5;

@@ -9,11 +9,11 @@
 #include "viewer/document/CPlot3DDoc.h"
 #include "viewer/document/IPlotSceneView.h"
 
-#include "viewer/frame/ObjManRootGroups.h"
+#include "viewer/treenodes/ObjManRootGroups.h"
 
-#include "viewer/app/CFrameLayout.h"
-#include "viewer/app/CModelViewSettings.h"
-#include "viewer/app/CStreamtraceSettings.h"
+#include "viewer/settings/CFrameLayout.h"
+#include "viewer/settings/CModelViewSettings.h"
+#include "viewer/settings/CStreamtraceSettings.h"
 
 #include "platform/window/CButton.h"
 #include "platform/window/CDataExchange.h"
@@ -46,7 +46,7 @@ IMPLEMENT_DYNAMIC(CVisualBar, CDialog)
 BEGIN_MESSAGE_MAP(CVisualBar, CDialog)
     ON_CONTROL_RANGE(BN_CLICKED, CVisualBar::kLine, CVisualBar::kRod, OnType)
     ON_BN_CLICKED(CVisualBar::kStreamlineGo, OnStreamlineGo)
-    ON_BN_CLICKED(CVisualBar::kAviCommand, OnAvi)
+    ON_BN_CLICKED(kAviParticlesCommand, OnAvi)
     ON_BN_CLICKED(CVisualBar::kRotationGo, OnRotationGo)
     ON_BN_CLICKED(CVisualBar::kReverse, OnRotationOptions)
     ON_BN_CLICKED(CVisualBar::kAxisX, OnRotationOptions)
@@ -134,7 +134,7 @@ void CVisualBar::SetTips()
         int id;
         CString text;
     } tips[] = {{kStreamlineGo, GetStreamlineGoTip()},
-                {kAviCommand, kAviTip},
+                {kAviParticlesCommand, kAviTip},
                 {kRotationGo, GetRotationGoTip()},
                 {kReverse, kReverseTip}};
     for (const auto& tip : tips)
@@ -177,7 +177,7 @@ void CVisualBar::Refresh()
     // Without a 3-D view there is nothing to animate or film.
     const CObjManGroupStreamtrace* lines = m_doc.GetStreamlines();
     const bool any = view && lines && lines->CountLeaves() > 0;
-    for (const int id : {static_cast<int>(kStreamlineGo), static_cast<int>(kAviCommand)})
+    for (const int id : {static_cast<int>(kStreamlineGo), static_cast<int>(kAviParticlesCommand)})
         if (CWnd* button = GetDlgItem(id))
             button->EnableWindow(any ? TRUE : FALSE);
     if (view)
@@ -258,7 +258,7 @@ void CVisualBar::OnStreamlineGo()
 
 void CVisualBar::OnAvi()
 {
-    m_frame.PostCommand(kAviCommand);
+    m_frame.PostCommand(kAviParticlesCommand);
 }
 
 void CVisualBar::OnRotationOptions()

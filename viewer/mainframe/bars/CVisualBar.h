@@ -4,6 +4,7 @@
 // the profile; the bar writes them and tells the document, and the 3-D view draws.
 #pragma once
 
+#include "viewer/commands/ViewerCommandIds.h"
 #include "viewer/mainframe/IFrameUpdateTarget.h"
 
 #include "platform/window/CDialog.h"
@@ -37,13 +38,7 @@ public:
         kAxisZ = 1431,
         kStreamlineCount = 1432,
         kFog = 1451,
-        /// The film button carries the command of "Streamline animation to AVI file".
-        kAviCommand = 33009,
     };
-    /// The commands the bar sends: Start Animation to the 3-D view, Animate by Ribbons to the
-    /// main frame.
-    static constexpr UINT kStartAnimationCommand = 33044;
-    static constexpr UINT kAnimateRibbonsCommand = 33047;
     static constexpr UINT_PTR kRotationTimer = 13125;
     static constexpr UINT kRotationPeriod = 40;
     /// The hints of a streamline look change and of a 3-D view settings change.

@@ -6,13 +6,13 @@
 #include "viewer/document/CPlot3DDoc.h"
 #include "viewer/document/TimeStepVisits.h"
 
-#include "viewer/xyplot/CXyPlot.h"
-#include "viewer/xyplot/CXyPlotPoint.h"
+#include "viewer/xyplotdata/CXyPlot.h"
+#include "viewer/xyplotdata/CXyPlotPoint.h"
 
-#include "viewer/frame/CObjManComp.h"
-#include "viewer/frame/CObjManSection.h"
-#include "viewer/frame/CObjManStreamtrace.h"
-#include "viewer/frame/CObjManTable.h"
+#include "viewer/treenodes/CObjManComp.h"
+#include "viewer/treenodes/CObjManSection.h"
+#include "viewer/treenodes/CObjManStreamtrace.h"
+#include "viewer/treenodes/CObjManTable.h"
 
 #include "foundation/CUnitsTable.h"
 

@@ -8,16 +8,16 @@
 #include "viewer/document/CPlot3DDoc.h"
 #include "viewer/document/IPlotSceneView.h"
 
-#include "viewer/xyplot/CXyPlotMultipleGraphs.h"
-#include "viewer/xyplot/CXyPlotPoint.h"
-#include "viewer/xyplot/CXyPlotSingleGraph.h"
+#include "viewer/xyplotdata/CXyPlotMultipleGraphs.h"
+#include "viewer/xyplotdata/CXyPlotPoint.h"
+#include "viewer/xyplotdata/CXyPlotSingleGraph.h"
 
-#include "viewer/frame/CObjManComp.h"
-#include "viewer/frame/CObjManLabel.h"
-#include "viewer/frame/CObjManSection.h"
-#include "viewer/frame/CObjManStreamtrace.h"
-#include "viewer/frame/CObjManTable.h"
-#include "viewer/frame/ObjManRootGroups.h"
+#include "viewer/treenodes/CObjManComp.h"
+#include "viewer/treenodes/CObjManLabel.h"
+#include "viewer/treenodes/CObjManSection.h"
+#include "viewer/treenodes/CObjManStreamtrace.h"
+#include "viewer/treenodes/CObjManTable.h"
+#include "viewer/treenodes/ObjManRootGroups.h"
 
 #include "viewer/fields/CSVarDescriptor.h"
 
@@ -36,6 +36,9 @@
 
 #include <algorithm>
 #include <map>
+
+namespace quenvale
+{
 
 IMPLEMENT_DYNAMIC(CObjectsManagerView, CTreeCtrl)
 
@@ -479,16 +482,16 @@ void CObjectsManagerView::OnClickAt(CPoint point, bool ctrl, bool shift)
         return;
     m_target = item;
     if (flags & TVHT_ONITEMSTATEICON)
-        (void)RunCommand(kToggleTick);
+        (void)RunCommand(kTreeToggleTickCommand);
     else if (flags & TVHT_ONITEMICON)
     {
         if (m_layers.HitTestLayer(inIcon.x, inIcon.y) == 0)
-            (void)RunCommand(kHide);
+            (void)RunCommand(kTreeHideCommand);
     }
     else if (flags & TVHT_ONITEMLABEL)
     {
         if (ctrl)
-            (void)RunCommand(kToggleTick);
+            (void)RunCommand(kTreeToggleTickCommand);
         else if (shift)
             TickRange(item);
     }
@@ -499,7 +502,7 @@ void CObjectsManagerView::TickRange(HTREEITEM clicked)
     const HTREEITEM current = FindItem(m_doc.GetCurrentObject());
     if (!current)
     {
-        (void)RunCommand(kToggleTick);
+        (void)RunCommand(kTreeToggleTickCommand);
         return;
     }
     if (current == clicked)
@@ -533,7 +536,7 @@ void CObjectsManagerView::OnDoubleClickAt(CPoint point)
         return;
     m_target = item;
     if (flags & (TVHT_ONITEMICON | TVHT_ONITEMLABEL | TVHT_ONITEMSTATEICON))
-        (void)RunCommand(kProperties);
+        (void)RunCommand(kTreePropertiesCommand);
 }
 
 void CObjectsManagerView::OnKeyDown(UINT key, UINT /*repeat*/, UINT /*flags*/)
@@ -562,14 +565,14 @@ bool CObjectsManagerView::OnKey(UINT key)
     case VK_DELETE:
     {
         CObjManNode* current = m_doc.GetCurrentObject();
-        if (!current || !GetCommandState(kDeleteCaret).enabled)
+        if (!current || !GetCommandState(kTreeDeleteCaretCommand).enabled)
             return true;
         const bool root = current->GetParent() == nullptr;
         if (AfxMessageBox(LoadResString(root ? kAskClear : kAskRemove),
                           MB_YESNO | MB_ICONQUESTION) == IDYES)
         {
             m_target = selected;
-            (void)RunCommand(kDeleteCaret);
+            (void)RunCommand(kTreeDeleteCaretCommand);
         }
         return true;
     }
@@ -580,7 +583,7 @@ bool CObjectsManagerView::OnKey(UINT key)
     case 'F':
         if (GetKeyState(VK_CONTROL) >= 0)
             return false;
-        PostMainCommand(kFindObject);
+        PostMainCommand(kFindObjectCommand);
         return true;
     case VK_F10:
         if (GetKeyState(VK_SHIFT) >= 0)
@@ -594,7 +597,7 @@ bool CObjectsManagerView::OnKey(UINT key)
         return true;
     case VK_SPACE:
         m_target = selected;
-        (void)RunCommand(kToggleTick);
+        (void)RunCommand(kTreeToggleTickCommand);
         return true;
     default:
         return false;
@@ -657,7 +660,7 @@ std::vector<CMenuItemInfo> CObjectsManagerView::BuildContextMenu() const
         info.checked = state.checked;
         if (!state.text.IsEmpty())
             info.text = state.text;
-        if (item.id == kAppearanceLast)
+        if (item.id == kTreeAppearanceLastCommand)
         {
             // A rack's maximum is its inlet's while the 3-D view paints temperatures.
             const CSVarDescriptor* variable =
@@ -684,15 +687,16 @@ std::vector<CMenuItemInfo> CObjectsManagerView::BuildContextMenu() const
                 info.text = item.text;
                 fill(item.items, info.subItems);
                 // After the new-table item, one item per table of "Tables".
-                const bool tables = std::ranges::any_of(
-                    info.subItems, [](const CMenuItemInfo& sub) { return sub.id == kNewTable; });
+                const bool tables = std::ranges::any_of(info.subItems, [](const CMenuItemInfo& sub)
+                                                        { return sub.id == kTreeNewTableCommand; });
                 const CObjManGroup* group = m_doc.GetTables();
                 for (int i = 0; tables && group && i < group->GetChildCount() &&
-                                i <= static_cast<int>(kAddToTableLast - kAddToTableFirst);
+                                i <= static_cast<int>(kTreeAddToTableLastCommand -
+                                                      kTreeAddToTableFirstCommand);
                      ++i)
                 {
                     CMenuItemInfo table;
-                    table.id = kAddToTableFirst + static_cast<UINT>(i);
+                    table.id = kTreeAddToTableFirstCommand + static_cast<UINT>(i);
                     table.text = group->GetChild(i)->GetName();
                     table.grayed = !GetCommandState(table.id).enabled;
                     info.subItems.push_back(std::move(table));
@@ -781,34 +785,35 @@ bool CObjectsManagerView::IsViewCommand(UINT id)
 {
     switch (id)
     {
-    case kToggleTick:
-    case kHide:
-    case kDelete:
-    case kDeleteCaret:
-    case kAssemble:
-    case kAssembleCaret:
-    case kDisassemble:
-    case kDisassembleCaret:
-    case kProperties:
-    case kPropertiesCaret:
-    case kRename:
-    case kRenameCaret:
-    case kStreamlinePattern:
-    case kCreateStreamline:
-    case kNewTable:
-    case kFitObject:
+    case kTreeToggleTickCommand:
+    case kTreeHideCommand:
+    case kTreeDeleteCommand:
+    case kTreeDeleteCaretCommand:
+    case kTreeAssembleCommand:
+    case kTreeAssembleCaretCommand:
+    case kTreeDisassembleCommand:
+    case kTreeDisassembleCaretCommand:
+    case kTreePropertiesCommand:
+    case kTreePropertiesCaretCommand:
+    case kTreeRenameCommand:
+    case kTreeRenameCaretCommand:
+    case kTreeStreamlinePatternCommand:
+    case kTreeCreateStreamlineCommand:
+    case kTreeNewTableCommand:
+    case kTreeFitObjectCommand:
     case kFitObjectCaret:
         return true;
     default:
-        return (id >= kAddToTableFirst && id <= kAddToTableLast) ||
-               (id >= kAppearanceFirst && id <= kAppearanceLast);
+        return (id >= kTreeAddToTableFirstCommand && id <= kTreeAddToTableLastCommand) ||
+               (id >= kTreeAppearanceFirstCommand && id <= kTreeAppearanceLastCommand);
     }
 }
 
 CObjManNode* CObjectsManagerView::CommandNode(UINT id) const
 {
-    const bool caret = id == kDeleteCaret || id == kAssembleCaret || id == kDisassembleCaret ||
-                       id == kRenameCaret || id == kFitObjectCaret || id == kPropertiesCaret;
+    const bool caret = id == kTreeDeleteCaretCommand || id == kTreeAssembleCaretCommand ||
+                       id == kTreeDisassembleCaretCommand || id == kTreeRenameCaretCommand ||
+                       id == kFitObjectCaret || id == kTreePropertiesCaretCommand;
     return NodeOf(caret ? GetSelectedItem() : m_target);
 }
 
@@ -818,15 +823,15 @@ CObjectsManagerView::TCommandState CObjectsManagerView::GetCommandState(UINT id)
     CObjManNode* node = CommandNode(id);
     switch (id)
     {
-    case kToggleTick:
+    case kTreeToggleTickCommand:
         state.enabled = true;
         return state;
-    case kHide:
+    case kTreeHideCommand:
         state.enabled = node != nullptr;
         state.checked = node && node->HasFlags(CObjManNode::kHidden);
         return state;
-    case kDelete:
-    case kDeleteCaret:
+    case kTreeDeleteCommand:
+    case kTreeDeleteCaretCommand:
     {
         const CString texts = "&Delete\tDel\nCl&ear\tDel";
         const int split = texts.Find('\n');
@@ -841,22 +846,22 @@ CObjectsManagerView::TCommandState CObjectsManagerView::GetCommandState(UINT id)
             state.enabled = true;
         return state;
     }
-    case kAssemble:
-    case kAssembleCaret:
+    case kTreeAssembleCommand:
+    case kTreeAssembleCaretCommand:
         state.enabled = node && node->HasFlags(CObjManNode::kChecked) &&
                         node->IsDescendantOf(m_doc.GetStreamlines());
         return state;
-    case kDisassemble:
-    case kDisassembleCaret:
+    case kTreeDisassembleCommand:
+    case kTreeDisassembleCaretCommand:
         state.enabled = dynamic_cast<CObjManGroupStreamtrace*>(node) &&
                         node != m_doc.GetStreamlines();
         return state;
-    case kRename:
-    case kRenameCaret:
+    case kTreeRenameCommand:
+    case kTreeRenameCaretCommand:
         state.enabled = node && node->HasFlags(CObjManNode::kRenamable);
         return state;
-    case kProperties:
-    case kPropertiesCaret:
+    case kTreePropertiesCommand:
+    case kTreePropertiesCaretCommand:
     {
         const auto* lines = dynamic_cast<CObjManGroupStreamtrace*>(node);
         state.enabled = dynamic_cast<CObjManLabel*>(node) || dynamic_cast<CObjManSection*>(node) ||
@@ -865,28 +870,29 @@ CObjectsManagerView::TCommandState CObjectsManagerView::GetCommandState(UINT id)
                         (lines && HoldsStreamline(*lines));
         return state;
     }
-    case kNewTable:
+    case kTreeNewTableCommand:
         state.enabled = IsComponent(node);
         return state;
-    case kStreamlinePattern:
-    case kCreateStreamline:
+    case kTreeStreamlinePatternCommand:
+    case kTreeCreateStreamlineCommand:
         state.enabled = m_doc.GetTracingContext() != nullptr;
         return state;
-    case kFitObject:
+    case kTreeFitObjectCommand:
     case kFitObjectCaret:
         state.enabled = m_doc.GetSceneView() && IsComponent(node);
         return state;
     default:
         break;
     }
-    if (id >= kAddToTableFirst && id <= kAddToTableLast)
+    if (id >= kTreeAddToTableFirstCommand && id <= kTreeAddToTableLastCommand)
     {
-        state.enabled = IsComponent(node) && TableAt(static_cast<int>(id - kAddToTableFirst));
+        state.enabled =
+            IsComponent(node) && TableAt(static_cast<int>(id - kTreeAddToTableFirstCommand));
         return state;
     }
-    if (id >= kAppearanceFirst && id <= kAppearanceLast)
+    if (id >= kTreeAppearanceFirstCommand && id <= kTreeAppearanceLastCommand)
     {
-        const int mode = static_cast<int>(id - kAppearanceFirst);
+        const int mode = static_cast<int>(id - kTreeAppearanceFirstCommand);
         state.enabled = node && node->HasFlags(CObjManNode::kHasAppearance);
         if (mode == CObjManNode::kVariableColour && node &&
             (node->GetImageIndex() == kCoolingDeviceIcon || node->GetImageIndex() == kRackIcon))
@@ -911,7 +917,7 @@ bool CObjectsManagerView::RunCommand(UINT id)
     CObjManNode* node = CommandNode(id);
     switch (id)
     {
-    case kToggleTick:
+    case kTreeToggleTickCommand:
     {
         if (!node)
             return false;
@@ -921,24 +927,24 @@ bool CObjectsManagerView::RunCommand(UINT id)
             UpdateItem(item, node, false);
         return true;
     }
-    case kHide:
+    case kTreeHideCommand:
         return m_doc.ToggleObjectHidden(node);
-    case kDelete:
-    case kDeleteCaret:
+    case kTreeDeleteCommand:
+    case kTreeDeleteCaretCommand:
         return DeleteNode(node);
-    case kAssemble:
-    case kAssembleCaret:
+    case kTreeAssembleCommand:
+    case kTreeAssembleCaretCommand:
         return Assemble();
-    case kDisassemble:
-    case kDisassembleCaret:
+    case kTreeDisassembleCommand:
+    case kTreeDisassembleCaretCommand:
         return Disassemble(node);
-    case kRename:
-    case kRenameCaret:
+    case kTreeRenameCommand:
+    case kTreeRenameCaretCommand:
         if (HTREEITEM item = FindItem(node))
             return EditLabel(item) != FALSE;
         return false;
-    case kProperties:
-    case kPropertiesCaret:
+    case kTreePropertiesCommand:
+    case kTreePropertiesCaretCommand:
         if (auto* label = dynamic_cast<CObjManLabel*>(node))
         {
             // The hint goes whether the dialog ended with OK or not.
@@ -955,9 +961,10 @@ bool CObjectsManagerView::RunCommand(UINT id)
         if (IsBoardNode(node))
             return m_doc.OpenPcbComponentsDialog(node, AfxGetMainWnd());
         // Streamlines and sections: the main window's streamline options or section bar.
-        PostMainCommand(dynamic_cast<CObjManSection*>(node) ? kSectionBar : kStreamlineProperties);
+        PostMainCommand(dynamic_cast<CObjManSection*>(node) ? kSectionBarCommand
+                                                            : kStreamlineOptionsCommand);
         return true;
-    case kCreateStreamline:
+    case kTreeCreateStreamlineCommand:
     {
         // Beside a streamline with its settings, into a streamline group, else into
         // "Streamlines".
@@ -970,7 +977,7 @@ bool CObjectsManagerView::RunCommand(UINT id)
         }
         return m_doc.CreateStreamline(nullptr, group, source, true, nullptr, false) != nullptr;
     }
-    case kStreamlinePattern:
+    case kTreeStreamlinePatternCommand:
     {
         // Without a source: the dialog takes its defaults from the current object.
         CStreamlinePatternDlg dialog(m_doc, m_units ? *m_units : m_doc.GetBuiltInUnits(),
@@ -978,21 +985,22 @@ bool CObjectsManagerView::RunCommand(UINT id)
         (void)dialog.DoModal();
         return true;
     }
-    case kFitObject:
+    case kTreeFitObjectCommand:
     case kFitObjectCaret:
         return m_doc.GetSceneView()->FitSceneToNode(node);
     default:
         break;
     }
-    if (id == kNewTable)
+    if (id == kTreeNewTableCommand)
         return m_doc.CreateResultsTableFor(node) != nullptr;
-    if (id >= kAddToTableFirst && id <= kAddToTableLast)
+    if (id >= kTreeAddToTableFirstCommand && id <= kTreeAddToTableLastCommand)
     {
-        (void)m_doc.EditResultsTable(*TableAt(static_cast<int>(id - kAddToTableFirst)), node);
+        (void)m_doc.EditResultsTable(*TableAt(static_cast<int>(id - kTreeAddToTableFirstCommand)),
+                                     node);
         return true;
     }
-    if (id >= kAppearanceFirst && id <= kAppearanceLast)
-        return m_doc.SetObjectAppearance(node, static_cast<int>(id - kAppearanceFirst));
+    if (id >= kTreeAppearanceFirstCommand && id <= kTreeAppearanceLastCommand)
+        return m_doc.SetObjectAppearance(node, static_cast<int>(id - kTreeAppearanceFirstCommand));
     return false;
 }
 
@@ -1104,3 +1112,5 @@ bool CObjectsManagerView::Disassemble(CObjManNode* node)
     m_doc.EndStateChange();
     return true;
 }
+
+} // namespace quenvale

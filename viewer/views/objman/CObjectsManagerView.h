@@ -7,6 +7,7 @@
 // the result goes through the document.
 #pragma once
 
+#include "viewer/commands/ViewerCommandIds.h"
 #include "viewer/document/IPlotUpdateReceiver.h"
 
 #include "ui/CLayeredImageList.h"
@@ -26,43 +27,14 @@ class CObjManTable;
 class CPlot3DDoc;
 class CUnitsTable;
 
+namespace quenvale
+{
+
 class CObjectsManagerView : public CTreeCtrl, public IPlotUpdateReceiver
 {
     DECLARE_DYNAMIC(CObjectsManagerView)
 
 public:
-    // Commands of the view.
-    static constexpr UINT kToggleTick = 33020;
-    static constexpr UINT kHide = 33029;
-    static constexpr UINT kDelete = 33027;
-    static constexpr UINT kDeleteCaret = 33023;
-    static constexpr UINT kAssemble = 33026;
-    static constexpr UINT kAssembleCaret = 33019;
-    static constexpr UINT kDisassemble = 33028;
-    static constexpr UINT kDisassembleCaret = 33024;
-    static constexpr UINT kProperties = 33030;
-    static constexpr UINT kPropertiesCaret = 33032;
-    /// The main window's section bar, which a section's properties open.
-    static constexpr UINT kSectionBar = 33168;
-    static constexpr UINT kRename = 33031;
-    static constexpr UINT kRenameCaret = 33033;
-    static constexpr UINT kAppearanceFirst = 33121;
-    static constexpr UINT kAppearanceLast = 33125;
-    /// The modal "Streamline Pattern" dialog, without a source object.
-    static constexpr UINT kStreamlinePattern = 33021;
-    /// A new results table with the target component, and the target component added to
-    /// table n (the n-th child of "Tables") by kAddToTableFirst + n.
-    static constexpr UINT kNewTable = 33214;
-    static constexpr UINT kAddToTableFirst = 33215;
-    static constexpr UINT kAddToTableLast = 33314;
-    /// A new streamline beside the target streamline, in the target group or in "Streamlines".
-    static constexpr UINT kCreateStreamline = 33022;
-    /// The main window's streamline properties, which a streamline's properties open.
-    static constexpr UINT kStreamlineProperties = 33076;
-    // The main window's commands the context menu also offers.
-    static constexpr UINT kCreateSection = 33035;
-    static constexpr UINT kFindObject = 33210;
-    static constexpr UINT kFitObject = 33153;
     static constexpr UINT kFitObjectCaret = 1356;
     // Pictures: the state strip (tick boxes) and the three layers of an item's picture.
     static constexpr UINT kStateBitmap = 342;
@@ -218,3 +190,5 @@ private:
     int m_refills = 0;
     bool m_listening = false;
 };
+
+} // namespace quenvale

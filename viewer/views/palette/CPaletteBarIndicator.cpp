@@ -1,7 +1,7 @@
 // CPaletteBarIndicator: layout, scale arithmetic and painting of the colour legend.
 #include "viewer/views/palette/CPaletteBarIndicator.h"
 
-#include "viewer/app/CPaletteTable.h"
+#include "viewer/settings/CPaletteTable.h"
 
 #include "ui/Frame3D.h"
 

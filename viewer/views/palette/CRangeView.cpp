@@ -4,10 +4,10 @@
 
 #include "viewer/document/CPlot3DDoc.h"
 
-#include "viewer/app/CPaletteTable.h"
 #include "viewer/fields/CPlotSection.h"
 #include "viewer/fields/CSVarDescriptor.h"
 #include "viewer/reader/CPlotFileData.h"
+#include "viewer/settings/CPaletteTable.h"
 
 #include "foundation/CUnitsTable.h"
 #include "foundation/dialogs/WindowUtils.h"

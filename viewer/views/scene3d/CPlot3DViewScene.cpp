@@ -9,7 +9,7 @@
 #include "viewer/views/scene3d/CSceneStreamtrace.h"
 
 #include "viewer/fields/CPlotStreamtrace.h"
-#include "viewer/frame/CObjManStreamtrace.h"
+#include "viewer/treenodes/CObjManStreamtrace.h"
 #include "viewer/views/scene3d/TDragCursorPos.h"
 #include "viewer/views/scene3d/TDragPan.h"
 #include "viewer/views/scene3d/TDragRotation.h"
@@ -18,19 +18,19 @@
 
 #include "viewer/document/CPlot3DDoc.h"
 
-#include "viewer/frame/CObjManComp.h"
-#include "viewer/frame/CObjManLabel.h"
-#include "viewer/frame/CObjManSection.h"
-#include "viewer/frame/ObjManRootGroups.h"
+#include "viewer/treenodes/CObjManComp.h"
+#include "viewer/treenodes/CObjManLabel.h"
+#include "viewer/treenodes/CObjManSection.h"
+#include "viewer/treenodes/ObjManRootGroups.h"
 
-#include "viewer/scene/ComponentDrawing.h"
-#include "viewer/scene/TGLAxesTriad.h"
-#include "viewer/scene/TGLCursor3D.h"
-#include "viewer/scene/TGLlabels.h"
+#include "viewer/scenegl/ComponentDrawing.h"
+#include "viewer/scenegl/TGLAxesTriad.h"
+#include "viewer/scenegl/TGLCursor3D.h"
+#include "viewer/scenegl/TGLlabels.h"
 
-#include "viewer/app/CModelViewSettings.h"
-#include "viewer/app/CPaletteTable.h"
-#include "viewer/app/CSectionViewSettings.h"
+#include "viewer/settings/CModelViewSettings.h"
+#include "viewer/settings/CPaletteTable.h"
+#include "viewer/settings/CSectionViewSettings.h"
 
 #include "viewer/fields/CPlotComponent.h"
 #include "viewer/fields/CPlotSection.h"
@@ -45,6 +45,7 @@
 #include "platform/TRegistry.h"
 #include "platform/gl/IGLSurfaceFactory.h"
 #include "platform/window/CPaintDC.h"
+#include "platform/window/FrameworkCommandIds.h"
 #include "platform/window/IWindowHost.h"
 
 #include <GL/gl.h>
@@ -161,9 +162,8 @@ BEGIN_MESSAGE_MAP(CPlot3DViewScene, CWnd)
     ON_WM_CANCELMODE()
     ON_WM_HSCROLL()
     ON_WM_VSCROLL()
-    ON_COMMAND_RANGE(CPlot3DViewScene::kUnhideRecentFirst, CPlot3DViewScene::kUnhideRecentLast,
-                     OnUnhideRecent)
-    ON_COMMAND(CPlot3DViewScene::kStartAnimation, OnStartAnimation)
+    ON_COMMAND_RANGE(kUnhideRecentFirstCommand, kUnhideRecentLastCommand, OnUnhideRecent)
+    ON_COMMAND(kStartAnimationCommand, OnStartAnimation)
     ON_WM_TIMER()
 END_MESSAGE_MAP()
 
@@ -1006,9 +1006,9 @@ void CPlot3DViewScene::OnResetView()
 
 void CPlot3DViewScene::OnStandardView(UINT id)
 {
-    if (id < kFrontView || id > kIsometricView)
+    if (id < kFrontViewCommand || id > kIsometricViewCommand)
         return;
-    const TStandardView& view = kStandardViews[id - kFrontView];
+    const TStandardView& view = kStandardViews[id - kFrontViewCommand];
     BeginRecordedChange();
     m_rotationTool->SetRotation(view.angle, view.axis[0], view.axis[1], view.axis[2]);
     m_zoomTool->SetZoom(0.8);
@@ -1084,83 +1084,84 @@ bool CPlot3DViewScene::RunCommand(UINT id)
     CObjManNode* current = m_doc.GetCurrentObject();
     switch (id)
     {
-    case kFitObject:
+    case kFitObjectCommand:
         return FitNode(current);
-    case kPrint:
-    case kPrintDirect:
-    case kPrintPreview:
+    case ID_FILE_PRINT:
+    case ID_FILE_PRINT_DIRECT:
+    case ID_FILE_PRINT_PREVIEW:
         return TRegistry<IWindowHost>::Get().PrintPage(
             m_doc.GetTitle(), [this](CDC& dc, const TPrintPage& page) { OnPrint(dc, page); },
-            id == kPrintPreview, GetPeer());
-    case kAviParticles:
+            id == ID_FILE_PRINT_PREVIEW, GetPeer());
+    case kAviParticlesCommand:
         return ExportAvi(IAnimationFrameCreator::kParticles) != FALSE;
-    case kAviTimeSteps:
+    case kAviTimeStepsCommand:
         return ExportAvi(IAnimationFrameCreator::kTimeSteps) != FALSE;
-    case kAviSectionPositions:
+    case kAviSectionPositionsCommand:
         return ExportAvi(IAnimationFrameCreator::kSectionPositions) != FALSE;
-    case kStartAnimation:
+    case kStartAnimationCommand:
         ToggleStreamlineAnimation();
         return true;
-    case kHideSelected:
+    case kHideSelectedCommand:
         return m_doc.ToggleObjectHidden(current);
-    case kUnhideAll:
+    case kUnhideAllCommand:
         m_doc.UnhideAllComponents();
         return true;
-    case kShowOverheated:
+    case kShowOverheatedCommand:
         m_showOverheated = m_showOverheated ? 0 : 1;
         if (GetSafeHwnd())
             Invalidate();
         return true;
-    case kFogMode:
+    case kFogCommand:
         ToggleFogMode();
         return true;
-    case kMeshDisplay:
+    case kMeshDisplayCommand:
         if (m_env.settings)
             m_env.settings->m_bMeshDisplay = m_env.settings->m_bMeshDisplay ? 0 : 1;
         else
             m_defaultSettings->m_bMeshDisplay = m_defaultSettings->m_bMeshDisplay ? 0 : 1;
         m_doc.NotifyViews(nullptr, CPlot3DDoc::hintObjectLook);
         return true;
-    case kZoomMode:
-    case kRotateMode:
-    case kSelectMode:
-    case kScreenshotMode:
-        SetMode(id == kZoomMode     ? kModeZoom
-                : id == kRotateMode ? kModeRotate
-                : id == kSelectMode ? kModeSelect
-                                    : kModeScreenshot);
+    case kZoomModeCommand:
+    case kRotateModeCommand:
+    case kMoveModeCommand:
+    case kScreenshotModeCommand:
+        SetMode(id == kZoomModeCommand     ? kModeZoom
+                : id == kRotateModeCommand ? kModeRotate
+                : id == kMoveModeCommand   ? kModeSelect
+                                           : kModeScreenshot);
         return true;
-    case kResetView:
+    case kResetViewCommand:
         OnResetView();
         return true;
-    case kPreviousView:
+    case kPreviousViewCommand:
         OnPreviousView();
         return true;
-    case kNextView:
+    case kNextViewCommand:
         OnNextView();
         return true;
-    case kInsertText:
+    case kInsertTextCommand:
         (void)InsertMarkup(CObjManLabel::kText);
         return true;
-    case kInsertLine:
+    case kInsertLineCommand:
         (void)InsertMarkup(CObjManLabel::kLine);
         return true;
-    case kInsertEllipse:
+    case kInsertEllipseCommand:
         (void)InsertMarkup(CObjManLabel::kEllipse);
         return true;
     default:
         break;
     }
-    if (id >= kFrontView && id <= kIsometricView)
+    if (id >= kFrontViewCommand && id <= kIsometricViewCommand)
     {
         OnStandardView(id);
         return true;
     }
-    if (id >= kAppearanceWireframe && id <= kAppearanceVariableMax)
-        return m_doc.SetObjectAppearance(current, static_cast<int>(id - kAppearanceWireframe));
-    if (id >= kAllWireframe && id <= kAllVariableMax)
+    if (id >= kAppearanceWireframeCommand && id <= kAppearanceVariableMaxCommand)
+        return m_doc.SetObjectAppearance(current,
+                                         static_cast<int>(id - kAppearanceWireframeCommand));
+    if (id >= kAllWireframeCommand && id <= kAllVariableMaxCommand)
         return m_doc.SetObjectAppearance(m_doc.GetComponentsRoot(),
-                                         static_cast<int>(id - kAllWireframe));
+                                         static_cast<int>(id - kAllWireframeCommand));
     return false;
 }
 
@@ -1170,64 +1171,64 @@ TSceneCommandState CPlot3DViewScene::GetCommandState(UINT id) const
     const bool scene = HasScene();
     switch (id)
     {
-    case kFitObject:
+    case kFitObjectCommand:
         return {scene && (dynamic_cast<const CObjManComp*>(current) ||
                           dynamic_cast<const CObjManGroupComp*>(current)),
                 false};
-    case kHideSelected:
+    case kHideSelectedCommand:
         return {current != nullptr, current && current->HasFlags(CObjManNode::kHidden)};
-    case kAviParticles:
+    case kAviParticlesCommand:
         return {scene && m_doc.GetStreamlines() && m_doc.GetStreamlines()->CountLeaves() > 0,
                 false};
-    case kAviTimeSteps:
+    case kAviTimeStepsCommand:
         return {scene && m_doc.GetTimeStepCount() > 1, false};
-    case kStartAnimation:
+    case kStartAnimationCommand:
         return {scene && (m_animating || !m_streamlines.empty()), m_animating != 0};
-    case kAviSectionPositions:
+    case kAviSectionPositionsCommand:
         return {scene, false};
-    case kPrint:
-    case kPrintDirect:
-    case kPrintPreview:
+    case ID_FILE_PRINT:
+    case ID_FILE_PRINT_DIRECT:
+    case ID_FILE_PRINT_PREVIEW:
         return {scene, false};
-    case kUnhideAll:
+    case kUnhideAllCommand:
         return {scene, false};
-    case kShowOverheated:
+    case kShowOverheatedCommand:
         return {true, m_showOverheated != 0};
-    case kFogMode:
+    case kFogCommand:
         return {scene, m_fogMode != 0};
-    case kMeshDisplay:
+    case kMeshDisplayCommand:
         return {true, GetSettings().m_bMeshDisplay != 0};
-    case kZoomMode:
+    case kZoomModeCommand:
         return {scene, m_mode == kModeZoom};
-    case kRotateMode:
+    case kRotateModeCommand:
         return {scene, m_mode == kModeRotate};
-    case kSelectMode:
+    case kMoveModeCommand:
         return {true, m_mode == kModeSelect};
-    case kScreenshotMode:
+    case kScreenshotModeCommand:
         return {scene, m_mode == kModeScreenshot};
-    case kResetView:
+    case kResetViewCommand:
         return {scene, false};
-    case kPreviousView:
+    case kPreviousViewCommand:
         return {CanPreviousView(), false};
-    case kNextView:
+    case kNextViewCommand:
         return {CanNextView(), false};
-    case kInsertText:
-    case kInsertLine:
-    case kInsertEllipse:
+    case kInsertTextCommand:
+    case kInsertLineCommand:
+    case kInsertEllipseCommand:
         return {HasResults() && m_doc.GetMarkUps() != nullptr, false};
     default:
         break;
     }
-    if (id >= kFrontView && id <= kIsometricView)
+    if (id >= kFrontViewCommand && id <= kIsometricViewCommand)
     {
-        const auto& view = kStandardViews[id - kFrontView];
+        const auto& view = kStandardViews[id - kFrontViewCommand];
         return {true, m_rotationTool->IsRotation(view.angle, view.axis[0], view.axis[1],
                                                  view.axis[2]) &&
                           GetZoom() == 0.8 && GetPanX() == 0 && GetPanY() == 0};
     }
-    if (id >= kAppearanceWireframe && id <= kAppearanceVariableMax)
+    if (id >= kAppearanceWireframeCommand && id <= kAppearanceVariableMaxCommand)
     {
-        const auto mode = static_cast<std::uint32_t>(id - kAppearanceWireframe);
+        const auto mode = static_cast<std::uint32_t>(id - kAppearanceWireframeCommand);
         if (!current || !current->HasFlags(CObjManNode::kHasAppearance))
             return {false, false};
         const int image = current->GetImageIndex();
@@ -1235,7 +1236,7 @@ TSceneCommandState CPlot3DViewScene::GetCommandState(UINT id) const
             !(mode == CObjManNode::kVariableColour && (image == 55 || image == 56));
         return {enabled, current->GetAppearance() == mode};
     }
-    if (id >= kAllWireframe && id <= kAllVariableMax)
+    if (id >= kAllWireframeCommand && id <= kAllVariableMaxCommand)
         return {m_doc.GetComponentsRoot() != nullptr, false};
     // The mode, camera, picture, print and AVI rows wait for their code.
     return {false, false};

@@ -6,6 +6,7 @@
 // bounding cube onto [-1, 1] on every axis.
 #pragma once
 
+#include "viewer/commands/ViewerCommandIds.h"
 #include "viewer/views/scene3d/ExportAviAnimation.h"
 #include "viewer/views/scene3d/IAnimationFrameCreator.h"
 #include "viewer/views/scene3d/TAreaSelection.h"
@@ -14,7 +15,7 @@
 #include "viewer/document/IPlotUpdateReceiver.h"
 #include "viewer/document/IPlotViewHistory.h"
 
-#include "viewer/app/CStateHistory.h"
+#include "viewer/settings/CStateHistory.h"
 
 #include "viewer/fields/TMatrix4x4.h"
 
@@ -114,45 +115,6 @@ class CPlot3DViewScene : public CWnd,
                          public IAnimationFrameCreator
 {
 public:
-    /// The commands that need only the view.
-    enum ECommand : UINT
-    {
-        kFitObject = 33150,
-        kInsertText = 33193,
-        kInsertLine = 33196,
-        kInsertEllipse = 33197,
-        kHideSelected = 33161,
-        kUnhideAll = 33078,
-        kAppearanceWireframe = 33162,
-        kAppearanceVariableMax = 33166,
-        kShowOverheated = 33181,
-        kFogMode = 33187,
-        kMeshDisplay = 33192,
-        kAllWireframe = 33127,
-        kAllVariableMax = 33131,
-        // Rows whose behaviour comes with the interaction, camera, picture and AVI code.
-        kZoomMode = 33082,
-        kRotateMode = 33068,
-        kSelectMode = 33061,
-        kScreenshotMode = 33194,
-        kResetView = 33056,
-        kPreviousView = 33134,
-        kNextView = 33135,
-        kFrontView = 33154,
-        kTopView = 33158,
-        kIsometricView = 33160,
-        kUnhideRecentFirst = 33200,
-        kUnhideRecentLast = 33209,
-        kPrint = 57607,
-        kPrintDirect = 57608,
-        kPrintPreview = 57609,
-        kSaveImage = 33015,
-        kLoadImageIntoPaint = 33013,
-        kAviParticles = 33009,
-        kAviTimeSteps = 33010,
-        kAviSectionPositions = 33171,
-        kStartAnimation = 33044,
-    };
     /// The particle timer: its id and period (ms).
     static constexpr UINT_PTR kParticleTimer = 1341;
     static constexpr UINT kParticleTimerPeriod = 40;
@@ -550,7 +512,7 @@ public:
     int GetNewScrollPos(int bar, UINT code);
     /// The context menu's recently hidden objects, newest first.
     void OnUnhideRecent(UINT id);
-    void OnStartAnimation() { (void)RunCommand(kStartAnimation); }
+    void OnStartAnimation() { (void)RunCommand(kStartAnimationCommand); }
 
 private:
     bool IsCameraTool(const TDragValue* tool) const;

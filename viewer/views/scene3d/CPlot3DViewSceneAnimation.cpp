@@ -6,7 +6,7 @@
 
 #include "viewer/document/CPlot3DDoc.h"
 
-#include "viewer/app/CMiscSettings.h"
+#include "viewer/settings/CMiscSettings.h"
 
 #include "viewer/fields/CPlotSection.h"
 #include "viewer/fields/CSVarDescriptor.h"
@@ -79,7 +79,7 @@ unsigned long long NowMilliseconds()
 void CPlot3DViewScene::PostStartAnimation()
 {
     if (GetSafeHwnd())
-        PostMessage(WM_COMMAND, kStartAnimation);
+        PostMessage(WM_COMMAND, kStartAnimationCommand);
 }
 
 void CPlot3DViewScene::ToggleStreamlineAnimation()

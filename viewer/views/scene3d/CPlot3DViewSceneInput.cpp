@@ -18,17 +18,17 @@
 
 #include "viewer/document/CPlot3DDoc.h"
 
-#include "viewer/frame/CObjManComp.h"
-#include "viewer/frame/CObjManLabel.h"
-#include "viewer/frame/CObjManNode.h"
-#include "viewer/frame/CObjManSection.h"
-#include "viewer/frame/CObjManStreamtrace.h"
-#include "viewer/frame/ObjManRootGroups.h"
+#include "viewer/treenodes/CObjManComp.h"
+#include "viewer/treenodes/CObjManLabel.h"
+#include "viewer/treenodes/CObjManNode.h"
+#include "viewer/treenodes/CObjManSection.h"
+#include "viewer/treenodes/CObjManStreamtrace.h"
+#include "viewer/treenodes/ObjManRootGroups.h"
 
-#include "viewer/scene/TGLCursor3D.h"
-#include "viewer/scene/TGLMatrices.h"
+#include "viewer/scenegl/TGLCursor3D.h"
+#include "viewer/scenegl/TGLMatrices.h"
 
-#include "viewer/app/CModelViewSettings.h"
+#include "viewer/settings/CModelViewSettings.h"
 
 #include "viewer/fields/CDistanceMeasure.h"
 #include "viewer/fields/CPlotSection.h"
@@ -57,8 +57,6 @@ constexpr UINT kZoomCursor = 124;
 constexpr UINT kRotateCursor = 141;
 constexpr UINT kRotateHeldCursor = 142;
 constexpr UINT kAreaCursor = 478;
-/// The main window's commands a double click sends.
-constexpr UINT kSectionBarCommand = 33168;
 
 /// The node a picked object stands for: a component's or a section's node; null for anything
 /// else until the other scene objects take part in picking.
@@ -532,12 +530,12 @@ void CPlot3DViewScene::OnRButtonDown(UINT /*flags*/, CPoint point)
                     CMenu sub;
                     sub.CreatePopupMenu();
                     const bool recentlyHidden =
-                        !item.items.empty() && item.items.front().id == kUnhideRecentFirst;
+                        !item.items.empty() && item.items.front().id == kUnhideRecentFirstCommand;
                     if (recentlyHidden)
                     {
                         const std::vector<CString> names = GetRecentlyHiddenItems();
                         for (std::size_t i = 0; i < names.size(); ++i)
-                            sub.AppendMenu(MF_STRING, kUnhideRecentFirst + i,
+                            sub.AppendMenu(MF_STRING, kUnhideRecentFirstCommand + i,
                                            names[i].GetString());
                     }
                     else
@@ -557,7 +555,7 @@ void CPlot3DViewScene::OnRButtonDown(UINT /*flags*/, CPoint point)
     if (chosen == 0)
         return;
     // The view's own commands act on the place clicked; the rest are the main frame's.
-    if (chosen >= kUnhideRecentFirst && chosen <= kUnhideRecentLast)
+    if (chosen >= kUnhideRecentFirstCommand && chosen <= kUnhideRecentLastCommand)
         OnUnhideRecent(chosen);
     else if (RunCommand(chosen))
         return;
@@ -569,7 +567,7 @@ void CPlot3DViewScene::OnRButtonDown(UINT /*flags*/, CPoint point)
 
 void CPlot3DViewScene::OnUnhideRecent(UINT id)
 {
-    m_doc.UnhideRecent(static_cast<int>(id - kUnhideRecentFirst));
+    m_doc.UnhideRecent(static_cast<int>(id - kUnhideRecentFirstCommand));
 }
 
 // ---- Keys ----------------------------------------------------------------------------------

@@ -7,10 +7,10 @@
 
 #include "viewer/document/CPlot3DDoc.h"
 
-#include "viewer/frame/CObjManLabel.h"
-#include "viewer/frame/ObjManRootGroups.h"
+#include "viewer/treenodes/CObjManLabel.h"
+#include "viewer/treenodes/ObjManRootGroups.h"
 
-#include "viewer/app/CModelViewSettings.h"
+#include "viewer/settings/CModelViewSettings.h"
 
 #include "platform/gl/CGLBitmapFont.h"
 #include "platform/paint/CDC.h"

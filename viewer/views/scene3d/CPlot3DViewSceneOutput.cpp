@@ -8,8 +8,8 @@
 #include "viewer/document/CPlot3DDoc.h"
 #include "viewer/frame/CObjManComp.h"
 
-#include "viewer/app/CModelViewSettings.h"
-#include "viewer/app/CPaletteTable.h"
+#include "viewer/settings/CModelViewSettings.h"
+#include "viewer/settings/CPaletteTable.h"
 
 #include "viewer/fields/CPlotSection.h"
 #include "viewer/fields/CSVarDescriptor.h"

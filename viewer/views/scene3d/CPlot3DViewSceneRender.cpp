@@ -11,16 +11,16 @@
 
 #include "viewer/document/CPlot3DDoc.h"
 
-#include "viewer/frame/CObjManComp.h"
+#include "viewer/treenodes/CObjManComp.h"
 
-#include "viewer/scene/ComponentDrawing.h"
-#include "viewer/scene/SceneGLDraw.h"
-#include "viewer/scene/TGLAxesTriad.h"
-#include "viewer/scene/TGLCursor3D.h"
-#include "viewer/scene/TGLlabels.h"
+#include "viewer/scenegl/ComponentDrawing.h"
+#include "viewer/scenegl/SceneGLDraw.h"
+#include "viewer/scenegl/TGLAxesTriad.h"
+#include "viewer/scenegl/TGLCursor3D.h"
+#include "viewer/scenegl/TGLlabels.h"
 
-#include "viewer/app/CModelViewSettings.h"
-#include "viewer/app/CPaletteTable.h"
+#include "viewer/settings/CModelViewSettings.h"
+#include "viewer/settings/CPaletteTable.h"
 
 #include "viewer/fields/CGrid.h"
 #include "viewer/fields/CPlotSection.h"

@@ -6,15 +6,15 @@
 
 #include "viewer/document/CPlot3DDoc.h"
 
-#include "viewer/frame/CObjManComp.h"
+#include "viewer/treenodes/CObjManComp.h"
 
-#include "viewer/scene/CBoxFacePainter.h"
-#include "viewer/scene/ComponentDrawing.h"
-#include "viewer/scene/ComponentShapes.h"
-#include "viewer/scene/TGLlabels.h"
+#include "viewer/scenegl/CBoxFacePainter.h"
+#include "viewer/scenegl/ComponentDrawing.h"
+#include "viewer/scenegl/ComponentShapes.h"
+#include "viewer/scenegl/TGLlabels.h"
 
-#include "viewer/app/CModelViewSettings.h"
-#include "viewer/app/CPaletteTable.h"
+#include "viewer/settings/CModelViewSettings.h"
+#include "viewer/settings/CPaletteTable.h"
 
 #include "viewer/fields/CPlotComponent.h"
 #include "viewer/fields/CSVarDescriptor.h"

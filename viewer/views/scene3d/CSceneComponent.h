@@ -5,8 +5,8 @@
 // frame.
 #pragma once
 
-#include "viewer/scene/ComponentDrawing.h"
-#include "viewer/scene/TGLObject.h"
+#include "viewer/scenegl/ComponentDrawing.h"
+#include "viewer/scenegl/TGLObject.h"
 
 #include "common/gl/TGLDisplayLists.h"
 

@@ -6,13 +6,13 @@
 
 #include "viewer/document/CPlot3DDoc.h"
 
-#include "viewer/frame/CObjManSection.h"
+#include "viewer/treenodes/CObjManSection.h"
 
-#include "viewer/scene/GLArrows.h"
+#include "viewer/scenegl/GLArrows.h"
 
-#include "viewer/app/CModelViewSettings.h"
-#include "viewer/app/CPaletteTable.h"
-#include "viewer/app/CSectionViewSettings.h"
+#include "viewer/settings/CModelViewSettings.h"
+#include "viewer/settings/CPaletteTable.h"
+#include "viewer/settings/CSectionViewSettings.h"
 
 #include "viewer/fields/CPlotSection.h"
 #include "viewer/fields/CSVarDescriptor.h"

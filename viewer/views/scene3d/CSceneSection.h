@@ -8,7 +8,7 @@
 
 #include "viewer/views/scene3d/TDragSectionPos.h"
 
-#include "viewer/scene/TGLObject.h"
+#include "viewer/scenegl/TGLObject.h"
 
 #include "common/gl/TGLDisplayLists.h"
 

@@ -7,12 +7,12 @@
 
 #include "viewer/document/CPlot3DDoc.h"
 
-#include "viewer/frame/CObjManStreamtrace.h"
+#include "viewer/treenodes/CObjManStreamtrace.h"
 
-#include "viewer/scene/GLArrows.h"
+#include "viewer/scenegl/GLArrows.h"
 
-#include "viewer/app/CPaletteTable.h"
-#include "viewer/app/CStreamtraceSettings.h"
+#include "viewer/settings/CPaletteTable.h"
+#include "viewer/settings/CStreamtraceSettings.h"
 
 #include "viewer/fields/CPlotStreamtrace.h"
 #include "viewer/fields/CSVarDescriptor.h"

@@ -6,7 +6,7 @@
 // parts renderer.
 #pragma once
 
-#include "viewer/scene/TGLObject.h"
+#include "viewer/scenegl/TGLObject.h"
 
 #include "common/gl/TGLDisplayLists.h"
 

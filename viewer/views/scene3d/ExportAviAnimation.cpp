@@ -5,8 +5,8 @@
 
 #include "viewer/document/CPlot3DDoc.h"
 
-#include "viewer/app/CMiscSettings.h"
 #include "viewer/dialogs/CProgressDlg.h"
+#include "viewer/settings/CMiscSettings.h"
 
 #include "platform/CObject.h"
 #include "platform/CStringTable.h"

@@ -4,7 +4,7 @@
 
 #include "viewer/fields/CPlotSection.h"
 #include "viewer/fields/CSVarDescriptor.h"
-#include "viewer/frame/CObjManNode.h"
+#include "viewer/treenodes/CObjManNode.h"
 
 #include "foundation/CUnitsTable.h"
 #include "foundation/DibFiles.h"

@@ -4,9 +4,9 @@
 #include "viewer/views/scene3d/CPlot3DViewScene.h"
 #include "viewer/views/scene3d/TDragSectionPos.h"
 
-#include "viewer/frame/CObjManNode.h"
+#include "viewer/treenodes/CObjManNode.h"
 
-#include "viewer/scene/TGLCursor3D.h"
+#include "viewer/scenegl/TGLCursor3D.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 
 #include "viewer/views/scene3d/TDragValue.h"
 
-#include "viewer/scene/TGLMatrices.h"
+#include "viewer/scenegl/TGLMatrices.h"
 
 class CObjManNode;
 class CPlot3DViewScene;

@@ -5,7 +5,7 @@
 
 #include "viewer/views/scene3d/TDragValue.h"
 
-#include "viewer/scene/TGLMatrices.h"
+#include "viewer/scenegl/TGLMatrices.h"
 
 class CPlot3DViewScene;
 class TDragZoom;

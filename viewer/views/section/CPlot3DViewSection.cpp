@@ -7,9 +7,9 @@
 #include "viewer/document/CPlot3DDoc.h"
 #include "viewer/document/CPlotUndoSteps.h"
 
-#include "viewer/app/CSectionViewSettings.h"
 #include "viewer/fields/CPlotSection.h"
 #include "viewer/fields/IPlotSectionSource.h"
+#include "viewer/settings/CSectionViewSettings.h"
 
 #include "foundation/CUnitsTable.h"
 #include "foundation/ValueScale.h"

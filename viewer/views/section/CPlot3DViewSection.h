@@ -12,8 +12,8 @@
 #include "viewer/views/scene3d/IAnimationFrameCreator.h"
 #include "viewer/views/scene3d/TAreaSelection.h"
 
-#include "viewer/app/CStateHistory.h"
 #include "viewer/fields/TArray3D.h"
+#include "viewer/settings/CStateHistory.h"
 
 #include "platform/CString.h"
 #include "platform/paint/GdiTypes.h"

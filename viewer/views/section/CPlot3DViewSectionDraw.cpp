@@ -3,10 +3,10 @@
 
 #include "viewer/views/section/SectionDrawSupport.h"
 
-#include "viewer/app/CSectionViewSettings.h"
 #include "viewer/fields/CPlotSection.h"
 #include "viewer/fields/CSVarDescriptor.h"
 #include "viewer/fields/PaletteScale.h"
+#include "viewer/settings/CSectionViewSettings.h"
 
 #include "ui/Frame3D.h"
 

@@ -9,11 +9,11 @@
 
 #include "viewer/document/CPlot3DDoc.h"
 
-#include "viewer/app/CMiscSettings.h"
-#include "viewer/app/CSectionViewSettings.h"
 #include "viewer/fields/CPlotSection.h"
 #include "viewer/fields/CSVarDescriptor.h"
 #include "viewer/reader/CPlotFileHeader.h"
+#include "viewer/settings/CMiscSettings.h"
+#include "viewer/settings/CSectionViewSettings.h"
 
 #include "foundation/CUnitsTable.h"
 #include "foundation/TQuantityDef.h"

@@ -3,17 +3,17 @@
 
 #include "viewer/document/CPlot3DDoc.h"
 
-#include "viewer/frame/CObjManComp.h"
-#include "viewer/frame/CObjManNode.h"
-#include "viewer/frame/CObjManSection.h"
-#include "viewer/frame/ObjManRootGroups.h"
+#include "viewer/treenodes/CObjManComp.h"
+#include "viewer/treenodes/CObjManNode.h"
+#include "viewer/treenodes/CObjManSection.h"
+#include "viewer/treenodes/ObjManRootGroups.h"
 
-#include "viewer/app/CPaletteTable.h"
+#include "viewer/settings/CPaletteTable.h"
 
 #include "viewer/fields/CPlotSection.h"
 #include "viewer/fields/CProbe.h"
 
-#include "viewer/app/CModelViewSettings.h"
+#include "viewer/settings/CModelViewSettings.h"
 
 #include "common/MenuResource.h"
 
@@ -27,6 +27,7 @@
 #include "platform/window/CPaintDC.h"
 #include "platform/window/CWinApp.h"
 #include "platform/window/Clipboard.h"
+#include "platform/window/FrameworkCommandIds.h"
 #include "platform/window/IWindowHost.h"
 #include "platform/window/ResourceCursors.h"
 
@@ -69,7 +70,7 @@ BEGIN_MESSAGE_MAP(CSectionViewWnd, CWnd)
     ON_WM_SETFOCUS()
     ON_WM_KILLFOCUS()
     ON_WM_CANCELMODE()
-    ON_COMMAND(CSectionViewWnd::kCopyArea, OnCopyArea)
+    ON_COMMAND(kCopyAreaCommand, OnCopyArea)
 END_MESSAGE_MAP()
 
 CSectionViewWnd::CSectionViewWnd(CPlot3DDoc& doc, CSectionViewSettings* settings,
@@ -304,46 +305,46 @@ bool CSectionViewWnd::GetCommandState(UINT id, TSectionCommandState& state) cons
     const int mode = m_view.GetMode();
     switch (id)
     {
-    case kInsertProbe:
-    case kResetView:
+    case kInsertProbeCommand:
+    case kResetViewCommand:
         state = {image, false};
         return true;
-    case kMoveMode:
+    case kMoveModeCommand:
         state = {image, mode == CPlot3DViewSection::kModeMove};
         return true;
-    case kZoomMode:
+    case kZoomModeCommand:
         state = {image, mode == CPlot3DViewSection::kModeZoom};
         return true;
-    case kScreenshotMode:
+    case kScreenshotModeCommand:
         state = {image, mode == CPlot3DViewSection::kModeArea};
         return true;
-    case kRotateMode:
+    case kRotateModeCommand:
         state = {false, false};
         return true;
-    case kRotateClockwise:
-    case kRotateCounterClockwise:
-    case kFlipHorizontal:
-    case kFlipVertical:
+    case kRotateClockwiseCommand:
+    case kRotateCounterClockwiseCommand:
+    case kFlipHorizontalCommand:
+    case kFlipVerticalCommand:
         state = {image && m_view.GetSection() != nullptr, false};
         return true;
-    case kPreviousView:
+    case kPreviousViewCommand:
         state = {m_view.CanPreviousView(), false};
         return true;
-    case kNextView:
+    case kNextViewCommand:
         state = {m_view.CanNextView(), false};
         return true;
-    case kCopyArea:
+    case kCopyAreaCommand:
         state = {true, false};
         return true;
-    case kPrint:
-    case kPrintDirect:
-    case kPrintPreview:
+    case ID_FILE_PRINT:
+    case ID_FILE_PRINT_DIRECT:
+    case ID_FILE_PRINT_PREVIEW:
         state = {image && m_view.GetSection() != nullptr, false};
         return true;
-    case kAviTimeSteps:
+    case kAviTimeStepsCommand:
         state = {image && m_doc.GetTimeStepCount() > 1, false};
         return true;
-    case kAviSectionPositions:
+    case kAviSectionPositionsCommand:
         state = {true, false};
         return true;
     default:
@@ -360,54 +361,54 @@ bool CSectionViewWnd::RunCommand(UINT id)
         return true;
     switch (id)
     {
-    case kInsertProbe:
+    case kInsertProbeCommand:
         m_view.InsertProbe(m_view.GetCursorPoint(), false);
         break;
-    case kMoveMode:
+    case kMoveModeCommand:
         m_view.SetMode(CPlot3DViewSection::kModeMove);
         if (m_view.m_actions.showProbeBar)
             m_view.m_actions.showProbeBar();
         break;
-    case kZoomMode:
+    case kZoomModeCommand:
         m_view.SetMode(CPlot3DViewSection::kModeZoom);
         break;
-    case kScreenshotMode:
+    case kScreenshotModeCommand:
         m_view.SetMode(CPlot3DViewSection::kModeArea);
         break;
-    case kRotateClockwise:
+    case kRotateClockwiseCommand:
         m_view.Rotate(true);
         break;
-    case kRotateCounterClockwise:
+    case kRotateCounterClockwiseCommand:
         m_view.Rotate(false);
         break;
-    case kFlipHorizontal:
+    case kFlipHorizontalCommand:
         m_view.FlipHorizontal();
         break;
-    case kFlipVertical:
+    case kFlipVerticalCommand:
         m_view.FlipVertical();
         break;
-    case kPreviousView:
+    case kPreviousViewCommand:
         m_view.OnPreviousView();
         break;
-    case kNextView:
+    case kNextViewCommand:
         m_view.OnNextView();
         break;
-    case kResetView:
+    case kResetViewCommand:
         m_view.OnResetView();
         break;
-    case kCopyArea:
+    case kCopyAreaCommand:
         (void)CopyAreaToClipboard();
         break;
-    case kPrint:
-    case kPrintDirect:
-    case kPrintPreview:
+    case ID_FILE_PRINT:
+    case ID_FILE_PRINT_DIRECT:
+    case ID_FILE_PRINT_PREVIEW:
         return TRegistry<IWindowHost>::Get().PrintPage(
             m_doc.GetTitle(), [this](CDC& dc, const TPrintPage& page) { m_view.OnPrint(dc, page); },
-            id == kPrintPreview, GetPeer());
-    case kAviTimeSteps:
+            id == ID_FILE_PRINT_PREVIEW, GetPeer());
+    case kAviTimeStepsCommand:
         (void)m_view.ExportAvi(IAnimationFrameCreator::kTimeSteps, this);
         break;
-    case kAviSectionPositions:
+    case kAviSectionPositionsCommand:
         (void)m_view.ExportAvi(IAnimationFrameCreator::kSectionPositions, this);
         break;
     default:
@@ -420,7 +421,7 @@ bool CSectionViewWnd::RunCommand(UINT id)
 
 void CSectionViewWnd::OnCopyArea()
 {
-    (void)RunCommand(kCopyArea);
+    (void)RunCommand(kCopyAreaCommand);
 }
 
 bool CSectionViewWnd::CopyAreaToClipboard()
@@ -534,7 +535,7 @@ void CSectionViewWnd::OnLButtonDblClk(UINT flags, CPoint point)
     {
         ViewChanged();
         UpdateWindow();
-        PostMessage(WM_COMMAND, kCopyArea);
+        PostMessage(WM_COMMAND, kCopyAreaCommand);
         return;
     }
     ViewChanged();
@@ -690,7 +691,7 @@ void CSectionViewWnd::OnKeyDown(UINT key, UINT /*repeat*/, UINT /*flags*/)
     if (copy)
     {
         UpdateWindow();
-        PostMessage(WM_COMMAND, kCopyArea);
+        PostMessage(WM_COMMAND, kCopyAreaCommand);
     }
 }
 

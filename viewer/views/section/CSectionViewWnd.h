@@ -5,6 +5,7 @@
 // film runs.
 #pragma once
 
+#include "viewer/commands/ViewerCommandIds.h"
 #include "viewer/views/section/CPlot3DViewSection.h"
 
 #include "viewer/document/IPlotUpdateReceiver.h"
@@ -29,28 +30,6 @@ struct TSectionCommandState
 class CSectionViewWnd : public CWnd, public IPlotUpdateReceiver
 {
 public:
-    /// The commands the view carries out while it has the focus.
-    enum ECommand : UINT
-    {
-        kInsertProbe = 33042,
-        kMoveMode = 33061,
-        kZoomMode = 33082,
-        kScreenshotMode = 33194,
-        kRotateMode = 33068,
-        kRotateClockwise = 33136,
-        kRotateCounterClockwise = 33137,
-        kFlipHorizontal = 33138,
-        kFlipVertical = 33139,
-        kPreviousView = 33134,
-        kNextView = 33135,
-        kResetView = 33056,
-        kCopyArea = 33195,
-        kPrint = 57607,
-        kPrintDirect = 57608,
-        kPrintPreview = 57609,
-        kAviTimeSteps = 33010,
-        kAviSectionPositions = 33171,
-    };
     /// The text of the notice after a copy.
     static constexpr unsigned int kCopiedNoticeId = 482;
 

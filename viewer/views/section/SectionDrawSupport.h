@@ -2,7 +2,7 @@
 // and the context's state saved for a scope.
 #pragma once
 
-#include "viewer/app/CSectionViewSettings.h"
+#include "viewer/settings/CSectionViewSettings.h"
 
 #include "platform/paint/CDC.h"
 

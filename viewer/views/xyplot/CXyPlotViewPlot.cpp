@@ -5,10 +5,10 @@
 
 #include "viewer/document/CPlot3DDoc.h"
 
-#include "viewer/xyplot/CXyPlotPoint.h"
-#include "viewer/xyplot/CXyPlotSingleGraph.h"
+#include "viewer/xyplotdata/CXyPlotPoint.h"
+#include "viewer/xyplotdata/CXyPlotSingleGraph.h"
 
-#include "viewer/app/CXyPlotViewSettings.h"
+#include "viewer/settings/CXyPlotViewSettings.h"
 
 #include "viewer/fields/CSVarDescriptor.h"
 
@@ -28,6 +28,7 @@
 #include "platform/paint/CDC.h"
 #include "platform/paint/CFont.h"
 #include "platform/paint/CPen.h"
+#include "platform/window/FrameworkCommandIds.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -923,21 +924,21 @@ bool CXyPlotViewPlot::RunCommand(unsigned int id)
         return false;
     switch (id)
     {
-    case kViewDefault:
+    case kXyViewDefaultCommand:
         ResetZoom();
         return true;
-    case kPan:
+    case kXyPanCommand:
         return SetDragger(GetPanDragger());
-    case kZoom:
+    case kXyZoomCommand:
         return SetDragger(GetZoomDragger());
-    case kSelect:
+    case kXySelectCommand:
         return SetDragger(nullptr);
-    case kPrint:
-    case kPrintDirect:
-    case kPrintPreview:
+    case ID_FILE_PRINT:
+    case ID_FILE_PRINT_DIRECT:
+    case ID_FILE_PRINT_PREVIEW:
         return TRegistry<IWindowHost>::Get().PrintPage(
             "XY Plot", [this](CDC& dc, const TPrintPage& page) { OnPrint(dc, page); },
-            id == kPrintPreview, GetPeer());
+            id == ID_FILE_PRINT_PREVIEW, GetPeer());
     default:
         return false;
     }
@@ -945,14 +946,16 @@ bool CXyPlotViewPlot::RunCommand(unsigned int id)
 
 bool CXyPlotViewPlot::GetCommandState(unsigned int id, bool& enabled, bool& checked) const
 {
-    if (id != kViewDefault && id != kPan && id != kZoom && id != kSelect && id != kPrint &&
-        id != kPrintDirect && id != kPrintPreview)
+    if (id != kXyViewDefaultCommand && id != kXyPanCommand && id != kXyZoomCommand &&
+        id != kXySelectCommand && id != ID_FILE_PRINT && id != ID_FILE_PRINT_DIRECT &&
+        id != ID_FILE_PRINT_PREVIEW)
         return false;
     enabled = m_graph != nullptr && IsEnabled();
     const CVirtualView::IDragger* dragger = GetDragger();
-    checked = (id == kPan && dragger == const_cast<CXyPlotViewPlot*>(this)->GetPanDragger()) ||
-              (id == kZoom && dragger == const_cast<CXyPlotViewPlot*>(this)->GetZoomDragger()) ||
-              (id == kSelect && !dragger);
+    checked =
+        (id == kXyPanCommand && dragger == const_cast<CXyPlotViewPlot*>(this)->GetPanDragger()) ||
+        (id == kXyZoomCommand && dragger == const_cast<CXyPlotViewPlot*>(this)->GetZoomDragger()) ||
+        (id == kXySelectCommand && !dragger);
     return true;
 }
 

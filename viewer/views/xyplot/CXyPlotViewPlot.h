@@ -5,6 +5,7 @@
 // the pointer is over the plot, and draws itself into images of any size.
 #pragma once
 
+#include "viewer/commands/ViewerCommandIds.h"
 #include "viewer/views/xyplot/CVirtualView.h"
 
 #include "viewer/document/IPlotUpdateReceiver.h"
@@ -63,15 +64,6 @@ class CXyPlotViewPlot : public CVirtualView, public IPlotUpdateReceiver
     DECLARE_MESSAGE_MAP()
 
 public:
-    /// Commands of the view.
-    static constexpr unsigned int kViewDefault = 33115;
-    static constexpr unsigned int kPan = 33116;
-    static constexpr unsigned int kSelect = 33117;
-    static constexpr unsigned int kZoom = 33118;
-    static constexpr unsigned int kPointSelected = 33110;
-    static constexpr unsigned int kPrint = 57607;
-    static constexpr unsigned int kPrintDirect = 57608;
-    static constexpr unsigned int kPrintPreview = 57609;
     /// The message of a failed image export.
     static constexpr unsigned int kSaveImageFailed = 185;
 

@@ -3,17 +3,17 @@
 #include "viewer/views/xyplot/CXyPlotViewTable.h"
 
 #include "viewer/views/xyplot/CXyPlotViewPlot.h"
-#include "viewer/views/xyplot/MyCug.h"
+#include "viewer/views/xyplot/CXyTableGrid.h"
 
 #include "viewer/dialogs/CXyGraphPanelSettingsDlg.h"
 #include "viewer/dialogs/CXyPlotIntermediateDlg.h"
 
 #include "viewer/document/CPlot3DDoc.h"
 
-#include "viewer/xyplot/CXyPlotPoint.h"
-#include "viewer/xyplot/CXyPlotSingleGraph.h"
+#include "viewer/xyplotdata/CXyPlotPoint.h"
+#include "viewer/xyplotdata/CXyPlotSingleGraph.h"
 
-#include "viewer/app/CViewLayout.h"
+#include "viewer/settings/CViewLayout.h"
 
 #include "viewer/fields/CSVarDescriptor.h"
 
@@ -110,7 +110,7 @@ BOOL CXyPlotViewTable::CreateView(CWnd* parent, const CRect& rect, UINT id)
 {
     if (!Create(nullptr, "", WS_CHILD | WS_VISIBLE, rect, parent, id))
         return FALSE;
-    m_grid = std::make_unique<MyCug>(*this);
+    m_grid = std::make_unique<CXyTableGrid>(*this);
     CRect client;
     GetClientRect(&client);
     if (!m_grid->CreateTable(client, this, 1413))
@@ -333,7 +333,7 @@ void CXyPlotViewTable::WriteHeadings()
     (void)m_grid->SetColHeading(0, m_active ? "[k]" : "", std::max(m_widths[0], 1));
     (void)m_grid->SetColHeading(1, "#", std::max(m_widths[1], 1));
     for (int c = 0; c < kColumnCount; ++c)
-        (void)m_grid->SetColHeading(c + MyCug::kHeadingColumns, headings[c],
+        (void)m_grid->SetColHeading(c + CXyTableGrid::kHeadingColumns, headings[c],
                                     std::max(m_widths[c + 2], 1));
 }
 
@@ -354,8 +354,8 @@ void CXyPlotViewTable::WriteRow(int row)
     if (m_markerPictures.GetImageCount() == 4)
     {
         m_grid->SetTableText(kMarkerColumn, row, CString());
-        (void)m_grid->SetCellPicture(kMarkerColumn + MyCug::kHeadingColumns, row, &m_markerPictures,
-                                     (user ? 0 : 1) + (selected ? 2 : 0));
+        (void)m_grid->SetCellPicture(kMarkerColumn + CXyTableGrid::kHeadingColumns, row,
+                                     &m_markerPictures, (user ? 0 : 1) + (selected ? 2 : 0));
     }
     else
         m_grid->SetTableText(kMarkerColumn, row,
@@ -377,7 +377,7 @@ void CXyPlotViewTable::WriteRow(int row)
     look.hasTextColor = !user;
     look.textColor = kIntermediateText;
     for (int c = 0; c < kColumnCount; ++c)
-        (void)m_grid->SetCellLook(c + MyCug::kHeadingColumns, row, look);
+        (void)m_grid->SetCellLook(c + CXyTableGrid::kHeadingColumns, row, look);
 }
 
 void CXyPlotViewTable::FillGrid()
@@ -673,14 +673,14 @@ void CXyPlotViewTable::OnGridKey(UINT* key)
     case VK_INSERT:
         if (none && frame)
         {
-            frame->PostMessage(WM_COMMAND, kAddPoint);
+            frame->PostMessage(WM_COMMAND, kAddXyPlotPointCommand);
             *key = 0;
         }
         return;
     case VK_DELETE:
         if (none && frame)
         {
-            frame->PostMessage(WM_COMMAND, kDeletePoint);
+            frame->PostMessage(WM_COMMAND, kDeleteXyPlotPointCommand);
             *key = 0;
         }
         return;
@@ -898,7 +898,7 @@ bool CXyPlotViewTable::CanStartDrag(int row, CPoint point)
         return false;
     int col = -1;
     int hitRow = -1;
-    if (!m_grid->GetCellFromPoint(point, &col, &hitRow) || col >= MyCug::kHeadingColumns)
+    if (!m_grid->GetCellFromPoint(point, &col, &hitRow) || col >= CXyTableGrid::kHeadingColumns)
         return false;
     const int s = GetRowSample(row);
     return s >= 0 && m_graph->GetSamples()[static_cast<std::size_t>(s)].m_kind == 0;
@@ -1003,16 +1003,16 @@ bool CXyPlotViewTable::RunCommand(unsigned int id, unsigned int high)
 {
     switch (id)
     {
-    case kAddPoint:
+    case kAddXyPlotPointCommand:
         AddPointAfterSelection();
         return true;
-    case kCopy:
+    case kXyCopyCommand:
         CopySelection();
         return true;
-    case kPaste:
+    case kXyPasteCommand:
         Paste();
         return true;
-    case kIntermediatePoints:
+    case kXyIntermediatePointsCommand:
     {
         RefreshTable();
         if (!m_graph)
@@ -1025,23 +1025,24 @@ bool CXyPlotViewTable::RunCommand(unsigned int id, unsigned int high)
         }
         return true;
     }
-    case kLineStyleOptions:
-    case kHorizontalScaleOptions:
-    case kVerticalScaleOptions:
+    case kXyLineStyleOptionsCommand:
+    case kXyHorizontalScaleOptionsCommand:
+    case kXyVerticalScaleOptionsCommand:
     {
-        const int page = id == kLineStyleOptions        ? CXyGraphPanelSettingsDlg::kStylePage
-                         : id == kHorizontalScaleOptions ? CXyGraphPanelSettingsDlg::kHorizontalPage
-                                                         : CXyGraphPanelSettingsDlg::kVerticalPage;
+        const int page = id == kXyLineStyleOptionsCommand ? CXyGraphPanelSettingsDlg::kStylePage
+                         : id == kXyHorizontalScaleOptionsCommand
+                             ? CXyGraphPanelSettingsDlg::kHorizontalPage
+                             : CXyGraphPanelSettingsDlg::kVerticalPage;
         (void)RunXyPlotOptions(m_doc, page, m_customColors, GetParent());
         return true;
     }
-    case CXyPlotViewPlot::kPointSelected:
+    case kXyPointSelectedCommand:
         SelectRow(static_cast<int>(static_cast<std::int16_t>(high & 0xFFFF)), true);
         return true;
-    case kDefaultColumns:
+    case kXyDefaultColumnsCommand:
         SetDefaultColumnWidths();
         return true;
-    case kEditCell:
+    case kXyEditCellCommand:
         (void)BeginCellEdit();
         return true;
     default:
@@ -1054,29 +1055,29 @@ bool CXyPlotViewTable::GetCommandState(unsigned int id, bool& enabled, bool& che
     checked = false;
     switch (id)
     {
-    case kAddPoint:
-    case kDefaultColumns:
-    case kIntermediatePoints:
+    case kAddXyPlotPointCommand:
+    case kXyDefaultColumnsCommand:
+    case kXyIntermediatePointsCommand:
         enabled = m_graph != nullptr;
         return true;
-    case kLineStyleOptions:
-    case kHorizontalScaleOptions:
-    case kVerticalScaleOptions:
+    case kXyLineStyleOptionsCommand:
+    case kXyHorizontalScaleOptionsCommand:
+    case kXyVerticalScaleOptionsCommand:
         enabled = m_doc.GetCurrentXyPlot() != nullptr;
         return true;
-    case kCopy:
+    case kXyCopyCommand:
     {
         int c1 = 0, r1 = 0, c2 = 0, r2 = 0;
         if (m_grid && m_grid->GetSelection(c1, r1, c2, r2))
             enabled = !(c1 < 0 && c2 < 0) && !(r1 < 0 && r2 < 0);
         return true;
     }
-    case kPaste:
+    case kXyPasteCommand:
         enabled = m_graph && Subdivisions() == 0 &&
                   TRegistry<IWindowHost>::Get().IsClipboardTextAvailable();
         return true;
-    case CXyPlotViewPlot::kPointSelected:
-    case kEditCell:
+    case kXyPointSelectedCommand:
+    case kXyEditCellCommand:
         enabled = true;
         return true;
     default:

@@ -6,6 +6,7 @@
 // widths in the application's layout and keeps its selection with the graph view's.
 #pragma once
 
+#include "viewer/commands/ViewerCommandIds.h"
 #include "viewer/document/IPlotUpdateReceiver.h"
 
 #include "ui/CInPlaceEditors.h"
@@ -22,7 +23,7 @@
 class CPlot3DDoc;
 class CXyPlotSingleGraph;
 class CXyPlotViewTableLayout;
-class MyCug;
+class CXyTableGrid;
 
 class CXyPlotViewTable : public CWnd,
                          public IPlotUpdateReceiver,
@@ -32,17 +33,6 @@ class CXyPlotViewTable : public CWnd,
     DECLARE_MESSAGE_MAP()
 
 public:
-    /// Commands of the table.
-    static constexpr unsigned int kAddPoint = 33099;
-    static constexpr unsigned int kCopy = 33101;
-    static constexpr unsigned int kDeletePoint = 33103;
-    static constexpr unsigned int kIntermediatePoints = 33105;
-    static constexpr unsigned int kHorizontalScaleOptions = 33106;
-    static constexpr unsigned int kLineStyleOptions = 33111;
-    static constexpr unsigned int kVerticalScaleOptions = 33114;
-    static constexpr unsigned int kPaste = 33107;
-    static constexpr unsigned int kDefaultColumns = 33112;
-    static constexpr unsigned int kEditCell = 33113;
     /// Messages of the paste.
     static constexpr unsigned int kPasteClamped = 200;
     static constexpr unsigned int kPasteShape = 201;
@@ -76,7 +66,7 @@ public:
     /// Makes the window and its grid and joins the document's views.
     BOOL CreateView(CWnd* parent, const CRect& rect, UINT id);
     bool IsGridCreated() const;
-    MyCug* GetGrid() const { return m_grid.get(); }
+    CXyTableGrid* GetGrid() const { return m_grid.get(); }
 
     void OnUpdate(IPlotUpdateReceiver* sender, std::uint32_t hint) override;
     /// Brings the table up to the document: the shown graph, its samples and the selection.
@@ -183,7 +173,7 @@ private:
     void InsertCopyOfSelected(int index);
 
     CPlot3DDoc& m_doc;
-    std::unique_ptr<MyCug> m_grid;
+    std::unique_ptr<CXyTableGrid> m_grid;
     CXyPlotViewTableLayout* m_layout = nullptr; // the application's
     CXyPlotSingleGraph* m_graph = nullptr;      // the document's
     int m_generation = -1;

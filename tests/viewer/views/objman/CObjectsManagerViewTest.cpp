@@ -9,11 +9,11 @@
 
 #include "tests/viewer/reader/PlotFileSamples.h"
 
-#include "viewer/frame/CObjManComp.h"
-#include "viewer/frame/CObjManLabel.h"
-#include "viewer/frame/CObjManStreamtrace.h"
-#include "viewer/frame/CObjManTable.h"
-#include "viewer/frame/ObjManRootGroups.h"
+#include "viewer/treenodes/CObjManComp.h"
+#include "viewer/treenodes/CObjManLabel.h"
+#include "viewer/treenodes/CObjManStreamtrace.h"
+#include "viewer/treenodes/CObjManTable.h"
+#include "viewer/treenodes/ObjManRootGroups.h"
 
 #include "external/plotfile/CPlotFileWriter.h"
 
@@ -55,10 +55,10 @@ protected:
             UINT id;
             int frames;
             int width;
-        } strips[] = {{CObjectsManagerView::kStateBitmap, 4, 18},
-                      {CObjectsManagerView::kMarkerBitmap, 7, 18},
-                      {CObjectsManagerView::kKindBitmap, 76, 17},
-                      {CObjectsManagerView::kActiveBitmap, 4, 13}};
+        } strips[] = {{quenvale::CObjectsManagerView::kStateBitmap, 4, 18},
+                      {quenvale::CObjectsManagerView::kMarkerBitmap, 7, 18},
+                      {quenvale::CObjectsManagerView::kKindBitmap, 76, 17},
+                      {quenvale::CObjectsManagerView::kActiveBitmap, 4, 13}};
         for (const auto& s : strips)
         {
             CBitmap bitmap;
@@ -98,7 +98,7 @@ protected:
                   {"id": 100, "kind": "treeview", "size": [300, 600]}]})",
             "inline");
         ASSERT_TRUE(m_dlg.CreateIndirect(tpl));
-        m_view = std::make_unique<CObjectsManagerView>(m_doc);
+        m_view = std::make_unique<quenvale::CObjectsManagerView>(m_doc);
         ASSERT_TRUE(m_view->AttachTree(m_dlg.GetDlgItem(kTreeId)->GetSafeHwnd()));
     }
     void TearDown() override
@@ -127,7 +127,7 @@ protected:
     {
         CRect rect;
         EXPECT_TRUE(m_view->GetItemRect(m_view->FindItem(node), &rect, TRUE));
-        return {rect.left - CObjectsManagerView::kImageSize.cx + x, rect.CenterPoint().y};
+        return {rect.left - quenvale::CObjectsManagerView::kImageSize.cx + x, rect.CenterPoint().y};
     }
     void ClickAt(CPoint point, UINT keys = 0)
     {
@@ -139,7 +139,7 @@ protected:
     std::filesystem::path m_folder;
     CPlot3DDoc m_doc;
     CDialog m_dlg;
-    std::unique_ptr<CObjectsManagerView> m_view;
+    std::unique_ptr<quenvale::CObjectsManagerView> m_view;
 };
 
 } // namespace
@@ -176,7 +176,7 @@ TEST_F(CObjectsManagerViewTest, ClicksTickHideAndTickRanges)
     EXPECT_TRUE(Line(0)->HasFlags(CObjManNode::kChecked));
     EXPECT_EQ(m_view->GetItemStateImage(m_view->FindItem(Line(0))), 3);
     m_view->SetTargetItem(m_view->FindItem(Line(0)));
-    ASSERT_TRUE(m_view->RunCommand(CObjectsManagerView::kToggleTick));
+    ASSERT_TRUE(m_view->RunCommand(kTreeToggleTickCommand));
     EXPECT_FALSE(Line(0)->HasFlags(CObjManNode::kChecked));
 
     // The icon's left part hides and shows; its middle only selects.
@@ -237,8 +237,8 @@ TEST_F(CObjectsManagerViewTest, DeleteAndClearByKind)
     for (const TCase& c : cases)
     {
         m_view->SetTargetItem(m_view->FindItem(c.node));
-        const CObjectsManagerView::TCommandState state =
-            m_view->GetCommandState(CObjectsManagerView::kDelete);
+        const quenvale::CObjectsManagerView::TCommandState state =
+            m_view->GetCommandState(kTreeDeleteCommand);
         EXPECT_EQ(state.text, c.text) << c.node->GetName().str();
         EXPECT_EQ(state.enabled, c.enabled) << c.node->GetName().str();
     }
@@ -258,18 +258,18 @@ TEST_F(CObjectsManagerViewTest, DeleteAndClearByKind)
     // The probe goes with its item, and a target on it is forgotten.
     CObjManNode* probe = m_doc.GetProbes()->GetChild(0);
     m_view->SetTargetItem(m_view->FindItem(probe));
-    ASSERT_TRUE(m_view->RunCommand(CObjectsManagerView::kDelete));
+    ASSERT_TRUE(m_view->RunCommand(kTreeDeleteCommand));
     EXPECT_EQ(m_doc.GetProbes()->GetChildCount(), 0);
     EXPECT_EQ(m_view->GetTargetItem(), nullptr);
     // A streamline goes alone, undoably; on the Streamlines root every streamline goes.
     m_view->SetTargetItem(m_view->FindItem(m_doc.GetStreamlines()->GetChild(1)));
-    ASSERT_TRUE(m_view->RunCommand(CObjectsManagerView::kDelete));
+    ASSERT_TRUE(m_view->RunCommand(kTreeDeleteCommand));
     ASSERT_EQ(m_doc.GetStreamlines()->GetChildCount(), 2);
     EXPECT_EQ(m_doc.GetStreamlines()->GetChild(1)->GetName(), "L3");
     m_doc.Undo();
     EXPECT_EQ(m_doc.GetStreamlines()->GetChildCount(), 3);
     m_view->SetTargetItem(m_view->FindItem(m_doc.GetStreamlines()));
-    ASSERT_TRUE(m_view->RunCommand(CObjectsManagerView::kDelete));
+    ASSERT_TRUE(m_view->RunCommand(kTreeDeleteCommand));
     EXPECT_EQ(m_doc.GetStreamlines()->GetChildCount(), 0);
 }
 
@@ -288,7 +288,7 @@ TEST_F(CObjectsManagerViewTest, AssembleAndDisassembleStreamlines)
     Line(0)->ModifyFlags(0, CObjManNode::kChecked);
     g1->GetChild(0)->ModifyFlags(0, CObjManNode::kChecked);
     m_view->SetTargetItem(m_view->FindItem(Line(0)));
-    EXPECT_FALSE(m_view->RunCommand(CObjectsManagerView::kAssemble));
+    EXPECT_FALSE(m_view->RunCommand(kTreeAssembleCommand));
     ASSERT_FALSE(m_host.GetMessageBoxes().empty());
     EXPECT_EQ(m_host.GetMessageBoxes().back().text.Left(38), "Unable to create a complex object.\nAll");
     EXPECT_EQ(root->GetChildCount(), 4);
@@ -297,7 +297,7 @@ TEST_F(CObjectsManagerViewTest, AssembleAndDisassembleStreamlines)
     g1->GetChild(0)->ModifyFlags(CObjManNode::kChecked, 0);
     Line(1)->ModifyFlags(0, CObjManNode::kChecked);
     CObjManNode* l1 = Line(0);
-    ASSERT_TRUE(m_view->RunCommand(CObjectsManagerView::kAssemble));
+    ASSERT_TRUE(m_view->RunCommand(kTreeAssembleCommand));
     auto* made = dynamic_cast<CObjManGroupStreamtrace*>(m_doc.GetCurrentObject());
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->GetName(), "Group2");
@@ -309,8 +309,8 @@ TEST_F(CObjectsManagerViewTest, AssembleAndDisassembleStreamlines)
 
     // Disassemble: the lines back to the end of the root, the group gone, the root current.
     m_view->SetTargetItem(m_view->FindItem(made));
-    ASSERT_TRUE(m_view->GetCommandState(CObjectsManagerView::kDisassemble).enabled);
-    ASSERT_TRUE(m_view->RunCommand(CObjectsManagerView::kDisassemble));
+    ASSERT_TRUE(m_view->GetCommandState(kTreeDisassembleCommand).enabled);
+    ASSERT_TRUE(m_view->RunCommand(kTreeDisassembleCommand));
     EXPECT_EQ(m_doc.GetCurrentObject(), root);
     std::vector<std::string> names;
     for (int i = 0; i < root->GetChildCount(); ++i)
@@ -319,15 +319,15 @@ TEST_F(CObjectsManagerViewTest, AssembleAndDisassembleStreamlines)
     EXPECT_EQ(m_view->GetTargetItem(), nullptr);
     // The root itself is not disassembled.
     m_view->SetTargetItem(m_view->FindItem(root));
-    EXPECT_FALSE(m_view->GetCommandState(CObjectsManagerView::kDisassemble).enabled);
+    EXPECT_FALSE(m_view->GetCommandState(kTreeDisassembleCommand).enabled);
 }
 
 TEST_F(CObjectsManagerViewTest, AppearanceOfTheRootAndTheHintsThatRebuild)
 {
     CObjManNode* components = m_doc.GetComponentsRoot();
     m_view->SetTargetItem(m_view->FindItem(components));
-    const UINT variable = CObjectsManagerView::kAppearanceFirst + CObjManNode::kVariableColour;
-    ASSERT_TRUE(m_view->RunCommand(CObjectsManagerView::kAppearanceFirst));
+    const UINT variable = kTreeAppearanceFirstCommand + CObjManNode::kVariableColour;
+    ASSERT_TRUE(m_view->RunCommand(kTreeAppearanceFirstCommand));
     ASSERT_TRUE(m_view->RunCommand(variable));
     EXPECT_TRUE(m_view->GetCommandState(variable).checked);
     for (int i = 0; i < m_doc.GetComponentsRoot()->GetChildCount(); ++i)
@@ -357,21 +357,21 @@ TEST_F(CObjectsManagerViewTest, PropertiesOfAMarkUpOpenItsDialog)
 {
     CObjManNode* label = m_doc.GetMarkUps()->GetChild(0);
     m_view->SetTargetItem(m_view->FindItem(label));
-    ASSERT_TRUE(m_view->GetCommandState(CObjectsManagerView::kProperties).enabled);
+    ASSERT_TRUE(m_view->GetCommandState(kTreePropertiesCommand).enabled);
     UINT opened = 0;
     m_host.OnModal([&](CDialog& d) { opened = d.GetTemplateId(); });
-    ASSERT_TRUE(m_view->RunCommand(CObjectsManagerView::kProperties));
+    ASSERT_TRUE(m_view->RunCommand(kTreePropertiesCommand));
     EXPECT_EQ(opened, 475u);
     // Components have none.
     m_view->SetTargetItem(m_view->FindItem(Component(0)));
-    EXPECT_FALSE(m_view->GetCommandState(CObjectsManagerView::kProperties).enabled);
+    EXPECT_FALSE(m_view->GetCommandState(kTreePropertiesCommand).enabled);
     // A section's properties are the main window's section bar.
     std::vector<UINT> posted;
     m_view->SetMainCommandPoster([&](UINT command) { posted.push_back(command); });
     ASSERT_GT(m_doc.GetSections()->GetChildCount(), 0);
     m_view->SetTargetItem(m_view->FindItem(m_doc.GetSections()->GetChild(0)));
-    ASSERT_TRUE(m_view->RunCommand(CObjectsManagerView::kProperties));
-    EXPECT_EQ(posted, std::vector<UINT>{CObjectsManagerView::kSectionBar});
+    ASSERT_TRUE(m_view->RunCommand(kTreePropertiesCommand));
+    EXPECT_EQ(posted, std::vector<UINT>{kSectionBarCommand});
 }
 
 TEST_F(CObjectsManagerViewTest, StreamlinePatternOpensItsDialogWhileStreamlinesCanBeTraced)
@@ -379,17 +379,17 @@ TEST_F(CObjectsManagerViewTest, StreamlinePatternOpensItsDialogWhileStreamlinesC
     // The file has a velocity: streamlines can be traced, whatever node is targeted.
     ASSERT_NE(m_doc.GetTracingContext(), nullptr);
     m_view->SetTargetItem(nullptr);
-    ASSERT_TRUE(m_view->GetCommandState(CObjectsManagerView::kStreamlinePattern).enabled);
+    ASSERT_TRUE(m_view->GetCommandState(kTreeStreamlinePatternCommand).enabled);
     UINT opened = 0;
     m_host.OnModal([&](CDialog& d) { opened = d.GetTemplateId(); });
-    ASSERT_TRUE(m_view->RunCommand(CObjectsManagerView::kStreamlinePattern));
+    ASSERT_TRUE(m_view->RunCommand(kTreeStreamlinePatternCommand));
     EXPECT_EQ(opened, 161u);
 
     // A document without a result has no tracing context: the command is offered greyed.
     CPlot3DDoc empty;
-    CObjectsManagerView other(empty);
-    EXPECT_FALSE(other.GetCommandState(CObjectsManagerView::kStreamlinePattern).enabled);
-    EXPECT_FALSE(other.RunCommand(CObjectsManagerView::kStreamlinePattern));
+    quenvale::CObjectsManagerView other(empty);
+    EXPECT_FALSE(other.GetCommandState(kTreeStreamlinePatternCommand).enabled);
+    EXPECT_FALSE(other.RunCommand(kTreeStreamlinePatternCommand));
 }
 
 namespace
@@ -414,7 +414,7 @@ TEST_F(CObjectsManagerViewTest, TheContextMenuOffersWhatTheTargetTakes)
     ASSERT_NE(table, nullptr);
     table->SetName("Temperatures");
     m_doc.NotifyViews(nullptr, CPlot3DDoc::hintTables);
-    using View = CObjectsManagerView;
+    using View = quenvale::CObjectsManagerView;
     struct TCase
     {
         CObjManNode* node;
@@ -501,28 +501,26 @@ TEST_F(CObjectsManagerViewTest, AChosenCommandRunsInTheViewOrInTheMainWindow)
     m_view->SetMainCommandPoster([&](UINT command) { posted.push_back(command); });
     const CPoint at = LabelPoint(Component(0));
     // Hide runs in the view: the component hides.
-    m_host.OnPopupMenu([](const std::vector<CMenuItemInfo>&) { return CObjectsManagerView::kHide; });
+    m_host.OnPopupMenu([](const std::vector<CMenuItemInfo>&) { return kTreeHideCommand; });
     ASSERT_TRUE(CHeadlessHost::RightUp(*m_view, at));
     EXPECT_TRUE(Component(0)->HasFlags(CObjManNode::kHidden));
     EXPECT_TRUE(posted.empty());
     // Find Object and Create Section are the main window's.
-    for (const UINT id : {CObjectsManagerView::kFindObject, CObjectsManagerView::kCreateSection})
+    for (const UINT id : {kFindObjectCommand, kCreateSectionCommand})
     {
         m_host.OnPopupMenu([id](const std::vector<CMenuItemInfo>&) { return id; });
         ASSERT_TRUE(CHeadlessHost::RightUp(*m_view, at));
     }
-    EXPECT_EQ(posted, (std::vector<UINT>{CObjectsManagerView::kFindObject,
-                                         CObjectsManagerView::kCreateSection}));
+    EXPECT_EQ(posted, (std::vector<UINT>{kFindObjectCommand, kCreateSectionCommand}));
     // A streamline's properties are the main window's streamline options; a section's its
     // section bar.
     posted.clear();
     for (CObjManNode* node : {Line(1), m_doc.GetSections()->GetChild(0)})
     {
         m_view->SetTargetItem(m_view->FindItem(node));
-        ASSERT_TRUE(m_view->RunCommand(CObjectsManagerView::kProperties));
+        ASSERT_TRUE(m_view->RunCommand(kTreePropertiesCommand));
     }
-    EXPECT_EQ(posted, (std::vector<UINT>{CObjectsManagerView::kStreamlineProperties,
-                                         CObjectsManagerView::kSectionBar}));
+    EXPECT_EQ(posted, (std::vector<UINT>{kStreamlineOptionsCommand, kSectionBarCommand}));
 
     // From the keyboard (Shift+F10) the menu is about the selected item, at its label.
     m_doc.SetCurrentObject(Line(2));
@@ -555,7 +553,7 @@ TEST_F(CObjectsManagerViewTest, CreateStreamlineGoesBesideTheTargetOrIntoItsGrou
     {
         const int before = c.into->GetChildCount();
         m_view->SetTargetItem(c.target ? m_view->FindItem(c.target) : nullptr);
-        ASSERT_TRUE(m_view->RunCommand(CObjectsManagerView::kCreateStreamline));
+        ASSERT_TRUE(m_view->RunCommand(kTreeCreateStreamlineCommand));
         EXPECT_EQ(c.into->GetChildCount(), before + 1) << (c.target ? c.target->GetName().str() : "none");
         EXPECT_EQ(m_doc.GetCurrentObject(), c.into->GetChild(c.into->GetChildCount() - 1));
     }
@@ -583,7 +581,7 @@ TEST_F(CObjectsManagerViewTest, KeysFindAndCloseAndALabelEditSetsTheProgramsKeys
     m_host.SetMouseKeyFlags(MK_CONTROL);
     ASSERT_TRUE(m_host.KeyDown('F'));
     m_host.SetMouseKeyFlags(0);
-    EXPECT_EQ(posted, std::vector<UINT>{CObjectsManagerView::kFindObject});
+    EXPECT_EQ(posted, std::vector<UINT>{kFindObjectCommand});
 
     // A label edit, ended with a text or with Escape, sets the keys aside and gives them back;
     // a refused one (a component) never takes them.

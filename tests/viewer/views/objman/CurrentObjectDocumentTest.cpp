@@ -14,13 +14,13 @@
 
 #include "viewer/componentdata/CZuvLibraryLoader.h"
 
-#include "viewer/app/CStreamtraceSettings.h"
 #include "viewer/fields/CSVarDescriptor.h"
-#include "viewer/frame/CObjManComp.h"
-#include "viewer/frame/CObjManSection.h"
-#include "viewer/frame/CObjManStreamtrace.h"
-#include "viewer/frame/CObjManTable.h"
-#include "viewer/frame/ObjManRootGroups.h"
+#include "viewer/settings/CStreamtraceSettings.h"
+#include "viewer/treenodes/CObjManComp.h"
+#include "viewer/treenodes/CObjManSection.h"
+#include "viewer/treenodes/CObjManStreamtrace.h"
+#include "viewer/treenodes/CObjManTable.h"
+#include "viewer/treenodes/ObjManRootGroups.h"
 
 #include "external/plotfile/CPlotFileWriter.h"
 

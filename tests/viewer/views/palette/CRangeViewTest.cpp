@@ -7,10 +7,10 @@
 
 #include "viewer/document/CPlot3DDoc.h"
 
-#include "viewer/app/CPaletteTable.h"
 #include "viewer/fields/CPlotSection.h"
 #include "viewer/fields/CSVarDescriptor.h"
 #include "viewer/reader/CPlotFileData.h"
+#include "viewer/settings/CPaletteTable.h"
 
 #include "external/plotfile/CPlotFileWriter.h"
 
@@ -233,8 +233,8 @@ TEST_F(CRangeViewTest, PaletteRangeCommandsActOnTheShownVariable)
         double low, high;
     };
     const TCase cases[] = {
-        {CPlot3DDoc::kDefaultRangeCommand, variable->m_domainMin, variable->m_domainMax},
-        {CPlot3DDoc::kFrameRangeCommand, variable->m_stepMin, variable->m_stepMax},
+        {kDefaultRangeCommand, variable->m_domainMin, variable->m_domainMax},
+        {kFrameRangeCommand, variable->m_stepMin, variable->m_stepMax},
     };
     for (const TCase& c : cases)
     {
@@ -251,15 +251,15 @@ TEST_F(CRangeViewTest, PaletteRangeCommandsActOnTheShownVariable)
         EXPECT_NEAR(m_view->GetBar().GetHigh(), c.high, 1e-9);
     }
     // The dialog's command is the main frame's to run.
-    EXPECT_FALSE(m_doc.RunPaletteRangeCommand(CPlot3DDoc::kVariableRangeCommand));
+    EXPECT_FALSE(m_doc.RunPaletteRangeCommand(kVariableRangeCommand));
     EXPECT_FALSE(m_doc.RunPaletteRangeCommand(57643));
 
     // Without the palette window the commands are off.
     m_view.reset();
     bool enabled = true;
-    ASSERT_TRUE(m_doc.GetPaletteRangeCommandState(CPlot3DDoc::kDefaultRangeCommand, enabled));
+    ASSERT_TRUE(m_doc.GetPaletteRangeCommandState(kDefaultRangeCommand, enabled));
     EXPECT_FALSE(enabled);
-    EXPECT_TRUE(m_doc.RunPaletteRangeCommand(CPlot3DDoc::kDefaultRangeCommand));
+    EXPECT_TRUE(m_doc.RunPaletteRangeCommand(kDefaultRangeCommand));
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 #include "viewer/views/palette/CPaletteBarIndicator.h"
 #include "viewer/views/palette/CRangeControl.h"
 
-#include "viewer/app/CPaletteTable.h"
+#include "viewer/settings/CPaletteTable.h"
 
 #include "platform/paint/CBitmap.h"
 #include "platform/paint/CDC.h"

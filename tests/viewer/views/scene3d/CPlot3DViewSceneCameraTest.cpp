@@ -12,12 +12,12 @@
 #include "viewer/views/scene3d/TDragRotation.h"
 #include "viewer/views/scene3d/TDragSectionPos.h"
 
-#include "viewer/frame/CObjManComp.h"
-#include "viewer/frame/CObjManSection.h"
-#include "viewer/frame/CObjManStreamtrace.h"
+#include "viewer/treenodes/CObjManComp.h"
+#include "viewer/treenodes/CObjManSection.h"
+#include "viewer/treenodes/CObjManStreamtrace.h"
 
-#include "viewer/scene/TGLCursor3D.h"
-#include "viewer/scene/TGLMatrices.h"
+#include "viewer/scenegl/TGLCursor3D.h"
+#include "viewer/scenegl/TGLMatrices.h"
 
 #include "viewer/fields/CPlotSection.h"
 #include "viewer/fields/CPlotStreamtrace.h"
@@ -179,21 +179,21 @@ TEST_F(CSceneCameraTest, HistoryKeepsAHundredAndWalksAcrossReset)
     EXPECT_EQ(UndoSteps(CPlotUndoSteps::step3DView), 101);
 
     // Reset empties the history and the document forgets the view's steps.
-    m_view->RunCommand(CPlot3DViewScene::kResetView);
+    m_view->RunCommand(kResetViewCommand);
     EXPECT_EQ(m_view->GetHistory().GetCount(), 0);
     EXPECT_EQ(UndoSteps(CPlotUndoSteps::step3DView), 0);
-    EXPECT_FALSE(m_view->GetCommandState(CPlot3DViewScene::kPreviousView).enabled);
+    EXPECT_FALSE(m_view->GetCommandState(kPreviousViewCommand).enabled);
 
     // One entry: Previous goes to it, Next comes back to the camera before.
     RecordedZoom(2); // entry: 0.8
     EXPECT_EQ(m_view->GetZoom(), 1.6);
-    EXPECT_TRUE(m_view->GetCommandState(CPlot3DViewScene::kPreviousView).enabled);
-    m_view->RunCommand(CPlot3DViewScene::kPreviousView);
+    EXPECT_TRUE(m_view->GetCommandState(kPreviousViewCommand).enabled);
+    m_view->RunCommand(kPreviousViewCommand);
     EXPECT_EQ(m_view->GetZoom(), 0.8);
-    EXPECT_TRUE(m_view->GetCommandState(CPlot3DViewScene::kNextView).enabled);
-    m_view->RunCommand(CPlot3DViewScene::kNextView);
+    EXPECT_TRUE(m_view->GetCommandState(kNextViewCommand).enabled);
+    m_view->RunCommand(kNextViewCommand);
     EXPECT_EQ(m_view->GetZoom(), 1.6);
-    EXPECT_FALSE(m_view->GetCommandState(CPlot3DViewScene::kNextView).enabled);
+    EXPECT_FALSE(m_view->GetCommandState(kNextViewCommand).enabled);
 
     // The document's Undo and Redo walk the same history, step by step.
     RecordedZoom(2); // 3.2
@@ -219,14 +219,14 @@ TEST_F(CSceneCameraTest, StandardViewsCheckOnlyWhileTheCameraIsTheirs)
     const auto checked = [&]
     {
         std::vector<UINT> ids;
-        for (UINT id = CPlot3DViewScene::kFrontView; id <= CPlot3DViewScene::kIsometricView; ++id)
+        for (UINT id = kFrontViewCommand; id <= kIsometricViewCommand; ++id)
             if (m_view->GetCommandState(id).checked)
                 ids.push_back(id);
         return ids;
     };
-    m_view->RunCommand(CPlot3DViewScene::kResetView);
-    EXPECT_EQ(checked(), std::vector<UINT>{CPlot3DViewScene::kIsometricView});
-    for (UINT id = CPlot3DViewScene::kFrontView; id <= CPlot3DViewScene::kIsometricView; ++id)
+    m_view->RunCommand(kResetViewCommand);
+    EXPECT_EQ(checked(), std::vector<UINT>{kIsometricViewCommand});
+    for (UINT id = kFrontViewCommand; id <= kIsometricViewCommand; ++id)
     {
         SCOPED_TRACE(id);
         m_view->SetZoom(3);
@@ -259,7 +259,7 @@ TEST_F(CSceneCameraTest, FitFramesTheBoxAndAPointAsOnePercentOfTheScene)
 TEST_F(CSceneCameraTest, RotateDragTurnsAndEscapeTakesItBackWithoutARecord)
 {
     ASSERT_NO_FATAL_FAILURE(Open(BlockModel()));
-    m_view->RunCommand(CPlot3DViewScene::kRotateMode);
+    m_view->RunCommand(kRotateModeCommand);
     double before[16];
     std::copy(m_view->GetRotation(), m_view->GetRotation() + 16, before);
 
@@ -349,12 +349,10 @@ TEST_F(CSceneCameraTest, SpaceBarSwitchesTheModeWhileHeld)
         int after;
     };
     const TCase cases[] = {
-        {CPlot3DViewScene::kZoomMode, CPlot3DViewScene::kModeRotate, CPlot3DViewScene::kModeZoom},
-        {CPlot3DViewScene::kSelectMode, CPlot3DViewScene::kModeRotate,
-         CPlot3DViewScene::kModeSelect},
-        {CPlot3DViewScene::kRotateMode, CPlot3DViewScene::kModeZoom,
-         CPlot3DViewScene::kModeRotate},
-        {CPlot3DViewScene::kScreenshotMode, CPlot3DViewScene::kModeScreenshot,
+        {kZoomModeCommand, CPlot3DViewScene::kModeRotate, CPlot3DViewScene::kModeZoom},
+        {kMoveModeCommand, CPlot3DViewScene::kModeRotate, CPlot3DViewScene::kModeSelect},
+        {kRotateModeCommand, CPlot3DViewScene::kModeZoom, CPlot3DViewScene::kModeRotate},
+        {kScreenshotModeCommand, CPlot3DViewScene::kModeScreenshot,
          CPlot3DViewScene::kModeScreenshot},
     };
     for (const TCase& c : cases)
@@ -379,7 +377,7 @@ TEST_F(CSceneCameraTest, ClickSelectsTheBlockAndEmptySpaceClearsIt)
     CHeadlessHost::MouseDown(*m_view, {kWidth / 2, kHeight / 2});
     CHeadlessHost::MouseUp(*m_view, {kWidth / 2, kHeight / 2});
     EXPECT_EQ(m_doc.GetCurrentObject(), block);
-    EXPECT_TRUE(m_view->GetCommandState(CPlot3DViewScene::kFitObject).enabled);
+    EXPECT_TRUE(m_view->GetCommandState(kFitObjectCommand).enabled);
     EXPECT_EQ(m_view->GetHistory().GetCount(), 0); // a click is no drag
     CHeadlessHost::MouseDown(*m_view, {5, 5});
     CHeadlessHost::MouseUp(*m_view, {5, 5});
@@ -393,8 +391,8 @@ TEST_F(CSceneCameraTest, SectionToolMovesAlongTheNormalAndStopsAtTheBox)
     ASSERT_NE(section, nullptr);
     m_doc.SetSectionPlane(0, 1.5, section); // normal z through the middle
     ASSERT_NE(m_view->GetSectionTool().GetSection(), nullptr);
-    m_view->RunCommand(CPlot3DViewScene::kSelectMode);
-    m_view->RunCommand(CPlot3DViewScene::kTopView); // z along the screen's vertical
+    m_view->RunCommand(kMoveModeCommand);
+    m_view->RunCommand(kTopViewCommand); // z along the screen's vertical
     Frame();
     const int stepsBefore = m_doc.GetUndoSteps().GetCount();
 
@@ -533,13 +531,13 @@ TEST_F(CSceneCursorTest, CursorIsDrawnAndPickedOnlyInSelectModeWithATarget)
         std::function<void()> arrange;
     };
     const TCase cases[] = {
-        {"rotate mode", [&] { m_view->RunCommand(CPlot3DViewScene::kRotateMode); }},
+        {"rotate mode", [&] { m_view->RunCommand(kRotateModeCommand); }},
         {"no target", [&] { m_doc.SetCurrentObject(nullptr); }},
     };
     for (const TCase& c : cases)
     {
         SCOPED_TRACE(c.name);
-        m_view->RunCommand(CPlot3DViewScene::kSelectMode);
+        m_view->RunCommand(kMoveModeCommand);
         m_doc.SetCurrentObject(m_node);
         c.arrange();
         Frame();
@@ -789,7 +787,7 @@ TEST_F(CSceneCameraTest, DoubleClickOnAComponentOpensItsStreamlinePatternInSelec
     {
         UINT mode;
         UINT opened; ///< the template of the dialog that opened; 0 for none
-    } cases[] = {{CPlot3DViewScene::kSelectMode, 161}, {CPlot3DViewScene::kRotateMode, 0}};
+    } cases[] = {{kMoveModeCommand, 161}, {kRotateModeCommand, 0}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.mode);

@@ -3,8 +3,8 @@
 // the mouse as one change that Undo takes back.
 #include "tests/viewer/views/scene3d/Scene3DTestSupport.h"
 
-#include "viewer/frame/CObjManLabel.h"
-#include "viewer/frame/ObjManRootGroups.h"
+#include "viewer/treenodes/CObjManLabel.h"
+#include "viewer/treenodes/ObjManRootGroups.h"
 
 #include <GL/gl.h>
 
@@ -70,8 +70,8 @@ TEST_F(CSceneMarkUpsTest, InsertAndDragAHandle)
 {
     ASSERT_NO_FATAL_FAILURE(Open(BlockModel()));
     Frame();
-    ASSERT_TRUE(m_view->GetCommandState(CPlot3DViewScene::kInsertLine).enabled);
-    ASSERT_TRUE(m_view->RunCommand(CPlot3DViewScene::kInsertLine));
+    ASSERT_TRUE(m_view->GetCommandState(kInsertLineCommand).enabled);
+    ASSERT_TRUE(m_view->RunCommand(kInsertLineCommand));
     auto* line = dynamic_cast<CObjManLabel*>(m_doc.GetCurrentObject());
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->GetName(), "Line-1");
@@ -125,7 +125,7 @@ TEST_F(CSceneMarkUpsTest, NewMarkUpsGoToTheLastRightPressOrNearTheCentre)
             m_view->MoveWindow(0, 0, step.client.cx, step.client.cy);
             ASSERT_EQ(CSize(m_view->GetClientWidth(), m_view->GetClientHeight()), step.client);
         }
-        ASSERT_TRUE(m_view->RunCommand(CPlot3DViewScene::kInsertLine));
+        ASSERT_TRUE(m_view->RunCommand(kInsertLineCommand));
         auto* line = dynamic_cast<CObjManLabel*>(m_doc.GetCurrentObject());
         ASSERT_NE(line, nullptr);
         EXPECT_NEAR(line->GetFirstPoint().x, step.expected.x, 1e-9);
@@ -152,8 +152,8 @@ TEST_F(CSceneMarkUpsTest, TheContextMenusChoicesReachTheirHandlers)
         bool toMainFrame;
     };
     const TCase cases[] = {
-        {CPlot3DViewScene::kInsertLine, CObjManLabel::kLine, false},
-        {CPlot3DViewScene::kInsertEllipse, CObjManLabel::kEllipse, false},
+        {kInsertLineCommand, CObjManLabel::kLine, false},
+        {kInsertEllipseCommand, CObjManLabel::kEllipse, false},
         {33048, -1, true}, // Viewing Options...
         {33050, -1, true}, // Palette Range/Component Range
     };

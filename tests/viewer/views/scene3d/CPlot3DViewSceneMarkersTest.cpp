@@ -2,11 +2,11 @@
 // snap points picked by a click and by the hover, probes that hide, and XY plot paths.
 #include "tests/viewer/views/scene3d/Scene3DTestSupport.h"
 
-#include "viewer/xyplot/CXyPlotPoint.h"
-#include "viewer/xyplot/CXyPlotSingleGraph.h"
+#include "viewer/xyplotdata/CXyPlotPoint.h"
+#include "viewer/xyplotdata/CXyPlotSingleGraph.h"
 
-#include "viewer/frame/CObjManSection.h"
-#include "viewer/frame/ObjManRootGroups.h"
+#include "viewer/treenodes/CObjManSection.h"
+#include "viewer/treenodes/ObjManRootGroups.h"
 
 #include "viewer/fields/CDistanceMeasure.h"
 

@@ -8,10 +8,10 @@
 #include "viewer/views/scene3d/ExportAviAnimation.h"
 #include "viewer/views/scene3d/OutputComposition.h"
 
-#include "viewer/app/CMiscSettings.h"
+#include "viewer/settings/CMiscSettings.h"
 
 #include "viewer/fields/CPlotSection.h"
-#include "viewer/frame/CObjManNode.h"
+#include "viewer/treenodes/CObjManNode.h"
 
 #include "platform/image/TDibImage.h"
 #include "platform/window/CHeadlessHost.h"
@@ -148,7 +148,7 @@ TEST_F(CSceneOutputTest, ScreenshotAreaGoesToTheClipboardFromTheViewsOwnFrame)
 {
     ASSERT_NO_FATAL_FAILURE(Open(BlockModel()));
     ASSERT_NO_FATAL_FAILURE(Frame());
-    ASSERT_TRUE(m_view->RunCommand(CPlot3DViewScene::kScreenshotMode));
+    ASSERT_TRUE(m_view->RunCommand(kScreenshotModeCommand));
     // An area drawn with the mouse, then confirmed by a double click inside it.
     const CRect area(40, 30, 40 + 61, 30 + 47);
     ASSERT_TRUE(CHeadlessHost::MouseDown(*m_view, area.TopLeft()));
@@ -504,7 +504,7 @@ TEST_F(CSceneFilmTest, TimeStepFilmShowsEachStepThenTheCreditsAndPutsTheStepBack
     m_doc.SetSectionPlane(0, 1.5, m_doc.GetCurrentSection());
     ASSERT_TRUE(m_doc.LoadTimeStep(1));
     m_view->OnUpdate(nullptr, CPlot3DDoc::hintTimeStep);
-    ASSERT_TRUE(m_view->GetCommandState(CPlot3DViewScene::kAviTimeSteps).enabled);
+    ASSERT_TRUE(m_view->GetCommandState(kAviTimeStepsCommand).enabled);
     ASSERT_TRUE(m_view->GetLegendVariable() == nullptr);
     // What the view shows at each step.
     std::vector<std::vector<std::uint8_t>> expected;
@@ -530,7 +530,7 @@ TEST_F(CSceneFilmTest, TimeStepFilmShowsEachStepThenTheCreditsAndPutsTheStepBack
         m_choice.path = (m_folder / "steps").c_str();
         m_choice.compression.kind = c.kind;
         m_choice.compression.quality = 90;
-        ASSERT_TRUE(m_view->RunCommand(CPlot3DViewScene::kAviTimeSteps));
+        ASSERT_TRUE(m_view->RunCommand(kAviTimeStepsCommand));
         EXPECT_EQ(m_defaultName, DefaultAviFileName(m_doc.GetPathName()));
         // The step, the window and the settings' rate are as before.
         EXPECT_EQ(m_doc.GetCurrentTimeStep(), 1);
@@ -576,7 +576,7 @@ TEST_F(CSceneFilmTest, SectionFilmMovesTheSectionAtTheSweepsRateAndPutsItBack)
     // A rate chosen in the dialog does not change a sweep's.
     m_choice.frameRate = 7;
     const int undoSteps = m_doc.GetUndoSteps().GetCount();
-    ASSERT_TRUE(m_view->RunCommand(CPlot3DViewScene::kAviSectionPositions));
+    ASSERT_TRUE(m_view->RunCommand(kAviSectionPositionsCommand));
     EXPECT_DOUBLE_EQ(m_doc.GetCurrentSection()->GetPosition(), 1.5);
     // The film's positions are no steps the user could undo.
     EXPECT_EQ(m_doc.GetUndoSteps().GetCount(), undoSteps);
@@ -608,7 +608,7 @@ TEST_F(CSceneFilmTest, FilmNotChosenOrOfAnotherTypeIsNotWritten)
         SCOPED_TRACE(c.path);
         m_host.ClearMessageBoxes();
         m_choice.path = c.path[0] ? CString((m_folder / c.path).c_str()) : CString();
-        EXPECT_FALSE(m_view->RunCommand(CPlot3DViewScene::kAviTimeSteps));
+        EXPECT_FALSE(m_view->RunCommand(kAviTimeStepsCommand));
         EXPECT_EQ(m_host.GetMessageBoxes().size(), c.messages);
         EXPECT_EQ(m_doc.GetCurrentTimeStep(), 0);
         EXPECT_FALSE(m_view->IsFrozen());

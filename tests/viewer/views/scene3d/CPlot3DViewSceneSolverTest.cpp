@@ -8,7 +8,7 @@
 
 #include "tests/viewer/views/scene3d/Scene3DTestSupport.h"
 
-#include "viewer/frame/CObjManComp.h"
+#include "viewer/treenodes/CObjManComp.h"
 
 #include <array>
 #include <cmath>

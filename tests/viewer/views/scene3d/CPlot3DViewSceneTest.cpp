@@ -6,8 +6,8 @@
 #include "tests/common/textures/TexturesTestSupport.h"
 #include "tests/viewer/document/ComponentTreeBlock.h"
 
-#include "viewer/frame/CObjManComp.h"
-#include "viewer/frame/CObjManSection.h"
+#include "viewer/treenodes/CObjManComp.h"
+#include "viewer/treenodes/CObjManSection.h"
 
 #include "viewer/fields/CPlotSection.h"
 
@@ -17,6 +17,7 @@
 
 #include "platform/gl/CGLOutlineFont.h"
 #include "platform/paint/CBitmap.h"
+#include "platform/window/FrameworkCommandIds.h"
 
 #include <GL/gl.h>
 
@@ -392,8 +393,8 @@ TEST_F(CScene3DTest, OverheatedComponentTakesTheTextureOnlyWithTheFlag)
     ASSERT_TRUE(m_view->GetComponents()[0]->IsOverheated());
     Frame();
     const std::vector<std::uint32_t> on = m_pixels;
-    ASSERT_TRUE(m_view->RunCommand(CPlot3DViewScene::kShowOverheated));
-    EXPECT_FALSE(m_view->GetCommandState(CPlot3DViewScene::kShowOverheated).checked);
+    ASSERT_TRUE(m_view->RunCommand(kShowOverheatedCommand));
+    EXPECT_FALSE(m_view->GetCommandState(kShowOverheatedCommand).checked);
     EXPECT_FALSE(m_view->GetComponents()[0]->IsOverheated());
     Frame();
     // Off: the plain variable colour of the top face.
@@ -406,7 +407,7 @@ TEST_F(CScene3DTest, OverheatedComponentTakesTheTextureOnlyWithTheFlag)
     EXPECT_GT(changed, 80 * 80 / 4);
     // Below the limit nothing is overheated.
     node->GetData().maxTemperature = 400.0;
-    ASSERT_TRUE(m_view->RunCommand(CPlot3DViewScene::kShowOverheated));
+    ASSERT_TRUE(m_view->RunCommand(kShowOverheatedCommand));
     EXPECT_FALSE(m_view->GetComponents()[0]->IsOverheated());
 }
 
@@ -480,8 +481,8 @@ TEST_F(CScene3DTest, FogChangesTheDomainAndHidesSectionsUntilItGoes)
     const std::vector<std::uint32_t> before = m_pixels;
     EXPECT_NE(before, withSection);
     node->ModifyFlags(CObjManNode::kHidden, 0);
-    ASSERT_TRUE(m_view->RunCommand(CPlot3DViewScene::kFogMode));
-    EXPECT_TRUE(m_view->GetCommandState(CPlot3DViewScene::kFogMode).checked);
+    ASSERT_TRUE(m_view->RunCommand(kFogCommand));
+    EXPECT_TRUE(m_view->GetCommandState(kFogCommand).checked);
     EXPECT_TRUE(node->HasFlags(CObjManNode::kHidden));
     ASSERT_TRUE(m_view->GetDrawable().MakeCurrent());
     (void)m_view->BuildFogTexture(nullptr, nullptr, nullptr, false);
@@ -503,7 +504,7 @@ TEST_F(CScene3DTest, FogChangesTheDomainAndHidesSectionsUntilItGoes)
     EXPECT_EQ(outside, 0);
     // Shown by hand meanwhile, the section stays shown when the fog goes.
     ASSERT_TRUE(m_doc.SetObjectHidden(node, false));
-    ASSERT_TRUE(m_view->RunCommand(CPlot3DViewScene::kFogMode));
+    ASSERT_TRUE(m_view->RunCommand(kFogCommand));
     EXPECT_FALSE(node->HasFlags(CObjManNode::kHidden));
     EXPECT_FALSE(m_view->HasFogTexture());
     Frame();
@@ -513,7 +514,7 @@ TEST_F(CScene3DTest, FogChangesTheDomainAndHidesSectionsUntilItGoes)
 TEST_F(CScene3DTest, FogOfAnEmptyRangeBuildsNoTexture)
 {
     ASSERT_NO_FATAL_FAILURE(Open(BlockModel()));
-    ASSERT_TRUE(m_view->RunCommand(CPlot3DViewScene::kFogMode));
+    ASSERT_TRUE(m_view->RunCommand(kFogCommand));
     CSVarDescriptor* t = m_doc.FindScalarVariable("T");
     for (const double bound : {350.0, std::nan("")})
     {
@@ -601,17 +602,17 @@ TEST_F(CScene3DTest, HidingCommandsKeepTheRecentlyHiddenList)
     ASSERT_NO_FATAL_FAILURE(Open(BlockModel()));
     CObjManComp* node = NodeOf(0);
     m_doc.SetCurrentObject(node);
-    EXPECT_TRUE(m_view->GetCommandState(CPlot3DViewScene::kHideSelected).enabled);
-    ASSERT_TRUE(m_view->RunCommand(CPlot3DViewScene::kHideSelected));
-    EXPECT_TRUE(m_view->GetCommandState(CPlot3DViewScene::kHideSelected).checked);
+    EXPECT_TRUE(m_view->GetCommandState(kHideSelectedCommand).enabled);
+    ASSERT_TRUE(m_view->RunCommand(kHideSelectedCommand));
+    EXPECT_TRUE(m_view->GetCommandState(kHideSelectedCommand).checked);
     EXPECT_EQ(m_doc.GetRecentlyHidden(), std::vector<CObjManNode*>{node});
-    ASSERT_TRUE(m_view->RunCommand(CPlot3DViewScene::kHideSelected));
+    ASSERT_TRUE(m_view->RunCommand(kHideSelectedCommand));
     EXPECT_TRUE(m_doc.GetRecentlyHidden().empty());
     // Hidden twice by the document, listed twice; unhiding all empties the list.
     ASSERT_TRUE(m_doc.SetObjectHidden(node, true));
     ASSERT_TRUE(m_doc.SetObjectHidden(node, true));
     EXPECT_EQ(m_doc.GetRecentlyHidden().size(), 2u);
-    ASSERT_TRUE(m_view->RunCommand(CPlot3DViewScene::kUnhideAll));
+    ASSERT_TRUE(m_view->RunCommand(kUnhideAllCommand));
     EXPECT_FALSE(node->HasFlags(CObjManNode::kHidden));
     EXPECT_TRUE(m_doc.GetRecentlyHidden().empty());
     // A deleted section leaves the list.
@@ -626,20 +627,19 @@ TEST_F(CScene3DTest, HidingCommandsKeepTheRecentlyHiddenList)
 TEST_F(CScene3DTest, AppearanceRowsFollowTheCurrentNode)
 {
     ASSERT_NO_FATAL_FAILURE(Open(BlockModel()));
-    EXPECT_FALSE(m_view->GetCommandState(CPlot3DViewScene::kAppearanceWireframe).enabled);
+    EXPECT_FALSE(m_view->GetCommandState(kAppearanceWireframeCommand).enabled);
     m_doc.SetCurrentObject(NodeOf(0));
-    for (UINT id = CPlot3DViewScene::kAppearanceWireframe;
-         id <= CPlot3DViewScene::kAppearanceVariableMax; ++id)
+    for (UINT id = kAppearanceWireframeCommand; id <= kAppearanceVariableMaxCommand; ++id)
     {
         SCOPED_TRACE(id);
         ASSERT_TRUE(m_view->RunCommand(id));
         const TSceneCommandState state = m_view->GetCommandState(id);
         EXPECT_TRUE(state.enabled);
         EXPECT_TRUE(state.checked);
-        EXPECT_EQ(NodeOf(0)->GetAppearance(), id - CPlot3DViewScene::kAppearanceWireframe);
+        EXPECT_EQ(NodeOf(0)->GetAppearance(), id - kAppearanceWireframeCommand);
     }
     // The standard toolbar's rows set every component.
-    ASSERT_TRUE(m_view->RunCommand(CPlot3DViewScene::kAllWireframe));
+    ASSERT_TRUE(m_view->RunCommand(kAllWireframeCommand));
     EXPECT_EQ(NodeOf(0)->GetAppearance(), static_cast<std::uint32_t>(CObjManNode::kWireframe));
     // The status bar names the component variable in its second pane.
     struct TBar
@@ -660,8 +660,7 @@ TEST_F(CScene3DTest, WithoutResultsThereIsNoSceneAndNoSceneCommand)
     ASSERT_NO_FATAL_FAILURE(MakeView());
     EXPECT_FALSE(m_view->HasScene());
     for (const UINT id :
-         {CPlot3DViewScene::kUnhideAll, CPlot3DViewScene::kFogMode, CPlot3DViewScene::kFitObject,
-          CPlot3DViewScene::kZoomMode, CPlot3DViewScene::kPrint})
+         {kUnhideAllCommand, kFogCommand, kFitObjectCommand, kZoomModeCommand, ID_FILE_PRINT})
         EXPECT_FALSE(m_view->GetCommandState(id).enabled) << id;
     // Until a result comes it paints its background without a context.
     CBitmap picture;
@@ -709,7 +708,7 @@ TEST_F(CScene3DTest, MeshDisplayModeFollowsTheSettings)
 {
     ASSERT_NO_FATAL_FAILURE(Open(BlockModel()));
     EXPECT_TRUE(m_doc.IsMeshDisplayMode());
-    ASSERT_TRUE(m_view->RunCommand(CPlot3DViewScene::kMeshDisplay));
+    ASSERT_TRUE(m_view->RunCommand(kMeshDisplayCommand));
     EXPECT_EQ(m_settings.m_bMeshDisplay, 0);
     EXPECT_FALSE(m_doc.IsMeshDisplayMode());
     m_doc.SetModelViewSettings(nullptr);

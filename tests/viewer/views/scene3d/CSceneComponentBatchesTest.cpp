@@ -2,7 +2,7 @@
 // and the state one batch's list leaves for the next.
 #include "tests/viewer/views/scene3d/Scene3DTestSupport.h"
 
-#include "viewer/frame/CObjManComp.h"
+#include "viewer/treenodes/CObjManComp.h"
 
 #include <GL/gl.h>
 

@@ -8,9 +8,9 @@
 
 #include "viewer/views/scene3d/CSceneSection.h"
 
-#include "viewer/frame/CObjManSection.h"
+#include "viewer/treenodes/CObjManSection.h"
 
-#include "viewer/app/CSectionViewSettings.h"
+#include "viewer/settings/CSectionViewSettings.h"
 
 #include "viewer/fields/CPlotSection.h"
 
@@ -320,7 +320,7 @@ TEST_F(CSceneSectionTest, PickingInsideThePlanePicksTheSection)
     }
     EXPECT_FALSE(m_view->PickAt(5, 5, result));
     // A click in select mode makes its node current, and the drag tool takes it.
-    m_view->RunCommand(CPlot3DViewScene::kSelectMode);
+    m_view->RunCommand(kMoveModeCommand);
     CHeadlessHost::MouseDown(*m_view, {kMiddleX, kMiddleY});
     CHeadlessHost::MouseUp(*m_view, {kMiddleX, kMiddleY});
     EXPECT_EQ(m_doc.GetCurrentObject(), section->GetNode());

@@ -8,11 +8,11 @@
 
 #include "tests/platform/image/AviProbe.h"
 
-#include "viewer/app/CMiscSettings.h"
+#include "viewer/settings/CMiscSettings.h"
 
-#include "viewer/app/CStreamtraceSettings.h"
 #include "viewer/fields/CPlotStreamtrace.h"
-#include "viewer/frame/CObjManStreamtrace.h"
+#include "viewer/settings/CStreamtraceSettings.h"
+#include "viewer/treenodes/CObjManStreamtrace.h"
 
 #include "platform/paint/CBitmap.h"
 #include "platform/paint/CDC.h"
@@ -283,24 +283,24 @@ TEST_F(CSceneStreamtraceTest, TheSeedCubeKeepsItsScreenSize)
 TEST_F(CSceneStreamtraceTest, StartAnimationTogglesTheParticleTimer)
 {
     Open(FlowModel());
-    EXPECT_FALSE(m_view->GetCommandState(CPlot3DViewScene::kStartAnimation).enabled);
+    EXPECT_FALSE(m_view->GetCommandState(kStartAnimationCommand).enabled);
     const TPoint3D seed{0.05, 1.5, 1.5};
     ASSERT_NE(m_doc.CreateStreamline(nullptr, nullptr, nullptr, false, &seed, false), nullptr);
     m_view->RefreshStreamlines(true);
-    EXPECT_TRUE(m_view->GetCommandState(CPlot3DViewScene::kStartAnimation).enabled);
-    ASSERT_TRUE(m_view->RunCommand(CPlot3DViewScene::kStartAnimation));
+    EXPECT_TRUE(m_view->GetCommandState(kStartAnimationCommand).enabled);
+    ASSERT_TRUE(m_view->RunCommand(kStartAnimationCommand));
     EXPECT_TRUE(m_view->IsAnimating());
     EXPECT_TRUE(m_view->GetStreamlineObjects()[0]->IsAnimating());
     EXPECT_TRUE(m_view->IsParticleTimerRunning());
-    EXPECT_TRUE(m_view->GetCommandState(CPlot3DViewScene::kStartAnimation).checked);
+    EXPECT_TRUE(m_view->GetCommandState(kStartAnimationCommand).checked);
     // A tick moves the particles on while they have not run out.
     m_view->OnTimer(CPlot3DViewScene::kParticleTimer);
     EXPECT_TRUE(m_view->IsAnimating());
-    ASSERT_TRUE(m_view->RunCommand(CPlot3DViewScene::kStartAnimation));
+    ASSERT_TRUE(m_view->RunCommand(kStartAnimationCommand));
     EXPECT_FALSE(m_view->IsAnimating());
     EXPECT_FALSE(m_view->IsParticleTimerRunning());
     // When every streamline's particles have run out the next tick stops the animation.
-    ASSERT_TRUE(m_view->RunCommand(CPlot3DViewScene::kStartAnimation));
+    ASSERT_TRUE(m_view->RunCommand(kStartAnimationCommand));
     m_view->GetStreamlineObjects()[0]->SetAnimating(false);
     m_view->OnTimer(CPlot3DViewScene::kParticleTimer);
     EXPECT_FALSE(m_view->IsAnimating());
@@ -333,7 +333,7 @@ TEST_F(CSceneStreamtraceTest, ParticleFilmFramesMoveTheParticlesAFrameApartFromT
         SCOPED_TRACE(c.rate);
         if (m_view->IsAnimating() != c.animatingBefore)
         {
-            ASSERT_TRUE(m_view->RunCommand(CPlot3DViewScene::kStartAnimation));
+            ASSERT_TRUE(m_view->RunCommand(kStartAnimationCommand));
         }
         CObject* context = nullptr;
         ASSERT_TRUE(m_view->BeginFrames(IAnimationFrameCreator::kParticles, frameDC, c.rate, 3,
@@ -385,8 +385,8 @@ TEST_F(CSceneStreamtraceTest, ParticleFilmIsReadByAnotherPlayerAsTheParticlesMov
     m_view->RefreshStreamlines(true);
     ASSERT_EQ(m_view->GetStreamlineObjects().size(), 1u);
     ASSERT_FALSE(m_view->IsAnimating());
-    ASSERT_TRUE(m_view->GetCommandState(CPlot3DViewScene::kAviParticles).enabled);
-    ASSERT_TRUE(m_view->RunCommand(CPlot3DViewScene::kAviParticles));
+    ASSERT_TRUE(m_view->GetCommandState(kAviParticlesCommand).enabled);
+    ASSERT_TRUE(m_view->RunCommand(kAviParticlesCommand));
     EXPECT_EQ(modes, std::vector<int>{IAnimationFrameCreator::kParticles});
     // The screen's animation stays off; the rate chosen is the settings' now.
     EXPECT_FALSE(m_view->IsAnimating());

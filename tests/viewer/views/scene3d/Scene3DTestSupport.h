@@ -8,10 +8,10 @@
 
 #include "viewer/document/CPlot3DDoc.h"
 
-#include "viewer/frame/ObjManRootGroups.h"
+#include "viewer/treenodes/ObjManRootGroups.h"
 
-#include "viewer/app/CModelViewSettings.h"
-#include "viewer/app/CPaletteTable.h"
+#include "viewer/settings/CModelViewSettings.h"
+#include "viewer/settings/CPaletteTable.h"
 
 #include "viewer/fields/CPlotComponent.h"
 #include "viewer/fields/CSVarDescriptor.h"

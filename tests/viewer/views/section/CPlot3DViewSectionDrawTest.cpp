@@ -5,7 +5,7 @@
 
 #include "../../fields/SectionTestSupport.h"
 
-#include "viewer/app/CSectionViewSettings.h"
+#include "viewer/settings/CSectionViewSettings.h"
 #include "viewer/views/section/CSectViewState.h"
 
 #include "foundation/ValueScale.h"

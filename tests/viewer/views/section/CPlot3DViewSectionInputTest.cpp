@@ -5,7 +5,7 @@
 
 #include "../../fields/SectionTestSupport.h"
 
-#include "viewer/app/CSectionViewSettings.h"
+#include "viewer/settings/CSectionViewSettings.h"
 
 #include "platform/window/WindowMessages.h"
 

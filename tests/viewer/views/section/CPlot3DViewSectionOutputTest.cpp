@@ -6,7 +6,7 @@
 
 #include "../../fields/SectionTestSupport.h"
 
-#include "viewer/app/CSectionViewSettings.h"
+#include "viewer/settings/CSectionViewSettings.h"
 
 #include "foundation/DibFiles.h"
 #include "foundation/TDIBMem.h"

@@ -9,8 +9,8 @@
 #include "viewer/document/CPlot3DDoc.h"
 #include "viewer/document/CPlotUndoSteps.h"
 
-#include "viewer/app/CSectionViewSettings.h"
 #include "viewer/fields/PaletteScale.h"
+#include "viewer/settings/CSectionViewSettings.h"
 
 #include "platform/CArchive.h"
 #include "platform/CArchiveException.h"

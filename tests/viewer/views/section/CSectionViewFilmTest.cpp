@@ -12,11 +12,11 @@
 
 #include "viewer/dialogs/CProgressDlg.h"
 
-#include "viewer/app/CMiscSettings.h"
-#include "viewer/app/CPaletteTable.h"
-#include "viewer/app/CSectionViewSettings.h"
 #include "viewer/fields/CPlotSection.h"
 #include "viewer/fields/CSVarDescriptor.h"
+#include "viewer/settings/CMiscSettings.h"
+#include "viewer/settings/CPaletteTable.h"
+#include "viewer/settings/CSectionViewSettings.h"
 
 #include "external/plotfile/CPlotFileWriter.h"
 
@@ -160,7 +160,7 @@ TEST_F(CSectionViewFilmTest, TimeStepFilmShowsEachStepsCompositionAndPutsTheStep
     ASSERT_TRUE(m_doc.LoadTimeStep(1));
     m_window->OnUpdate(nullptr, CPlot3DDoc::hintTimeStep);
     TSectionCommandState state;
-    ASSERT_TRUE(m_window->GetCommandState(CSectionViewWnd::kAviTimeSteps, state));
+    ASSERT_TRUE(m_window->GetCommandState(kAviTimeStepsCommand, state));
     ASSERT_TRUE(state.enabled);
     struct TCase
     {
@@ -179,7 +179,7 @@ TEST_F(CSectionViewFilmTest, TimeStepFilmShowsEachStepsCompositionAndPutsTheStep
         m_choice.compression.kind = c.kind;
         m_choice.compression.quality = 90;
         m_choice.frameRate = 2;
-        ASSERT_TRUE(m_window->RunCommand(CSectionViewWnd::kAviTimeSteps));
+        ASSERT_TRUE(m_window->RunCommand(kAviTimeStepsCommand));
         EXPECT_EQ(m_doc.GetCurrentTimeStep(), 1);
         EXPECT_FALSE(view.IsFrozen());
         EXPECT_EQ(m_barRefreshes, 1);
@@ -217,12 +217,12 @@ TEST_F(CSectionViewFilmTest, SweepFilmMovesTheSectionAndPutsItBack)
         m_doc.AddSectionSweepPosition(position);
     m_doc.SetSectionSweepDuration(0.25);
     TSectionCommandState state;
-    ASSERT_TRUE(m_window->GetCommandState(CSectionViewWnd::kAviSectionPositions, state));
+    ASSERT_TRUE(m_window->GetCommandState(kAviSectionPositionsCommand, state));
     ASSERT_TRUE(state.enabled);
     m_choice.path = (m_folder / "sweep.avi").c_str();
     m_choice.compression.kind = TAviCompression::Kind::FullFrames;
     const int undoSteps = m_doc.GetUndoSteps().GetCount();
-    ASSERT_TRUE(m_window->RunCommand(CSectionViewWnd::kAviSectionPositions));
+    ASSERT_TRUE(m_window->RunCommand(kAviSectionPositionsCommand));
     EXPECT_DOUBLE_EQ(m_doc.GetCurrentSection()->GetPosition(), before);
     // The film's positions are no steps the user could undo.
     EXPECT_EQ(m_doc.GetUndoSteps().GetCount(), undoSteps);

@@ -8,14 +8,14 @@
 #include "viewer/document/CPlot3DDoc.h"
 #include "viewer/document/IRangeView.h"
 
-#include "viewer/frame/CObjManSection.h"
-#include "viewer/frame/ObjManRootGroups.h"
+#include "viewer/treenodes/CObjManSection.h"
+#include "viewer/treenodes/ObjManRootGroups.h"
 
-#include "viewer/app/CPaletteTable.h"
-#include "viewer/app/CSectionViewSettings.h"
 #include "viewer/fields/CPlotSection.h"
 #include "viewer/fields/CProbe.h"
 #include "viewer/fields/CSVarDescriptor.h"
+#include "viewer/settings/CPaletteTable.h"
+#include "viewer/settings/CSectionViewSettings.h"
 
 #include "external/plotfile/CPlotFileWriter.h"
 
@@ -140,7 +140,7 @@ TEST_F(CSectionViewWndTest, InsertProbePutsADocumentProbeAtTheCursorAndShowsIt)
     const CRect image = view.GetImageRect();
     const CPoint at(image.left + image.Width() / 4, image.top + image.Height() / 4);
     ASSERT_TRUE(CHeadlessHost::MouseMove(*m_view, at));
-    ASSERT_TRUE(m_view->RunCommand(CSectionViewWnd::kInsertProbe));
+    ASSERT_TRUE(m_view->RunCommand(kInsertProbeCommand));
     ASSERT_EQ(m_doc.GetProbes()->GetChildCount(), 1);
     auto* node = dynamic_cast<CObjManProbe*>(m_doc.GetProbes()->GetChild(0));
     ASSERT_NE(node, nullptr);
@@ -171,7 +171,7 @@ TEST_F(CSectionViewWndTest, InsertProbePutsADocumentProbeAtTheCursorAndShowsIt)
 
 TEST_F(CSectionViewWndTest, ACopiedAreaReachesTheClipboardAsThePicturesPixels)
 {
-    ASSERT_TRUE(m_view->RunCommand(CSectionViewWnd::kScreenshotMode));
+    ASSERT_TRUE(m_view->RunCommand(kScreenshotModeCommand));
     CPlot3DViewSection& view = m_view->GetView();
     const CRect image = view.GetImageRect();
     const CRect area(image.left + 10, image.top + 12, image.left + 10 + 57, image.top + 12 + 31);
@@ -216,9 +216,9 @@ TEST_F(CSectionViewWndTest, CommandsSwitchModesAndTurnTheViewWithTheirCheckMarks
         UINT command;
         int mode;
     };
-    const TCase modes[] = {{CSectionViewWnd::kZoomMode, CPlot3DViewSection::kModeZoom},
-                           {CSectionViewWnd::kScreenshotMode, CPlot3DViewSection::kModeArea},
-                           {CSectionViewWnd::kMoveMode, CPlot3DViewSection::kModeMove}};
+    const TCase modes[] = {{kZoomModeCommand, CPlot3DViewSection::kModeZoom},
+                           {kScreenshotModeCommand, CPlot3DViewSection::kModeArea},
+                           {kMoveModeCommand, CPlot3DViewSection::kModeMove}};
     for (const TCase& c : modes)
     {
         ASSERT_TRUE(m_view->RunCommand(c.command));
@@ -232,21 +232,21 @@ TEST_F(CSectionViewWndTest, CommandsSwitchModesAndTurnTheViewWithTheirCheckMarks
         }
     }
     TSectionCommandState rotate;
-    ASSERT_TRUE(m_view->GetCommandState(CSectionViewWnd::kRotateMode, rotate));
+    ASSERT_TRUE(m_view->GetCommandState(kRotateModeCommand, rotate));
     EXPECT_FALSE(rotate.enabled);
     TSectionCommandState foreign;
     EXPECT_FALSE(m_view->GetCommandState(33035, foreign)) << "not the view's command";
     EXPECT_FALSE(m_view->RunCommand(33035));
 
     // The orientation commands turn and flip; Previous View goes back one step.
-    ASSERT_TRUE(m_view->RunCommand(CSectionViewWnd::kRotateClockwise));
+    ASSERT_TRUE(m_view->RunCommand(kRotateClockwiseCommand));
     SectionOrientation expected;
     expected.RotateClockwise();
     EXPECT_EQ(view.GetCurrentOrientation(), expected);
-    ASSERT_TRUE(m_view->RunCommand(CSectionViewWnd::kFlipHorizontal));
+    ASSERT_TRUE(m_view->RunCommand(kFlipHorizontalCommand));
     expected.FlipHorizontal();
     EXPECT_EQ(view.GetCurrentOrientation(), expected);
-    ASSERT_TRUE(m_view->RunCommand(CSectionViewWnd::kPreviousView));
+    ASSERT_TRUE(m_view->RunCommand(kPreviousViewCommand));
     expected.FlipHorizontal();
     EXPECT_EQ(view.GetCurrentOrientation(), expected);
 }
@@ -268,11 +268,11 @@ TEST_F(CSectionViewWndTest, TheContextMenusChoicesReachTheirHandlers)
         EXPECT_EQ(m_host.GetPopupMenus().size(), 1u);
     };
     SectionOrientation expected;
-    choose(CSectionViewWnd::kFlipHorizontal);
+    choose(kFlipHorizontalCommand);
     expected.FlipHorizontal();
     EXPECT_EQ(m_view->GetView().GetCurrentOrientation(), expected);
     EXPECT_TRUE(posted.empty());
-    choose(CSectionViewWnd::kRotateClockwise);
+    choose(kRotateClockwiseCommand);
     expected.RotateClockwise();
     EXPECT_EQ(m_view->GetView().GetCurrentOrientation(), expected);
     EXPECT_TRUE(posted.empty());

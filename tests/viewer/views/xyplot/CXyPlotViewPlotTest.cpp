@@ -8,7 +8,7 @@
 
 #include "tests/viewer/xyplot/XyPlotTestSupport.h"
 
-#include "viewer/app/CXyPlotViewSettings.h"
+#include "viewer/settings/CXyPlotViewSettings.h"
 
 #include "foundation/CUnitsTable.h"
 
@@ -214,7 +214,7 @@ TEST_F(CXyPlotViewPlotTest, AGraphWithoutSamplesOrLimitsShowsAnEmptyPlot)
     EXPECT_FALSE(m_view->IsEnabled());
     bool enabled = true;
     bool checked = false;
-    ASSERT_TRUE(m_view->GetCommandState(CXyPlotViewPlot::kZoom, enabled, checked));
+    ASSERT_TRUE(m_view->GetCommandState(kXyZoomCommand, enabled, checked));
     EXPECT_FALSE(enabled);
     Render();
     EXPECT_EQ(Pixel(kWidth / 2, kHeight / 2), RGB(255, 255, 255));

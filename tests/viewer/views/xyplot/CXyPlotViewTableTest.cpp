@@ -6,14 +6,14 @@
 #include "viewer/views/xyplot/CXyPlotViewTable.h"
 
 #include "viewer/views/xyplot/CXyPlotViewPlot.h"
-#include "viewer/views/xyplot/MyCug.h"
+#include "viewer/views/xyplot/CXyTableGrid.h"
 
 #include "viewer/dialogs/CXyGraphPanelSettingsDlg.h"
 #include "viewer/dialogs/CXyPlotIntermediateDlg.h"
 
 #include "tests/viewer/xyplot/XyPlotTestSupport.h"
 
-#include "viewer/app/CViewLayout.h"
+#include "viewer/settings/CViewLayout.h"
 
 #include "platform/window/CDialog.h"
 #include "platform/window/CDialogTemplate.h"
@@ -89,7 +89,7 @@ protected:
         m_view->RefreshTable();
         ASSERT_EQ(m_view->GetShownGraph(), m_graph);
     }
-    MyCug& Grid() { return *m_view->GetGrid(); }
+    CXyTableGrid& Grid() { return *m_view->GetGrid(); }
     /// Makes a cell current with no range selected.
     void Go(int column, int row)
     {
@@ -157,7 +157,7 @@ TEST_F(CXyPlotViewTableTest, RowsShowEverySampleAndOnlyUserPointsAreEditable)
             SCOPED_TRACE(testing::Message() << "row " << row << " column " << column);
             Go(column, row);
             EXPECT_EQ(m_view->IsCellEditable(), user && column != CXyPlotViewTable::kValueColumn);
-            const CCellLook* look = Grid().GetCellLook(column + MyCug::kHeadingColumns, row);
+            const CCellLook* look = Grid().GetCellLook(column + CXyTableGrid::kHeadingColumns, row);
             const bool grey = look && look->hasTextColor && look->textColor == RGB(127, 127, 127);
             EXPECT_EQ(grey, !user);
         }
@@ -202,8 +202,8 @@ TEST_F(CXyPlotViewTableTest, RowMarkersArePicturesWhenAllFourAreStored)
     {
         const CImageList* images = nullptr;
         int image = -1;
-        if (!Grid().GetCellPicture(CXyPlotViewTable::kMarkerColumn + MyCug::kHeadingColumns, row,
-                                   &images, &image) ||
+        if (!Grid().GetCellPicture(CXyPlotViewTable::kMarkerColumn + CXyTableGrid::kHeadingColumns,
+                                   row, &images, &image) ||
             !images)
             return -1;
         // The picture's middle pixel tells which one it is.
@@ -341,9 +341,9 @@ TEST_F(CXyPlotViewTableTest, HeadingDoubleClicksSortAndTheThirdRestoresTheOrder)
 TEST_F(CXyPlotViewTableTest, ADoubleClickOnAHeadingSortsByItsColumn)
 {
     Make({1.0f, 2.0f}, {0.75, 0.0, 1.0, 0.25}, 0);
-    MyCug& grid = Grid();
+    CXyTableGrid& grid = Grid();
     CRect firstX;
-    ASSERT_TRUE(grid.GetCellRect(MyCug::kHeadingColumns, 0, &firstX));
+    ASSERT_TRUE(grid.GetCellRect(CXyTableGrid::kHeadingColumns, 0, &firstX));
     ASSERT_GT(firstX.top, 0) << "the headings lie above the first row";
     CRect number;
     ASSERT_TRUE(grid.GetCellRect(1, 0, &number));
@@ -391,7 +391,7 @@ TEST_F(CXyPlotViewTableTest, CopyLeavesHiddenColumnsOutAndEndsLinesWithCrLf)
         Make(c.times, {0.0, 0.5, 1.0}, 0);
         Grid().SelectRange(0, 0, 5, 1);
         EXPECT_EQ(m_view->GetSelectionText(), c.text);
-        ASSERT_TRUE(m_view->RunCommand(CXyPlotViewTable::kCopy));
+        ASSERT_TRUE(m_view->RunCommand(kXyCopyCommand));
         CString clip;
         ASSERT_TRUE(m_host.GetClipboardText(clip));
         EXPECT_EQ(clip, c.text);
@@ -402,7 +402,7 @@ TEST_F(CXyPlotViewTableTest, CopyLeavesHiddenColumnsOutAndEndsLinesWithCrLf)
     bool enabled = true;
     bool checked = false;
     Grid().SelectRange(-2, 0, -1, 2);
-    ASSERT_TRUE(m_view->GetCommandState(CXyPlotViewTable::kCopy, enabled, checked));
+    ASSERT_TRUE(m_view->GetCommandState(kXyCopyCommand, enabled, checked));
     EXPECT_FALSE(enabled) << "a selection of row headings only";
 }
 
@@ -497,7 +497,7 @@ TEST_F(CXyPlotViewTableTest, PasteTakesTextOfAnySize)
     ASSERT_GT(text.size(), 4096u);
     ASSERT_TRUE(m_host.SetClipboardText(text.c_str()));
     Grid().SelectRange(0, 1, 2, 1);
-    ASSERT_TRUE(m_view->RunCommand(CXyPlotViewTable::kPaste));
+    ASSERT_TRUE(m_view->RunCommand(kXyPasteCommand));
     ASSERT_EQ(m_graph->GetPointCount(), 10001);
     EXPECT_NEAR(m_graph->GetPoint(9999)->GetPosition()[0], 0.9998, 1e-12);
     EXPECT_NEAR(m_graph->GetPoint(10000)->GetPosition()[0], 0.9999, 1e-12);
@@ -567,7 +567,7 @@ TEST_F(CXyPlotViewTableTest, ClickedRowsSelectTheSampleAndLayoutsKeepWidthsInTwi
     Grid().SelectRange(0, 1, 0, 2);
     m_view->SyncSelectionFromGrid();
     EXPECT_EQ(m_view->GetSelectedSample(), -1);
-    ASSERT_TRUE(m_view->RunCommand(CXyPlotViewPlot::kPointSelected, 0xFFFF));
+    ASSERT_TRUE(m_view->RunCommand(kXyPointSelectedCommand, 0xFFFF));
     EXPECT_EQ(m_view->GetSelectedSample(), -1);
     EXPECT_EQ(m_doc.GetCurrentObject(), m_graph);
 
@@ -664,7 +664,7 @@ TEST_F(CXyPlotViewTableTest, TheIntermediateCountChangesTheSamplesAndIsRangeChec
                     EXPECT_TRUE(CHeadlessHost::Click(d, IDCANCEL));
                 }
             });
-        ASSERT_TRUE(m_view->RunCommand(CXyPlotViewTable::kIntermediatePoints));
+        ASSERT_TRUE(m_view->RunCommand(kXyIntermediatePointsCommand));
         EXPECT_EQ(stayedOpen, !c.accepted);
         m_host.ClearMessageBoxes();
         EXPECT_EQ(m_graph->GetIntermediateCount(), c.count);
@@ -681,9 +681,9 @@ TEST_F(CXyPlotViewTableTest, TheOptionsCommandsOpenTheirPagesWhileAPlotIsCurrent
         unsigned int command;
         int page;
     };
-    const TCase cases[] = {{CXyPlotViewTable::kLineStyleOptions, 0},
-                           {CXyPlotViewTable::kHorizontalScaleOptions, 1},
-                           {CXyPlotViewTable::kVerticalScaleOptions, 2}};
+    const TCase cases[] = {{kXyLineStyleOptionsCommand, 0},
+                           {kXyHorizontalScaleOptionsCommand, 1},
+                           {kXyVerticalScaleOptionsCommand, 2}};
     for (const TCase& c : cases)
     {
         SCOPED_TRACE(c.command);
