@@ -558,6 +558,218 @@ bool CBoundaryDetector::MoveStart(const double from[3]) const
     return true;
 }
 
+namespace
+{
+
+// A segment's walk through the cells of the grid tree: the segment (start and direction),
+// the direction bits and steps per axis, the grid, record and cell the walk is in, and the
+// parameter at which it entered that cell.
+struct TSegmentWalk
+{
+    const double* from;
+    double d[3];
+    int s[3];
+    int step[3];
+    const CGrid* grid;
+    const CBoundaryDetector::BlockFlags* record;
+    int cell[3];
+    double lastT;
+};
+
+// How a walk goes on after a step into another grid.
+enum class EWalkStep
+{
+    kGoOn,
+    kBoundary, // the walk left the domain: the fraction is set
+    kLost,     // a grid without a record: nothing is known
+};
+
+// The faces a segment leaves its cell by: the axes whose exit parameter r / d is smallest
+// (ties leave by several), never an axis the segment does not move along. False when it
+// leaves by none.
+bool FindExitFaces(const double r[3], const double d[3], bool exits[3])
+{
+    int first = 0;
+    const double dxy = std::fabs(r[1] * d[0]) - std::fabs(r[0] * d[1]);
+    if (dxy < 0)
+    {
+        exits[1] = true;
+        first = 1;
+    }
+    else
+    {
+        exits[0] = true;
+        exits[1] = dxy == 0;
+    }
+    const double dz = std::fabs(r[2] * d[first]) - std::fabs(d[2] * r[first]);
+    if (dz < 0)
+    {
+        exits[0] = exits[1] = false;
+        exits[2] = true;
+    }
+    else if (dz == 0)
+        exits[2] = true;
+    bool any = false;
+    for (int a = 0; a < 3; ++a)
+    {
+        exits[a] = exits[a] && d[a] != 0;
+        any = any || exits[a];
+    }
+    return any;
+}
+
+// Whether the walk meets a wall on the faces it leaves its cell by; `fraction` then gets the
+// parameter of the face. The first exit face without any marked half ends the search.
+bool ExitCrossesWall(const TSegmentWalk& walk, const bool exits[3], const double exit[3],
+                     const double r[3], const double lower[3], const double upper[3],
+                     double& fraction)
+{
+    const double* from = walk.from;
+    const double* d = walk.d;
+    for (int a = 0; a < 3; ++a)
+    {
+        if (!exits[a])
+            continue;
+        int node[3] = {walk.cell[0], walk.cell[1], walk.cell[2]};
+        node[a] += walk.s[a];
+        const std::uint32_t mask =
+            (walk.record->Word(node[0], node[1], node[2]) >> (4 * a)) & kAllFaceBits;
+        if (mask == 0)
+            break;
+        const double t = r[a] / d[a];
+        if (IsWallMask(mask))
+        {
+            fraction = t;
+            return true;
+        }
+        const int b = (a + 1) % 3;
+        const int c = (a + 2) % 3;
+        for (int bit = 0; bit < 4; ++bit)
+        {
+            if (!(mask & (1u << bit)))
+                continue;
+            const int t0 = bit & 1;
+            const int t1 = bit >> 1;
+            double v1[3];
+            double v2[3];
+            v1[a] = v2[a] = exit[a] - from[a];
+            v1[b] = (t1 ? lower[b] : upper[b]) - from[b];
+            v1[c] = (t0 ? upper[c] : lower[c]) - from[c];
+            v2[b] = (t1 ? upper[b] : lower[b]) - from[b];
+            v2[c] = (t0 ? lower[c] : upper[c]) - from[c];
+            double n[3];
+            Cross(v1, v2, n);
+            if (Dot(d, n) * d[a] > 0)
+            {
+                fraction = t;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// After a step: when the walk's cell lies outside its grid, the walk goes on in the parent's
+// cell it entered, or ends at the root's boundary.
+EWalkStep LeaveToParent(const CBoundaryDetector& detector, TSegmentWalk& walk, double& fraction)
+{
+    const CGrid* grid = walk.grid;
+    bool left[3] = {false, false, false};
+    bool anyLeft = false;
+    for (int a = 0; a < 3; ++a)
+    {
+        left[a] = walk.cell[a] < 0 || walk.cell[a] >= grid->GetLineCount(a) - 1;
+        anyLeft = anyLeft || left[a];
+    }
+    if (!anyLeft)
+        return EWalkStep::kGoOn;
+    const CGrid* parent = grid->GetParent();
+    if (!parent)
+    {
+        fraction = walk.lastT;
+        return EWalkStep::kBoundary;
+    }
+    const int* box = grid->GetIndexBox(); // i0, j0, k0, i1, j1, k1
+    double t0 = walk.lastT;
+    bool haveT = false;
+    int parentCell[3];
+    for (int a = 0; a < 3; ++a)
+        if (left[a])
+        {
+            parentCell[a] = walk.s[a] ? box[3 + a] : box[a] - 1;
+            if (!haveT)
+            {
+                const double face = walk.s[a] ? grid->GetBoxMax()[a] : grid->GetBoxMin()[a];
+                t0 = (face - walk.from[a]) / walk.d[a];
+                haveT = true;
+            }
+        }
+    for (int a = 0; a < 3; ++a)
+        if (!left[a])
+            parentCell[a] = LocateWalkCell(*parent, a, walk.from[a] + t0 * walk.d[a], walk.s[a]);
+    walk.grid = parent;
+    for (int a = 0; a < 3; ++a)
+        walk.cell[a] = parentCell[a];
+    walk.record = detector.FindFlags(parent);
+    if (!walk.record)
+        return EWalkStep::kLost;
+    walk.lastT = t0;
+    return EWalkStep::kGoOn;
+}
+
+// After a step: the walk descends into the children that hold its new cell, entering each by
+// the faces it left its cell by. False for a child without a record.
+bool DescendToChildren(const CBoundaryDetector& detector, TSegmentWalk& walk, const bool exits[3])
+{
+    for (int guard = 0; guard < 64; ++guard)
+    {
+        const CGrid* grid = walk.grid;
+        bool inside = true;
+        for (int a = 0; a < 3; ++a)
+            inside = inside && walk.cell[a] >= 0 && walk.cell[a] < grid->GetLineCount(a) - 1;
+        if (!inside)
+            break;
+        const CGrid* child = grid->FindChildByCell(walk.cell[0], walk.cell[1], walk.cell[2]);
+        if (!child)
+            break;
+        const int* box = child->GetIndexBox();
+        double t0 = walk.lastT;
+        bool haveT = false;
+        bool entered[3] = {false, false, false};
+        for (int a = 0; a < 3; ++a)
+        {
+            if (!exits[a])
+                continue;
+            const bool firstCell =
+                walk.s[a] ? walk.cell[a] == box[a] : walk.cell[a] == box[3 + a] - 1;
+            if (!firstCell)
+                continue;
+            entered[a] = true;
+            if (!haveT)
+            {
+                const double face = walk.s[a] ? child->GetBoxMin()[a] : child->GetBoxMax()[a];
+                t0 = (face - walk.from[a]) / walk.d[a];
+                haveT = true;
+            }
+        }
+        for (int a = 0; a < 3; ++a)
+        {
+            if (entered[a])
+                walk.cell[a] = walk.s[a] ? 0 : child->GetLineCount(a) - 2;
+            else
+                walk.cell[a] = LocateWalkCell(*child, a, walk.from[a] + t0 * walk.d[a], walk.s[a]);
+        }
+        walk.grid = child;
+        walk.record = detector.FindFlags(child);
+        if (!walk.record)
+            return false;
+        walk.lastT = t0;
+    }
+    return true;
+}
+
+} // namespace
+
 bool CBoundaryDetector::TraceSegment(const double from[3], const double to[3],
                                      double& fraction) const
 {
@@ -611,32 +823,37 @@ bool CBoundaryDetector::TraceSegment(const double from[3], const double to[3],
         return false;
     if (RunsClear(*record, cell, to))
         return false;
-    const double d[3] = {to[0] - from[0], to[1] - from[1], to[2] - from[2]};
-    int s[3];
-    int step[3];
+    TSegmentWalk walk{from,
+                      {to[0] - from[0], to[1] - from[1], to[2] - from[2]},
+                      {},
+                      {},
+                      grid,
+                      record,
+                      {cell[0], cell[1], cell[2]},
+                      0.0};
     for (int a = 0; a < 3; ++a)
     {
-        s[a] = d[a] >= 0 ? 1 : 0;
-        step[a] = s[a] ? 1 : -1;
+        walk.s[a] = walk.d[a] >= 0 ? 1 : 0;
+        walk.step[a] = walk.s[a] ? 1 : -1;
     }
-    double lastT = 0.0;
+    const double* d = walk.d;
 
     for (;;)
     {
         for (int a = 0; a < 3; ++a)
-            if (cell[a] < 0 || cell[a] >= grid->GetLineCount(a) - 1)
+            if (walk.cell[a] < 0 || walk.cell[a] >= walk.grid->GetLineCount(a) - 1)
             {
-                fraction = lastT;
+                fraction = walk.lastT;
                 return true;
             }
         double lower[3];
         double upper[3];
         for (int a = 0; a < 3; ++a)
         {
-            lower[a] = grid->GetAxis(a)[cell[a]];
-            upper[a] = grid->GetAxis(a)[cell[a] + 1];
+            lower[a] = walk.grid->GetAxis(a)[walk.cell[a]];
+            upper[a] = walk.grid->GetAxis(a)[walk.cell[a] + 1];
         }
-        const std::uint32_t word = record->Word(cell[0], cell[1], cell[2]);
+        const std::uint32_t word = walk.record->Word(walk.cell[0], walk.cell[1], walk.cell[2]);
         if ((word >> (kKindShift + 1)) & 3)
         {
             double t = 0.0;
@@ -652,7 +869,7 @@ bool CBoundaryDetector::TraceSegment(const double from[3], const double to[3],
         bool ends = true;
         for (int a = 0; a < 3; ++a)
         {
-            exit[a] = s[a] ? upper[a] : lower[a];
+            exit[a] = walk.s[a] ? upper[a] : lower[a];
             r[a] = exit[a] - from[a];
             if ((to[a] - exit[a]) * d[a] > 0)
                 ends = false;
@@ -660,78 +877,11 @@ bool CBoundaryDetector::TraceSegment(const double from[3], const double to[3],
         if (ends)
             return false;
 
-        // The faces the segment leaves by: the axes whose exit parameter is smallest.
         bool exits[3] = {false, false, false};
-        int first = 0;
-        const double dxy = std::fabs(r[1] * d[0]) - std::fabs(r[0] * d[1]);
-        if (dxy < 0)
-        {
-            exits[1] = true;
-            first = 1;
-        }
-        else
-        {
-            exits[0] = true;
-            exits[1] = dxy == 0;
-        }
-        const double dz = std::fabs(r[2] * d[first]) - std::fabs(d[2] * r[first]);
-        if (dz < 0)
-        {
-            exits[0] = exits[1] = false;
-            exits[2] = true;
-        }
-        else if (dz == 0)
-            exits[2] = true;
-        // An axis the segment does not move along is never left.
-        bool any = false;
-        for (int a = 0; a < 3; ++a)
-        {
-            exits[a] = exits[a] && d[a] != 0;
-            any = any || exits[a];
-        }
-        if (!any)
+        if (!FindExitFaces(r, d, exits))
             return false;
-
-        for (int a = 0; a < 3; ++a)
-        {
-            if (!exits[a])
-                continue;
-            int node[3] = {cell[0], cell[1], cell[2]};
-            node[a] += s[a];
-            const std::uint32_t mask =
-                (record->Word(node[0], node[1], node[2]) >> (4 * a)) & kAllFaceBits;
-            if (mask == 0)
-                break;
-            const double t = r[a] / d[a];
-            if (IsWallMask(mask))
-            {
-                fraction = t;
-                return true;
-            }
-            const int b = (a + 1) % 3;
-            const int c = (a + 2) % 3;
-            for (int bit = 0; bit < 4; ++bit)
-            {
-                if (!(mask & (1u << bit)))
-                    continue;
-                const int t0 = bit & 1;
-                const int t1 = bit >> 1;
-                double v1[3];
-                double v2[3];
-                v1[a] = v2[a] = exit[a] - from[a];
-                v1[b] = (t1 ? lower[b] : upper[b]) - from[b];
-                v1[c] = (t0 ? upper[c] : lower[c]) - from[c];
-                v2[b] = (t1 ? upper[b] : lower[b]) - from[b];
-                v2[c] = (t0 ? lower[c] : upper[c]) - from[c];
-                double n[3];
-                Cross(v1, v2, n);
-                if (Dot(d, n) * d[a] > 0)
-                {
-                    fraction = t;
-                    return true;
-                }
-            }
-        }
+        if (ExitCrossesWall(walk, exits, exit, r, lower, upper, fraction))
+            return true;
 
         // Step into the next cell, changing grid where the walk leaves this one or enters a
         // child.
@@ -739,96 +889,17 @@ bool CBoundaryDetector::TraceSegment(const double from[3], const double to[3],
         for (int a = 0; a < 3; ++a)
             if (exits[a])
             {
-                cell[a] += step[a];
+                walk.cell[a] += walk.step[a];
                 if (firstExit < 0)
                     firstExit = a;
             }
-        lastT = r[firstExit] / d[firstExit];
+        walk.lastT = r[firstExit] / d[firstExit];
 
-        bool left[3] = {false, false, false};
-        bool anyLeft = false;
-        for (int a = 0; a < 3; ++a)
-        {
-            left[a] = cell[a] < 0 || cell[a] >= grid->GetLineCount(a) - 1;
-            anyLeft = anyLeft || left[a];
-        }
-        if (anyLeft)
-        {
-            const CGrid* parent = grid->GetParent();
-            if (!parent)
-            {
-                fraction = lastT;
-                return true;
-            }
-            const int* box = grid->GetIndexBox(); // i0, j0, k0, i1, j1, k1
-            double t0 = lastT;
-            bool haveT = false;
-            int parentCell[3];
-            for (int a = 0; a < 3; ++a)
-                if (left[a])
-                {
-                    parentCell[a] = s[a] ? box[3 + a] : box[a] - 1;
-                    if (!haveT)
-                    {
-                        const double face = s[a] ? grid->GetBoxMax()[a] : grid->GetBoxMin()[a];
-                        t0 = (face - from[a]) / d[a];
-                        haveT = true;
-                    }
-                }
-            for (int a = 0; a < 3; ++a)
-                if (!left[a])
-                    parentCell[a] = LocateWalkCell(*parent, a, from[a] + t0 * d[a], s[a]);
-            grid = parent;
-            for (int a = 0; a < 3; ++a)
-                cell[a] = parentCell[a];
-            record = FindFlags(grid);
-            if (!record)
-                return false;
-            lastT = t0;
-        }
-        // Descend into the children that hold the new cell.
-        for (int guard = 0; guard < 64; ++guard)
-        {
-            bool inside = true;
-            for (int a = 0; a < 3; ++a)
-                inside = inside && cell[a] >= 0 && cell[a] < grid->GetLineCount(a) - 1;
-            if (!inside)
-                break;
-            const CGrid* child = grid->FindChildByCell(cell[0], cell[1], cell[2]);
-            if (!child)
-                break;
-            const int* box = child->GetIndexBox();
-            double t0 = lastT;
-            bool haveT = false;
-            bool entered[3] = {false, false, false};
-            for (int a = 0; a < 3; ++a)
-            {
-                if (!exits[a])
-                    continue;
-                const bool firstCell = s[a] ? cell[a] == box[a] : cell[a] == box[3 + a] - 1;
-                if (!firstCell)
-                    continue;
-                entered[a] = true;
-                if (!haveT)
-                {
-                    const double face = s[a] ? child->GetBoxMin()[a] : child->GetBoxMax()[a];
-                    t0 = (face - from[a]) / d[a];
-                    haveT = true;
-                }
-            }
-            for (int a = 0; a < 3; ++a)
-            {
-                if (entered[a])
-                    cell[a] = s[a] ? 0 : child->GetLineCount(a) - 2;
-                else
-                    cell[a] = LocateWalkCell(*child, a, from[a] + t0 * d[a], s[a]);
-            }
-            grid = child;
-            record = FindFlags(grid);
-            if (!record)
-                return false;
-            lastT = t0;
-        }
+        const EWalkStep left = LeaveToParent(*this, walk, fraction);
+        if (left != EWalkStep::kGoOn)
+            return left == EWalkStep::kBoundary;
+        if (!DescendToChildren(*this, walk, exits))
+            return false;
     }
 }
 
