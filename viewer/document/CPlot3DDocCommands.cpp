@@ -25,6 +25,8 @@
 #include "viewer/fields/CPlotStreamtrace.h"
 #include "viewer/fields/CSVarDescriptor.h"
 
+#include "platform/window/FrameworkCommandIds.h"
+
 #include <cfloat>
 
 namespace
@@ -217,10 +219,10 @@ bool CPlot3DDoc::GetDocCommandState(unsigned int id, bool& enabled, bool& checke
         enabled = true;
         checked = IsOptionsDialogShown();
         return true;
-    case kUndoCommand:
+    case ID_EDIT_UNDO:
         enabled = CanUndo();
         return true;
-    case kRedoCommand:
+    case ID_EDIT_REDO:
         enabled = CanRedo();
         return true;
     default:
@@ -291,10 +293,10 @@ bool CPlot3DDoc::RunDocCommand(unsigned int id)
     case kOptionsCommand:
         ToggleOptionsDialog(-1, -1);
         return true;
-    case kUndoCommand:
+    case ID_EDIT_UNDO:
         Undo();
         return true;
-    case kRedoCommand:
+    case ID_EDIT_REDO:
         Redo();
         return true;
     default:

@@ -1,6 +1,5 @@
 // CPlot3DDoc: the XY plots: creating plots and points, deleting them, resetting a plot, the
 // plot the XY views show, and what the plots read of the document.
-#include "viewer/commands/ViewerCommandIds.h"
 #include "viewer/document/CPlot3DDoc.h"
 
 #include "viewer/xyplotdata/CXyPlotMultipleGraphs.h"

@@ -2,9 +2,9 @@
 // a press in select mode picks the object to make current; the wheel zooms about the pointer;
 // the context menu offers the recently hidden objects; keys drive the tools and walk the tree.
 // Every finished camera change becomes an entry of the view's history and an undo step.
-#include "viewer/views/scene3d/C3DViewState.h"
 #include "viewer/views/scene3d/CPlot3DViewScene.h"
 
+#include "viewer/views/scene3d/C3DViewState.h"
 #include "viewer/views/scene3d/CSceneComponent.h"
 #include "viewer/views/scene3d/CSceneSection.h"
 #include "viewer/views/scene3d/TDragCursorPos.h"

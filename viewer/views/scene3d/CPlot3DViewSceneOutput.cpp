@@ -8,6 +8,8 @@
 #include "viewer/document/CPlot3DDoc.h"
 #include "viewer/frame/CObjManComp.h"
 
+#include "viewer/treenodes/CObjManComp.h"
+
 #include "viewer/settings/CModelViewSettings.h"
 #include "viewer/settings/CPaletteTable.h"
 
