@@ -15,6 +15,8 @@
 #include "viewer/mainframe/CMainFrame.h"
 #include "viewer/mainframe/CToolBar_Main.h"
 
+#include "viewer/document/CPlot3DDoc.h"
+
 #include "common/wx/CWxStatusBar.h"
 #include "common/wx/SvgResourceBitmaps.h"
 

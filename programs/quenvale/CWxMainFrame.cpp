@@ -131,11 +131,17 @@ constexpr unsigned int kNoHelpTopic = 361;
 /// The rows the 3-D view decides about while it exists.
 bool IsSceneViewCommand(UINT command)
 {
-    return command == 33150 || command == 33161 || command == 33078 ||
-           (command >= 33162 && command <= 33166) || command == 33181 || command == 33187 ||
-           command == 33192 || (command >= 33127 && command <= 33131) || command == 33082 ||
-           command == 33068 || command == 33061 || command == 33194 || command == 33056 ||
-           command == 33134 || command == 33135 || (command >= 33154 && command <= 33160) ||
+    return command == kFitObjectCommand || command == kHideSelectedCommand ||
+           command == kUnhideAllCommand ||
+           (command >= kAppearanceWireframeCommand && command <= kAppearanceVariableMaxCommand) ||
+           command == kShowOverheatedCommand || command == kFogCommand ||
+           command == kMeshDisplayCommand ||
+           (command >= kAllWireframeCommand && command <= kAllVariableMaxCommand) ||
+           command == kZoomModeCommand || command == kRotateModeCommand ||
+           command == kMoveModeCommand || command == kScreenshotModeCommand ||
+           command == kResetViewCommand || command == kPreviousViewCommand ||
+           command == kNextViewCommand ||
+           (command >= kFrontViewCommand && command <= kIsometricViewCommand) ||
            command == kStartAnimationCommand;
 }
 constexpr int kImageWidth = CToolBar_Main::kImageWidth;

@@ -11,7 +11,7 @@
 #include "tests/platform/TempFolder.h"
 #include "tests/platform/wx/WxTestApp.h"
 #include "tests/programs/quenvale/ViewerGuiSupport.h"
-#include "tests/viewer/xyplot/XyPlotTestSupport.h"
+#include "tests/viewer/xyplotdata/XyPlotTestSupport.h"
 
 #include "viewer/commands/ViewerCommandIds.h"
 #include "viewer/views/scene3d/CPlot3DViewScene.h"

@@ -5,7 +5,7 @@
 // steps or without a plotted variable.
 #include "viewer/dialogs/CXyGraphPanelSettingsDlg.h"
 
-#include "tests/viewer/xyplot/XyPlotTestSupport.h"
+#include "tests/viewer/xyplotdata/XyPlotTestSupport.h"
 
 #include "viewer/document/IPlotUpdateReceiver.h"
 

@@ -20,6 +20,7 @@
 #include "viewer/treenodes/ObjManRootGroups.h"
 
 #include "viewer/settings/CModelViewSettings.h"
+#include "viewer/settings/CStreamtraceSettings.h"
 #include "viewer/settings/CXyPlotViewSettings.h"
 
 #include "viewer/fields/CPlotSection.h"

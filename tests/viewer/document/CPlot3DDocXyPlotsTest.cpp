@@ -7,7 +7,7 @@
 #include "viewer/document/CPlot3DState.h"
 #include "viewer/document/IPlotUpdateReceiver.h"
 
-#include "tests/viewer/xyplot/XyPlotTestSupport.h"
+#include "tests/viewer/xyplotdata/XyPlotTestSupport.h"
 
 #include "viewer/settings/CXyPlotViewSettings.h"
 

@@ -4,7 +4,7 @@
 
 #include "viewer/mainframe/CToolBarXyPlot.h"
 
-#include "tests/viewer/xyplot/XyPlotTestSupport.h"
+#include "tests/viewer/xyplotdata/XyPlotTestSupport.h"
 
 using namespace xyplot_test;
 

@@ -7,7 +7,7 @@
 
 #include "tests/common/textures/TexturesTestSupport.h"
 #include "tests/platform/gl/GLTestPicture.h"
-#include "tests/viewer/scene/SceneTestSupport.h"
+#include "tests/viewer/scenegl/SceneTestSupport.h"
 
 #include "common/gl/GLPrimitives.h"
 #include "common/textures/CTexturesLib.h"

@@ -8,7 +8,7 @@
 #include "viewer/fields/TMatrix4x4.h"
 
 #include "tests/viewer/fields/GridTestSupport.h"
-#include "tests/viewer/scene/SceneTestSupport.h"
+#include "tests/viewer/scenegl/SceneTestSupport.h"
 
 #include "platform/CStringTable.h"
 

@@ -13,8 +13,8 @@
 #include "viewer/fields/PaletteScale.h"
 #include "viewer/fields/TMatrix4x4.h"
 
-#include "tests/viewer/scene/CScenePartsTest.h"
-#include "tests/viewer/scene/SceneTestSupport.h"
+#include "tests/viewer/scenegl/CScenePartsTest.h"
+#include "tests/viewer/scenegl/SceneTestSupport.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>

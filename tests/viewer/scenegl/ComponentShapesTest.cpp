@@ -12,8 +12,8 @@
 #include "tests/viewer/fields/GridTestSupport.h"
 
 #include "tests/platform/gl/GLTestPicture.h"
-#include "tests/viewer/scene/CScenePartsTest.h"
-#include "tests/viewer/scene/SceneTestSupport.h"
+#include "tests/viewer/scenegl/CScenePartsTest.h"
+#include "tests/viewer/scenegl/SceneTestSupport.h"
 
 #include "common/gl/TGLFanGadget.h"
 

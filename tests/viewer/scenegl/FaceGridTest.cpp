@@ -6,7 +6,7 @@
 #include "viewer/fields/PaletteScale.h"
 
 #include "tests/platform/gl/GLTestPicture.h"
-#include "tests/viewer/scene/SceneTestSupport.h"
+#include "tests/viewer/scenegl/SceneTestSupport.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>

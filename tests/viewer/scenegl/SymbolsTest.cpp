@@ -9,7 +9,7 @@
 
 #include "tests/common/gl/GLFeedback.h"
 #include "tests/platform/gl/GLTestPicture.h"
-#include "tests/viewer/scene/SceneTestSupport.h"
+#include "tests/viewer/scenegl/SceneTestSupport.h"
 
 #include "common/gl/TGLFanGadget.h"
 

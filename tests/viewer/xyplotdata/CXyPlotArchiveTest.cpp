@@ -2,7 +2,7 @@
 // hand-built bytes of both schemas, and damaged records that must fail whole.
 #include "viewer/xyplotdata/CXyPlotMultipleGraphs.h"
 
-#include "tests/viewer/xyplot/XyPlotTestSupport.h"
+#include "tests/viewer/xyplotdata/XyPlotTestSupport.h"
 
 #include "tests/platform/ArchiveBytes.h"
 

@@ -4,7 +4,7 @@
 // grid is sampled where it lies, and a failed visit leaves no samples.
 #include "viewer/xyplotdata/CXyPlotSingleGraph.h"
 
-#include "tests/viewer/xyplot/XyPlotTestSupport.h"
+#include "tests/viewer/xyplotdata/XyPlotTestSupport.h"
 
 #include "viewer/fields/CScalarFieldContainer.h"
 

@@ -3,7 +3,7 @@
 // walls, user limits kept per column, and the stored forms read back and from hand-built bytes.
 #include "viewer/xyplotdata/CXyPlotSingleGraph.h"
 
-#include "tests/viewer/xyplot/XyPlotTestSupport.h"
+#include "tests/viewer/xyplotdata/XyPlotTestSupport.h"
 
 #include "tests/platform/ArchiveBytes.h"
 

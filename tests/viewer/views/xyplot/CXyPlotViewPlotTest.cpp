@@ -6,7 +6,7 @@
 
 #include "viewer/dialogs/CXyGraphPanelSettingsDlg.h"
 
-#include "tests/viewer/xyplot/XyPlotTestSupport.h"
+#include "tests/viewer/xyplotdata/XyPlotTestSupport.h"
 
 #include "viewer/settings/CXyPlotViewSettings.h"
 

@@ -11,7 +11,7 @@
 #include "viewer/dialogs/CXyGraphPanelSettingsDlg.h"
 #include "viewer/dialogs/CXyPlotIntermediateDlg.h"
 
-#include "tests/viewer/xyplot/XyPlotTestSupport.h"
+#include "tests/viewer/xyplotdata/XyPlotTestSupport.h"
 
 #include "viewer/settings/CViewLayout.h"
 
