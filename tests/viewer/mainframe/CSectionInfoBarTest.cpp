@@ -293,7 +293,7 @@ TEST_F(CSectionInfoBarTest, TheFilmButtonRecordsTheSweepInOrderAndAsksForTheFilm
     ChooseAxis(0); // 0 .. 1
     ASSERT_TRUE(CHeadlessHost::Slide(*m_bar, SectionBar::kSpeed, 10));
     ASSERT_TRUE(CHeadlessHost::Click(*m_bar, SectionBar::kAvi));
-    ASSERT_EQ(m_commands, std::vector<UINT>{SectionBar::kAviSectionCommand});
+    ASSERT_EQ(m_commands, std::vector<UINT>{kAviSectionPositionsCommand});
     const int count = m_doc.GetSectionSweepCount();
     ASSERT_EQ(count, 52); // 0, 50 steps of 1/50 (the last lands on 1), then 1 again
     EXPECT_EQ(m_doc.GetSectionSweepPosition(0), 0.0);

@@ -354,7 +354,7 @@ TEST_F(CTransientInfoBarTest, TheFilmButtonStopsAndAsksForTheFilmAtTheSpeedsRate
         EXPECT_FALSE(m_bar->IsRunning());
         EXPECT_EQ(m_doc.GetCurrentTimeStep(), step);
         EXPECT_DOUBLE_EQ(m_misc.m_avi.timeStepFps, c.fps);
-        EXPECT_EQ(m_commands, std::vector<UINT>{Bar::kAviTimeStepsCommand});
+        EXPECT_EQ(m_commands, std::vector<UINT>{kAviTimeStepsCommand});
     }
 }
 

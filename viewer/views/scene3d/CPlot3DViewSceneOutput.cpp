@@ -31,7 +31,6 @@
 #include "platform/paint/CGdiObject.h"
 #include "platform/window/Clipboard.h"
 #include "platform/window/IWindowHost.h"
-#include "viewer/frame/CObjManComp.h"
 
 #include <GL/gl.h>
 

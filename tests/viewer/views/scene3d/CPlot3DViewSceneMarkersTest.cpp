@@ -5,6 +5,7 @@
 #include "viewer/xyplotdata/CXyPlotPoint.h"
 #include "viewer/xyplotdata/CXyPlotSingleGraph.h"
 
+#include "viewer/treenodes/CObjManComp.h"
 #include "viewer/treenodes/CObjManSection.h"
 #include "viewer/treenodes/ObjManRootGroups.h"
 

@@ -12,6 +12,7 @@
 
 #include "viewer/fields/CPlotSection.h"
 #include "viewer/treenodes/CObjManNode.h"
+#include "viewer/treenodes/CObjManSection.h"
 
 #include "platform/image/TDibImage.h"
 #include "platform/window/CHeadlessHost.h"
