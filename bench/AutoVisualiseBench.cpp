@@ -89,7 +89,7 @@ void BM_AnimateByRibbons(benchmark::State& state)
     }
     for (auto _ : state)
     {
-        benchmark::DoNotOptimize(channel.doc.OnAutoVisualize(CPlot3DDoc::kAnimateRibbonsCommand));
+        benchmark::DoNotOptimize(channel.doc.OnAutoVisualize(kAnimateRibbonsCommand));
         // The streamlines the run did not trace itself are traced at their first drawing.
         const CObjManGroup* lines = channel.doc.GetStreamlines();
         for (int g = 0; g < lines->GetChildCount(); ++g)
@@ -111,7 +111,7 @@ void BM_TraceTheSameSeeds(benchmark::State& state)
         return;
     }
     if (channel.Seeds().empty())
-        (void)channel.doc.OnAutoVisualize(CPlot3DDoc::kAnimateRibbonsCommand);
+        (void)channel.doc.OnAutoVisualize(kAnimateRibbonsCommand);
     const std::vector<TPoint3D> seeds = channel.Seeds();
     std::size_t points = 0;
     for (auto _ : state)

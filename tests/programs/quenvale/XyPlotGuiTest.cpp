@@ -26,6 +26,8 @@
 
 #include "viewer/document/CPlot3DDoc.h"
 
+#include "viewer/treenodes/ObjManRootGroups.h"
+
 #include <wx/app.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>

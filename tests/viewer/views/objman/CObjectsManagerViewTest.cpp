@@ -422,27 +422,27 @@ TEST_F(CObjectsManagerViewTest, TheContextMenuOffersWhatTheTargetTakes)
         bool enabled;
         const char* text;
     };
-    const UINT firstTable = View::kAddToTableFirst;
+    const UINT firstTable = kTreeAddToTableFirstCommand;
     const TCase cases[] = {
         // A component: no delete; appearance, a new table and the existing one; no 3-D view
         // to fit.
-        {Component(0), View::kDelete, false, "&Delete\tDel"},
-        {Component(0), View::kHide, true, "&Hide"},
-        {Component(0), View::kAppearanceFirst, true, "Wireframe"},
-        {Component(0), View::kAppearanceLast, true, "Variable Max color"},
-        {Component(0), View::kNewTable, true, "&New Table..."},
+        {Component(0), kTreeDeleteCommand, false, "&Delete\tDel"},
+        {Component(0), kTreeHideCommand, true, "&Hide"},
+        {Component(0), kTreeAppearanceFirstCommand, true, "Wireframe"},
+        {Component(0), kTreeAppearanceLastCommand, true, "Variable Max color"},
+        {Component(0), kTreeNewTableCommand, true, "&New Table..."},
         {Component(0), firstTable, true, "Temperatures"},
-        {Component(0), View::kFitObject, false, "Fi&t Object in Window"},
-        {Component(0), View::kFindObject, true, "&Find Object...\tCtrl-F"},
+        {Component(0), kTreeFitObjectCommand, false, "Fi&t Object in Window"},
+        {Component(0), kFindObjectCommand, true, "&Find Object...\tCtrl-F"},
         // A root group of results clears; it takes no table.
-        {m_doc.GetTables(), View::kDelete, true, "Cl&ear\tDel"},
+        {m_doc.GetTables(), kTreeDeleteCommand, true, "Cl&ear\tDel"},
         {m_doc.GetTables(), firstTable, false, "Temperatures"},
-        {m_doc.GetTables(), View::kAppearanceFirst, false, "Wireframe"},
+        {m_doc.GetTables(), kTreeAppearanceFirstCommand, false, "Wireframe"},
         // A streamline: renamed, its properties, a new one beside it.
-        {Line(0), View::kRename, true, "&Rename\tF2"},
-        {Line(0), View::kProperties, true, "&Properties"},
-        {Line(0), View::kCreateStreamline, true, "Create Stream&line"},
-        {Line(0), View::kDisassemble, false, "D&isassemble"},
+        {Line(0), kTreeRenameCommand, true, "&Rename\tF2"},
+        {Line(0), kTreePropertiesCommand, true, "&Properties"},
+        {Line(0), kTreeCreateStreamlineCommand, true, "Create Stream&line"},
+        {Line(0), kTreeDisassembleCommand, false, "D&isassemble"},
     };
     std::vector<UINT> chosen;
     for (const TCase& c : cases)
@@ -462,7 +462,7 @@ TEST_F(CObjectsManagerViewTest, TheContextMenuOffersWhatTheTargetTakes)
     // The component's appearance carries the check mark.
     m_view->SetTargetItem(m_view->FindItem(Component(0)));
     const std::vector<CMenuItemInfo> menu = m_view->BuildContextMenu();
-    const UINT mode = View::kAppearanceFirst + static_cast<UINT>(Component(0)->GetAppearance());
+    const UINT mode = kTreeAppearanceFirstCommand + static_cast<UINT>(Component(0)->GetAppearance());
     ASSERT_NE(FindMenuItem(menu, mode), nullptr);
     EXPECT_TRUE(FindMenuItem(menu, mode)->checked);
 
