@@ -422,7 +422,6 @@ TEST_F(CObjectsManagerViewTest, TheContextMenuOffersWhatTheTargetTakes)
         bool enabled;
         const char* text;
     };
-    const UINT firstTable = kTreeAddToTableFirstCommand;
     const TCase cases[] = {
         // A component: no delete; appearance, a new table and the existing one; no 3-D view
         // to fit.
@@ -431,12 +430,12 @@ TEST_F(CObjectsManagerViewTest, TheContextMenuOffersWhatTheTargetTakes)
         {Component(0), kTreeAppearanceFirstCommand, true, "Wireframe"},
         {Component(0), kTreeAppearanceLastCommand, true, "Variable Max color"},
         {Component(0), kTreeNewTableCommand, true, "&New Table..."},
-        {Component(0), firstTable, true, "Temperatures"},
+        {Component(0), kTreeAddToTableFirstCommand, true, "Temperatures"},
         {Component(0), kTreeFitObjectCommand, false, "Fi&t Object in Window"},
         {Component(0), kFindObjectCommand, true, "&Find Object...\tCtrl-F"},
         // A root group of results clears; it takes no table.
         {m_doc.GetTables(), kTreeDeleteCommand, true, "Cl&ear\tDel"},
-        {m_doc.GetTables(), firstTable, false, "Temperatures"},
+        {m_doc.GetTables(), kTreeAddToTableFirstCommand, false, "Temperatures"},
         {m_doc.GetTables(), kTreeAppearanceFirstCommand, false, "Wireframe"},
         // A streamline: renamed, its properties, a new one beside it.
         {Line(0), kTreeRenameCommand, true, "&Rename\tF2"},
