@@ -6,7 +6,6 @@
 #include "viewer/views/scene3d/OutputComposition.h"
 
 #include "viewer/document/CPlot3DDoc.h"
-#include "viewer/frame/CObjManComp.h"
 
 #include "viewer/treenodes/CObjManComp.h"
 
