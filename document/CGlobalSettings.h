@@ -8,6 +8,7 @@
 #pragma once
 
 #include "model/IGlobalSettings.h"
+#include "model/IPhysicsSwitches.h"
 #include "model/props/CDependentPropImpl.h"
 
 #include "foundation/IJsonSerializer.h"
@@ -20,7 +21,10 @@
 class IReportWriter;
 class ISettingsDocument;
 
-class CGlobalSettings : public CObject, public IJsonSerializer, public IGlobalSettings
+class CGlobalSettings : public CObject,
+                        public IJsonSerializer,
+                        public IGlobalSettings,
+                        public IPhysicsSwitches
 {
     DECLARE_SERIAL(CGlobalSettings)
 
@@ -63,6 +67,10 @@ public:
     double GetFluidConductivity() const override;
     double GetKinematicViscosity() const override;
     int GetTurbulenceModel() const override { return nTurbModel; }
+    bool IsHeatTransferEnabled() const override { return bEnableHeatTransfer != 0; }
+    bool IsRadiationEnabled() const override { return bEnableRadiation != 0; }
+    int GetRadiationModel() const override { return nRadiationModel; }
+    bool IsSolarEnabled() const override { return bSolarEnabled != 0; }
 
     /// Density of the medium at the reference conditions, kg/m³.
     double GetFluidDensity() const;

@@ -3,6 +3,8 @@
 
 #include "reports/CReportWriter.h"
 
+#include "objects/datacenter/CCoolMdl.h"
+
 #include "document/CGlobalSettings.h"
 #include "document/CPowerCollector.h"
 #include "document/CProjectSettings.h"
@@ -172,7 +174,9 @@ void WriteNode(const TWalk& walk, CNodeObj* node, const CTransform& transform,
     {
         // Parametric layouts add their own rows; their generated children are never written.
         CParametricObj* object = node->AsParametricObj();
-        if (CObjLayout* layout = object->GetLayout())
+        if (auto* equipment = dynamic_cast<CCoolMdl*>(object))
+            equipment->WriteReport(&writer, walk.doc);
+        else if (CObjLayout* layout = object->GetLayout())
             layout->WriteReport(&writer, node, walk.doc);
         if (walk.viewerBlocks)
             WriteViewerBlock(writer, markPath);

@@ -1,6 +1,9 @@
 // CProps_CLP: the cooling pipe's defaults, accessors, equality and archive forms.
 #include "model/props/CProps_CLP.h"
 
+#include "model/IReportWriter.h"
+#include "model/ReportRows.h"
+
 #include "model/props/CScalarPropImpl.h"
 #include "model/IDefaultDocSettings.h"
 #include "model/IPropsDialogs.h"
@@ -159,4 +162,18 @@ bool CProps_CLP::GetParamValue(int type, double& value) const
         return false;
     value = m_conductivity;
     return true;
+}
+
+void CProps_CLP::WriteReport(IReportWriter& writer, const CTransform* /*transform*/,
+                             CNodeObj* /*node*/, IModelDocument* /*document*/)
+{
+    using namespace ReportRow;
+    writer.BeginSection(kProperties);
+    Real(writer, kDensity, m_density);
+    Real(writer, kHeatCapacity, m_heatCapacity);
+    Real(writer, kConductivity, m_conductivity);
+    Real(writer, kFlowRate, m_flowRate);
+    Real(writer, kInletTemperature, m_inletTemperature);
+    Real(writer, kOutletTemperature, m_outletTemperature);
+    writer.EndSection();
 }

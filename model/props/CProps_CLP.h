@@ -30,6 +30,9 @@ public:
     /// Density and specific heat from the application's defaults.
     void SetDefaults(IModelDocument* document) override;
     int GetTypeCode() const override;
+    /// The set's rows of a project report or the object information page.
+    void WriteReport(IReportWriter& writer, const CTransform* transform, CNodeObj* node,
+                     IModelDocument* document) override;
 
     /// The liquid's conductivity, whichever component is asked for.
     bool GetConductivityProp(TObjRef<IScalarProp>& prop, bool smallest) override;

@@ -2,6 +2,9 @@
 // plate made from an older liquid-cooled block.
 #include "model/props/CProps_CPL.h"
 
+#include "model/IReportWriter.h"
+#include "model/ReportRows.h"
+
 #include "model/IPropsDialogs.h"
 #include "model/props/PropsKindTable.h"
 
@@ -130,4 +133,15 @@ void CProps_CPL::InitFromCooledBlock(double density, double heatCapacity, double
     m_coolantTemperature = inletTemperature;
     m_thermalResistivity =
         coolingResistance * std::max({size.x * size.y, size.y * size.z, size.x * size.z});
+}
+
+void CProps_CPL::WriteReport(IReportWriter& writer, const CTransform* /*transform*/,
+                             CNodeObj* /*node*/, IModelDocument* /*document*/)
+{
+    using namespace ReportRow;
+    writer.BeginSection(kProperties);
+    Real(writer, kResistivity, m_thermalResistivity);
+    Real(writer, kInletTemperature, m_coolantTemperature);
+    Real(writer, kFlowRate, m_coolantFlowRate);
+    writer.EndSection();
 }

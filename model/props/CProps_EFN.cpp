@@ -5,6 +5,8 @@
 #include "model/ActiveDocument.h"
 #include "model/IGlobalSettings.h"
 #include "model/IModelDocument.h"
+#include "model/IReportWriter.h"
+#include "model/ReportRows.h"
 #include "model/props/CFixedSurfacePropImpl.h"
 #include "model/props/CProps_EVT.h"
 #include "model/props/CScalarPropImpl.h"
@@ -227,4 +229,17 @@ CProps_EVT* CProps_EFN::MakeFailedFanVent(const TPoint3D& componentSize) const
 double CProps_EFN::GetAltitudeFactor(const IModelDocument* document) const
 {
     return AirDensityRatio(document, m_ambTemperature.GetIndependentValue());
+}
+
+void CProps_EFN::WriteFanReport(IReportWriter& writer, const TPoint3D& componentSize,
+                                IModelDocument* document) const
+{
+    using namespace ReportRow;
+    const bool scalar = !SwitchesOf(document).transient;
+    writer.BeginSection(kProperties);
+    WriteSharedFanRows(writer, componentSize, document);
+    m_ambTemperature.WriteReport(writer, kAmbientTemperature, kAmbientTemperatureTable, scalar,
+                                 0.0);
+    m_gaugePressure.WriteReport(writer, kGaugePressure, kGaugePressureTable, scalar, 0.0);
+    writer.EndSection();
 }

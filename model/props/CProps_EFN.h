@@ -62,6 +62,8 @@ public:
 
     /// At the active document's reference pressure and this fan's outside temperature.
     double GetDensityRatio() const override;
+    void WriteFanReport(IReportWriter& writer, const TPoint3D& componentSize,
+                        IModelDocument* document) const override;
 
     /// The vent that stands for this fan when it has failed, for a component of that size.
     /// It has no reference yet.

@@ -5,6 +5,8 @@
 #include "model/ActiveDocument.h"
 #include "model/IGlobalSettings.h"
 #include "model/IModelDocument.h"
+#include "model/IReportWriter.h"
+#include "model/ReportRows.h"
 #include "model/props/CProps_HS2.h"
 #include "model/props/CProps_PPR.h"
 #include "model/props/LoadStaged.h"
@@ -195,4 +197,16 @@ CProps_PPR* CProps_FAN::MakeFailedFanPlate(const TPoint3D& componentSize) const
 double CProps_FAN::GetAltitudeFactor(const IModelDocument* document) const
 {
     return AirDensityRatio(document, ReferenceTemperature(document));
+}
+
+void CProps_FAN::WriteFanReport(IReportWriter& writer, const TPoint3D& componentSize,
+                                IModelDocument* document) const
+{
+    using namespace ReportRow;
+    const TSwitches switches = SwitchesOf(document);
+    writer.BeginSection(kProperties);
+    WriteSharedFanRows(writer, componentSize, document);
+    if (switches.heatTransfer)
+        m_power.WriteReport(writer, kPower, kPowerVsTime, !switches.transient, 0.0);
+    writer.EndSection();
 }

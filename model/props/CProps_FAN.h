@@ -54,6 +54,8 @@ public:
 
     /// At the active document's reference pressure and ambient temperature; 1 without one.
     double GetDensityRatio() const override;
+    void WriteFanReport(IReportWriter& writer, const TPoint3D& componentSize,
+                        IModelDocument* document) const override;
 
     /// The perforated plate that stands for this fan when it has failed, for a component of
     /// that size. It has no reference yet.

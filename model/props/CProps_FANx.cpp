@@ -2,13 +2,16 @@
 // sign and the turning of a copy for a solver piece.
 #include "model/props/CProps_FANx.h"
 
-#include "model/props/CScalarPropImpl.h"
 #include "model/ActiveDocument.h"
 #include "model/IDefaultDocSettings.h"
 #include "model/IGlobalSettings.h"
 #include "model/IModelDocument.h"
 #include "model/IPropsDialogs.h"
+#include "model/IReportWriter.h"
+#include "model/ReportRows.h"
+#include "model/props/CScalarPropImpl.h"
 #include "model/props/PropsArchiveFields.h"
+#include "model/tree/CNodeObj.h"
 
 #include "foundation/ArchiveValues.h"
 #include "foundation/CTransform.h"
@@ -350,4 +353,89 @@ double CProps_FANx::AirDensityRatio(const IModelDocument* document, double tempe
     if (!(temperature > 0.0) || !std::isfinite(pressure))
         return 1.0;
     return pressure / 101325.0 * 293.15 / temperature;
+}
+
+void CProps_FANx::WriteReport(IReportWriter& writer, const CTransform* /*transform*/,
+                              CNodeObj* node, IModelDocument* document)
+{
+    WriteFanReport(writer, node ? node->GetSize() : TPoint3D{}, document);
+}
+
+void CProps_FANx::WriteFanReport(IReportWriter& writer, const TPoint3D& componentSize,
+                                 IModelDocument* document) const
+{
+    writer.BeginSection(ReportRow::kProperties);
+    WriteSharedFanRows(writer, componentSize, document);
+    writer.EndSection();
+}
+
+void CProps_FANx::WriteSharedFanRows(IReportWriter& writer, const TPoint3D& componentSize,
+                                     IModelDocument* document) const
+{
+    using namespace ReportRow;
+    const TSwitches switches = SwitchesOf(document);
+    const TValues& v = m_values;
+    if (v.m_bFailed)
+        Bool(writer, kFanFailed, true);
+    else
+    {
+        // The velocity column of a curve divides the flow rate by the opening's area, taken
+        // from the two sizes of the flat component.
+        const TPoint3D& s = componentSize;
+        double areaFactor = 1.0;
+        if (std::fabs(s.x) <= 1e-6)
+            areaFactor = 1.0 / (s.y * s.z);
+        else if (std::fabs(s.y) <= 1e-6)
+            areaFactor = 1.0 / (s.x * s.z);
+        else if (std::fabs(s.z) <= 1e-6)
+            areaFactor = 1.0 / (s.x * s.y);
+        if (!std::isfinite(areaFactor))
+            areaFactor = 0.0;
+        if (v.m_nFlowSpec != FLOW_INPUT_VELOCITY)
+        {
+            Enum(writer, kFlowCurveMode, v.m_nFlowType);
+            switch (v.m_nFlowType)
+            {
+            case FLOW_SPEC_CONSTANT:
+                Real(writer, kFlowRate, v.m_flowDp.GetIndependentValue());
+                break;
+            case FLOW_SPEC_CURVE:
+                v.m_flowDp.WriteReport(writer, kFlowRate, kFanCurve, false, areaFactor);
+                break;
+            case FLOW_SPEC_TEMPERATURE:
+                Enum(writer, kFirstSource, 0);
+                Text(writer, kProbeName, GetDependentPropNodePath(v.m_flowT, 0));
+                if (v.m_flowT.GetArgumentMode() == CDependentPropObjImpl::kNodeAndConstant)
+                {
+                    Enum(writer, kSecondSource, 1);
+                    Real(writer, kTemperature, v.m_flowT.GetConstC());
+                }
+                else
+                {
+                    Enum(writer, kSecondSource, 0);
+                    Text(writer, kProbeName, GetDependentPropNodePath(v.m_flowT, 1));
+                }
+                // The curve's argument is a temperature difference.
+                writer.SetDifference(true);
+                v.m_flowT.WriteReport(writer, kFlowRate, kFanCurveTemperature, false, areaFactor);
+                writer.SetDifference(false);
+                break;
+            default:
+                v.m_flowTransient.WriteReport(writer, kFlowRate, kFanCurveTime, false, areaFactor);
+                break;
+            }
+        }
+        else
+            Real(writer, kVelocity, v.m_dVelocity);
+        Real(writer, kAngularVelocity, v.m_dAngularVelocity);
+        Real(writer, kSlipFactor, v.m_dSlipFactor);
+        Real(writer, kTurbulenceLevel, v.m_dTurbViscosity);
+        Enum(writer, kFanDirection, v.m_flowDirection.z > 0.0 ? 0 : 1);
+    }
+    if (switches.solar)
+    {
+        TObjRef<IScalarPropConst> absorptivity;
+        if (GetSolarAbsorptivityProp(absorptivity))
+            Real(writer, kAbsorptivity, absorptivity->Get());
+    }
 }

@@ -113,6 +113,13 @@ public:
     /// The base comparison, then the gauges, the switches, the flow value in force and the
     /// fan's numbers; the flow choice itself is not compared.
     bool IsEqual(const CModelProps& other) const override;
+    /// The set's report rows for its component's size (a zero size without a component).
+    void WriteReport(IReportWriter& writer, const CTransform* transform, CNodeObj* node,
+                     IModelDocument* document) override;
+    /// The "Properties" section of a fan whose opening has `componentSize`: the shared fan
+    /// rows and the kind's own. Fans that layouts make report through it with their size.
+    virtual void WriteFanReport(IReportWriter& writer, const TPoint3D& componentSize,
+                                IModelDocument* document) const;
 
     // Parameters 8 (flow rate), 9 (angular velocity) and 62 (velocity magnitude).
     bool IsParamSupported(int type) const override;
@@ -135,6 +142,9 @@ public:
     const TValues& Values() const { return m_values; }
 
 protected:
+    /// The rows every fan kind shares, from the failed flag to the absorptivity.
+    void WriteSharedFanRows(IReportWriter& writer, const TPoint3D& componentSize,
+                            IModelDocument* document) const;
     /// (P / 101325) × (293.15 / T); 1 when the ratio cannot be formed (no finite positive
     /// pressure and temperature).
     static double ComputeDensityRatio(double pressure, double temperature);

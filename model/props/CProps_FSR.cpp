@@ -2,6 +2,9 @@
 // its archive forms old and new, with the inlet identifiers of cooling devices.
 #include "model/props/CProps_FSR.h"
 
+#include "model/IReportWriter.h"
+#include "model/ReportRows.h"
+
 #include "model/IPropsDialogs.h"
 #include "model/props/CScalarPropImpl.h"
 #include "model/props/CSurfacePropImpl.h"
@@ -271,4 +274,22 @@ bool CProps_FSR::IsEqual(const CModelProps& other) const
            a.m_dThermostatTemperature == b.m_dThermostatTemperature &&
            a.m_nFlowKind == b.m_nFlowKind && a.m_bEmissivityEnabled == b.m_bEmissivityEnabled &&
            a.m_dEmissivity == b.m_dEmissivity;
+}
+
+void CProps_FSR::WriteReport(IReportWriter& writer, const CTransform* /*transform*/,
+                             CNodeObj* /*node*/, IModelDocument* document)
+{
+    using namespace ReportRow;
+    const TSwitches sw = SwitchesOf(document);
+    const TValues& v = m_values;
+    writer.BeginSection(kProperties);
+    Enum(writer, kSourceDirection, v.m_nFlowKind == FLOW_SINK ? 1 : 0);
+    if (v.m_nMassFlowInput == 0)
+        Real(writer, kFlowRate, v.m_dLegacyFlowRate);
+    else
+        Real(writer, kMassFlowRate, v.m_dMassFlowRate);
+    if (sw.heatTransfer && v.m_nFlowKind != FLOW_SINK)
+        v.m_ambTemperature.WriteReport(writer, kAmbientTemperature, kAmbientTemperatureTable,
+                                       !sw.transient, 0.0);
+    writer.EndSection();
 }

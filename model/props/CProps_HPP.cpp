@@ -1,6 +1,9 @@
 // CProps_HPP: the heat pipe's archive form, copies and equality.
 #include "model/props/CProps_HPP.h"
 
+#include "model/IReportWriter.h"
+#include "model/ReportRows.h"
+
 #include "model/IPropsDialogs.h"
 #include "model/props/PropsKindTable.h"
 
@@ -78,4 +81,14 @@ bool CProps_HPP::IsEqual(const CModelProps& other) const
     const CProps_HPP* source = DynamicDowncast<CProps_HPP>(&other);
     return source && m_thermalResistance == source->m_thermalResistance &&
            m_nPipeMaterial == source->m_nPipeMaterial;
+}
+
+void CProps_HPP::WriteReport(IReportWriter& writer, const CTransform* /*transform*/,
+                             CNodeObj* /*node*/, IModelDocument* /*document*/)
+{
+    using namespace ReportRow;
+    writer.BeginSection(kProperties);
+    Real(writer, kThermalResistance, m_thermalResistance);
+    Enum(writer, kPipeMaterial, m_nPipeMaterial);
+    writer.EndSection();
 }

@@ -2,13 +2,15 @@
 // among the curves the other probes of the model use.
 #include "model/props/CProps_MPO.h"
 
-#include "model/tree/CCompObj.h"
-#include "model/tree/CGroupObj.h"
 #include "model/IModelDocument.h"
 #include "model/IPropsDialogs.h"
-#include "model/tree/NodeTree.h"
+#include "model/IReportWriter.h"
+#include "model/ReportRows.h"
 #include "model/props/PropsArchiveFields.h"
 #include "model/props/PropsKindTable.h"
+#include "model/tree/CCompObj.h"
+#include "model/tree/CGroupObj.h"
+#include "model/tree/NodeTree.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -176,4 +178,15 @@ bool CProps_MPO::IsEqual(const CModelProps& other) const
     return probe && probe->m_nCurveColor == m_nCurveColor &&
            probe->m_nCurveStyle == m_nCurveStyle &&
            probe->m_nMonitoredVariables == m_nMonitoredVariables;
+}
+
+void CProps_MPO::WriteReport(IReportWriter& writer, const CTransform* /*transform*/,
+                             CNodeObj* /*node*/, IModelDocument* /*document*/)
+{
+    using namespace ReportRow;
+    writer.BeginSection(kProperties);
+    Bool(writer, kProbeTemperature, (m_nMonitoredVariables & MONITOR_TEMPERATURE) != 0);
+    Bool(writer, kProbePressure, (m_nMonitoredVariables & MONITOR_PRESSURE) != 0);
+    Bool(writer, kProbeVelocity, (m_nMonitoredVariables & MONITOR_VELOCITY) != 0);
+    writer.EndSection();
 }

@@ -71,6 +71,9 @@ public:
                                  CWnd* parent) override;
     /// The base comparison, then the curve and the monitored variables (not the probe index).
     bool IsEqual(const CModelProps& other) const override;
+    /// Whether the probe watches temperature, pressure and velocity.
+    void WriteReport(IReportWriter& writer, const CTransform* transform, CNodeObj* node,
+                     IModelDocument* document) override;
 
     int GetCurveColor() const { return m_nCurveColor; }
     void SetCurveColor(int color) { m_nCurveColor = color; }

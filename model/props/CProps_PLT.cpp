@@ -2,6 +2,9 @@
 // exchanged when it is turned over), equality, description and its archive forms old and new.
 #include "model/props/CProps_PLT.h"
 
+#include "model/IReportWriter.h"
+#include "model/ReportRows.h"
+
 #include "model/IDefaultDocSettings.h"
 #include "model/IPropsDialogs.h"
 #include "model/materials/MaterialNameLookup.h"
@@ -316,4 +319,49 @@ bool CProps_PLT::SetParamValue(int type, double value)
 bool CProps_PLT::IsHeatSourceInUse() const
 {
     return m_values.type == SOLID_CONDUCTING;
+}
+
+void CProps_PLT::WriteReport(IReportWriter& writer, const CTransform* transform, CNodeObj* node,
+                             IModelDocument* document)
+{
+    using namespace ReportRow;
+    const TSwitches sw = SwitchesOf(document);
+    const TValues& v = m_values;
+    writer.BeginSection(kProperties);
+    if (sw.heatTransfer)
+    {
+        Enum(writer, kThermalModel, v.type);
+        if (v.type == SOLID_FIXED_TEMPERATURE)
+            v.fixedTemperature.WriteReport(writer, kTemperature, kTemperatureTable, !sw.transient,
+                                           0.0);
+        else if (v.type == SOLID_CONDUCTING)
+        {
+            Text(writer, kMaterial, GetDescription());
+            Real(writer, kInPlane, v.conductivity[0]);
+            Real(writer, kThroughPlane, v.conductivity[2]);
+            GetHeatSource().WriteReport(writer, transform, node, document);
+        }
+        else if (v.type == SOLID_COLD_PLATE)
+        {
+            Real(writer, kInletTemperature, v.coolantTemperature);
+            Real(writer, kThermalResistance, v.coolingResistance);
+            Real(writer, kFlowRate, v.coolantFlowRate);
+        }
+    }
+    Real(writer, kRoughnessMinus, v.roughnessMinus);
+    Real(writer, kRoughnessPlus, v.roughnessPlus);
+    if (sw.radiation)
+    {
+        const bool enabled = v.emissivityEnabled != 0;
+        if (sw.advancedRadiation)
+            Bool(writer, kEnableEmissivity, enabled);
+        if (enabled || !sw.advancedRadiation)
+        {
+            Real(writer, kEmissivityMinus, v.emissivityMinus);
+            Real(writer, kEmissivityPlus, v.emissivityPlus);
+        }
+    }
+    if (sw.solar)
+        Real(writer, kAbsorptivity, v.solarAbsorptivity);
+    writer.EndSection();
 }

@@ -39,6 +39,9 @@ public:
     void CopyFrom(const CModelProps& other) override;
     void SetDefaults(IModelDocument* document) override;
     int GetTypeCode() const override;
+    /// The set's rows of a project report or the object information page.
+    void WriteReport(IReportWriter& writer, const CTransform* transform, CNodeObj* node,
+                     IModelDocument* document) override;
     /// The set's solver lines (see PropsSolverInput.cpp).
     void WriteSolverInput(CStdioFile& file, const TSolverElement* element, IModelDocument* document,
                           CSolverGrid* grid) const override;

@@ -12,6 +12,9 @@
 //   8  maximum temperature; 9 the heat source as an object; 10 the extra flag and code (int32)
 #include "model/props/CProps_RES.h"
 
+#include "model/IReportWriter.h"
+#include "model/ReportRows.h"
+
 #include "model/props/CProps_HS3.h"
 #include "model/props/CScalarPropImpl.h"
 #include "model/props/CSurfacePropImpl.h"
@@ -375,4 +378,32 @@ bool CProps_RES::SetParamValue(int type, double value)
     default:
         return false;
     }
+}
+
+void CProps_RES::WriteReport(IReportWriter& writer, const CTransform* transform, CNodeObj* node,
+                             IModelDocument* document)
+{
+    using namespace ReportRow;
+    const TSwitches sw = SwitchesOf(document);
+    writer.BeginSection(kProperties);
+    Enum(writer, kResistorModel, m_nNetworkType);
+    if (m_nModelType == RESISTOR_MODEL_NETWORK && m_nNetworkType == kDefaultNetworkType)
+    {
+        Real(writer, kJunctionBoard, m_resistanceJB);
+        Real(writer, kJunctionCase, m_resistanceJC);
+        Real(writer, kJunctionSide, m_resistanceJS);
+    }
+    GetHeatSource().WriteReport(writer, transform, node, document);
+    if (sw.transient)
+    {
+        Real(writer, kDensity, m_density);
+        Real(writer, kHeatCapacity, m_heatCapacity);
+        Real(writer, kInitialTemperature, m_initialTemperature);
+    }
+    Real(writer, kMaxTemperature, m_maxTemperature);
+    if (sw.radiation)
+        Real(writer, kEmissivity, m_emissivity);
+    if (sw.solar)
+        Real(writer, kAbsorptivity, m_solarAbsorptivity);
+    writer.EndSection();
 }

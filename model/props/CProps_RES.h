@@ -65,6 +65,9 @@ public:
     /// The initial temperature becomes the document's ambient temperature.
     void ApplyDocumentSettings(IModelDocument* document) override;
     int GetTypeCode() const override;
+    /// The set's rows of a project report or the object information page.
+    void WriteReport(IReportWriter& writer, const CTransform* transform, CNodeObj* node,
+                     IModelDocument* document) override;
 
     /// Both sides read the one emissivity; always offered.
     bool GetEmissivityProp(TObjRef<ISurfaceProp>& prop) override;

@@ -2,6 +2,9 @@
 // generates.
 #include "model/props/CProps_RNT.h"
 
+#include "model/IReportWriter.h"
+#include "model/ReportRows.h"
+
 #include "model/props/PropsKindTable.h"
 
 #include "foundation/ArchiveValues.h"
@@ -153,4 +156,12 @@ ObjRefHolder<CProps_RNT> CreateResistorsNetworkProps(IModelDocument* document,
     network->GetBoundValue().Assign(boundValue);
     network->SetBoundValueInForce(boundValueInForce);
     return network;
+}
+
+void CProps_RNT::WriteReport(IReportWriter& writer, const CTransform* /*transform*/,
+                             CNodeObj* /*node*/, IModelDocument* /*document*/)
+{
+    // The network's resistors are reported by nothing: the section stays empty.
+    writer.BeginSection(ReportRow::kProperties);
+    writer.EndSection();
 }

@@ -48,6 +48,9 @@ public:
     /// Power 0, a new bound value 0, the flag off, no resistors (storage freed).
     void SetDefaults(IModelDocument* document) override;
     int GetTypeCode() const override;
+    /// The set's rows of a project report or the object information page.
+    void WriteReport(IReportWriter& writer, const CTransform* transform, CNodeObj* node,
+                     IModelDocument* document) override;
     /// The set's solver lines (see PropsSolverInput.cpp).
     void WriteSolverInput(CStdioFile& file, const TSolverElement* element, IModelDocument* document,
                           CSolverGrid* grid) const override;

@@ -2,6 +2,9 @@
 // pieces, equality, description and its archive forms old and new.
 #include "model/props/CProps_SBL.h"
 
+#include "model/IReportWriter.h"
+#include "model/ReportRows.h"
+
 #include "model/IDefaultDocSettings.h"
 #include "model/IModelDocument.h"
 #include "model/IPropsDialogs.h"
@@ -414,4 +417,46 @@ void CProps_SBL::SetPcbCylinderMaterial()
 bool CProps_SBL::IsHeatSourceInUse() const
 {
     return m_values.type == SOLID_CONDUCTING;
+}
+
+void CProps_SBL::WriteReport(IReportWriter& writer, const CTransform* transform, CNodeObj* node,
+                             IModelDocument* document)
+{
+    using namespace ReportRow;
+    const TSwitches sw = SwitchesOf(document);
+    const TValues& v = m_values;
+    writer.BeginSection(kProperties);
+    if (sw.heatTransfer)
+    {
+        Enum(writer, kThermalModel, v.type);
+        if (v.type == SOLID_FIXED_TEMPERATURE)
+            v.fixedTemperature.WriteReport(writer, kTemperature, kTemperatureTable, !sw.transient,
+                                           0.0);
+        else if (v.type == SOLID_CONDUCTING)
+        {
+            Text(writer, kMaterial, GetDescription());
+            if (v.conductivityTable.IsDependent())
+                v.conductivityTable.WriteReport(writer, kConductivity, kConductivityTable, false,
+                                                0.0);
+            else
+                Vector(writer, kConductivityVector,
+                       {v.conductivity[0], v.conductivity[1], v.conductivity[2]});
+            if (sw.transient)
+            {
+                v.density.WriteReport(writer, kDensity, kDensityTable, false, 0.0);
+                v.heatCapacity.WriteReport(writer, kHeatCapacity, kHeatCapacityTable, false, 0.0);
+                Real(writer, kInitialTemperature, v.initialTemperature);
+            }
+            GetHeatSource().WriteReport(writer, transform, node, document);
+        }
+        else if (v.type == SOLID_COLD_PLATE)
+        {
+            Real(writer, kInletTemperature, v.coolantTemperature);
+            Real(writer, kThermalResistance, v.coolingResistance);
+            Real(writer, kFlowRate, v.coolantFlowRate);
+        }
+        Real(writer, kMaxTemperature, v.maxTemperature);
+        RadiationBlock(writer, sw, v.emissivityEnabled != 0, v.emissivity, v.solarAbsorptivity);
+    }
+    writer.EndSection();
 }

@@ -43,6 +43,9 @@ public:
     /// The initial temperature becomes the document's ambient temperature.
     void ApplyDocumentSettings(IModelDocument* document) override;
     int GetTypeCode() const override;
+    /// The set's rows of a project report or the object information page.
+    void WriteReport(IReportWriter& writer, const CTransform* transform, CNodeObj* node,
+                     IModelDocument* document) override;
     /// The set's solver lines (see PropsSolverInput.cpp).
     void WriteSolverInput(CStdioFile& file, const TSolverElement* element, IModelDocument* document,
                           CSolverGrid* grid) const override;

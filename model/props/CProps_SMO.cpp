@@ -1,6 +1,9 @@
 // CProps_SMO: the submodel's file name, its default and uniqueness, and its archive form.
 #include "model/props/CProps_SMO.h"
 
+#include "model/IReportWriter.h"
+#include "model/ReportRows.h"
+
 #include "model/IModelDocument.h"
 #include "model/IPropsDialogs.h"
 #include "model/props/CSolverTableWriterImpl.h"
@@ -121,4 +124,12 @@ void CProps_SMO::WriteSolverInput(CStdioFile& file, const TSolverElement* /*elem
                                   IModelDocument* document, CSolverGrid* /*grid*/) const
 {
     WriteSolverTextLine(file, GetSolverFilePath(document).GetString());
+}
+
+void CProps_SMO::WriteReport(IReportWriter& writer, const CTransform* /*transform*/,
+                             CNodeObj* /*node*/, IModelDocument* /*document*/)
+{
+    writer.BeginSection(ReportRow::kProperties);
+    ReportRow::Text(writer, ReportRow::kFileName, m_strFileName);
+    writer.EndSection();
 }

@@ -2,6 +2,10 @@
 // and its drawing as a box in the views with its shell for the solver.
 #include "objects/datacenter/CCRAC.h"
 
+#include "model/IReportWriter.h"
+#include "model/ReportRows.h"
+#include "objects/datacenter/CFlow.h"
+
 #include "objects/datacenter/CCRACLayout.h"
 #include "objects/datacenter/EquipmentDrawing.h"
 #include "objects/datacenter/IEquipmentPainter.h"
@@ -135,4 +139,44 @@ int CCRAC::GetEdgeCount() const
 bool CCRAC::GetEdge(int index, SurfaceEdge& edge) const
 {
     return GetCRACLayout() && GetBoxShellEdge(GetSize(), index, edge);
+}
+
+namespace
+{
+void WriteOpenings(IReportWriter& writer, int table, const Array<CFlow>& openings)
+{
+    writer.BeginTable(table);
+    for (int i = 0; i < openings.GetSize(); ++i)
+    {
+        const CFlow& opening = openings[i];
+        writer.WriteEnum(opening.Side, nullptr);
+        writer.WriteDouble(opening.A);
+        writer.WriteDouble(opening.B);
+        writer.WriteDouble(opening.C);
+        writer.WriteDouble(opening.D);
+        writer.NextRow();
+    }
+    writer.EndTable();
+}
+} // namespace
+
+void CCRAC::WriteReport(IReportWriter* writer, IModelDocument* /*document*/)
+{
+    using namespace ReportRow;
+    const CCRACLayout* layout = GetCRACLayout();
+    if (!writer || !layout)
+        return;
+    IReportWriter& w = *writer;
+    w.BeginSection(kProperties);
+    Enum(w, kState, layout->TurnedOff ? 1 : 0);
+    if (!layout->TurnedOff)
+    {
+        Real(w, kFlowRate, layout->FlowRate);
+        Real(w, kAlpha, layout->Alpha);
+        WriteSupplyRows(w, *layout);
+    }
+    // A unit turned off still lists its openings.
+    WriteOpenings(w, kInlets, layout->Inlets);
+    WriteOpenings(w, kOutlets, layout->Outlets);
+    w.EndSection();
 }

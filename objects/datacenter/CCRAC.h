@@ -31,6 +31,8 @@ public:
     int GetPlacementMode() const override { return PLACE_ON_FLOOR; }
     /// The room's return-duct choice goes into the layout.
     void SetDuctToCeiling(bool ductToCeiling) override;
+    /// The equipment's rows of a project report.
+    void WriteReport(IReportWriter* writer, IModelDocument* document) override;
 
     // IRender: the box lifted 1 mm off the floor, its edges and the failure cross.
     void Render3D(const TDrawEntry& entry, IBoxFacePainter* painter) override;

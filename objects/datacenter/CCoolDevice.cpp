@@ -1,6 +1,9 @@
 // The cooling device object: its placement rule and the library row setter.
 #include "objects/datacenter/CCoolDevice.h"
 
+#include "model/IReportWriter.h"
+#include "model/ReportRows.h"
+
 #include "objects/datacenter/CCoolDeviceLayout.h"
 
 IMPLEMENT_SERIAL(CCoolDevice, CCoolMdl, VERSIONABLE_SCHEMA | 0)
@@ -40,4 +43,20 @@ void CCoolDevice::SetFromLibraryRow(const CString& name, int model)
         return;
     SetName(name);
     layout->Model = model;
+}
+
+void CCoolDevice::WriteReport(IReportWriter* writer, IModelDocument* /*document*/)
+{
+    using namespace ReportRow;
+    const CCoolDeviceLayout* layout = GetDeviceLayout();
+    if (!writer || !layout)
+        return;
+    writer->BeginSection(kProperties);
+    Enum(*writer, kState, layout->TurnedOff ? 1 : 0);
+    if (!layout->TurnedOff)
+    {
+        Real(*writer, kFlowRate, layout->FlowRate);
+        WriteSupplyRows(*writer, *layout);
+    }
+    writer->EndSection();
 }

@@ -42,6 +42,8 @@ public:
     unsigned int GetCaptionId() const override { return kKindNameId; }
     /// On the floor for the box family, below the ceiling for the others.
     int GetPlacementMode() const override;
+    /// The equipment's rows of a project report.
+    void WriteReport(IReportWriter* writer, IModelDocument* document) override;
 
     // IRender: the shell of the model's family; the box family also shows its openings with
     // their arrows and the failure cross.

@@ -1,6 +1,9 @@
 // The equipment base: size rules from the layout and the parametric object's stored form.
 #include "objects/datacenter/CCoolMdl.h"
 
+#include "model/IReportWriter.h"
+#include "model/ReportRows.h"
+
 #include "objects/datacenter/CCoolMdlLayout.h"
 #include "objects/datacenter/IDataCenterDialogs.h"
 
@@ -88,4 +91,31 @@ CDialog* CCoolMdl::CreatePropertiesDialog(IModelDocument* document, CWnd* parent
 
 void CCoolMdl::WriteReport(IReportWriter* /*writer*/, IModelDocument* /*document*/)
 {
+}
+
+void CCoolMdl::WriteSupplyRows(IReportWriter& writer, const CCoolMdlLayout& layout)
+{
+    using namespace ReportRow;
+    Enum(writer, kCoolingModel, layout.ConstantSupply ? 0 : 1);
+    if (layout.ConstantSupply)
+    {
+        Real(writer, kSupplyTemperature, layout.ConstantSupplyTemp);
+        return;
+    }
+    if (layout.UseOperatingPoint)
+    {
+        Real(writer, kReturnTemperature, layout.ReturnTemp);
+        Real(writer, kSupplyTemperature, layout.SupplyTemp);
+        Real(writer, kSupplyRise, layout.SupplyRisePer5K);
+    }
+    else
+    {
+        Real(writer, kSensibleHeat, layout.SensibleHeat1);
+        Real(writer, kReturnTemperature, layout.ReturnTemp1);
+        Real(writer, kSensibleHeat, layout.SensibleHeat2);
+        Real(writer, kReturnTemperature, layout.ReturnTemp2);
+    }
+    Bool(writer, kThermostaticControl, layout.ThermostaticControl);
+    if (layout.ThermostaticControl)
+        Real(writer, kThermostatTemperature, layout.ThermostatTemp);
 }

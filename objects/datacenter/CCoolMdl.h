@@ -58,6 +58,9 @@ public:
     CDialog* CreatePropertiesDialog(IModelDocument* document, CWnd* parent) override;
     /// The equipment's rows of a project report; nothing in the base.
     virtual void WriteReport(IReportWriter* writer, IModelDocument* document);
+    /// The rows of a cooling unit from its thermal model on: the supply temperature, or the
+    /// operating point or two points and the thermostat.
+    static void WriteSupplyRows(IReportWriter& writer, const CCoolMdlLayout& layout);
     /// The room's return-duct choice; kinds with a return duct (CRAC units) take it, the
     /// others ignore it.
     virtual void SetDuctToCeiling(bool /*ductToCeiling*/) {}

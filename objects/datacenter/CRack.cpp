@@ -1,6 +1,9 @@
 // The rack object: its size rules and the library row setter.
 #include "objects/datacenter/CRack.h"
 
+#include "model/IReportWriter.h"
+#include "model/ReportRows.h"
+
 #include "objects/datacenter/CRackLayout.h"
 
 #include "platform/CStringTable.h"
@@ -74,4 +77,54 @@ void CRack::SetFromLibraryRow(const CString& name, double width, double depth, d
     whole.FlowRate = flowRate;
     whole.HeatLoad = heatLoad;
     layout->Servers.Add(whole);
+}
+
+void CRack::WriteReport(IReportWriter* writer, IModelDocument* /*document*/)
+{
+    using namespace ReportRow;
+    const CRackLayout* layout = GetRackLayout();
+    if (!writer || !layout)
+        return;
+    IReportWriter& w = *writer;
+    w.BeginSection(kProperties);
+    Enum(w, kState, layout->TurnedOff ? 1 : 0);
+    if (!layout->TurnedOff)
+    {
+        Real(w, kMaxInletTemperature, layout->MaxInletTemp);
+        Bool(w, kRearDoor, layout->RearDoor);
+        if (layout->RearDoor)
+        {
+            Real(w, kHeatRemoval, layout->HeatRemoval);
+            Real(w, kRearDoorThickness, layout->RearDoorThickness);
+        }
+        Bool(w, kExhaustDuct, layout->ExhaustDuct);
+        if (layout->ExhaustDuct)
+        {
+            const double ducts[4] = {layout->DuctA, layout->DuctB, layout->DuctC, layout->DuctD};
+            for (int i = 0; i < 4; ++i)
+                Real(w, kDuctA + i, ducts[i]);
+            Real(w, kDuctHeight, layout->DuctHeight);
+        }
+        Real(w, kCutoutArea, layout->CableCutout ? layout->CutoutArea : 0.0);
+        double flow = 0.0;
+        double heat = 0.0;
+        w.BeginTable(kServers);
+        for (int i = 0; i < layout->Servers.GetSize(); ++i)
+        {
+            const auto& server = layout->Servers[i];
+            w.WriteEnum(server.Type, nullptr);
+            w.WriteDouble(server.Height);
+            w.WriteDouble(server.FlowRate);
+            w.WriteDouble(server.HeatLoad);
+            w.NextRow();
+            flow += server.FlowRate;
+            heat += server.HeatLoad;
+        }
+        w.EndTable();
+        w.BeginSection(kTotal);
+        Real(w, kFlowRate, flow);
+        Real(w, kHeatLoad, heat);
+        w.EndSection();
+    }
+    w.EndSection();
 }

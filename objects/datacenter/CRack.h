@@ -32,6 +32,8 @@ public:
     int GetKindNameId() const override { return kKindNameId; }
     unsigned int GetCaptionId() const override { return kKindNameId; }
     int GetPlacementMode() const override { return PLACE_ON_FLOOR; }
+    /// The equipment's rows of a project report.
+    void WriteReport(IReportWriter* writer, IModelDocument* document) override;
 
     // IRender: the box with the rear door, lines at the top of each entry on the front, an
     // arrow per face the air enters or leaves by, and the failure cross.

@@ -1,6 +1,9 @@
 // The tile object: its placement rule and the library row setter.
 #include "objects/datacenter/CTile.h"
 
+#include "model/IReportWriter.h"
+#include "model/ReportRows.h"
+
 #include "objects/datacenter/CTileLayout.h"
 
 IMPLEMENT_SERIAL(CTile, CCoolMdl, VERSIONABLE_SCHEMA | 0)
@@ -66,4 +69,35 @@ void CTile::SetFromLibraryRow(const CString& name, double cutoutArea, double per
         layout->FlowCurve.SetIndependentValue(kLibraryCustomFlow);
         layout->PressureDrop = lossCoefficient * kLibraryPressurePerLoss;
     }
+}
+
+void CTile::WriteReport(IReportWriter* writer, IModelDocument* /*document*/)
+{
+    using namespace ReportRow;
+    const CTileLayout* layout = GetTileLayout();
+    if (!writer || !layout)
+        return;
+    IReportWriter& w = *writer;
+    w.BeginSection(kProperties);
+    Enum(w, kTileType, layout->TileType);
+    Enum(w, kPlacement, layout->Placement != 0 ? 1 : 0);
+    switch (layout->TileType)
+    {
+    case CTileLayout::TILE_PERFORATED:
+        Real(w, kPercentOpen, layout->PercentOpen);
+        Bool(w, kDamper, layout->Damper);
+        if (layout->Damper)
+            Real(w, kDamperPercentOpen, layout->DamperPercentOpen);
+        break;
+    case CTileLayout::TILE_CUTOUT:
+        Real(w, kArea, layout->TileCutoutArea);
+        break;
+    case CTileLayout::TILE_CUSTOM:
+        Real(w, kFlowRate, layout->FlowCurve.GetIndependentValue());
+        Real(w, kPressureDrop, layout->PressureDrop);
+        break;
+    default:
+        break;
+    }
+    w.EndSection();
 }

@@ -29,6 +29,8 @@ public:
     unsigned int GetCaptionId() const override { return kKindNameId; }
     /// On the floor or in the ceiling plane, as the layout says.
     int GetPlacementMode() const override;
+    /// The equipment's rows of a project report.
+    void WriteReport(IReportWriter* writer, IModelDocument* document) override;
 
     /// Fills the tile from a row of the built-in library: perforated when the row gives a
     /// percent open, else with a cutout when it gives an area, else custom when it gives a

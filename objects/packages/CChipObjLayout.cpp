@@ -1,6 +1,9 @@
 // The package layouts' common part: sizes, compact switches, comparison and archive form.
 #include "objects/packages/CChipObjLayout.h"
 
+#include "model/IReportWriter.h"
+#include "model/ReportRows.h"
+
 #include "objects/packages/PackageParts.h"
 
 #include "model/ActiveDocument.h"
@@ -234,4 +237,20 @@ void CChipObjLayout::Serialize(CArchive& ar)
     Compact.SetValid(false);
     if (s >= 1)
         Compact.Serialize(ar);
+}
+
+void CChipObjLayout::WriteReport(IReportWriter* writer, CNodeObj* /*owner*/,
+                                 IModelDocument* /*document*/)
+{
+    WriteBodyRows(*writer, ReportRow::kBody);
+}
+
+void CChipObjLayout::WriteBodyRows(IReportWriter& writer, int section) const
+{
+    using namespace ReportRow;
+    writer.BeginSection(section);
+    Real(writer, kBodyWidth, Width);
+    Real(writer, kBodyLength, Length);
+    Real(writer, kBodyThickness, Thickness);
+    writer.EndSection();
 }

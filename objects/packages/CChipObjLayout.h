@@ -14,6 +14,7 @@
 class CDependentPropImpl;
 class CModelProps;
 class CParametricObj;
+class IReportWriter;
 struct TPackagePart;
 
 class CChipObjLayout : public CObjLayout
@@ -48,6 +49,7 @@ public:
     bool GetMinSize(double& x, double& y, double& z) const override;
     bool IsAxisResizable(int axis) const override;
     bool IsEqual(const CObjLayout& other) const override;
+    void WriteReport(IReportWriter* writer, CNodeObj* owner, IModelDocument* document) override;
     /// Both temperatures are the package body's (GetBodyProps); false without a body.
     bool GetTemperatureProp(TObjRef<IScalarProp>& prop) override;
     bool GetInitialTemperatureProp(TObjRef<IScalarProp>& prop) override;
@@ -77,6 +79,8 @@ public:
     /// The power value a layout keeps itself (the DELPHI network's); null for the others.
     virtual CDependentPropImpl* GetOwnPower() { return nullptr; }
 
+    /// A section of the body's width, length and thickness.
+    void WriteBodyRows(IReportWriter& writer, int section) const;
     /// The name and sizes (in this order of arguments) of a library row; the switches reset.
     void InitBase(const CString& name, double length, double width, double thickness);
     /// The comparison of this part alone.

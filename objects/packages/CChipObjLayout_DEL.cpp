@@ -1,6 +1,9 @@
 // The DELPHI network package: its block, its node names and its archive forms.
 #include "objects/packages/CChipObjLayout_DEL.h"
 
+#include "model/IReportWriter.h"
+#include "model/ReportRows.h"
+
 #include "objects/packages/PackageParts.h"
 
 #include "model/ActiveDocument.h"
@@ -202,4 +205,11 @@ void CChipObjLayout_DEL::Serialize(CArchive& ar)
         static_cast<CDependentPropImpl&>(BoundPower).Assign(Power);
         BoundPowerInForce = Power.IsDependent();
     }
+}
+
+void CChipObjLayout_DEL::WriteReport(IReportWriter* writer, CNodeObj* /*owner*/,
+                                     IModelDocument* /*document*/)
+{
+    WriteBodyRows(*writer, ReportRow::kBody);
+    WriteBodyRows(*writer, ReportRow::kMold);
 }

@@ -50,6 +50,7 @@ public:
     void SwitchOffSmallBodyRadiation(const double* threshold) override;
     bool GetMinSize(double& x, double& y, double& z) const override;
     bool IsEqual(const CObjLayout& other) const override;
+    void WriteReport(IReportWriter* writer, CNodeObj* owner, IModelDocument* document) override;
     int GetType() const override { return kType; }
     CDependentPropImpl* GetOwnPower() override { return &Power; }
 

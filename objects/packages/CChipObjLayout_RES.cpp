@@ -1,6 +1,9 @@
 // The two-resistor package: its block and its archive form.
 #include "objects/packages/CChipObjLayout_RES.h"
 
+#include "model/IReportWriter.h"
+#include "model/ReportRows.h"
+
 #include "objects/packages/PackageParts.h"
 
 #include "model/ModelArchive.h"
@@ -103,4 +106,11 @@ void CChipObjLayout_RES::Serialize(CArchive& ar)
     (void)CheckArchiveSchema(ar, kSchema);
     LoadBasePart(ar, RUNTIME_CLASS(CChipObjLayout), [&] { CChipObjLayout::Serialize(ar); });
     ReadModelPropsRef(ar, ResistorProps);
+}
+
+void CChipObjLayout_RES::WriteReport(IReportWriter* writer, CNodeObj* owner,
+                                     IModelDocument* document)
+{
+    CChipObjLayout::WriteReport(writer, owner, document);
+    ReportRow::PropsRows(*writer, ResistorProps.Get(), owner, document);
 }

@@ -33,6 +33,7 @@ public:
     bool GetTemperatureProp(TObjRef<IScalarProp>& prop) override;
     bool GetInitialTemperatureProp(TObjRef<IScalarProp>& prop) override;
     bool IsEqual(const CObjLayout& other) const override;
+    void WriteReport(IReportWriter* writer, CNodeObj* owner, IModelDocument* document) override;
     int GetType() const override { return kType; }
     CModelProps* GetPowerProps() const override { return ResistorProps.Get(); }
     CModelProps* GetResistorModelProps() const override { return ResistorProps.Get(); }

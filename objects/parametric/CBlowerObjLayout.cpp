@@ -3,6 +3,10 @@
 // inlet, and its archive form.
 #include "objects/parametric/CBlowerObjLayout.h"
 
+#include "model/IReportWriter.h"
+#include "model/ReportRows.h"
+#include "model/props/CProps_FANx.h"
+
 #include "objects/parametric/LayoutParts.h"
 
 #include "objects/pcb/PolygonTriangulation.h"
@@ -482,4 +486,16 @@ void CBlowerObjLayout::Serialize(CArchive& ar)
     InletAtZMax = zMax != 0;
     FanProps.Assign(static_cast<CModelProps*>(ar.ReadObject(RUNTIME_CLASS(CModelProps))));
     BuildRenderMesh();
+}
+
+void CBlowerObjLayout::WriteReport(IReportWriter* writer, CNodeObj* /*owner*/,
+                                   IModelDocument* document)
+{
+    // The fan's opening is the scroll's outlet: the stored thickness less a fifth of itself
+    // across, the outlet height less a tenth of the thickness up.
+    writer->BeginSection(ReportRow::kParameters);
+    if (const auto* fan = dynamic_cast<const CProps_FANx*>(FanProps.Get()))
+        fan->WriteFanReport(
+            *writer, {Thickness - 0.2 * Thickness, OutletHeight - 0.1 * Thickness, 0.0}, document);
+    writer->EndSection();
 }

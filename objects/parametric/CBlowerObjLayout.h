@@ -40,6 +40,7 @@ public:
     void Build(CParametricObj* owner) override;
     /// Lengths exactly equal, flags and fan sets equal, meshes within 1e-6 per coordinate.
     bool IsEqual(const CObjLayout& other) const override;
+    void WriteReport(IReportWriter* writer, CNodeObj* owner, IModelDocument* document) override;
 
     /// The fan set; null when the set held is of another kind.
     CProps_FAN* GetFanProps() const;

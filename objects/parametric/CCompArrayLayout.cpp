@@ -2,6 +2,10 @@
 // archive form with the older schemas.
 #include "objects/parametric/CCompArrayLayout.h"
 
+#include "model/IReportWriter.h"
+#include "model/ReportRows.h"
+#include "model/props/CProps_FANx.h"
+
 #include "objects/parametric/LayoutParts.h"
 
 #include "model/ModelArchive.h"
@@ -199,4 +203,24 @@ void CCompArrayLayout::Serialize(CArchive& ar)
     if (s <= 3 && Props &&
         (Props->GetTypeCode() == kPropsHeatSource2D || Props->GetTypeCode() == kPropsCoolingPipe))
         LegacyFlag = 1;
+}
+
+void CCompArrayLayout::WriteReport(IReportWriter* writer, CNodeObj* owner, IModelDocument* document)
+{
+    using namespace ReportRow;
+    writer->BeginSection(kParameters);
+    if (Props)
+        Text(*writer, kComponentType, LoadKindName(Props->GetTypeCode()));
+    Vector(*writer, kComponentSize, ElementSize);
+    if (const auto* fan = dynamic_cast<const CProps_FANx*>(Props.Get()))
+        fan->WriteFanReport(*writer, ElementSize, document);
+    else
+        PropsRows(*writer, Props.Get(), owner, document);
+    Int(*writer, kCountX, CountX);
+    Int(*writer, kCountY, CountY);
+    Int(*writer, kCountZ, CountZ);
+    Real(*writer, kPitchX, Pitch.x);
+    Real(*writer, kPitchY, Pitch.y);
+    Real(*writer, kPitchZ, Pitch.z);
+    writer->EndSection();
 }

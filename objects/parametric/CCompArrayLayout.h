@@ -40,6 +40,7 @@ public:
     /// False when the axis holds one component or its pitch is negative.
     bool IsAxisResizable(int axis) const override;
     bool IsEqual(const CObjLayout& other) const override;
+    void WriteReport(IReportWriter* writer, CNodeObj* owner, IModelDocument* document) override;
     /// An array of a kind that is no longer one (2-D heat sources, cooling pipes).
     bool IsInvalid() const override { return LegacyFlag != 0; }
 

@@ -1,6 +1,10 @@
 // The crossflow fan's parameters, its fan, side panels and plates, and its archive form.
 #include "objects/parametric/CCrossflowFanLayout.h"
 
+#include "model/IReportWriter.h"
+#include "model/ReportRows.h"
+#include "model/props/CProps_FANx.h"
+
 #include "objects/parametric/FanParts.h"
 #include "objects/parametric/LayoutParts.h"
 
@@ -218,4 +222,13 @@ void CCrossflowFanLayout::Serialize(CArchive& ar)
     readInt(TopPanelMissing);
     readInt(FrontPanelMissing);
     readInt(BackPanelMissing);
+}
+
+void CCrossflowFanLayout::WriteReport(IReportWriter* writer, CNodeObj* /*owner*/,
+                                      IModelDocument* document)
+{
+    writer->BeginSection(ReportRow::kParameters);
+    if (const auto* fan = dynamic_cast<const CProps_FANx*>(FanProps.Get()))
+        fan->WriteFanReport(*writer, {Size.x - L3 - L4, L5, 0.0}, document);
+    writer->EndSection();
 }

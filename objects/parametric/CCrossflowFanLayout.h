@@ -37,6 +37,7 @@ public:
     bool GetMinSize(double& x, double& y, double& z) const override;
     bool IsAxisResizable(int axis) const override;
     bool IsEqual(const CObjLayout& other) const override;
+    void WriteReport(IReportWriter* writer, CNodeObj* owner, IModelDocument* document) override;
 
     /// The fan set; null when the set held is of another kind.
     CProps_FAN* GetFanProps() const;

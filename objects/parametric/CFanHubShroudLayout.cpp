@@ -1,6 +1,10 @@
 // The axial fan's parameters, its fan face, shroud walls and hub, and its archive form.
 #include "objects/parametric/CFanHubShroudLayout.h"
 
+#include "model/IReportWriter.h"
+#include "model/ReportRows.h"
+#include "model/props/CProps_FANx.h"
+
 #include "objects/parametric/FanParts.h"
 #include "objects/parametric/LayoutParts.h"
 
@@ -240,4 +244,18 @@ void CFanHubShroudLayout::Serialize(CArchive& ar)
     {
         Inclined = Angle != 0.0 ? 1 : 0;
     }
+}
+
+void CFanHubShroudLayout::WriteReport(IReportWriter* writer, CNodeObj* /*owner*/,
+                                      IModelDocument* document)
+{
+    using namespace ReportRow;
+    writer->BeginSection(kParameters);
+    if (const auto* fan = dynamic_cast<const CProps_FANx*>(FanProps.Get()))
+        fan->WriteFanReport(*writer, {FanSizeX, FanSizeY, 0.0}, document);
+    if (HubDiameter > 0.0)
+        Real(*writer, kHubDiameter, HubDiameter);
+    if (ShroudDepth > 0.0)
+        Real(*writer, kShroudDepth, ShroudDepth);
+    writer->EndSection();
 }

@@ -42,6 +42,7 @@ public:
     bool IsAxisResizable(int axis) const override;
     /// The sets, the fan size, the hub diameter and the shroud depth; not the angle.
     bool IsEqual(const CObjLayout& other) const override;
+    void WriteReport(IReportWriter* writer, CNodeObj* owner, IModelDocument* document) override;
 
     /// The fan set; null when the set held is of another kind.
     CProps_FAN* GetFanProps() const;

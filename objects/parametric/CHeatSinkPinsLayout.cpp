@@ -2,6 +2,9 @@
 // and compact parts, and the archive form with the conversion of older layouts.
 #include "objects/parametric/CHeatSinkPinsLayout.h"
 
+#include "model/IReportWriter.h"
+#include "model/ReportRows.h"
+
 #include "objects/parametric/LayoutParts.h"
 
 #include "model/ActiveDocument.h"
@@ -693,4 +696,87 @@ void CHeatSinkPinsLayout::Load(CArchive& ar, unsigned int schema)
     // Values that cannot be built mark the layout: it builds nothing.
     if (!IsBuildable())
         Invalid = 1;
+}
+
+namespace
+{
+/// Mass and volume of the components at or below `node`.
+void AddTotals(const CNodeObj* node, double& mass, double& volume)
+{
+    if (const CCompObj* component = node->AsCompObj())
+    {
+        mass += component->GetMass();
+        if (const CCompGeom* shape = component->GetGeometry())
+            volume += shape->GetVolume();
+        return;
+    }
+    if (const CGroupObj* group = node->AsGroupObj())
+        for (int i = 0; i < group->GetChildCount(); ++i)
+            if (const CNodeObj* child = group->GetChild(i))
+                AddTotals(child, mass, volume);
+}
+} // namespace
+
+void CHeatSinkPinsLayout::WriteReport(IReportWriter* writer, CNodeObj* owner,
+                                      IModelDocument* document)
+{
+    using namespace ReportRow;
+    IReportWriter& w = *writer;
+    double mass = 0.0;
+    double volume = 0.0;
+    if (owner)
+        AddTotals(owner, mass, volume);
+    Real(w, kMass, mass);
+    Real(w, kVolume, volume);
+
+    w.BeginSection(kBase);
+    Real(w, kBaseWidth, BaseSizeX);
+    Real(w, kBaseLength, BaseSizeY);
+    Real(w, kBaseThickness, BaseThickness);
+    PropsRows(w, BaseProps.Get(), owner, document);
+    w.EndSection();
+
+    const bool pins = PinFins != 0;
+    w.BeginSection(kFins);
+    if (pins)
+        Text(w, kFinType, LoadGeomKindName(FinShape));
+    Int(w, kFinsWidthwise, FinsX);
+    if (pins)
+        Int(w, kFinsLengthwise, FinsY);
+    Vector(w, kFinSize, FinSize);
+    Bool(w, kTapered, Tapered != 0);
+    if (Tapered != 0)
+        Real(w, kTipWidth, TipWidth);
+    if (pins)
+        PropsRows(w, FinProps.Get(), owner, document);
+    w.EndSection();
+
+    if (!pins)
+    {
+        w.BeginSection(kSinkType);
+        Enum(w, kFabrication, Attachment);
+        if (Attachment != 0)
+        {
+            Real(w, kGrooveWidth, GrooveWidth);
+            Real(w, kGrooveDepth, GrooveDepth);
+            if (const auto* adhesive = dynamic_cast<const CProps_SBL*>(AdhesiveProps.Get()))
+                Real(w, ReportRow::kAdhesiveConductivity, adhesive->GetConductivity(0));
+            PropsRows(w, FinProps.Get(), owner, document);
+        }
+        else
+            PropsRows(w, BaseProps.Get(), owner, document);
+        w.EndSection();
+    }
+
+    w.BeginSection(kOptions);
+    Real(w, kMarginLeft, MarginLeft);
+    Real(w, kMarginRight, MarginRight);
+    Real(w, kMarginFront, MarginFront);
+    Real(w, kMarginBack, MarginBack);
+    if (pins)
+    {
+        Real(w, kOffsetWidthwise, OffsetX);
+        Real(w, kOffsetLengthwise, OffsetY);
+    }
+    w.EndSection();
 }

@@ -43,6 +43,7 @@ public:
     bool IsAxisResizable(int axis) const override;
     bool IsSizeAxisEditable(int axis) const override;
     bool IsEqual(const CObjLayout& other) const override;
+    void WriteReport(IReportWriter* writer, CNodeObj* owner, IModelDocument* document) override;
     bool GetFinCellRule(TFinCellRule& rule) const override;
     /// A pin-fin sink, with its compact-model switch.
     void GetCheckFacts(TLayoutCheckFacts& facts) const override;

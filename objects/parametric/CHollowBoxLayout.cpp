@@ -2,6 +2,9 @@
 // material's power shared by area, and its archive form.
 #include "objects/parametric/CHollowBoxLayout.h"
 
+#include "model/IReportWriter.h"
+#include "model/ReportRows.h"
+
 #include "objects/parametric/LayoutParts.h"
 
 #include "document/IProgramLog.h"
@@ -284,4 +287,22 @@ void CHollowBoxLayout::Serialize(CArchive& ar)
         WallProps[i] = CloneLayoutProps(WallProps[kCommon]);
         WallThickness[i] = WallThickness[kCommon];
     }
+}
+
+void CHollowBoxLayout::WriteReport(IReportWriter* writer, CNodeObj* owner, IModelDocument* document)
+{
+    using namespace ReportRow;
+    writer->BeginSection(kParameters);
+    CModelProps* wall = WallProps[kCommon].Get();
+    if (wall)
+        Text(*writer, kWallType, LoadKindName(wall->GetTypeCode()));
+    Vector(*writer, kSize, Size);
+    Real(*writer, kWallThickness, WallThickness[kCommon]);
+    PropsRows(*writer, wall, owner, document);
+    // The walls in the order x-min, x-max, y-min, y-max, z-min, z-max.
+    static const int kRows[6] = {kEnableXMin, kEnableXMax, kEnableYMin,
+                                 kEnableYMax, kEnableZMin, kEnableZMax};
+    for (int i = 0; i < 6; ++i)
+        Bool(*writer, kRows[i], (Walls & WallBit(i)) != 0);
+    writer->EndSection();
 }

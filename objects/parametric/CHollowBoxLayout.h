@@ -40,6 +40,7 @@ public:
     bool GetMinSize(double& x, double& y, double& z) const override;
     bool IsAxisResizable(int axis) const override;
     bool IsEqual(const CObjLayout& other) const override;
+    void WriteReport(IReportWriter* writer, CNodeObj* owner, IModelDocument* document) override;
 
     /// The bit of wall `wall` (0 x-min ... 5 z-max) in Walls.
     static int WallBit(int wall) { return 1 << wall; }

@@ -2,6 +2,9 @@
 // archive form.
 #include "objects/parametric/CLedLayout.h"
 
+#include "model/IReportWriter.h"
+#include "model/ReportRows.h"
+
 #include "document/IProgramLog.h"
 
 #include "model/ModelArchive.h"
@@ -167,4 +170,22 @@ void CLedLayout::Serialize(CArchive& ar)
         line.Format("LED: the stored efficiency of %g %% is taken as %g %%.", stored, Efficiency);
         TRegistry<IProgramLog>::Get().AppendSessionLog(line);
     }
+}
+
+void CLedLayout::WriteReport(IReportWriter* writer, CNodeObj* /*owner*/,
+                             IModelDocument* /*document*/)
+{
+    using namespace ReportRow;
+    writer->BeginSection(kProperties);
+    Real(*writer, kWidth, Size.x);
+    Real(*writer, kLength, Size.y);
+    Real(*writer, kThickness, Size.z);
+    Real(*writer, kThermalResistance, RJunctionBoard);
+    if (ModelKind == 1)
+        Real(*writer, kJunctionCase, RJunctionCase);
+    Real(*writer, kCurrent, ForwardCurrent);
+    // A table only when the voltage depends on temperature.
+    ForwardVoltage.WriteReport(*writer, kVoltage, kVoltageTable, false, 0.0);
+    Real(*writer, kWallPlugEfficiency, Efficiency);
+    writer->EndSection();
 }

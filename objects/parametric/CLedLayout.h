@@ -36,6 +36,7 @@ public:
     bool GetMinSize(double& x, double& y, double& z) const override;
     bool IsAxisResizable(int axis) const override;
     bool IsEqual(const CObjLayout& other) const override;
+    void WriteReport(IReportWriter* writer, CNodeObj* owner, IModelDocument* document) override;
 
     /// The factor that turns the forward voltage into the heat: (1 - efficiency) x current,
     /// the efficiency taken within 0 to 100 %.

@@ -1,6 +1,9 @@
 // The objects array's parameters, the generator of its copies and its archive form.
 #include "objects/parametric/CObjArrayLayout.h"
 
+#include "model/IReportWriter.h"
+#include "model/ReportRows.h"
+
 #include "objects/parametric/LayoutParts.h"
 
 #include "model/ModelArchive.h"
@@ -148,4 +151,18 @@ void CObjArrayLayout::Serialize(CArchive& ar)
     CountY = counts[1];
     CountZ = counts[2];
     ar >> Pitch.x >> Pitch.y >> Pitch.z;
+}
+
+void CObjArrayLayout::WriteReport(IReportWriter* writer, CNodeObj* /*owner*/,
+                                  IModelDocument* /*document*/)
+{
+    using namespace ReportRow;
+    writer->BeginSection(kParameters);
+    Int(*writer, kCountX, CountX);
+    Int(*writer, kCountY, CountY);
+    Int(*writer, kCountZ, CountZ);
+    Real(*writer, kPitchX, Pitch.x);
+    Real(*writer, kPitchY, Pitch.y);
+    Real(*writer, kPitchZ, Pitch.z);
+    writer->EndSection();
 }

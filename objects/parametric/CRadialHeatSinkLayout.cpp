@@ -2,6 +2,9 @@
 // the material's power shared by volume, and its archive form.
 #include "objects/parametric/CRadialHeatSinkLayout.h"
 
+#include "model/IReportWriter.h"
+#include "model/ReportRows.h"
+
 #include "objects/parametric/LayoutParts.h"
 
 #include "model/ActiveDocument.h"
@@ -276,4 +279,24 @@ void CRadialHeatSinkLayout::Serialize(CArchive& ar)
         readInt(CellsBetweenFins);
         readInt(CellsAlongDiameter);
     }
+}
+
+void CRadialHeatSinkLayout::WriteReport(IReportWriter* writer, CNodeObj* owner,
+                                        IModelDocument* document)
+{
+    using namespace ReportRow;
+    writer->BeginSection(kProperties);
+    Int(*writer, kFinsWidthwise, FinCount);
+    Real(*writer, kHeatSinkHeight, Height);
+    PropsRows(*writer, MaterialProps.Get(), owner, document);
+    Real(*writer, kFinDiameter, FinDiameter);
+    Real(*writer, kFinThickness, FinThickness);
+    Real(*writer, kCenterPostDiameter, CenterPostDiameter);
+    Bool(*writer, kContactPost, ContactPost != 0);
+    if (ContactPost != 0)
+    {
+        Real(*writer, kPostDiameter, ContactPostDiameter);
+        Real(*writer, kPostThickness, ContactPostHeight);
+    }
+    writer->EndSection();
 }

@@ -40,6 +40,7 @@ public:
     bool GetMinSize(double& x, double& y, double& z) const override;
     bool IsAxisResizable(int axis) const override;
     bool IsEqual(const CObjLayout& other) const override;
+    void WriteReport(IReportWriter* writer, CNodeObj* owner, IModelDocument* document) override;
     bool GetFinCellRule(TFinCellRule& rule) const override;
     void GetCheckFacts(TLayoutCheckFacts& facts) const override;
 

@@ -144,17 +144,23 @@ protected:
     TempFolder m_folder{"project-report"};
 };
 
+/// The section a solid block's property set opens.
+constexpr const char* kBlockRows = "Properties";
+
 const std::vector<std::string> kAllSections = {
     "Summary",           "Global Settings", "Model Statistics", "Enclosure Objects",
     "Interior Objects",  "Solver Settings", "Grid",             "3D Screenshot",
     "Section Screenshot"};
 
-/// The marks and headings of one object: begin mark, heading, viewer block, end mark.
-std::vector<std::string> ObjectMarks(const std::string& path, const char* heading,
-                                     bool viewerBlock)
+/// The marks and headings of one object: begin mark, heading, the heading of its property
+/// set's section when it has one, viewer block, end mark.
+std::vector<std::string> ObjectMarks(const std::string& path, const char* heading, bool viewerBlock,
+                                     const char* propsSection = nullptr)
 {
     std::vector<std::string> marks = {"<!--BEGIN SORVIK COMPONENT [" + path + "]-->",
                                       std::string("<h3>") + heading + "</h3>"};
+    if (propsSection)
+        marks.push_back(std::string("<h3>") + propsSection + "</h3>");
     if (viewerBlock)
     {
         marks.push_back("<!--BEGIN QUENVALE COMPONENT [" + path + "]-->");
@@ -189,12 +195,12 @@ TEST_F(CProjectReportWriterTest, EverythingInOrderWithAll)
 
     // Groups end before their children begin; every component has an empty viewer block.
     EXPECT_EQ(Marks(SectionText(html, "Interior Objects")),
-              Join({ObjectMarks("/Interior/Block", "Component Object", true),
+              Join({ObjectMarks("/Interior/Block", "Component Object", true, kBlockRows),
                     ObjectMarks("/Interior/Group", "Assembly Object", false),
-                    ObjectMarks("/Interior/Group/Inner", "Component Object", true),
+                    ObjectMarks("/Interior/Group/Inner", "Component Object", true, kBlockRows),
                     ObjectMarks("/Interior/Group/Chip", "Component Object", true),
                     ObjectMarks("/Interior/Off", "Assembly Object", false),
-                    ObjectMarks("/Interior/Off/Left Out", "Component Object", true),
+                    ObjectMarks("/Interior/Off/Left Out", "Component Object", true, kBlockRows),
                     ObjectMarks("/Interior/Source", "Component Object", true)}));
 
     // Each side has its section; the objects on a side follow its own component, inside it.
@@ -210,12 +216,13 @@ TEST_F(CProjectReportWriterTest, EverythingInOrderWithAll)
                      objects,
                      {"<!--END SORVIK COMPONENT [" + path + "]-->"}});
     };
-    EXPECT_EQ(Marks(SectionText(html, "Enclosure Objects")),
-              Join({side("X min", "Min X Side",
-                         ObjectMarks("/Enclosure/X min/On Side", "Component Object", true)),
-                    side("X max", "Max X Side", {}), side("Y min", "Min Y Side", {}),
-                    side("Y max", "Max Y Side", {}), side("Z min", "Min Z Side", {}),
-                    side("Z max", "Max Z Side", {})}));
+    EXPECT_EQ(
+        Marks(SectionText(html, "Enclosure Objects")),
+        Join({side("X min", "Min X Side",
+                   ObjectMarks("/Enclosure/X min/On Side", "Component Object", true, kBlockRows)),
+              side("X max", "Max X Side", {}), side("Y min", "Min Y Side", {}),
+              side("Y max", "Max Y Side", {}), side("Z min", "Min Z Side", {}),
+              side("Z max", "Max Z Side", {})}));
 
     // Values of the rows: the block's placement and size in mm, the powers in W.
     for (const char* row :
@@ -313,7 +320,7 @@ TEST_F(CProjectReportWriterTest, SettingsChooseSectionsAndObjects)
               ObjectMarks("/Interior/Group/Chip", "Component Object", true));
     const std::string wall = "/Enclosure/Y max/&91;Enclosure Wall Patch&93;";
     EXPECT_EQ(Marks(SectionText(html, "Enclosure Objects")),
-              Join({ObjectMarks("/Enclosure/X min/On Side", "Component Object", true),
+              Join({ObjectMarks("/Enclosure/X min/On Side", "Component Object", true, kBlockRows),
                     {"<!--BEGIN SORVIK COMPONENT [" + wall + "]-->", "<h3>Max Y Side</h3>",
                      "<!--BEGIN QUENVALE COMPONENT [" + wall + "]-->",
                      "<!--END QUENVALE COMPONENT [" + wall + "]-->",
