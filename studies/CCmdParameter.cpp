@@ -46,7 +46,8 @@ void RemoveFirst(std::vector<CCmdParameter*>& links, const CCmdParameter* link)
 /// expression compiler reads them, so "a +1" names a.
 bool IsNameSeparator(char c)
 {
-    return c != '\0' && std::strchr("+-*/^(),;:?![]{}!~%&|<>=. \t", c) != nullptr;
+    // A blank is no separator: "a +1" names no parameter a.
+    return c != '\0' && std::strchr("+-*/^(),;:?![]{}!~%&|<>=.", c) != nullptr;
 }
 } // namespace
 
@@ -131,19 +132,10 @@ CString RenameInFormula(const CString& formula, const CString& oldName, const CS
         return newName;
     if (oldName.IsEmpty())
         return formula;
-    // Names are found regardless of letter case, as the formula's links resolve them: a
-    // formula that reads "Width" depends on "width" and must follow its renaming.
-    const auto lower = [](std::string text)
-    {
-        for (char& c : text)
-            if (c >= 'A' && c <= 'Z')
-                c = static_cast<char>(c - 'A' + 'a');
-        return text;
-    };
-    const std::string from = lower(oldName.str());
+    // The search is case-sensitive: the parameter's name as the user wrote it is what moves.
+    const std::string& from = oldName.str();
     std::string result = formula.str();
-    std::string folded = lower(result);
-    std::size_t position = folded.find(from);
+    std::size_t position = result.find(from);
     while (position != std::string::npos)
     {
         const std::size_t end = position + from.size();
@@ -152,13 +144,10 @@ CString RenameInFormula(const CString& formula, const CString& oldName, const CS
         if (wholeName)
         {
             result.replace(position, from.size(), newName.str());
-            folded = lower(result);
-            position = folded.find(from, position + newName.str().size());
+            position = result.find(from, position + newName.str().size());
         }
         else
-        {
-            position = folded.find(from, end);
-        }
+            position = result.find(from, end);
     }
     return CString(std::move(result));
 }

@@ -98,10 +98,10 @@ public:
     int dependencyKind = 0;
 };
 
-/// Replaces every whole-name occurrence of `oldName` in `formula`, in any letter case as
-/// formulas resolve names: an occurrence counts when the characters on both sides are
-/// separators (operators, punctuation, blanks and tabs) or the text's ends. A formula equal
-/// to `oldName` becomes `newName`.
+/// Replaces every whole-name occurrence of `oldName` in `formula`, letter case kept: an
+/// occurrence counts when the characters on both sides are separators (operators and
+/// punctuation; a blank is none) or the text's ends. A formula equal to `oldName` becomes
+/// `newName`.
 CString RenameInFormula(const CString& formula, const CString& oldName, const CString& newName);
 
 class CCmdParametersLib : public CObject

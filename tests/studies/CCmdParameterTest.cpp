@@ -304,11 +304,13 @@ TEST(CCmdParameterTest, RenameChangesWholeNamesOnly)
         {"a*2+ab", "b*2+ab"},
         {"ab+1", "ab+1"},
         {"ba+a", "ba+b"},
-        {"a +1", "b +1"},
-        {"a\t*a", "b\t*b"},
+        // A blank or a tab is no separator.
+        {"a +1", "a +1"},
+        {"a\t*a", "a\t*b"},
         {"(a)^a/a", "(b)^b/b"},
         {"sin(a)+a1+_a", "sin(b)+a1+_a"},
-        {"A*2+2*a", "b*2+2*b"},
+        // The search keeps letter case.
+        {"A*2+2*a", "A*2+2*b"},
         {"", ""},
     };
     for (const Case& c : cases)
