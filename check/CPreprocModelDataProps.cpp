@@ -162,6 +162,8 @@ constexpr int kCodePowerProbeGone = 10;
 constexpr int kCodeLayersThickerThanBoard = 1;
 constexpr int kCodeCompactSinkWithoutFlow = 4;
 constexpr int kCodeImportedAnisotropic = 28;
+// Code 23 (more vias than their pitch leaves room for) is never raised: a thermal-via set keeps
+// a count and a diameter but no pitch.
 /// Conductivity components closer than this are one isotropic value.
 constexpr double kIsotropyTolerance = 2.220446049250313e-16;
 constexpr unsigned int kConstantPowerId = 1068;
