@@ -311,6 +311,27 @@ TEST_F(CSorvikDocCommandsTest, DropDownMembersAreCheckedByTheRememberedChoice)
     EXPECT_EQ(check, -1);
 }
 
+TEST_F(CSorvikDocCommandsTest, TheMeasureButtonRunsTheRememberedTool)
+{
+    // Before any tool was chosen the button does nothing; then it runs the last one chosen.
+    host.posted.clear();
+    ASSERT_TRUE(doc.OnCmdMsg(33043, CN_COMMAND, nullptr, nullptr));
+    EXPECT_TRUE(host.posted.empty());
+    EXPECT_TRUE(ProbeCommand(doc, 33043).m_enabled);
+    for (const UINT tool : {32944u, 32794u, 32799u})
+    {
+        SCOPED_TRACE(tool);
+        host.choices[8] = static_cast<int>(tool);
+        host.posted.clear();
+        ASSERT_TRUE(doc.OnCmdMsg(33043, CN_COMMAND, nullptr, nullptr));
+        EXPECT_EQ(host.posted, std::vector<UINT>{tool});
+    }
+    // In grid mode the measure tools are off, the button with them.
+    ASSERT_TRUE(doc.SetDocumentMode(2));
+    EXPECT_FALSE(ProbeCommand(doc, 33043).m_enabled);
+    ASSERT_TRUE(doc.SetDocumentMode(0));
+}
+
 TEST_F(CSorvikDocCommandsTest, PropertiesOpensTheDialogInAnUndoableEdit)
 {
     CModelessDialogs dialogs;
