@@ -414,6 +414,12 @@ void CNewPcbObj::DrawType1Layers2D(CDrawContext2D& ctx, const CTransform& toView
     }
 }
 
+bool CNewPcbObj::AreViasSuppressed() const
+{
+    return !m_pBoardGroup ||
+           m_pBoardGroup->m_nConductionMode != CNewPcbBoardGrp::kModeLayersImportedVias;
+}
+
 std::vector<TBoardVia> CNewPcbObj::GetVias() const
 {
     std::vector<TBoardVia> vias;

@@ -116,7 +116,9 @@ public:
     void DrawType1Layers3D(const CTransform& placement, const TPoint3D& size) const override;
     void DrawType1Layers2D(CDrawContext2D& ctx, const CTransform& toView,
                            const TPoint3D& size) const override;
-    bool AreViasSuppressed() const override { return false; }
+    /// The imported vias are drawn only while the board's conductivity is calculated with
+    /// them (conduction mode 0); in every other mode they take no part in the model.
+    bool AreViasSuppressed() const override;
     std::vector<TBoardVia> GetVias() const override;
 
     /// The group's form; the board group is found again among the children read.

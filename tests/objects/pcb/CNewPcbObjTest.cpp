@@ -35,6 +35,25 @@ TEST_F(CNewPcbObjTest, BoardGroupIsTheFirstChild)
     EXPECT_EQ(m_access.GetBoardGroup(nullptr), nullptr);
 }
 
+TEST_F(CNewPcbObjTest, ImportedViasAreDrawnOnlyWhileTheyCount)
+{
+    const ObjRefHolder<CNewPcbObj> pcb(new CNewPcbObj);
+    const struct
+    {
+        int mode;
+        bool suppressed;
+    } cases[] = {{CNewPcbBoardGrp::kModeLayersImportedVias, false},
+                 {CNewPcbBoardGrp::kModeLayersVias, true},
+                 {CNewPcbBoardGrp::kModeLayers, true},
+                 {CNewPcbBoardGrp::kModeManual, true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mode);
+        pcb->GetBoardGroup()->m_nConductionMode = c.mode;
+        EXPECT_EQ(pcb->AreViasSuppressed(), c.suppressed);
+    }
+}
+
 TEST_F(CNewPcbObjTest, CopyAndJsonFindTheBoardGroupAgain)
 {
     const ObjRefHolder<CNewPcbObj> pcb(MakeNode<CNewPcbObj>("PCB"));
