@@ -81,7 +81,8 @@ function(sorvik_library target)
     endif()
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${target} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
-    sorvik_header_check(${target} "${headers}" ${target})
+    # A library's own private headers may include its private dependencies.
+    sorvik_header_check(${target} "${headers}" ${target} ${ARG_PRIVATE})
 endfunction()
 
 # sorvik_header_check(<target> <headers> <libs...>)

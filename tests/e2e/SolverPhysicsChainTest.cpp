@@ -27,7 +27,7 @@ namespace
 using namespace solver_chain;
 
 /// What a run left: its exit code, console and listing.
-struct TChainRun
+struct TPhysicsRun
 {
     int exitCode = -1;
     std::string console;
@@ -86,9 +86,9 @@ protected:
 
     /// The model check finds no conflict; the input set is written into a folder of its own
     /// and the solver program runs on it to the end it says `status` is.
-    TChainRun Run(const std::string& name, const char* status = kConverged)
+    TPhysicsRun Run(const std::string& name, const char* status = kConverged)
     {
-        TChainRun run;
+        TPhysicsRun run;
         m_doc->GetSolverSettings()->bSaveListing = 1;
         const fs::path folder = m_run.Path() / name;
         const TInputSetWrite write =
@@ -156,7 +156,7 @@ TEST_F(SolverPhysicsChainTest, FilledEnclosureCoolsFromItsInitialTemperature)
         else
             FAIL() << "no property set of its kind";
 
-        const TChainRun run =
+        const TPhysicsRun run =
             Run("cool-" + std::to_string(kind), ">>>>>  Assigned time was reached");
         const std::optional<double> mean = run.ComponentMean("Body");
         ASSERT_TRUE(mean) << run.listing;

@@ -208,9 +208,9 @@ TEST_F(SolverStarterTest, StatusLineIsTheLastNonEmptyLineOfTheTail)
 TEST(SftpBatchTest, QuotesNamesAndRefusesControlCharacters)
 {
     EXPECT_EQ(SftpQuoted("a b/c\"d\\e"), "\"a b/c\\\"d\\\\e\"");
-    for (const std::string& bad : {std::string("x\n!touch y"), std::string("x\ry"),
-                                  std::string("x\ty"), std::string("x\x7fy"),
-                                  std::string("x\0y", 3)})
+    for (const std::string& bad :
+         {std::string("x\n!touch y"), std::string("x\ry"), std::string("x\ty"),
+          std::string("x\x7fy"), std::string("x\0y", 3)})
     {
         EXPECT_EQ(SftpQuoted(bad), "");
         std::string batch = "put \"a\" \"b\"\n";

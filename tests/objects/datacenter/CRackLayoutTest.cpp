@@ -307,15 +307,19 @@ TEST(CRackLayoutTest, BandCountStaysBoundedWhateverTheHeight)
         int inlets = 0;
         double top = 0.0;
         for (const auto& [name, part] : parts)
+        {
             if (name.rfind("Inlet-", 0) == 0)
             {
                 ++inlets;
                 top = std::max(top, part.box.max.y);
             }
+        }
         EXPECT_EQ(inlets, test.bands);
         EXPECT_LT(rack->GetGeneratedCount(), 2 * CRackLayout::kMaxBands + 8);
         if (test.bands > 0)
+        {
             EXPECT_NEAR(top, test.height, test.height * 1e-9);
+        }
     }
 }
 

@@ -414,7 +414,6 @@ TEST_F(CObjectsManagerViewTest, TheContextMenuOffersWhatTheTargetTakes)
     ASSERT_NE(table, nullptr);
     table->SetName("Temperatures");
     m_doc.NotifyViews(nullptr, CPlot3DDoc::hintTables);
-    using View = quenvale::CObjectsManagerView;
     struct TCase
     {
         CObjManNode* node;
@@ -461,7 +460,8 @@ TEST_F(CObjectsManagerViewTest, TheContextMenuOffersWhatTheTargetTakes)
     // The component's appearance carries the check mark.
     m_view->SetTargetItem(m_view->FindItem(Component(0)));
     const std::vector<CMenuItemInfo> menu = m_view->BuildContextMenu();
-    const UINT mode = kTreeAppearanceFirstCommand + static_cast<UINT>(Component(0)->GetAppearance());
+    const UINT mode =
+        kTreeAppearanceFirstCommand + static_cast<UINT>(Component(0)->GetAppearance());
     ASSERT_NE(FindMenuItem(menu, mode), nullptr);
     EXPECT_TRUE(FindMenuItem(menu, mode)->checked);
 
