@@ -1,9 +1,6 @@
 // Parsing the modeller's command line.
 #include "app/CommandLine.h"
 
-#include <filesystem>
-#include <fstream>
-
 namespace
 {
 /// The parameter without one leading '-' or '/', as the switch it names; empty when it is no
@@ -72,8 +69,8 @@ CString GetCommandLineUsage()
            "                   solver on the project (steady or transient, as the defaults\n"
            "                   for new projects say) and wait for its end; its results lie\n"
            "                   beside the project (tmp.plt), and the message of its end goes\n"
-           "                   to standard error. The command file must exist; it is named\n"
-           "                   in the log, its contents are not read\n"
+           "                   to standard error. The command file is named in the log;\n"
+           "                   it need not exist and its contents are not read\n"
            "  --no-splash      start without the splash window\n"
            "  -h, --help       show this text and end\n"
            "  --version        show the program's version and end\n"
@@ -91,15 +88,6 @@ CString CheckCommandFile(const TCommandLine& line)
         return {};
     if (line.commandFile.IsEmpty())
         return "the switch -c needs the name of a command file";
-    const std::filesystem::path path(line.commandFile.GetString());
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(path, error);
-    const CString quoted = CString("the command file '") + line.commandFile + "'";
-    if (!std::filesystem::exists(status))
-        return quoted + " does not exist";
-    if (std::filesystem::is_directory(status))
-        return quoted + " is a folder";
-    if (!std::ifstream(path))
-        return quoted + " cannot be read";
+    // The file is only named in the log, never read: it need not exist.
     return {};
 }

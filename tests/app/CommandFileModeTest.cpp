@@ -292,9 +292,9 @@ TEST(CommandFileModeTest, TheLogGrowsWithEachRun)
     const fs::path home = homeOwner.Path();
     const fs::path work = home / "work";
     fs::create_directories(work);
-    // A file of the name stays as it was: the command file is never read.
+    // A file of the name stays as it was: the command file is never read, and a name of no
+    // file does as well.
     std::ofstream(work / "first.txt") << "anything";
-    std::ofstream(work / "second.txt") << "anything";
     ASSERT_EQ(RunProgram(SORVIK_PROGRAM, {"-c", "first.txt"}, nullptr, home, work).exitCode, 0);
     ASSERT_EQ(RunProgram(SORVIK_PROGRAM, {"-c", "second.txt"}, nullptr, home, work).exitCode, 0);
     const std::string log = ReadText(work / "Sorvik.log");
@@ -304,9 +304,10 @@ TEST(CommandFileModeTest, TheLogGrowsWithEachRun)
     ASSERT_NE(second, std::string::npos) << log;
     EXPECT_LT(first, second);
     EXPECT_EQ(ReadText(work / "first.txt"), "anything");
+    EXPECT_FALSE(fs::exists(work / "second.txt"));
 }
 
-TEST(CommandFileModeTest, WithoutItsCommandFileNothingIsWritten)
+TEST(CommandFileModeTest, WithoutACommandFileNameNothingIsWritten)
 {
     const fs::path home = MakeTestFolder("command-file-missing");
     const fs::path work = home / "work";
@@ -318,8 +319,6 @@ TEST(CommandFileModeTest, WithoutItsCommandFileNothingIsWritten)
         const char* says;
     } cases[] = {
         {{"-C"}, 2, "sorvik: the switch -c needs the name of a command file"},
-        {{"-c", "missing.txt"}, 1, "sorvik: the command file 'missing.txt' does not exist"},
-        {{"-c", "runs"}, 1, "sorvik: the command file 'runs' is a folder"},
     };
     for (const auto& c : cases)
     {
