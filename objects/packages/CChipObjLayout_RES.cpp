@@ -18,6 +18,8 @@
 IMPLEMENT_SERIAL(CChipObjLayout_RES, CChipObjLayout,
                  VERSIONABLE_SCHEMA | CChipObjLayout_RES::kSchema)
 
+CChipObjLayout_RES::CChipObjLayout_RES() = default;
+
 CChipObjLayout_RES::CChipObjLayout_RES(const CChipObjLayout_RES& other)
     : CChipObjLayout(other), ResistorProps(ClonePackageProps(other.ResistorProps))
 {

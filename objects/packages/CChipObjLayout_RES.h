@@ -18,7 +18,7 @@ public:
     static constexpr int kType = 0;
 
     /// The base defaults and no resistor set: SetDefaults makes it.
-    CChipObjLayout_RES() = default;
+    CChipObjLayout_RES();
     /// The base part and a clone of the resistor set.
     CChipObjLayout_RES(const CChipObjLayout_RES& other);
     ~CChipObjLayout_RES() override;

@@ -32,6 +32,7 @@
 #include "tests/platform/TempFolder.h"
 
 #include "platform/CScriptedUiService.h"
+#include "platform/window/CWnd.h"
 
 #include <gtest/gtest.h>
 

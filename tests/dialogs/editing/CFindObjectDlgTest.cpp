@@ -15,6 +15,7 @@
 #include "model/tree/NodeFlags.h"
 
 #include "foundation/CPieceLinearFunc.h"
+#include "foundation/dialogs/DialogUtils.h"
 
 #include "platform/window/CComboBox.h"
 

@@ -10,6 +10,8 @@
 #include "objects/parametric/CHollowBoxLayout.h"
 #include "objects/parametric/CHollowBoxObj.h"
 
+#include "model/shapes/CCompGeom.h"
+
 #include <gtest/gtest.h>
 
 namespace
