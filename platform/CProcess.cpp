@@ -636,6 +636,13 @@ bool CProcess::IsRunning() const
     return !m_child->reaped;
 }
 
+std::string ProcessSignalName(int signal)
+{
+    if (const char* name = sigabbrev_np(signal))
+        return std::string("SIG") + name;
+    return "signal " + std::to_string(signal);
+}
+
 bool CProcess::Terminate()
 {
     if (!m_child)

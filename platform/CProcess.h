@@ -40,6 +40,10 @@ struct TProcessStart
     bool suspended = false;
 };
 
+/// The signal's name as the system writes it ("SIGSEGV", "SIGTERM"); "signal N" for a number
+/// without one.
+std::string ProcessSignalName(int signal);
+
 class CProcess
 {
 public:

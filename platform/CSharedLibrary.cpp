@@ -6,7 +6,7 @@
 
 #include <climits>
 
-CSharedLibrary::CSharedLibrary(const std::string& name)
+CSharedLibrary::CSharedLibrary(const std::string& name) : m_name(name)
 {
     // RTLD_LOCAL: the library's symbols stay out of the global scope, so a library the
     // program links as well (tests build archives with libzip directly) never shadows ours.

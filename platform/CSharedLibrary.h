@@ -16,6 +16,8 @@ public:
     CSharedLibrary& operator=(const CSharedLibrary&) = delete;
 
     bool IsOpen() const { return m_handle != nullptr; }
+    /// The name or path the library was opened by.
+    const std::string& GetName() const { return m_name; }
     /// Why the library or the last symbol asked for could not be found.
     const std::string& GetError() const { return m_error; }
 
@@ -34,6 +36,7 @@ public:
 
 private:
     void* m_handle = nullptr;
+    std::string m_name;
     std::string m_error;
 };
 

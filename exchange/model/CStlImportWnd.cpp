@@ -139,6 +139,8 @@ struct CStlImportWnd::TStepRun
     /// The window is going away: the worker no longer waits.
     bool abandoned = false;
     int result = kTarrowResultFailed;
+    /// Why the converter did not run to its end (crashed, hung, not started); empty else.
+    CString reason;
     std::atomic<int> cancel{0};
     // Worker's own, set before it starts.
     std::string stepPath;
@@ -196,11 +198,13 @@ int IsStepRunCancelled(void* context)
 /// and 3 are failures (see the window's exit code).
 void ConvertStepWorker(const std::shared_ptr<TStepRun>& run, const CTarrowConverter* converter)
 {
-    const int result = converter->ConvertStep(run->stepPath.c_str(), run->stlPath.c_str(),
-                                              &OnStepPartConverted, &IsStepRunCancelled,
-                                              run.get());
+    CString reason;
+    const int result =
+        converter->ConvertStep(run->stepPath.c_str(), run->stlPath.c_str(), &OnStepPartConverted,
+                               &IsStepRunCancelled, run.get(), &reason);
     const std::lock_guard lock(run->mutex);
     run->result = result;
+    run->reason = reason;
     run->done = true;
     run->changed.notify_all();
 }
@@ -1152,6 +1156,7 @@ bool CStlImportWnd::ConvertStepFile(const CString& path)
     run->color = NewBodyColor();
     m_run = run;
     int exitCode = 0;
+    CString reason;
     {
         CWaitCursor wait;
         EnableWindow(FALSE);
@@ -1170,6 +1175,7 @@ bool CStlImportWnd::ConvertStepFile(const CString& path)
         (void)ServeStepParts();
         EnableWindow(TRUE);
         const int result = run->result;
+        reason = run->reason;
         exitCode = (result == kTarrowResultFailed || result == kTarrowResultStopped ||
                     result == kTarrowResultUnreadable)
                        ? 0
@@ -1184,6 +1190,8 @@ bool CStlImportWnd::ConvertStepFile(const CString& path)
         CString text;
         text.Format(LoadResStringOr(kStepFailedId, "Unable to import STEP file %s.").GetString(),
                     BaseName(path).GetString());
+        if (!reason.IsEmpty())
+            text += "\n" + reason;
         (void)TRegistry<IUiService>::Get().MessageBox(text, GetAppTitle(), MB_OK);
     }
     RecogniseShapes();

@@ -5,9 +5,14 @@
 
 #include "check/CPreprocModelData.h"
 
+#include "platform/CProcess.h"
 #include "platform/CSharedLibrary.h"
 
+#include <chrono>
+#include <filesystem>
 #include <mutex>
+#include <string>
+#include <system_error>
 
 namespace
 {
@@ -18,7 +23,64 @@ std::mutex& KernelLock()
     static std::mutex lock;
     return lock;
 }
+constexpr const char* kStepProgramName = "tarrow-step";
+// The conversion program's exit codes (see external/tarrow/program).
+constexpr int kStepExitConverted = 0;
+constexpr int kStepExitFailed = 1;
+constexpr int kStepExitUnreadable = 3;
+/// How often a running conversion is looked at: parts handed over, cancel, time limit.
+constexpr int kStepPollMs = 20;
+
+void RemoveStepFile(const std::string& path)
+{
+    std::error_code error;
+    std::filesystem::remove(path, error);
+}
+
+/// The program's files beside the STL path: the part being written, the part handed over and
+/// the program's output; none is left behind.
+class CStepRunFiles
+{
+public:
+    explicit CStepRunFiles(const std::string& stlPath)
+        : m_working(stlPath + ".part"), m_ready(stlPath + ".ready"), m_log(stlPath + ".log")
+    {
+        Clear();
+    }
+    ~CStepRunFiles() { Clear(); }
+    CStepRunFiles(const CStepRunFiles&) = delete;
+    CStepRunFiles& operator=(const CStepRunFiles&) = delete;
+
+    void Clear() const
+    {
+        for (const std::string* path : {&m_working, &m_ready, &m_log})
+            RemoveStepFile(*path);
+    }
+    const std::string& Ready() const { return m_ready; }
+    const std::string& Log() const { return m_log; }
+
+private:
+    std::string m_working;
+    std::string m_ready;
+    std::string m_log;
+};
 } // namespace
+
+CTarrowConverter::CTarrowConverter()
+    : m_stepProgram((CSharedLibrary::GetProgramFolder() + "/" + kStepProgramName).c_str())
+{
+}
+
+void CTarrowConverter::SetLibrary(CSharedLibrary* library)
+{
+    m_library = library;
+    if (!library)
+        return;
+    const std::string& name = library->GetName();
+    const std::size_t slash = name.rfind('/');
+    if (slash != std::string::npos)
+        m_stepProgram = (name.substr(0, slash + 1) + kStepProgramName).c_str();
+}
 
 bool CTarrowConverter::CanExport() const
 {
@@ -61,18 +123,96 @@ int CTarrowConverter::ConvertBoard(const char* boardPath, const char* stlPath,
 bool CTarrowConverter::CanConvertStep() const
 {
     TarrowConvertFn convert = nullptr;
-    return m_library && m_library->IsOpen() && m_library->Resolve(convert, "Tarrow");
+    if (!m_library || !m_library->IsOpen() || !m_library->Resolve(convert, "Tarrow"))
+        return false;
+    std::error_code error;
+    return std::filesystem::is_regular_file(m_stepProgram.str(), error);
 }
 
 int CTarrowConverter::ConvertStep(const char* stepPath, const char* stlPath,
                                   TarrowPartCallback onPart, TarrowCancelCallback cancel,
-                                  void* context) const
+                                  void* context, CString* reason) const
 {
-    TarrowConvertFn convert = nullptr;
-    if (!m_library || !m_library->IsOpen() || !m_library->Resolve(convert, "Tarrow"))
+    const auto failed = [reason](int result, const std::string& why)
+    {
+        if (reason)
+            *reason = why.c_str();
+        return result;
+    };
+    failed(kTarrowFailed, {});
+    if (!stepPath || !stlPath)
         return kTarrowFailed;
-    // The library's own cell, zero at start, which the modeller neither reads nor writes.
-    static int cell = 0;
-    const std::lock_guard lock(KernelLock());
-    return convert(stepPath, stlPath, onPart, cancel, context, &cell);
+    const std::string program = m_stepProgram.str();
+    const CStepRunFiles files(stlPath);
+    TProcessStart start;
+    start.program = m_stepProgram;
+    start.arguments = {CString(stepPath), CString(stlPath)};
+    start.outputFile = files.Log().c_str();
+    start.errorToOutput = true;
+    CProcess process;
+    if (!process.Start(start))
+        return failed(kTarrowFailed, "The STEP converter \"" + program +
+                                         "\" could not be started (" + process.GetError().str() +
+                                         ").");
+    using TClock = std::chrono::steady_clock;
+    auto deadline = TClock::now() + std::chrono::seconds(m_stepTimeLimitSeconds);
+    const auto stop = [&process]
+    {
+        (void)process.Terminate();
+        (void)process.Wait();
+    };
+    for (;;)
+    {
+        const bool ended = process.Wait(kStepPollMs);
+        // Asked to stop, no part more is handed over, even one already waiting.
+        if (cancel && cancel(context) == 1)
+        {
+            stop();
+            return kTarrowCancelled;
+        }
+        std::error_code error;
+        if (std::filesystem::exists(files.Ready(), error))
+        {
+            // The part becomes the caller's file; the program goes on with the next meanwhile.
+            std::filesystem::rename(files.Ready(), stlPath, error);
+            if (error)
+            {
+                stop();
+                return failed(kTarrowFailed, "A converted part could not be handed over (" +
+                                                 error.message() + ").");
+            }
+            const auto before = TClock::now();
+            if (onPart)
+                onPart(context);
+            RemoveStepFile(stlPath);
+            // Time the caller spent on the part is not the converter's.
+            deadline += TClock::now() - before;
+            continue;
+        }
+        if (ended)
+            break;
+        if (TClock::now() > deadline)
+        {
+            stop();
+            return failed(kTarrowFailed, "The STEP converter took longer than " +
+                                             std::to_string(m_stepTimeLimitSeconds) +
+                                             " s and was stopped.");
+        }
+    }
+    if (process.GetState() == CProcess::EState::Signalled)
+        return failed(kTarrowFailed, "The STEP converter ended on a fault (" +
+                                         ProcessSignalName(process.GetTermSignal()) +
+                                         "): the file is damaged or beyond what it can read.");
+    switch (process.GetExitCode())
+    {
+    case kStepExitConverted:
+        return kTarrowConverted;
+    case kStepExitUnreadable:
+        return kTarrowUnreadable;
+    case kStepExitFailed:
+        return kTarrowFailed;
+    default:
+        return failed(kTarrowFailed, "The STEP converter failed (exit code " +
+                                         std::to_string(process.GetExitCode()) + ").");
+    }
 }

@@ -13,6 +13,7 @@
 #include "model/materials/CMaterialLiquid.h"
 #include "model/materials/CMaterialSolid.h"
 #include "model/materials/CMaterialsContainer.h"
+#include "model/props/CModelProps.h"
 
 #include "objects/datacenter/CDCManager.h"
 #include "objects/datacenter/CRack.h"

@@ -4,6 +4,7 @@
 // until New Assembly (each one undo step), the panel refuses a bad step without touching the
 // bodies, and the bodies outlive the window.
 #include "exchange/model/CStlImportWnd.h"
+#include "exchange/model/C3DViewStl.h"
 
 #include "tests/document/DocCommandTestSupport.h"
 #include "tests/exchange/model/StlTestBodies.h"

@@ -1,7 +1,9 @@
 // The import window in STEP mode on the real converter library: an assembly of three boxes
 // comes in as three bodies named after the file and numbered from 0, in millimetres; a
 // confirmed Cancel after the first part keeps that part and says the file was not imported;
-// a window without the converter does nothing.
+// a window without the converter does nothing; a file the kernel crashes on is a failed import
+// that names the file and leaves the model as it was; a converter that hangs, crashes or cannot
+// start is a failure with its reason.
 #include "tests/external/tarrow/StepReadBack.h"
 #include "tests/external/tarrow/TarrowLibrary.h"
 
@@ -13,6 +15,9 @@
 
 #include "foundation/CommandIds.h"
 
+#include "model/tree/CCompObj.h"
+#include "model/tree/CGroupObj.h"
+
 #include "platform/CStringTable.h"
 #include "platform/window/CHeadlessHost.h"
 
@@ -20,6 +25,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -29,6 +36,29 @@ using namespace tarrowtest;
 
 namespace
 {
+/// A one-box file of the kernel's writer with one comma left out of its first SURFACE_CURVE
+/// record (after the curve): the kernel reads it and then faults converting the edge loop.
+bool WriteDamagedStep(const fs::path& path)
+{
+    if (!WriteBoxesStep(path, {{{0, 0, 0}, {10, 10, 10}}}))
+        return false;
+    std::string text;
+    {
+        std::ifstream in(path, std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const std::size_t record = text.find("SURFACE_CURVE('',#");
+    if (record == std::string::npos)
+        return false;
+    const std::size_t comma = text.find(',', record + 18);
+    if (comma == std::string::npos)
+        return false;
+    text.erase(comma, 1);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    return static_cast<bool>(out);
+}
+
 class StepImportWindowTest : public CDocCommandTestBase
 {
 protected:
@@ -138,4 +168,81 @@ TEST_F(StepImportWindowTest, WithoutTheConverterNothingHappens)
     EXPECT_FALSE(m_window.ConvertStepFile(CString(m_step.c_str())));
     EXPECT_EQ(m_window.GetBodies().size(), 1u);
     EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(StepImportWindowTest, FileTheKernelCrashesOnIsAFailedImportAndKeepsTheModel)
+{
+    CCompObj* kept = new CCompObj;
+    kept->SetName("kept");
+    doc.GetComponentsRoot()->AddChild(kept);
+    doc.SetModifiedFlag(FALSE);
+    const fs::path damaged = m_dir / "damaged.step";
+    ASSERT_TRUE(WriteDamagedStep(damaged));
+
+    EXPECT_TRUE(m_window.ConvertStepFile(CString(damaged.c_str())));
+
+    EXPECT_EQ(m_window.GetBodies().size(), 1u);
+    const std::vector<std::string> messages = Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].rfind("Unable to import STEP file damaged.step.\nThe STEP converter "
+                                "ended on a fault (SIG",
+                                0),
+              0u)
+        << messages[0];
+    EXPECT_TRUE(m_window.IsWindowEnabled());
+    ASSERT_EQ(doc.GetComponentsRoot()->GetChildCount(), 1);
+    EXPECT_EQ(doc.GetComponentsRoot()->GetChild(0), kept);
+    EXPECT_FALSE(doc.IsModified());
+    // The converter's files are all gone; a sound file converts after it.
+    for (const fs::directory_entry& entry : fs::directory_iterator(m_dir))
+        EXPECT_TRUE(entry.path() == m_step || entry.path() == damaged) << entry.path();
+    EXPECT_TRUE(m_window.ConvertStepFile(CString(m_step.c_str())));
+    EXPECT_EQ(m_window.GetBodies().size(), 4u);
+}
+
+TEST_F(StepImportWindowTest, ConverterThatHangsCrashesOrIsMissingFailsWithItsReason)
+{
+    const auto script = [&](const char* name, const char* body)
+    {
+        const fs::path path = m_dir / name;
+        std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
+        fs::permissions(path, fs::perms::owner_all);
+        return CString(path.c_str());
+    };
+    struct TCase
+    {
+        CString program;
+        int result;
+        const char* reason;
+    };
+    const TCase cases[] = {
+        {script("hangs", "exec sleep 30"), kTarrowFailed,
+         "The STEP converter took longer than 1 s and was stopped."},
+        {script("aborts", "kill -ABRT $$"), kTarrowFailed,
+         "The STEP converter ended on a fault (SIGABRT): the file is damaged or beyond what it "
+         "can read."},
+        {script("unreadable", "exit 3"), kTarrowUnreadable, ""},
+        {script("odd", "exit 7"), kTarrowFailed, "The STEP converter failed (exit code 7)."},
+        {CString((m_dir / "missing").c_str()), kTarrowFailed, "could not be started"},
+    };
+    const std::string stl = (m_dir / "part.stl").string();
+    for (const TCase& test : cases)
+    {
+        SCOPED_TRACE(test.program.GetString());
+        CTarrowConverter converter;
+        converter.SetStepProgram(test.program);
+        converter.SetStepTimeLimit(1);
+        CString reason = "stale";
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(
+            converter.ConvertStep(m_step.c_str(), stl.c_str(), nullptr, nullptr, nullptr, &reason),
+            test.result);
+        EXPECT_NE(std::string(reason.GetString()).find(test.reason), std::string::npos)
+            << reason.GetString();
+        if (test.reason[0] == 0)
+        {
+            EXPECT_TRUE(reason.IsEmpty()) << reason.GetString();
+        }
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    }
 }
