@@ -85,6 +85,15 @@ template <class Interface> bool Registered()
 {
     return TRegistry<Interface>::IsRegistered();
 }
+
+/// The features whose document commands the application registers (RegisterCommandSets).
+constexpr EDocFeature kCommandFeatures[] = {EDocFeature::editTools};
+
+bool HasEveryCommandSet()
+{
+    return std::ranges::all_of(kCommandFeatures, [](EDocFeature feature)
+                               { return GetDocCommandSet(feature) != nullptr; });
+}
 } // namespace
 
 template <class Interface> void CStartupServices::Register(Interface& instance)
@@ -93,6 +102,19 @@ template <class Interface> void CStartupServices::Register(Interface& instance)
     Remember([previous] { TRegistry<Interface>::Set(previous); });
 }
 
+void CStartupServices::RegisterCommands(EDocFeature feature, IDocCommandSet& set)
+{
+    IDocCommandSet* const previous = SetDocCommandSet(feature, &set);
+    Remember([feature, previous] { SetDocCommandSet(feature, previous); });
+}
+
+void CStartupServices::RegisterCommandSets(CStartupServices& services, const TInputs&)
+{
+    services.RegisterCommands(EDocFeature::editTools, services.m_editToolCommands);
+}
+
+// One row per seam, laid out by hand so that a row reads as one.
+// clang-format off
 std::span<const CStartupServices::TSeam> CStartupServices::GetSeams()
 {
     using S = CStartupServices;
@@ -278,6 +300,8 @@ std::span<const CStartupServices::TSeam> CStartupServices::GetSeams()
         {"IStudyDialogs", "CStudyDialogs (studies/dialogs)", ERegistrar::Application,
          &Registered<IStudyDialogs>,
          [](S& s, const I&) { s.Register<IStudyDialogs>(s.m_studyDialogs); }, {}},
+        {"the features' document commands", "CEditToolCommands (dialogs/editing)",
+         ERegistrar::Application, &HasEveryCommandSet, &RegisterCommandSets, {}},
         {"the application's update listener", "CAppObj::CDocumentRing (app)",
          ERegistrar::Application, &CSorvikDoc::HasApplicationListener,
          [](S& s, const I& in)
@@ -301,6 +325,7 @@ std::span<const CStartupServices::TSeam> CStartupServices::GetSeams()
     };
     return kSeams;
 }
+// clang-format on
 
 bool CStartupServices::IsCommandServed(UINT id)
 {

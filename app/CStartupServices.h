@@ -25,33 +25,34 @@
 
 #include "check/CPreprocModelData.h"
 #include "dialogs/check/CModelCheckWindow.h"
+#include "dialogs/datacenter/CDCLibraryPicker.h"
+#include "dialogs/datacenter/CDataCenterDialogs.h"
 #include "dialogs/editing/CDocDialogs.h"
+#include "dialogs/editing/CEditToolCommands.h"
 #include "dialogs/editing/CEditToolDialogs.h"
 #include "dialogs/editing/CEditingDialogs.h"
 #include "dialogs/editing/CEnclosureDialogs.h"
 #include "dialogs/editing/CGlobalSettingsDlg.h"
 #include "dialogs/editing/CGridSettingsDlg.h"
 #include "dialogs/editing/CSolverSettingsDlg.h"
-#include "dialogs/properties/CConstructorDialogs.h"
-#include "dialogs/properties/CPropsDialogs.h"
-#include "dialogs/datacenter/CDCLibraryPicker.h"
-#include "dialogs/datacenter/CDataCenterDialogs.h"
 #include "dialogs/packages/CChipsLibraryBrowser.h"
 #include "dialogs/packages/CPackageDialogs.h"
 #include "dialogs/pcb/CPcbLayoutDialogs.h"
+#include "dialogs/properties/CConstructorDialogs.h"
+#include "dialogs/properties/CPropsDialogs.h"
 #include "dialogs/properties/CVisualPropsEditor.h"
-#include "grid/CObjectGridFactory.h"
 #include "exchange/model/CHvacImportDlg.h"
 #include "exchange/model/CModelExport.h"
 #include "exchange/model/CTarrowConverter.h"
+#include "grid/CObjectGridFactory.h"
 #include "objects/datacenter/CRackClipboardImport.h"
 #include "objects/parametric/CImportedBodies.h"
 #include "objects/pcb/CPcbBoardAccess.h"
 #include "objects/pcb/CPcbBoardPropsQuery.h"
 #include "reports/CProjectReportWriter.h"
-#include "views/model2d/CEquipmentPainter2D.h"
 #include "studies/CConstraintFuncTable.h"
 #include "studies/dialogs/CStudyDialogs.h"
+#include "views/model2d/CEquipmentPainter2D.h"
 
 #include "platform/window/WinTypes.h"
 
@@ -149,6 +150,9 @@ public:
 
 private:
     template <class Interface> void Register(Interface& instance);
+    void RegisterCommands(EDocFeature feature, IDocCommandSet& set);
+    /// Registers the command set of every feature (one row of the table).
+    static void RegisterCommandSets(CStartupServices& services, const TInputs& inputs);
     void Remember(std::function<void()> restore) { m_restore.push_back(std::move(restore)); }
 
     CObjectGridFactory m_gridFactory;
@@ -199,6 +203,7 @@ private:
     CGridSettingsSheets m_gridSettingsSheets;
     CSolverSettingsOpener m_solverSettings;
     CStudyDialogs m_studyDialogs;
+    CEditToolCommands m_editToolCommands;
     /// Puts back the registrations before ours, newest first.
     std::vector<std::function<void()>> m_restore;
 };

@@ -5,6 +5,7 @@
 // commands' rules.
 #include "dialogs/editing/CBoxPlacementPage.h"
 #include "dialogs/editing/CDistanceMeasureDlg.h"
+#include "dialogs/editing/CEditToolCommands.h"
 #include "dialogs/editing/CObjPlacementDlg.h"
 #include "dialogs/editing/CObjectSizeDlg.h"
 #include "dialogs/editing/CSetRefPointDlg.h"
@@ -394,9 +395,15 @@ TEST_F(CEditToolsTest, TheToolCommandsFollowModeAndOpenDialogs)
     CDialog* measure = doc.GetMeasureDialog();
     ASSERT_TRUE(Command(ID_EDIT_DIST_MEASURE));
     EXPECT_EQ(doc.GetMeasureDialog(), measure);
-    // Rotation waits for imported bodies: never enabled.
+    // Rotation is carried out by the editing tools' command set: without it the command
+    // stays grey, with it a box block can be turned.
     ASSERT_EQ(doc.SetCurrentObject(block, true, true, true), 1);
+    CEditToolCommands commands;
+    IDocCommandSet* const registered = SetDocCommandSet(EDocFeature::editTools, nullptr);
     EXPECT_FALSE(Enabled(ID_OBJECT_ROTATE));
+    (void)SetDocCommandSet(EDocFeature::editTools, &commands);
+    EXPECT_TRUE(Enabled(ID_OBJECT_ROTATE));
+    (void)SetDocCommandSet(EDocFeature::editTools, registered);
     // Grid mode closes the measure and disables the tools.
     ASSERT_TRUE(doc.SetDocumentMode(kModeGrid));
     EXPECT_EQ(doc.GetMeasureDialog(), nullptr);
