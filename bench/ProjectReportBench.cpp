@@ -88,8 +88,8 @@ void BM_ProjectReport(benchmark::State& state)
                                         benchmark::Counter::kInvert);
 }
 
-// The anchor: the rows of every component (heading, name, type, placement, box, size) with
-// their markup, formatted into one string.
+// The anchor: the rows of every component (heading, name, type, placement, box, size and the
+// solid block's property rows) with their markup, formatted into one string.
 void BM_SnprintfRows(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
@@ -120,6 +120,22 @@ void BM_SnprintfRows(benchmark::State& state)
                 add("<p>Row (<span class=\"unit\">mm</span>) : X:<span class=\"value\">%g</span>; "
                     "Y:<span class=\"value\">%g</span>; Z:<span class=\"value\">%g</span>; </p>\n",
                     row[0] * 1000, row[1] * 1000, row[2] * 1000);
+            // The solid block's property rows, which the report writes for every block.
+            add("<h3>Properties</h3>\n<div class=\"indent\">\n");
+            add("<p>Thermal Model : <span class=\"value\">%s</span></p>\n",
+                "Conjugate Heat Transfer");
+            add("<p>Material : <span class=\"value\">\"%s\"</span></p>\n", "Aluminum 6061-T6");
+            add("<p>Thermal Conductivity (<span class=\"unit\">W/m*K</span>) : x:<span "
+                "class=\"value\">%g</span>; y:<span class=\"value\">%g</span>; z:<span "
+                "class=\"value\">%g</span>; </p>\n",
+                167.473, 167.473, 167.473);
+            add("<p>Power Type : <span class=\"value\">%s</span></p>\n", "Constant");
+            add("<p>Power (<span class=\"unit\">W</span>) : <span class=\"value\">%g</span></p>\n",
+                0.0);
+            add("<p>Max Temperature (<span class=\"unit\">K</span>) : <span "
+                "class=\"value\">%g</span></p>\n",
+                573.15);
+            add("<p>Emissivity : <span class=\"value\">%g</span></p>\n</div>\n", 0.9);
             add("\n<!--BEGIN QUENVALE COMPONENT [/Interior/Group %d/Block %d]-->\n", i / 100, i);
             add("\n<!--END QUENVALE COMPONENT [/Interior/Group %d/Block %d]-->\n", i / 100, i);
             add("</div>\n\n<!--END SORVIK COMPONENT [/Interior/Group %d/Block %d]-->\n", i / 100,

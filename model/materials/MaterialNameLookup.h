@@ -8,7 +8,8 @@
 class CMaterialsContainer;
 
 /// Registers the built-in database (non-owning); null restores the default. Returns the
-/// container registered before (null for the default).
+/// container registered before (null for the default). A registered database stays unchanged
+/// while it is registered: the names found in it are remembered until the next registration.
 const CMaterialsContainer* SetBuiltInMaterials(const CMaterialsContainer* materials);
 /// Whether a database is registered (else the default stands).
 bool HasRegisteredBuiltInMaterials();
