@@ -43,6 +43,7 @@
 namespace
 {
 constexpr const char* kLogFile = "Sorvik.log";
+/// The solver input set's base name: a.tsk, a.grd, ... and the report a.rep.
 constexpr const char* kSolverBase = "./a";
 constexpr const char* kProjectFile = "tmp.hcc";
 constexpr const char* kJsonFile = "tmp.json";
@@ -198,14 +199,26 @@ int RunCommandFile(CAppObj& app, const CString& commandFile)
     if (CNodeObj* shown = document->GetShownRoot())
         shown->RenewObjectId();
 
-    // A writer that fails has said so in the log; the outputs after it are still written.
-    (void)document->WriteSolverInputFiles(kSolverBase);
+    // A writer that fails is named in the log and on standard error; the outputs after it are
+    // still written, and the mode's exit code says that one failed.
+    bool outputFailed = false;
+    const auto outputNotWritten = [&](const CString& says)
+    {
+        outputFailed = true;
+        log.AppendSessionLog(says);
+        std::fprintf(stderr, "sorvik: %s\n", says.GetString());
+    };
+    // A model the check stops is the run's failure, told by the run below.
+    if (document->WriteSolverInputFiles(kSolverBase) != 1 && document->CheckModelBeforeRun(1))
+        outputNotWritten("The solver input set a.* could not be written");
     const CString base = kSolverBase;
     const CReportFileSettings* report = document->GetProjectSettings()
                                             ? document->GetProjectSettings()->GetReportSettings()
                                             : nullptr;
-    if (report && report->m_bWriteWithSolverFiles)
-        (void)document->WriteProjectReport(base + ".rep", 0);
+    if (report && report->m_bWriteWithSolverFiles &&
+        !document->WriteProjectReport(base + ".rep", 0))
+        outputNotWritten("The project report could not be written to a.rep");
+    // Without a 3-D view there is no picture: not a failure of the mode.
     (void)document->WriteViewPicture(base + ".pcx");
 
     std::error_code error;
@@ -215,23 +228,27 @@ int RunCommandFile(CAppObj& app, const CString& commandFile)
         // As a Save As would: the project takes the file's name, and its results lie beside.
         document->SetPathName(project.c_str(), FALSE);
     else
-        log.AppendSessionLog(FormatString("The project could not be saved as %s", kProjectFile));
+        outputNotWritten(FormatString("The project could not be saved as %s", kProjectFile));
     if (!WriteJsonForm(*document, (folder / kJsonFile).string()))
-        log.AppendSessionLog(
+        outputNotWritten(
             FormatString("The project's JSON form could not be written to %s", kJsonFile));
 
     // The whole chain: the solver runs on the project, its results beside it. Its end takes
     // the session's log into the project's support package: what the mode logged so far goes
     // to its own log first, and the rest after the run.
-    if (!log.FlushSessionLog())
-        std::fprintf(stderr, "The log could not be written to %s\n", kLogFile);
+    bool logFailed = !log.FlushSessionLog();
     const int status = inputRead ? RunSolver(app, *document) : kCommandFileRunFailed;
     log.SetLogFilePath(kLogFile);
 
     app.GetSolverRunHost().SetRunDocument(nullptr);
     document.reset();
     app.SetCurrentDocument(nullptr);
-    if (!log.FlushSessionLog())
-        std::fprintf(stderr, "The log could not be written to %s\n", kLogFile);
-    return status;
+    logFailed = !log.FlushSessionLog() || logFailed;
+    if (logFailed)
+    {
+        outputFailed = true;
+        std::fprintf(stderr, "sorvik: The log could not be written to %s\n", kLogFile);
+    }
+    // A run that did not start is the greater failure; a run that ended has its outputs.
+    return status != kCommandFileRunFailed && outputFailed ? kCommandFileOutputFailed : status;
 }

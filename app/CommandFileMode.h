@@ -12,6 +12,9 @@ enum ECommandFileStatus
     kCommandFileConverged = 0,    ///< the run converged, or reached its assigned time
     kCommandFileNotConverged = 1, ///< it diverged, stopped or ran out of iterations
     kCommandFileRunFailed = 2,    ///< it did not start, or the solver refused its input
+    /// The run ended (converged or not) but an output could not be written: the solver input
+    /// set, the report, the project, its JSON form or the log.
+    kCommandFileOutputFailed = 3,
 };
 
 /// Builds the sample model in a new project, adds the body of "cube.stl" when the current folder
@@ -19,5 +22,6 @@ enum ECommandFileStatus
 /// and its JSON form into the current folder; then runs the solver on the project as Start would,
 /// waits for its end without a window (the end's message goes to standard error) and writes the
 /// log "Sorvik.log". The command file is named in the log; its
-/// contents are not read. Returns the run's ECommandFileStatus.
+/// contents are not read. Each output that could not be written is named on standard error.
+/// Returns the run's ECommandFileStatus.
 int RunCommandFile(CAppObj& app, const CString& commandFile);

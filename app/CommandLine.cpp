@@ -76,10 +76,13 @@ CString GetCommandLineUsage()
            "  --version        show the program's version and end\n"
            "  --               take every later parameter as a file name\n"
            "\n"
-           "Exit codes of -c: 0 the run converged or reached its time, 1 it did not converge\n"
-           "(diverged, stopped, or out of iterations), 2 it did not start, cube.stl could\n"
-           "not be read, or the solver refused its input (a line on standard error names\n"
-           "the file).\n";
+           "Exit codes of -c (each failure is named on standard error):\n"
+           "  0  the run converged or reached its time, and every output was written\n"
+           "  1  the run did not converge (diverged, stopped, or out of iterations)\n"
+           "  2  the run did not start: cube.stl could not be read, the model check\n"
+           "     stopped it, the solver refused its input, or it was killed or crashed\n"
+           "  3  the run ended but an output could not be written: the solver input\n"
+           "     set, the report, the project, its JSON form or the log\n";
 }
 
 CString CheckCommandFile(const TCommandLine& line)

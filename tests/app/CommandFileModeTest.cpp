@@ -334,3 +334,32 @@ TEST(CommandFileModeTest, WithoutACommandFileNameNothingIsWritten)
     }
     fs::remove_all(home);
 }
+
+TEST(CommandFileModeTest, AnOutputThatCannotBeWrittenFailsTheMode)
+{
+    // A folder where the mode writes a file: that output fails, the others are written, and
+    // the exit code and standard error say so.
+    const struct
+    {
+        const char* blocked;
+        int exitCode;
+        const char* says;
+    } cases[] = {
+        // The run goes on from the model in memory and converges.
+        {"tmp.hcc", 3, "sorvik: The project could not be saved as tmp.hcc"},
+        {"a.tsk", 3, "sorvik: The solver input set a.* could not be written"},
+        {"Sorvik.log", 3, "sorvik: The log could not be written to Sorvik.log"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.blocked);
+        const TempFolder homeOwner("command-file-blocked");
+        const fs::path home = homeOwner.Path();
+        const fs::path work = home / "work";
+        fs::create_directories(work / c.blocked);
+        const TRun run = RunProgram(SORVIK_PROGRAM, {"-c", "run.txt"}, nullptr, home, work);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+        EXPECT_EQ(CountOf(run.err, c.says), 1) << run.err;
+        EXPECT_TRUE(fs::is_directory(work / c.blocked));
+    }
+}
