@@ -2,6 +2,8 @@
 // with its contents and nothing else, and nothing at all when none was made.
 #include "app/CPrivateTempFolder.h"
 
+#include "tests/platform/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -19,15 +21,10 @@ class CPrivateTempFolderTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_parent = fs::temp_directory_path() /
-                   ("private-temp-" + std::to_string(getpid()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_parent);
-        fs::create_directories(m_parent);
+        m_parent = m_temp.Path();
         std::ofstream(m_parent / "neighbour.txt") << "keep";
         fs::create_directories(m_parent / "~ctkeep");
     }
-    void TearDown() override { fs::remove_all(m_parent); }
 
     std::size_t EntryCount() const
     {
@@ -35,6 +32,7 @@ protected:
             std::distance(fs::directory_iterator(m_parent), fs::directory_iterator()));
     }
 
+    TempFolder m_temp{"private-temp"};
     fs::path m_parent;
 };
 

@@ -309,7 +309,8 @@ TEST(CommandFileModeTest, TheLogGrowsWithEachRun)
 
 TEST(CommandFileModeTest, WithoutACommandFileNameNothingIsWritten)
 {
-    const fs::path home = MakeTestFolder("command-file-missing");
+    const TempFolder testFolder("command-file-missing");
+    const fs::path home = testFolder.Path();
     const fs::path work = home / "work";
     fs::create_directories(work / "runs");
     const struct

@@ -78,7 +78,8 @@ TEST(CommandLineTest, ParametersAndSwitches)
 
 TEST(CommandLineTest, TheCommandFileMustBeThere)
 {
-    const fs::path folder = MakeTestFolder("command-file-check");
+    const TempFolder testFolder("command-file-check");
+    const fs::path folder = testFolder.Path();
     std::ofstream(folder / "run.txt") << "anything";
     fs::create_directories(folder / "runs");
     const std::string run = (folder / "run.txt").string();

@@ -106,7 +106,8 @@ TEST(FrameTitleGuiTest, WithoutRecentFilesTheMenuShowsTheGreyedPlaceholder)
 TEST(FrameTitleGuiTest, ANameThatIsNoUtf8ShowsWithReplacementCharacters)
 {
     ASSERT_TRUE(StartWxForTests());
-    const fs::path folder = MakeTestFolder("frame-title-bytes-gui");
+    const TempFolder testFolder("frame-title-bytes-gui");
+    const fs::path folder = testFolder.Path();
     // A project copied from an older system: its name is in the Windows code page.
     const fs::path project = folder / "Caf\xE9.hcc";
     {

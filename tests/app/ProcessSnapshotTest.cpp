@@ -3,6 +3,8 @@
 // handled; a missing folder is no snapshot at all.
 #include "app/ProcessSnapshot.h"
 
+#include "tests/platform/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,15 +17,7 @@ namespace fs = std::filesystem;
 class ProcessSnapshotTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        m_root = fs::temp_directory_path() /
-                 ("proc-snapshot-" + std::to_string(getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_root);
-        fs::create_directories(m_root);
-    }
-    void TearDown() override { fs::remove_all(m_root); }
+    void SetUp() override { m_root = m_temp.Path(); }
 
     void AddProcess(const std::string& pid, const std::string& exe)
     {
@@ -32,6 +26,7 @@ protected:
             fs::create_symlink(exe, m_root / pid / "exe");
     }
 
+    TempFolder m_temp{"proc-snapshot"};
     fs::path m_root;
 };
 

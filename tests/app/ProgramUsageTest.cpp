@@ -3,6 +3,7 @@
 // named in the error, and the program ends with a failure.
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/ProgramRun.h"
+#include "tests/platform/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,8 @@ namespace fs = std::filesystem;
 
 TEST(ProgramUsageTest, EveryProgramSaysHowToUseItAndNamesWhatIsWrong)
 {
-    const fs::path home = MakeTestFolder("program-usage");
+    const TempFolder testFolder("program-usage");
+    const fs::path home = testFolder.Path();
     const struct
     {
         const char* program;

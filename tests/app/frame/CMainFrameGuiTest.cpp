@@ -205,7 +205,8 @@ TEST(CMainFrameGuiTest, MenuItemsRouteAndTheAcceleratorsAreInstalled)
 TEST(CMainFrameGuiTest, AHighlightedMenuItemShowsItsPromptInTheStatusLine)
 {
     ASSERT_TRUE(StartWxForTests());
-    const fs::path folder = MakeTestFolder("frame-prompts");
+    const TempFolder testFolder("frame-prompts");
+    const fs::path folder = testFolder.Path();
     RunSession(folder,
                [](CAppObj& app, CWxMainFrame& frame)
                {

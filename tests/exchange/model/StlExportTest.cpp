@@ -9,6 +9,7 @@
 
 #include "objects/parametric/CImportObj.h"
 #include "tests/objects/parametric/ImportTestMeshes.h"
+#include "tests/platform/TempFolder.h"
 
 #include "check/CPreprocModelData.h"
 #include "check/CPreprocObj.h"
@@ -127,14 +128,8 @@ protected:
         Add(*m_array, {"Right", PROPS_SBL, GEOM_BOX, {0.3, 0.3, 0.6}, {0.1, 0.1, 0.1}, 12, 1e6});
         m_data.Rebuild(m_package.Get());
 
-        m_dir = fs::temp_directory_path() /
-                ("stl_export_" + std::string(::testing::UnitTest::GetInstance()
-                                                 ->current_test_info()
-                                                 ->name()));
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
+        m_dir = m_temp.Path();
     }
-    ~StlExportTest() override { fs::remove_all(m_dir); }
 
     static void Add(CGroupObj& parent, const TPart& part)
     {
@@ -156,6 +151,7 @@ protected:
     ObjRefHolder<CParametricObj> m_array;
     CPreprocModelData m_data;
     CUnitsTable m_units;
+    TempFolder m_temp{"stl_export"};
     fs::path m_dir;
 };
 } // namespace

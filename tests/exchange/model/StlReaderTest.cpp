@@ -7,6 +7,7 @@
 #include "tests/exchange/model/StlTestBodies.h"
 
 #include "tests/platform/SourceFolder.h"
+#include "tests/platform/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -32,14 +33,7 @@ const fs::path kSamples = SourceFolderOf(__FILE__) / "stl";
 class StlReaderTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        m_dir = fs::temp_directory_path() /
-                ("stl_reader_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                 "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(m_dir);
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
+    void SetUp() override { m_dir = m_temp.Path(); }
 
     std::string Write(const std::string& name, const std::string& bytes)
     {
@@ -49,6 +43,7 @@ protected:
         return path.string();
     }
 
+    TempFolder m_temp{"stl_reader"};
     fs::path m_dir;
 };
 

@@ -8,6 +8,7 @@
 
 #include "viewer/document/CPlot3DDoc.h"
 
+#include "tests/platform/TempFolder.h"
 #include "tests/viewer/reader/PlotFileSamples.h"
 
 #include "external/plotfile/CPlotFileWriter.h"
@@ -56,14 +57,10 @@ protected:
         m_host.Install();
         m_uiRegistration.emplace(m_ui);
         m_units.SetDefaults();
-        m_folder = std::filesystem::temp_directory_path() /
-                   ("avi-file-dlg-" + std::to_string(::getpid()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(m_folder);
+        m_folder = m_temp.Path();
     }
     void TearDown() override
     {
-        std::filesystem::remove_all(m_folder);
         m_uiRegistration.reset();
         m_host.Uninstall();
     }
@@ -91,6 +88,7 @@ protected:
     CScriptedUiService m_ui;
     std::optional<TScopedRegistration<IUiService>> m_uiRegistration;
     CUnitsTable m_units;
+    TempFolder m_temp{"avi-file-dlg"};
     std::filesystem::path m_folder;
     CPlot3DDoc m_doc;
     AviExportSettings m_settings;

@@ -6,6 +6,7 @@
 #include "viewer/document/CPlot3DDoc.h"
 #include "viewer/document/IPlotUpdateReceiver.h"
 
+#include "tests/platform/TempFolder.h"
 #include "tests/viewer/reader/PlotFileSamples.h"
 
 #include "viewer/settings/CFrameLayout.h"
@@ -53,10 +54,7 @@ protected:
         // After the host, which brings a message service of its own.
         m_uiRegistration.emplace(m_ui);
         m_units.SetDefaults(); // Length in mm
-        m_folder = std::filesystem::temp_directory_path() /
-                   ("measure-dlg-" + std::to_string(::getpid()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(m_folder);
+        m_folder = m_temp.Path();
         m_panel = new quenvale::CDistanceMeasureDlg(&m_units, &m_placement);
         ASSERT_TRUE(m_panel->CreatePanel(nullptr));
     }
@@ -64,7 +62,6 @@ protected:
     {
         m_doc.RemoveView(&m_recorder);
         m_panel->DestroyWindow(); // deletes the panel
-        std::filesystem::remove_all(m_folder);
         m_uiRegistration.reset();
         m_host.Uninstall();
     }
@@ -92,6 +89,7 @@ protected:
     std::optional<TScopedRegistration<IUiService>> m_uiRegistration;
     CUnitsTable m_units;
     CWndPlacement m_placement;
+    TempFolder m_temp{"measure-dlg"};
     std::filesystem::path m_folder;
     CPlot3DDoc m_doc;
     CHintRecorder m_recorder;

@@ -3,6 +3,7 @@
 // units, and the coordinates written again when the unit of Length changes.
 #include "viewer/dialogs/CExtremumInfoDlg.h"
 
+#include "tests/platform/TempFolder.h"
 #include "tests/viewer/reader/PlotFileSamples.h"
 
 #include "viewer/document/CPlot3DDoc.h"
@@ -46,10 +47,7 @@ protected:
     void SetUp() override
     {
         m_host.Install();
-        m_folder = std::filesystem::temp_directory_path() /
-                   ("extremum-dlg-" + std::to_string(::getpid()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(m_folder);
+        m_folder = m_temp.Path();
         const std::string path = (m_folder / "case.plt").string();
         std::string cause;
         ASSERT_TRUE(CPlotFileWriter::Write(path, SmallModel(), cause)) << cause;
@@ -65,12 +63,12 @@ protected:
     void TearDown() override
     {
         std::error_code error;
-        std::filesystem::remove_all(m_folder, error);
         m_host.Uninstall();
     }
     CUnitsTable& Units() { return m_doc.GetBuiltInUnits(); }
 
     CHeadlessHost m_host;
+    TempFolder m_temp{"extremum-dlg"};
     std::filesystem::path m_folder;
     CPlot3DDoc m_doc;
     CSVarDescriptor* m_t = nullptr;

@@ -4,6 +4,7 @@
 
 #include "viewer/document/CPlot3DDoc.h"
 
+#include "tests/platform/TempFolder.h"
 #include "tests/viewer/reader/PlotFileSamples.h"
 
 #include "external/plotfile/CPlotFileWriter.h"
@@ -75,9 +76,8 @@ TEST_F(CProgressDlgTest, CancelDuringALoadLeavesAnEmptyDocument)
         }
         bool m_pressed = false;
     } host;
-    const auto folder = std::filesystem::temp_directory_path() /
-                        ("progressdlg-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
+    const TempFolder temp("progressdlg");
+    const std::filesystem::path& folder = temp.Path();
     const std::string path = (folder / "case.plt").string();
     std::string cause;
     ASSERT_TRUE(CPlotFileWriter::Write(path, plotfile_test::RichModel(2), cause)) << cause;
@@ -88,7 +88,6 @@ TEST_F(CProgressDlgTest, CancelDuringALoadLeavesAnEmptyDocument)
     EXPECT_TRUE(m_host.GetMessageBoxes().empty());
     EXPECT_FALSE(doc.IsDataLoaded());
     EXPECT_EQ(doc.GetTimeStepCount(), 0);
-    std::filesystem::remove_all(folder);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "viewer/document/CPlot3DDoc.h"
 
+#include "tests/platform/TempFolder.h"
 #include "tests/viewer/reader/PlotFileSamples.h"
 
 #include "viewer/treenodes/CObjManSection.h"
@@ -38,20 +39,13 @@ protected:
     void SetUp() override
     {
         m_host.Install();
-        m_folder = std::filesystem::temp_directory_path() /
-                   ("select-variable-" + std::to_string(::getpid()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(m_folder);
+        m_folder = m_temp.Path();
         const std::string path = (m_folder / "case.plt").string();
         std::string cause;
         ASSERT_TRUE(CPlotFileWriter::Write(path, RichModel(1), cause)) << cause;
         ASSERT_TRUE(m_doc.OpenDocumentFile(path.c_str()));
     }
-    void TearDown() override
-    {
-        std::filesystem::remove_all(m_folder);
-        m_host.Uninstall();
-    }
+    void TearDown() override { m_host.Uninstall(); }
 
     static std::vector<CString> Texts(CDialog& d, int id)
     {
@@ -71,6 +65,7 @@ protected:
     }
 
     CHeadlessHost m_host;
+    TempFolder m_temp{"select-variable"};
     std::filesystem::path m_folder;
     CPlot3DDoc m_doc;
 };

@@ -4,6 +4,7 @@
 // counts beyond the spin ranges, and a unit change converting the typed values.
 #include "viewer/dialogs/CStreamlinePatternDlg.h"
 
+#include "tests/platform/TempFolder.h"
 #include "tests/viewer/document/ChannelModel.h"
 
 #include "viewer/document/CPlot3DDoc.h"
@@ -163,10 +164,7 @@ protected:
         m_host.Install();
         m_uiRegistration.emplace(m_ui);
         GetStreamlinePatternSettings() = TStreamlinePatternSettings();
-        m_folder = std::filesystem::temp_directory_path() /
-                   ("pattern-dlg-" + std::to_string(::getpid()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(m_folder);
+        m_folder = m_temp.Path();
         // A channel 2 x 1 x 0.5 with a vent on its X-high wall over y 0.2 .. 0.6, z 0.1 .. 0.3.
         TChannel channel;
         channel.lines = {11, 6, 6};
@@ -186,7 +184,6 @@ protected:
     void TearDown() override
     {
         std::error_code error;
-        std::filesystem::remove_all(m_folder, error);
         m_uiRegistration.reset();
         m_host.Uninstall();
     }
@@ -224,6 +221,7 @@ protected:
     CHeadlessHost m_host;
     CScriptedUiService m_ui;
     std::optional<TScopedRegistration<IUiService>> m_uiRegistration;
+    TempFolder m_temp{"pattern-dlg"};
     std::filesystem::path m_folder;
     CPlot3DDoc m_doc;
 };

@@ -3,6 +3,7 @@
 // Apply, and Cancel writing back what the dialog opened with.
 #include "viewer/dialogs/CVariableRangeDlg.h"
 
+#include "tests/platform/TempFolder.h"
 #include "tests/viewer/reader/PlotFileSamples.h"
 
 #include "viewer/document/CPlot3DDoc.h"
@@ -62,10 +63,7 @@ protected:
     {
         m_host.Install();
         m_uiRegistration.emplace(m_ui);
-        m_folder = std::filesystem::temp_directory_path() /
-                   ("range-dlg-" + std::to_string(::getpid()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(m_folder);
+        m_folder = m_temp.Path();
         // T from 300.123456 to 335.123456 over the nodes.
         TPlotFileModel model = SmallModel();
         std::vector<float>& values = model.steps[0].fields[0].blocks[0].values;
@@ -82,7 +80,6 @@ protected:
     void TearDown() override
     {
         std::error_code error;
-        std::filesystem::remove_all(m_folder, error);
         m_uiRegistration.reset();
         m_host.Uninstall();
     }
@@ -108,6 +105,7 @@ protected:
     CHeadlessHost m_host;
     CScriptedUiService m_ui;
     std::optional<TScopedRegistration<IUiService>> m_uiRegistration;
+    TempFolder m_temp{"range-dlg"};
     std::filesystem::path m_folder;
     CPlot3DDoc m_doc;
     CSVarDescriptor* m_t = nullptr;

@@ -5,6 +5,7 @@
 // the seed lattice, the look and the repeat command.
 #include "viewer/document/CPlot3DDoc.h"
 
+#include "tests/platform/TempFolder.h"
 #include "tests/viewer/document/ChannelModel.h"
 
 #include "viewer/document/IPlotProgressHost.h"
@@ -150,19 +151,12 @@ protected:
     static void SetUpTestSuite() { SetCurrentStringTable("quenvale"); }
     void SetUp() override
     {
-        m_folder = std::filesystem::temp_directory_path() /
-                   ("plot3ddoc-autovis-" + std::to_string(::getpid()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(m_folder);
+        m_folder = m_temp.Path();
         m_doc.SetProgressHost(&m_host);
         m_doc.SetSceneView(&m_scene);
         m_doc.SetComponentDataFactory(MakeZuvLibraryFactory(ZUVDATA_FOLDER));
     }
-    void TearDown() override
-    {
-        m_doc.SetSceneView(nullptr);
-        std::filesystem::remove_all(m_folder);
-    }
+    void TearDown() override { m_doc.SetSceneView(nullptr); }
 
     bool Open(const TPlotFileModel& model)
     {
@@ -234,6 +228,7 @@ protected:
                 EXPECT_NEAR(seeds[firstFill + e][a], expected[e][a], 1e-9) << e << " axis " << a;
     }
 
+    TempFolder m_temp{"plot3ddoc-autovis"};
     std::filesystem::path m_folder;
     CScriptedUiService m_ui;
     TScopedRegistration<IUiService> m_uiRegistration{m_ui};

@@ -6,6 +6,7 @@
 
 #include "viewer/document/IRangeView.h"
 
+#include "tests/platform/TempFolder.h"
 #include "tests/viewer/reader/PlotFileSamples.h"
 
 #include "viewer/xyplotdata/CXyPlotMultipleGraphs.h"
@@ -72,20 +73,13 @@ protected:
     static void SetUpTestSuite() { SetCurrentStringTable("quenvale"); }
     void SetUp() override
     {
-        m_folder = std::filesystem::temp_directory_path() /
-                   ("plot3ddoc-commands-" + std::to_string(::getpid()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(m_folder);
+        m_folder = m_temp.Path();
         m_doc.SetComponentDataFactory([] { return nullptr; });
         m_doc.SetModelViewSettings(&m_modelSettings);
         m_doc.SetXyPlotViewSettings(&m_xySettings);
         m_doc.SetRangeView(&m_range);
     }
-    void TearDown() override
-    {
-        m_doc.SetRangeView(nullptr);
-        std::filesystem::remove_all(m_folder);
-    }
+    void TearDown() override { m_doc.SetRangeView(nullptr); }
 
     void Open(int steps)
     {
@@ -127,6 +121,7 @@ public:
     }
 
 protected:
+    TempFolder m_temp{"plot3ddoc-commands"};
     std::filesystem::path m_folder;
     CScriptedUiService m_ui;
     TScopedRegistration<IUiService> m_uiRegistration{m_ui};

@@ -9,6 +9,7 @@
 #include "viewer/document/IPlotViewHistory.h"
 #include "viewer/document/IRangeView.h"
 
+#include "tests/platform/TempFolder.h"
 #include "tests/viewer/reader/PlotFileSamples.h"
 
 #include "viewer/views/scene3d/C3DViewState.h"
@@ -158,15 +159,11 @@ protected:
     static void SetUpTestSuite() { SetCurrentStringTable("quenvale"); }
     void SetUp() override
     {
-        m_folder = std::filesystem::temp_directory_path() /
-                   ("plot3ddoc-config-" + std::to_string(::getpid()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(m_folder);
+        m_folder = m_temp.Path();
         m_plot = (m_folder / "case.plt").string();
         std::string cause;
         ASSERT_TRUE(CPlotFileWriter::Write(m_plot, RichModel(1), cause)) << cause;
     }
-    void TearDown() override { std::filesystem::remove_all(m_folder); }
 
     std::string Path(const char* name) const { return (m_folder / name).string(); }
 
@@ -227,6 +224,7 @@ protected:
         return out.str();
     }
 
+    TempFolder m_temp{"plot3ddoc-config"};
     std::filesystem::path m_folder;
     std::string m_plot;
     CScriptedUiService m_ui;

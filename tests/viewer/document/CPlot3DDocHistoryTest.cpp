@@ -6,6 +6,7 @@
 #include "viewer/document/CPlot3DState.h"
 #include "viewer/document/IPlotViewHistory.h"
 
+#include "tests/platform/TempFolder.h"
 #include "tests/viewer/reader/PlotFileSamples.h"
 
 #include "viewer/treenodes/CObjManComp.h"
@@ -55,10 +56,7 @@ protected:
     static void SetUpTestSuite() { SetCurrentStringTable("quenvale"); }
     void SetUp() override
     {
-        m_folder = std::filesystem::temp_directory_path() /
-                   ("plot3ddoc-history-" + std::to_string(::getpid()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(m_folder);
+        m_folder = m_temp.Path();
         const std::string path = (m_folder / "case.plt").string();
         std::string cause;
         ASSERT_TRUE(CPlotFileWriter::Write(path, RichModel(1), cause)) << cause;
@@ -66,7 +64,6 @@ protected:
         m_doc.SetComponentDataFactory([] { return nullptr; });
         ASSERT_TRUE(m_doc.OpenDocumentFile(path.c_str()));
     }
-    void TearDown() override { std::filesystem::remove_all(m_folder); }
 
 public:
     /// What the changes below touch, as text: sections (name, normal, position, variable),
@@ -111,6 +108,7 @@ public:
     }
 
 protected:
+    TempFolder m_temp{"plot3ddoc-history"};
     std::filesystem::path m_folder;
     std::string m_path;
     CScriptedUiService m_ui;

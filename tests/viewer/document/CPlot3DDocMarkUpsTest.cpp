@@ -5,6 +5,7 @@
 
 #include "viewer/document/IPlotUpdateReceiver.h"
 
+#include "tests/platform/TempFolder.h"
 #include "tests/viewer/reader/PlotFileSamples.h"
 
 #include "viewer/treenodes/CObjManLabel.h"
@@ -50,21 +51,14 @@ protected:
     static void SetUpTestSuite() { SetCurrentStringTable("quenvale"); }
     void SetUp() override
     {
-        m_folder = std::filesystem::temp_directory_path() /
-                   ("plot3ddoc-markups-" + std::to_string(::getpid()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(m_folder);
+        m_folder = m_temp.Path();
         const std::string path = (m_folder / "case.plt").string();
         std::string cause;
         ASSERT_TRUE(CPlotFileWriter::Write(path, SmallModel(), cause)) << cause;
         ASSERT_TRUE(m_doc.OpenDocumentFile(path.c_str()));
         m_doc.AddView(&m_hints);
     }
-    void TearDown() override
-    {
-        m_doc.RemoveView(&m_hints);
-        std::filesystem::remove_all(m_folder);
-    }
+    void TearDown() override { m_doc.RemoveView(&m_hints); }
 
     std::vector<std::string> Names(const CObjManGroup* group) const
     {
@@ -74,6 +68,7 @@ protected:
         return names;
     }
 
+    TempFolder m_temp{"plot3ddoc-markups"};
     std::filesystem::path m_folder;
     CScriptedUiService m_ui;
     TScopedRegistration<IUiService> m_uiRegistration{m_ui};

@@ -5,6 +5,7 @@
 
 #include "viewer/document/IPlotUpdateReceiver.h"
 
+#include "tests/platform/TempFolder.h"
 #include "tests/viewer/document/ProbeAndSection.h"
 #include "tests/viewer/reader/PlotFileSamples.h"
 
@@ -44,14 +45,7 @@ class CPlot3DDocSectionsTest : public ::testing::Test
 {
 protected:
     static void SetUpTestSuite() { SetCurrentStringTable("quenvale"); }
-    void SetUp() override
-    {
-        m_folder = std::filesystem::temp_directory_path() /
-                   ("plot3ddoc-sections-" + std::to_string(::getpid()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(m_folder);
-    }
-    void TearDown() override { std::filesystem::remove_all(m_folder); }
+    void SetUp() override { m_folder = m_temp.Path(); }
 
     bool Open(CPlot3DDoc& doc, const TPlotFileModel& model)
     {
@@ -61,6 +55,7 @@ protected:
         return doc.OpenDocumentFile(path.c_str()) != FALSE;
     }
 
+    TempFolder m_temp{"plot3ddoc-sections"};
     std::filesystem::path m_folder;
     CScriptedUiService m_ui;
     TScopedRegistration<IUiService> m_uiRegistration{m_ui};

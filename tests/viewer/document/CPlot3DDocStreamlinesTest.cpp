@@ -3,6 +3,7 @@
 // the colouring variable, and undo of each change.
 #include "viewer/document/CPlot3DDoc.h"
 
+#include "tests/platform/TempFolder.h"
 #include "tests/viewer/reader/PlotFileSamples.h"
 
 #include "viewer/fields/CBoundaryDetector.h"
@@ -36,14 +37,7 @@ class CPlot3DDocStreamlinesTest : public ::testing::Test
 {
 protected:
     static void SetUpTestSuite() { SetCurrentStringTable("quenvale"); }
-    void SetUp() override
-    {
-        m_folder = std::filesystem::temp_directory_path() /
-                   ("plot3ddoc-streamlines-" + std::to_string(::getpid()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(m_folder);
-    }
-    void TearDown() override { std::filesystem::remove_all(m_folder); }
+    void SetUp() override { m_folder = m_temp.Path(); }
 
     bool Open(CPlot3DDoc& doc, const TPlotFileModel& model)
     {
@@ -58,6 +52,7 @@ protected:
         return dynamic_cast<CObjManStreamtrace*>(doc.GetStreamlines()->GetChild(index));
     }
 
+    TempFolder m_temp{"plot3ddoc-streamlines"};
     std::filesystem::path m_folder;
     CScriptedUiService m_ui;
     TScopedRegistration<IUiService> m_uiRegistration{m_ui};

@@ -6,6 +6,7 @@
 #include "viewer/document/IPlotProgressHost.h"
 #include "viewer/document/IPlotUpdateReceiver.h"
 
+#include "tests/platform/TempFolder.h"
 #include "tests/viewer/reader/PlotFileSamples.h"
 
 #include "viewer/xyplotdata/CXyPlotMultipleGraphs.h"
@@ -51,14 +52,7 @@ class CPlot3DDocTest : public ::testing::Test
 {
 protected:
     static void SetUpTestSuite() { SetCurrentStringTable("quenvale"); }
-    void SetUp() override
-    {
-        m_folder = std::filesystem::temp_directory_path() /
-                   ("plot3ddoc-" + std::to_string(::getpid()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(m_folder);
-    }
-    void TearDown() override { std::filesystem::remove_all(m_folder); }
+    void SetUp() override { m_folder = m_temp.Path(); }
 
     std::string Write(const TPlotFileModel& model, const char* name = "case.plt")
     {
@@ -73,6 +67,7 @@ protected:
         return doc.OpenDocumentFile(Write(model).c_str()) != FALSE;
     }
 
+    TempFolder m_temp{"plot3ddoc"};
     std::filesystem::path m_folder;
     CScriptedUiService m_ui;
     TScopedRegistration<IUiService> m_uiRegistration{m_ui};

@@ -7,6 +7,7 @@
 #include "viewer/document/CPlot3DDoc.h"
 #include "viewer/document/IPlotUpdateReceiver.h"
 
+#include "tests/platform/TempFolder.h"
 #include "tests/viewer/mainframe/SectionBarSamples.h"
 
 #include "viewer/fields/CPlotSection.h"
@@ -46,10 +47,7 @@ protected:
     {
         m_host.Install();
         m_uiRegistration.emplace(m_ui);
-        m_folder = std::filesystem::temp_directory_path() /
-                   ("info-bar-" + std::to_string(::getpid()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(m_folder);
+        m_folder = m_temp.Path();
         const std::string path = (m_folder / "case.plt").string();
         std::string cause;
         ASSERT_TRUE(CPlotFileWriter::Write(path, ThreeStepModel(), cause)) << cause;
@@ -69,7 +67,6 @@ protected:
     {
         m_doc.SetMainFrame(nullptr);
         m_bar->DestroyWindow(); // deletes the bar
-        std::filesystem::remove_all(m_folder);
         m_uiRegistration.reset();
         m_host.Uninstall();
     }
@@ -107,6 +104,7 @@ protected:
     CHeadlessHost m_host;
     CScriptedUiService m_ui;
     std::optional<TScopedRegistration<IUiService>> m_uiRegistration;
+    TempFolder m_temp{"info-bar"};
     std::filesystem::path m_folder;
     CPlot3DDoc m_doc;
     CPlotSection* m_section = nullptr;

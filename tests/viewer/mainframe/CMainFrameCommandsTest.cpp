@@ -11,6 +11,7 @@
 
 #include "viewer/document/CPlot3DDoc.h"
 
+#include "tests/platform/TempFolder.h"
 #include "tests/viewer/mainframe/FloatingWindowsForTests.h"
 #include "tests/viewer/reader/PlotFileSamples.h"
 
@@ -157,17 +158,10 @@ protected:
     static void SetUpTestSuite() { SetCurrentStringTable("quenvale"); }
     void SetUp() override
     {
-        m_folder = std::filesystem::temp_directory_path() /
-                   ("mainframe-commands-" + std::to_string(::getpid()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(m_folder);
+        m_folder = m_temp.Path();
         m_frame.SetDocument(&m_doc);
     }
-    void TearDown() override
-    {
-        m_frame.SetDocument(nullptr);
-        std::filesystem::remove_all(m_folder);
-    }
+    void TearDown() override { m_frame.SetDocument(nullptr); }
 
     void Open(int steps)
     {
@@ -177,6 +171,7 @@ protected:
         ASSERT_TRUE(m_doc.OpenDocumentFile(path.c_str()));
     }
 
+    TempFolder m_temp{"mainframe-commands"};
     std::filesystem::path m_folder;
     CScriptedUiService m_ui;
     TScopedRegistration<IUiService> m_uiRegistration{m_ui};

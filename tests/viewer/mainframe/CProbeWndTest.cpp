@@ -7,6 +7,7 @@
 #include "viewer/document/IPlotUpdateReceiver.h"
 #include "viewer/treenodes/CObjManSection.h"
 
+#include "tests/platform/TempFolder.h"
 #include "tests/viewer/mainframe/SectionBarSamples.h"
 
 #include "viewer/fields/CPlotSection.h"
@@ -76,10 +77,7 @@ protected:
     {
         m_host.Install();
         m_uiRegistration.emplace(m_ui);
-        m_folder = std::filesystem::temp_directory_path() /
-                   ("probe-bar-" + std::to_string(::getpid()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(m_folder);
+        m_folder = m_temp.Path();
         const std::string path = (m_folder / "case.plt").string();
         std::string cause;
         ASSERT_TRUE(CPlotFileWriter::Write(path, ThreeStepModel(), cause)) << cause;
@@ -101,7 +99,6 @@ protected:
     {
         m_doc.RemoveView(&m_recorder);
         m_bar->DestroyWindow(); // deletes the bar
-        std::filesystem::remove_all(m_folder);
         m_uiRegistration.reset();
         m_host.Uninstall();
     }
@@ -126,6 +123,7 @@ protected:
     CHeadlessHost m_host;
     CScriptedUiService m_ui;
     std::optional<TScopedRegistration<IUiService>> m_uiRegistration;
+    TempFolder m_temp{"probe-bar"};
     std::filesystem::path m_folder;
     CPlot3DDoc m_doc;
     CPlotSection* m_section = nullptr;

@@ -7,6 +7,7 @@
 
 #include "viewer/document/CPlot3DDoc.h"
 
+#include "tests/platform/TempFolder.h"
 #include "tests/viewer/reader/PlotFileSamples.h"
 
 #include "viewer/fields/CPlotSection.h"
@@ -67,14 +68,7 @@ class CToolBar_VariablesTest : public ::testing::Test
 {
 protected:
     static void SetUpTestSuite() { SetCurrentStringTable("quenvale"); }
-    void SetUp() override
-    {
-        m_folder = std::filesystem::temp_directory_path() /
-                   ("variables-bar-" + std::to_string(::getpid()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(m_folder);
-    }
-    void TearDown() override { std::filesystem::remove_all(m_folder); }
+    void SetUp() override { m_folder = m_temp.Path(); }
 
     /// The richer sample with one step, whose p and V_z have no field in it (the reader names
     /// the velocity components Vx, Vy and Vz).
@@ -90,6 +84,7 @@ protected:
         ASSERT_TRUE(m_doc.OpenDocumentFile(path.c_str()));
     }
 
+    TempFolder m_temp{"variables-bar"};
     std::filesystem::path m_folder;
     CScriptedUiService m_ui;
     TScopedRegistration<IUiService> m_uiRegistration{m_ui};

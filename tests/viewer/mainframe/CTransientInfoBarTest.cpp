@@ -7,6 +7,7 @@
 #include "viewer/document/CPlot3DDoc.h"
 #include "viewer/document/IPlotUpdateReceiver.h"
 
+#include "tests/platform/TempFolder.h"
 #include "tests/viewer/reader/PlotFileSamples.h"
 
 #include "viewer/settings/CFrameLayout.h"
@@ -57,10 +58,7 @@ protected:
         m_host.Install();
         m_uiRegistration.emplace(m_ui);
         m_units.SetDefaults();
-        m_folder = std::filesystem::temp_directory_path() /
-                   ("transient-bar-" + std::to_string(::getpid()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(m_folder);
+        m_folder = m_temp.Path();
         m_bar = new Bar(&m_units, &m_misc, &m_placement);
         m_bar->SetCommandSink([this](UINT id) { m_commands.push_back(id); });
         ASSERT_TRUE(m_bar->CreateBar(nullptr));
@@ -69,7 +67,6 @@ protected:
     {
         m_doc.RemoveView(&m_recorder);
         m_bar->DestroyWindow(); // deletes the bar
-        std::filesystem::remove_all(m_folder);
         m_uiRegistration.reset();
         m_host.Uninstall();
     }
@@ -142,6 +139,7 @@ protected:
     CUnitsTable m_units;
     CMiscSettings m_misc;
     CWndPlacement m_placement;
+    TempFolder m_temp{"transient-bar"};
     std::filesystem::path m_folder;
     std::string m_path;
     CPlot3DDoc m_doc;

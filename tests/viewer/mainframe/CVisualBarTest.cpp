@@ -8,6 +8,7 @@
 #include "viewer/mainframe/CMainFrame.h"
 #include "viewer/mainframe/IViewerFrameHost.h"
 
+#include "tests/platform/TempFolder.h"
 #include "tests/viewer/document/ChannelModel.h"
 
 #include "viewer/document/CPlot3DDoc.h"
@@ -180,10 +181,7 @@ protected:
     {
         m_host.Install();
         m_uiRegistration.emplace(m_ui);
-        m_folder = std::filesystem::temp_directory_path() /
-                   ("visual-bar-" + std::to_string(::getpid()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(m_folder);
+        m_folder = m_temp.Path();
         m_doc.SetModelViewSettings(&m_viewSettings);
         m_doc.AddView(&m_recorder);
         m_bar = new CVisualBar(m_frame, m_doc, &m_placement);
@@ -194,7 +192,6 @@ protected:
         m_doc.SetSceneView(nullptr);
         m_doc.RemoveView(&m_recorder);
         m_bar->DestroyWindow(); // deletes the bar
-        std::filesystem::remove_all(m_folder);
         m_uiRegistration.reset();
         m_host.Uninstall();
     }
@@ -219,6 +216,7 @@ protected:
     CHeadlessHost m_host;
     CScriptedUiService m_ui;
     std::optional<TScopedRegistration<IUiService>> m_uiRegistration;
+    TempFolder m_temp{"visual-bar"};
     std::filesystem::path m_folder;
     CCommandHost m_frameHost;
     CFrameLayout m_layout;

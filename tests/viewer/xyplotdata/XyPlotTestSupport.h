@@ -4,6 +4,7 @@
 
 #include "viewer/document/CPlot3DDoc.h"
 
+#include "tests/platform/TempFolder.h"
 #include "tests/viewer/reader/PlotFileSamples.h"
 
 #include "viewer/xyplotdata/CXyPlotMultipleGraphs.h"
@@ -55,14 +56,7 @@ class CXyPlotFixture : public ::testing::Test
 {
 protected:
     static void SetUpTestSuite() { SetCurrentStringTable("quenvale"); }
-    void SetUp() override
-    {
-        m_folder = std::filesystem::temp_directory_path() /
-                   ("xyplot-" + std::to_string(::getpid()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(m_folder);
-    }
-    void TearDown() override { std::filesystem::remove_all(m_folder); }
+    void SetUp() override { m_folder = m_temp.Path(); }
 
     std::string Write(const TPlotFileModel& model)
     {
@@ -76,6 +70,7 @@ protected:
         return doc.OpenDocumentFile(Write(model).c_str()) != FALSE;
     }
 
+    TempFolder m_temp{"xyplot"};
     std::filesystem::path m_folder;
     CScriptedUiService m_ui;
     TScopedRegistration<IUiService> m_uiRegistration{m_ui};

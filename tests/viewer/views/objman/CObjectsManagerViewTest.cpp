@@ -7,6 +7,7 @@
 
 #include "viewer/document/CPlot3DDoc.h"
 
+#include "tests/platform/TempFolder.h"
 #include "tests/viewer/reader/PlotFileSamples.h"
 
 #include "viewer/treenodes/CObjManComp.h"
@@ -69,10 +70,7 @@ protected:
     void SetUp() override
     {
         m_host.Install();
-        m_folder = std::filesystem::temp_directory_path() /
-                   ("objman-view-" + std::to_string(::getpid()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(m_folder);
+        m_folder = m_temp.Path();
         const std::string path = (m_folder / "case.plt").string();
         std::string cause;
         ASSERT_TRUE(CPlotFileWriter::Write(path, RichModel(1), cause)) << cause;
@@ -106,7 +104,6 @@ protected:
         m_view.reset();
         m_dlg.DestroyWindow();
         m_host.Uninstall();
-        std::filesystem::remove_all(m_folder);
     }
 
     std::vector<CObjManNode*> Roots() const
@@ -136,6 +133,7 @@ protected:
     }
 
     CHeadlessHost m_host;
+    TempFolder m_temp{"objman-view"};
     std::filesystem::path m_folder;
     CPlot3DDoc m_doc;
     CDialog m_dlg;

@@ -9,6 +9,7 @@
 
 #include "viewer/document/CPlot3DDoc.h"
 
+#include "tests/platform/TempFolder.h"
 #include "tests/viewer/document/DataCenterModel.h"
 #include "tests/viewer/reader/PlotFileSamples.h"
 
@@ -57,14 +58,7 @@ class CCurrentObjectDocumentTest : public ::testing::Test
 {
 protected:
     static void SetUpTestSuite() { SetCurrentStringTable("quenvale"); }
-    void SetUp() override
-    {
-        m_folder = std::filesystem::temp_directory_path() /
-                   ("objman-text-" + std::to_string(::getpid()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(m_folder);
-    }
-    void TearDown() override { std::filesystem::remove_all(m_folder); }
+    void SetUp() override { m_folder = m_temp.Path(); }
     void Open(int steps)
     {
         const std::string path = (m_folder / "case.plt").string();
@@ -95,6 +89,7 @@ protected:
         return out;
     }
 
+    TempFolder m_temp{"objman-text"};
     std::filesystem::path m_folder;
     CScriptedUiService m_ui;
     TScopedRegistration<IUiService> m_uiRegistration{m_ui};

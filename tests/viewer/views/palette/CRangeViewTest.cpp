@@ -3,6 +3,7 @@
 // range at the release (one undo step), and a unit switch showing the same range.
 #include "viewer/views/palette/CRangeView.h"
 
+#include "tests/platform/TempFolder.h"
 #include "tests/viewer/reader/PlotFileSamples.h"
 
 #include "viewer/document/CPlot3DDoc.h"
@@ -68,10 +69,7 @@ protected:
     {
         m_host.Install();
         ASSERT_TRUE(m_parent.Create(kViewParentTemplate));
-        m_folder = std::filesystem::temp_directory_path() /
-                   ("range-view-" + std::to_string(::getpid()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(m_folder);
+        m_folder = m_temp.Path();
         const std::string path = (m_folder / "case.plt").string();
         std::string cause;
         ASSERT_TRUE(CPlotFileWriter::Write(path, RichModel(1), cause)) << cause;
@@ -88,12 +86,12 @@ protected:
         m_parent.DestroyWindow();
         m_host.Uninstall();
         std::error_code error;
-        std::filesystem::remove_all(m_folder, error);
     }
     int IndexOf(const CString& name) { return m_view->GetVariableList().FindStringExact(-1, name); }
 
     CHeadlessHost m_host;
     CDialog m_parent;
+    TempFolder m_temp{"range-view"};
     std::filesystem::path m_folder;
     CPlot3DDoc m_doc;
     std::unique_ptr<CRangeView> m_view;

@@ -4,6 +4,8 @@
 // pixel limit.
 #include "viewer/views/section/CPlot3DViewSection.h"
 
+#include "tests/platform/TempFolder.h"
+
 #include "../../fields/SectionTestSupport.h"
 
 #include "viewer/settings/CSectionViewSettings.h"
@@ -108,18 +110,22 @@ protected:
         m_source.m_temperature.m_paletteMax = 37.0;
         // The longest arrow of the field (6, 3, 3).
         m_source.m_vector.m_maxMagnitude = std::sqrt(54.0);
-        m_folder = std::filesystem::temp_directory_path() /
-                   ("section-output-" + std::to_string(::getpid()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(m_folder);
+        m_folder = m_temp.Path();
     }
     void TearDown() override
     {
         TRegistry<IUiService>::Set(nullptr);
         IPlotSectionSource::SetProcessSource(nullptr);
-        // KEEP_SECTION_OUTPUT=1 keeps the pictures and pages to look at.
-        if (!std::getenv("KEEP_SECTION_OUTPUT"))
-            std::filesystem::remove_all(m_folder);
+        // KEEP_SECTION_OUTPUT=1 keeps the pictures and pages to look at, copied to
+        // "section-output" in the working folder before the temporary folder goes.
+        if (std::getenv("KEEP_SECTION_OUTPUT"))
+        {
+            std::error_code ignored;
+            std::filesystem::copy(m_folder, "section-output",
+                                  std::filesystem::copy_options::recursive |
+                                      std::filesystem::copy_options::overwrite_existing,
+                                  ignored);
+        }
     }
 
     /// The Z section at z = 3 (u 0 .. 6, v 0 .. 3), with the scalar and, when asked, the
@@ -188,6 +194,7 @@ protected:
     CSectionViewSettings m_settings;
     std::uint8_t m_palette[1024] = {};
     CScriptedUiService m_ui;
+    TempFolder m_temp{"section-output"};
     std::filesystem::path m_folder;
 };
 

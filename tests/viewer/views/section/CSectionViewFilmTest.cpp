@@ -5,6 +5,7 @@
 // time stamp, and a film cut short by the progress window's Cancel.
 #include "viewer/views/section/CSectionViewWnd.h"
 
+#include "tests/platform/TempFolder.h"
 #include "tests/platform/image/AviProbe.h"
 #include "tests/viewer/reader/PlotFileSamples.h"
 
@@ -61,10 +62,7 @@ protected:
     {
         m_host.Install();
         ASSERT_TRUE(m_parent.Create(kFilmParentTemplate));
-        m_folder = std::filesystem::temp_directory_path() /
-                   ("section-film-" + std::to_string(::getpid()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(m_folder);
+        m_folder = m_temp.Path();
         const std::string path = (m_folder / "case.plt").string();
         std::string cause;
         ASSERT_TRUE(CPlotFileWriter::Write(path, RichModel(3), cause)) << cause;
@@ -96,9 +94,16 @@ protected:
             m_window->DestroyWindow();
         m_window.reset();
         m_parent.DestroyWindow();
-        // KEEP_SECTION_OUTPUT=1 keeps the films to look at.
-        if (!std::getenv("KEEP_SECTION_OUTPUT"))
-            std::filesystem::remove_all(m_folder);
+        // KEEP_SECTION_OUTPUT=1 keeps the films to look at, copied to "section-output" in the
+        // working folder before the temporary folder goes.
+        if (std::getenv("KEEP_SECTION_OUTPUT"))
+        {
+            std::error_code ignored;
+            std::filesystem::copy(m_folder, "section-output",
+                                  std::filesystem::copy_options::recursive |
+                                      std::filesystem::copy_options::overwrite_existing,
+                                  ignored);
+        }
         m_host.Uninstall();
     }
     /// The view's composition now, as red-green-blue rows from the top.
@@ -133,6 +138,7 @@ protected:
 
     CHeadlessHost m_host;
     CDialog m_parent;
+    TempFolder m_temp{"section-film"};
     std::filesystem::path m_folder;
     CPlot3DDoc m_doc;
     CSectionViewSettings m_settings;

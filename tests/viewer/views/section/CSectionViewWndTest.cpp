@@ -3,6 +3,7 @@
 // and a screen area goes to the clipboard as a picture of the window's pixels.
 #include "viewer/views/section/CSectionViewWnd.h"
 
+#include "tests/platform/TempFolder.h"
 #include "tests/viewer/reader/PlotFileSamples.h"
 
 #include "viewer/document/CPlot3DDoc.h"
@@ -58,10 +59,7 @@ protected:
     {
         m_host.Install();
         ASSERT_TRUE(m_parent.Create(kParentTemplate));
-        m_folder = std::filesystem::temp_directory_path() /
-                   ("section-wnd-" + std::to_string(::getpid()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(m_folder);
+        m_folder = m_temp.Path();
         const std::string path = (m_folder / "case.plt").string();
         std::string cause;
         ASSERT_TRUE(CPlotFileWriter::Write(path, SmallModel(), cause)) << cause;
@@ -85,7 +83,6 @@ protected:
             m_view->DestroyWindow();
         m_view.reset();
         m_parent.DestroyWindow();
-        std::filesystem::remove_all(m_folder);
         m_host.Uninstall();
     }
 
@@ -97,6 +94,7 @@ protected:
 
     CHeadlessHost m_host;
     CDialog m_parent;
+    TempFolder m_temp{"section-wnd"};
     std::filesystem::path m_folder;
     CPlot3DDoc m_doc;
     CSectionViewSettings m_settings;
