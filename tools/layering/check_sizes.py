@@ -40,6 +40,16 @@ CENTRAL = [
     ("CAppObj", ["app/CAppObj.h", "app/CAppObj*.cpp"], 1800,
      "the application object starts the program and holds its parts; the commands of a feature "
      "belong to that feature"),
+    ("CPlot3DDoc", ["viewer/document/CPlot3DDoc.h", "viewer/document/CPlot3DDoc*.cpp"], 2000,
+     "the viewer's document keeps the result, change notification and its parts; sections, "
+     "streamlines, XY plots, probes, the view history and the time steps are parts with their "
+     "own commands (CPlotDocXyPlots, CPlotDocStreamlines)"),
+    ("CPlot3DViewScene", ["viewer/views/scene3d/CPlot3DViewScene.h",
+                          "viewer/views/scene3d/CPlot3DViewScene*.cpp"], 2000,
+     "the 3-D view draws through one drawer per kind of object"),
+    ("CPlot3DViewSection", ["viewer/views/section/CPlot3DViewSection.h",
+                            "viewer/views/section/CPlot3DViewSection*.cpp"], 2000,
+     "the section view draws through one drawer per kind of object"),
 ]
 
 SOURCE_ENDINGS = (".h", ".hpp", ".cpp", ".cc", ".c", ".inl")
