@@ -17,6 +17,23 @@ IMPLEMENT_SERIAL(CObjManNodeState, CObject, CObjManNodeState::kSchema | VERSIONA
 
 namespace
 {
+// The node as a group, null for a leaf. The tree's walks ask it of every node; a failing
+// dynamic_cast searches the whole hierarchy of the node's class and was most of a walk's cost,
+// where the class chain of the node's runtime class is a few pointers.
+CObjManGroup* ObjManNodeAsGroup(CObjManNode* node)
+{
+    return node && node->IsKindOf(RUNTIME_CLASS(CObjManGroup)) ? static_cast<CObjManGroup*>(node)
+                                                                : nullptr;
+}
+
+const CObjManGroup* ObjManNodeAsGroup(const CObjManNode* node)
+{
+    return ObjManNodeAsGroup(const_cast<CObjManNode*>(node));
+}
+} // namespace
+
+namespace
+{
 
 // The bits a group hands down to its children.
 constexpr std::uint32_t kInherited = CObjManNode::kHidden | CObjManNode::kInsideCurrent;
@@ -163,7 +180,7 @@ CObjManNode* CObjManNode::FindByPath(CObjManNode* start, const CString& path)
         return text == start->m_name.str() ? start : nullptr;
     if (text.compare(0, slash, start->m_name.str()) != 0)
         return nullptr;
-    auto* group = dynamic_cast<CObjManGroup*>(start);
+    auto* group = ObjManNodeAsGroup(start);
     if (!group)
         return nullptr;
     const CString rest(text.substr(slash + 1).c_str());
@@ -230,7 +247,7 @@ CObjManNode* CObjManGroup::FindFlaggedNode(std::uint32_t flags)
         return this;
     for (const std::unique_ptr<CObjManNode>& child : m_children)
     {
-        if (auto* group = dynamic_cast<CObjManGroup*>(child.get()))
+        if (auto* group = ObjManNodeAsGroup(child.get()))
         {
             if (CObjManNode* found = group->FindFlaggedNode(flags))
                 return found;
@@ -246,7 +263,7 @@ void CObjManGroup::ModifyFlagsDeep(std::uint32_t clear, std::uint32_t set)
     CObjManNode::ModifyFlags(clear, set);
     for (const std::unique_ptr<CObjManNode>& child : m_children)
     {
-        if (auto* group = dynamic_cast<CObjManGroup*>(child.get()))
+        if (auto* group = ObjManNodeAsGroup(child.get()))
             group->ModifyFlagsDeep(clear, set);
         else
             child->ModifyFlags(clear, set);
@@ -399,7 +416,7 @@ int CObjManGroup::CountLeaves() const
     int leaves = 0;
     for (const std::unique_ptr<CObjManNode>& child : m_children)
     {
-        if (const auto* group = dynamic_cast<const CObjManGroup*>(child.get()))
+        if (const auto* group = ObjManNodeAsGroup(child.get()))
             leaves += group->CountLeaves();
         else
             ++leaves;
@@ -411,7 +428,7 @@ bool CObjManGroup::AnyLeafWithAppearance(std::uint32_t first, std::uint32_t last
 {
     for (const std::unique_ptr<CObjManNode>& child : m_children)
     {
-        if (const auto* group = dynamic_cast<const CObjManGroup*>(child.get()))
+        if (const auto* group = ObjManNodeAsGroup(child.get()))
         {
             if (group->AnyLeafWithAppearance(first, last))
                 return true;
@@ -554,7 +571,7 @@ void CObjManLeafIterator::Settle()
             continue;
         }
         const CObjManNode* child = m_current->GetChild(m_cursors.back());
-        const auto* group = dynamic_cast<const CObjManGroup*>(child);
+        const auto* group = ObjManNodeAsGroup(child);
         if (!group)
             return;
         m_current = group;
