@@ -186,10 +186,9 @@ BEGIN_MESSAGE_MAP(CAppObj, CWinApp)
     ON_UPDATE_COMMAND_UI(ID_FILE_NEW, OnUpdateFileCommand)
     ON_UPDATE_COMMAND_UI(ID_FILE_OPEN, OnUpdateFileCommand)
     ON_UPDATE_COMMAND_UI_RANGE(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE1 + 15, OnUpdateFileCommand)
-    ON_UPDATE_COMMAND_UI(ID_FILE_PRINT_SETUP, OnUpdateMissingService)
+    ON_UPDATE_COMMAND_UI(ID_FILE_PRINT_SETUP, OnUpdateAlwaysEnabled)
     ON_UPDATE_COMMAND_UI(ID_APP_EXIT, OnUpdateAlwaysEnabled)
-    // Menu commands whose owners (the views' printing, the second window, the convergence
-    // monitor, the grid settings and the batches) this program does not have yet.
+    // Menu commands whose owners (views' printing, second window) the program lacks yet.
     ON_UPDATE_COMMAND_UI(ID_FILE_PRINT, OnUpdateMissingService)
     ON_UPDATE_COMMAND_UI(ID_VIEW_SECONDFRAME, OnUpdateMissingService)
     ON_UPDATE_COMMAND_UI(ID_GRID_SETTINGS, OnUpdateMissingService)

@@ -22,6 +22,7 @@
 #include "platform/window/CColorDialog.h"
 #include "platform/window/CFileDialog.h"
 #include "platform/window/CWnd.h"
+#include "platform/window/IPageSetup.h"
 
 namespace
 {
@@ -126,6 +127,7 @@ void CAppObj::OnOpenRecentFile(UINT id)
 void CAppObj::OnFilePrintSetup()
 {
     CountCommandUse(ID_FILE_PRINT_SETUP);
+    (void)TRegistry<IPageSetup>::Get().RunPageSetup(m_pMainWnd ? m_pMainWnd->GetPeer() : nullptr);
 }
 
 // ---- Help --------------------------------------------------------------------------------------
@@ -239,8 +241,7 @@ void CAppObj::OnUpdateStartMardune(CCmdUI* pCmdUI)
     pCmdUI->Enable(!m_programs.GetMardunePath().IsEmpty());
 }
 
-// ---- Paint bar
-// -----------------------------------------------------------------------------------
+// ---- Paint bar ----------------------------------------------------------------------------------
 
 void CAppObj::OnSelectColor()
 {
@@ -272,8 +273,7 @@ void CAppObj::OnUpdateSelectTexture(CCmdUI* pCmdUI)
     pCmdUI->Enable(m_textures.GetContainer() != nullptr);
 }
 
-// ---- View options kept in the profile
-// ------------------------------------------------------------
+// ---- View options kept in the profile -----------------------------------------------------------
 
 void CAppObj::OnShowAnchorLines()
 {
@@ -313,8 +313,7 @@ void CAppObj::OnUpdateViewFlag(CCmdUI* pCmdUI)
     pCmdUI->SetCheck(document && ViewFlag(m_profile, pCmdUI->m_nID) ? 1 : 0);
 }
 
-// ---- Solver tools
-// --------------------------------------------------------------------------------
+// ---- Solver tools -------------------------------------------------------------------------------
 
 void CAppObj::OnOptCenter()
 {
@@ -348,8 +347,7 @@ void CAppObj::OnSelectServer()
         GetBatchQueue().RefreshSolverServers();
 }
 
-// ---- Shared update rules
-// ---------------------------------------------------------------------------
+// ---- Shared update rules ------------------------------------------------------------------------
 
 void CAppObj::OnUpdateDialogCommand(CCmdUI* pCmdUI)
 {

@@ -3,6 +3,7 @@
 
 #include "platform/wx/CWxGLSurfaceFactory.h"
 #include "platform/wx/CWxHost.h"
+#include "platform/wx/CWxPageSetup.h"
 #include "platform/wx/CWxUiService.h"
 #include "platform/wx/WxTerminateRequest.h"
 #include "platform/wx/WxText.h"
@@ -348,6 +349,7 @@ bool CWxApp::OnInit()
     TRegistry<IWindowHost>::Set(m_host.get());
     TRegistry<IUiService>::Set(m_ui.get());
     TRegistry<IGLSurfaceFactory>::Set(m_glSurfaces.get());
+    TRegistry<IPageSetup>::Set(&CWxPageSetup::Program());
     if (!m_app->m_pszAppName.IsEmpty())
     {
         SetAppName(ToWx(m_app->m_pszAppName));
@@ -369,6 +371,7 @@ int CWxApp::OnExit()
     TRegistry<IWindowHost>::Set(nullptr);
     TRegistry<IUiService>::Set(nullptr);
     TRegistry<IGLSurfaceFactory>::Set(nullptr);
+    TRegistry<IPageSetup>::Set(nullptr);
     return wxApp::OnExit();
 }
 

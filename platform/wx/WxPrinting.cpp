@@ -2,6 +2,7 @@
 // page's Cairo context, printed or shown in the toolkit's preview frame.
 #include "platform/wx/CWxHost.h"
 
+#include "platform/wx/CWxPageSetup.h"
 #include "platform/wx/CWxPeer.h"
 #include "platform/wx/WxText.h"
 
@@ -81,10 +82,14 @@ bool CWxHost::PrintPage(const CString& title, const PrintPageFn& draw, bool prev
                         CWndPeer* owner)
 {
     wxWindow* parent = OwnerWindow(owner);
+    // Every print starts from the page set-up chosen last (File > Print Setup, or the last
+    // print's own dialog).
+    CWxPageSetup& setup = CWxPageSetup::Program();
+    wxPrintDialogData data(setup.GetPrintData());
     if (preview)
     {
         auto* printPreview = new wxPrintPreview(new CLayerPrintout(ToWx(title), draw),
-                                                new CLayerPrintout(ToWx(title), draw));
+                                                new CLayerPrintout(ToWx(title), draw), &data);
         if (!printPreview->IsOk())
         {
             delete printPreview;
@@ -95,7 +100,10 @@ bool CWxHost::PrintPage(const CString& title, const PrintPageFn& draw, bool prev
         frame->Show();
         return true;
     }
-    wxPrinter printer;
+    wxPrinter printer(&data);
     CLayerPrintout printout(ToWx(title), draw);
-    return printer.Print(parent, &printout, true);
+    const bool printed = printer.Print(parent, &printout, true);
+    if (printed)
+        setup.GetPrintData() = printer.GetPrintDialogData().GetPrintData();
+    return printed;
 }

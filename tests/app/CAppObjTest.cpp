@@ -33,6 +33,7 @@
 
 #include "platform/CScriptedUiService.h"
 #include "platform/window/CWnd.h"
+#include "platform/window/IPageSetup.h"
 
 #include <gtest/gtest.h>
 
@@ -507,11 +508,7 @@ TEST_F(CAppObjTest, DialogCommandsNeedTheirDialog)
     EXPECT_TRUE(ProbeCommand(*m_app, ID_TOOLS_PCBCOMPLIB).m_enabled);
     EXPECT_TRUE(ProbeCommand(*m_app, ID_VIEW_PARAMETRIZATION).m_enabled);
     EXPECT_TRUE(ProbeCommand(*m_app, ID_VIEW_OPTCENTER).m_enabled);
-    for (UINT id : {ID_HELP_TIP, ID_FILE_PRINT_SETUP})
-    {
-        SCOPED_TRACE(id);
-        EXPECT_FALSE(ProbeCommand(*m_app, id).m_enabled);
-    }
+    EXPECT_FALSE(ProbeCommand(*m_app, ID_HELP_TIP).m_enabled);
     // Select Servers is the solver servers' own dialog: no other subsystem's to wait for.
     EXPECT_TRUE(ProbeCommand(*m_app, ID_SOLVER_SELECT_SERVER).m_enabled);
     CFakeDialogs dialogs;
@@ -561,6 +558,34 @@ TEST_F(CAppObjTest, CommandsCountTheirUseExceptTheUncounted)
     const CString expected = "'" + m_app->GetDocument()->GetTitle() + "-support.zip'";
     EXPECT_GE(m_ui.GetBoxes()[0].text.Find(expected.GetString()), 0);
     EXPECT_EQ(m_ui.GetBoxes()[0].type, MB_OK | MB_ICONINFORMATION);
+    m_app->ExitInstance();
+}
+
+/// A page set-up that answers as its user would and counts its openings.
+class CAnsweringPageSetup : public IPageSetup
+{
+public:
+    bool RunPageSetup(CWndPeer* owner) override
+    {
+        owners.push_back(owner);
+        return answer;
+    }
+    bool answer = false;
+    std::vector<CWndPeer*> owners;
+};
+
+TEST_F(CAppObjTest, PrintSetupIsAlwaysEnabledAndOpensThePageSetup)
+{
+    Start();
+    CAnsweringPageSetup setup;
+    TScopedRegistration<IPageSetup> registration(setup);
+    // With or without a document, the toolkit's page set-up opens over the main window.
+    EXPECT_TRUE(ProbeCommand(*m_app, ID_FILE_PRINT_SETUP).m_enabled);
+    EXPECT_TRUE(m_app->OnCmdMsg(ID_FILE_PRINT_SETUP, CN_COMMAND, nullptr, nullptr));
+    setup.answer = true;
+    EXPECT_TRUE(m_app->OnCmdMsg(ID_FILE_PRINT_SETUP, CN_COMMAND, nullptr, nullptr));
+    ASSERT_EQ(setup.owners.size(), 2u);
+    EXPECT_EQ(setup.owners[0], m_app->m_pMainWnd ? m_app->m_pMainWnd->GetPeer() : nullptr);
     m_app->ExitInstance();
 }
 
