@@ -25,6 +25,7 @@
 
 #include "common/textures/CTexturesLib.h"
 #include "common/textures/CTexturesLibsContainer.h"
+#include "platform/window/CWnd.h"
 #include "ui/IDialogServices.h"
 
 #include "foundation/CommandIds.h"

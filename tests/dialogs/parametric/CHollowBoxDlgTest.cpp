@@ -7,6 +7,7 @@
 
 #include "dialogs/parametric/HollowBoxPanels.h"
 
+#include "model/shapes/CCompGeom.h"
 #include "objects/parametric/CHollowBoxLayout.h"
 #include "objects/parametric/CHollowBoxObj.h"
 

@@ -6,6 +6,7 @@
 #include "exchange/model/CStlImportWnd.h"
 #include "exchange/model/C3DViewStl.h"
 
+#include "exchange/model/C3DViewStl.h"
 #include "tests/document/DocCommandTestSupport.h"
 #include "tests/exchange/model/StlTestBodies.h"
 #include "tests/platform/TempFolder.h"

@@ -2,13 +2,14 @@
 // inserting and removing, titles, unique library names, the reopen list, read-only libraries
 // (the standard one and one another program holds), saves that fail or are cancelled at the
 // close question, damaged files, and the standard library's folders and named rows.
+#include "objects/packages/CChipsManager.h"
+#include "model/props/CProps_RES.h"
 #include "objects/packages/CChipObjLayout_Bga.h"
 #include "objects/packages/CChipObjLayout_DEL.h"
 #include "objects/packages/CChipObjLayout_Dip.h"
 #include "objects/packages/CChipObjLayout_Qfp.h"
 #include "objects/packages/CChipObjLayout_RES.h"
 #include "objects/packages/CChipObjLayout_TO2.h"
-#include "objects/packages/CChipsManager.h"
 
 #include "platform/CFileReplacement.h"
 #include "platform/CStringTable.h"

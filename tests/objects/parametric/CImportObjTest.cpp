@@ -14,6 +14,7 @@
 
 #include "grid/elements/CSolvElem.h"
 
+#include "model/looks/CVisualProps.h"
 #include "model/props/CModelProps.h"
 #include "model/props/IParamProperty.h"
 #include "model/shapes/CGeom_Arbitrary.h"
