@@ -25,8 +25,6 @@ CChipObjLayout_RES::CChipObjLayout_RES(const CChipObjLayout_RES& other)
 {
 }
 
-CChipObjLayout_RES::CChipObjLayout_RES() = default;
-
 CChipObjLayout_RES::~CChipObjLayout_RES() = default;
 
 CObjLayout* CChipObjLayout_RES::Clone() const
