@@ -148,6 +148,16 @@ struct TPlate
     int linkId = 65535; ///< the model file's id of its record; 65535: none
 };
 
+/// A gauge on a grid plane: the grid line `line` of `axis`, over the cells of `cells` along
+/// the other two axes. It measures the flow through its faces and changes nothing.
+struct TGauge
+{
+    int axis = 0;
+    int line = 0;
+    TCellBox cells;
+    int linkId = 65535;
+};
+
 /// A fan on a grid plane inside the block: the grid line `line` of `axis`, over the cells of
 /// `cells` along the other two axes, driving `flow` (m3/s, positive along the axis) through
 /// the fluid faces there.
@@ -421,6 +431,7 @@ struct TBlockModel
     std::vector<TSurfaceSource> surfaceSources;
     std::vector<TPorousBox> porous;
     std::vector<TPlate> plates;
+    std::vector<TGauge> gauges;
     std::vector<TInnerFan> innerFans;
     std::vector<TFanCurve> fanCurves;
     std::vector<TFanTemperatureTable> fanTables;

@@ -65,6 +65,20 @@ TEnergyEquation<Real>::TEnergyEquation(const TBlockModel& model)
         if (cells.cold.empty() || cells.hot.empty())
             cells = {};
         m_coolerCells.push_back(std::move(cells));
+        // The cells of its box: each at its place from the hot face (0) to the cold one (1).
+        if (m_coolerBox.empty())
+            m_coolerBox.assign(model.CellCount(), {-1, 0.0});
+        const TCellBox& box = cooler.cells;
+        const int count = box.hi[a] - box.lo[a];
+        for (int k = std::max(box.lo[2], 0); k < std::min(box.hi[2], n[2]); ++k)
+            for (int j = std::max(box.lo[1], 0); j < std::min(box.hi[1], n[1]); ++j)
+                for (int i = std::max(box.lo[0], 0); i < std::min(box.hi[0], n[0]); ++i)
+                {
+                    const std::array<int, 3> c{i, j, k};
+                    const double along = (c[a] - box.lo[a] + 0.5) / std::max(count, 1);
+                    m_coolerBox[model.Index(i, j, k)] = {static_cast<int>(m_coolerCells.size() - 1),
+                                                         cooler.coldHigh ? along : 1.0 - along};
+                }
     }
     for (std::size_t box = 0; box < model.phaseChanges.size(); ++box)
     {
@@ -188,10 +202,11 @@ TEnergyEquation<Real>::CoolerHeat(std::size_t cooler, const std::vector<Real>& t
         heat.cold += share * t[cell];
     for (const auto& [cell, share] : cells.hot)
         heat.hot += share * t[cell];
-    const double joule = c.current * c.current * c.resistance;
+    const double current = heat.current = c.current;
+    const double joule = current * current * c.resistance;
     const double back = c.conductance * (heat.hot - heat.cold);
-    heat.coldHeat = c.seebeck * c.current * heat.cold - 0.5 * joule - back;
-    heat.hotHeat = c.seebeck * c.current * heat.hot + 0.5 * joule - back;
+    heat.coldHeat = c.seebeck * current * heat.cold - 0.5 * joule - back;
+    heat.hotHeat = c.seebeck * current * heat.hot + 0.5 * joule - back;
     return heat;
 }
 
@@ -289,6 +304,7 @@ template <typename Real> void TEnergyEquation<Real>::AssembleCoolers(const std::
 {
     if (m_coolerCells.empty())
         return;
+    m_coolerFaces.resize(m_coolerCells.size());
     m_coolerHeat.assign(m_model.CellCount(), 0.0);
     m_coolerCentre.assign(m_model.CellCount(), 0.0);
     const double ambient = m_model.ambient;
@@ -296,13 +312,14 @@ template <typename Real> void TEnergyEquation<Real>::AssembleCoolers(const std::
     {
         const TThermoelectric& c = m_model.coolers[k];
         const TCoolerHeat heat = CoolerHeat(k, t);
+        m_coolerFaces[k] = {heat.hot, heat.cold};
         // Each side's heat follows the mean of its cells: each cell takes its share of the
         // slope that takes heat away as they warm into its centre coefficient, as if the
         // side moved as one (a cell's own share of the mean alone would leave the rest of the
         // slope lagged, and that swings the passes apart where the cooler outweighs the
         // conduction round it); what moves apart is lagged.
-        const double coldSlope = c.seebeck * c.current + c.conductance; // of Qc in Tc
-        const double hotSlope = c.seebeck * c.current - c.conductance;  // of Qh in Th
+        const double coldSlope = c.seebeck * heat.current + c.conductance; // of Qc in Tc
+        const double hotSlope = c.seebeck * heat.current - c.conductance;  // of Qh in Th
         for (const auto& [cell, share] : m_coolerCells[k].cold)
         {
             const double centre = share * std::max(coldSlope, 0.0);
@@ -358,6 +375,28 @@ template <typename Real> std::vector<Real> TEnergyEquation<Real>::Start() const
     return std::vector<Real>(start.begin(), start.end());
 }
 
+template <typename Real> void TEnergyEquation<Real>::AssembleRadiation(const std::vector<Real>& t)
+{
+    m_radiation->Update(std::vector<double>(t.begin(), t.end()), m_model.ambient, m_radiationHeat,
+                        m_radiationCentre,
+                        [&](std::size_t cell, int axis)
+                        {
+                            // As a wall's link takes the half cell before it.
+                            return m_wall && m_model.MaterialOf(cell).fluid
+                                       ? WallConductivity(cell, axis, t[cell])
+                                       : Conductivity(cell, axis, t[cell]);
+                        });
+}
+
+template <typename Real> double TEnergyEquation<Real>::CoolerHeld(std::size_t cell) const
+{
+    if (m_coolerBox.empty() || m_coolerBox[cell].first < 0)
+        return 0.0;
+    const auto [cooler, place] = m_coolerBox[cell];
+    const auto [hot, cold] = m_coolerFaces[cooler];
+    return m_coolerCells[cooler].cold.empty() ? 0.0 : hot + place * (cold - hot) - m_model.ambient;
+}
+
 template <typename Real>
 void TEnergyEquation<Real>::Assemble(const std::vector<Real>& t, const TFaceFlows* flows)
 {
@@ -369,8 +408,7 @@ void TEnergyEquation<Real>::Assemble(const std::vector<Real>& t, const TFaceFlow
     const double ambient = m_model.ambient;
     AssembleDependentSources(t);
     if (m_radiation)
-        m_radiation->Update(std::vector<double>(t.begin(), t.end()), ambient, m_radiationHeat,
-                            m_radiationCentre);
+        AssembleRadiation(t);
     AssembleCoolers(t);
     AssemblePhase(t);
     if (!m_networks.Empty())
@@ -557,10 +595,11 @@ void TEnergyEquation<Real>::Assemble(const std::vector<Real>& t, const TFaceFlow
                 }
                 if (aP <= 0.0)
                 {
-                    // A cell that no heat can leave (no conduction, no flow out): it keeps the
-                    // ambient temperature rather than making the system singular.
-                    m_system.Fix(p, Real(0));
-                    m_exact.Fix(p, 0.0);
+                    // A cell that no heat can leave (no conduction, no flow out) is held rather
+                    // than making the system singular: at the ambient, or a cooler's between
+                    // the temperatures of its faces.
+                    m_system.Fix(p, static_cast<Real>(CoolerHeld(p)));
+                    m_exact.Fix(p, CoolerHeld(p));
                     continue;
                 }
                 m_system.SetRow(p, aP, nb, b);
@@ -737,8 +776,7 @@ double TEnergyEquation<Real>::PatchOutflow(int patch, const std::vector<Real>& t
     for (const TBoundaryLink& link : m_links)
         if (link.patch == patch)
             outflow += LinkOutflow(link, t);
-    if (patch >= 0 && static_cast<std::size_t>(patch) < m_fluxInput.size())
-        outflow -= m_fluxInput[patch];
+    // What a flux patch gives in is booked once, among the sources.
     return outflow + m_linkedFlows.AddedByPatch(patch);
 }
 

@@ -73,7 +73,8 @@ public:
     /// The heat balance of the temperatures `t`, as last assembled: of the cells solved for
     /// (held cells are another block's).
     TEnergyBalance Balance(const std::vector<Real>& t) const;
-    /// Heat leaving through the faces of one patch (W), as last assembled.
+    /// Heat leaving through the faces of one patch (W), as last assembled; a flux patch's
+    /// given heat is not in it (Balance counts it among the sources).
     double PatchOutflow(int patch, const std::vector<Real>& t) const;
     /// Heat the block's flow sources take out of it (W; what they bring in counts negative),
     /// as last assembled.
@@ -85,6 +86,7 @@ public:
     {
         double cold = 0.0, hot = 0.0;
         double coldHeat = 0.0, hotHeat = 0.0;
+        double current = 0.0; ///< A
     };
     TCoolerHeat CoolerHeat(std::size_t cooler, const std::vector<Real>& t) const;
 
@@ -224,7 +226,16 @@ private:
     std::vector<TCoolerCells> m_coolerCells;
     /// Per cell, the coolers' heat of the last assembly: heat - centre * (T - ambient).
     std::vector<double> m_coolerHeat, m_coolerCentre;
+    /// Per cell, the cooler whose box holds it (-1: none) and its place from the hot face (0)
+    /// to the cold one (1); empty without coolers.
+    std::vector<std::pair<int, double>> m_coolerBox;
+    /// Per cooler, its hot and cold faces' mean temperatures of the last assembly.
+    std::vector<std::pair<double, double>> m_coolerFaces;
     void AssembleCoolers(const std::vector<Real>& t);
+    /// A cell of a cooler's box, which conducts nothing: its temperature above the ambient,
+    /// between its faces' by its place; 0 for any other cell.
+    double CoolerHeld(std::size_t cell) const;
+    void AssembleRadiation(const std::vector<Real>& t);
     /// Per cell of a phase-change box: its mass, heat capacity, latent heat and melting range,
     /// and its melted share now and at the start of the time step.
     struct TPhaseCell

@@ -225,6 +225,43 @@ std::vector<std::array<int, 5>> Rectangles(const std::vector<int>& keys, int nu,
     return out;
 }
 
+/// Whether the block's faces of `face` over cells [r0, r1) x [r2, r3) of its other two axes all
+/// have a patch.
+bool FacePatched(const TFacePatches& patches, const std::array<int, 3>& n, int face,
+                 const std::array<int, 4>& r)
+{
+    const int axis = face / 2, u = (axis + 1) % 3, v = (axis + 2) % 3;
+    for (int b = r[2]; b < r[3]; ++b)
+        for (int a = r[0]; a < r[1]; ++a)
+        {
+            std::array<int, 3> cell{};
+            cell[axis] = face % 2 == 1 ? n[axis] - 1 : 0;
+            cell[u] = a;
+            cell[v] = b;
+            if (patches.At(static_cast<EFace>(face), cell[0], cell[1], cell[2]) < 0)
+                return false;
+        }
+    return true;
+}
+
+/// The balance of a block face's wall of `patch` over `cells` cells of that half width: a
+/// wall held by a coefficient, or taking in a flux, has a temperature of its own between its
+/// air and what lies beyond it; the others have none (off).
+TWallBalance WallBalanceOf(const TPatch& patch, double halfWidth, std::size_t cells)
+{
+    TWallBalance wall;
+    if (patch.kind != EPatchKind::HeatTransfer && patch.kind != EPatchKind::Flux)
+        return wall;
+    wall.on = true;
+    wall.heatTransfer = patch.kind == EPatchKind::HeatTransfer ? std::max(patch.value, 0.0) : 0.0;
+    wall.outside = patch.ambient;
+    wall.flux = patch.kind == EPatchKind::Flux ? patch.value : 0.0;
+    wall.halfWidth = halfWidth;
+    wall.surface.assign(cells, std::numeric_limits<double>::quiet_NaN());
+    wall.inner.assign(cells, 0.0);
+    return wall;
+}
+
 } // namespace
 
 double TRadiationRectangle::Area() const
@@ -443,6 +480,7 @@ void TRadiationExchange::BuildSurfaces(const TBlockGeometry& geometry, const TFa
         m_surfaces.push_back(std::move(s));
     };
 
+    const TFacePatches patches(model);
     // The surfaces of the solids and plates: as the input lists them, else cut from the grid.
     if (!model.radiationPatches.empty())
         for (const TRadiationPatch& p : model.radiationPatches)
@@ -451,6 +489,12 @@ void TRadiationExchange::BuildSurfaces(const TBlockGeometry& geometry, const TFa
             const int u0 = std::clamp(p.cells.lo[u], 0, n[u]), u1 = std::clamp(p.cells.hi[u], 0, n[u]);
             const int v0 = std::clamp(p.cells.lo[v], 0, n[v]), v1 = std::clamp(p.cells.hi[v], 0, n[v]);
             if (p.line < 0 || p.line > n[p.axis] || u0 >= u1 || v0 >= v1)
+                continue;
+            // A surface of a wall on the block's own face is that face, which radiates below
+            // as its patch says (at a wall's own temperature, not its air's).
+            const bool lowFace = p.line == 0 && p.high, highFace = p.line == n[p.axis] && !p.high;
+            if ((lowFace || highFace) &&
+                FacePatched(patches, n, 2 * p.axis + (highFace ? 1 : 0), {u0, u1, v0, v1}))
                 continue;
             add(p.axis, p.line, p.high, u0, u1, v0, v1, p.emissivity,
                 std::numeric_limits<double>::quiet_NaN(), p.linkId, false);
@@ -502,8 +546,11 @@ void TRadiationExchange::BuildSurfaces(const TBlockGeometry& geometry, const TFa
                         const double emissivity =
                             key >= kPlateKey ? model.plates[key - kPlateKey].emissivity[high ? 1 : 0]
                                              : model.materials[key].emissivity;
+                        // A plate's surface is its own; a solid's goes by the cells behind.
+                        const int link =
+                            key >= kPlateKey ? model.plates[key - kPlateKey].linkId : 65535;
                         add(axis, line, high, r[0], r[1], r[2], r[3], emissivity,
-                            std::numeric_limits<double>::quiet_NaN(), 65535, key >= kPlateKey);
+                            std::numeric_limits<double>::quiet_NaN(), link, key >= kPlateKey);
                     }
                 }
         }
@@ -511,7 +558,6 @@ void TRadiationExchange::BuildSurfaces(const TBlockGeometry& geometry, const TFa
 
     // The block's own faces close the enclosure: walls as their patches say, openings black
     // at the temperature of the surroundings, the rest reradiating.
-    const TFacePatches patches(model);
     for (int face = 0; face < 6; ++face)
     {
         const int axis = face / 2;
@@ -550,8 +596,14 @@ void TRadiationExchange::BuildSurfaces(const TBlockGeometry& geometry, const TFa
             const std::size_t before = m_surfaces.size();
             add(axis, highFace ? n[axis] : 0, !highFace, r[0], r[1], r[2], r[3], emissivity,
                 fixed, 65535, true);
-            if (m_surfaces.size() > before)
-                m_surfaces.back().blockFace = true;
+            if (m_surfaces.size() == before)
+                continue;
+            TSurface& s = m_surfaces.back();
+            s.blockFace = true;
+            if (index >= 0)
+                s.wall = WallBalanceOf(model.patches[index],
+                                       0.5 * geometry.width[axis][highFace ? n[axis] - 1 : 0],
+                                       s.cells.size());
         }
     }
 }
@@ -671,8 +723,37 @@ double TRadiationExchange::ViewFactor(std::size_t i, std::size_t j) const
     return 0.0;
 }
 
+double WallSurfaceTemperature(double inner, double heatTransfer, double emissivity,
+                              double cellTemperature, double outside, double irradiation,
+                              double flux)
+{
+    const double g = inner + heatTransfer;
+    const double right =
+        inner * cellTemperature + heatTransfer * outside + emissivity * irradiation + flux;
+    const double radiating = emissivity * kStefanBoltzmann;
+    if (!(radiating > 0.0))
+        return g > 0.0 ? right / g : cellTemperature;
+    if (!(g > 0.0))
+        return std::pow(std::max(right, 0.0) / radiating, 0.25);
+    // The left side rises and bends upwards: Newton's steps from a start above the root come
+    // down onto it without overshooting.
+    double ts = std::max({right / g, std::pow(std::max(right, 0.0) / radiating, 0.25), 0.0});
+    for (int step = 0; step < 100; ++step)
+    {
+        const double t3 = ts * ts * ts;
+        const double f = g * ts + radiating * t3 * ts - right;
+        const double next = ts - f / (g + 4.0 * radiating * t3);
+        const bool done = std::fabs(next - ts) <= 1e-10 * std::max(ts, 1.0);
+        ts = next;
+        if (done)
+            break;
+    }
+    return ts;
+}
+
 void TRadiationExchange::Update(const std::vector<double>& t, double ambient,
-                                std::vector<double>& heat, std::vector<double>& centre)
+                                std::vector<double>& heat, std::vector<double>& centre,
+                                const std::function<double(std::size_t, int)>& conductivity)
 {
     const std::size_t count = m_surfaces.size();
     heat.assign(t.size(), 0.0);
@@ -682,13 +763,42 @@ void TRadiationExchange::Update(const std::vector<double>& t, double ambient,
         const double k = std::max(temperature, 0.0);
         return kStefanBoltzmann * k * k * k * k;
     };
+    // The walls' conductances from their air cells, and what they give off at the
+    // irradiation `g`: each cell's share at its wall's own temperature.
+    for (TSurface& s : m_surfaces)
+        if (s.wall.on)
+            for (std::size_t c = 0; c < s.cells.size(); ++c)
+            {
+                const std::size_t cell = s.cells[c].first;
+                const double k =
+                    conductivity
+                        ? conductivity(cell, s.rectangle.axis)
+                        : m_model.MaterialOf(cell).conductivity[s.rectangle.axis].At(t[cell]);
+                s.wall.inner[c] = k > 0.0 && s.wall.halfWidth > 0.0 ? k / s.wall.halfWidth : 0.0;
+            }
+    const auto wallEmission = [&](TSurface& s, double g)
+    {
+        double e = 0.0;
+        for (std::size_t c = 0; c < s.cells.size(); ++c)
+        {
+            const auto [cell, share] = s.cells[c];
+            const double ts =
+                WallSurfaceTemperature(s.wall.inner[c], s.wall.heatTransfer, s.emissivity, t[cell],
+                                       s.wall.outside, g, s.wall.flux);
+            s.wall.surface[c] = ts;
+            e += share * power(ts);
+        }
+        return e;
+    };
     double largest = 0.0;
     for (std::size_t i = 0; i < count; ++i)
     {
-        const TSurface& s = m_surfaces[i];
+        TSurface& s = m_surfaces[i];
         double e = 0.0;
         if (!std::isnan(s.fixedTemperature))
             e = power(s.fixedTemperature);
+        else if (s.wall.on)
+            e = wallEmission(s, m_started ? m_irradiation[i] : power(ambient));
         else
             for (const auto& [cell, share] : s.cells)
                 e += share * power(t[cell]);
@@ -701,7 +811,8 @@ void TRadiationExchange::Update(const std::vector<double>& t, double ambient,
     // every update, from the last radiosities: a single sweep per assembly leaves the
     // irradiation lagging the emission by a share that shrinks only by the reflectance each
     // outer iteration, which in a nearly closed enclosure of low emissivity keeps the
-    // temperatures creeping long after everything else has settled.
+    // temperatures creeping long after everything else has settled. A wall of its own
+    // temperature gives off as its balance with the irradiation of the sweep says.
     std::vector<double> irradiation(count, 0.0);
     const int sweeps = 1000;
     for (int sweep = 0; sweep < sweeps; ++sweep)
@@ -709,12 +820,14 @@ void TRadiationExchange::Update(const std::vector<double>& t, double ambient,
         double change = 0.0;
         for (std::size_t i = 0; i < count; ++i)
         {
-            const TSurface& s = m_surfaces[i];
+            TSurface& s = m_surfaces[i];
             double g = 0.0;
             for (std::size_t e = m_rowStart[i]; e < m_rowStart[i + 1]; ++e)
                 g += m_value[e] * m_radiosity[m_column[e]];
             g /= s.area;
             irradiation[i] = g;
+            if (s.wall.on && s.emissivity > 0.0)
+                m_emission[i] = wallEmission(s, g);
             const double j = s.emissivity * m_emission[i] + (1.0 - s.emissivity) * g;
             change = std::max(change, std::fabs(j - m_radiosity[i]));
             m_radiosity[i] = j;
@@ -730,9 +843,31 @@ void TRadiationExchange::Update(const std::vector<double>& t, double ambient,
     // Each cell gives off eps sigma T^4 and takes up eps G over its share of the area.
     for (std::size_t i = 0; i < count; ++i)
     {
-        const TSurface& s = m_surfaces[i];
+        TSurface& s = m_surfaces[i];
         if (!std::isnan(s.fixedTemperature) || s.emissivity <= 0.0)
             continue;
+        if (s.wall.on)
+        {
+            // The wall's temperatures of the irradiation kept; its air cell takes its share
+            // of the net, which falls as the cell warms the wall: d Ts / d Tp = G_in / (G_in
+            // + h + 4 eps sigma Ts^3).
+            m_emission[i] = wallEmission(s, m_irradiation[i]);
+            for (std::size_t c = 0; c < s.cells.size(); ++c)
+            {
+                const auto [cell, share] = s.cells[c];
+                const double inner = s.wall.inner[c], sum = inner + s.wall.heatTransfer;
+                const double into = sum > 0.0 ? inner / sum : 1.0;
+                const double area = share * s.area * s.emissivity;
+                const double ts = s.wall.surface[c];
+                const double radiating = 4.0 * s.emissivity * kStefanBoltzmann * ts * ts * ts;
+                const double follows = sum + radiating > 0.0 ? inner / (sum + radiating) : 0.0;
+                const double slope = into * area * 4.0 * kStefanBoltzmann * ts * ts * ts * follows;
+                centre[cell] += slope;
+                heat[cell] +=
+                    into * area * (m_irradiation[i] - power(ts)) + slope * (t[cell] - ambient);
+            }
+            continue;
+        }
         for (const auto& [cell, share] : s.cells)
         {
             const double area = share * s.area * s.emissivity;

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -55,6 +56,26 @@ private:
     std::vector<char> m_solid;
 };
 
+/// The balance of a block face's wall that has a temperature of its own: per unit area, what
+/// its air cell conducts to it, G_in (Tp - Ts), what it takes in by radiation, eps (G - sigma
+/// Ts^4), and its flux f come to what its coefficient takes beyond it, h (Ts - Ta).
+struct TWallBalance
+{
+    bool on = false;
+    double heatTransfer = 0.0; ///< h, W/m2 K (0: none)
+    double outside = 0.0;      ///< Ta, K
+    double flux = 0.0;         ///< f, W/m2 into the block
+    double halfWidth = 0.0;    ///< of its cells, normal to the face (m)
+    /// Per cell of the surface: its temperature Ts (K) and G_in (W/m2 K) of the last update.
+    std::vector<double> surface, inner;
+};
+
+/// Ts of such a wall, by Newton's method from above: (G_in + h) Ts + eps sigma Ts^4 = G_in Tp +
+/// h Ta + eps G + f.
+double WallSurfaceTemperature(double inner, double heatTransfer, double emissivity,
+                              double cellTemperature, double outside, double irradiation,
+                              double flux);
+
 class TRadiationExchange
 {
 public:
@@ -69,6 +90,11 @@ public:
         double fixedTemperature = std::numeric_limits<double>::quiet_NaN();
         int linkId = 65535;
         bool blockFace = false; ///< one of the block's own faces
+        /// A block face's wall of its own temperature: it gives off at that temperature, and
+        /// its air cell takes the share G_in / (G_in + h) of what it takes in by radiation
+        /// (the rest goes through the wall; the flux and the conduction to h are the energy
+        /// equation's).
+        TWallBalance wall;
     };
 
     /// Builds the surfaces of the block and their view factors (or reads the view factors
@@ -87,8 +113,11 @@ public:
     /// Solves the radiosities for the cell temperatures `t` (the irradiation under-relaxed by
     /// the block's setting) and gives each cell's radiative heat input, linearised about `t`:
     /// heat - centre * (T - ambient). The vectors are sized to the block's cells.
+    /// `conductivity` gives a cell's conductivity towards a wall along an axis (a turbulent
+    /// flow's by its law of the wall); without it, its material's at `t`.
     void Update(const std::vector<double>& t, double ambient, std::vector<double>& heat,
-                std::vector<double>& centre);
+                std::vector<double>& centre,
+                const std::function<double(std::size_t, int)>& conductivity = {});
     /// Net heat (W) that surface i gives off by radiation at the last update.
     double SurfaceHeat(std::size_t i) const;
     /// The key of the surfaces and their blocking that a kept file of view factors must match.

@@ -27,6 +27,12 @@ std::string CListingFile::Format(const TListing& listing)
     text += Line("Residuals: T %.3e  p %.3e  u %.3e  v %.3e  w %.3e", listing.residuals[0],
                  listing.residuals[1], listing.residuals[2], listing.residuals[3],
                  listing.residuals[4]);
+    if (!listing.notes.empty())
+    {
+        text += "\nNot solved as given\n";
+        for (const std::string& note : listing.notes)
+            text += note + "\n";
+    }
     if (!listing.turbulence.model.empty())
     {
         text += Line("%s", listing.turbulence.model.c_str());
@@ -70,10 +76,11 @@ std::string CListingFile::Format(const TListing& listing)
     if (!devices.coolers.empty())
     {
         text += "\nThermoelectric coolers\n";
-        text += Line("%-32s %14s %14s %14s %14s", "name", "T cold", "T hot", "Q cold W", "Q hot W");
+        text += Line("%-32s %14s %14s %14s %14s %14s", "name", "T cold", "T hot", "Q cold W",
+                     "Q hot W", "current A");
         for (const TListingDevices::TCooler& c : devices.coolers)
-            text += Line("%-32s %14.6g %14.6g %14.6g %14.6g", c.name.c_str(), c.cold, c.hot,
-                         c.coldHeat, c.hotHeat);
+            text += Line("%-32s %14.6g %14.6g %14.6g %14.6g %14.6g", c.name.c_str(), c.cold, c.hot,
+                         c.coldHeat, c.hotHeat, c.current);
     }
     if (!devices.melted.empty())
     {
@@ -93,6 +100,12 @@ std::string CListingFile::Format(const TListing& listing)
     {
         text += "\nPorous plates (kg/s through, along the axis)\n";
         for (const auto& [name, mass] : devices.plateFlows)
+            text += Line("%-32s %16.9g", name.c_str(), mass);
+    }
+    if (!devices.gaugeFlows.empty())
+    {
+        text += "\nGauges (kg/s through, along the axis)\n";
+        for (const auto& [name, mass] : devices.gaugeFlows)
             text += Line("%-32s %16.9g", name.c_str(), mass);
     }
     if (!devices.surfaces.empty())

@@ -64,6 +64,7 @@ struct TListingDevices
         std::string name;
         double cold = 0.0, hot = 0.0;         ///< face temperatures
         double coldHeat = 0.0, hotHeat = 0.0; ///< W taken from the cold side, given to the hot
+        double current = 0.0;                 ///< A
     };
     std::vector<TCooler> coolers;
     std::vector<std::pair<std::string, double>> melted; ///< name, share of the volume
@@ -75,6 +76,7 @@ struct TListingDevices
     };
     std::vector<TLinkedSource> linkedSources;
     std::vector<std::pair<std::string, double>> plateFlows; ///< name, kg/s along the axis
+    std::vector<std::pair<std::string, double>> gaugeFlows; ///< name, kg/s along the axis
     /// The bodies bounded by surfaces, by their paths.
     struct TSurface
     {
@@ -98,6 +100,8 @@ struct TListing
     std::vector<TListingSolves> solves;
     TListingTurbulence turbulence;
     TListingDevices devices;
+    /// What the input holds and the run leaves out or takes simpler than given, each once.
+    std::vector<std::string> notes;
 };
 
 class CListingFile

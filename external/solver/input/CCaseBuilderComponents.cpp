@@ -65,6 +65,7 @@ void CCaseBuilder::Components(const TElementsFile& elements, const TModelFile& m
                 component.block = static_cast<int>(b);
                 component.cells = box;
                 component.linkId = record.id;
+                component.planar = record.planar;
             }
             else if (component.block == static_cast<int>(b))
                 for (int axis = 0; axis < 3; ++axis)

@@ -27,6 +27,9 @@ struct TSolverComponent
     std::int32_t fileType = 0;
     /// The model object's path as the elements file gives it ("/a/b"); empty when unknown.
     std::string path;
+    /// Whether its records lie on grid planes (a wall, a plate, a fan): it owns no cell's
+    /// surface, though its box takes in the cells on either side of its plane.
+    bool planar = false;
 };
 
 /// A monitored object (a probe), in the elements file's order.

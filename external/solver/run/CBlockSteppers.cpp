@@ -124,7 +124,8 @@ void AddDevices(TDeviceResults& into, int b, const TBlockModel& model,
     for (std::size_t k = 0; k < model.coolers.size(); ++k)
     {
         const auto heat = energy.CoolerHeat(k, t);
-        into.coolers.push_back({b, k, heat.cold, heat.hot, heat.coldHeat, heat.hotHeat});
+        into.coolers.push_back(
+            {b, k, heat.cold, heat.hot, heat.coldHeat, heat.hotHeat, heat.current});
     }
     for (std::size_t k = 0; k < model.phaseChanges.size(); ++k)
         into.melted.push_back({b, k, energy.MeltedFraction(k)});
@@ -134,23 +135,33 @@ void AddDevices(TDeviceResults& into, int b, const TBlockModel& model,
     if (!flows)
         return;
     const std::array<int, 3> n{model.Cells(0), model.Cells(1), model.Cells(2)};
-    for (std::size_t k = 0; k < model.plates.size(); ++k)
+    // The mass through the faces of grid line `line` of axis `a` over `cells`.
+    const auto through = [&](int a, int line, const TCellBox& cells)
     {
-        const TPlate& plate = model.plates[k];
-        if (!plate.porous || plate.line < 0 || plate.line > n[plate.axis])
-            continue;
-        const int a = plate.axis, u = (a + 1) % 3, v = (a + 2) % 3;
+        const int u = (a + 1) % 3, v = (a + 2) % 3;
         double mass = 0.0;
-        for (int j = std::max(plate.cells.lo[v], 0); j < std::min(plate.cells.hi[v], n[v]); ++j)
-            for (int i = std::max(plate.cells.lo[u], 0); i < std::min(plate.cells.hi[u], n[u]); ++i)
+        for (int j = std::max(cells.lo[v], 0); j < std::min(cells.hi[v], n[v]); ++j)
+            for (int i = std::max(cells.lo[u], 0); i < std::min(cells.hi[u], n[u]); ++i)
             {
                 std::array<int, 3> face{};
-                face[a] = plate.line;
+                face[a] = line;
                 face[u] = i;
                 face[v] = j;
                 mass += flows->mass[a][FaceIndex(n, a, face[0], face[1], face[2])];
             }
-        into.plateFlows.push_back({b, k, mass});
+        return mass;
+    };
+    for (std::size_t k = 0; k < model.plates.size(); ++k)
+    {
+        const TPlate& plate = model.plates[k];
+        if (plate.porous && plate.line >= 0 && plate.line <= n[plate.axis])
+            into.plateFlows.push_back({b, k, through(plate.axis, plate.line, plate.cells)});
+    }
+    for (std::size_t k = 0; k < model.gauges.size(); ++k)
+    {
+        const TGauge& gauge = model.gauges[k];
+        if (gauge.line >= 0 && gauge.line <= n[gauge.axis])
+            into.gaugeFlows.push_back({b, k, through(gauge.axis, gauge.line, gauge.cells)});
     }
 }
 

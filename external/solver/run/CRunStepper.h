@@ -51,6 +51,7 @@ struct TDeviceResults
         int block = 0;
         std::size_t index = 0;
         double cold = 0.0, hot = 0.0, coldHeat = 0.0, hotHeat = 0.0;
+        double current = 0.0;
     };
     std::vector<TCooler> coolers;
     struct TMelt
@@ -68,14 +69,14 @@ struct TDeviceResults
         double returned = 0.0, supplied = 0.0, added = 0.0;
     };
     std::vector<TLinked> linked;
-    /// The air through every porous plate (kg/s, along its axis).
+    /// The air through every porous plate and every gauge (kg/s, along its axis).
     struct TPlateFlow
     {
         int block = 0;
         std::size_t index = 0;
         double mass = 0.0;
     };
-    std::vector<TPlateFlow> plateFlows;
+    std::vector<TPlateFlow> plateFlows, gaugeFlows;
 };
 
 class CRunStepper

@@ -85,12 +85,24 @@ std::vector<std::array<float, 3>> MonitorValues(const TSolverCase& solverCase,
     return values;
 }
 
+std::string ListingName(const TSolverCase& solverCase, const TSolverComponent& component)
+{
+    if (component.path.empty())
+        return component.name;
+    if (component.name.empty())
+        return component.path;
+    for (const TSolverComponent& other : solverCase.components)
+        if (&other != &component && other.name == component.name)
+            return component.path;
+    return component.name;
+}
+
 TListingComponent ComponentResult(const TSolverCase& solverCase,
                                   const std::vector<TBlockFields>& fields,
                                   const TSolverComponent& component)
 {
     TListingComponent result;
-    result.name = component.name;
+    result.name = ListingName(solverCase, component);
     result.power = component.power;
     const int b = std::clamp(component.block, 0, static_cast<int>(solverCase.blocks.size()) - 1);
     const TBlockModel& model = solverCase.blocks[b];
@@ -136,7 +148,7 @@ TListingDevices DeviceListing(const TSolverCase& solverCase, const TDeviceResult
     const auto nameOf = [&](int linkId, const char* fallback)
     {
         const TSolverComponent* c = byLink(linkId);
-        return c && !c->name.empty() ? c->name : std::string(fallback);
+        return c && !c->name.empty() ? ListingName(solverCase, *c) : std::string(fallback);
     };
     // Flow sources and plates are parts of objects, named alike in each: by their paths.
     const auto pathOf = [&](int linkId, const char* fallback)
@@ -159,7 +171,7 @@ TListingDevices DeviceListing(const TSolverCase& solverCase, const TDeviceResult
         long long bestSize = 0;
         for (const TSolverComponent& c : solverCase.components)
         {
-            if (c.block != block || !c.cells.Contains(i, j, k))
+            if (c.block != block || c.planar || !c.cells.Contains(i, j, k))
                 continue;
             long long size = 1;
             for (int a = 0; a < 3; ++a)
@@ -182,7 +194,8 @@ TListingDevices DeviceListing(const TSolverCase& solverCase, const TDeviceResult
         const TSolverComponent* c = byLink(s.linkId);
         if (!c)
             c = holder(s.block, s.cell);
-        const std::string name = c && !c->name.empty() ? c->name : "other surfaces";
+        const std::string name =
+            c && !c->name.empty() ? ListingName(solverCase, *c) : "other surfaces";
         auto it = std::find_if(listing.radiated.begin(), listing.radiated.end(),
                                [&](const auto& entry) { return entry.first == name; });
         if (it == listing.radiated.end())
@@ -194,7 +207,7 @@ TListingDevices DeviceListing(const TSolverCase& solverCase, const TDeviceResult
     {
         const TBlockModel& model = solverCase.blocks[c.block];
         listing.coolers.push_back({nameOf(model.coolers[c.index].linkId, "cooler"), c.cold, c.hot,
-                                   c.coldHeat, c.hotHeat});
+                                   c.coldHeat, c.hotHeat, c.current});
     }
     for (const TDeviceResults::TLinked& l : devices.linked)
     {
@@ -206,6 +219,11 @@ TListingDevices DeviceListing(const TSolverCase& solverCase, const TDeviceResult
     {
         const TBlockModel& model = solverCase.blocks[p.block];
         listing.plateFlows.emplace_back(pathOf(model.plates[p.index].linkId, "porous plate"), p.mass);
+    }
+    for (const TDeviceResults::TPlateFlow& g : devices.gaugeFlows)
+    {
+        const TBlockModel& model = solverCase.blocks[g.block];
+        listing.gaugeFlows.emplace_back(pathOf(model.gauges[g.index].linkId, "gauge"), g.mass);
     }
     for (const TBlockModel& model : solverCase.blocks)
         for (const TSurfaceBody& body : model.surfaceBodies)

@@ -9,6 +9,7 @@
 #include "external/solver/run/CRunStepper.h"
 
 #include <array>
+#include <string>
 #include <vector>
 
 namespace solver
@@ -25,14 +26,19 @@ std::array<double, 3> ProbeValues(const TSolverCase& solverCase,
 std::vector<std::array<float, 3>> MonitorValues(const TSolverCase& solverCase,
                                                 const std::vector<TBlockFields>& fields);
 
+/// The name the listing gives `component`: its own, or its path where another component of
+/// the case has the same name (the enclosure's sides all carry their kind's name).
+std::string ListingName(const TSolverCase& solverCase, const TSolverComponent& component);
+
 /// The mean (by volume), smallest and largest temperature over the cells of `component`
-/// (at least one cell thick along each axis), and its power.
+/// (at least one cell thick along each axis), and its power, under its listing name.
 TListingComponent ComponentResult(const TSolverCase& solverCase,
                                   const std::vector<TBlockFields>& fields,
                                   const TSolverComponent& component);
 
 /// The listing's radiation and devices, named by the case's components: a surface by its
-/// link id, else by the component whose cells hold its cell (the smallest such one).
+/// link id, else by the component whose cells hold its cell (the smallest such one that is
+/// not on a grid plane).
 TListingDevices DeviceListing(const TSolverCase& solverCase, const TDeviceResults& devices);
 
 } // namespace solver

@@ -294,6 +294,8 @@ void TSolverRun<Real>::WriteResults(ERunStatus status, const TStepResult& last)
     listing.status = StatusLine(status);
     listing.iterations = m_iteration;
     listing.residuals = last.residuals;
+    listing.notes = m_case.notes;
+    listing.notes.insert(listing.notes.end(), m_runNotes.begin(), m_runNotes.end());
     for (const TBlockFields& block : m_fields)
     {
         TListingBlock summary;
@@ -409,9 +411,68 @@ template <typename Real> ERunStatus TSolverRun<Real>::RunSteady()
         m_stepper->Finish();
         m_fields = m_stepper->Fields();
     }
+    if (status == ERunStatus::MaxIterations)
+        if (const std::string advice = StallAdvice(); !advice.empty())
+        {
+            Say(advice);
+            m_runNotes.push_back(advice);
+        }
     WriteResults(status, last);
     Say(StatusLine(status));
     return status;
+}
+
+template <typename Real> std::string TSolverRun<Real>::StallAdvice() const
+{
+    // Laminar natural convection in an enclosure stops being steady somewhere between
+    // Ra 1e8 and 1e9; beyond that no steady answer exists for the iterations to reach.
+    constexpr double kUnsteadyRayleigh = 1e8;
+    const TTaskSettings& task = m_case.task;
+    if (task.onlyHeat || task.onlyDyn || m_case.blocks.empty() || m_fields.empty())
+        return {};
+    const TBlockModel& model = m_case.blocks[0];
+    if (model.turbulence.model != ETurbulenceModel::Laminar)
+        return {};
+    const double g =
+        std::sqrt(model.gravity[0] * model.gravity[0] + model.gravity[1] * model.gravity[1] +
+                  model.gravity[2] * model.gravity[2]);
+    if (!(g > 0.0))
+        return {};
+    // The height: the block's extent along the gravity's largest component.
+    int down = 0;
+    for (int a = 1; a < 3; ++a)
+        if (std::abs(model.gravity[a]) > std::abs(model.gravity[down]))
+            down = a;
+    if (model.lines[down].size() < 2)
+        return {};
+    const double height = model.lines[down].back() - model.lines[down].front();
+    const std::vector<double>& t = m_fields[0].temperature;
+    double lo = std::numeric_limits<double>::infinity(), hi = -lo;
+    const TMaterial* fluid = nullptr;
+    for (std::size_t c = 0; c < t.size() && c < model.CellCount(); ++c)
+        if (const TMaterial& m = model.MaterialOf(c); m.fluid)
+        {
+            fluid = fluid ? fluid : &m;
+            lo = std::min(lo, t[c]);
+            hi = std::max(hi, t[c]);
+        }
+    if (!fluid || !(hi > lo))
+        return {};
+    const double k = fluid->conductivity[0].At(0.5 * (lo + hi));
+    if (!(k > 0.0) || !(fluid->viscosity > 0.0) || !(fluid->expansion > 0.0))
+        return {};
+    const double rayleigh = g * fluid->expansion * (hi - lo) * height * height * height *
+                            fluid->density * fluid->density * fluid->heatCapacity /
+                            (fluid->viscosity * k);
+    if (!(rayleigh > kUnsteadyRayleigh))
+        return {};
+    char line[400];
+    std::snprintf(line, sizeof line,
+                  "The flow has not settled: its Rayleigh number is about %.1e (a height of "
+                  "%.3g m, the fluid's temperatures %.3g K apart), where laminar buoyant flow "
+                  "has no steady state. Try turbulent flow or a transient run",
+                  rayleigh, height, hi - lo);
+    return line;
 }
 
 template <typename Real> ERunStatus TSolverRun<Real>::RunTransient()

@@ -80,12 +80,17 @@ private:
     void AddRecord(const TMonitorRecord& record);
     void WritePlot();
     void WriteResults(ERunStatus status, const TStepResult& last);
+    /// Why a steady laminar buoyant flow may not settle: its Rayleigh number when it is that
+    /// of a flow with no steady state, with what to try; empty otherwise.
+    std::string StallAdvice() const;
     void Say(const std::string& line);
     /// Adds the step's linear solves to the listing's ranges, and says the first time each
     /// equation's solve stops at its limit.
     void NoteSolves(const TStepResult& step);
 
     const TSolverCase& m_case;
+    /// What the run found it could not solve, for the listing beside the input's notes.
+    std::vector<std::string> m_runNotes;
     TRunList m_paths;
     std::ostream& m_console;
     std::unique_ptr<CRunStepper> m_stepper;
