@@ -42,6 +42,9 @@ TSolverCase CCaseBuilder::Build(const std::vector<TGridBlockLines>& grid,
                                 const TElementsFile& elements, TModelFile model)
 {
     MatchBlocks(grid, elements);
+    if ((m_task.medium == 2 || m_task.medium == 3) && !m_task.onlyHeat &&
+        (m_task.density.size() > 1 || m_task.viscosity.size() > 1))
+        NoteLevelProperties();
     for (std::size_t b = 0; b < elements.blocks.size(); ++b)
         for (const TElementRecord& record : elements.blocks[b].records)
             ReadRecord(static_cast<int>(b), record);
@@ -74,6 +77,14 @@ void CCaseBuilder::Note(const std::string& text)
 {
     if (m_noted.insert(text).second)
         m_case.notes.push_back(text);
+}
+
+void CCaseBuilder::NoteLevelProperties()
+{
+    char level[32];
+    std::snprintf(level, sizeof level, "%g", m_task.temperatureLevel);
+    Note(std::string("Liquids take their density and viscosity at the temperature level (") +
+         level + "), not cell by cell: the density's slope there gives the buoyancy");
 }
 
 void CCaseBuilder::StartAt(int b, const TElementRecord& record, const TCellBox& box,
@@ -319,8 +330,11 @@ void CCaseBuilder::ReadRecord(int b, const TElementRecord& record)
     else if (kind == "REGION")
     {
         TMaterial fluid = Fluid();
-        fluid.density = First(record, "rho_REGION.numPoints", fluid.density);
-        fluid.viscosity = First(record, "mu_REGION.numPoints", fluid.viscosity);
+        fluid.density = TableAtLevel(record, "rho_REGION.numPoints", fluid.density);
+        fluid.viscosity = TableAtLevel(record, "mu_REGION.numPoints", fluid.viscosity);
+        for (const char* key : {"rho_REGION.numPoints", "mu_REGION.numPoints"})
+            if (const TSolverTable* table = record.Table(key); table && table->size() > 1)
+                NoteLevelProperties();
         fluid.heatCapacity = Real(record, "C_REGION");
         const double k = Real(record, "lam_REGION");
         CheckConductivity(record, k, "lam_REGION");
@@ -366,6 +380,14 @@ void CCaseBuilder::ReadRecord(int b, const TElementRecord& record)
     }
     else if (kind == "TEC")
         Cooler(b, record);
+    else if (kind == "HOLE")
+    {
+        // A gauge measures the flow through its plane.
+        if (!record.planar)
+            Fail(record, "a gauge must lie on a grid plane: one through a volume is not solved");
+        const TPlane plane = Plane(record, model);
+        model.gauges.push_back({plane.axis, plane.line, plane.cells, record.id});
+    }
     else if (kind == "DELPHI")
     {
         const TCellBox box = CellBox(record, model);

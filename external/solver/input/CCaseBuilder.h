@@ -106,6 +106,8 @@ private:
     [[noreturn]] void Fail(int line, const std::string& what) const;
     [[noreturn]] void Fail(const TElementRecord& record, const std::string& what) const;
     void Note(const std::string& text);
+    /// Notes that liquids take their density and viscosity at the temperature level.
+    void NoteLevelProperties();
     /// The cells of `box` start a transient run at `temperature` (a steady run starts every
     /// cell at the ambient temperature: its answer does not depend on the start).
     void StartAt(int b, const TElementRecord& record, const TCellBox& box, double temperature);

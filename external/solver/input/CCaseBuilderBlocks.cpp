@@ -94,6 +94,9 @@ void CCaseBuilder::Nest(const TElementsFile& elements)
             m_case.outerLayers[child][axis * 2 + 1] = high;
         }
     }
+    if (!m_nested.empty() && m_task.radiation != 0 && !m_task.onlyDyn)
+        Note("Radiation is exchanged within each grid block: the surfaces of a nested block "
+             "and those around it do not see each other");
 }
 
 void CCaseBuilder::ShareBoundaryPlates()

@@ -21,11 +21,11 @@ void CCaseBuilder::AddPatch(int b, const TElementRecord& record, const TPlane& p
 {
     TBlockModel& model = m_case.blocks[b];
     const int face = FaceOf(plane, model);
+    // Left out it would change the answer without a word.
     if (face < 0)
-    {
-        Note(std::string(what) + " inside a block are not solved yet: they are left out");
-        return;
-    }
+        Fail(record, std::string(what) +
+                         " inside a grid block are not solved: this one lies on no face of its "
+                         "block");
     TPatch patch;
     patch.face = static_cast<EFace>(face);
     patch.cells = plane.cells;

@@ -350,13 +350,23 @@ void CCaseBuilder::Cooler(int b, const TElementRecord& record)
     cooler.resistance = 2.0 * couples * resistivity / geometry;
     cooler.conductance = 2.0 * couples * conductivity * geometry;
     cooler.current = Real(record, "Current");
-    const long long type = Integer(record, "type");
-    if (type != 1 && cooler.current == 0.0 && record.Find("Voltage") && cooler.resistance > 0.0)
-        cooler.current = Real(record, "Voltage") / cooler.resistance;
-    if (type != 1)
-        Note("Thermoelectric coolers run at their given current");
     if (!std::isfinite(cooler.current))
         Fail(record, "the current is not a number");
+    // 1 holds the cold side at a temperature, 2 runs at the current, 3 at the voltage.
+    const long long type = Integer(record, "type");
+    if (type == 1)
+        Note("Thermoelectric coolers that are to hold their cold side at a temperature run at "
+             "their given current: that drive is not solved");
+    else if (type == 3)
+    {
+        // Without a current of its own, V / R: the couples' Seebeck voltage left out.
+        if (cooler.current == 0.0 && record.Find("Voltage") && cooler.resistance > 0.0)
+            cooler.current = Real(record, "Voltage") / cooler.resistance;
+        Note("Thermoelectric coolers driven by a voltage run at their given current, or at "
+             "the voltage over their resistance without one: that drive is not solved");
+    }
+    else if (type != 2)
+        Fail(record, "the drive " + std::to_string(type) + " is not 1, 2 or 3");
     cooler.linkId = record.id;
     TMaterial box = TMaterial::Isotropic(0.0);
     box.density = record.Find("rhoC") ? Real(record, "rhoC") : 1.0;

@@ -476,8 +476,8 @@ std::string DevicesFile(int coldSide, int faceCode)
     std::string text = "# Elements File\n" + kHeader + Integer(34, "VersionNumber");
     text += BlockHead(1, {{"Number of TECs", 1}, {"Number of PCMs", 1}, {"Number of RADSRFs", 1}});
     text += Record(1, "TEC", "Box/Cooler", 8, Cells(2, 2, 1, 2, 1, 1),
-                   Integer(1, "type") + Integer(coldSide, "coldSide") + Real(0, "thDesired") +
-                       Real(2.0, "Current") + Real(0, "Voltage") +
+                   Integer(2, "type") + Integer(coldSide, "coldSide") + Real(280, "thDesired") +
+                       Real(2.0, "Current") + Real(5, "Voltage") +
                        Table("TEC.lamCouples", "Temperature", {{0, 1.5}}) + Real(7000, "rhoC") +
                        Real(300, "capacityC") + Real(6, "maxCurrent") + Real(1e-3, "GFactor") +
                        Integer(10, "nCouples") + Real(0.8, "emiss") +
@@ -541,6 +541,22 @@ TEST(CSolverCaseReaderTest, ReadsCoolersPhaseChangeAndRadiationSurfaces)
     EXPECT_DOUBLE_EQ(cooler.conductance, 0.03);
     EXPECT_EQ(cooler.current, 2.0);
     EXPECT_EQ(block.MaterialOf(block.Index(1, 0, 0)).conductivity[0].At(20.0), 0.0);
+    // The drives of the cold side's temperature and of a voltage are not solved, and say so;
+    // a drive the solver does not know is refused.
+    const std::string current = Integer(2, "type");
+    for (const int type : {1, 3})
+    {
+        const TSolverCase other =
+            build(2, Swapped(DevicesFile(-1, -1), current, Integer(type, "type")));
+        EXPECT_EQ(other.blocks[0].coolers[0].current, 2.0);
+        EXPECT_TRUE(
+            std::any_of(other.notes.begin(), other.notes.end(),
+                        [](const std::string& note)
+                        { return note.find("that drive is not solved") != std::string::npos; }))
+            << type;
+    }
+    EXPECT_THROW(build(2, Swapped(DevicesFile(-1, -1), current, Integer(4, "type"))),
+                 CSolverInputError);
 
     // The melting range is at least 0.01 K.
     ASSERT_EQ(block.phaseChanges.size(), 1u);
@@ -655,6 +671,59 @@ TEST(CSolverCaseReaderTest, ASurfaceTakesTheFluidCellsInsideItOutOfTheFlow)
     EXPECT_THROW(build(noNumber), CSolverInputError);
 }
 
+// A gauge on a grid plane measures the flow through it; one through a volume is refused.
+TEST(CSolverCaseReaderTest, ReadsGaugesOnGridPlanesAndRefusesThoseThroughAVolume)
+{
+    std::vector<TGridBlockLines> grid(1);
+    grid[0].number = 1;
+    grid[0].lines = {std::vector<double>{0, 1, 2, 3, 4}, std::vector<double>{0, 1, 2},
+                     std::vector<double>{0, 1}};
+    const auto build = [&](const std::string& cells)
+    {
+        std::string text = "# Elements File\n" + kHeader + Integer(34, "VersionNumber");
+        text += BlockHead(1, {{"Number of HOLEs", 1}});
+        text += Record(1, "HOLE", "Box/Gauge", 4, cells, "");
+        text += "ENDGB\n" + Integer(0, "Number of PROBEs") + Integer(0, "Number of ArbProps");
+        return BuildSolverCase(Task(), grid, "elements.dat",
+                               CElementsFileReader::Read("elements.dat", text), {});
+    };
+    const TSolverCase c = build(PlateCells(0, 2, 1, 2, 1, 1));
+    ASSERT_EQ(c.blocks[0].gauges.size(), 1u);
+    const TGauge& gauge = c.blocks[0].gauges[0];
+    EXPECT_EQ(gauge.axis, 0);
+    EXPECT_EQ(gauge.line, 2);
+    EXPECT_EQ(gauge.cells.lo[1], 0);
+    EXPECT_EQ(gauge.cells.hi[1], 2);
+    EXPECT_EQ(gauge.linkId, 4);
+    EXPECT_TRUE(c.notes.empty()) << c.notes.front();
+    EXPECT_THROW(build(Cells(1, 2, 1, 2, 1, 1)), CSolverInputError);
+}
+
+// What the solver takes simpler than the input gives it says, once.
+TEST(CSolverCaseReaderTest, SaysWhatItTakesSimplerThanGiven)
+{
+    const auto says = [](const TSolverCase& c, const std::string& part)
+    {
+        return std::count_if(c.notes.begin(), c.notes.end(),
+                             [&](const std::string& note)
+                             { return note.find(part) != std::string::npos; });
+    };
+    const std::string file = ElementsFile();
+    TTaskSettings radiating = Task();
+    radiating.radiation = 1;
+    EXPECT_EQ(says(Build(file, ModelBytes(), radiating), "a nested block and those around it"), 1);
+    EXPECT_EQ(says(Build(file), "nested block"), 0);
+    // A region's density over temperature is taken at the temperature level.
+    const std::string rho = Table("rho_REGION", "Temperature", {{0, 1000}});
+    const TSolverCase liquid =
+        Build(Swapped(file, rho, Table("rho_REGION", "Temperature", {{0, 1000}, {100, 960}})));
+    EXPECT_EQ(says(liquid, "at the temperature level (20), not cell by cell"), 1);
+    const std::vector<TMaterial>& materials = liquid.blocks[1].materials;
+    EXPECT_TRUE(std::any_of(materials.begin(), materials.end(),
+                            [](const TMaterial& m)
+                            { return m.fluid && std::abs(m.density - 992.0) < 1e-9; }));
+}
+
 TEST(CSolverCaseReaderTest, RefusesDamagedElementsFilesAtTheirLine)
 {
     const std::string file = ElementsFile();
@@ -668,21 +737,20 @@ TEST(CSolverCaseReaderTest, RefusesDamagedElementsFilesAtTheirLine)
         {"count beyond the file",
          Damaged(file, "Number of SOLIDs", Integer(99999999, "Number of SOLIDs")),
          LineOf(file, "Number of SOLIDs")},
-        {"cells beyond the block", Damaged(file, "       1       1       iBeg", Range(1, 9, "iBeg")),
-         solid},
+        {"cells beyond the block",
+         Damaged(file, "       1       1       iBeg", Range(1, 9, "iBeg")), solid},
         {"cells running backwards",
-         Damaged(file, "       1       3       jBeg, jEnd", Range(3, 1, "jBeg")),
-         solid},
-        {"normal axis beyond Z", Damaged(file, "nNorm, iCell", Range(4, 0, "nNorm, iCell")),
-         wall},
-        {"wall of no known type", Damaged(file, "type_WALL", Integer(7, "type_WALL")),
-         wall},
+         Damaged(file, "       1       3       jBeg, jEnd", Range(3, 1, "jBeg")), solid},
+        {"normal axis beyond Z", Damaged(file, "nNorm, iCell", Range(4, 0, "nNorm, iCell")), wall},
+        {"wall of no known type", Damaged(file, "type_WALL", Integer(7, "type_WALL")), wall},
+        // Solved nowhere: a patch away from its block's faces would change the answer unsaid.
+        {"wall inside its block",
+         Swapped(file, PlateCells(0, 0, 1, 3, 1, 2), PlateCells(0, 2, 1, 3, 1, 2)), wall},
         {"missing property", Swapped(file, Real(20, "lam_SOLID_Y"), ""), solid},
         {"table count beyond the file",
          Damaged(file, "SBL.lam.numPoints", Integer(99999999, "SBL.lam.numPoints")),
          LineOf(file, "SBL.lam.numPoints")},
-        {"link id beyond 16 bits", Swapped(file, "Box/Chip\n3\n", "Box/Chip\n70000\n"),
-         solid + 3},
+        {"link id beyond 16 bits", Swapped(file, "Box/Chip\n3\n", "Box/Chip\n70000\n"), solid + 3},
         {"nested block not in the file", Swapped(file, "GRDBLK\n2\n", "GRDBLK\n9\n"), grdblk},
         {"nested block beside its zone",
          Damaged(file, "       2       3       iBeg", Range(2, 2, "iBeg")), grdblk},
@@ -690,8 +758,7 @@ TEST(CSolverCaseReaderTest, RefusesDamagedElementsFilesAtTheirLine)
          Damaged(file, "       2               Number of Grid Block",
                  Integer(3, "Number of Grid Block")),
          LineOf(file, "       2               Number of Grid Block") - 1},
-        {"block without its end", file.substr(0, file.find("ENDGB")),
-         LineOf(file, "ENDGB")},
+        {"block without its end", file.substr(0, file.find("ENDGB")), LineOf(file, "ENDGB")},
         {"probe count beyond the file",
          Damaged(file, "Number of PROBEs", Integer(5000, "Number of PROBEs")),
          LineOf(file, "Number of PROBEs")},
