@@ -188,9 +188,8 @@ BEGIN_MESSAGE_MAP(CAppObj, CWinApp)
     ON_UPDATE_COMMAND_UI_RANGE(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE1 + 15, OnUpdateFileCommand)
     ON_UPDATE_COMMAND_UI(ID_FILE_PRINT_SETUP, OnUpdateAlwaysEnabled)
     ON_UPDATE_COMMAND_UI(ID_APP_EXIT, OnUpdateAlwaysEnabled)
-    // Menu commands whose owners (views' printing, second window) the program lacks yet.
+    // Menu commands whose owners (the views' printing) the program lacks yet.
     ON_UPDATE_COMMAND_UI(ID_FILE_PRINT, OnUpdateMissingService)
-    ON_UPDATE_COMMAND_UI(ID_VIEW_SECONDFRAME, OnUpdateMissingService)
     ON_UPDATE_COMMAND_UI(ID_GRID_SETTINGS, OnUpdateMissingService)
     ON_UPDATE_COMMAND_UI(ID_SOLVER_OUTPLOTFILE, OnUpdateSolverRunning)
     ON_UPDATE_COMMAND_UI(ID_SOLVER_ABORT, OnUpdateSolverRunning)

@@ -8,6 +8,7 @@
 #include "app/frame/CMainFrameLayout.h"
 #include "app/frame/CObjectsManagerFrame.h"
 #include "app/frame/CParametersBar.h"
+#include "app/frame/CProjPanelView.h"
 #include "app/frame/CSplashWnd.h"
 #include "app/frame/CToolbarConfigDlg.h"
 #include "app/frame/CToolbarsDlg.h"
@@ -18,6 +19,8 @@
 
 #include "common/FrameTexts.h"
 
+#include "views/base/CProjView.h"
+
 #include "document/CSorvikDoc.h"
 
 #include "exchange/model/CStlImportWnd.h"
@@ -27,6 +30,7 @@
 #include "solver/CMonitorWnd.h"
 
 #include "foundation/CommandIds.h"
+#include "foundation/UpdateHints.h"
 
 #include "platform/window/CWaitCursor.h"
 #include "platform/window/CWinApp.h"
@@ -102,6 +106,8 @@ ON_UPDATE_COMMAND_UI(ID_VIEW_RULERS, OnUpdateRulers)
 ON_COMMAND(ID_VIEW_SCROLLBARS, OnScrollbars)
 ON_UPDATE_COMMAND_UI(ID_VIEW_SCROLLBARS, OnUpdateScrollbars)
 ON_UPDATE_COMMAND_UI(ID_PAINT_CACHE, OnUpdateAlwaysEnabled)
+ON_COMMAND(ID_VIEW_SECONDFRAME, OnViewSecondFrame)
+ON_UPDATE_COMMAND_UI(ID_VIEW_SECONDFRAME, OnUpdateViewSecondFrame)
 ON_COMMAND(ID_TOOLBAR_CUSTOMIZE, OnCustomize)
 ON_UPDATE_COMMAND_UI(ID_TOOLBAR_CUSTOMIZE, OnUpdateCustomize)
 ON_COMMAND_RANGE(ID_VIEW_APPLOOK_WIN_2000, ID_VIEW_APPLOOK_WINDOWS_7, OnApplicationLook)
@@ -694,6 +700,27 @@ void CMainFrameWnd::OnUpdateScrollbars(CCmdUI* pCmdUI)
 void CMainFrameWnd::OnUpdateAlwaysEnabled(CCmdUI* pCmdUI)
 {
     pCmdUI->Enable(TRUE);
+}
+
+void CMainFrameWnd::OnViewSecondFrame()
+{
+    m_app.CountCommandUse(ID_VIEW_SECONDFRAME);
+    if (m_bSecondWindow || m_app.GetSecondWindow() || !m_pHost || !GetActiveDocument())
+        return;
+    CMainFrameWnd* const second = m_pHost->CreateSecondWindow();
+    if (!second)
+        return;
+    m_app.SetSecondWindow(second);
+    // Its views start as a newly loaded project's do.
+    CMultiPanelWnd& panels = second->GetMultiPanelWnd();
+    for (int i = 0; i < CMultiPanelWnd::kPanels; ++i)
+        if (auto* view = dynamic_cast<CProjPanelView*>(panels.GetPanelView(i)))
+            view->GetView().OnUpdate(nullptr, kHintProjectLoaded, nullptr);
+}
+
+void CMainFrameWnd::OnUpdateViewSecondFrame(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(!m_bSecondWindow && !m_app.GetSecondWindow() && m_pHost && GetActiveDocument());
 }
 
 void CMainFrameWnd::OnCustomize()

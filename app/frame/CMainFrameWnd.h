@@ -164,6 +164,9 @@ protected:
     void OnScrollbars();
     void OnUpdateScrollbars(CCmdUI* pCmdUI);
     void OnUpdateAlwaysEnabled(CCmdUI* pCmdUI);
+    /// View > Add Second Window: the second main window over the same document.
+    void OnViewSecondFrame();
+    void OnUpdateViewSecondFrame(CCmdUI* pCmdUI);
     void OnCustomize();
     void OnUpdateCustomize(CCmdUI* pCmdUI);
     void OnApplicationLook(UINT id);

@@ -12,6 +12,7 @@
 
 #include <span>
 
+class CMainFrameWnd;
 class CObjectsManagerFrame;
 class IObjectsManagerWindow;
 class IStatusLinePeer;
@@ -49,6 +50,10 @@ public:
     virtual bool IsMinimised() const { return false; }
     /// Closes the window as the user's close would (it may be refused).
     virtual void RequestClose() = 0;
+    /// Makes and shows the program's second main window, whose frame runs in second-window
+    /// mode, 50 pixels right of and below this window's top-left corner; its frame, or null
+    /// when it cannot be made (or this host makes none).
+    virtual CMainFrameWnd* CreateSecondWindow() { return nullptr; }
     /// Makes the floating objects-manager window at `rect` with the left column `splitter`
     /// pixels wide, owned by this window; null when it cannot be made (or this host has none).
     virtual IObjectsManagerWindow* CreateObjectsManagerWindow(CObjectsManagerFrame& frame,

@@ -112,6 +112,23 @@ CWxMainFrame::CWxMainFrame(CAppObj& app)
     : wxFrame(nullptr, wxID_ANY, ToWx(app.m_pszAppName), wxDefaultPosition, wxSize(1000, 700)),
       m_app(app), m_accelerators(GetFrameAccelerators()), m_frame(app)
 {
+    CreateFrameWindow();
+    if (!m_created)
+        return;
+    m_frame.ActivateFrame(SW_SHOW);
+}
+
+CWxMainFrame::CWxMainFrame(CAppObj& app, CWxMainFrame& main)
+    : wxFrame(&main, wxID_ANY, ToWx(app.m_pszAppName), main.GetPosition() + wxPoint(50, 50),
+              main.GetSize()),
+      m_app(app), m_accelerators(GetFrameAccelerators()), m_frame(app, TRUE)
+{
+    CreateFrameWindow();
+}
+
+void CWxMainFrame::CreateFrameWindow()
+{
+    CAppObj& app = m_app;
     // The smallest size the frame may be dragged to.
     SetMinSize(wxSize(600, 400));
     m_aui.SetManagedWindow(this);
@@ -146,12 +163,14 @@ CWxMainFrame::CWxMainFrame(CAppObj& app)
     Bind(wxEVT_IDLE, &CWxMainFrame::OnIdleFrame, this);
     Bind(wxEVT_ICONIZE, &CWxMainFrame::OnIconizeFrame, this);
     RefreshRecentFiles();
-    m_frame.ActivateFrame(SW_SHOW);
     m_created = true;
 }
 
 CWxMainFrame::~CWxMainFrame()
 {
+    // A second window that goes with the main one is no longer the application's.
+    if (m_app.GetSecondWindow() == &m_frame)
+        m_app.SetSecondWindow(nullptr);
     // The layer's windows go before the toolkit's widgets under them.
     m_toolBars.reset();
     m_frame.ReleaseFrame();
@@ -335,6 +354,18 @@ bool CWxMainFrame::Show(bool show)
         }
     }
     return changed;
+}
+
+CMainFrameWnd* CWxMainFrame::CreateSecondWindow()
+{
+    auto* second = new CWxMainFrame(m_app, *this);
+    if (!second->IsCreated())
+    {
+        second->Destroy();
+        return nullptr;
+    }
+    second->Show();
+    return &second->GetMainFrameWnd();
 }
 
 void CWxMainFrame::OnCloseWindow(wxCloseEvent& event)

@@ -34,6 +34,9 @@ class CWxMainFrame : public wxFrame, public IMainFrameHost
 {
 public:
     explicit CWxMainFrame(CAppObj& app);
+    /// The second main window over `main`, its frame in second-window mode: no toolbars,
+    /// parameters bar or convergence monitor, and the main window's size.
+    CWxMainFrame(CAppObj& app, CWxMainFrame& main);
     CAppObj& GetApp() const { return m_app; }
     ~CWxMainFrame() override;
 
@@ -79,8 +82,11 @@ public:
     void RequestClose() override { Close(); }
     IObjectsManagerWindow* CreateObjectsManagerWindow(CObjectsManagerFrame& frame,
                                                       const CRect& rect, int splitter) override;
+    CMainFrameWnd* CreateSecondWindow() override;
 
 private:
+    /// Everything but the frame's activation, common to both kinds of window.
+    void CreateFrameWindow();
     /// Moves the frame's parameters bar into its docked slot and titles the slot after it.
     void ShowParametersBarInSlot();
     wxMenu* BuildMenu(const std::vector<TMenuNode>& items);
