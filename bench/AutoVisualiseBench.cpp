@@ -89,7 +89,8 @@ void BM_AnimateByRibbons(benchmark::State& state)
     }
     for (auto _ : state)
     {
-        benchmark::DoNotOptimize(channel.doc.OnAutoVisualize(kAnimateRibbonsCommand));
+        benchmark::DoNotOptimize(
+            channel.doc.GetStreamlinePart().OnAutoVisualize(kAnimateRibbonsCommand));
         // The streamlines the run did not trace itself are traced at their first drawing.
         const CObjManGroup* lines = channel.doc.GetStreamlines();
         for (int g = 0; g < lines->GetChildCount(); ++g)
@@ -111,7 +112,7 @@ void BM_TraceTheSameSeeds(benchmark::State& state)
         return;
     }
     if (channel.Seeds().empty())
-        (void)channel.doc.OnAutoVisualize(kAnimateRibbonsCommand);
+        (void)channel.doc.GetStreamlinePart().OnAutoVisualize(kAnimateRibbonsCommand);
     const std::vector<TPoint3D> seeds = channel.Seeds();
     std::size_t points = 0;
     for (auto _ : state)

@@ -73,8 +73,9 @@ struct TReportBench
         doc.SetComponentDataFactory([] { return nullptr; });
         ok = CPlotFileWriter::Write(file, ReportModel(), cause) &&
              doc.OpenDocumentFile(file.c_str()) && doc.HasEmbeddedReport();
-        doc.GetReportSettings().m_reportFile = (folder / "report.htm").string().c_str();
-        doc.GetReportSettings().m_bGrid = 0;
+        doc.GetReportPart().GetReportSettings().m_reportFile =
+            (folder / "report.htm").string().c_str();
+        doc.GetReportPart().GetReportSettings().m_bGrid = 0;
     }
     ~TReportBench()
     {
@@ -98,7 +99,7 @@ void BM_MergeReport(benchmark::State& state)
         return;
     }
     for (auto _ : state)
-        if (!bench.doc.MergeProjectReport())
+        if (!bench.doc.GetReportPart().MergeProjectReport())
             state.SkipWithError("the merge failed");
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                             static_cast<int64_t>(kReportBytes));

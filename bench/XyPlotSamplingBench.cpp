@@ -70,7 +70,7 @@ struct TBenchFile
         if (!CPlotFileWriter::Write(path, model, cause) ||
             !doc.OpenDocumentFile(path.c_str()))
             return;
-        graph = doc.CreateXyPlot(nullptr, nullptr, true);
+        graph = doc.GetXyPlotPart().CreateXyPlot(nullptr, nullptr, true);
         std::vector<CXyPlotSingleGraph::TPointData> points{{{0.1, 0.2, 0.3}, 1.0, "A"},
                                                            {{0.9, 0.8, 0.7}, 50.0, "B"}};
         bool clamped = false;

@@ -65,7 +65,7 @@ struct TBenchTable
             "xy-table-bench"));
         if (!parent.Create(kParentTemplate))
             return;
-        graph = doc.CreateXyPlot(nullptr, nullptr, true);
+        graph = doc.GetXyPlotPart().CreateXyPlot(nullptr, nullptr, true);
         std::vector<CXyPlotSingleGraph::TPointData> list;
         for (int p = 0; p < points; ++p)
         {

@@ -173,8 +173,9 @@ BOOL CAppObj::InitInstance()
 
     // 15. The one document.
     m_pDocument = std::make_unique<CPlot3DDoc>();
-    m_pDocument->SetXyPlotViewSettings(m_settings.profile->m_pXyPlotView.get());
-    m_pDocument->SetStreamtraceSettings(m_settings.profile->m_pStreamtrace.get());
+    m_pDocument->GetXyPlotPart().SetViewSettings(m_settings.profile->m_pXyPlotView.get());
+    m_pDocument->GetStreamlinePart().SetStreamtraceSettings(
+        m_settings.profile->m_pStreamtrace.get());
     m_pDocument->SetSectionViewSettings(m_settings.profile->m_pSectionView.get());
     m_bStarted = true;
 

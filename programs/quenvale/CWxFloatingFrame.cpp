@@ -290,7 +290,7 @@ TChevButtonState CWxFloatingFrame::XyToolBarState(const CPlot3DDoc& doc, UINT id
     bool checked = false;
     if ((m_xyTableView && m_xyTableView->GetCommandState(id, enabled, checked)) ||
         (m_xyPlotView && m_xyPlotView->GetCommandState(id, enabled, checked)) ||
-        doc.GetXyPlotCommandState(id, enabled, checked))
+        doc.GetXyPlotPart().GetCommandState(id, enabled, checked))
         return {enabled, checked};
     return {};
 }

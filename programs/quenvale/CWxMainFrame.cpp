@@ -251,7 +251,7 @@ CWxMainFrame::CWxMainFrame(CAppObj& viewer)
         { return view == 0 ? m_pSceneView && m_pSceneView->SaveImage(path, size)
                            : SaveSectionPicture(path, size); };
         doc->SetReportDialogFactories(std::move(factories));
-        doc->SetReportSettings(viewer.GetSettings().profile->m_pReports.get());
+        doc->GetReportPart().SetReportSettings(viewer.GetSettings().profile->m_pReports.get());
         // A file opened gets its views before its configuration is restored into them.
         doc->SetViewFramesMaker([this] { ShowDocumentFrames(); });
         doc->SetViewFramesEnabler(
@@ -824,10 +824,10 @@ bool CWxMainFrame::RunCommand(UINT command)
             bool checked = false;
             if (doc->RunReportCommand(command, AfxGetMainWnd()))
                 return true;
-            if (doc->GetXyPlotCommandState(command, enabled, checked))
+            if (doc->GetXyPlotPart().GetCommandState(command, enabled, checked))
             {
                 // A new plot shows the XY windows when they are missing.
-                if (doc->RunXyPlotCommand(command, &created) && created)
+                if (doc->GetXyPlotPart().RunCommand(command, &created) && created)
                     ShowFrame(EFloatingFrameKind::XyPlot);
                 return true;
             }
@@ -843,7 +843,7 @@ bool CWxMainFrame::RunCommand(UINT command)
             }
             if (doc->RunPaletteRangeCommand(command))
                 return true;
-            if (doc->RunStreamlineCommand(command))
+            if (doc->GetStreamlinePart().RunCommand(command))
                 return true;
             if (command == kStreamlinePatternCommand)
             {
@@ -857,7 +857,7 @@ bool CWxMainFrame::RunCommand(UINT command)
             if (command == kRepeatVisualizationCommand)
             {
                 // The last streamline command runs as if chosen anew, after this one ended.
-                const UINT next = doc->OnRepeatVisualization();
+                const UINT next = doc->GetStreamlinePart().OnRepeatVisualization();
                 CallAfter([this, next] { (void)RunCommand(next); });
                 return true;
             }
@@ -1035,7 +1035,7 @@ void CWxMainFrame::OnUpdateMenu(wxUpdateUIEvent& event)
     {
         bool enabled = false;
         bool checked = false;
-        if (doc->GetXyPlotCommandState(command, enabled, checked) ||
+        if (doc->GetXyPlotPart().GetCommandState(command, enabled, checked) ||
             doc->GetReportCommandState(command, enabled, checked))
         {
             event.Enable(enabled);
@@ -1048,7 +1048,7 @@ void CWxMainFrame::OnUpdateMenu(wxUpdateUIEvent& event)
             event.Enable(enabled);
             return;
         }
-        if (doc->GetStreamlineCommandState(command, enabled))
+        if (doc->GetStreamlinePart().GetCommandState(command, enabled))
         {
             event.Enable(enabled);
             return;

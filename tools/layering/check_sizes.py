@@ -43,7 +43,7 @@ CENTRAL = [
     ("CPlot3DDoc", ["viewer/document/CPlot3DDoc.h", "viewer/document/CPlot3DDoc*.cpp"], 2000,
      "the viewer's document keeps the result, change notification and its parts; sections, "
      "streamlines, XY plots, probes, the view history and the time steps are parts with their "
-     "own commands (CPlotDocXyPlots, CPlotDocStreamlines)"),
+     "own commands (CPlotDocXyPlots, CPlotDocStreamlines, CPlotDocProjectReport)"),
     ("CPlot3DViewScene", ["viewer/views/scene3d/CPlot3DViewScene.h",
                           "viewer/views/scene3d/CPlot3DViewScene*.cpp"], 2000,
      "the 3-D view draws through one drawer per kind of object"),

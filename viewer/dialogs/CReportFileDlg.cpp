@@ -89,7 +89,7 @@ BOOL CReportFileDlg::OnInitDialog()
     if (m_path.IsEmpty())
         m_path = ProposeReportPath(m_doc.GetPathName());
     m_sections = FindSections(m_doc);
-    const CReportSettings& settings = m_doc.GetReportSettings();
+    const CReportSettings& settings = m_doc.GetReportPart().GetReportSettings();
     m_bGlobalSettings = m_sections.globalSettings ? settings.m_bGlobalSettings : 0;
     m_bSolverSettings = m_sections.solverSettings ? settings.m_bSolverSettings : 0;
     m_bGrid = m_sections.grid ? settings.m_bGrid : 0;
@@ -104,8 +104,8 @@ BOOL CReportFileDlg::OnInitDialog()
     EnableDlgItem(dialog, kSolverSettings, m_sections.solverSettings);
     EnableDlgItem(dialog, kGrid, m_sections.grid);
     if (CListBox* objects = ObjectList(*this))
-        for (int i = 0; i < m_doc.GetReportItemCount(); ++i)
-            (void)objects->AddString(m_doc.GetReportItem(i));
+        for (int i = 0; i < m_doc.GetReportPart().GetReportItemCount(); ++i)
+            (void)objects->AddString(m_doc.GetReportPart().GetReportItem(i));
 
     constexpr int kRight = ANCHOR_LEFT_RIGHT | ANCHOR_RIGHT_RIGHT;
     constexpr int kCorner = kRight | ANCHOR_TOP_BOTTOM | ANCHOR_BOTTOM_BOTTOM;
@@ -201,17 +201,17 @@ void CReportFileDlg::OnOK()
     m_path = chooser.GetPathName();
     UpdateData(FALSE);
 
-    m_doc.ClearReportItems();
+    m_doc.GetReportPart().ClearReportItems();
     bool enclosure = false;
     bool interior = false;
     if (const CListBox* objects = ObjectList(*this))
         for (const CString& path : objectpathlist::GetTexts(*objects))
         {
-            m_doc.AddReportItem(path);
+            m_doc.GetReportPart().AddReportItem(path);
             enclosure |= path.Left(10) == "/Enclosure";
             interior |= path.Left(9) == "/Interior";
         }
-    CReportSettings& settings = m_doc.GetReportSettings();
+    CReportSettings& settings = m_doc.GetReportPart().GetReportSettings();
     settings.m_reportFile = m_path;
     if (m_sections.enclosureObjects)
         settings.m_bEnclosureObjects = enclosure ? 1 : 0;

@@ -547,14 +547,15 @@ CObjManGroup* CStreamlinePatternDlg::CreatePatternGroup(CPlot3DDoc& doc,
     doc.BeginStateChange(CPlot3DDoc::partStreamlines);
     // The group of the last Apply, unless the user removed it since.
     if (previous && lines->IndexOfChild(previous) >= 0)
-        doc.RemoveStreamlineGroup(previous);
+        doc.GetStreamlinePart().RemoveStreamlineGroup(previous);
     auto made = std::make_unique<CObjManGroupStreamtrace>();
     made->SetName(lines->MakeUniqueChildName("Group", false));
     auto* group = static_cast<CObjManGroup*>(lines->InsertChild(std::move(made)));
     doc.BeginUpdate();
     doc.NotifyViews(nullptr, CPlot3DDoc::hintStreamlines);
     for (const TPoint3D& seed : seeds)
-        (void)doc.CreateStreamline(nullptr, group, nullptr, false, &seed, false);
+        (void)doc.GetStreamlinePart().CreateStreamline(nullptr, group, nullptr, false, &seed,
+                                                       false);
     doc.EndUpdate(true);
     doc.EndStateChange();
     return group;

@@ -47,7 +47,7 @@ const CDialogTemplate* CXyGraphPanelSettingsDlg::GetDialogTemplate()
 
 BOOL CXyGraphPanelSettingsDlg::OnInitDialog()
 {
-    if (CXyPlot* plot = m_doc.GetCurrentXyPlot())
+    if (CXyPlot* plot = m_doc.GetXyPlotPart().GetCurrentXyPlot())
     {
         if (const auto* graph = dynamic_cast<const CXyPlotSingleGraph*>(plot))
         {
@@ -83,7 +83,7 @@ void CXyGraphPanelSettingsDlg::DoDataExchange(CDataExchange* pDX)
     if (!pDX->m_bSaveAndValidate)
         return;
     g_firstPage = std::clamp(m_adaptor.GetCurrentPage(), 0, 2);
-    if (CXyPlot* plot = m_doc.GetCurrentXyPlot(); plot && ApplyToPlot(*plot))
+    if (CXyPlot* plot = m_doc.GetXyPlotPart().GetCurrentXyPlot(); plot && ApplyToPlot(*plot))
         m_doc.NotifyViews(nullptr, CPlot3DDoc::hintXyPlotData);
 }
 
@@ -119,7 +119,7 @@ bool CXyGraphPanelSettingsDlg::ApplyToPlot(CXyPlot& plot)
 bool RunXyPlotOptions(CPlot3DDoc& doc, int page, COLORREF* customColors, CWnd* parent,
                       INT_PTR* result)
 {
-    if (!doc.GetCurrentXyPlot())
+    if (!doc.GetXyPlotPart().GetCurrentXyPlot())
         return false;
     CXyGraphPanelSettingsDlg::SetFirstPage(page);
     CXyGraphPanelSettingsDlg dialog(doc, customColors, parent);

@@ -73,8 +73,6 @@ CPlot3DDoc::CPlot3DDoc() : m_builtInUnits(std::make_unique<CUnitsTable>())
     // process.
     IPlotSectionSource::SetProcessSource(this);
     IStreamtraceSource::SetProcessSource(this);
-    m_ownStreamtraceSettings = std::make_unique<CStreamtraceSettings>();
-    m_streamtraceSettings = m_ownStreamtraceSettings.get();
 }
 
 CPlot3DDoc::~CPlot3DDoc()
@@ -139,8 +137,7 @@ void CPlot3DDoc::ClearData()
     m_tileData.reset();
     m_currentObject = nullptr;
     m_currentSection = nullptr;
-    m_shownXyPlot = nullptr;
-    m_currentGraph = nullptr;
+    m_xyPlotPart.Forget();
     m_recentlyHidden.clear();
     m_partNodes.clear();
     ForgetDocumentHistory();
@@ -148,14 +145,13 @@ void CPlot3DDoc::ClearData()
     m_vertices->Clear();
     m_rootGroups.Clear();
     // The streamlines are gone; their context and walls refer to the grids.
-    m_tracingContext.reset();
-    m_boundaryDetector.reset();
+    m_streamlinePart.Forget();
     // The fields, components, variables and grids go together, in the reader's order.
     m_data.Clear();
     m_domainBox.Clear();
     m_updates.Reset();
     m_dataLoaded = 0;
-    m_reportItems.clear();
+    m_reportPart.ClearReportItems();
     m_configurationPath.Empty();
 }
 
@@ -250,8 +246,8 @@ void CPlot3DDoc::SetUpLoadedFile()
     SumGroupPowers(GetComponentsRoot());
     BuildModelParams();
     SelectDefaultVariables();
-    BuildBoundaryDetector();
-    BuildTracingContext();
+    m_streamlinePart.BuildBoundaryDetector();
+    (void)m_streamlinePart.BuildTracingContext();
     m_rootGroups.CreateObjectGroups();
     // Streamline groups made below it find the document through it.
     GetStreamlines()->SetDocument(this);
@@ -343,8 +339,8 @@ bool CPlot3DDoc::LoadTimeStep(int step)
     DeriveDeviceParams(step);
     BuildModelParams();
     m_dataLoaded = 1;
-    BuildTracingContext();
-    InvalidateStreamlines();
+    (void)m_streamlinePart.BuildTracingContext();
+    m_streamlinePart.InvalidateStreamlines();
     RefreshPlotObjects();
     EndUpdate(false);
     return true;

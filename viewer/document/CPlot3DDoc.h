@@ -6,6 +6,9 @@
 
 #include "viewer/commands/ViewerCommandIds.h"
 #include "viewer/document/CModelParamGroups.h"
+#include "viewer/document/CPlotDocProjectReport.h"
+#include "viewer/document/CPlotDocStreamlines.h"
+#include "viewer/document/CPlotDocXyPlots.h"
 #include "viewer/document/CPlotDomainBox.h"
 #include "viewer/document/CPlotRootGroups.h"
 #include "viewer/document/CPlotStateChanges.h"
@@ -321,6 +324,11 @@ public:
     CObjManNode* SelectPreviousSibling();
     CObjManNode* SelectFirstChild();
     CObjManNode* SelectParent();
+    /// Makes the next (or previous) sibling of `node` current (its parent when it is an only
+    /// child; along the cycle of top groups for a root).
+    void SelectNextSiblingOf(CObjManNode* node, bool backwards = false);
+    /// Drops every entry of the recently hidden list that lies in the subtree of `node`.
+    void ForgetHidden(const CObjManNode* node);
     /// The flat "Components list", one node per plot component, for a file without a tree.
     void BuildComponentsList();
     /// The component tree of the file's component-data block, through the component-data
@@ -416,38 +424,16 @@ public:
     CObjManProbe* CreateProbe(const TPoint3D& position, const char* name, bool select);
     void DeleteProbe(CObjManProbe* node);
 
-    // Streamlines: the walls and the tracing context they are traced with, and the operations
-    // on them (each one undoable change).
+    // Streamlines: their part holds the walls, the tracing context and the settings, makes,
+    // deletes and moves streamlines, makes the automatic flow pictures and runs their commands.
 
-    /// The walls of the loaded grid with every solid or wall component.
-    void BuildBoundaryDetector();
-    /// The context over the current step's velocity; false (any context deleted) without
-    /// fields or velocity, false (an existing context kept) when a component field is missing.
-    bool BuildTracingContext();
-    /// Deletes the container and nulls the pointer.
-    static void ReleaseFieldContainer(CScalarFieldContainer** fields);
-    const CBoundaryDetector* GetBoundaryDetector() const { return m_boundaryDetector.get(); }
-    /// The application's streamline settings (not owned); the document's own until then.
-    void SetStreamtraceSettings(CStreamtraceSettings* settings);
-    CStreamtraceSettings& GetStreamtraceSettings() const { return *m_streamtraceSettings; }
-    /// A streamline node named `name` (or "L<n>", the smallest free n) in `group` (the
-    /// Streamlines group when null), seeded at the source's seed, else at `seedPoint`, else
-    /// at the 3-D cursor. Null without a tracing context or a free name.
+    CPlotDocStreamlines& GetStreamlinePart() { return m_streamlinePart; }
+    const CPlotDocStreamlines& GetStreamlinePart() const { return m_streamlinePart; }
+    /// The part's CreateStreamline, for callers that build a whole result.
     CPlotStreamtrace* CreateStreamline(const char* name, CObjManGroup* group,
                                        const CPlotStreamtrace* source, bool select,
                                        const TPoint3D* seedPoint, bool shortTrace);
-    /// Binds a streamline to the tracing context (when there is one); returns it.
-    CPlotStreamtrace* AttachStreamline(CPlotStreamtrace* line);
-    void DeleteStreamline(CObjManStreamtrace* node);
-    /// Deletes every streamline of `group` (which stays).
-    void DeleteStreamlineGroup(CObjManGroup* group);
-    /// Deletes a streamline group below "Streamlines" with its streamlines (one state change).
-    void RemoveStreamlineGroup(CObjManGroup* group);
-    /// The current object's streamline; null when the current object is none.
-    CPlotStreamtrace* GetCurrentStreamline() const;
     void MoveStreamlineSeed(const TPoint3D& point, CPlotStreamtrace* line) override;
-    /// Every seed of the group's subtree moved by the offset, as one change; nothing for a
-    /// group without streamlines.
     void TranslateStreamlineGroup(const TPoint3D& offset, CObjManGroup* group) override;
     void MoveStreamlineGroup(const TPoint3D& offset, CObjManGroup* group)
     {
@@ -455,53 +441,9 @@ public:
     }
     bool BeginObjManStreamlineChange() override;
     void EndObjManStreamlineChange(bool commit) override;
-    /// The settings' colouring variable becomes the variable's name (empty for null). False.
-    bool SetStreamlineColorVariable(const CSVarDescriptor* variable);
-    CSVarDescriptor* GetStreamlineScalarVariable() const;
-    /// Every streamline is traced again at its next drawing.
-    void InvalidateStreamlines();
-    const TPoint3D& GetCursorPoint() const { return m_cursorPoint; }
-    void SetCursorPoint(const TPoint3D& point) { m_cursorPoint = point; }
-
-    // Automatic flow pictures: streamlines seeded over the whole flow without the user placing
-    // seeds, then animated.
-
-    /// The lattice of the lattice command has this many seeds along each axis.
-    static constexpr int kLatticeSize = 8;
-    /// Ribbons, rods or particles: streamlines where the flow enters, leaves or is driven,
-    /// around powered components, then in every cell of the automatic grid they do not reach,
-    /// in the "Automatic Visualization" group (its earlier automatic streamlines replaced), as
-    /// one state change; the animation starts at the end. False, nothing done, without a
-    /// velocity variable.
-    bool OnAutoVisualize(unsigned int command);
-    /// A new group of streamlines at an 8 x 8 x 8 lattice over the domain; nothing without a
-    /// velocity variable.
-    void OnSeedLattice();
-    /// The command the main window is to run again: the last streamline command when it is
-    /// one that can be repeated, else Animate by Ribbons.
-    unsigned int OnRepeatVisualization() const;
-    /// Writes the look of the automatic streamlines for `command` at scale `scale` into the
-    /// streamline settings.
-    void SetAutoStreamlineLook(unsigned int command, double scale);
-    /// The variable automatic streamlines are coloured by: the first "Temperature", else
-    /// "Velocity Magnitude", among the scalar variables that are not surface-only; null when
-    /// neither exists.
-    CSVarDescriptor* FindAutoColoringVariable() const;
-    /// Runs one of the streamline commands above that the document handles (one streamline,
-    /// ribbons, rods, particles, lattice); false for any other id.
-    bool RunStreamlineCommand(unsigned int id);
-    /// One new streamline, selected: beside the current streamline at its seed, in the
-    /// current streamline group, else in "Streamlines" at the 3-D cursor.
-    CPlotStreamtrace* OnCreateStreamline();
-    /// Whether `id` is one of the commands RunStreamlineCommand runs, the repeat or the
-    /// streamline pattern; then
-    /// whether it can run now (a velocity variable, and no automatic command running).
-    bool GetStreamlineCommandState(unsigned int id, bool& enabled) const;
-    /// An automatic command is running (the bars disable their animation control).
-    bool IsBusy() const { return m_busy; }
 
     // What streamlines read of the document
-    CStreamIntegrator* GetTracingContext() const override { return m_tracingContext.get(); }
+    CStreamIntegrator* GetTracingContext() const override;
     TStreamtraceOptions GetStreamtraceOptions() const override;
     void ApplyLegacyStreamtraceSettings(const TLegacyStreamtraceSettings& settings) override;
     const CSVarDescriptor* FindStreamlineVariable(const CString& name) const override;
@@ -538,46 +480,15 @@ public:
     /// recorded) for another group or an empty one.
     bool ClearObjectGroup(CObjManGroup* group);
 
-    // XY plots
+    // XY plots: their part makes, deletes and shows them and runs their commands.
 
-    /// A new single graph named `name`, or "Plot-<n>" made unique in the container; its
-    /// settings come from `source`, else the current single graph, else the defaults. Made
-    /// current with `select`. Null without a loaded file.
+    CPlotDocXyPlots& GetXyPlotPart() { return m_xyPlotPart; }
+    const CPlotDocXyPlots& GetXyPlotPart() const { return m_xyPlotPart; }
+    /// The part's CreateXyPlot and AddXyPlotPoint, for callers that build a whole result.
     CXyPlotSingleGraph* CreateXyPlot(const char* name, const CXyPlotSingleGraph* source,
                                      bool select);
-    /// The data of a point that AddXyPlotPoint inserts.
-    struct TXyPointData
-    {
-        TPoint3D m_position;
-        CString m_name;
-    };
-    /// Adds a point to `plot` (by default the current point's plot, after that point, or the
-    /// current graph) at `index` (-1 the end) from `data`, else after the current point or the
-    /// last one; the new point becomes current. Null when there is no plot.
-    CXyPlotPoint* AddXyPlotPoint(CXyPlotSingleGraph* plot, const TXyPointData* data, int index,
-                                 bool focus);
-    /// Refused (false) while the point's plot has two points or fewer.
-    bool DeleteXyPlotPoint(CXyPlotPoint* point);
-    void DeleteXyPlot(CXyPlot* plot);
-    bool DeleteAllXyPlots();
-    /// Removes every point but the first and the last (default: the shown plot); false when
-    /// nothing was removed.
-    bool ResetXyPlot(CXyPlotSingleGraph* plot);
-    /// The plot the XY views show; null when none.
-    CXyPlot* GetCurrentXyPlot() const { return m_shownXyPlot; }
-    /// Makes the plot current (and so shown).
-    void SetCurrentXyPlot(CXyPlot* plot);
-    void SetShownXyPlot(CXyPlot* plot);
-    /// The last single graph that was current; null when none.
-    CXyPlotSingleGraph* GetCurrentSingleGraph() const { return m_currentGraph; }
-    /// Runs an XY plot command of the document's menus and bars (create a plot, add, delete
-    /// or reset points, the XY view's grid and coordinate switches); false for another id or
-    /// when nothing ran. `created` tells that a new plot wants the XY windows shown.
-    bool RunXyPlotCommand(unsigned int id, bool* created = nullptr);
-    /// Whether `id` is one of those commands; then its enabled and checked states.
-    bool GetXyPlotCommandState(unsigned int id, bool& enabled, bool& checked) const;
-    /// The application's XY view settings (not owned); null until it hands them over.
-    void SetXyPlotViewSettings(CXyPlotViewSettings* settings) { m_xyViewSettings = settings; }
+    CXyPlotPoint* AddXyPlotPoint(CXyPlotSingleGraph* plot,
+                                 const CPlotDocXyPlots::TXyPointData* data, int index, bool focus);
 
     // What sections and probes read of the document
 
@@ -769,17 +680,16 @@ public:
     void SetSectionViewSettings(CSectionViewSettings* settings) { m_sectionViewSettings = settings; }
     CSectionViewSettings* GetSectionViewSettings() const { return m_sectionViewSettings; }
 
-    // Report items: the object paths the project report covers, chosen in its dialog.
+    // The project report: its part holds the items it covers and its settings, and merges it.
 
-    void AddReportItem(const char* path) { m_reportItems.emplace_back(path ? path : ""); }
-    void ClearReportItems() { m_reportItems.clear(); }
-    /// Null when `index` lies outside 0 .. count - 1.
-    const char* GetReportItem(int index) const;
-    int GetReportItemCount() const { return static_cast<int>(m_reportItems.size()); }
-    /// Whether a report item names `path` (a node path of the report); with `escaped` the items
-    /// are compared in the escaped form of node paths. A rack's enclosure path
-    /// "/Enclosure/<rack>/&91;Enclosure ...&93;..." is named by its rack's path as well.
-    bool IsReportItemSelected(const char* path, bool escaped) const;
+    CPlotDocProjectReport& GetReportPart() { return m_reportPart; }
+    const CPlotDocProjectReport& GetReportPart() const { return m_reportPart; }
+    /// The part's AddReportItem, GetReportSettings and MergeProjectReport, for callers that
+    /// write a whole report.
+    void AddReportItem(const char* path) { m_reportPart.AddReportItem(path); }
+    CReportSettings& GetReportSettings() const { return m_reportPart.GetReportSettings(); }
+    bool MergeProjectReport() { return m_reportPart.MergeProjectReport(); }
+
     // Results tables, Find Object and the project report (the dialogs come through the
     // report factories).
 
@@ -792,25 +702,7 @@ public:
     bool EditResultsTable(CObjManTable& table, CObjManNode* component);
     /// Whether the plot file carried the modeller's project report.
     bool HasEmbeddedReport() const { return m_data.m_reportFile != nullptr; }
-    /// The settings the project report dialog writes and the merge reads (not owned); the
-    /// document's own until the application hands over the profile's.
-    void SetReportSettings(CReportSettings* settings) { m_reportSettings = settings; }
-    CReportSettings& GetReportSettings() const
-    {
-        return m_reportSettings ? *m_reportSettings : *m_ownReportSettings;
-    }
-
-    /// Writes the project report at the report settings' path: the embedded report with the
-    /// viewer's statistics, component results, power totals and pictures merged in. True when
-    /// the report was written whole; a report of another form is written as it is (message
-    /// 353); a file that cannot be written leaves nothing behind (message 349).
-    bool MergeProjectReport();
-    /// The statistics of every step and each component's results by escaped path.
-    bool BuildReportStatistics(CString& statistics, std::map<CString, CString>& components);
-    void AppendStepStatistics(CString& statistics, std::map<CString, CString>& components,
-                              bool withTime);
-    void AppendComponentStatistics(CObjManNode* node, CDeviceParamValues& values,
-                                   std::map<CString, CString>& components, bool withTime);
+    const TReportDialogFactories& GetReportDialogFactories() const { return m_reportFactories; }
 
     /// Where loads get the progress window they show (not owned; the program hands it over
     /// when it makes the document). Without one a load shows no progress and cannot be
@@ -835,13 +727,8 @@ private:
     void KeepOnlyCurrentStep();
     /// The default plane of a new section: normal code and position.
     void GetDefaultSectionPlane(int& normal, double& position) const;
-    /// Makes the next (or previous) sibling of `node` current (its parent when it is an only
-    /// child; along the cycle of top groups for a root).
-    void SelectNextSiblingOf(CObjManNode* node, bool backwards = false);
     /// No current section any more (one recorded change, hint 0x1); nothing when none.
     void ClearCurrentSection();
-    /// Drops every entry of the recently hidden list that lies in the subtree of `node`.
-    void ForgetHidden(const CObjManNode* node);
     /// Resamples every section and recomputes every probe for the loaded step.
     void RefreshPlotObjects();
     /// Recomputes every probe from the current section's variables.
@@ -874,9 +761,6 @@ private:
     bool m_hasBoards = false;
     CObjManNode* m_currentObject = nullptr;
     CObjManSection* m_currentSection = nullptr;
-    CXyPlot* m_shownXyPlot = nullptr;
-    CXyPlotSingleGraph* m_currentGraph = nullptr;
-    CXyPlotViewSettings* m_xyViewSettings = nullptr; // not owned
     std::vector<CObjManNode*> m_recentlyHidden;
     std::vector<double> m_sweepPositions;
     double m_sweepDuration = 1.0;
@@ -903,19 +787,16 @@ private:
     IDataCenterDialog* m_dataCenterDialog = nullptr;
     int m_dataCenterKind = 0;
     IPcbComponentsDialog* m_pcbDialog = nullptr;
-    std::vector<CString> m_reportItems;
     /// The configuration file last opened or saved; emptied with the document.
     CString m_configurationPath;
     std::function<void(bool enable)> m_viewFramesEnabler;
     std::function<void()> m_viewFramesMaker;
     CSectionViewSettings* m_sectionViewSettings = nullptr; // not owned
-    std::unique_ptr<CReportSettings> m_ownReportSettings = std::make_unique<CReportSettings>();
-    CReportSettings* m_reportSettings = nullptr; // not owned
 
-    std::unique_ptr<CBoundaryDetector> m_boundaryDetector;
-    std::unique_ptr<CStreamIntegrator> m_tracingContext;
-    std::unique_ptr<CStreamtraceSettings> m_ownStreamtraceSettings;
-    CStreamtraceSettings* m_streamtraceSettings = nullptr; // not owned
-    TPoint3D m_cursorPoint;
-    bool m_busy = false;
+    CPlotDocXyPlots m_xyPlotPart{*this};
+    CPlotDocStreamlines m_streamlinePart{*this};
+    CPlotDocProjectReport m_reportPart{*this};
+    // The streamlines part moves the current object and reads the component nodes and the
+    // progress host the way the document's own operations do.
+    friend class CPlotDocStreamlines;
 };

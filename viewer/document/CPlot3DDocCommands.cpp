@@ -114,21 +114,21 @@ void CPlot3DDoc::DeleteCurrentObject()
         DeleteAllSections(static_cast<CObjManGroup*>(node));
         break;
     case kindStreamline:
-        DeleteStreamline(static_cast<CObjManStreamtrace*>(node));
+        m_streamlinePart.DeleteStreamline(static_cast<CObjManStreamtrace*>(node));
         break;
     case kindStreamlineGroup:
         // The Streamlines group itself is emptied; a group below it goes with its streamlines.
         if (node == GetStreamlines())
-            DeleteStreamlineGroup(static_cast<CObjManGroup*>(node));
+            m_streamlinePart.DeleteStreamlineGroup(static_cast<CObjManGroup*>(node));
         else
-            RemoveStreamlineGroup(static_cast<CObjManGroup*>(node));
+            m_streamlinePart.RemoveStreamlineGroup(static_cast<CObjManGroup*>(node));
         break;
     case kindXyPoint:
-        (void)DeleteXyPlotPoint(static_cast<CXyPlotPoint*>(node));
+        (void)m_xyPlotPart.DeleteXyPlotPoint(static_cast<CXyPlotPoint*>(node));
         break;
     case kindXyGraph:
     case kindXyMultipleGraphs:
-        DeleteXyPlot(static_cast<CXyPlot*>(node));
+        m_xyPlotPart.DeleteXyPlot(static_cast<CXyPlot*>(node));
         break;
     case kindProbe:
         DeleteProbe(static_cast<CObjManProbe*>(node));
@@ -163,9 +163,10 @@ bool CPlot3DDoc::GetDocCommandState(unsigned int id, bool& enabled, bool& checke
 {
     enabled = false;
     checked = false;
-    if (GetXyPlotCommandState(id, enabled, checked) || GetReportCommandState(id, enabled, checked))
+    if (m_xyPlotPart.GetCommandState(id, enabled, checked) ||
+        GetReportCommandState(id, enabled, checked))
         return true;
-    if (GetPaletteRangeCommandState(id, enabled) || GetStreamlineCommandState(id, enabled))
+    if (GetPaletteRangeCommandState(id, enabled) || m_streamlinePart.GetCommandState(id, enabled))
         return true;
     const int kind = GetCurrentObjectKind();
     switch (id)
@@ -240,9 +241,10 @@ bool CPlot3DDoc::RunDocCommand(unsigned int id)
 {
     bool enabled = false;
     bool checked = false;
-    if (GetXyPlotCommandState(id, enabled, checked))
-        return RunXyPlotCommand(id);
-    if (RunReportCommand(id, nullptr) || RunPaletteRangeCommand(id) || RunStreamlineCommand(id))
+    if (m_xyPlotPart.GetCommandState(id, enabled, checked))
+        return m_xyPlotPart.RunCommand(id);
+    if (RunReportCommand(id, nullptr) || RunPaletteRangeCommand(id) ||
+        m_streamlinePart.RunCommand(id))
         return true;
     switch (id)
     {

@@ -220,13 +220,7 @@ void CPlot3DDoc::SetCurrentObject(CObjManNode* node)
         node->ModifyFlags(0, CObjManNode::kCurrent);
     if (auto* section = dynamic_cast<CObjManSection*>(node))
         SetCurrentSection(section);
-    if (auto* graph = dynamic_cast<CXyPlotSingleGraph*>(node))
-        m_currentGraph = graph;
-    CXyPlot* plot = dynamic_cast<CXyPlot*>(node);
-    if (!plot && dynamic_cast<CXyPlotPoint*>(node))
-        plot = dynamic_cast<CXyPlot*>(node->GetParent());
-    if (plot)
-        SetShownXyPlot(plot);
+    m_xyPlotPart.OnCurrentObject(node);
     NotifyViews(nullptr, hintCurrentObject);
 }
 

@@ -120,8 +120,9 @@ void CPlot3DDoc::CaptureInto(int parts, CPlot3DState& into)
             state->m_sectViewSettings =
                 std::make_unique<CSectionViewSettings>(*m_sectionViewSettings);
     }
-    if ((parts & partViewSettings) && m_xyViewSettings)
-        state->m_xyViewSettings = std::make_unique<CXyPlotViewSettings>(*m_xyViewSettings);
+    if (const CXyPlotViewSettings* xy = m_xyPlotPart.GetViewSettings();
+        (parts & partViewSettings) && xy)
+        state->m_xyViewSettings = std::make_unique<CXyPlotViewSettings>(*xy);
     if (parts & partVariableRanges)
     {
         state->m_variableStates.clear();
@@ -144,7 +145,7 @@ void CPlot3DDoc::CaptureInto(int parts, CPlot3DState& into)
     {
         state->m_streamlines = CloneGroup(GetStreamlines());
         state->m_streamtraceSettings =
-            std::make_unique<CStreamtraceSettings>(*m_streamtraceSettings);
+            std::make_unique<CStreamtraceSettings>(m_streamlinePart.GetStreamtraceSettings());
     }
     if (parts & partXyPlots)
         state->m_xyPlots = CloneGroup(GetXyPlots());
@@ -203,12 +204,11 @@ void CPlot3DDoc::ApplyState(const CPlot3DState* state)
         replace(GetStreamlines(), state->m_streamlines.get(), kConstructionFlagsTraced);
         hints |= hintStreamlines;
     }
-    CXyPlot* shownPlot = m_shownXyPlot;
+    CXyPlot* shownPlot = m_xyPlotPart.GetCurrentXyPlot();
     if (state->m_xyPlots)
     {
         // The shown plot and the current graph were nodes of the group that goes.
-        m_shownXyPlot = nullptr;
-        m_currentGraph = nullptr;
+        m_xyPlotPart.Forget();
         replace(GetXyPlots(), state->m_xyPlots.get(), kConstructionFlagsTraced);
         shownPlot = dynamic_cast<CXyPlot*>(GetXyPlots()->FindFlaggedNode(CObjManNode::kActive));
         hints |= hintXyPlots;
@@ -235,9 +235,9 @@ void CPlot3DDoc::ApplyState(const CPlot3DState* state)
             m_modelViewSettings->CopyFrom(*state->m_3DViewSettings);
         hints |= hint3DViewSettings | hintVariableRange;
     }
-    if (state->m_xyViewSettings && m_xyViewSettings)
+    if (CXyPlotViewSettings* xy = m_xyPlotPart.GetViewSettings(); state->m_xyViewSettings && xy)
     {
-        *m_xyViewSettings = *state->m_xyViewSettings;
+        *xy = *state->m_xyViewSettings;
         hints |= hintXyPlotView;
     }
     if (!state->m_nodeStates.empty() && GetComponentsRoot())
@@ -262,10 +262,7 @@ void CPlot3DDoc::ApplyState(const CPlot3DState* state)
         if (group)
             group->ModifyFlagsDeep(kTransientFlags, 0);
     if (shownPlot)
-    {
-        m_shownXyPlot = shownPlot;
-        shownPlot->ModifyFlags(0, CObjManNode::kActive);
-    }
+        m_xyPlotPart.RestoreShownPlot(shownPlot);
     BeginUpdate();
     if (state->m_sections)
         SetCurrentSection(markedSection);
@@ -280,7 +277,7 @@ void CPlot3DDoc::ApplyState(const CPlot3DState* state)
     }
     NotifyViews(nullptr, hintSectionView);
     if (state->m_streamtraceSettings)
-        *m_streamtraceSettings = *state->m_streamtraceSettings;
+        m_streamlinePart.GetStreamtraceSettings() = *state->m_streamtraceSettings;
     NotifyViews(nullptr, hintSectionView);
     if (!state->m_variableStates.empty() && !m_data.m_scalars.empty())
     {

@@ -1,8 +1,12 @@
 // CPlot3DDoc: the report windows on the results: the data-centre tables of the current step
-// and the components of a board, their commands and their life with the loaded file.
+// and the components of a board, their commands and their life with the loaded file; and the
+// results tables edited through the report dialogs' makers.
 #include "viewer/document/CPlot3DDoc.h"
 
 #include "viewer/document/CTableData.h"
+
+#include "viewer/treenodes/CObjManTable.h"
+#include "viewer/treenodes/ObjManRootGroups.h"
 
 #include "ui/ListUtils.h"
 
@@ -131,34 +135,41 @@ bool CPlot3DDoc::RunReportCommand(unsigned int id, CWnd* mainWindow)
     }
 }
 
-// ---- Report items --------------------------------------------------------------------------
+// ---- Results tables ------------------------------------------------------------------------
 
-const char* CPlot3DDoc::GetReportItem(int index) const
+CObjManTable* CPlot3DDoc::CreateResultsTableFor(CObjManNode* component)
 {
-    if (index < 0 || index >= GetReportItemCount())
+    if (!m_reportFactories.editTable || !GetTables())
         return nullptr;
-    return m_reportItems[static_cast<std::size_t>(index)].GetString();
+    auto table = std::make_unique<CObjManTable>(GetTables());
+    table->SetDocument(this);
+    if (component)
+        table->AddObjectPath(component->GetPath());
+    EnableViewFrames(false);
+    const bool accepted = m_reportFactories.editTable(*table);
+    CObjManTable* added = nullptr;
+    if (accepted)
+    {
+        BeginStateChange(partTables);
+        if (m_reportFactories.showObjectsManager)
+            m_reportFactories.showObjectsManager();
+        added = AddTable(std::move(table));
+        EndStateChange();
+    }
+    EnableViewFrames(true);
+    return added;
 }
 
-bool CPlot3DDoc::IsReportItemSelected(const char* path, bool escaped) const
+bool CPlot3DDoc::EditResultsTable(CObjManTable& table, CObjManNode* component)
 {
-    if (!path)
+    if (!m_reportFactories.editTable)
         return false;
-    const CString text(path);
-    // A rack's own enclosure sits below the rack: "/Enclosure/" and the rack's name fill the
-    // first 16 characters, then "/[Enclosure " and its closing bracket come; the rack's path
-    // stands for it.
-    constexpr int kRackPathLength = 16;
-    constexpr int kClosingAfter = 30;
-    CString alias;
-    if (text.Find("/Enclosure/") == 0 && text.Find("/&91;Enclosure ") == kRackPathLength &&
-        text.Find("&93;") > kClosingAfter)
-        alias = text.Left(kRackPathLength);
-    for (const CString& item : m_reportItems)
-    {
-        const CString candidate = escaped ? EscapeSpecialChars(item.GetString()) : item;
-        if (candidate == text || (!alias.IsEmpty() && candidate == alias))
-            return true;
-    }
-    return false;
+    BeginStateChange(partTables);
+    // The component joins the table before the dialog opens and stays after a cancel.
+    if (component)
+        table.AddObjectPath(component->GetPath());
+    const bool accepted = m_reportFactories.editTable(table);
+    NotifyViews(nullptr, hintTables);
+    EndStateChange();
+    return accepted;
 }

@@ -458,7 +458,8 @@ bool CPlot3DDoc::GetPaletteRangeCommandState(unsigned int id, bool& enabled) con
         return true;
     }
     case kStreamlineRangeCommand:
-        enabled = GetCurrentStreamline() && GetStreamlineScalarVariable();
+        enabled = m_streamlinePart.GetCurrentStreamline() &&
+                  m_streamlinePart.GetStreamlineScalarVariable();
         return true;
     default:
         return false;
@@ -516,10 +517,10 @@ bool CPlot3DDoc::RunPaletteRangeCommand(unsigned int id)
     case kStreamlineRangeCommand:
     {
         // A streamline not traced yet, or traced without values, has no range to take.
-        const CPlotStreamtrace* line = GetCurrentStreamline();
+        const CPlotStreamtrace* line = m_streamlinePart.GetCurrentStreamline();
         if (!(line->GetValueMin() <= line->GetValueMax()))
             break;
-        CSVarDescriptor* variable = GetStreamlineScalarVariable();
+        CSVarDescriptor* variable = m_streamlinePart.GetStreamlineScalarVariable();
         SetVariablePaletteRange(variable, line->GetValueMin(), line->GetValueMax());
         ShowVariableInRangeView(variable);
         break;

@@ -18,24 +18,24 @@ const CXyPlotContainer* CPlotDocXyPlotBarSource::GetXyPlots() const
 
 CObjManNode* CPlotDocXyPlotBarSource::GetCurrentXyPlot() const
 {
-    return m_doc.GetCurrentXyPlot();
+    return m_doc.GetXyPlotPart().GetCurrentXyPlot();
 }
 
 const CSVarDescriptor* CPlotDocXyPlotBarSource::GetCurrentPlotVariable() const
 {
-    const CXyPlot* plot = m_doc.GetCurrentXyPlot();
+    const CXyPlot* plot = m_doc.GetXyPlotPart().GetCurrentXyPlot();
     return plot ? plot->GetVariable() : nullptr;
 }
 
 void CPlotDocXyPlotBarSource::SetCurrentXyPlot(CObjManNode* plot)
 {
     if (auto* xy = dynamic_cast<CXyPlot*>(plot))
-        m_doc.SetCurrentXyPlot(xy);
+        m_doc.GetXyPlotPart().SetCurrentXyPlot(xy);
 }
 
 bool CPlotDocXyPlotBarSource::SetCurrentPlotVariable(CSVarDescriptor* variable)
 {
-    CXyPlot* plot = m_doc.GetCurrentXyPlot();
+    CXyPlot* plot = m_doc.GetXyPlotPart().GetCurrentXyPlot();
     if (!plot)
         return false;
     m_doc.BeginStateChange(CPlot3DDoc::partXyPlots);

@@ -116,7 +116,7 @@ TEST_F(CAutoVisualizeGuiTest, StreamlinesFillTheDomainAndAnimate)
     ASSERT_EQ(lines->GetChildCount(), 1);
     EXPECT_EQ(lines->GetChild(0)->GetName(), "Automatic Visualization");
     EXPECT_GT(lines->CountLeaves(), 40);
-    EXPECT_FALSE(doc->IsBusy());
+    EXPECT_FALSE(doc->GetStreamlinePart().IsBusy());
     // The posted "Start Animation" reaches the view.
     EXPECT_TRUE(WaitFor(
         [&]
@@ -150,7 +150,8 @@ TEST_F(CAutoVisualizeGuiTest, StreamlinesFillTheDomainAndAnimate)
     // Ribbons: the same group, now holding ribbons' streamlines.
     ASSERT_TRUE(m_frame->RunCommand(kAnimateRibbonsCommand));
     EXPECT_EQ(lines->GetChildCount(), 1);
-    EXPECT_EQ(m_viewer->GetDocument()->GetStreamtraceSettings().m_streamlineType, 1);
+    EXPECT_EQ(
+        m_viewer->GetDocument()->GetStreamlinePart().GetStreamtraceSettings().m_streamlineType, 1);
 }
 
 } // namespace

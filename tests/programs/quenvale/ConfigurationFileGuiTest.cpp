@@ -210,7 +210,7 @@ TEST_F(CConfigurationFileGuiTest, SavedOpenedAndReopenedWithThePlotFile)
     const std::vector<std::uint32_t> opened = SettledPictures();
     // The user's changes: the section turned and moved, an XY plot, the camera zoomed.
     m_doc->SetSectionPlane(1, 1.25, Section());
-    ASSERT_TRUE(m_doc->CreateXyPlot(nullptr, nullptr, true));
+    ASSERT_TRUE(m_doc->GetXyPlotPart().CreateXyPlot(nullptr, nullptr, true));
     m_scene->GetSceneView()->SetZoom(2.0);
     const std::vector<std::uint32_t> changed = SettledPictures();
     ASSERT_GT(Differing(changed, opened), 0.05);
@@ -221,7 +221,7 @@ TEST_F(CConfigurationFileGuiTest, SavedOpenedAndReopenedWithThePlotFile)
 
     // Taken away.
     m_doc->SetSectionPlane(2, 1.5, Section());
-    ASSERT_TRUE(m_doc->DeleteAllXyPlots());
+    ASSERT_TRUE(m_doc->GetXyPlotPart().DeleteAllXyPlots());
     m_scene->GetSceneView()->SetZoom(0.8);
     ASSERT_GT(Differing(Pictures(), changed), 0.05);
 

@@ -127,7 +127,7 @@ TEST_F(CReportsGuiTest, ProjectReportWritesTheHtmlAndItsPicture)
                         return true;
                     });
     // The dialog lists the objects chosen before; the block's results go in.
-    m_viewer->GetDocument()->AddReportItem("/Interior/Block-A");
+    m_viewer->GetDocument()->GetReportPart().AddReportItem("/Interior/Block-A");
     (void)m_frame->RunCommand(kProjectReportCommand);
     EXPECT_TRUE(shown);
     EXPECT_TRUE(answered);

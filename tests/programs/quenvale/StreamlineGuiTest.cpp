@@ -129,7 +129,8 @@ TEST_F(CStreamlineGuiTest, ThePlumeOverAHeatedBlockInTheRealProgram)
     // Seeded just above the block's top face, off its middle: the streamline rises first and
     // never enters the block.
     const TPoint3D seed{0.47, kBlockHigh + 0.02, 0.52};
-    CPlotStreamtrace* above = doc->CreateStreamline(nullptr, nullptr, nullptr, false, &seed, false);
+    CPlotStreamtrace* above =
+        doc->GetStreamlinePart().CreateStreamline(nullptr, nullptr, nullptr, false, &seed, false);
     ASSERT_TRUE(above);
     (void)above->Update(TStreamTransform()); // (traced already when a view drew it)
     const std::vector<TStreamtracePoint>& points = above->GetPoints();
@@ -143,7 +144,8 @@ TEST_F(CStreamlineGuiTest, ThePlumeOverAHeatedBlockInTheRealProgram)
             inside = inside && x > kBlockLow + 1e-9 && x < kBlockHigh - 1e-9;
         EXPECT_FALSE(inside) << p.position[0] << " " << p.position[1] << " " << p.position[2];
     }
-    doc->DeleteStreamline(dynamic_cast<CObjManStreamtrace*>(doc->GetStreamlines()->GetChild(0)));
+    doc->GetStreamlinePart().DeleteStreamline(
+        dynamic_cast<CObjManStreamtrace*>(doc->GetStreamlines()->GetChild(0)));
     ASSERT_EQ(doc->GetStreamlines()->CountLeaves(), 0);
 
     // The 3-D frame and the Objects Manager side by side.
@@ -169,7 +171,7 @@ TEST_F(CStreamlineGuiTest, ThePlumeOverAHeatedBlockInTheRealProgram)
     if (doc->GetSections())
         for (int i = 0; i < doc->GetSections()->GetChildCount(); ++i)
             doc->SetObjectHidden(doc->GetSections()->GetChild(i), true);
-    CStreamtraceSettings& settings = doc->GetStreamtraceSettings();
+    CStreamtraceSettings& settings = doc->GetStreamlinePart().GetStreamtraceSettings();
     settings.m_streamlineType = CSceneStreamtrace::kRod;
     settings.m_rodDiameter = 1.0;
     settings.m_ribbonRodLength = 1.0;
@@ -178,7 +180,7 @@ TEST_F(CStreamlineGuiTest, ThePlumeOverAHeatedBlockInTheRealProgram)
     const std::vector<std::uint32_t> empty = Grab(*canvas);
 
     // Ins in the main window: a streamline at the 3-D cursor, selected.
-    doc->SetCursorPoint({0.47, kBlockHigh + 0.02, 0.52});
+    doc->GetStreamlinePart().SetCursorPoint({0.47, kBlockHigh + 0.02, 0.52});
     wxUIActionSimulator input;
     m_frame->Raise();
     m_frame->SetFocus();
@@ -192,7 +194,7 @@ TEST_F(CStreamlineGuiTest, ThePlumeOverAHeatedBlockInTheRealProgram)
         },
         5));
     CObjManNode* made = doc->GetStreamlines()->GetChild(0);
-    CPlotStreamtrace* line = doc->GetCurrentStreamline();
+    CPlotStreamtrace* line = doc->GetStreamlinePart().GetCurrentStreamline();
     ASSERT_TRUE(line);
     EXPECT_DOUBLE_EQ(line->GetSeedPoint()[1], kBlockHigh + 0.02);
     EXPECT_EQ(scene->GetStreamlineObjects().size(), 1u);

@@ -117,7 +117,8 @@ TEST_F(CXyPlotGuiTest, CreateSwitchExtendShowInThreeDAndUndo)
     ASSERT_TRUE(xyFrame) << "a new plot opens the XY frame";
     CXyPlotViewPlot* view = xyFrame->GetXyPlotView();
     ASSERT_TRUE(view);
-    const auto* graph = dynamic_cast<const CXyPlotSingleGraph*>(doc->GetCurrentXyPlot());
+    const auto* graph =
+        dynamic_cast<const CXyPlotSingleGraph*>(doc->GetXyPlotPart().GetCurrentXyPlot());
     ASSERT_TRUE(graph);
     EXPECT_EQ(graph->GetVariable(), doc->FindScalarVariable("T"));
     // The graph shows: its red line appears in the view's window.
@@ -205,7 +206,8 @@ TEST_F(CXyPlotGuiTest, CreateSwitchExtendShowInThreeDAndUndo)
     ctrlZ.m_controlDown = true;
     ctrlZ.SetEventObject(xyFrame);
     xyFrame->GetEventHandler()->ProcessEvent(ctrlZ);
-    const auto* restored = dynamic_cast<const CXyPlotSingleGraph*>(doc->GetCurrentXyPlot());
+    const auto* restored =
+        dynamic_cast<const CXyPlotSingleGraph*>(doc->GetXyPlotPart().GetCurrentXyPlot());
     ASSERT_TRUE(restored);
     EXPECT_EQ(restored->GetPointCount(), 2);
     view->RefreshPlot();
@@ -252,7 +254,7 @@ TEST_F(CXyPlotGuiTest, TheTableShowsTheSamplesCopiesRowsAndMovesAPointByItsHeadi
     xyFrame->SetSize(100, 100, 700, 560);
     CXyPlotViewTable* table = xyFrame->GetXyTableView();
     ASSERT_TRUE(table && table->IsGridCreated());
-    auto* graph = dynamic_cast<CXyPlotSingleGraph*>(doc->GetCurrentXyPlot());
+    auto* graph = dynamic_cast<CXyPlotSingleGraph*>(doc->GetXyPlotPart().GetCurrentXyPlot());
     ASSERT_TRUE(graph);
     // Four points along x.
     std::vector<CXyPlotSingleGraph::TPointData> points;
@@ -445,14 +447,14 @@ TEST_F(CXyPlotGuiTest, TheToolbarOpensTheOptionsAndANarrowFrameShowsTheChevron)
     ASSERT_GE(grid, 0);
     bool enabled = false;
     bool before = false;
-    ASSERT_TRUE(doc->GetXyPlotCommandState(33147, enabled, before));
+    ASSERT_TRUE(doc->GetXyPlotPart().GetCommandState(33147, enabled, before));
     input.MouseMove(onScreen(inner, inner.GetItemRect(grid)));
     input.MouseClick();
     bool after = before;
     WaitFor(
         [&]
         {
-            (void)doc->GetXyPlotCommandState(33147, enabled, after);
+            (void)doc->GetXyPlotPart().GetCommandState(33147, enabled, after);
             return after != before;
         },
         3);

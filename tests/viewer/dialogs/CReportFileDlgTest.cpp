@@ -47,7 +47,7 @@ protected:
         std::string cause;
         ASSERT_TRUE(WriteReportModelFile(path, report, 1, cause)) << cause;
         ASSERT_TRUE(m_doc.OpenDocumentFile(path.c_str()));
-        m_doc.GetReportSettings() = CReportSettings();
+        m_doc.GetReportPart().GetReportSettings() = CReportSettings();
     }
     bool Enabled(CDialog& d, int id) { return d.GetDlgItem(id)->IsWindowEnabled() != FALSE; }
 
@@ -79,8 +79,8 @@ TEST(CReportFileDlgNameTest, TheExtensionOfTheFileNameOnlyIsReplaced)
 TEST_F(CReportFileDlgTest, PartsFollowTheEmbeddedReport)
 {
     Open({"Global Settings", "Interior Objects", "Enclosure Objects"});
-    m_doc.GetReportSettings().m_bGrid = 1;
-    m_doc.GetReportSettings().m_bEnclosureObjects = 1;
+    m_doc.GetReportPart().GetReportSettings().m_bGrid = 1;
+    m_doc.GetReportPart().GetReportSettings().m_bEnclosureObjects = 1;
     CReportFileDlg dialog(m_doc);
     std::string proposed;
     m_host.OnFileDialog(
@@ -122,7 +122,7 @@ TEST_F(CReportFileDlgTest, PartsFollowTheEmbeddedReport)
     EXPECT_EQ(dialog.DoModal(), IDOK);
     EXPECT_TRUE(m_host.GetMessageBoxes().empty());
     EXPECT_EQ(proposed, (m_folder.Path() / "case1.htm").string());
-    const CReportSettings& settings = m_doc.GetReportSettings();
+    const CReportSettings& settings = m_doc.GetReportPart().GetReportSettings();
     EXPECT_EQ(settings.m_reportFile, (m_folder.Path() / "out.htm").string().c_str());
     EXPECT_EQ(settings.m_bGrid, 1) << "no grid section: the stored switch stays";
     EXPECT_EQ(settings.m_bEnclosureObjects, 0);
@@ -130,14 +130,14 @@ TEST_F(CReportFileDlgTest, PartsFollowTheEmbeddedReport)
     EXPECT_EQ(settings.m_bScreenshot3D, 0);
     EXPECT_EQ(settings.m_width3D, 600) << "the sizes are written all the same";
     EXPECT_EQ(settings.m_width2D, 320);
-    ASSERT_EQ(m_doc.GetReportItemCount(), 1);
-    EXPECT_STREQ(m_doc.GetReportItem(0), "/Interior/Block-A");
+    ASSERT_EQ(m_doc.GetReportPart().GetReportItemCount(), 1);
+    EXPECT_STREQ(m_doc.GetReportPart().GetReportItem(0), "/Interior/Block-A");
 }
 
 TEST_F(CReportFileDlgTest, NothingIsStoredUntilAFileIsChosen)
 {
     Open({"Grid"});
-    m_doc.AddReportItem("/Interior/Fan-1");
+    m_doc.GetReportPart().AddReportItem("/Interior/Fan-1");
     struct TCase
     {
         const char* name;
@@ -179,8 +179,8 @@ TEST_F(CReportFileDlgTest, NothingIsStoredUntilAFileIsChosen)
         EXPECT_EQ(dialog.DoModal(), IDCANCEL);
         EXPECT_EQ(asked, !c.chooseFile);
         EXPECT_EQ(static_cast<int>(m_host.GetMessageBoxes().size()), c.messages);
-        EXPECT_TRUE(m_doc.GetReportSettings().m_reportFile.IsEmpty());
-        EXPECT_EQ(m_doc.GetReportItemCount(), 1);
+        EXPECT_TRUE(m_doc.GetReportPart().GetReportSettings().m_reportFile.IsEmpty());
+        EXPECT_EQ(m_doc.GetReportPart().GetReportItemCount(), 1);
     }
 }
 

@@ -332,7 +332,7 @@ TEST_F(CStreamlinePatternDlgTest, SeedsOutsideTheDomainAreRefusedOrAskedAbout)
         {
             EXPECT_EQ(Groups()[0]->GetChildCount(), 3); // 4 spokes, 1 beyond x = 2 dropped
         }
-        m_doc.DeleteStreamlineGroup(m_doc.GetStreamlines());
+        m_doc.GetStreamlinePart().DeleteStreamlineGroup(m_doc.GetStreamlines());
     }
 }
 

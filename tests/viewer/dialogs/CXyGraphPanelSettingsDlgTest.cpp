@@ -51,9 +51,9 @@ protected:
     void Make(const std::vector<float>& times)
     {
         ASSERT_TRUE(Open(m_doc, LinearModel(times)));
-        m_graph = m_doc.CreateXyPlot(nullptr, nullptr, true);
+        m_graph = m_doc.GetXyPlotPart().CreateXyPlot(nullptr, nullptr, true);
         ASSERT_NE(m_graph, nullptr);
-        ASSERT_EQ(m_doc.GetCurrentXyPlot(), m_graph);
+        ASSERT_EQ(m_doc.GetXyPlotPart().GetCurrentXyPlot(), m_graph);
         m_doc.AddView(&m_hints);
         m_counted = true;
     }

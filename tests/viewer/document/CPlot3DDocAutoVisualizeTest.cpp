@@ -244,8 +244,8 @@ TEST_F(CPlot3DDocAutoVisualizeTest, WithoutVelocityNothingHappens)
     model.steps[0].fields.resize(1);
     ASSERT_TRUE(Open(model));
     m_host.m_polls = 0;
-    EXPECT_FALSE(m_doc.OnAutoVisualize(kAnimateRibbonsCommand));
-    m_doc.OnSeedLattice();
+    EXPECT_FALSE(m_doc.GetStreamlinePart().OnAutoVisualize(kAnimateRibbonsCommand));
+    m_doc.GetStreamlinePart().OnSeedLattice();
     EXPECT_EQ(m_doc.GetStreamlines()->GetChildCount(), 0);
     EXPECT_EQ(m_scene.m_starts, 0);
     EXPECT_EQ(m_host.m_polls, 0);
@@ -259,8 +259,8 @@ TEST_F(CPlot3DDocAutoVisualizeTest, FallbackSeedsThenFillingOfUnreachedCells)
     channel.size = {2.0, 1.0, 0.5};
     ASSERT_TRUE(Open(ChannelModel(channel)));
     m_host = {};
-    ASSERT_TRUE(m_doc.OnAutoVisualize(kAnimateParticlesCommand));
-    EXPECT_FALSE(m_doc.IsBusy());
+    ASSERT_TRUE(m_doc.GetStreamlinePart().OnAutoVisualize(kAnimateParticlesCommand));
+    EXPECT_FALSE(m_doc.GetStreamlinePart().IsBusy());
     const std::vector<TPoint3D> seeds = Seeds(AutoGroup());
     ASSERT_GE(seeds.size(), 8u);
     int s = 0;
@@ -290,7 +290,7 @@ TEST_F(CPlot3DDocAutoVisualizeTest, OpeningsSeedJustInsideBothEnds)
     channel.openings = true;
     channel.origin = {5.0, 0.0, 0.0};
     ASSERT_TRUE(Open(ChannelModel(channel)));
-    ASSERT_TRUE(m_doc.OnAutoVisualize(kAnimateRibbonsCommand));
+    ASSERT_TRUE(m_doc.GetStreamlinePart().OnAutoVisualize(kAnimateRibbonsCommand));
     const std::vector<TPoint3D> seeds = Seeds(AutoGroup());
     // N = 5, u = 3: 3 + 2 = 5 seeds across each in-plane axis of each opening, 0.001 of the
     // largest extent inside the domain: after the inlet plane, before the outlet plane.
@@ -326,8 +326,8 @@ TEST_F(CPlot3DDocAutoVisualizeTest, ThinningSparesTheSeedsOfCracUnits)
         model.components[1].link = "2";
         model.componentData = TreeOf({{27, 1, 0.0}, {c.fanGroupKind, 2, 0.0}});
         ASSERT_TRUE(Open(model));
-        m_doc.GetStreamtraceSettings().m_autoGridSize = 1;
-        ASSERT_TRUE(m_doc.OnAutoVisualize(kAnimateRodsCommand));
+        m_doc.GetStreamlinePart().GetStreamtraceSettings().m_autoGridSize = 1;
+        ASSERT_TRUE(m_doc.GetStreamlinePart().OnAutoVisualize(kAnimateRodsCommand));
         std::size_t onFan = 0;
         std::size_t onSource = 0;
         for (const TPoint3D& seed : Seeds(AutoGroup()))
@@ -359,7 +359,7 @@ TEST_F(CPlot3DDocAutoVisualizeTest, PoweredPartSeedsAroundItsFaces)
         model.steps[0].deviceParams = {{{24, 5.0f}}};
         model.componentData = TreeOf({{27, 1, 5.0}});
         ASSERT_TRUE(Open(model));
-        ASSERT_TRUE(m_doc.OnAutoVisualize(kAnimateRibbonsCommand));
+        ASSERT_TRUE(m_doc.GetStreamlinePart().OnAutoVisualize(kAnimateRibbonsCommand));
         // Fewer than 90 seeds: none thinned out; the filling follows them.
         const std::vector<TPoint3D> seeds = Seeds(AutoGroup());
         ExpectFilling(AutoGroup(), static_cast<int>(c.seeds), 5);
@@ -381,18 +381,20 @@ TEST_F(CPlot3DDocAutoVisualizeTest, RunsReplaceOnlyTheirOwnStreamlinesInOneHisto
     TChannel channel;
     channel.openings = true;
     ASSERT_TRUE(Open(ChannelModel(channel)));
-    ASSERT_TRUE(m_doc.OnAutoVisualize(kAnimateRibbonsCommand));
+    ASSERT_TRUE(m_doc.GetStreamlinePart().OnAutoVisualize(kAnimateRibbonsCommand));
     CObjManGroup* group = AutoGroup();
     ASSERT_NE(group, nullptr);
     const int made = group->GetChildCount();
     EXPECT_GE(made, 50);
     // The user adds a streamline of their own to the group and makes an automatic one current.
     const TPoint3D mine{0.5, 0.5, 0.5};
-    ASSERT_NE(m_doc.CreateStreamline("mine", group, nullptr, false, &mine, false), nullptr);
+    ASSERT_NE(
+        m_doc.GetStreamlinePart().CreateStreamline("mine", group, nullptr, false, &mine, false),
+        nullptr);
     m_doc.SetCurrentObject(group->GetChild(0));
     const int steps = m_doc.GetUndoSteps().GetPosition();
 
-    ASSERT_TRUE(m_doc.OnAutoVisualize(kAnimateRibbonsCommand));
+    ASSERT_TRUE(m_doc.GetStreamlinePart().OnAutoVisualize(kAnimateRibbonsCommand));
     EXPECT_EQ(AutoGroup(), group);
     EXPECT_EQ(m_doc.GetStreamlines()->GetChildCount(), 1);
     // The user's streamline stays first; it counts for the coverage, so fewer cells are filled.
@@ -410,7 +412,7 @@ TEST_F(CPlot3DDocAutoVisualizeTest, RunsReplaceOnlyTheirOwnStreamlinesInOneHisto
         }
     EXPECT_EQ(own, 1);
     EXPECT_EQ(m_doc.GetCurrentObject(), nullptr); // the current one went with its run
-    EXPECT_EQ(m_doc.GetStreamtraceSettings().m_streamlineType, 1);
+    EXPECT_EQ(m_doc.GetStreamlinePart().GetStreamtraceSettings().m_streamlineType, 1);
 
     // The whole run is one step: one undo brings back the first run's streamlines.
     EXPECT_EQ(m_doc.GetUndoSteps().GetPosition(), steps + 1);
@@ -439,8 +441,8 @@ TEST_F(CPlot3DDocAutoVisualizeTest, CancelEndsTheRunAsItGoes)
         m_host = {};
         m_host.m_cancelAt = c.cancelAt + 1; // the first poll shows 0 of 100
         m_scene.m_starts = 0;
-        ASSERT_TRUE(m_doc.OnAutoVisualize(kAnimateParticlesCommand));
-        EXPECT_FALSE(m_doc.IsBusy());
+        ASSERT_TRUE(m_doc.GetStreamlinePart().OnAutoVisualize(kAnimateParticlesCommand));
+        EXPECT_FALSE(m_doc.GetStreamlinePart().IsBusy());
         ASSERT_NE(AutoGroup(), nullptr);
         EXPECT_EQ(AutoGroup()->GetChildCount(), c.lines);
         EXPECT_EQ(m_scene.m_starts, c.starts);
@@ -455,7 +457,7 @@ TEST_F(CPlot3DDocAutoVisualizeTest, LatticeOfShortStreamlinesInANewGroup)
     ASSERT_TRUE(Open(model));
     for (const char* name : {"Group1", "Group2"})
     {
-        m_doc.OnSeedLattice();
+        m_doc.GetStreamlinePart().OnSeedLattice();
         const CObjManGroup* lines = m_doc.GetStreamlines();
         const auto* group = dynamic_cast<const CObjManGroup*>(lines->GetChild(lines->GetChildCount() - 1));
         ASSERT_NE(group, nullptr);
@@ -484,9 +486,9 @@ TEST_F(CPlot3DDocAutoVisualizeTest, LatticeOfShortStreamlinesInANewGroup)
         }
         EXPECT_EQ(inSolid, 256);
     }
-    EXPECT_EQ(m_doc.GetStreamtraceSettings().m_opacity, 48);
-    EXPECT_EQ(m_doc.GetStreamtraceSettings().m_lastStreamlineCommand, 33185);
-    EXPECT_EQ(m_doc.GetStreamtraceSettings().m_scalarVariable, "T");
+    EXPECT_EQ(m_doc.GetStreamlinePart().GetStreamtraceSettings().m_opacity, 48);
+    EXPECT_EQ(m_doc.GetStreamlinePart().GetStreamtraceSettings().m_lastStreamlineCommand, 33185);
+    EXPECT_EQ(m_doc.GetStreamlinePart().GetStreamtraceSettings().m_scalarVariable, "T");
     EXPECT_EQ(m_scene.m_starts, 2);
 }
 
@@ -510,9 +512,9 @@ TEST_F(CPlot3DDocAutoVisualizeTest, LookFollowsCommandAndDomainShape)
         TChannel channel;
         channel.size = c.size;
         ASSERT_TRUE(Open(ChannelModel(channel)));
-        m_doc.GetStreamtraceSettings().m_autoGridSize = 1;
-        ASSERT_TRUE(m_doc.OnAutoVisualize(c.command));
-        const CStreamtraceSettings& s = m_doc.GetStreamtraceSettings();
+        m_doc.GetStreamlinePart().GetStreamtraceSettings().m_autoGridSize = 1;
+        ASSERT_TRUE(m_doc.GetStreamlinePart().OnAutoVisualize(c.command));
+        const CStreamtraceSettings& s = m_doc.GetStreamlinePart().GetStreamtraceSettings();
         EXPECT_EQ(s.m_streamlineType, c.type);
         EXPECT_EQ(s.m_injectorType, 2);
         EXPECT_DOUBLE_EQ(s.m_ribbonWidth, 0.2 / c.scale);
@@ -536,8 +538,8 @@ TEST_F(CPlot3DDocAutoVisualizeTest, RepeatRunsTheLastRepeatableCommand)
                  {33186, 33186}, {33198, 33047}, {33185, 33047}, {0, 33047}};
     for (const TCase& c : cases)
     {
-        m_doc.GetStreamtraceSettings().m_lastStreamlineCommand = c.last;
-        EXPECT_EQ(m_doc.OnRepeatVisualization(), c.posted) << c.last;
+        m_doc.GetStreamlinePart().GetStreamtraceSettings().m_lastStreamlineCommand = c.last;
+        EXPECT_EQ(m_doc.GetStreamlinePart().OnRepeatVisualization(), c.posted) << c.last;
     }
 }
 
@@ -545,12 +547,12 @@ TEST_F(CPlot3DDocAutoVisualizeTest, ColouringVariablePrefersTemperature)
 {
     TPlotFileModel model = ChannelModel({});
     ASSERT_TRUE(Open(model));
-    EXPECT_EQ(m_doc.FindAutoColoringVariable(), m_doc.FindScalarVariable("T"));
+    EXPECT_EQ(m_doc.GetStreamlinePart().FindAutoColoringVariable(), m_doc.FindScalarVariable("T"));
     // Without T the velocity's magnitude; a surface-only temperature does not count.
     model.variables[0].flags = 4;
     ASSERT_TRUE(Open(model));
-    ASSERT_NE(m_doc.FindAutoColoringVariable(), nullptr);
-    EXPECT_EQ(m_doc.FindAutoColoringVariable()->m_title, "Velocity Magnitude");
+    ASSERT_NE(m_doc.GetStreamlinePart().FindAutoColoringVariable(), nullptr);
+    EXPECT_EQ(m_doc.GetStreamlinePart().FindAutoColoringVariable()->m_title, "Velocity Magnitude");
 }
 
 } // namespace

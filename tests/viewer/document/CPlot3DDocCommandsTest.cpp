@@ -76,7 +76,7 @@ protected:
         m_folder = m_temp.Path();
         m_doc.SetComponentDataFactory([] { return nullptr; });
         m_doc.SetModelViewSettings(&m_modelSettings);
-        m_doc.SetXyPlotViewSettings(&m_xySettings);
+        m_doc.GetXyPlotPart().SetViewSettings(&m_xySettings);
         m_doc.SetRangeView(&m_range);
     }
     void TearDown() override { m_doc.SetRangeView(nullptr); }
@@ -165,7 +165,8 @@ TEST_F(CPlot3DDocCommandsTest, EveryRuleOverResultsAndCurrentObjects)
          [](auto&, CPlot3DDoc& doc)
          {
              const TPoint3D seed{0.5, 1.0, 1.0};
-             (void)doc.CreateStreamline(nullptr, nullptr, nullptr, true, &seed, false);
+             (void)doc.GetStreamlinePart().CreateStreamline(nullptr, nullptr, nullptr, true, &seed,
+                                                            false);
          },
          "EED---EEEEEEEEDEEEEDDEEDDDCEEEEEEEDDDDEDEEEE"},
         {"the streamlines", 1,
@@ -174,12 +175,13 @@ TEST_F(CPlot3DDocCommandsTest, EveryRuleOverResultsAndCurrentObjects)
         {"an XY point of a plot of three", 1,
          [](auto&, CPlot3DDoc& doc)
          {
-             (void)doc.CreateXyPlot(nullptr, nullptr, true);
-             (void)doc.AddXyPlotPoint(nullptr, nullptr, -1, false);
+             (void)doc.GetXyPlotPart().CreateXyPlot(nullptr, nullptr, true);
+             (void)doc.GetXyPlotPart().AddXyPlotPoint(nullptr, nullptr, -1, false);
          },
          "EED---EDEEEEEEDEEEEDDDEEEECEEEEEEEDDDDEDEEEE"},
         {"an XY plot of two points", 1,
-         [](auto&, CPlot3DDoc& doc) { (void)doc.CreateXyPlot(nullptr, nullptr, true); },
+         [](auto&, CPlot3DDoc& doc)
+         { (void)doc.GetXyPlotPart().CreateXyPlot(nullptr, nullptr, true); },
          "EED---EDEEEEEEDEEEEDDDEEDDCEEEEEEEDDDDEDEEEE"},
         {"the XY plots", 1, [](auto&, CPlot3DDoc& doc) { doc.SetCurrentObject(doc.GetXyPlots()); },
          "DED---EDEEEEEEDEEEEDDDEDDDCEEEEEEEDDDDDDEEEE"},
@@ -236,14 +238,18 @@ TEST_F(CPlot3DDocCommandsTest, DeleteTakesTheCurrentObjectByItsKind)
          { return doc.GetSections() ? doc.GetSections()->GetChildCount() : -1; },
          2, 0},
         {"a streamline",
-         [seed](auto&, CPlot3DDoc& doc)
-         { (void)doc.CreateStreamline(nullptr, nullptr, nullptr, true, &seed, false); },
+         [seed](auto&, CPlot3DDoc& doc) {
+             (void)doc.GetStreamlinePart().CreateStreamline(nullptr, nullptr, nullptr, true, &seed,
+                                                            false);
+         },
          [](const CPlot3DDoc& doc) { return doc.GetStreamlines()->GetChildCount(); }, 1, 0},
         {"the streamlines, emptied",
          [seed](auto&, CPlot3DDoc& doc)
          {
-             (void)doc.CreateStreamline(nullptr, nullptr, nullptr, false, &seed, false);
-             (void)doc.CreateStreamline(nullptr, nullptr, nullptr, false, &seed, false);
+             (void)doc.GetStreamlinePart().CreateStreamline(nullptr, nullptr, nullptr, false, &seed,
+                                                            false);
+             (void)doc.GetStreamlinePart().CreateStreamline(nullptr, nullptr, nullptr, false, &seed,
+                                                            false);
              doc.SetCurrentObject(doc.GetStreamlines());
          },
          [](const CPlot3DDoc& doc)
@@ -252,8 +258,8 @@ TEST_F(CPlot3DDocCommandsTest, DeleteTakesTheCurrentObjectByItsKind)
         {"an XY point of three",
          [](auto&, CPlot3DDoc& doc)
          {
-             (void)doc.CreateXyPlot(nullptr, nullptr, true);
-             (void)doc.AddXyPlotPoint(nullptr, nullptr, -1, false);
+             (void)doc.GetXyPlotPart().CreateXyPlot(nullptr, nullptr, true);
+             (void)doc.GetXyPlotPart().AddXyPlotPoint(nullptr, nullptr, -1, false);
          },
          [](const CPlot3DDoc& doc)
          {
@@ -263,7 +269,8 @@ TEST_F(CPlot3DDocCommandsTest, DeleteTakesTheCurrentObjectByItsKind)
          },
          3, 2},
         {"an XY plot",
-         [](auto&, CPlot3DDoc& doc) { (void)doc.CreateXyPlot(nullptr, nullptr, true); },
+         [](auto&, CPlot3DDoc& doc)
+         { (void)doc.GetXyPlotPart().CreateXyPlot(nullptr, nullptr, true); },
          [](const CPlot3DDoc& doc) { return doc.GetXyPlots()->GetChildCount(); }, 1, 0},
         {"a probe",
          [](auto&, CPlot3DDoc& doc) {
@@ -333,15 +340,15 @@ TEST_F(CPlot3DDocCommandsTest, CreateStreamlineBesideTheCurrentOne)
 {
     Open(1);
     // Nothing current of the streamlines: into "Streamlines" at the 3-D cursor.
-    m_doc.SetCursorPoint({0.5, 1.0, 1.0});
+    m_doc.GetStreamlinePart().SetCursorPoint({0.5, 1.0, 1.0});
     ASSERT_TRUE(m_doc.RunDocCommand(kCreateStreamlineCommand));
     ASSERT_EQ(m_doc.GetStreamlines()->GetChildCount(), 1);
-    EXPECT_EQ(m_doc.GetStreamtraceSettings().m_lastStreamlineCommand, 33043);
+    EXPECT_EQ(m_doc.GetStreamlinePart().GetStreamtraceSettings().m_lastStreamlineCommand, 33043);
     auto* first = dynamic_cast<CObjManStreamtrace*>(m_doc.GetCurrentObject());
     ASSERT_NE(first, nullptr);
     // A streamline current: the new one at its seed, in its group, made current.
     m_doc.MoveStreamlineSeed({0.25, 1.5, 0.5}, first->GetStreamtrace());
-    m_doc.SetCursorPoint({0.75, 0.5, 1.5});
+    m_doc.GetStreamlinePart().SetCursorPoint({0.75, 0.5, 1.5});
     ASSERT_TRUE(m_doc.RunDocCommand(kCreateStreamlineCommand));
     ASSERT_EQ(m_doc.GetStreamlines()->GetChildCount(), 2);
     auto* second = dynamic_cast<CObjManStreamtrace*>(m_doc.GetCurrentObject());

@@ -130,7 +130,7 @@ struct TViewedDoc
         doc.SetComponentDataFactory([] { return nullptr; });
         doc.SetModelViewSettings(&modelSettings);
         doc.SetSectionViewSettings(&sectionSettings);
-        doc.SetStreamtraceSettings(&streamSettings);
+        doc.GetStreamlinePart().SetStreamtraceSettings(&streamSettings);
         doc.SetViewHistory(CPlotUndoSteps::step3DView, &scene);
         doc.SetViewHistory(CPlotUndoSteps::stepSectionView, &section);
         doc.SetRangeView(&range);
@@ -181,8 +181,10 @@ protected:
         ASSERT_NE(second, nullptr);
         doc.SetSectionPlane(1, 0.75, second);
         const TPoint3D seed{0.5, 1.0, 1.0};
-        ASSERT_NE(doc.CreateStreamline(nullptr, nullptr, nullptr, false, &seed, false), nullptr);
-        ASSERT_NE(doc.CreateXyPlot(nullptr, nullptr, true), nullptr);
+        ASSERT_NE(doc.GetStreamlinePart().CreateStreamline(nullptr, nullptr, nullptr, false, &seed,
+                                                           false),
+                  nullptr);
+        ASSERT_NE(doc.GetXyPlotPart().CreateXyPlot(nullptr, nullptr, true), nullptr);
         ASSERT_NE(doc.CreateProbe({0.25, 1, 1}, nullptr, false), nullptr);
         ASSERT_NE(doc.AddMarkUpLabel({40, 30}, CObjManLabel::kEllipse), nullptr);
         ASSERT_NE(doc.AddTable(std::make_unique<CObjManTable>(doc.GetTables())), nullptr);

@@ -13,18 +13,18 @@ namespace
 TEST(CPlot3DDocReportItemsTest, TheListKeepsItsItemsInOrderUntilCleared)
 {
     CPlot3DDoc doc;
-    EXPECT_EQ(doc.GetReportItemCount(), 0);
-    EXPECT_EQ(doc.GetReportItem(0), nullptr);
-    doc.AddReportItem("/Enclosure/Board");
-    doc.AddReportItem("/Enclosure/Fan");
-    ASSERT_EQ(doc.GetReportItemCount(), 2);
-    EXPECT_STREQ(doc.GetReportItem(0), "/Enclosure/Board");
-    EXPECT_STREQ(doc.GetReportItem(1), "/Enclosure/Fan");
-    EXPECT_EQ(doc.GetReportItem(-1), nullptr);
-    EXPECT_EQ(doc.GetReportItem(2), nullptr);
-    doc.ClearReportItems();
-    EXPECT_EQ(doc.GetReportItemCount(), 0);
-    EXPECT_EQ(doc.GetReportItem(0), nullptr);
+    EXPECT_EQ(doc.GetReportPart().GetReportItemCount(), 0);
+    EXPECT_EQ(doc.GetReportPart().GetReportItem(0), nullptr);
+    doc.GetReportPart().AddReportItem("/Enclosure/Board");
+    doc.GetReportPart().AddReportItem("/Enclosure/Fan");
+    ASSERT_EQ(doc.GetReportPart().GetReportItemCount(), 2);
+    EXPECT_STREQ(doc.GetReportPart().GetReportItem(0), "/Enclosure/Board");
+    EXPECT_STREQ(doc.GetReportPart().GetReportItem(1), "/Enclosure/Fan");
+    EXPECT_EQ(doc.GetReportPart().GetReportItem(-1), nullptr);
+    EXPECT_EQ(doc.GetReportPart().GetReportItem(2), nullptr);
+    doc.GetReportPart().ClearReportItems();
+    EXPECT_EQ(doc.GetReportPart().GetReportItemCount(), 0);
+    EXPECT_EQ(doc.GetReportPart().GetReportItem(0), nullptr);
 }
 
 TEST(CPlot3DDocReportItemsTest, PathsAreSelectedByEqualItemsAndRackEnclosuresByTheirRack)
@@ -77,12 +77,12 @@ TEST(CPlot3DDocReportItemsTest, PathsAreSelectedByEqualItemsAndRackEnclosuresByT
         SCOPED_TRACE(c.name);
         CPlot3DDoc doc;
         for (const std::string& item : c.items)
-            doc.AddReportItem(item.c_str());
-        EXPECT_EQ(doc.IsReportItemSelected(c.path.c_str(), c.escaped), c.selected);
+            doc.GetReportPart().AddReportItem(item.c_str());
+        EXPECT_EQ(doc.GetReportPart().IsReportItemSelected(c.path.c_str(), c.escaped), c.selected);
     }
     CPlot3DDoc empty;
-    EXPECT_FALSE(empty.IsReportItemSelected(rackEnclosure.c_str(), false));
-    EXPECT_FALSE(empty.IsReportItemSelected(nullptr, false));
+    EXPECT_FALSE(empty.GetReportPart().IsReportItemSelected(rackEnclosure.c_str(), false));
+    EXPECT_FALSE(empty.GetReportPart().IsReportItemSelected(nullptr, false));
 }
 
 } // namespace

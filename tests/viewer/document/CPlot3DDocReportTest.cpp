@@ -108,7 +108,7 @@ protected:
         ASSERT_TRUE(WriteReportModelFile(path, report, 1, cause)) << cause;
         ASSERT_TRUE(m_doc.OpenDocumentFile(path.c_str()));
         ASSERT_TRUE(m_doc.HasEmbeddedReport());
-        CReportSettings& settings = m_doc.GetReportSettings();
+        CReportSettings& settings = m_doc.GetReportPart().GetReportSettings();
         settings = CReportSettings();
         settings.m_reportFile = Output().c_str();
         settings.m_width3D = 120;
@@ -155,10 +155,10 @@ TEST_F(CPlot3DDocReportTest, MergesTheViewersResultsAtTheMarkers)
 {
     Open(Report(kFullBody));
     std::filesystem::create_directories(m_folder.Path() / "out");
-    m_doc.GetReportSettings().m_bGrid = 0;
-    m_doc.AddReportItem("/Interior/Block-A");
-    m_doc.AddReportItem("/Interior/<b>&\"x\"");
-    ASSERT_TRUE(m_doc.MergeProjectReport()) << ::testing::PrintToString(Messages());
+    m_doc.GetReportPart().GetReportSettings().m_bGrid = 0;
+    m_doc.GetReportPart().AddReportItem("/Interior/Block-A");
+    m_doc.GetReportPart().AddReportItem("/Interior/<b>&\"x\"");
+    ASSERT_TRUE(m_doc.GetReportPart().MergeProjectReport()) << ::testing::PrintToString(Messages());
     EXPECT_TRUE(Messages().empty());
     const std::string out = Read(Output());
 
@@ -267,7 +267,7 @@ TEST_F(CPlot3DDocReportTest, BadInputWritesWhatItCanAndSaysSo)
             std::filesystem::create_directories(m_folder.Path() / "out");
         m_picturesWork = c.picturesWork;
         m_host.ClearMessageBoxes();
-        EXPECT_EQ(m_doc.MergeProjectReport(), c.result);
+        EXPECT_EQ(m_doc.GetReportPart().MergeProjectReport(), c.result);
         EXPECT_EQ(Messages(), c.messages);
         EXPECT_EQ(std::filesystem::exists(Output()), c.folder);
         if (c.expected)

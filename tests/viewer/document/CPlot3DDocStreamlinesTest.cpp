@@ -62,11 +62,13 @@ TEST_F(CPlot3DDocStreamlinesTest, WithoutVelocityNothingIsTraced)
 {
     CPlot3DDoc doc;
     ASSERT_TRUE(Open(doc, SmallModel()));
-    EXPECT_NE(doc.GetBoundaryDetector(), nullptr);
+    EXPECT_NE(doc.GetStreamlinePart().GetBoundaryDetector(), nullptr);
     EXPECT_EQ(doc.GetTracingContext(), nullptr);
-    EXPECT_FALSE(doc.BuildTracingContext());
+    EXPECT_FALSE(doc.GetStreamlinePart().BuildTracingContext());
     const TPoint3D seed{0.5, 1.0, 1.5};
-    EXPECT_EQ(doc.CreateStreamline(nullptr, nullptr, nullptr, true, &seed, false), nullptr);
+    EXPECT_EQ(
+        doc.GetStreamlinePart().CreateStreamline(nullptr, nullptr, nullptr, true, &seed, false),
+        nullptr);
     EXPECT_EQ(doc.GetStreamlines()->GetChildCount(), 0);
 }
 
@@ -77,27 +79,29 @@ TEST_F(CPlot3DDocStreamlinesTest, CreateTraceDeleteAndUndo)
     ASSERT_NE(doc.GetTracingContext(), nullptr);
     // The walls know the solid block (x 0..0.5, y 0..2, z 0..3).
     const double inBlock[3] = {0.25, 1.5, 1.5};
-    EXPECT_TRUE(doc.GetBoundaryDetector()->IsInsideComponent(inBlock));
+    EXPECT_TRUE(doc.GetStreamlinePart().GetBoundaryDetector()->IsInsideComponent(inBlock));
 
     const TPoint3D seed{0.6, 0.4, 2.5};
-    CPlotStreamtrace* first = doc.CreateStreamline(nullptr, nullptr, nullptr, true, &seed, false);
+    CPlotStreamtrace* first =
+        doc.GetStreamlinePart().CreateStreamline(nullptr, nullptr, nullptr, true, &seed, false);
     ASSERT_NE(first, nullptr);
     ASSERT_EQ(doc.GetStreamlines()->GetChildCount(), 1);
     EXPECT_EQ(Line(doc, 0)->GetName(), "L1");
     EXPECT_EQ(Line(doc, 0)->GetStreamtrace(), first);
-    EXPECT_EQ(doc.GetCurrentStreamline(), first);
+    EXPECT_EQ(doc.GetStreamlinePart().GetCurrentStreamline(), first);
     EXPECT_EQ(first->GetSeedPoint()[2], 2.5);
     EXPECT_TRUE(first->Update(TStreamTransform()));
     EXPECT_GE(first->GetPoints().size(), 2u);
 
     // A second one from the first's seed, at the 3-D cursor without a seed, named "L2", "L3".
-    CPlotStreamtrace* copy = doc.CreateStreamline(nullptr, nullptr, first, false, nullptr, true);
+    CPlotStreamtrace* copy =
+        doc.GetStreamlinePart().CreateStreamline(nullptr, nullptr, first, false, nullptr, true);
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->GetSeedPoint()[0], 0.6);
     EXPECT_TRUE(copy->IsShortTrace());
-    doc.SetCursorPoint({5.0, 1.0, 1.0});
-    CPlotStreamtrace* atCursor = doc.CreateStreamline(nullptr, nullptr, nullptr, false, nullptr,
-                                                      false);
+    doc.GetStreamlinePart().SetCursorPoint({5.0, 1.0, 1.0});
+    CPlotStreamtrace* atCursor =
+        doc.GetStreamlinePart().CreateStreamline(nullptr, nullptr, nullptr, false, nullptr, false);
     ASSERT_NE(atCursor, nullptr);
     EXPECT_EQ(atCursor->GetSeedPoint()[0], 1.0); // clamped into the domain
     EXPECT_EQ(Line(doc, 2)->GetName(), "L3");
@@ -105,13 +109,13 @@ TEST_F(CPlot3DDocStreamlinesTest, CreateTraceDeleteAndUndo)
     // Moving a seed clamps it and moves the 3-D cursor there.
     doc.MoveStreamlineSeed({0.7, -1.0, 1.0}, first);
     EXPECT_EQ(first->GetSeedPoint()[1], 0.0);
-    EXPECT_EQ(doc.GetCursorPoint().y, 0.0);
+    EXPECT_EQ(doc.GetStreamlinePart().GetCursorPoint().y, 0.0);
     doc.MoveStreamlineGroup({0.1, 0.0, 0.0}, doc.GetStreamlines());
     EXPECT_DOUBLE_EQ(first->GetSeedPoint()[0], 0.8);
 
     // Delete the current one; undo brings a streamline back at its seed.
     doc.SetCurrentObject(Line(doc, 0));
-    doc.DeleteStreamline(Line(doc, 0));
+    doc.GetStreamlinePart().DeleteStreamline(Line(doc, 0));
     EXPECT_EQ(doc.GetStreamlines()->GetChildCount(), 2);
     EXPECT_EQ(Line(doc, 0)->GetName(), "L2");
     doc.Undo();
@@ -130,7 +134,7 @@ TEST_F(CPlot3DDocStreamlinesTest, CreateTraceDeleteAndUndo)
     EXPECT_NE(doc.GetTracingContext(), nullptr);
     EXPECT_TRUE(back->IsDirty());
 
-    doc.DeleteStreamlineGroup(doc.GetStreamlines());
+    doc.GetStreamlinePart().DeleteStreamlineGroup(doc.GetStreamlines());
     EXPECT_EQ(doc.GetStreamlines()->GetChildCount(), 0);
     doc.Undo();
     EXPECT_EQ(doc.GetStreamlines()->GetChildCount(), 3);
@@ -140,17 +144,19 @@ TEST_F(CPlot3DDocStreamlinesTest, ColouringVariable)
 {
     CPlot3DDoc doc;
     ASSERT_TRUE(Open(doc, RichModel(1)));
-    EXPECT_EQ(doc.GetStreamlineScalarVariable(), doc.FindScalarVariable("T"));
-    EXPECT_FALSE(doc.SetStreamlineColorVariable(doc.FindScalarVariable("p")));
-    EXPECT_EQ(doc.GetStreamtraceSettings().m_scalarVariable, "p");
-    EXPECT_EQ(doc.GetStreamlineScalarVariable(), doc.FindScalarVariable("p"));
-    doc.SetStreamlineColorVariable(nullptr);
-    EXPECT_EQ(doc.GetStreamlineScalarVariable(), nullptr);
+    EXPECT_EQ(doc.GetStreamlinePart().GetStreamlineScalarVariable(), doc.FindScalarVariable("T"));
+    EXPECT_FALSE(doc.GetStreamlinePart().SetStreamlineColorVariable(doc.FindScalarVariable("p")));
+    EXPECT_EQ(doc.GetStreamlinePart().GetStreamtraceSettings().m_scalarVariable, "p");
+    EXPECT_EQ(doc.GetStreamlinePart().GetStreamlineScalarVariable(), doc.FindScalarVariable("p"));
+    doc.GetStreamlinePart().SetStreamlineColorVariable(nullptr);
+    EXPECT_EQ(doc.GetStreamlinePart().GetStreamlineScalarVariable(), nullptr);
     // A name the file lacks is emptied when a streamline is made.
-    doc.GetStreamtraceSettings().m_scalarVariable = "missing";
+    doc.GetStreamlinePart().GetStreamtraceSettings().m_scalarVariable = "missing";
     const TPoint3D seed{0.2, 0.4, 2.5};
-    ASSERT_NE(doc.CreateStreamline("mine", nullptr, nullptr, false, &seed, false), nullptr);
-    EXPECT_TRUE(doc.GetStreamtraceSettings().m_scalarVariable.IsEmpty());
+    ASSERT_NE(
+        doc.GetStreamlinePart().CreateStreamline("mine", nullptr, nullptr, false, &seed, false),
+        nullptr);
+    EXPECT_TRUE(doc.GetStreamlinePart().GetStreamtraceSettings().m_scalarVariable.IsEmpty());
     EXPECT_EQ(Line(doc, 0)->GetName(), "mine");
 }
 
@@ -158,28 +164,28 @@ TEST_F(CPlot3DDocStreamlinesTest, CreateStreamlineCommandPlacesTheNewOneByTheCur
 {
     CPlot3DDoc doc;
     bool enabled = true;
-    ASSERT_TRUE(doc.GetStreamlineCommandState(kCreateStreamlineCommand, enabled));
+    ASSERT_TRUE(doc.GetStreamlinePart().GetCommandState(kCreateStreamlineCommand, enabled));
     EXPECT_FALSE(enabled); // nothing loaded: no tracing context
     ASSERT_TRUE(Open(doc, RichModel(1)));
-    ASSERT_TRUE(doc.GetStreamlineCommandState(kCreateStreamlineCommand, enabled));
+    ASSERT_TRUE(doc.GetStreamlinePart().GetCommandState(kCreateStreamlineCommand, enabled));
     EXPECT_TRUE(enabled);
-    doc.GetStreamtraceSettings().m_lastStreamlineCommand = 33047;
-    doc.SetCursorPoint({0.7, 0.3, 2.5});
+    doc.GetStreamlinePart().GetStreamtraceSettings().m_lastStreamlineCommand = 33047;
+    doc.GetStreamlinePart().SetCursorPoint({0.7, 0.3, 2.5});
     doc.SetCurrentObject(nullptr);
     // Nothing current: in "Streamlines" at the 3-D cursor, selected.
-    ASSERT_TRUE(doc.RunStreamlineCommand(kCreateStreamlineCommand));
+    ASSERT_TRUE(doc.GetStreamlinePart().RunCommand(kCreateStreamlineCommand));
     ASSERT_EQ(doc.GetStreamlines()->GetChildCount(), 1);
     CPlotStreamtrace* first = Line(doc, 0)->GetStreamtrace();
-    EXPECT_EQ(doc.GetCurrentStreamline(), first);
+    EXPECT_EQ(doc.GetStreamlinePart().GetCurrentStreamline(), first);
     EXPECT_EQ(first->GetSeedPoint()[0], 0.7);
-    EXPECT_EQ(doc.GetStreamtraceSettings().m_lastStreamlineCommand, 33043);
+    EXPECT_EQ(doc.GetStreamlinePart().GetStreamtraceSettings().m_lastStreamlineCommand, 33043);
     // A group below "Streamlines" holding a streamline moved elsewhere.
     auto owned = std::make_unique<CObjManGroupStreamtrace>();
     CObjManGroupStreamtrace* group = owned.get();
     doc.GetStreamlines()->InsertChild(std::move(owned));
     const TPoint3D away{0.9, 1.5, 1.0};
     CPlotStreamtrace* inGroup =
-        doc.CreateStreamline(nullptr, group, nullptr, false, &away, false);
+        doc.GetStreamlinePart().CreateStreamline(nullptr, group, nullptr, false, &away, false);
     ASSERT_NE(inGroup, nullptr);
     struct TCase
     {
@@ -198,9 +204,9 @@ TEST_F(CPlot3DDocStreamlinesTest, CreateStreamlineCommandPlacesTheNewOneByTheCur
         SCOPED_TRACE(c.name);
         doc.SetCurrentObject(c.current);
         const int before = c.group->GetChildCount();
-        ASSERT_TRUE(doc.RunStreamlineCommand(kCreateStreamlineCommand));
+        ASSERT_TRUE(doc.GetStreamlinePart().RunCommand(kCreateStreamlineCommand));
         ASSERT_EQ(c.group->GetChildCount(), before + 1);
-        const CPlotStreamtrace* made = doc.GetCurrentStreamline();
+        const CPlotStreamtrace* made = doc.GetStreamlinePart().GetCurrentStreamline();
         ASSERT_NE(made, nullptr);
         EXPECT_EQ(made->GetSeedPoint()[0], c.x);
         EXPECT_EQ(dynamic_cast<CObjManStreamtrace*>(c.group->GetChild(before))->GetStreamtrace(),
@@ -224,8 +230,10 @@ TEST_F(CPlot3DDocStreamlinesTest, DraggingAStreamlineOrAGroupMovesTheSeeds)
     EXPECT_FALSE(group->GetAnchorPoint(anchor)); // no streamlines yet
     const TPoint3D a{0.6, 0.4, 1.0};
     const TPoint3D b{0.8, 0.8, 2.0};
-    ASSERT_TRUE(doc.CreateStreamline(nullptr, group, nullptr, false, &a, false));
-    ASSERT_TRUE(doc.CreateStreamline(nullptr, group, nullptr, false, &b, false));
+    ASSERT_TRUE(
+        doc.GetStreamlinePart().CreateStreamline(nullptr, group, nullptr, false, &a, false));
+    ASSERT_TRUE(
+        doc.GetStreamlinePart().CreateStreamline(nullptr, group, nullptr, false, &b, false));
     auto* first = dynamic_cast<CObjManStreamtrace*>(group->GetChild(0));
     auto* second = dynamic_cast<CObjManStreamtrace*>(group->GetChild(1));
     ASSERT_TRUE(first && second);
@@ -283,7 +291,8 @@ TEST_F(CPlot3DDocStreamlinesTest, StreamlineRangeTakesTheCurrentStreamlinesValue
     ASSERT_TRUE(doc.GetPaletteRangeCommandState(kStreamlineRangeCommand, enabled));
     EXPECT_FALSE(enabled); // no streamline current
     const TPoint3D seed{0.6, 0.4, 2.5};
-    CPlotStreamtrace* line = doc.CreateStreamline(nullptr, nullptr, nullptr, true, &seed, false);
+    CPlotStreamtrace* line =
+        doc.GetStreamlinePart().CreateStreamline(nullptr, nullptr, nullptr, true, &seed, false);
     ASSERT_NE(line, nullptr);
     CSVarDescriptor* t = doc.FindScalarVariable("T");
     ASSERT_NE(t, nullptr);
@@ -301,7 +310,7 @@ TEST_F(CPlot3DDocStreamlinesTest, StreamlineRangeTakesTheCurrentStreamlinesValue
     EXPECT_DOUBLE_EQ(t->m_paletteMin, line->GetValueMin());
     EXPECT_DOUBLE_EQ(t->m_paletteMax, line->GetValueMax());
     // Without a colouring variable the command is off.
-    doc.SetStreamlineColorVariable(nullptr);
+    doc.GetStreamlinePart().SetStreamlineColorVariable(nullptr);
     ASSERT_TRUE(doc.GetPaletteRangeCommandState(kStreamlineRangeCommand, enabled));
     EXPECT_FALSE(enabled);
 }

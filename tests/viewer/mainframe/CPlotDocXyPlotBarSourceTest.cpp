@@ -22,8 +22,8 @@ TEST_F(CPlotDocXyPlotBarSourceTest, ChoosingAVariableReplotsTheShownGraphUndoabl
     CToolBarXyPlot bar(source);
     bar.Refill();
     EXPECT_EQ(bar.GetPlotCombo().GetCount(), 0);
-    CXyPlotSingleGraph* first = doc.CreateXyPlot(nullptr, nullptr, true);
-    CXyPlotSingleGraph* second = doc.CreateXyPlot(nullptr, nullptr, true);
+    CXyPlotSingleGraph* first = doc.GetXyPlotPart().CreateXyPlot(nullptr, nullptr, true);
+    CXyPlotSingleGraph* second = doc.GetXyPlotPart().CreateXyPlot(nullptr, nullptr, true);
     bar.Refill();
     ASSERT_EQ(bar.GetPlotCombo().GetCount(), 2);
     EXPECT_EQ(bar.GetPlotCombo().GetSelectedData(), second);
@@ -42,7 +42,7 @@ TEST_F(CPlotDocXyPlotBarSourceTest, ChoosingAVariableReplotsTheShownGraphUndoabl
     EXPECT_EQ(focused, 1);
 
     bar.OnChoose(CToolBarXyPlot::kPlotCombo, 0);
-    EXPECT_EQ(doc.GetCurrentXyPlot(), first);
+    EXPECT_EQ(doc.GetXyPlotPart().GetCurrentXyPlot(), first);
     doc.Undo();
     doc.Undo();
     const auto* shown = dynamic_cast<const CXyPlotSingleGraph*>(doc.GetXyPlots()->GetChild(1));

@@ -204,7 +204,9 @@ protected:
         m_doc.SetComponentDataFactory([] { return nullptr; });
         ASSERT_TRUE(m_doc.OpenDocumentFile(path.c_str()));
         const TPoint3D seed{0.1, 0.5, 0.5};
-        ASSERT_NE(m_doc.CreateStreamline(nullptr, nullptr, nullptr, false, &seed, false), nullptr);
+        ASSERT_NE(m_doc.GetStreamlinePart().CreateStreamline(nullptr, nullptr, nullptr, false,
+                                                             &seed, false),
+                  nullptr);
     }
     void Update() { m_bar->OnDocumentUpdate(nullptr, 0); }
     bool Enabled(int id) const { return m_bar->GetDlgItem(id)->IsWindowEnabled() != FALSE; }
@@ -285,7 +287,7 @@ TEST_F(CVisualBarTest, RotationWithoutAViewDoesNothing)
 
 TEST_F(CVisualBarTest, SlidersWriteTheSettingsAndTellTheDocument)
 {
-    CStreamtraceSettings& settings = m_doc.GetStreamtraceSettings();
+    CStreamtraceSettings& settings = m_doc.GetStreamlinePart().GetStreamtraceSettings();
     ASSERT_TRUE(CHeadlessHost::Slide(*m_bar, CVisualBar::kOpacity, 100));
     EXPECT_EQ(settings.m_opacity, 100);
     ASSERT_FALSE(m_recorder.hints.empty());
@@ -319,7 +321,7 @@ TEST_F(CVisualBarTest, SlidersWriteTheSettingsAndTellTheDocument)
 
 TEST_F(CVisualBarTest, UpdatesShowTheSettings)
 {
-    CStreamtraceSettings& settings = m_doc.GetStreamtraceSettings();
+    CStreamtraceSettings& settings = m_doc.GetStreamlinePart().GetStreamtraceSettings();
     settings.m_opacity = 77;
     settings.m_autoGridSize = 7;
     settings.m_streamlineType = 2;
@@ -348,7 +350,7 @@ TEST_F(CVisualBarTest, UpdatesShowTheSettings)
 
 TEST_F(CVisualBarTest, NumberSliderBuildsAgainOnlyForANewNumber)
 {
-    CStreamtraceSettings& settings = m_doc.GetStreamtraceSettings();
+    CStreamtraceSettings& settings = m_doc.GetStreamlinePart().GetStreamtraceSettings();
     settings.m_autoGridSize = 5;
     Update();
     ASSERT_TRUE(CHeadlessHost::Slide(*m_bar, CVisualBar::kStreamlineCount, 5));
@@ -386,7 +388,7 @@ TEST_F(CVisualBarTest, AnimationButtonsNeedAViewAndStreamlines)
 
     // Without streamlines there is nothing to animate.
     m_view.animating = false;
-    m_doc.DeleteStreamlineGroup(m_doc.GetStreamlines());
+    m_doc.GetStreamlinePart().DeleteStreamlineGroup(m_doc.GetStreamlines());
     Update();
     EXPECT_FALSE(Enabled(CVisualBar::kStreamlineGo));
     EXPECT_FALSE(Enabled(kAviParticlesCommand));

@@ -57,7 +57,7 @@ protected:
     {
         CXyPlotFixture::SetUp();
         ASSERT_TRUE(Open(m_doc, LinearModel({1.0f, 2.0f, 4.0f, 8.0f})));
-        m_graph = m_doc.CreateXyPlot(nullptr, nullptr, true);
+        m_graph = m_doc.GetXyPlotPart().CreateXyPlot(nullptr, nullptr, true);
         ASSERT_NE(m_graph, nullptr);
     }
 
@@ -191,7 +191,7 @@ TEST_F(CXyPlotSamplingTest, ALineThroughANestedGridSamplesTheChildWhereItLies)
 {
     CPlot3DDoc doc;
     ASSERT_TRUE(Open(doc, plotfile_test::RichModel(1)));
-    CXyPlotSingleGraph* graph = doc.CreateXyPlot(nullptr, nullptr, false);
+    CXyPlotSingleGraph* graph = doc.GetXyPlotPart().CreateXyPlot(nullptr, nullptr, false);
     ASSERT_EQ(graph->GetVariable(), doc.FindScalarVariable("T"));
     // The root's T is 1000 + 2x + 10y + 100z; the child (x, y in [0, 0.5] x [0, 1], z in
     // [0, 1]) holds 1000.5 + 4x + 20y + 100z.

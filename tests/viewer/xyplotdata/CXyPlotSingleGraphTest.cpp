@@ -22,7 +22,7 @@ protected:
     {
         CXyPlotFixture::SetUp();
         ASSERT_TRUE(Open(m_doc, LinearModel(m_times)));
-        m_graph = m_doc.CreateXyPlot(nullptr, nullptr, true);
+        m_graph = m_doc.GetXyPlotPart().CreateXyPlot(nullptr, nullptr, true);
         ASSERT_NE(m_graph, nullptr);
     }
 
@@ -267,7 +267,7 @@ TEST_F(CXyPlotSingleGraphTest, ACoincidingTimeWithOneStepIsRefused)
 {
     CPlot3DDoc doc;
     ASSERT_TRUE(Open(doc, LinearModel({5.0f})));
-    CXyPlotSingleGraph* graph = doc.CreateXyPlot(nullptr, nullptr, false);
+    CXyPlotSingleGraph* graph = doc.GetXyPlotPart().CreateXyPlot(nullptr, nullptr, false);
     graph->GetPoint(1)->SetPosition(graph->GetPoint(0)->GetPosition());
     double value = 5.0;
     EXPECT_FALSE(graph->ConstrainTime(value, graph->GetPoint(1), true));

@@ -107,7 +107,7 @@ BOOL CVisualBar::OnInitDialog()
         MoveWindow(m_placement->m_left, m_placement->m_top, rect.Width(), rect.Height());
     }
     m_created = true;
-    m_animationSpeed = m_doc.GetStreamtraceSettings().m_animationSpeed;
+    m_animationSpeed = m_doc.GetStreamlinePart().GetStreamtraceSettings().m_animationSpeed;
     UpdateData(FALSE);
     Refresh();
     return TRUE;
@@ -163,7 +163,7 @@ void CVisualBar::OnDocumentUpdate(IPlotUpdateReceiver* /*sender*/, std::uint32_t
     if (!m_created || !GetSafeHwnd())
         return;
     // The settings first: a speed changed elsewhere shows at once.
-    m_animationSpeed = m_doc.GetStreamtraceSettings().m_animationSpeed;
+    m_animationSpeed = m_doc.GetStreamlinePart().GetStreamtraceSettings().m_animationSpeed;
     UpdateData(FALSE);
     Refresh();
 }
@@ -182,12 +182,12 @@ void CVisualBar::Refresh()
             button->EnableWindow(any ? TRUE : FALSE);
     if (view)
         if (CWnd* count = GetDlgItem(kStreamlineCount))
-            count->EnableWindow(!animating && !m_doc.IsBusy() ? TRUE : FALSE);
+            count->EnableWindow(!animating && !m_doc.GetStreamlinePart().IsBusy() ? TRUE : FALSE);
     SetDlgItemText(kStreamlineGo, animating ? kStopText : kGoText);
     SetDlgItemText(kRotationGo, m_rotating ? kStopText : kGoText);
     SetTips();
 
-    CStreamtraceSettings& settings = m_doc.GetStreamtraceSettings();
+    CStreamtraceSettings& settings = m_doc.GetStreamlinePart().GetStreamtraceSettings();
     if (settings.m_streamlineType < 0 || settings.m_streamlineType > 2)
         settings.m_streamlineType = 0;
     CheckRadioButton(kLine, kRod, kLine + settings.m_streamlineType);
@@ -203,7 +203,8 @@ void CVisualBar::Refresh()
 
 void CVisualBar::OnType(UINT id)
 {
-    m_doc.GetStreamtraceSettings().m_streamlineType = static_cast<int>(id) - kLine;
+    m_doc.GetStreamlinePart().GetStreamtraceSettings().m_streamlineType =
+        static_cast<int>(id) - kLine;
     m_doc.NotifyViews(nullptr, kStreamlineHint);
 }
 
@@ -211,7 +212,7 @@ void CVisualBar::OnHScroll(UINT code, UINT /*pos*/, CWnd* control)
 {
     if (!control)
         return;
-    CStreamtraceSettings& settings = m_doc.GetStreamtraceSettings();
+    CStreamtraceSettings& settings = m_doc.GetStreamlinePart().GetStreamtraceSettings();
     const int position = static_cast<CSliderCtrl*>(control)->GetPos();
     switch (control->GetDlgCtrlID())
     {

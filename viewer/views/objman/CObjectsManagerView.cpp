@@ -975,7 +975,8 @@ bool CObjectsManagerView::RunCommand(UINT id)
             group = line->GetParent();
             source = line->GetStreamtrace();
         }
-        return m_doc.CreateStreamline(nullptr, group, source, true, nullptr, false) != nullptr;
+        return m_doc.GetStreamlinePart().CreateStreamline(nullptr, group, source, true, nullptr,
+                                                          false) != nullptr;
     }
     case kTreeStreamlinePatternCommand:
     {
@@ -1011,9 +1012,9 @@ bool CObjectsManagerView::DeleteNode(CObjManNode* node)
     else if (auto* sections = dynamic_cast<CObjManGroupSection*>(node))
         m_doc.DeleteAllSections(sections);
     else if (auto* line = dynamic_cast<CObjManStreamtrace*>(node))
-        m_doc.DeleteStreamline(line);
+        m_doc.GetStreamlinePart().DeleteStreamline(line);
     else if (auto* lines = dynamic_cast<CObjManGroupStreamtrace*>(node))
-        m_doc.DeleteStreamlineGroup(lines);
+        m_doc.GetStreamlinePart().DeleteStreamlineGroup(lines);
     else if (auto* probe = dynamic_cast<CObjManProbe*>(node))
         m_doc.DeleteProbe(probe);
     else if (auto* label = dynamic_cast<CObjManLabel*>(node))
@@ -1021,11 +1022,11 @@ bool CObjectsManagerView::DeleteNode(CObjManNode* node)
     else if (auto* table = dynamic_cast<CObjManTable*>(node))
         m_doc.DeleteTable(table);
     else if (auto* point = dynamic_cast<CXyPlotPoint*>(node))
-        return m_doc.DeleteXyPlotPoint(point);
+        return m_doc.GetXyPlotPart().DeleteXyPlotPoint(point);
     else if (dynamic_cast<CXyPlotContainer*>(node))
-        return m_doc.DeleteAllXyPlots();
+        return m_doc.GetXyPlotPart().DeleteAllXyPlots();
     else if (auto* plot = dynamic_cast<CXyPlot*>(node))
-        m_doc.DeleteXyPlot(plot);
+        m_doc.GetXyPlotPart().DeleteXyPlot(plot);
     else if (node == m_doc.GetProbes() || node == m_doc.GetMarkUps() || node == m_doc.GetTables())
         return m_doc.ClearObjectGroup(static_cast<CObjManGroup*>(node));
     else

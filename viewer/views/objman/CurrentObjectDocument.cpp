@@ -251,8 +251,8 @@ CString StreamlineDocument(const CPlot3DDoc& doc, const CObjManStreamtrace& node
     if (!line)
         return CString();
     const CUnitsTable& units = doc.GetUnitsTable();
-    const CSVarDescriptor* variable = doc.GetStreamlineScalarVariable();
-    int injector = doc.GetStreamtraceSettings().m_injectorType;
+    const CSVarDescriptor* variable = doc.GetStreamlinePart().GetStreamlineScalarVariable();
+    int injector = doc.GetStreamlinePart().GetStreamtraceSettings().m_injectorType;
     if (injector < 0 || injector > 2)
         injector = 0;
     const double* seed = line->GetSeedPoint();

@@ -658,7 +658,7 @@ void CPlot3DViewScene::OnKeyDown(UINT key, UINT /*repeat*/, UINT flags)
             (void)m_doc.CreateSection(nullptr, true, nullptr, nullptr);
         else if (dynamic_cast<CObjManStreamtrace*>(current) ||
                  dynamic_cast<CObjManGroupStreamtrace*>(current))
-            (void)m_doc.OnCreateStreamline(); // beside the streamline, or in the group
+            (void)m_doc.GetStreamlinePart().OnCreateStreamline(); // beside it, or in the group
         break;
     }
     case VK_DELETE:
@@ -672,14 +672,14 @@ void CPlot3DViewScene::OnKeyDown(UINT key, UINT /*repeat*/, UINT flags)
         else if (auto* probe = dynamic_cast<CObjManProbe*>(current))
             m_doc.DeleteProbe(probe);
         else if (auto* line = dynamic_cast<CObjManStreamtrace*>(current))
-            m_doc.DeleteStreamline(line);
+            m_doc.GetStreamlinePart().DeleteStreamline(line);
         else if (auto* group = dynamic_cast<CObjManGroupStreamtrace*>(current))
         {
             // "Streamlines" itself stays; a group below it goes with its streamlines.
             if (group == m_doc.GetStreamlines())
-                m_doc.DeleteStreamlineGroup(group);
+                m_doc.GetStreamlinePart().DeleteStreamlineGroup(group);
             else
-                m_doc.RemoveStreamlineGroup(group);
+                m_doc.GetStreamlinePart().RemoveStreamlineGroup(group);
         }
         break;
     }

@@ -84,7 +84,7 @@ CPlotStreamtrace* CSceneStreamtrace::GetStreamtrace() const
 
 const CStreamtraceSettings& CSceneStreamtrace::Settings() const
 {
-    return m_view.GetDocument().GetStreamtraceSettings();
+    return m_view.GetDocument().GetStreamlinePart().GetStreamtraceSettings();
 }
 
 std::vector<const TStreamtracePoint*> CSceneStreamtrace::ShownPoints(const CPlotStreamtrace& line)
@@ -188,7 +188,8 @@ std::vector<double> CSceneStreamtrace::ArrowheadDistances(double spacing, double
 
 void CSceneStreamtrace::RefreshColouring()
 {
-    const CSVarDescriptor* variable = m_view.GetDocument().GetStreamlineScalarVariable();
+    const CSVarDescriptor* variable =
+        m_view.GetDocument().GetStreamlinePart().GetStreamlineScalarVariable();
     const CPlotStreamtrace* line = GetStreamtrace();
     m_hasVariable = variable && line;
     if (m_hasVariable)
@@ -231,7 +232,8 @@ CSceneStreamtrace::TPartsLook CSceneStreamtrace::GetPartsLook() const
     const CPlotStreamtrace* line = GetStreamtrace();
     if (line)
         look.base = ComputeBaseFrame(ShownPoints(*line));
-    look.fixedColour = !(line && m_view.GetDocument().GetStreamlineScalarVariable());
+    look.fixedColour =
+        !(line && m_view.GetDocument().GetStreamlinePart().GetStreamlineScalarVariable());
     const std::uint32_t solid = settings.m_solidColor;
     const std::uint32_t arrowhead = settings.m_arrowheadsColor;
     for (int c = 0; c < 3; ++c)

@@ -160,8 +160,9 @@ void CXyPlotViewPlot::RefreshPlot()
     if (!m_refresh)
         return;
     m_refresh = false;
-    m_graph = m_doc.IsDataLoaded() ? dynamic_cast<CXyPlotSingleGraph*>(m_doc.GetCurrentXyPlot())
-                                   : nullptr;
+    m_graph = m_doc.IsDataLoaded()
+                  ? dynamic_cast<CXyPlotSingleGraph*>(m_doc.GetXyPlotPart().GetCurrentXyPlot())
+                  : nullptr;
     int wanted = -1;
     if (m_graph)
     {

@@ -197,7 +197,7 @@ int CXyPlotViewTable::GetSampleRow(int sample) const
 
 int CXyPlotViewTable::ReadGraph(bool& rebuild)
 {
-    auto* current = dynamic_cast<CXyPlotSingleGraph*>(m_doc.GetCurrentXyPlot());
+    auto* current = dynamic_cast<CXyPlotSingleGraph*>(m_doc.GetXyPlotPart().GetCurrentXyPlot());
     rebuild = false;
     if (current != m_graph || m_forceReload)
     {
@@ -616,7 +616,7 @@ void CXyPlotViewTable::MoveToEditableColumn(int step)
     // Past the last (or before the first) column: a new point.
     if (m_selected < 0)
     {
-        (void)m_doc.AddXyPlotPoint(m_graph, nullptr, -1, true);
+        (void)m_doc.GetXyPlotPart().AddXyPlotPoint(m_graph, nullptr, -1, true);
         SetFocus();
         return;
     }
@@ -627,10 +627,10 @@ void CXyPlotViewTable::MoveToEditableColumn(int step)
 void CXyPlotViewTable::InsertCopyOfSelected(int index)
 {
     const XySample sample = m_graph->GetSamples()[static_cast<std::size_t>(m_selected)];
-    CPlot3DDoc::TXyPointData data;
+    CPlotDocXyPlots::TXyPointData data;
     data.m_position = sample.m_position;
     data.m_name = sample.m_name;
-    if (CXyPlotPoint* point = m_doc.AddXyPlotPoint(m_graph, &data, index, true))
+    if (CXyPlotPoint* point = m_doc.GetXyPlotPart().AddXyPlotPoint(m_graph, &data, index, true))
     {
         const int added = m_graph->IndexOfChild(point);
         if (m_graph->SetPointTime(added, sample.m_time))
@@ -645,7 +645,7 @@ void CXyPlotViewTable::AddPointAfterSelection()
         return;
     if (m_selected < 0 || m_selected >= GetRowCount())
     {
-        (void)m_doc.AddXyPlotPoint(m_graph, nullptr, -1, true);
+        (void)m_doc.GetXyPlotPart().AddXyPlotPoint(m_graph, nullptr, -1, true);
         SetFocus();
         return;
     }
@@ -1063,7 +1063,7 @@ bool CXyPlotViewTable::GetCommandState(unsigned int id, bool& enabled, bool& che
     case kXyLineStyleOptionsCommand:
     case kXyHorizontalScaleOptionsCommand:
     case kXyVerticalScaleOptionsCommand:
-        enabled = m_doc.GetCurrentXyPlot() != nullptr;
+        enabled = m_doc.GetXyPlotPart().GetCurrentXyPlot() != nullptr;
         return true;
     case kXyCopyCommand:
     {

@@ -280,7 +280,8 @@ TEST_F(CCurrentObjectDocumentTest, AStreamlineByItsInjectorType)
 {
     ASSERT_NO_FATAL_FAILURE(Open(1));
     const TPoint3D seed{0.25, 0.5, 1.5};
-    ASSERT_TRUE(m_doc.CreateStreamline("Plume", nullptr, nullptr, false, &seed, false));
+    ASSERT_TRUE(
+        m_doc.GetStreamlinePart().CreateStreamline("Plume", nullptr, nullptr, false, &seed, false));
     const CObjManNode* node = m_doc.GetStreamlines()->GetChild(0);
     struct TCase
     {
@@ -296,7 +297,7 @@ TEST_F(CCurrentObjectDocumentTest, AStreamlineByItsInjectorType)
     for (const TCase& c : cases)
     {
         SCOPED_TRACE(c.injector);
-        m_doc.GetStreamtraceSettings().m_injectorType = c.injector;
+        m_doc.GetStreamlinePart().GetStreamtraceSettings().m_injectorType = c.injector;
         const std::string text = RtfToPlainText(BuildObjectDocument(m_doc, node, 0)).str();
         EXPECT_NE(text.find("Streamline: Plume"), std::string::npos) << text;
         EXPECT_NE(text.find(c.injectorText), std::string::npos) << text;
@@ -312,7 +313,7 @@ TEST_F(CCurrentObjectDocumentTest, AStreamlineByItsInjectorType)
     EXPECT_NE(text.find("Painted by variable: " + std::string(t->m_title.str())),
               std::string::npos)
         << text;
-    m_doc.SetStreamlineColorVariable(nullptr);
+    m_doc.GetStreamlinePart().SetStreamlineColorVariable(nullptr);
     EXPECT_NE(RtfToPlainText(BuildObjectDocument(m_doc, node, 0)).str().find(
                   "Painted by variable: Unknown"),
               std::string::npos);
@@ -326,8 +327,10 @@ TEST_F(CCurrentObjectDocumentTest, DeletingTheShownStreamlineShowsTheNextCurrent
     CFakePane pane;
     view.Attach(&pane);
     const TPoint3D seed{0.6, 0.4, 2.5};
-    ASSERT_TRUE(m_doc.CreateStreamline("first", nullptr, nullptr, false, &seed, false));
-    ASSERT_TRUE(m_doc.CreateStreamline("second", nullptr, nullptr, true, &seed, false));
+    ASSERT_TRUE(
+        m_doc.GetStreamlinePart().CreateStreamline("first", nullptr, nullptr, false, &seed, false));
+    ASSERT_TRUE(
+        m_doc.GetStreamlinePart().CreateStreamline("second", nullptr, nullptr, true, &seed, false));
     // The deleted node is not read when the change is told (the document made another node
     // current first); the pane is built again for the new current node each time.
     CObjManGroup* lines = m_doc.GetStreamlines();
@@ -335,7 +338,8 @@ TEST_F(CCurrentObjectDocumentTest, DeletingTheShownStreamlineShowsTheNextCurrent
     {
         SCOPED_TRACE(i);
         const int rebuilds = view.GetRebuildCount();
-        m_doc.DeleteStreamline(dynamic_cast<CObjManStreamtrace*>(lines->GetChild(i)));
+        m_doc.GetStreamlinePart().DeleteStreamline(
+            dynamic_cast<CObjManStreamtrace*>(lines->GetChild(i)));
         EXPECT_GT(view.GetRebuildCount(), rebuilds);
     }
     EXPECT_EQ(m_doc.GetCurrentObject(), lines);

@@ -457,7 +457,8 @@ protected:
         ASSERT_NO_FATAL_FAILURE(Open(FlowModel()));
         m_view->SetZoom(0.8);
         const TPoint3D seed{1.5, 1.5, 1.5};
-        m_line = m_doc.CreateStreamline(nullptr, nullptr, nullptr, true, &seed, false);
+        m_line = m_doc.GetStreamlinePart().CreateStreamline(nullptr, nullptr, nullptr, true, &seed,
+                                                            false);
         ASSERT_NE(m_line, nullptr);
         m_node = m_doc.GetCurrentObject();
         ASSERT_EQ(m_view->GetCursorTool().GetTarget(), m_node);

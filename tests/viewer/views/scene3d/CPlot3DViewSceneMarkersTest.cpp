@@ -170,7 +170,7 @@ TEST_F(CSceneMarkersTest, XyPathMarksItsPointsAndTheStepsBetween)
 TEST_F(CSceneMarkersTest, TheDocumentsXyPlotsDrawTheirPathsAndHiddenOnesDoNot)
 {
     ASSERT_NO_FATAL_FAILURE(Open(BlockModel()));
-    CXyPlotSingleGraph* graph = m_doc.CreateXyPlot(nullptr, nullptr, false);
+    CXyPlotSingleGraph* graph = m_doc.GetXyPlotPart().CreateXyPlot(nullptr, nullptr, false);
     ASSERT_NE(graph, nullptr);
     graph->SetIntermediateCount(2);
     const std::vector<TXyPlotPath> paths = CPlot3DViewScene::CollectXyPlotPaths(m_doc);

@@ -47,13 +47,15 @@ protected:
 TEST_F(CSceneStreamtraceTest, ALineAcrossTheDomainWhereTheFlowRuns)
 {
     Open(FlowModel());
-    m_doc.GetStreamtraceSettings().m_bShowArrowheads = 0;
-    m_doc.GetStreamtraceSettings().m_lineDiameter = 3;
-    m_doc.GetStreamtraceSettings().m_scalarVariable.Empty();
+    m_doc.GetStreamlinePart().GetStreamtraceSettings().m_bShowArrowheads = 0;
+    m_doc.GetStreamlinePart().GetStreamtraceSettings().m_lineDiameter = 3;
+    m_doc.GetStreamlinePart().GetStreamtraceSettings().m_scalarVariable.Empty();
     Frame();
     const std::vector<std::uint32_t> empty = m_pixels;
     const TPoint3D seed{0.05, 1.5, 2.9};
-    ASSERT_NE(m_doc.CreateStreamline(nullptr, nullptr, nullptr, false, &seed, false), nullptr);
+    ASSERT_NE(
+        m_doc.GetStreamlinePart().CreateStreamline(nullptr, nullptr, nullptr, false, &seed, false),
+        nullptr);
     ASSERT_EQ(m_view->GetStreamlineObjects().size(), 1u);
     Frame();
     // Looking down -z the line runs along the image's middle row, from the left to the right
@@ -100,7 +102,7 @@ std::pair<int, int> ChangedRows(const std::vector<std::uint32_t>& before,
 TEST_F(CSceneStreamtraceTest, RibbonsAndRodsSweepTheirCrossSectionAlongTheFlow)
 {
     Open(FlowModel());
-    CStreamtraceSettings& settings = m_doc.GetStreamtraceSettings();
+    CStreamtraceSettings& settings = m_doc.GetStreamlinePart().GetStreamtraceSettings();
     settings.m_bShowArrowheads = 0;
     settings.m_scalarVariable.Empty();
     settings.m_solidColor = 0x0000FF;
@@ -111,7 +113,9 @@ TEST_F(CSceneStreamtraceTest, RibbonsAndRodsSweepTheirCrossSectionAlongTheFlow)
     Frame();
     const std::vector<std::uint32_t> empty = m_pixels;
     const TPoint3D seed{0.05, 1.5, 1.5};
-    ASSERT_NE(m_doc.CreateStreamline(nullptr, nullptr, nullptr, false, &seed, false), nullptr);
+    ASSERT_NE(
+        m_doc.GetStreamlinePart().CreateStreamline(nullptr, nullptr, nullptr, false, &seed, false),
+        nullptr);
     // The line gives the scale: its row and its ends.
     settings.m_streamlineType = CSceneStreamtrace::kLine;
     m_view->RefreshStreamlines(true);
@@ -172,7 +176,7 @@ TEST_F(CSceneStreamtraceTest, RibbonsAndRodsSweepTheirCrossSectionAlongTheFlow)
 TEST_F(CSceneStreamtraceTest, RibbonParticlesMoveDownstreamFromFrameToFrame)
 {
     Open(FlowModel());
-    CStreamtraceSettings& settings = m_doc.GetStreamtraceSettings();
+    CStreamtraceSettings& settings = m_doc.GetStreamlinePart().GetStreamtraceSettings();
     settings.m_scalarVariable.Empty();
     settings.m_solidColor = 0x0000FF;
     settings.m_streamlineType = CSceneStreamtrace::kRibbon;
@@ -181,7 +185,9 @@ TEST_F(CSceneStreamtraceTest, RibbonParticlesMoveDownstreamFromFrameToFrame)
     settings.m_particleCount = 1;
     LookFromTheFront(*m_view);
     const TPoint3D seed{0.05, 1.5, 1.5};
-    ASSERT_NE(m_doc.CreateStreamline(nullptr, nullptr, nullptr, false, &seed, false), nullptr);
+    ASSERT_NE(
+        m_doc.GetStreamlinePart().CreateStreamline(nullptr, nullptr, nullptr, false, &seed, false),
+        nullptr);
     m_view->RefreshStreamlines(true);
     CSceneStreamtrace& line = *m_view->GetStreamlineObjects()[0];
     m_view->SetAnimating(true);
@@ -216,12 +222,14 @@ TEST_F(CSceneStreamtraceTest, InsertAndDeleteKeysOnStreamlines)
 {
     Open(FlowModel());
     const TPoint3D seed{0.5, 1.5, 1.5};
-    ASSERT_NE(m_doc.CreateStreamline(nullptr, nullptr, nullptr, true, &seed, false), nullptr);
+    ASSERT_NE(
+        m_doc.GetStreamlinePart().CreateStreamline(nullptr, nullptr, nullptr, true, &seed, false),
+        nullptr);
     CObjManGroup* lines = m_doc.GetStreamlines();
     // Insert beside the current streamline, at its seed; then with the group current.
     m_view->SendMessage(WM_KEYDOWN, VK_INSERT, 1);
     ASSERT_EQ(lines->GetChildCount(), 2);
-    EXPECT_EQ(m_doc.GetCurrentStreamline()->GetSeedPoint()[0], 0.5);
+    EXPECT_EQ(m_doc.GetStreamlinePart().GetCurrentStreamline()->GetSeedPoint()[0], 0.5);
     m_doc.SetCurrentObject(lines);
     m_view->SendMessage(WM_KEYDOWN, VK_INSERT, 1);
     EXPECT_EQ(lines->GetChildCount(), 3);
@@ -251,10 +259,12 @@ TEST_F(CSceneStreamtraceTest, TheSeedCubeKeepsItsScreenSize)
     const std::vector<std::uint32_t> empty = m_pixels;
     // A short trace against the outlet: the cube alone stands at the seed while animating.
     const TPoint3D seed{1.5, 1.5, 2.9};
-    ASSERT_NE(m_doc.CreateStreamline(nullptr, nullptr, nullptr, false, &seed, false), nullptr);
+    ASSERT_NE(
+        m_doc.GetStreamlinePart().CreateStreamline(nullptr, nullptr, nullptr, false, &seed, false),
+        nullptr);
     // No particles (a zero frequency): the cube alone.
-    m_doc.GetStreamtraceSettings().m_particlesFrequency = 0.0;
-    m_doc.GetStreamtraceSettings().m_solidColor = 0x0000FF;
+    m_doc.GetStreamlinePart().GetStreamtraceSettings().m_particlesFrequency = 0.0;
+    m_doc.GetStreamlinePart().GetStreamtraceSettings().m_solidColor = 0x0000FF;
     m_view->RefreshStreamlines(true);
     m_view->SetAnimating(true);
     int sizes[2] = {0, 0};
@@ -285,7 +295,9 @@ TEST_F(CSceneStreamtraceTest, StartAnimationTogglesTheParticleTimer)
     Open(FlowModel());
     EXPECT_FALSE(m_view->GetCommandState(kStartAnimationCommand).enabled);
     const TPoint3D seed{0.05, 1.5, 1.5};
-    ASSERT_NE(m_doc.CreateStreamline(nullptr, nullptr, nullptr, false, &seed, false), nullptr);
+    ASSERT_NE(
+        m_doc.GetStreamlinePart().CreateStreamline(nullptr, nullptr, nullptr, false, &seed, false),
+        nullptr);
     m_view->RefreshStreamlines(true);
     EXPECT_TRUE(m_view->GetCommandState(kStartAnimationCommand).enabled);
     ASSERT_TRUE(m_view->RunCommand(kStartAnimationCommand));
@@ -311,7 +323,9 @@ TEST_F(CSceneStreamtraceTest, ParticleFilmFramesMoveTheParticlesAFrameApartFromT
 {
     Open(FlowModel());
     const TPoint3D seed{0.05, 1.5, 1.5};
-    ASSERT_NE(m_doc.CreateStreamline(nullptr, nullptr, nullptr, false, &seed, false), nullptr);
+    ASSERT_NE(
+        m_doc.GetStreamlinePart().CreateStreamline(nullptr, nullptr, nullptr, false, &seed, false),
+        nullptr);
     m_view->RefreshStreamlines(true);
     ASSERT_EQ(m_view->GetStreamlineObjects().size(), 1u);
     const CSceneStreamtrace& line = *m_view->GetStreamlineObjects()[0];
@@ -361,7 +375,9 @@ TEST_F(CSceneStreamtraceTest, ParticleFilmIsReadByAnotherPlayerAsTheParticlesMov
 {
     Open(FlowModel());
     const TPoint3D seed{0.05, 1.5, 1.5};
-    ASSERT_NE(m_doc.CreateStreamline(nullptr, nullptr, nullptr, false, &seed, false), nullptr);
+    ASSERT_NE(
+        m_doc.GetStreamlinePart().CreateStreamline(nullptr, nullptr, nullptr, false, &seed, false),
+        nullptr);
     // A view whose films go to the test's folder: one second at 5 frames a second.
     const std::string film = (m_folder.Path() / "particles.avi").string();
     AviExportSettings avi;

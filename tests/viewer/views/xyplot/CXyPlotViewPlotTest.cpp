@@ -64,7 +64,7 @@ protected:
         m_settings.m_bShowGrid = 0;
         m_view = std::make_unique<CTestPlot>(m_doc, &m_settings);
         ASSERT_TRUE(m_view->CreateView(&m_parent, CRect(0, 0, kWidth, kHeight), 1));
-        m_graph = m_doc.CreateXyPlot(nullptr, nullptr, true);
+        m_graph = m_doc.GetXyPlotPart().CreateXyPlot(nullptr, nullptr, true);
         ASSERT_NE(m_graph, nullptr);
     }
     void TearDown() override

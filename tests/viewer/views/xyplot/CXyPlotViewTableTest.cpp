@@ -73,7 +73,7 @@ protected:
     void Make(const std::vector<float>& times, const std::vector<double>& xs, int k)
     {
         ASSERT_TRUE(Open(m_doc, LinearModel(times)));
-        m_graph = m_doc.CreateXyPlot(nullptr, nullptr, true);
+        m_graph = m_doc.GetXyPlotPart().CreateXyPlot(nullptr, nullptr, true);
         ASSERT_NE(m_graph, nullptr);
         std::vector<CXyPlotSingleGraph::TPointData> points;
         for (std::size_t i = 0; i < xs.size(); ++i)
@@ -702,8 +702,8 @@ TEST_F(CXyPlotViewTableTest, TheOptionsCommandsOpenTheirPagesWhileAPlotIsCurrent
         EXPECT_EQ(shown, c.page);
     }
     // Without a current plot the commands are off and open nothing.
-    m_doc.SetShownXyPlot(nullptr);
-    ASSERT_EQ(m_doc.GetCurrentXyPlot(), nullptr);
+    m_doc.GetXyPlotPart().SetShownXyPlot(nullptr);
+    ASSERT_EQ(m_doc.GetXyPlotPart().GetCurrentXyPlot(), nullptr);
     for (const TCase& c : cases)
     {
         bool enabled = true;

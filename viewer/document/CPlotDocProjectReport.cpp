@@ -1,10 +1,13 @@
-// CPlot3DDoc: the project report: the modeller's report carried in the plot file, copied line
-// by line with the viewer's statistics, component results, power totals and pictures merged in
-// at the markers the modeller wrote; and the results-table commands that share the report
-// dialogs' makers.
+// CPlotDocProjectReport: the project report: the modeller's report carried in the plot file,
+// copied line by line with the viewer's statistics, component results, power totals and
+// pictures merged in at the markers the modeller wrote; and the items the report covers.
+#include "viewer/document/CPlotDocProjectReport.h"
+
 #include "viewer/document/CPlot3DDoc.h"
 
 #include "viewer/settings/CReportSettings.h"
+
+#include "ui/ListUtils.h"
 
 #include "viewer/treenodes/CObjManComp.h"
 #include "viewer/treenodes/CObjManTable.h"
@@ -17,8 +20,8 @@
 #include "foundation/TUnitDef.h"
 
 #include "platform/CStringTable.h"
-#include "platform/IUiService.h"
 #include "platform/Cp1252.h"
+#include "platform/IUiService.h"
 #include "platform/TextEscape.h"
 #include "platform/window/CWaitCursor.h"
 
@@ -214,54 +217,55 @@ std::string FolderOf(const std::string& path)
 
 } // namespace
 
-// ---- Results tables ------------------------------------------------------------------------
-
-CObjManTable* CPlot3DDoc::CreateResultsTableFor(CObjManNode* component)
+CPlotDocProjectReport::CPlotDocProjectReport(CPlot3DDoc& doc)
+    : m_doc(doc), m_ownReportSettings(std::make_unique<CReportSettings>())
 {
-    if (!m_reportFactories.editTable || !GetTables())
-        return nullptr;
-    auto table = std::make_unique<CObjManTable>(GetTables());
-    table->SetDocument(this);
-    if (component)
-        table->AddObjectPath(component->GetPath());
-    EnableViewFrames(false);
-    const bool accepted = m_reportFactories.editTable(*table);
-    CObjManTable* added = nullptr;
-    if (accepted)
-    {
-        BeginStateChange(partTables);
-        if (m_reportFactories.showObjectsManager)
-            m_reportFactories.showObjectsManager();
-        added = AddTable(std::move(table));
-        EndStateChange();
-    }
-    EnableViewFrames(true);
-    return added;
 }
 
-bool CPlot3DDoc::EditResultsTable(CObjManTable& table, CObjManNode* component)
+CPlotDocProjectReport::~CPlotDocProjectReport() = default;
+
+// ---- Report items --------------------------------------------------------------------------
+
+const char* CPlotDocProjectReport::GetReportItem(int index) const
 {
-    if (!m_reportFactories.editTable)
+    if (index < 0 || index >= GetReportItemCount())
+        return nullptr;
+    return m_reportItems[static_cast<std::size_t>(index)].GetString();
+}
+
+bool CPlotDocProjectReport::IsReportItemSelected(const char* path, bool escaped) const
+{
+    if (!path)
         return false;
-    BeginStateChange(partTables);
-    // The component joins the table before the dialog opens and stays after a cancel.
-    if (component)
-        table.AddObjectPath(component->GetPath());
-    const bool accepted = m_reportFactories.editTable(table);
-    NotifyViews(nullptr, hintTables);
-    EndStateChange();
-    return accepted;
+    const CString text(path);
+    // A rack's own enclosure sits below the rack: "/Enclosure/" and the rack's name fill the
+    // first 16 characters, then "/[Enclosure " and its closing bracket come; the rack's path
+    // stands for it.
+    constexpr int kRackPathLength = 16;
+    constexpr int kClosingAfter = 30;
+    CString alias;
+    if (text.Find("/Enclosure/") == 0 && text.Find("/&91;Enclosure ") == kRackPathLength &&
+        text.Find("&93;") > kClosingAfter)
+        alias = text.Left(kRackPathLength);
+    for (const CString& item : m_reportItems)
+    {
+        const CString candidate = escaped ? EscapeSpecialChars(item.GetString()) : item;
+        if (candidate == text || (!alias.IsEmpty() && candidate == alias))
+            return true;
+    }
+    return false;
 }
 
 // ---- The merge -----------------------------------------------------------------------------
 
-void CPlot3DDoc::AppendComponentStatistics(CObjManNode* node, CDeviceParamValues& values,
-                                           std::map<CString, CString>& components, bool withTime)
+void CPlotDocProjectReport::AppendComponentStatistics(CObjManNode* node, CDeviceParamValues& values,
+                                                      std::map<CString, CString>& components,
+                                                      bool withTime)
 {
     if (!node)
         return;
     const CString key = EscapeSpecial(node->GetPath());
-    const CUnitsTable& units = GetUnitsTable();
+    const CUnitsTable& units = m_doc.GetUnitsTable();
     if (auto* group = dynamic_cast<CObjManGroupComp*>(node))
     {
         if (group->IsBoard())
@@ -281,11 +285,11 @@ void CPlot3DDoc::AppendComponentStatistics(CObjManNode* node, CDeviceParamValues
         component->GetResultValues(values, -1);
     else
         return;
-    CString html = values.Format(false, m_data.m_catalogue, units);
+    CString html = values.Format(false, m_doc.GetData().m_catalogue, units);
     if (withTime)
     {
-        const int step = GetCurrentTimeStep();
-        const double time = step >= 0 ? GetXyStepTime(step) : 0.0;
+        const int step = m_doc.GetCurrentTimeStep();
+        const double time = step >= 0 ? m_doc.GetXyStepTime(step) : 0.0;
         html = FillTemplate(kStepTimeText, kStepTimeFallback,
                             {EscapeHtml(UnitName(units, kTimeQuantity)), html},
                             units.ToDisplay(kTimeQuantity, time, false));
@@ -293,54 +297,59 @@ void CPlot3DDoc::AppendComponentStatistics(CObjManNode* node, CDeviceParamValues
     components[key] += html;
 }
 
-void CPlot3DDoc::AppendStepStatistics(CString& statistics, std::map<CString, CString>& components,
-                                      bool withTime)
+void CPlotDocProjectReport::AppendStepStatistics(CString& statistics,
+                                                 std::map<CString, CString>& components,
+                                                 bool withTime)
 {
-    const CUnitsTable& units = GetUnitsTable();
-    CString html = m_paramGroups ? m_paramGroups->FormatAll(false, units) : CString();
+    const CUnitsTable& units = m_doc.GetUnitsTable();
+    CString html = m_doc.GetModelParamGroups()
+                       ? m_doc.GetModelParamGroups()->FormatAll(false, units)
+                       : CString();
     if (withTime)
     {
-        const int step = GetCurrentTimeStep();
-        const double time = step >= 0 ? GetXyStepTime(step) : 0.0;
+        const int step = m_doc.GetCurrentTimeStep();
+        const double time = step >= 0 ? m_doc.GetXyStepTime(step) : 0.0;
         html = FillTemplate(kStepTimeText, kStepTimeFallback,
                             {EscapeHtml(UnitName(units, kTimeQuantity)), html},
                             units.ToDisplay(kTimeQuantity, time, false));
     }
     statistics += html;
     CDeviceParamValues values;
-    AppendComponentStatistics(GetComponentsRoot(), values, components, withTime);
+    AppendComponentStatistics(m_doc.GetComponentsRoot(), values, components, withTime);
 }
 
-bool CPlot3DDoc::BuildReportStatistics(CString& statistics,
-                                       std::map<CString, CString>& components)
+bool CPlotDocProjectReport::BuildReportStatistics(CString& statistics,
+                                                  std::map<CString, CString>& components)
 {
-    const int steps = GetTimeStepCount();
+    const int steps = m_doc.GetTimeStepCount();
     if (steps <= 1)
     {
         AppendStepStatistics(statistics, components, false);
         return true;
     }
     CWaitCursor wait;
-    const int current = GetCurrentTimeStep();
-    struct stat status{};
-    const bool unchanged = ::stat(m_data.m_path.c_str(), &status) == 0 &&
-                           status.st_mtim.tv_sec == m_data.m_modified.tv_sec &&
-                           status.st_mtim.tv_nsec == m_data.m_modified.tv_nsec;
+    const int current = m_doc.GetCurrentTimeStep();
+    struct stat status
+    {
+    };
+    const bool unchanged = ::stat(m_doc.GetData().m_path.c_str(), &status) == 0 &&
+                           status.st_mtim.tv_sec == m_doc.GetData().m_modified.tv_sec &&
+                           status.st_mtim.tv_nsec == m_doc.GetData().m_modified.tv_nsec;
     if (!unchanged)
     {
         AppendStepStatistics(statistics, components, true);
         return true;
     }
     for (int step = 0; step < steps; ++step)
-        if (LoadTimeStep(step))
+        if (m_doc.LoadTimeStep(step))
             AppendStepStatistics(statistics, components, true);
-    return current < 0 || LoadTimeStep(current);
+    return current < 0 || m_doc.LoadTimeStep(current);
 }
 
-bool CPlot3DDoc::MergeProjectReport()
+bool CPlotDocProjectReport::MergeProjectReport()
 {
     CReportSettings& settings = GetReportSettings();
-    std::FILE* report = m_data.m_reportFile;
+    std::FILE* report = m_doc.GetData().m_reportFile;
     if (!report)
         return false;
     std::rewind(report);
@@ -353,9 +362,9 @@ bool CPlot3DDoc::MergeProjectReport()
         return false;
     }
 
-    const CUnitsTable& units = GetUnitsTable();
+    const CUnitsTable& units = m_doc.GetUnitsTable();
     double totals[3] = {0.0, 0.0, 0.0};
-    if (CObjManGroupComp* root = GetComponentsRoot())
+    if (CObjManGroupComp* root = m_doc.GetComponentsRoot())
     {
         (void)root->GetTotalPower(totals[0]);
         int groups = 0;
@@ -374,8 +383,9 @@ bool CPlot3DDoc::MergeProjectReport()
     const auto savePicture = [&](int view, const char* name, int width, int height)
     {
         const std::string picture = folder + name;
-        const bool saved = m_reportFactories.saveImage &&
-                           m_reportFactories.saveImage(view, picture.c_str(), CSize(width, height));
+        const bool saved =
+            m_doc.GetReportDialogFactories().saveImage &&
+            m_doc.GetReportDialogFactories().saveImage(view, picture.c_str(), CSize(width, height));
         if (!saved)
             AfxMessageBox(FormatString(LoadResStringOr(kPictureFailedText,
                                                        "The picture %s could not be saved. The "
@@ -452,12 +462,12 @@ bool CPlot3DDoc::MergeProjectReport()
                 for (int i = 0; i < 3 && !replaced; ++i)
                     if (rest.starts_with(kTotals[i]))
                     {
-                        output.Write(ReportBytes(FillTemplate(
-                            kTotalLineText,
-                            "<p>%s (<span class=\"unit\">%s</span>) : <span "
-                            "class=\"value\">%g</span></p>\n",
-                            {kTotals[i], powerUnit},
-                            units.ToDisplay(kPowerQuantity, totals[i], false))));
+                        output.Write(ReportBytes(
+                            FillTemplate(kTotalLineText,
+                                         "<p>%s (<span class=\"unit\">%s</span>) : <span "
+                                         "class=\"value\">%g</span></p>\n",
+                                         {kTotals[i], powerUnit},
+                                         units.ToDisplay(kPowerQuantity, totals[i], false))));
                         replaced = true;
                     }
                 if (!replaced)

@@ -1,7 +1,11 @@
-// The document's automatic flow pictures: streamlines seeded where the flow enters, leaves or
-// is driven, around powered components and then wherever those streamlines do not reach; the
-// regular seed lattice; and the repeat of the last streamline command.
+// CPlotDocStreamlines: the automatic flow pictures: streamlines seeded where the flow enters,
+// leaves or is driven, around powered components and then wherever those streamlines do not reach;
+// the regular seed lattice; and the repeat of the last streamline command.
+#include "viewer/document/CPlotDocStreamlines.h"
+
 #include "viewer/document/CPlot3DDoc.h"
+
+#include "viewer/commands/ViewerCommandIds.h"
 
 #include "viewer/document/IPlotProgressHost.h"
 #include "viewer/document/IPlotSceneView.h"
@@ -251,7 +255,7 @@ bool FindAutoPaletteRange(const CSVarDescriptor& coloring, const std::vector<dou
 class CAutoSeeder
 {
 public:
-    CAutoSeeder(CPlot3DDoc& doc, CObjManGroup& group, IPlotLoadProgress* progress)
+    CAutoSeeder(CPlotDocStreamlines& doc, CObjManGroup& group, IPlotLoadProgress* progress)
         : m_doc(doc), m_group(group), m_progress(progress)
     {
     }
@@ -266,23 +270,25 @@ public:
 
     void Create(const TPoint3D& seed)
     {
-        if (CPlotStreamtrace* line = m_doc.CreateStreamline(nullptr, &m_group, nullptr, false,
-                                                            &seed, false))
+        if (CPlotStreamtrace* line =
+                m_doc.CreateStreamline(nullptr, &m_group, nullptr, false, &seed, false))
             line->SetGenerated(true);
     }
 
 private:
-    CPlot3DDoc& m_doc;
+    CPlotDocStreamlines& m_doc;
     CObjManGroup& m_group;
     IPlotLoadProgress* m_progress;
 };
 
 } // namespace
 
-void CPlot3DDoc::SetAutoStreamlineLook(unsigned int command, double scale)
+void CPlotDocStreamlines::SetAutoStreamlineLook(unsigned int command, double scale)
 {
     CStreamtraceSettings& s = *m_streamtraceSettings;
-    s.m_streamlineType = command == kAnimateRibbonsCommand ? 1 : command == kAnimateRodsCommand ? 2 : 0;
+    s.m_streamlineType = command == kAnimateRibbonsCommand ? 1
+                         : command == kAnimateRodsCommand  ? 2
+                                                           : 0;
     s.m_injectorType = 2;
     s.m_ribbonWidth = 0.2 / scale;
     s.m_rodDiameter = 0.2 / scale;
@@ -293,21 +299,21 @@ void CPlot3DDoc::SetAutoStreamlineLook(unsigned int command, double scale)
     s.m_lastStreamlineCommand = static_cast<int>(command);
 }
 
-CSVarDescriptor* CPlot3DDoc::FindAutoColoringVariable() const
+CSVarDescriptor* CPlotDocStreamlines::FindAutoColoringVariable() const
 {
     for (const char* title : {"Temperature", "Velocity Magnitude"})
-        for (const std::unique_ptr<CSVarDescriptor>& variable : m_data.m_scalars)
+        for (const std::unique_ptr<CSVarDescriptor>& variable : m_doc.GetData().m_scalars)
             if (variable->m_flags != kSurfaceOnlyFlags && variable->m_title == title)
                 return variable.get();
     return nullptr;
 }
 
-bool CPlot3DDoc::OnAutoVisualize(unsigned int command)
+bool CPlotDocStreamlines::OnAutoVisualize(unsigned int command)
 {
-    if (!m_velocity || !m_tracingContext || !GetStreamlines())
+    if (!m_doc.GetVelocityVariable() || !m_tracingContext || !m_doc.GetStreamlines())
         return false;
     m_busy = true;
-    const std::array<TPoint3D, 3>& box = GetDomainBox();
+    const std::array<TPoint3D, 3>& box = m_doc.GetDomainBox();
     const TPoint3D low = box[0];
     const TPoint3D high = box[1];
     double extent[3];
@@ -325,36 +331,37 @@ bool CPlot3DDoc::OnAutoVisualize(unsigned int command)
     const int n = std::clamp(m_streamtraceSettings->m_autoGridSize, 1, 100);
     const double v = 0.001 * largest;
     const int u = n / 2 + 1;
-    CObjManGroup* root = GetComponentsRoot();
+    CObjManGroup* root = m_doc.GetComponentsRoot();
 
-    auto ownerOf = [this, root](const CPlotComponent& part) -> const CObjManGroup* {
-        const auto found = m_partNodes.find(&part);
-        if (found != m_partNodes.end() && found->second->GetParent())
+    auto ownerOf = [this, root](const CPlotComponent& part) -> const CObjManGroup*
+    {
+        const auto found = m_doc.m_partNodes.find(&part);
+        if (found != m_doc.m_partNodes.end() && found->second->GetParent())
             return found->second->GetParent();
         return root;
     };
 
     std::vector<TAutoSeed> seeds;
     const TSeedBox seedBox{low, high, {extent[0], extent[1], extent[2]}};
-    AddFlowSeeds(m_data.m_components, seedBox, u, v, ownerOf, seeds);
-    AddPowerSeeds(m_data.m_components, seedBox, ownerOf, seeds);
+    AddFlowSeeds(m_doc.GetData().m_components, seedBox, u, v, ownerOf, seeds);
+    AddPowerSeeds(m_doc.GetData().m_components, seedBox, ownerOf, seeds);
 
     // Nothing drives or heats the flow: eight seeds at a third and two thirds of the domain.
     if (seeds.empty())
         for (double fz : {0.33, 0.67})
             for (double fy : {0.33, 0.67})
                 for (double fx : {0.33, 0.67})
-                    seeds.push_back({{low.x + fx * extent[0], low.y + fy * extent[1],
-                                      low.z + fz * extent[2]},
-                                     root});
+                    seeds.push_back(
+                        {{low.x + fx * extent[0], low.y + fy * extent[1], low.z + fz * extent[2]},
+                         root});
 
     // One state change for the whole run: hundreds of streamlines would otherwise push the
     // user's earlier steps out of the history. The views hear of it once, at the end.
-    BeginStateChange(partStreamlines);
-    BeginUpdate();
+    m_doc.BeginStateChange(CPlot3DDoc::partStreamlines);
+    m_doc.BeginUpdate();
     CObjManGroup* group = nullptr;
     const CString groupName = LoadResStringOr(kIdsAutomaticGroup, "Automatic Visualization");
-    CObjManGroupStreamtrace* streamlines = GetStreamlines();
+    CObjManGroupStreamtrace* streamlines = m_doc.GetStreamlines();
     for (int c = 0; c < streamlines->GetChildCount() && !group; ++c)
     {
         auto* child = dynamic_cast<CObjManGroup*>(streamlines->GetChild(c));
@@ -368,9 +375,9 @@ bool CPlot3DDoc::OnAutoVisualize(unsigned int command)
             auto* node = dynamic_cast<CObjManStreamtrace*>(group->GetChild(c));
             if (!node || !node->GetStreamtrace() || !node->GetStreamtrace()->IsGenerated())
                 continue;
-            if (m_currentObject == node)
-                m_currentObject = nullptr;
-            ForgetHidden(node);
+            if (m_doc.m_currentObject == node)
+                m_doc.m_currentObject = nullptr;
+            m_doc.ForgetHidden(node);
             (void)group->RemoveChild(node);
         }
     }
@@ -380,10 +387,10 @@ bool CPlot3DDoc::OnAutoVisualize(unsigned int command)
         made->SetName(groupName);
         group = static_cast<CObjManGroup*>(streamlines->InsertChild(std::move(made)));
     }
-    NotifyViews(nullptr, hintStreamlines);
+    m_doc.NotifyViews(nullptr, CPlot3DDoc::hintStreamlines);
 
     std::unique_ptr<IPlotLoadProgress> progress =
-        m_progressHost ? m_progressHost->ShowLoadProgress() : nullptr;
+        m_doc.m_progressHost ? m_doc.m_progressHost->ShowLoadProgress() : nullptr;
     if (progress)
     {
         progress->SetText(LoadResStringOr(kIdsCreatingStreamlines, "Creating streamlines"));
@@ -391,14 +398,15 @@ bool CPlot3DDoc::OnAutoVisualize(unsigned int command)
     }
     CAutoSeeder seeder(*this, *group, progress.get());
     const std::size_t k = seeds.size();
-    const std::size_t thinning = std::max<std::size_t>(1, k / static_cast<std::size_t>(20 * n - 10));
+    const std::size_t thinning =
+        std::max<std::size_t>(1, k / static_cast<std::size_t>(20 * n - 10));
     for (std::size_t i = 0; i < k; ++i)
     {
         if (!seeder.Report(i + 1, k))
         {
             progress.reset();
-            EndUpdate(true);
-            EndStateChange();
+            m_doc.EndUpdate(true);
+            m_doc.EndStateChange();
             m_busy = false;
             return true;
         }
@@ -414,15 +422,15 @@ bool CPlot3DDoc::OnAutoVisualize(unsigned int command)
     std::vector<double> values;
     // Traced as the 3-D view draws them, so that it need not trace them again.
     TStreamTransform transform;
-    if (m_sceneView)
-        m_sceneView->GetStreamlineTransform(transform);
+    if (m_doc.GetSceneView())
+        m_doc.GetSceneView()->GetStreamlineTransform(transform);
     MarkReachedCells(*group, transform, low, cell, n, reached, values);
 
     // The palette range of the colouring variable: where the values of these points lie.
     double rangeLow = 0.0;
     double rangeHigh = 0.0;
     if (coloring && FindAutoPaletteRange(*coloring, values, rangeLow, rangeHigh))
-        SetVariablePaletteRange(coloring, rangeLow, rangeHigh);
+        m_doc.SetVariablePaletteRange(coloring, rangeLow, rangeHigh);
 
     // Filling: a streamline at the centre of every cell nothing reached.
     std::vector<TPoint3D> fill;
@@ -440,23 +448,23 @@ bool CPlot3DDoc::OnAutoVisualize(unsigned int command)
             break;
     }
     progress.reset();
-    EndUpdate(true);
-    EndStateChange();
-    if (m_sceneView)
-        m_sceneView->PostStartAnimation();
+    m_doc.EndUpdate(true);
+    m_doc.EndStateChange();
+    if (m_doc.GetSceneView())
+        m_doc.GetSceneView()->PostStartAnimation();
     m_busy = false;
     return true;
 }
 
-void CPlot3DDoc::OnSeedLattice()
+void CPlotDocStreamlines::OnSeedLattice()
 {
-    if (!m_velocity || !m_tracingContext || !GetStreamlines())
+    if (!m_doc.GetVelocityVariable() || !m_tracingContext || !m_doc.GetStreamlines())
         return;
     CWaitCursor wait;
     SetAutoStreamlineLook(kSeedLatticeCommand, 1.0);
     CSVarDescriptor* coloring = FindAutoColoringVariable();
     m_streamtraceSettings->m_scalarVariable = coloring ? coloring->m_name : CString();
-    const std::array<TPoint3D, 3>& box = GetDomainBox();
+    const std::array<TPoint3D, 3>& box = m_doc.GetDomainBox();
     TPoint3D from;
     TPoint3D stride;
     for (int a = 0; a < 3; ++a)
@@ -465,13 +473,13 @@ void CPlot3DDoc::OnSeedLattice()
         from[a] = box[0][a] + 0.05 * extent;
         stride[a] = (box[1][a] - 0.05 * extent - from[a]) / (kLatticeSize - 1);
     }
-    BeginStateChange(partStreamlines);
-    BeginUpdate();
-    CObjManGroupStreamtrace* streamlines = GetStreamlines();
+    m_doc.BeginStateChange(CPlot3DDoc::partStreamlines);
+    m_doc.BeginUpdate();
+    CObjManGroupStreamtrace* streamlines = m_doc.GetStreamlines();
     auto made = std::make_unique<CObjManGroupStreamtrace>();
     made->SetName(streamlines->MakeUniqueChildName("Group", false));
     auto* group = static_cast<CObjManGroup*>(streamlines->InsertChild(std::move(made)));
-    NotifyViews(nullptr, hintStreamlines);
+    m_doc.NotifyViews(nullptr, CPlot3DDoc::hintStreamlines);
     for (int i = 0; i < kLatticeSize; ++i)
         for (int j = 0; j < kLatticeSize; ++j)
             for (int k = 0; k < kLatticeSize; ++k)
@@ -480,31 +488,31 @@ void CPlot3DDoc::OnSeedLattice()
                                     from.z + k * stride.z};
                 (void)CreateStreamline(nullptr, group, nullptr, false, &seed, true);
             }
-    EndUpdate(true);
-    EndStateChange();
-    if (m_sceneView)
-        m_sceneView->PostStartAnimation();
+    m_doc.EndUpdate(true);
+    m_doc.EndStateChange();
+    if (m_doc.GetSceneView())
+        m_doc.GetSceneView()->PostStartAnimation();
 }
 
-unsigned int CPlot3DDoc::OnRepeatVisualization() const
+unsigned int CPlotDocStreamlines::OnRepeatVisualization() const
 {
     const int last = m_streamtraceSettings->m_lastStreamlineCommand;
-    for (unsigned int command : {kCreateStreamlineCommand, kStreamlinePatternCommand,
-                                 kAnimateRibbonsCommand, kStreamlineOptionsCommand,
-                                 kAnimateRodsCommand})
+    for (unsigned int command :
+         {kCreateStreamlineCommand, kStreamlinePatternCommand, kAnimateRibbonsCommand,
+          kStreamlineOptionsCommand, kAnimateRodsCommand})
         if (last == static_cast<int>(command))
             return command;
     return kAnimateRibbonsCommand;
 }
 
-bool CPlot3DDoc::RunStreamlineCommand(unsigned int id)
+bool CPlotDocStreamlines::RunCommand(unsigned int id)
 {
     switch (id)
     {
     case kCreateStreamlineCommand:
     {
         bool enabled = false;
-        if (GetStreamlineCommandState(id, enabled) && enabled)
+        if (GetCommandState(id, enabled) && enabled)
             (void)OnCreateStreamline();
         return true;
     }
@@ -521,7 +529,7 @@ bool CPlot3DDoc::RunStreamlineCommand(unsigned int id)
     }
 }
 
-bool CPlot3DDoc::GetStreamlineCommandState(unsigned int id, bool& enabled) const
+bool CPlotDocStreamlines::GetCommandState(unsigned int id, bool& enabled) const
 {
     switch (id)
     {
@@ -532,7 +540,7 @@ bool CPlot3DDoc::GetStreamlineCommandState(unsigned int id, bool& enabled) const
     case kSeedLatticeCommand:
     case kRepeatVisualizationCommand:
     case kStreamlinePatternCommand:
-        enabled = m_velocity != nullptr && m_tracingContext != nullptr && !m_busy;
+        enabled = m_doc.GetVelocityVariable() != nullptr && m_tracingContext != nullptr && !m_busy;
         return true;
     default:
         return false;
