@@ -29,6 +29,7 @@
 #include "platform/TRegistry.h"
 #include "platform/window/CHeadlessHost.h"
 
+#include "solver/run/CSolverRun.h"
 #include "solver/run/CSolverRunControl.h"
 
 #include <nlohmann/json.hpp>
@@ -115,6 +116,11 @@ int RunSolver(CAppObj& app, CSorvikDoc& document)
         return kCommandFileRunFailed;
     }
     const TSolverRunEnd& end = runs.GetLastEnd();
+    if (end.signal != 0)
+    {
+        std::fprintf(stderr, "sorvik: %s\n", DescribeSolverSignal(end.signal).GetString());
+        return kCommandFileRunFailed;
+    }
     if (end.converged)
         return kCommandFileConverged;
     // A status line of the solver's own is a run that ended without converging; any other

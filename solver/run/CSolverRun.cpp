@@ -25,6 +25,9 @@
 #include "platform/window/FrameworkCommandIds.h"
 #include "platform/window/IWindowHost.h"
 
+#include "platform/CProcess.h"
+
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -356,6 +359,7 @@ int CSolverRun::Start(CSorvikDoc& document, const CString& runFolder)
         return 0;
     }
     m_local = std::move(run);
+    m_aborted = false;
     m_host.CountRun();
     return 1;
 }
@@ -431,7 +435,10 @@ bool CSolverRun::SwitchTemperature()
 void CSolverRun::Terminate()
 {
     if (IsRunning())
+    {
+        m_aborted = true;
         (void)m_local->starter->GetRun().GetProcess().Terminate();
+    }
 }
 
 // ---- End and results --------------------------------------------------------------------------
@@ -504,6 +511,17 @@ TSolverRunEnd CSolverRun::End()
     TSolverRunEnd end;
     end.statusLine = line.c_str();
     end.converged = IsConvergedStatus(end.statusLine);
+    // A signal the user's abort did not send: the solver was killed or crashed.
+    if (m_local && !m_aborted)
+    {
+        const CProcess& process = m_local->starter->GetRun().GetProcess();
+        if (process.GetState() == CProcess::EState::Signalled)
+        {
+            end.signal = process.GetTermSignal();
+            end.converged = false;
+        }
+    }
+    m_aborted = false;
 
     if (CSorvikDoc* current = m_host.GetCurrentDocument())
     {
@@ -520,8 +538,36 @@ TSolverRunEnd CSolverRun::End()
     return end;
 }
 
-void CSolverRun::ReportEnd(const CString& statusLine)
+CString DescribeSolverSignal(int signal)
 {
+    const std::string name = ProcessSignalName(signal);
+    switch (signal)
+    {
+    case SIGSEGV:
+    case SIGBUS:
+    case SIGFPE:
+    case SIGILL:
+    case SIGABRT:
+    case SIGSYS:
+        return FormatString("The solver crashed (%s).", name.c_str());
+    default:
+        return FormatString("The solver was killed by signal %s.", name.c_str());
+    }
+}
+
+void CSolverRun::ReportEnd(const TSolverRunEnd& end)
+{
+    const CString& statusLine = end.statusLine;
+    if (end.signal != 0)
+    {
+        CString says = DescribeSolverSignal(end.signal);
+        if (!statusLine.IsEmpty())
+            says += "\nIts last line: " + statusLine;
+        (void)m_host.ShowMessage(
+            FormatString(LoadResStringOr(kTerminatedId, kTerminated).GetString(), says.GetString()),
+            MB_OK | MB_ICONERROR);
+        return;
+    }
     const auto is = [this, &statusLine](int text)
     {
         const CString& status = m_host.GetStatusText(text);

@@ -29,7 +29,14 @@ struct TSolverRunEnd
     CString statusLine;
     /// The status line tells a converged run (converged or the assigned time reached).
     bool converged = false;
+    /// The signal that ended a local solver the user did not abort (killed or crashed); 0 when
+    /// it ended by itself.
+    int signal = 0;
 };
+
+/// How a signal ended the solver: "The solver was killed by signal SIGTERM." or, for the
+/// signals of a fault, "The solver crashed (SIGSEGV)."
+CString DescribeSolverSignal(int signal);
 
 class CSolverRun
 {
@@ -69,7 +76,7 @@ public:
     /// into the support package, the status line read, the running pictures given back.
     TSolverRunEnd End();
     /// The report of a single run's end, with the offer to view the results.
-    void ReportEnd(const CString& statusLine);
+    void ReportEnd(const TSolverRunEnd& end);
 
     // ---- A local run while it goes ----------------------------------------------------------
     /// True while a local solver process runs (until its watcher has seen it end).
@@ -134,6 +141,8 @@ private:
     ISolverRunHost& m_host;
     TSolverRunFiles m_files;
     bool m_writesPlot = false;
+    /// The user aborted the running solver: its signal is no news.
+    bool m_aborted = false;
     int m_priority = 0;
     int m_temperature = 0;
     /// The local run followed now, or the last one until the next start.

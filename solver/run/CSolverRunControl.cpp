@@ -65,7 +65,7 @@ void CSolverRunControl::OnSolverEnded(WPARAM wParam, LPARAM lParam)
                                 lParam);
         return;
     }
-    m_run.ReportEnd(end.statusLine);
+    m_run.ReportEnd(end);
 }
 
 TSolverInputOptions CSolverRunControl::GetSolverInputOptions(double minimumTemperature) const

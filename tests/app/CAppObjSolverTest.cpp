@@ -764,6 +764,32 @@ TEST_F(CAppObjSolverTest, AbortEndsTheSolverAndTheEndIsReported)
     EXPECT_EQ(m_boxes.GetBoxes()[2].text, "Solver Terminated:\nlast words");
 }
 
+TEST_F(CAppObjSolverTest, SolverKilledOrCrashedIsToldByItsSignal)
+{
+    const struct
+    {
+        const char* signal;
+        std::string text;
+    } cases[] = {
+        {"TERM", "Solver Terminated:\nThe solver was killed by signal SIGTERM.\nIts last line: "
+                 "15 T 7.2e-03"},
+        {"SEGV", "Solver Terminated:\nThe solver crashed (SIGSEGV).\nIts last line: 15 T 7.2e-03"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.signal);
+        MakeSolvers(std::string("echo '15 T 7.2e-03'\nkill -") + c.signal + " $$\n");
+        m_app->GetPrograms().Find();
+        m_app->m_ends.clear();
+        m_boxes.Reset();
+        ASSERT_TRUE(RunToEnd());
+        ASSERT_EQ(m_boxes.GetBoxes().size(), 1U);
+        EXPECT_EQ(m_boxes.GetBoxes()[0].text, c.text);
+        EXPECT_EQ(m_boxes.GetBoxes()[0].type & MB_ICONMASK, MB_ICONERROR);
+        EXPECT_FALSE(m_app->GetSolverRuns().GetLastEnd().converged);
+    }
+}
+
 TEST_F(CAppObjSolverTest, YieldLowersEveryThreadAndComesBackWhenAllowed)
 {
     // Without a solver the mode is kept for the next start.
