@@ -63,7 +63,7 @@ bool FitsClip(double value)
 /// A point on the board's top face, clamped to the board, placed in the view.
 TPoint3D OnBoardFace(double x, double y, const CTransform& placement, const TPoint3D& boardSize)
 {
-    const TPoint3D local(std::min(x, boardSize.x), std::min(y, boardSize.y), boardSize.z);
+    const TPoint3D local{std::min(x, boardSize.x), std::min(y, boardSize.y), boardSize.z};
     TPoint3D out;
     placement.GetOrientation().Apply(local, out);
     return out + placement.GetTranslation();
