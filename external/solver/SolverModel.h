@@ -295,6 +295,9 @@ struct TThermoelectric
     double resistance = 0.0;  ///< R, ohm
     double conductance = 0.0; ///< K, W/K
     double current = 0.0;     ///< I, A
+    /// Driven by the voltage `voltage` (V) instead: I = (V - alpha (Th - Tc)) / R.
+    bool voltageDrive = false;
+    double voltage = 0.0;
     int linkId = 65535;
 };
 

@@ -202,7 +202,10 @@ TEnergyEquation<Real>::CoolerHeat(std::size_t cooler, const std::vector<Real>& t
         heat.cold += share * t[cell];
     for (const auto& [cell, share] : cells.hot)
         heat.hot += share * t[cell];
-    const double current = heat.current = c.current;
+    // A voltage drives the current against the couples' Seebeck voltage.
+    const double current = heat.current =
+        c.voltageDrive ? (c.voltage - c.seebeck * (heat.hot - heat.cold)) / c.resistance
+                       : c.current;
     const double joule = current * current * c.resistance;
     const double back = c.conductance * (heat.hot - heat.cold);
     heat.coldHeat = c.seebeck * current * heat.cold - 0.5 * joule - back;
@@ -318,8 +321,14 @@ template <typename Real> void TEnergyEquation<Real>::AssembleCoolers(const std::
         // side moved as one (a cell's own share of the mean alone would leave the rest of the
         // slope lagged, and that swings the passes apart where the cooler outweighs the
         // conduction round it); what moves apart is lagged.
-        const double coldSlope = c.seebeck * heat.current + c.conductance; // of Qc in Tc
-        const double hotSlope = c.seebeck * heat.current - c.conductance;  // of Qh in Th
+        // Driven by a voltage, the current falls as the sides move apart (dI / dTc = alpha /
+        // R = -dI / dTh): Qc rises by K + alpha^2 Tc / R a kelvin of Tc, Qh falls by K + alpha^2
+        // Th / R a kelvin of Th.
+        const double driven = c.voltageDrive ? c.seebeck * c.seebeck / c.resistance : 0.0;
+        const double coldSlope = c.voltageDrive ? c.conductance + driven * heat.cold
+                                                : c.seebeck * heat.current + c.conductance;
+        const double hotSlope = c.voltageDrive ? -(c.conductance + driven * heat.hot)
+                                               : c.seebeck * heat.current - c.conductance;
         for (const auto& [cell, share] : m_coolerCells[k].cold)
         {
             const double centre = share * std::max(coldSlope, 0.0);

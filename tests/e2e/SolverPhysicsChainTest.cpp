@@ -214,67 +214,76 @@ TEST_F(SolverPhysicsChainTest, FilledEnclosureCoolsFromItsInitialTemperature)
 
 /// A cooler of 40 x 40 mm between two copper blocks filling an enclosure whose walls are
 /// adiabatic but the one behind the first block, held at 300 K: the other block gives off
-/// 5 W, which the cooler pumps into the first at 1.15 A. Its module of 127 couples (Seebeck
-/// coefficient 2.02e-4 V/K, resistivity 1.01e-5 ohm m, conductivity 1.51 W/m K, geometry
-/// factor 1.18 mm) has alpha = 2 N S, R = 2 N rho / G and K = 2 N lambda G. Its cold side
-/// settles where alpha I Tc - I^2 R / 2 - K (Th - Tc) = 5 W, Tc = (5 W + I^2 R / 2 + K Th) /
-/// (alpha I + K); the walls take the 5 W with the electric power I^2 R + alpha I (Th - Tc).
-/// Its own cells stand between its faces, and its row gives its current.
-TEST_F(SolverPhysicsChainTest, CoolerAtItsCurrentSolvesItsBalance)
+/// 5 W, which the cooler pumps into the first, at 1.15 A or driven by 3 V. Its module of 127
+/// couples (Seebeck coefficient 2.02e-4 V/K, resistivity 1.01e-5 ohm m, conductivity 1.51
+/// W/m K, geometry factor 1.18 mm) has alpha = 2 N S, R = 2 N rho / G and K = 2 N lambda G.
+/// Driven by a voltage, its current is I = (V - alpha (Th - Tc)) / R. Its cold side settles
+/// where alpha I Tc - I^2 R / 2 - K (Th - Tc) = 5 W, Tc = (5 W + I^2 R / 2 + K Th) / (alpha I
+/// + K); the walls take the 5 W with the electric power I^2 R + alpha I (Th - Tc). Its own
+/// cells stand between its faces, and its row gives its current.
+TEST_F(SolverPhysicsChainTest, CoolerDrivesSolveTheirBalance)
 {
-    const double power = 5.0, wall = 300.0, current = 1.15;
+    const double power = 5.0, wall = 300.0, given = 1.15, voltage = 3.0;
     const int couples = 127;
     const double seebeck = 2.02e-4, resistivity = 1.01e-5, lambda = 1.51, g = 0.00118;
     const double alpha = 2 * couples * seebeck, r = 2 * couples * resistivity / g;
     const double k = 2 * couples * lambda * g;
-    ASSERT_NO_FATAL_FAILURE(NewProject({0.04, 0.024, 0.04}));
-    for (int axis = 0; axis < 3; ++axis)
-        for (int end = 0; end < 2; ++end)
-        {
-            CProps_EWP* side = Wall(axis, end);
-            ASSERT_NE(side, nullptr);
-            if (axis == 1 && end == 0)
+    for (const int drive : {TEC_DRIVE_CURRENT, TEC_DRIVE_VOLTAGE})
+    {
+        SCOPED_TRACE(drive);
+        ASSERT_NO_FATAL_FAILURE(NewProject({0.04, 0.024, 0.04}));
+        for (int axis = 0; axis < 3; ++axis)
+            for (int end = 0; end < 2; ++end)
             {
-                side->Values().m_nHeatMode = CProps_EWP::TYPE_FIXED_TEMPERATURE;
-                side->Values().m_temperature = CDependentPropImpl(wall);
+                CProps_EWP* side = Wall(axis, end);
+                ASSERT_NE(side, nullptr);
+                if (axis == 1 && end == 0)
+                {
+                    side->Values().m_nHeatMode = CProps_EWP::TYPE_FIXED_TEMPERATURE;
+                    side->Values().m_temperature = CDependentPropImpl(wall);
+                }
+                else
+                {
+                    side->Values().m_nHeatMode = CProps_EWP::TYPE_HEAT_FLUX;
+                    side->Values().m_heatFlux = CDependentPropImpl(0.0);
+                }
             }
-            else
-            {
-                side->Values().m_nHeatMode = CProps_EWP::TYPE_HEAT_FLUX;
-                side->Values().m_heatFlux = CDependentPropImpl(0.0);
-            }
-        }
-    AddCopper("Base", {0, 0, 0}, {0.04, 0.01, 0.04});
-    CCompObj* load = AddCopper("Load", {0, 0.014, 0}, {0.04, 0.01, 0.04});
-    static_cast<CProps_SBL*>(load->GetProps())->GetHeatSource().SetPower(power);
-    CCompObj* cooler = AddBoxComponent(Interior(), PROPS_TEC, {0, 0.01, 0}, {0.04, 0.004, 0.04});
-    cooler->SetName("Cooler");
-    auto* tec = dynamic_cast<CProps_TEC*>(cooler->GetProps());
-    ASSERT_NE(tec, nullptr);
-    tec->SetDriveType(TEC_DRIVE_CURRENT);
-    tec->SetCurrent(current);
-    tec->SetCouplesCount(couples);
-    tec->SetGFactor(g);
-    tec->GetSeebeck() = CDependentPropImpl(seebeck);
-    tec->GetResistivity() = CDependentPropImpl(resistivity);
-    tec->GetCouplesConductivity() = CDependentPropImpl(lambda);
+        AddCopper("Base", {0, 0, 0}, {0.04, 0.01, 0.04});
+        CCompObj* load = AddCopper("Load", {0, 0.014, 0}, {0.04, 0.01, 0.04});
+        static_cast<CProps_SBL*>(load->GetProps())->GetHeatSource().SetPower(power);
+        CCompObj* cooler =
+            AddBoxComponent(Interior(), PROPS_TEC, {0, 0.01, 0}, {0.04, 0.004, 0.04});
+        cooler->SetName("Cooler");
+        auto* tec = dynamic_cast<CProps_TEC*>(cooler->GetProps());
+        ASSERT_NE(tec, nullptr);
+        tec->SetDriveType(drive);
+        tec->SetCurrent(given);
+        tec->SetVoltage(voltage);
+        tec->SetCouplesCount(couples);
+        tec->SetGFactor(g);
+        tec->GetSeebeck() = CDependentPropImpl(seebeck);
+        tec->GetResistivity() = CDependentPropImpl(resistivity);
+        tec->GetCouplesConductivity() = CDependentPropImpl(lambda);
 
-    const TPhysicsRun run = Run("cooler");
-    // Its cold side is the high one along y, towards the load.
-    const std::vector<double> row = SectionRow(run.listing, "Thermoelectric coolers", "Cooler");
-    ASSERT_EQ(row.size(), 5u) << run.listing;
-    const double tc = row[0], th = row[1], qc = row[2];
-    EXPECT_NEAR(row[4], current, 1e-9) << run.listing;
-    EXPECT_NEAR(qc, power, 0.01 * power) << run.listing;
-    const double hand = (power + current * current * r / 2 + k * th) / (alpha * current + k);
-    EXPECT_NEAR(tc, hand, 0.01 * (th - hand)) << run.listing;
-    const double electric = current * current * r + alpha * current * (th - tc);
-    const std::optional<double> sources = ListingValue(run.listing, "Sources");
-    ASSERT_TRUE(sources) << run.listing;
-    EXPECT_NEAR(*sources, power + electric, 0.01 * (power + electric)) << run.listing;
-    const std::optional<double> middle = run.ComponentMean("Cooler");
-    ASSERT_TRUE(middle) << run.listing;
-    EXPECT_NEAR(*middle, 0.5 * (tc + th), 0.01 * std::abs(th - tc)) << run.listing;
+        const TPhysicsRun run = Run("cooler-" + std::to_string(drive));
+        // Its cold side is the high one along y, towards the load.
+        const std::vector<double> row = SectionRow(run.listing, "Thermoelectric coolers", "Cooler");
+        ASSERT_EQ(row.size(), 5u) << run.listing;
+        const double tc = row[0], th = row[1], qc = row[2], current = row[4];
+        const double expected =
+            drive == TEC_DRIVE_CURRENT ? given : (voltage - alpha * (th - tc)) / r;
+        EXPECT_NEAR(current, expected, 0.01 * expected) << run.listing;
+        EXPECT_NEAR(qc, power, 0.01 * power) << run.listing;
+        const double hand = (power + current * current * r / 2 + k * th) / (alpha * current + k);
+        EXPECT_NEAR(tc, hand, 0.01 * (th - hand)) << run.listing;
+        const double electric = current * current * r + alpha * current * (th - tc);
+        const std::optional<double> sources = ListingValue(run.listing, "Sources");
+        ASSERT_TRUE(sources) << run.listing;
+        EXPECT_NEAR(*sources, power + electric, 0.01 * (power + electric)) << run.listing;
+        const std::optional<double> middle = run.ComponentMean("Cooler");
+        ASSERT_TRUE(middle) << run.listing;
+        EXPECT_NEAR(*middle, 0.5 * (tc + th), 0.01 * std::abs(th - tc)) << run.listing;
+    }
 }
 
 /// A copper cube of 0.1 m filling the enclosure, its floor held at 300 K, its ceiling taking

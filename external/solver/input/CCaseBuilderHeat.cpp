@@ -359,11 +359,12 @@ void CCaseBuilder::Cooler(int b, const TElementRecord& record)
              "their given current: that drive is not solved");
     else if (type == 3)
     {
-        // Without a current of its own, V / R: the couples' Seebeck voltage left out.
-        if (cooler.current == 0.0 && record.Find("Voltage") && cooler.resistance > 0.0)
-            cooler.current = Real(record, "Voltage") / cooler.resistance;
-        Note("Thermoelectric coolers driven by a voltage run at their given current, or at "
-             "the voltage over their resistance without one: that drive is not solved");
+        cooler.voltageDrive = true;
+        cooler.voltage = Real(record, "Voltage");
+        if (!std::isfinite(cooler.voltage))
+            Fail(record, "the voltage is not a number");
+        if (!(cooler.resistance > 0.0))
+            Fail(record, "a cooler driven by a voltage needs couples of a resistivity above 0");
     }
     else if (type != 2)
         Fail(record, "the drive " + std::to_string(type) + " is not 1, 2 or 3");
