@@ -298,6 +298,12 @@ struct TThermoelectric
     /// Driven by the voltage `voltage` (V) instead: I = (V - alpha (Th - Tc)) / R.
     bool voltageDrive = false;
     double voltage = 0.0;
+    /// Or holding its cold side at `coldTarget` (K): the current is the smaller one at which
+    /// the cold side at that temperature takes what it takes now, at most `maxCurrent` (A; 0:
+    /// the current of most cooling, alpha Tc / R).
+    bool coldSideDrive = false;
+    double coldTarget = 0.0;
+    double maxCurrent = 0.0;
     int linkId = 65535;
 };
 

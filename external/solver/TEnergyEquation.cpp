@@ -65,6 +65,12 @@ TEnergyEquation<Real>::TEnergyEquation(const TBlockModel& model)
         if (cells.cold.empty() || cells.hot.empty())
             cells = {};
         m_coolerCells.push_back(std::move(cells));
+        // A cooler holding its cold side starts from its given current, else from half the
+        // current of most cooling.
+        double current = cooler.current;
+        if (cooler.coldSideDrive && !(current > 0.0) && cooler.resistance > 0.0)
+            current = 0.5 * cooler.seebeck * cooler.coldTarget / cooler.resistance;
+        m_coolerCurrent.push_back(current);
         // The cells of its box: each at its place from the hot face (0) to the cold one (1).
         if (m_coolerBox.empty())
             m_coolerBox.assign(model.CellCount(), {-1, 0.0});
@@ -205,7 +211,7 @@ TEnergyEquation<Real>::CoolerHeat(std::size_t cooler, const std::vector<Real>& t
     // A voltage drives the current against the couples' Seebeck voltage.
     const double current = heat.current =
         c.voltageDrive ? (c.voltage - c.seebeck * (heat.hot - heat.cold)) / c.resistance
-                       : c.current;
+                       : m_coolerCurrent[cooler];
     const double joule = current * current * c.resistance;
     const double back = c.conductance * (heat.hot - heat.cold);
     heat.coldHeat = c.seebeck * current * heat.cold - 0.5 * joule - back;
@@ -303,6 +309,23 @@ template <typename Real> double TEnergyEquation<Real>::MeltedFraction(std::size_
     return volume > 0.0 ? melted / volume : 0.0;
 }
 
+template <typename Real>
+double TEnergyEquation<Real>::ColdSideCurrent(const TThermoelectric& c,
+                                              const TCoolerHeat& now) const
+{
+    // The smaller root of R / 2 I^2 - alpha Tt I + (Qc + K (Th - Tt)) = 0: the cold side at
+    // its target takes what it takes now. Where no current takes that much, the one of most
+    // cooling.
+    const double target = c.coldTarget;
+    const double most = c.seebeck * target / c.resistance;
+    const double top = c.maxCurrent > 0.0 ? std::min(c.maxCurrent, most) : most;
+    const double b = c.seebeck * target;
+    const double rest = now.coldHeat + c.conductance * (now.hot - target);
+    const double discriminant = b * b - 2.0 * c.resistance * rest;
+    const double current = discriminant > 0.0 ? (b - std::sqrt(discriminant)) / c.resistance : most;
+    return std::clamp(current, 0.0, top);
+}
+
 template <typename Real> void TEnergyEquation<Real>::AssembleCoolers(const std::vector<Real>& t)
 {
     if (m_coolerCells.empty())
@@ -314,6 +337,8 @@ template <typename Real> void TEnergyEquation<Real>::AssembleCoolers(const std::
     for (std::size_t k = 0; k < m_coolerCells.size(); ++k)
     {
         const TThermoelectric& c = m_model.coolers[k];
+        if (c.coldSideDrive)
+            m_coolerCurrent[k] = ColdSideCurrent(c, CoolerHeat(k, t));
         const TCoolerHeat heat = CoolerHeat(k, t);
         m_coolerFaces[k] = {heat.hot, heat.cold};
         // Each side's heat follows the mean of its cells: each cell takes its share of the

@@ -231,6 +231,10 @@ private:
     std::vector<std::pair<int, double>> m_coolerBox;
     /// Per cooler, its hot and cold faces' mean temperatures of the last assembly.
     std::vector<std::pair<double, double>> m_coolerFaces;
+    /// Per cooler, its current (A): the given one, or as its cold side's drive last set it.
+    std::vector<double> m_coolerCurrent;
+    /// The current of a cooler holding its cold side, for its faces' heat `now`.
+    double ColdSideCurrent(const TThermoelectric& c, const TCoolerHeat& now) const;
     void AssembleCoolers(const std::vector<Real>& t);
     /// A cell of a cooler's box, which conducts nothing: its temperature above the ambient,
     /// between its faces' by its place; 0 for any other cell.

@@ -214,7 +214,8 @@ TEST_F(SolverPhysicsChainTest, FilledEnclosureCoolsFromItsInitialTemperature)
 
 /// A cooler of 40 x 40 mm between two copper blocks filling an enclosure whose walls are
 /// adiabatic but the one behind the first block, held at 300 K: the other block gives off
-/// 5 W, which the cooler pumps into the first, at 1.15 A or driven by 3 V. Its module of 127
+/// 5 W, which the cooler pumps into the first, at 1.15 A, driven by 3 V, or holding its cold
+/// side at 285 K (at the smaller current that solves the balance below). Its module of 127
 /// couples (Seebeck coefficient 2.02e-4 V/K, resistivity 1.01e-5 ohm m, conductivity 1.51
 /// W/m K, geometry factor 1.18 mm) has alpha = 2 N S, R = 2 N rho / G and K = 2 N lambda G.
 /// Driven by a voltage, its current is I = (V - alpha (Th - Tc)) / R. Its cold side settles
@@ -223,12 +224,12 @@ TEST_F(SolverPhysicsChainTest, FilledEnclosureCoolsFromItsInitialTemperature)
 /// cells stand between its faces, and its row gives its current.
 TEST_F(SolverPhysicsChainTest, CoolerDrivesSolveTheirBalance)
 {
-    const double power = 5.0, wall = 300.0, given = 1.15, voltage = 3.0;
+    const double power = 5.0, wall = 300.0, given = 1.15, voltage = 3.0, target = 285.0;
     const int couples = 127;
     const double seebeck = 2.02e-4, resistivity = 1.01e-5, lambda = 1.51, g = 0.00118;
     const double alpha = 2 * couples * seebeck, r = 2 * couples * resistivity / g;
     const double k = 2 * couples * lambda * g;
-    for (const int drive : {TEC_DRIVE_CURRENT, TEC_DRIVE_VOLTAGE})
+    for (const int drive : {TEC_DRIVE_CURRENT, TEC_DRIVE_VOLTAGE, TEC_DRIVE_COLD_SIDE_TEMPERATURE})
     {
         SCOPED_TRACE(drive);
         ASSERT_NO_FATAL_FAILURE(NewProject({0.04, 0.024, 0.04}));
@@ -259,6 +260,8 @@ TEST_F(SolverPhysicsChainTest, CoolerDrivesSolveTheirBalance)
         tec->SetDriveType(drive);
         tec->SetCurrent(given);
         tec->SetVoltage(voltage);
+        tec->SetColdSideTemperature(target);
+        tec->SetMaxCurrent(6.0);
         tec->SetCouplesCount(couples);
         tec->SetGFactor(g);
         tec->GetSeebeck() = CDependentPropImpl(seebeck);
@@ -270,8 +273,15 @@ TEST_F(SolverPhysicsChainTest, CoolerDrivesSolveTheirBalance)
         const std::vector<double> row = SectionRow(run.listing, "Thermoelectric coolers", "Cooler");
         ASSERT_EQ(row.size(), 5u) << run.listing;
         const double tc = row[0], th = row[1], qc = row[2], current = row[4];
-        const double expected =
-            drive == TEC_DRIVE_CURRENT ? given : (voltage - alpha * (th - tc)) / r;
+        // Held at its cold side: the smaller root of R / 2 I^2 - alpha Tc I + (5 W + K (Th -
+        // Tc)) = 0.
+        const double c = power + k * (th - tc);
+        const double held = (alpha * tc - std::sqrt(alpha * alpha * tc * tc - 2 * r * c)) / r;
+        const double expected = drive == TEC_DRIVE_CURRENT   ? given
+                                : drive == TEC_DRIVE_VOLTAGE ? (voltage - alpha * (th - tc)) / r
+                                                             : held;
+        if (drive == TEC_DRIVE_COLD_SIDE_TEMPERATURE)
+            EXPECT_NEAR(tc, target, 0.1) << run.listing;
         EXPECT_NEAR(current, expected, 0.01 * expected) << run.listing;
         EXPECT_NEAR(qc, power, 0.01 * power) << run.listing;
         const double hand = (power + current * current * r / 2 + k * th) / (alpha * current + k);

@@ -355,8 +355,18 @@ void CCaseBuilder::Cooler(int b, const TElementRecord& record)
     // 1 holds the cold side at a temperature, 2 runs at the current, 3 at the voltage.
     const long long type = Integer(record, "type");
     if (type == 1)
-        Note("Thermoelectric coolers that are to hold their cold side at a temperature run at "
-             "their given current: that drive is not solved");
+    {
+        cooler.coldSideDrive = true;
+        cooler.coldTarget = Real(record, "thDesired");
+        cooler.maxCurrent = record.Find("maxCurrent") ? Real(record, "maxCurrent") : 0.0;
+        if (!(cooler.coldTarget > 0.0) || !std::isfinite(cooler.coldTarget))
+            Fail(record, "the cold side's temperature is not a number above 0 K");
+        if (!(cooler.resistance > 0.0) || !(cooler.seebeck > 0.0))
+            Fail(record, "a cooler holding its cold side needs couples of a resistivity and a "
+                         "Seebeck coefficient above 0");
+        if (!std::isfinite(cooler.maxCurrent) || cooler.maxCurrent < 0.0)
+            Fail(record, "the largest current is not a number of 0 or more");
+    }
     else if (type == 3)
     {
         cooler.voltageDrive = true;

@@ -542,19 +542,20 @@ TEST(CSolverCaseReaderTest, ReadsCoolersPhaseChangeAndRadiationSurfaces)
     EXPECT_EQ(cooler.current, 2.0);
     EXPECT_EQ(block.MaterialOf(block.Index(1, 0, 0)).conductivity[0].At(20.0), 0.0);
     EXPECT_FALSE(cooler.voltageDrive);
-    // Driven by a voltage; held at a cold side's temperature, which is not solved and says
-    // so; a drive the solver does not know is refused.
+    EXPECT_FALSE(cooler.coldSideDrive);
+    // Driven by a voltage, or holding its cold side at a temperature below a largest current;
+    // a drive the solver does not know is refused.
     const std::string current = Integer(2, "type");
     const TSolverCase driven = build(2, Swapped(DevicesFile(-1, -1), current, Integer(3, "type")));
     EXPECT_TRUE(driven.blocks[0].coolers[0].voltageDrive);
     EXPECT_EQ(driven.blocks[0].coolers[0].voltage, 5.0);
     EXPECT_TRUE(driven.notes.empty()) << driven.notes.front();
     const TSolverCase held = build(2, Swapped(DevicesFile(-1, -1), current, Integer(1, "type")));
-    EXPECT_EQ(held.blocks[0].coolers[0].current, 2.0);
-    EXPECT_TRUE(std::any_of(held.notes.begin(), held.notes.end(),
-                            [](const std::string& note) {
-                                return note.find("that drive is not solved") != std::string::npos;
-                            }));
+    const TThermoelectric& holding = held.blocks[0].coolers[0];
+    EXPECT_TRUE(holding.coldSideDrive);
+    EXPECT_EQ(holding.coldTarget, 280.0);
+    EXPECT_EQ(holding.maxCurrent, 6.0);
+    EXPECT_TRUE(held.notes.empty()) << held.notes.front();
     EXPECT_THROW(build(2, Swapped(DevicesFile(-1, -1), current, Integer(4, "type"))),
                  CSolverInputError);
 
