@@ -591,9 +591,9 @@ void CSolverGrid::ApplyMinimumCells(int minChannels, int minSolids,
             candidates.clear();
             within(highs, jl - window + 1, jl - 1, candidates);
             within(lows, jh + 1, jh + window - 1, candidates);
-            std::ranges::sort(candidates);
-            const auto last = std::ranges::unique(candidates);
-            candidates.erase(last.begin(), last.end());
+            std::sort(candidates.begin(), candidates.end());
+            // The classic form: clang 14 cannot instantiate the ranges unique of libstdc++ 12.
+            candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
             for (const std::size_t k : candidates)
             {
                 if (k <= j)
