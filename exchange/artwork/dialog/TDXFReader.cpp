@@ -399,8 +399,11 @@ bool TDXFReader::Run(int method)
             }
             break;
         case 62:
-            if (m_table == kLayer && method == kDXFByColors && !m_layers.empty())
-                m_layers.back().colour = static_cast<int>(Number());
+            // A colour number is a 16-bit value: any other number names no colour.
+            if (const double colour = Number(); m_table == kLayer && method == kDXFByColors &&
+                                                !m_layers.empty() && colour >= -32768.0 &&
+                                                colour <= 32767.0)
+                m_layers.back().colour = static_cast<int>(colour);
             break;
         case 210:
         case 220:
