@@ -1269,11 +1269,9 @@ void CWxMainFrame::OnLoadImageIntoPaint()
 {
     if (!m_pSceneView && !GetActiveSectionView())
         return;
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "quenvale";
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    const std::string picture = (folder / "picture.png").string();
-    if (!SaveActiveViewImage(picture.c_str()))
+    // A folder of this user's alone, never a fixed shared name another user could take first.
+    const std::string picture = m_paintFolder.GetPicturePath();
+    if (picture.empty() || !SaveActiveViewImage(picture.c_str()))
         return;
     if (!wxLaunchDefaultApplication(ToWx(picture.c_str())))
         AfxMessageBox(CString("No program is set to open pictures on this desktop.\nThe picture "

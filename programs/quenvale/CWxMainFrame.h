@@ -7,6 +7,8 @@
 
 #include <memory>
 
+#include "CPaintPictureFolder.h"
+
 #include "viewer/mainframe/CMainFrame.h"
 #include "viewer/mainframe/CPlotDocVariableSource.h"
 #include "viewer/mainframe/CStatusBar_Main.h"
@@ -252,5 +254,7 @@ private:
     /// Set once the strip closes: no bar is made any more.
     bool m_closing = false;
     bool m_created = false;
+    /// Where "load image into paint" puts its picture.
+    CPaintPictureFolder m_paintFolder;
 };
 } // namespace quenvale
