@@ -38,8 +38,11 @@ void CDXFCreationClass::Reset()
     inPolyline = false;
     firstSegment = false;
     lightweight = false;
+    closedPolyline = false;
+    firstLineIndex = -1;
     polylineWidth = 0.0;
     previousVertex = TVertex();
+    firstVertex = TVertex();
     currentLayer = -1;
     currentBlock = -1;
     m_deliveredKind.clear();
@@ -226,14 +229,24 @@ CDXFCreationClass::TTarget CDXFCreationClass::FindTarget()
         target.lines = &blocks[m_openBlock].lines;
         return target;
     }
-    const std::string& name = attributes.getLayer();
+    // An entity's layer need not be declared in the LAYER table (a drawing may have none, and
+    // layer "0" always exists): an undeclared layer is made on its first entity.
+    const std::string name = attributes.getLayer().empty() ? "0" : attributes.getLayer();
     for (int i = 0; i < layers.GetCount(); ++i)
         if (std::string_view(layers[i].name) == name)
         {
             target.layer = i;
             target.lines = &layers[i].lines;
-            break;
+            return target;
         }
+    TDXFLayer layer;
+    layer.name = CString(name.c_str(), static_cast<int>(name.size()));
+    // By layer (256) or by block (0) has no layer entry to follow: the default colour.
+    const int colour = attributes.getColor();
+    layer.colour = ColourOfIndex(colour >= 1 && colour <= 255 ? colour : kDefaultColourIndex);
+    layers.Add(layer);
+    target.layer = layers.GetCount() - 1;
+    target.lines = &layers[target.layer].lines;
     return target;
 }
 
@@ -253,10 +266,15 @@ void CDXFCreationClass::AppendLine(Array<TDXFLine>& lines, TDXFLine line) const
 
 void CDXFCreationClass::addPolyline(const DL_PolylineData& data)
 {
-    (void)data;
     inPolyline = true;
     firstSegment = true;
     haveVertex = false;
+    // The segments go to the polyline's layer, whatever layer its vertices name.
+    const TTarget target = FindTarget();
+    currentLayer = target.layer;
+    currentBlock = target.block;
+    closedPolyline = (data.flags & 1) != 0;
+    firstLineIndex = -1;
     lightweight = m_deliveredKind == "LWPOLYLINE";
     if (lightweight)
     {
@@ -275,8 +293,8 @@ void CDXFCreationClass::addVertex(const DL_VertexData& data)
 {
     if (!inPolyline)
         return;
-    const TTarget target = FindTarget();
-    if (target.lines == nullptr)
+    Array<TDXFLine>* lines = LinesOf(currentLayer, currentBlock);
+    if (lines == nullptr)
         return;
     if (!IsFinite(data.x, data.y))
         return;
@@ -293,28 +311,34 @@ void CDXFCreationClass::addVertex(const DL_VertexData& data)
     if (!haveVertex)
     {
         previousVertex = vertex;
+        firstVertex = vertex;
         haveVertex = true;
         return;
     }
-    TDXFLine line;
-    line.x1 = previousVertex.x;
-    line.y1 = previousVertex.y;
-    line.x2 = vertex.x;
-    line.y2 = vertex.y;
-    line.width = polylineWidth;
-    if (line.width == 0.0)
-        line.width = (vertex.startWidth + vertex.endWidth) * 0.5;
-    line.UpdateArea();
-    line.endFlags = 0;
+    TDXFLine line = PolylineSegment(previousVertex, vertex);
     if (firstSegment)
     {
         line.endFlags = TDXFLine::kFlatStart;
         firstSegment = false;
+        firstLineIndex = lines->GetCount();
     }
-    AppendLine(*target.lines, line);
-    currentLayer = target.layer;
-    currentBlock = target.block;
+    AppendLine(*lines, line);
     previousVertex = vertex;
+}
+
+TDXFLine CDXFCreationClass::PolylineSegment(const TVertex& from, const TVertex& to) const
+{
+    TDXFLine line;
+    line.x1 = from.x;
+    line.y1 = from.y;
+    line.x2 = to.x;
+    line.y2 = to.y;
+    line.width = polylineWidth;
+    if (line.width == 0.0)
+        line.width = (to.startWidth + to.endWidth) * 0.5;
+    line.UpdateArea();
+    line.endFlags = 0;
+    return line;
 }
 
 void CDXFCreationClass::endEntity()
@@ -322,7 +346,15 @@ void CDXFCreationClass::endEntity()
     if (inPolyline)
     {
         Array<TDXFLine>* lines = LinesOf(currentLayer, currentBlock);
-        if (lines != nullptr && !lines->IsEmpty())
+        if (closedPolyline && lines != nullptr && firstLineIndex >= 0 &&
+            firstLineIndex < lines->GetCount())
+        {
+            // A closed polyline has no ends: its last vertex joins its first.
+            if (previousVertex.x != firstVertex.x || previousVertex.y != firstVertex.y)
+                AppendLine(*lines, PolylineSegment(previousVertex, firstVertex));
+            (*lines)[firstLineIndex].endFlags = 0;
+        }
+        else if (lines != nullptr && firstLineIndex >= 0 && !lines->IsEmpty())
         {
             TDXFLine& last = (*lines)[lines->GetCount() - 1];
             last.endFlags = last.endFlags == TDXFLine::kFlatStart
@@ -335,6 +367,8 @@ void CDXFCreationClass::endEntity()
     haveVertex = false;
     inPolyline = false;
     lightweight = false;
+    closedPolyline = false;
+    firstLineIndex = -1;
     polylineWidth = 0.0;
 }
 

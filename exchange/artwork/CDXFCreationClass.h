@@ -69,6 +69,8 @@ public:
     /// (a layer switched off) by its absolute value, white shown as black; indices beyond the
     /// table are black.
     static COLORREF ColourOfIndex(int index);
+    /// The colour of a layer that the drawing uses without declaring it.
+    static constexpr int kDefaultColourIndex = 7;
 
     // ---- dxflib creation callbacks -------------------------------------------------------
     void processCodeValuePair(unsigned int groupCode, const std::string& groupValue) override;
@@ -115,6 +117,9 @@ private:
     TTarget FindTarget();
     Array<TDXFLine>* LinesOf(int layer, int block);
     void AppendLine(Array<TDXFLine>& lines, TDXFLine line) const;
+    /// The segment between two vertices of the current polyline, with the polyline's width
+    /// or, without one, the widths the ending vertex gives.
+    TDXFLine PolylineSegment(const TVertex& from, const TVertex& to) const;
 
     /// The entity the reader is delivering, and the one whose groups are passing: dxflib
     /// reports an entity's callbacks after it has passed the group that opens the next one.
@@ -129,8 +134,13 @@ private:
     bool firstSegment = false;
     /// The polyline is an LWPOLYLINE, whose vertices carry no widths of their own.
     bool lightweight = false;
+    /// The polyline's flag 1: its last vertex joins its first.
+    bool closedPolyline = false;
+    /// Where the polyline's first segment went, -1 before it.
+    int firstLineIndex = -1;
     double polylineWidth = 0.0;
     TVertex previousVertex;
+    TVertex firstVertex;
     int currentLayer = -1;
     int currentBlock = -1;
 };

@@ -23,7 +23,6 @@ namespace
 {
 constexpr double kTight = 1e-9;
 constexpr int kAngle = CObjectRotateDlg::kQuantityAngle;
-constexpr UINT kUndoCommand = 57643;
 
 class CObjectRotateDlgTest : public CEditToolTest
 {
@@ -150,7 +149,7 @@ TEST_F(CObjectRotateDlgTest, QuarterTurnsGiveABoxBlockOfTheTurnedSize)
         EXPECT_NE(OnlyObject(), block);
         EXPECT_TRUE(doc.IsModified());
         // One step takes the turn back: the block as it was.
-        ASSERT_TRUE(Command(kUndoCommand));
+        ASSERT_TRUE(Command(ID_EDIT_UNDO));
         ExpectBlock({0.1, 0.2, 0.3});
         block = OnlyObject()->AsCompObj();
         ASSERT_EQ(doc.SetCurrentObject(block, true, true, true), 1);

@@ -63,7 +63,8 @@ TEST(CDXFCreationClassTest, PolylinesBecomeChainsOfSegmentsWithFlatOuterEnds)
         {"three vertices, default width",
          DxfText().Polyline("TOP", 0.2, 0.2, {{0, 0}, {10, 0}, {10, 5}}).Str(),
          {{0, 0, 10, 0, 0.2, 1}, {10, 0, 10, 5, 0.2, 2}}},
-        {"two vertices", DxfText().Polyline("TOP", 0.3, 0.1, {{1, 1}, {4, 5}}).Str(),
+        {"two vertices",
+         DxfText().Polyline("TOP", 0.3, 0.1, {{1, 1}, {4, 5}}).Str(),
          {{1, 1, 4, 5, 0.2, 3}}},
         {"widths of the vertex that ends each segment",
          DxfText().Polyline("TOP", 0, 0, {{0, 0, 9, 9}, {5, 0, 0.5, 0.7}, {9, 0, 1, 2}}).Str(),
@@ -74,22 +75,30 @@ TEST(CDXFCreationClassTest, PolylinesBecomeChainsOfSegmentsWithFlatOuterEnds)
         // The 40 and 41 of a lightweight polyline belong to its vertices, which give none.
         {"lightweight polyline without a constant width",
          DxfText()(0, "LWPOLYLINE")(8, "TOP")(90, "2")(70, "0")(10, 0.0)(20, 0.0)(40, 0.7)(41, 0.7)(
-                 10, 3.0)(20, 0.0)(40, 0.7)(41, 0.7)
-                 .Str(),
+             10, 3.0)(20, 0.0)(40, 0.7)(41, 0.7)
+             .Str(),
          {{0, 0, 3, 0, 0, 3}}},
-        {"an undeclared layer disturbs nothing after it",
-         DxfText()
-                 .Polyline("GHOST", 1, 1, {{0, 0}, {7, 0}, {7, 7}})
-                 .Polyline("TOP", 0.1, 0.1, {{0, 0}, {1, 0}, {1, 1}})
-                 .Str(),
-         {{0, 0, 1, 0, 0.1, 1}, {1, 0, 1, 1, 0.1, 2}}},
-        {"one vertex gives nothing", DxfText().Polyline("TOP", 1, 1, {{3, 3}}).Str(), {}},
-        {"vertices on an undeclared layer are skipped",
+        {"one vertex gives nothing and leaves the segment before it alone",
+         DxfText().Polyline("TOP", 1, 1, {{0, 0}, {2, 0}}).Polyline("TOP", 1, 1, {{3, 3}}).Str(),
+         {{0, 0, 2, 0, 1, 3}}},
+        {"vertices naming another layer follow their polyline",
          DxfText()(0, "POLYLINE")(8, "TOP")(66, "1")(40, 0.5)(41, 0.5)(0, "VERTEX")(8, "TOP")(
-                 10, 0.0)(20, 0.0)(0, "VERTEX")(8, "GHOST")(10, 5.0)(20, 0.0)(0, "VERTEX")(8, "TOP")(
-                 10, 0.0)(20, 3.0)(0, "SEQEND")
-                 .Str(),
-         {{0, 0, 0, 3, 0.5, 3}}},
+             10, 0.0)(20, 0.0)(0, "VERTEX")(8, "TOP")(10, 5.0)(20, 0.0)(0, "VERTEX")(8, "GHOST")(
+             10, 0.0)(20, 3.0)(0, "SEQEND")
+             .Str(),
+         {{0, 0, 5, 0, 0.5, 1}, {5, 0, 0, 3, 0.5, 2}}},
+        // A closed polyline's last vertex joins its first, and the loop has no flat ends.
+        {"closed lightweight polyline",
+         DxfText()(0, "LWPOLYLINE")(8, "TOP")(90, "3")(70, "1")(43, 0.25)(10, 0.0)(20, 0.0)(
+             10, 4.0)(20, 0.0)(10, 4.0)(20, 3.0)
+             .Str(),
+         {{0, 0, 4, 0, 0.25, 0}, {4, 0, 4, 3, 0.25, 0}, {4, 3, 0, 0, 0.25, 0}}},
+        {"closed polyline whose last vertex is its first adds no segment",
+         DxfText()(0, "POLYLINE")(8, "TOP")(66, "1")(70, "1")(40, 0.5)(41, 0.5)(0, "VERTEX")(
+             8, "TOP")(10, 0.0)(20, 0.0)(0, "VERTEX")(8, "TOP")(10, 2.0)(20, 0.0)(0, "VERTEX")(
+             8, "TOP")(10, 0.0)(20, 0.0)(0, "SEQEND")
+             .Str(),
+         {{0, 0, 2, 0, 0.5, 0}, {2, 0, 0, 0, 0.5, 0}}},
     };
     for (const Case& c : cases)
     {
@@ -99,6 +108,44 @@ TEST(CDXFCreationClassTest, PolylinesBecomeChainsOfSegmentsWithFlatOuterEnds)
         ASSERT_EQ(artwork.GetLayerCount(), 1);
         ExpectLines(*artwork.GetLayer(0), c.top);
     }
+}
+
+TEST(CDXFCreationClassTest, LayersTheTableDoesNotDeclareAreMadeOnTheirFirstEntity)
+{
+    // No LAYER table at all: entities on layer "0" (and on any other name) are layers.
+    const std::string entities =
+        DxfText()
+            .LwPolyline("0", 0.5, {{0, 0}, {10, 0}})
+            .Polyline("GHOST", 1, 1, {{0, 0}, {0, 7}})(0, "SOLID")(8, "RED")(62, "1")(10, 0.0)(
+                20, 0.0)(11, 0.0)(21, 1.0)(12, 4.0)(22, 0.0)(13, 4.0)(23, 1.0)
+            .LwPolyline("0", 0.5, {{0, 5}, {10, 5}})
+            .Str();
+    std::string drawing = "0\nSECTION\n2\nENTITIES\n" + entities + "0\nENDSEC\n0\nEOF\n";
+    CDXFCreationClass artwork;
+    ASSERT_TRUE(ReadDrawing(artwork, drawing));
+    ASSERT_EQ(artwork.GetLayerCount(), 3);
+    EXPECT_EQ(std::string(artwork.GetLayer(0)->name), "0");
+    EXPECT_EQ(std::string(artwork.GetLayer(1)->name), "GHOST");
+    EXPECT_EQ(std::string(artwork.GetLayer(2)->name), "RED");
+    ExpectLines(*artwork.GetLayer(0), {{0, 0, 10, 0, 0.5, 3}, {0, 5, 10, 5, 0.5, 3}});
+    ExpectLines(*artwork.GetLayer(1), {{0, 0, 0, 7, 1, 3}});
+    EXPECT_EQ(artwork.GetLayer(1)->colour, CDXFCreationClass::ColourOfIndex(7));
+    EXPECT_EQ(artwork.GetLayer(2)->colour, CDXFCreationClass::ColourOfIndex(1));
+    EXPECT_EQ(artwork.GetLayer(2)->lines.GetCount(), 1);
+
+    // A declared layer keeps its place and colour; an undeclared one follows it.
+    CDXFCreationClass declared;
+    ASSERT_TRUE(
+        ReadDrawing(declared, Drawing({{"TOP", 3}}, "",
+                                      DxfText()
+                                          .Polyline("GHOST", 1, 1, {{0, 0}, {7, 0}, {7, 7}})
+                                          .Polyline("TOP", 0.1, 0.1, {{0, 0}, {1, 0}, {1, 1}})
+                                          .Str())));
+    ASSERT_EQ(declared.GetLayerCount(), 2);
+    EXPECT_EQ(std::string(declared.GetLayer(0)->name), "TOP");
+    EXPECT_EQ(declared.GetLayer(0)->colour, CDXFCreationClass::ColourOfIndex(3));
+    ExpectLines(*declared.GetLayer(0), {{0, 0, 1, 0, 0.1, 1}, {1, 0, 1, 1, 0.1, 2}});
+    ExpectLines(*declared.GetLayer(1), {{0, 0, 7, 0, 1, 1}, {7, 0, 7, 7, 1, 2}});
 }
 
 TEST(CDXFCreationClassTest, LayerColoursComeFromTheColourIndex)
@@ -312,9 +359,12 @@ void ExpectFixture(const fs::path& path, bool lightweight)
     SCOPED_TRACE(path.string());
     CDXFCreationClass artwork;
     ASSERT_TRUE(artwork.ReadDxfFile(path.string()));
-    // The LAYER table: "0", "Defpoints", then ours; GHOST is used but never declared.
-    ASSERT_EQ(artwork.GetLayerCount(), 5);
-    EXPECT_EQ(artwork.FindLayer("GHOST"), nullptr);
+    // The LAYER table: "0", "Defpoints", then ours; GHOST is used but never declared, and is
+    // made last, on its first entity, in the default colour.
+    ASSERT_EQ(artwork.GetLayerCount(), 6);
+    EXPECT_EQ(std::string(artwork.GetLayer(5)->name), "GHOST");
+    EXPECT_EQ(artwork.GetLayer(5)->colour, 0u);
+    ExpectLines(*artwork.GetLayer(5), {{100, 100, 200, 100, 1, 3}});
     EXPECT_EQ(artwork.FindLayer("TOP")->colour, 0x0000FFu);
     EXPECT_EQ(artwork.FindLayer("BOTTOM")->colour, 0xFF0000u);
     EXPECT_EQ(artwork.FindLayer("SILK")->colour, 0u);

@@ -51,7 +51,7 @@ TEST(CDXFImportDlgGuiTest, AGerberFileAndADrawingShowTheirLayersOnScreen)
     KeepPaintedPicture(dialog, "artwork-import-gerber.png");
 
     dialog.OpenFile(CString((SourceFolderOf(__FILE__) / "dxf" / "artwork_r2000.dxf").c_str()));
-    ASSERT_EQ(dialog.GetLayerList().GetCount(), 5);
+    ASSERT_EQ(dialog.GetLayerList().GetCount(), 6);
     dialog.GetLayerList().SetSel(0, FALSE);
     dialog.GetLayerList().SetSel(3, TRUE);
     dialog.OnLayerSelChange();

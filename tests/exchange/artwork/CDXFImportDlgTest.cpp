@@ -79,7 +79,7 @@ TEST_F(CDXFImportDlgTest, OpeningADrawingListsItsLayersAndPreviewsTheFirst)
             EXPECT_FALSE(ImportEnabled(d));
             EXPECT_EQ(d.GetStatusText(), "Not Selected");
             d.OpenFile(drawing);
-            ASSERT_EQ(d.GetLayerList().GetCount(), 5);
+            ASSERT_EQ(d.GetLayerList().GetCount(), 6);
             EXPECT_EQ(d.GetLayerList().GetItem(2)->name, "TOP");
             EXPECT_EQ(d.GetLayerList().GetItem(2)->colour, 0x0000FFu);
             EXPECT_EQ(d.GetWindowText(), "Import Layer from Gerber or DXF file [artwork_r2000.dxf]");
