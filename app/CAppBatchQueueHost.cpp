@@ -5,6 +5,8 @@
 #include "app/frame/CMainFrameWnd.h"
 #include "app/frame/IMainFrameHost.h"
 
+#include "solver/CBatchProcDlg.h"
+
 CSorvikDoc* CAppBatchQueueHost::GetCurrentDocument() const
 {
     return m_app.GetCurrentDocument();
@@ -48,6 +50,22 @@ void CAppBatchQueueHost::RestoreMainWindow()
 CCmdTarget* CAppBatchQueueHost::GetCommandTarget()
 {
     return &m_app.GetCommandRoute();
+}
+
+IBatchQueueView* CAppBatchQueueHost::OpenBatchDialog(IBatchDialogOwner& owner)
+{
+    auto* dialog = new CBatchProcDlg(owner, GetMainWindow());
+    if (!dialog->Create(GetMainWindow()))
+    {
+        delete dialog;
+        return nullptr;
+    }
+    return dialog;
+}
+
+int CAppBatchQueueHost::AskBatchStop()
+{
+    return RunStopBatchDialog(GetMainWindow());
 }
 
 int CAppBatchQueueHost::RequestSolverStop()

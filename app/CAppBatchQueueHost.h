@@ -19,6 +19,8 @@ public:
     void MinimiseMainWindow(bool minimise) override;
     void RestoreMainWindow() override;
     CCmdTarget* GetCommandTarget() override;
+    IBatchQueueView* OpenBatchDialog(IBatchDialogOwner& owner) override;
+    int AskBatchStop() override;
     int RequestSolverStop() override;
     void AbortSolver() override;
     int ShowMessage(const CString& text, UINT type) override;

@@ -25,7 +25,7 @@
 #include "common/textures/CTexturesLibsContainer.h"
 #include "views/CMruPainting.h"
 
-#include "solver/BatchDialogIds.h"
+#include "solver/run/BatchDialogIds.h"
 #include "solver/run/SolverServerSettings.h"
 
 #include "studies/dialogs/COptCenterDlg.h"

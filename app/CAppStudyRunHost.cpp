@@ -4,8 +4,8 @@
 #include "app/CAppObj.h"
 #include "app/frame/CMainFrameWnd.h"
 
-#include "solver/CMonitorData.h"
 #include "solver/CMonitorWnd.h"
+#include "solver/run/CMonitorData.h"
 #include "solver/run/CSolverRunControl.h"
 
 #include "document/CSorvikDoc.h"

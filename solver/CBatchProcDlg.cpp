@@ -1,9 +1,9 @@
 // CBatchProcDlg: the batch queue dialog, its case list and the question how to stop a batch.
 #include "solver/CBatchProcDlg.h"
 
-#include "solver/BatchDialogIds.h"
-#include "solver/CBatchList.h"
-#include "solver/IBatchDialogOwner.h"
+#include "solver/run/BatchDialogIds.h"
+#include "solver/run/CBatchList.h"
+#include "solver/run/IBatchDialogOwner.h"
 
 #include "ui/CFileDialogExtBuf.h"
 #include "ui/ResourceBitmaps.h"
@@ -516,6 +516,13 @@ void CBatchProcDlg::OnUpdate(const void* sender, std::uint64_t hints, CObject* o
     }
     if (hints & kHintBatchFileName)
         UpdateCaption();
+}
+
+void CBatchProcDlg::ShowChange(std::uint64_t hint)
+{
+    OnUpdate(nullptr, hint, nullptr);
+    Invalidate(TRUE);
+    UpdateWindow();
 }
 
 void CBatchProcDlg::EnableRemoveButtons(bool enable)

@@ -7,6 +7,8 @@
 
 #include "solver/CTippedStatic.h"
 
+#include "solver/run/IBatchQueueView.h"
+
 #include "ui/CLayeredImageList.h"
 
 #include "foundation/IUpdateListener.h"
@@ -53,7 +55,7 @@ private:
     UINT_PTR m_nHoverTimer = 0;
 };
 
-class CBatchProcDlg : public CDialog, public IUpdateListener
+class CBatchProcDlg : public CDialog, public IUpdateListener, public IBatchQueueView
 {
 public:
     /// The row's item data: the case index in the low 16 bits, bit 16 set when the row shows
@@ -77,12 +79,13 @@ public:
 
     /// The application's news: the queue replaced, the states changed, the file renamed.
     void OnUpdate(const void* sender, std::uint64_t hints, CObject* object) override;
-    /// The dialog's own Remove and Remove All buttons.
-    void EnableRemoveButtons(bool enable);
+    void BringForward() override { SetFocus(); }
+    void Close() override { DestroyWindow(); }
+    void ShowChange(std::uint64_t hint) override;
+    void EnableRemoveButtons(bool enable) override;
     /// The temperature-equation button's text and check.
     void SetTEquationButton(bool on);
-    /// Whether the Network option is checked.
-    bool IsNetworkChecked() const;
+    bool IsNetworkChecked() const override;
 
     void Refresh(int row);
     void FillList(int row);

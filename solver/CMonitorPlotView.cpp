@@ -1,9 +1,9 @@
 // The monitor plots' tools, drag, wheel, scroll bars, resize, cursor and commands.
 #include "solver/CMonitorPlotView.h"
 
-#include "solver/CMonitorData.h"
 #include "solver/CMonitorWnd.h"
 #include "solver/MonitorPlotParts.h"
+#include "solver/run/CMonitorData.h"
 
 #include "foundation/CommandIds.h"
 #include "foundation/dialogs/ClipboardUtils.h"

@@ -2,10 +2,10 @@
 // as text, and its legend with the rows, the scroll bar, the tip and the mouse.
 #include "solver/CMonitorProbeView.h"
 
-#include "solver/CIterationLogBase.h"
-#include "solver/CMonitorData.h"
 #include "solver/CMonitorWnd.h"
 #include "solver/MonitorPlotParts.h"
+#include "solver/run/CIterationLogBase.h"
+#include "solver/run/CMonitorData.h"
 
 #include "document/CSorvikDoc.h"
 

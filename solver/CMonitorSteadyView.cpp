@@ -1,10 +1,10 @@
 // The steady residual plot: ranges, drawing, navigation, copy as text, and its legend.
 #include "solver/CMonitorSteadyView.h"
 
-#include "solver/CIterationLogBase.h"
-#include "solver/CMonitorData.h"
 #include "solver/CMonitorWnd.h"
 #include "solver/MonitorPlotParts.h"
+#include "solver/run/CIterationLogBase.h"
+#include "solver/run/CMonitorData.h"
 
 #include "foundation/CommandIds.h"
 #include "foundation/dialogs/ClipboardUtils.h"

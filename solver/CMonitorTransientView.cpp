@@ -1,8 +1,8 @@
 // The transient monitor view: its panel of the newest step and the bar of the model time.
 #include "solver/CMonitorTransientView.h"
 
-#include "solver/CIterationLogBase.h"
-#include "solver/CMonitorData.h"
+#include "solver/run/CIterationLogBase.h"
+#include "solver/run/CMonitorData.h"
 
 #include "document/CSorvikDoc.h"
 

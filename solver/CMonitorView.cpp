@@ -1,9 +1,9 @@
 // The monitor views' shared state, and the empty and initial views.
 #include "solver/CMonitorView.h"
 
-#include "solver/CMonitorData.h"
 #include "solver/CMonitorWnd.h"
 #include "solver/MonitorPlotParts.h"
+#include "solver/run/CMonitorData.h"
 
 #include "common/looks/IColorLookupTable.h"
 

@@ -2,10 +2,10 @@
 // the redraw command, its caption and what it leaves behind when it goes.
 #include "solver/CMonitorWnd.h"
 
-#include "solver/CMonitorData.h"
 #include "solver/CMonitorProbeView.h"
 #include "solver/CMonitorSteadyView.h"
 #include "solver/CMonitorTransientView.h"
+#include "solver/run/CMonitorData.h"
 
 #include "foundation/CommandIds.h"
 

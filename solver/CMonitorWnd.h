@@ -10,6 +10,8 @@
 
 #include "solver/CMonitorView.h"
 
+#include "solver/run/IMonitorProbeWindow.h"
+
 #include "foundation/IUpdateListener.h"
 #include "foundation/ProfileHelpers.h"
 
@@ -51,7 +53,7 @@ protected:
     ~IMonitorWndOwner() = default;
 };
 
-class CMonitorWnd : public CDialog, public IUpdateListener
+class CMonitorWnd : public CDialog, public IUpdateListener, public IMonitorProbeWindow
 {
 public:
     /// The view kinds.
@@ -96,9 +98,10 @@ public:
     /// Whether the row of view buttons is shown.
     bool IsToolBarShown() const;
 
-    void UpdateProbeList(CNodeObj* node, bool rebuild, bool redraw);
-    void RefreshProbes();
-    void ReplaceProbe(CNodeObj* oldNode, CNodeObj* newNode);
+    void UpdateProbeList(CNodeObj* node, bool rebuild, bool redraw) override;
+    void RefreshProbes() override;
+    void ReplaceProbe(CNodeObj* oldNode, CNodeObj* newNode) override;
+    bool IsProbeListShown() const override { return GetSafeHwnd() != nullptr; }
     void AddProbe(CNodeObj* node);
 
     void CountCommandUse(UINT id) { m_owner.CountCommandUse(id); }

@@ -7,7 +7,7 @@
 
 #include "reports/HtmlPageHead.h"
 
-#include "solver/CBatchList.h"
+#include "solver/run/CBatchList.h"
 
 #include "document/CSorvikDoc.h"
 

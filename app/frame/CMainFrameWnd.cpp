@@ -26,7 +26,7 @@
 #include "exchange/model/CStlImportWnd.h"
 #include "exchange/model/CTarrowConverter.h"
 
-#include "solver/CMonitorData.h"
+#include "solver/run/CMonitorData.h"
 #include "solver/CMonitorWnd.h"
 
 #include "foundation/CommandIds.h"

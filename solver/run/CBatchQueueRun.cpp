@@ -1,13 +1,12 @@
 // The batch queue's runner, its dialog and its file.
 #include "solver/run/CBatchQueueRun.h"
 
+#include "solver/run/BatchDialogIds.h"
+#include "solver/run/CBatchList.h"
 #include "solver/run/CNetworkSolverRun.h"
 #include "solver/run/IBatchQueueHost.h"
+#include "solver/run/IBatchQueueView.h"
 #include "solver/run/SolverServers.h"
-
-#include "solver/BatchDialogIds.h"
-#include "solver/CBatchList.h"
-#include "solver/CBatchProcDlg.h"
 
 #include "ui/CFileDialogExtBuf.h"
 
@@ -20,6 +19,7 @@
 #include "foundation/UpdateHints.h"
 
 #include "platform/CStringTable.h"
+#include "platform/IUiService.h"
 #include "platform/window/CFileDialog.h"
 #include "platform/window/CWaitCursor.h"
 #include "platform/window/FrameworkCommandIds.h"
@@ -71,10 +71,10 @@ CBatchQueueRun::~CBatchQueueRun()
 
 void CBatchQueueRun::CloseDialog()
 {
-    if (CBatchProcDlg* dialog = batchDialog)
+    if (IBatchQueueView* dialog = batchDialog)
     {
         batchDialog = nullptr;
-        dialog->DestroyWindow();
+        dialog->Close();
     }
 }
 
@@ -89,17 +89,16 @@ void CBatchQueueRun::OpenDialog()
 {
     if (batchDialog)
     {
-        batchDialog->SetFocus();
+        batchDialog->BringForward();
         return;
     }
-    auto* dialog = new CBatchProcDlg(*this, m_host.GetMainWindow());
     m_host.MinimiseMainWindow(true);
     batchDialogOpen = 1;
-    if (!dialog->Create(m_host.GetMainWindow()))
+    IBatchQueueView* dialog = m_host.OpenBatchDialog(*this);
+    if (!dialog)
     {
         batchDialogOpen = 0;
         m_host.MinimiseMainWindow(false);
-        delete dialog;
         return;
     }
     batchDialog = dialog;
@@ -125,9 +124,7 @@ void CBatchQueueRun::SendBatchHint(std::uint64_t hint)
 {
     if (!batchDialog)
         return;
-    batchDialog->OnUpdate(nullptr, hint, nullptr);
-    batchDialog->Invalidate(TRUE);
-    batchDialog->UpdateWindow();
+    batchDialog->ShowChange(hint);
 }
 
 // ---- Start, Continue and the pre-run check ---------------------------------------------------
@@ -136,7 +133,7 @@ void CBatchQueueRun::Run(bool reset)
 {
     if (batchRunning)
         return;
-    networkBatch = batchDialog && batchDialog->IsDlgButtonChecked(ID_BATCH_NETWORK) ? 1 : 0;
+    networkBatch = batchDialog && batchDialog->IsNetworkChecked() ? 1 : 0;
     if (networkBatch)
         RefreshSolverServers();
     if (reset)
@@ -459,7 +456,7 @@ void CBatchQueueRun::OnBatchCaseEnded(int index, bool converged, const CString& 
 
 void CBatchQueueRun::Stop()
 {
-    switch (RunStopBatchDialog(m_host.GetMainWindow()))
+    switch (m_host.AskBatchStop())
     {
     case kStopBatchStop:
         stopBatch = 1;

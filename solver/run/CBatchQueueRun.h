@@ -6,7 +6,7 @@
 // The queue's dialog and its file commands are served here too.
 #pragma once
 
-#include "solver/IBatchDialogOwner.h"
+#include "solver/run/IBatchDialogOwner.h"
 
 #include "platform/CString.h"
 #include "platform/window/WinTypes.h"
@@ -16,11 +16,11 @@
 #include <vector>
 
 class CBatchList;
-class CBatchProcDlg;
 class CNetworkSolverRun;
 class CSolverRun;
 class CSorvikDoc;
 class IBatchQueueHost;
+class IBatchQueueView;
 class ISolverRunHost;
 struct BatchItem;
 
@@ -40,9 +40,9 @@ public:
     /// main window is not brought back.
     void CloseDialog();
     /// The open batch queue dialog, or null.
-    CBatchProcDlg* GetBatchDialog() const { return batchDialog; }
+    IBatchQueueView* GetBatchDialog() const { return batchDialog; }
     bool IsBatchDialogOpen() const { return batchDialogOpen != 0; }
-    /// Tells the open batch queue dialog of a change (a hint of CBatchProcDlg) and redraws it.
+    /// Tells the open batch queue dialog of a change (a batch hint) and redraws it.
     void SendBatchHint(std::uint64_t hint);
     CBatchList& GetBatchList() override { return *batchList; }
     bool IsBatchRunning() const override { return batchRunning != 0; }
@@ -117,7 +117,7 @@ private:
 
     IBatchQueueHost& m_host;
     std::unique_ptr<CBatchList> batchList;
-    CBatchProcDlg* batchDialog = nullptr;
+    IBatchQueueView* batchDialog = nullptr;
     int batchDialogOpen = 0;
     int batchRunning = 0;
     /// No further case is to start (Stop, Abort); cleared whenever a case starts.

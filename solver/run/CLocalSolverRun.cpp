@@ -1,7 +1,7 @@
 // The local solver process and its watcher thread.
 #include "solver/run/CLocalSolverRun.h"
 
-#include "solver/CMonitorData.h"
+#include "solver/run/CMonitorData.h"
 #include "solver/run/SolverMonitorFile.h"
 
 #include <sys/resource.h>

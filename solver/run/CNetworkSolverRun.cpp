@@ -2,69 +2,30 @@
 // user-interface thread, the results fetched back beside the project.
 #include "solver/run/CNetworkSolverRun.h"
 
+#include "solver/run/CServerCase.h"
 #include "solver/run/ISolverRunHost.h"
 #include "solver/run/ISolverStarter.h"
 #include "solver/run/SolverRunFiles.h"
 #include "solver/run/SolverStatusLine.h"
 #include "solver/run/SolverStopRequest.h"
 
-#include "solver/CBatchList.h"
-#include "solver/CMonitorData.h"
+#include "solver/run/CBatchList.h"
 
 #include "document/CSolverSettings.h"
 #include "document/CSorvikDoc.h"
 
-#include "platform/CFileReplacement.h"
 #include "platform/CStringTable.h"
 #include "platform/IUiService.h"
 #include "platform/TRegistry.h"
 #include "platform/window/IWindowHost.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 
 namespace
 {
 constexpr UINT kUnableToRunId = 536;
 constexpr const char* kUnableToRun = "Unable to run Solver.";
-/// The names the starter is given: the solver program, the run list and the console output.
-constexpr const char* kRemoteSolver = "solver.exe";
-constexpr const char* kRemoteRunList = "batch.dat";
-constexpr const char* kRemoteOutput = "output.dat";
-constexpr const char* kRemoteMonitor = "residuals.dat";
-/// The request that stops a remote run after its iteration: no temperature flag, which is a
-/// local solver's.
-/// The request that asks nothing: it replaces a request an earlier run left in the folder.
-constexpr const char* kNoRequest = "FF";
-/// The results of a remote run in its task folder.
-constexpr const char* kRemoteField = "task.fld";
-constexpr const char* kRemotePlot = "task.plt";
-constexpr const char* kRemoteListing = "task.lst";
-
-/// Copies `source` over `target` through a new file beside it, so that the target is either
-/// the old file or the whole copy.
-bool CopyOver(const std::filesystem::path& source, const std::filesystem::path& target)
-{
-    std::filesystem::path part = target;
-    part += ".part";
-    std::error_code error;
-    std::filesystem::copy_file(source, part, std::filesystem::copy_options::overwrite_existing,
-                               error);
-    if (!error)
-        std::filesystem::rename(part, target, error);
-    if (!error)
-        return true;
-    std::error_code ignored;
-    std::filesystem::remove(part, ignored);
-    return false;
-}
-
-bool IsFile(const CString& path)
-{
-    std::error_code error;
-    return std::filesystem::is_regular_file(path.GetString(), error);
-}
 } // namespace
 
 CNetworkSolverRun::CNetworkSolverRun(ISolverRunHost& host, CSolverRun& run, CBatchList& list)
@@ -79,7 +40,7 @@ CNetworkSolverRun::~CNetworkSolverRun()
 
 void CNetworkSolverRun::Lend(BatchItem& item, std::unique_ptr<ISolverStarter> starter)
 {
-    TRemoteRun run;
+    TLentRun run;
     run.starter = std::move(starter);
     item.starter = run.starter.get();
     m_runs.push_back(std::move(run));
@@ -100,29 +61,19 @@ int CNetworkSolverRun::GiveBack(BatchItem& item, std::string* reason)
 
 void CNetworkSolverRun::Release(const ISolverStarter* starter)
 {
-    std::erase_if(m_runs,
-                  [starter](const TRemoteRun& run) { return run.starter.get() == starter; });
+    std::erase_if(m_runs, [starter](const TLentRun& run) { return run.starter.get() == starter; });
 }
 
 CString CNetworkSolverRun::GetCaseFolder(const CString& serverName, bool emptied) const
 {
-    std::string name = serverName.str();
-    std::replace_if(
-        name.begin(), name.end(),
-        [](unsigned char c) { return !std::isalnum(c) && c != '-' && c != '.'; }, '_');
-    const std::filesystem::path folder =
-        std::filesystem::path(m_host.GetRunFolder().str()) / "remote" / name;
-    std::error_code error;
-    if (emptied)
-        std::filesystem::remove_all(folder, error);
-    std::filesystem::create_directories(folder, error);
-    return CString((folder.string() + "/").c_str());
+    return CServerCase::MakeFolder(m_host.GetRunFolder(), "remote", serverName, emptied);
 }
 
 int CNetworkSolverRun::Start(CSorvikDoc& document, BatchItem& item, int caseIndex)
 {
+    const CString folder = GetCaseFolder(item.serverName, true);
     TSolverRunFiles local;
-    if (!m_run.PrepareRemote(document, GetCaseFolder(item.serverName, true), local))
+    if (!m_run.PrepareRemote(document, folder, local))
         return 0;
     ISolverStarter& starter = *item.starter;
     const auto fail = [&item](const std::string& reason)
@@ -130,51 +81,21 @@ int CNetworkSolverRun::Start(CSorvikDoc& document, BatchItem& item, int caseInde
         item.message = FormatString("[%s]%s", "Start", reason.c_str());
         return 0;
     };
-
-    // The run list names the files as the server sees them; the results keep their task-folder
-    // names until they come back.
-    const CString task = starter.GetTaskFolder() + "/";
-    TSolverRunFiles server = MakeSolverRunFiles(task);
-    server.restart = task + kRemoteField;
-    server.field = task + kRemoteField;
-    server.listing = task + kRemoteListing;
-    server.plot = task + kRemotePlot;
-    {
-        CFileReplacement runList(local.runList.str());
-        if (!runList.IsOpen() || !runList.Write(FormatSolverRunList(server)) || !runList.Commit())
-            return fail(runList.GetTarget() + ": " + runList.GetCause());
-        CFileReplacement stop(local.stop.str());
-        if (!stop.IsOpen() || !stop.Write(kNoRequest) || !stop.Commit())
-            return fail(stop.GetTarget() + ": " + stop.GetCause());
-    }
-    // What the case's folder holds goes up: the sub-model files and the restart field only
-    // when they were written.
-    std::vector<CString> up;
-    for (const CString* path : {&local.grid, &local.task, &local.elements, &local.model,
-                                &local.stub, &local.block, &local.report, &local.picture,
-                                &local.runList, &local.stop})
-    {
-        if (IsFile(*path))
-            up.push_back(*path);
-    }
-    const CString field = GetCaseFolder(item.serverName, false) + kRemoteField;
-    if (IsFile(field))
-        up.push_back(field);
-    // The task folder may still hold an earlier case's results: they go first, so that a run
-    // ending before it writes its own brings nothing back.
-    int result = starter.RemoveTaskFiles(
-        {kRemoteOutput, kRemoteMonitor, kRemoteField, kRemotePlot, kRemoteListing});
-    if (result == 0)
-        result = starter.PutFiles(up);
-    if (result != 0)
-        return fail(starter.GetErrorText(result));
-
-    TRemoteRun* run = nullptr;
-    for (TRemoteRun& candidate : m_runs)
+    TLentRun* run = nullptr;
+    for (TLentRun& candidate : m_runs)
         if (candidate.starter.get() == &starter)
             run = &candidate;
     if (!run)
         return fail("the server's starter was given back");
+    std::string failure;
+    if (!CServerCase::Describe(starter, local, folder, document.GetSolverSettings(), false,
+                               run->work, failure))
+        return fail(failure);
+    // The case goes up and starts here: the batch hears at once whether it runs.
+    int result = CServerCase::GoUp(starter, run->work);
+    if (result != 0)
+        return fail(starter.GetErrorText(result));
+
     const std::weak_ptr<CNetworkSolverRun*> self = m_self;
     run->sink = std::make_unique<CSolverEventsHandler>(
         &starter, caseIndex,
@@ -188,7 +109,7 @@ int CNetworkSolverRun::Start(CSorvikDoc& document, BatchItem& item, int caseInde
                         (*live)->OnStarterEnded(ended, index, code);
                 });
         });
-    result = starter.Start(kRemoteSolver, kRemoteRunList, kRemoteOutput, 1, run->sink.get());
+    result = CServerCase::Start(starter, run->work, run->sink.get());
     if (result != 0)
     {
         run->sink.reset();
@@ -223,54 +144,23 @@ TSolverRunEnd CNetworkSolverRun::End(BatchItem& item, const TOpenProject& openPr
     const CString folder = GetCaseFolder(item.serverName, false);
     // The case's own console output and monitor file, fetched from its task folder: several
     // cases end into the one application.
-    m_run.UseExchangeFiles(folder, kRemoteOutput);
+    m_run.UseExchangeFiles(folder, CServerCase::kOutput);
     const CString& outputPath = m_run.GetOutputPath();
     std::error_code error;
     std::filesystem::remove(outputPath.GetString(), error);
     std::filesystem::remove(m_run.GetMonitorPath().GetString(), error);
-    // What comes back: the console output and the monitor file, and the results the
-    // project's settings write. All in one transfer; when that fails (a result the run did
-    // not write), one by one, so that each file that is there still comes.
     CSorvikDoc* document = openProject(item);
     const CSolverSettings* settings = document ? document->GetSolverSettings() : nullptr;
-    struct TResult
-    {
-        const char* name;
-        CString target;
-    };
-    std::vector<TResult> results;
-    if (settings)
-    {
-        CString field, plot, listing;
-        settings->GetFieldFilePath(field);
-        settings->GetPlotFilePath(plot);
-        settings->GetListingFilePath(listing);
-        if (settings->bSaveRestart)
-            results.push_back({kRemoteField, field});
-        if (settings->bSavePlot)
-            results.push_back({kRemotePlot, plot});
-        if (settings->bSaveListing)
-            results.push_back({kRemoteListing, listing});
-    }
-    std::vector<CString> names = {kRemoteOutput, kRemoteMonitor};
-    for (const TResult& result : results)
-    {
-        std::filesystem::remove((folder + result.name).GetString(), error);
-        names.push_back(result.name);
-    }
-    int fetched = starter ? starter->GetFiles(names, folder) : -1;
-    if (fetched != 0 && starter)
-    {
-        for (const CString& name : names)
-        {
-            const int one = starter->GetFiles({name}, folder);
-            if (name == kRemoteOutput)
-                fetched = one;
-        }
-    }
+    // What comes back is what the start described: the console output, the monitor file and
+    // the results the project's settings write.
+    const TLentRun* run = nullptr;
+    for (const TLentRun& candidate : m_runs)
+        if (starter && candidate.starter.get() == starter)
+            run = &candidate;
+    const int fetched = starter && run ? CServerCase::Fetch(*starter, run->work) : -1;
     // Without its output the case's status is why the output did not come.
     TSolverRunEnd end;
-    if (!IsFile(outputPath))
+    if (!CServerCase::IsFile(outputPath))
         end.statusLine = starter ? CString(starter->GetErrorText(fetched).c_str())
                                  : CString("no starter holds the case");
 
@@ -278,24 +168,16 @@ TSolverRunEnd CNetworkSolverRun::End(BatchItem& item, const TOpenProject& openPr
     {
         m_host.SetRunDocument(document);
         // The results come back beside the project; one that did not come is passed over.
-        for (const TResult& result : results)
-        {
-            if (!result.target.IsEmpty() && IsFile(folder + result.name))
-                (void)CopyOver((folder + result.name).GetString(), result.target.GetString());
-        }
+        if (settings)
+            CServerCase::PlaceResults(folder, *settings);
         // The convergence history of the run goes into the project.
-        if (auto* monitor = dynamic_cast<CMonitorData*>(document->GetMonitorData()))
-        {
-            monitor->BeginRun(*document);
-            m_run.ReadMonitorFile();
-            monitor->EndRun();
+        if (CServerCase::ReadMonitor(m_run, *document))
             document->SetModifiedFlag(TRUE);
-        }
         // The run copy saved beside the project at the start, when there is one.
         if (m_host.KeepsRunCopy())
         {
             const CString copyPath = MakeSolverCopyPath(item.projectPath);
-            if (IsFile(copyPath))
+            if (CServerCase::IsFile(copyPath))
             {
                 StampSolverCopy(*document, copyPath);
                 m_run.StoreRunCopy(*document);
@@ -324,7 +206,7 @@ TSolverRunEnd CNetworkSolverRun::End(BatchItem& item, const TOpenProject& openPr
         current->RestoreRunButtonImage(CSorvikDoc::kRunSlot);
         current->RestoreRunButtonImage(CSorvikDoc::kTEquationSlot);
     }
-    if (IsFile(outputPath))
+    if (CServerCase::IsFile(outputPath))
         m_host.UpdateSupportPackage(outputPath, false);
     m_run.ResetTemperature();
     return end;

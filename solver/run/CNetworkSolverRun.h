@@ -1,9 +1,12 @@
-// CNetworkSolverRun: the road of the cases of a network batch, beside the local run of
-// CSolverRun. The starters lent to the running cases are kept here; a case's input goes up
-// into its server's task folder, its end comes back to the user-interface thread, and its
-// results, console output and monitor file come back beside its project.
+// CNetworkSolverRun: the cases of a network batch, beside the local run of CSolverRun. The
+// starters lent to the running cases are kept here; each case takes the server-case step
+// (CServerCase) on the user-interface thread, so that the batch hears at once whether a case
+// started: its input goes up into its server's task folder, its end comes back to the
+// user-interface thread, and its results, console output and monitor file come back beside its
+// project.
 #pragma once
 
+#include "solver/run/CServerCase.h"
 #include "solver/run/CSolverEventsHandler.h"
 #include "solver/run/CSolverRun.h"
 
@@ -61,11 +64,20 @@ private:
     /// Releases the starter and its sink.
     void Release(const ISolverStarter* starter);
 
+    /// A starter lent to a case, with the sink it tells (the starter goes first, so that no
+    /// end is told to a sink that is gone) and what its case does on the server.
+    struct TLentRun
+    {
+        std::unique_ptr<CSolverEventsHandler> sink;
+        std::unique_ptr<ISolverStarter> starter;
+        CServerCase::TWork work;
+    };
+
     ISolverRunHost& m_host;
     CSolverRun& m_run;
     CBatchList& m_list;
     /// The starters lent to the running cases, with their sinks.
-    std::vector<TRemoteRun> m_runs;
+    std::vector<TLentRun> m_runs;
     /// Lent to what the starters hand to the user-interface thread: gone with this object.
     std::shared_ptr<CNetworkSolverRun*> m_self;
 };

@@ -4,7 +4,6 @@
 #include "solver/run/SolverStopRequest.h"
 
 #include <exception>
-#include <filesystem>
 #include <system_error>
 
 CServerCaseWorker::CServerCaseWorker(ISolverStarter& starter) : m_starter(starter) {}
@@ -46,14 +45,12 @@ void CServerCaseWorker::Run(const TCase& work, const TTell& tell)
     };
     try
     {
-        int result = work.stale.empty() ? 0 : m_starter.RemoveTaskFiles(work.stale);
-        if (result == 0 && !cancelled())
-            result = work.up.empty() ? 0 : m_starter.PutFiles(work.up);
+        int result = CServerCase::GoUp(m_starter, work, cancelled);
         // A case cancelled on its way up is not started: nobody would hear its end.
         if (cancelled())
             return;
         if (result == 0)
-            result = m_starter.Start(work.solver, work.runList, work.output, 1, this);
+            result = CServerCase::Start(m_starter, work, this);
         if (result != 0)
         {
             const std::string failure = m_starter.GetErrorText(result);
@@ -99,7 +96,7 @@ void CServerCaseWorker::Run(const TCase& work, const TTell& tell)
             if (m_cancelled)
                 return;
         }
-        Fetch(work);
+        (void)CServerCase::Fetch(m_starter, work);
         if (cancelled())
             return;
         const int finished = m_starter.Finish();
@@ -128,22 +125,6 @@ void CServerCaseWorker::Run(const TCase& work, const TTell& tell)
         }
         tell();
     }
-}
-
-void CServerCaseWorker::Fetch(const TCase& work)
-{
-    if (work.results.empty())
-        return;
-    for (const CString& name : work.results)
-    {
-        std::error_code ignored;
-        std::filesystem::remove(std::filesystem::path(work.localFolder.str()) / name.str(),
-                                ignored);
-    }
-    if (m_starter.GetFiles(work.results, work.localFolder) == 0 || work.results.size() == 1)
-        return;
-    for (const CString& name : work.results)
-        (void)m_starter.GetFiles({name}, work.localFolder);
 }
 
 void CServerCaseWorker::OnSolverEvent(int code)

@@ -1,10 +1,11 @@
-// CServerCaseWorker: one case's traffic with its solver server, on a thread of its own. The
-// earlier case's results go from the task folder, the case's files go up, the solver starts;
-// at the end of the run the results come back into the case's local folder and the server's
-// end of the run is tidied up (Finish). Cases on several servers thus go up, start and come
-// back side by side, and the thread that began them never waits on a connection.
+// CServerCaseWorker: one case's traffic with its solver server (the steps of CServerCase), on
+// a thread of its own. The earlier case's results go from the task folder, the case's files go
+// up, the solver starts; at the end of the run the results come back into the case's local folder
+// and the server's end of the run is tidied up (Finish). Cases on several servers thus go up, start
+// and come back side by side, and the thread that began them never waits on a connection.
 #pragma once
 
+#include "solver/run/CServerCase.h"
 #include "solver/run/ISolverStarter.h"
 
 #include "platform/CString.h"
@@ -20,21 +21,7 @@ class CServerCaseWorker : private ISolverEvents
 {
 public:
     /// What one case does on its server.
-    struct TCase
-    {
-        /// Task-folder files removed before the files go up; a missing one is no failure.
-        std::vector<CString> stale;
-        /// Local files put into the task folder under their own names.
-        std::vector<CString> up;
-        /// What the starter is given: the solver, the run list and the console output.
-        CString solver;
-        CString runList;
-        CString output;
-        /// Task-folder files brought back at the end of the run; each one that is there comes.
-        std::vector<CString> results;
-        /// Where they come; a local file of the same name goes first.
-        CString localFolder;
-    };
+    using TCase = CServerCase::TWork;
 
     /// What came of the case, once the worker has told its end.
     struct TOutcome
@@ -87,9 +74,6 @@ private:
 
     void OnSolverEvent(int code) override;
     void Run(const TCase& work, const TTell& tell);
-    /// Brings back the results: all in one transfer, and when that fails one by one, so that
-    /// each file that is there still comes.
-    void Fetch(const TCase& work);
 
     ISolverStarter& m_starter;
     mutable std::mutex m_mutex;

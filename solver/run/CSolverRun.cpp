@@ -8,7 +8,7 @@
 #include "solver/run/SolverStatusLine.h"
 #include "solver/run/SolverStopRequest.h"
 
-#include "solver/CMonitorData.h"
+#include "solver/run/CMonitorData.h"
 
 #include "document/CProjectSettings.h"
 #include "document/CReportFileSettings.h"

@@ -1,6 +1,7 @@
 // The cases of a design study on solver servers.
 #include "solver/run/CStudyServerRuns.h"
 
+#include "solver/run/CServerCase.h"
 #include "solver/run/CSolverRun.h"
 #include "solver/run/ISolverRunHost.h"
 #include "solver/run/ISolverStarter.h"
@@ -8,57 +9,19 @@
 #include "solver/run/SolverServers.h"
 #include "solver/run/SolverStatusLine.h"
 
-#include "solver/CMonitorData.h"
-
 #include "document/CSolverSettings.h"
 #include "document/CSorvikDoc.h"
 
-#include "platform/CFileReplacement.h"
 #include "platform/CStringTable.h"
 #include "platform/TRegistry.h"
 #include "platform/window/IWindowHost.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 
 namespace
 {
 namespace fs = std::filesystem;
-
-/// The names the starter is given, and the results under their task-folder names.
-constexpr const char* kCaseSolver = "solver.exe";
-constexpr const char* kCaseRunList = "batch.dat";
-constexpr const char* kCaseOutput = "output.dat";
-constexpr const char* kCaseMonitor = "residuals.dat";
-constexpr const char* kCaseObjective = "objfunc.dat";
-constexpr const char* kCaseField = "task.fld";
-constexpr const char* kCasePlot = "task.plt";
-constexpr const char* kCaseListing = "task.lst";
-/// The request that asks nothing: it replaces a request an earlier case left in the folder.
-constexpr const char* kNoCaseRequest = "FF";
-
-bool IsCaseFile(const CString& path)
-{
-    std::error_code error;
-    return fs::is_regular_file(path.GetString(), error);
-}
-
-/// Copies `source` over `target` through a new file beside it.
-bool CopyCaseFile(const CString& source, const CString& target)
-{
-    fs::path part(target.str());
-    part += ".part";
-    std::error_code error;
-    fs::copy_file(source.str(), part, fs::copy_options::overwrite_existing, error);
-    if (!error)
-        fs::rename(part, target.str(), error);
-    if (!error)
-        return true;
-    std::error_code ignored;
-    fs::remove(part, ignored);
-    return false;
-}
 } // namespace
 
 CStudyServerRuns::CStudyServerRuns(ISolverRunHost& host, CSolverRun& run)
@@ -143,16 +106,7 @@ void CStudyServerRuns::Release(std::uint64_t slot)
 
 CString CStudyServerRuns::GetCaseFolder(const CString& serverName, bool emptied) const
 {
-    std::string name = serverName.str();
-    std::replace_if(
-        name.begin(), name.end(),
-        [](unsigned char c) { return !std::isalnum(c) && c != '-' && c != '.'; }, '_');
-    const fs::path folder = fs::path(m_host.GetRunFolder().str()) / "study" / name;
-    std::error_code error;
-    if (emptied)
-        fs::remove_all(folder, error);
-    fs::create_directories(folder, error);
-    return CString((folder.string() + "/").c_str());
+    return CServerCase::MakeFolder(m_host.GetRunFolder(), "study", serverName, emptied);
 }
 
 int CStudyServerRuns::Start(CSorvikDoc& document, std::uint64_t slot)
@@ -178,38 +132,11 @@ int CStudyServerRuns::Start(CSorvikDoc& document, std::uint64_t slot)
         return fail(local.objective.str() + ": the objective request was not written");
 
     ISolverStarter& starter = *run->starter;
-    const CString task = starter.GetTaskFolder() + "/";
-    TSolverRunFiles server = MakeSolverRunFiles(task);
-    server.restart = task + kCaseField;
-    server.field = task + kCaseField;
-    server.listing = task + kCaseListing;
-    server.plot = task + kCasePlot;
-    {
-        CFileReplacement runList(local.runList.str());
-        if (!runList.IsOpen() || !runList.Write(FormatSolverRunList(server)) || !runList.Commit())
-            return fail(runList.GetTarget() + ": " + runList.GetCause());
-        CFileReplacement stop(local.stop.str());
-        if (!stop.IsOpen() || !stop.Write(kNoCaseRequest) || !stop.Commit())
-            return fail(stop.GetTarget() + ": " + stop.GetCause());
-    }
-    CServerCaseWorker::TCase work;
-    for (const CString* path : {&local.grid, &local.task, &local.elements, &local.model,
-                                &local.stub, &local.block, &local.report, &local.picture,
-                                &local.runList, &local.stop, &local.objective})
-    {
-        if (IsCaseFile(*path))
-            work.up.push_back(*path);
-    }
-    if (IsCaseFile(folder + kCaseField))
-        work.up.push_back(folder + kCaseField);
-    // An earlier case's results and answer go first: a run that ends before it writes its own
-    // must not bring them back as this case's.
-    work.stale = {kCaseOutput, kCaseMonitor, kCaseObjective, kCaseField, kCasePlot, kCaseListing};
-    work.solver = kCaseSolver;
-    work.runList = kCaseRunList;
-    work.output = kCaseOutput;
-    work.results = work.stale;
-    work.localFolder = folder;
+    CServerCase::TWork work;
+    std::string described;
+    if (!CServerCase::Describe(starter, local, folder, document.GetSolverSettings(), true, work,
+                               described))
+        return fail(described);
 
     // The transfers and the start go on while this thread goes back to the study: the other
     // servers' cases start meanwhile. What the worker finds is handled here, later.
@@ -270,39 +197,24 @@ void CStudyServerRuns::OnEnded(TSlotRun& run)
     // The answer lies in the run folder as a local run leaves it; a missing answer leaves none
     // there, not an earlier case's.
     std::error_code error;
-    const CString answer = m_host.GetRunFolder() + kCaseObjective;
+    const CString answer = m_host.GetRunFolder() + CServerCase::kObjective;
     fs::remove(answer.str(), error);
-    if (IsCaseFile(folder + kCaseObjective))
-        (void)CopyCaseFile(folder + kCaseObjective, answer);
+    if (CServerCase::IsFile(folder + CServerCase::kObjective))
+        (void)CServerCase::CopyOver(folder + CServerCase::kObjective, answer);
     if (settings)
-    {
-        CString field, plot, listing;
-        settings->GetFieldFilePath(field);
-        settings->GetPlotFilePath(plot);
-        settings->GetListingFilePath(listing);
-        const std::pair<const char*, CString> results[] = {
-            {kCaseField, field}, {kCasePlot, plot}, {kCaseListing, listing}};
-        for (const auto& [name, target] : results)
-            if (!target.IsEmpty() && IsCaseFile(folder + name))
-                (void)CopyCaseFile(folder + name, target);
-    }
+        CServerCase::PlaceResults(folder, *settings);
     // The residual records of the run go into the project's monitor data: the study tests
     // an unconverged case on its final residual.
-    m_run.UseExchangeFiles(folder, kCaseOutput);
+    m_run.UseExchangeFiles(folder, CServerCase::kOutput);
     if (document)
     {
         m_host.SetRunDocument(document);
-        if (auto* monitor = dynamic_cast<CMonitorData*>(document->GetMonitorData()))
-        {
-            monitor->BeginRun(*document);
-            m_run.ReadMonitorFile();
-            monitor->EndRun();
-        }
+        (void)CServerCase::ReadMonitor(m_run, *document);
     }
     std::string line;
-    (void)ReadSolverStatusLine((folder + kCaseOutput).str(), line);
+    (void)ReadSolverStatusLine((folder + CServerCase::kOutput).str(), line);
     const bool converged = m_run.IsConvergedStatus(line.c_str());
-    if (!IsCaseFile(folder + kCaseOutput))
+    if (!CServerCase::IsFile(folder + CServerCase::kOutput))
         m_host.AppendLog(FormatString("The output of the study's case on %s did not come back.",
                                       run.name.GetString()));
     Release(slot);

@@ -1,6 +1,7 @@
 // IBatchQueueHost: what the batch queue's runner needs of the application that owns it: the
 // project documents the cases open in, the main window that gives way to the queue's dialog,
-// the boxes, the road of the dialog's commands and the solver servers of a network batch.
+// the queue's dialog and the Stop dialog, the boxes, the road of the dialog's commands and the
+// solver servers of a network batch.
 #pragma once
 
 #include "platform/CString.h"
@@ -11,6 +12,8 @@
 class CCmdTarget;
 class CSorvikDoc;
 class CWnd;
+class IBatchDialogOwner;
+class IBatchQueueView;
 
 class IBatchQueueHost
 {
@@ -31,6 +34,12 @@ public:
     virtual void RestoreMainWindow() = 0;
     /// Takes the commands the queue's dialog does not handle itself.
     virtual CCmdTarget* GetCommandTarget() = 0;
+    /// Makes and shows the queue's modeless dialog over the main window for `owner`; null when
+    /// its window could not be made. The dialog belongs to its window.
+    virtual IBatchQueueView* OpenBatchDialog(IBatchDialogOwner& owner) = 0;
+    /// Asks how a running batch stops: the Stop dialog's button (kStopBatchStop ends the batch
+    /// after the running case, kStopBatchSkip goes on with the next one, any other goes on).
+    virtual int AskBatchStop() = 0;
 
     /// Asks the running solver (each case's of a network batch) to stop after its iteration
     /// and save its results; 1 when every request was written.

@@ -3,8 +3,8 @@
 // the queue's file commands and their failures, and the dialog's Close.
 #include "THeadlessAppTest.h"
 
-#include "solver/CBatchList.h"
 #include "solver/CBatchProcDlg.h"
+#include "solver/run/CBatchList.h"
 
 #include "document/CGlobalSettings.h"
 #include "document/CSolverSettings.h"
@@ -120,7 +120,7 @@ TEST_F(CAppObjBatchTest, LocalBatchRunsEveryCaseToItsEndBesideItsProject)
         Enqueue(project);
 
     ASSERT_TRUE(Command(ID_BATCH_CONFIG));
-    CBatchProcDlg* dialog = m_app->GetBatchQueue().GetBatchDialog();
+    auto* dialog = dynamic_cast<CBatchProcDlg*>(m_app->GetBatchQueue().GetBatchDialog());
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(Command(ID_BATCH_START));
     EXPECT_TRUE(m_app->IsBatchRunning());
@@ -247,7 +247,7 @@ TEST_F(CAppObjBatchTest, QueueFileFailuresAreReportedAndLoseNothing)
 TEST_F(CAppObjBatchTest, CloseKeepsTheDialogWhileTheSaveFailsOrIsCancelled)
 {
     ASSERT_TRUE(Command(ID_BATCH_CONFIG));
-    CBatchProcDlg* dialog = m_app->GetBatchQueue().GetBatchDialog();
+    auto* dialog = dynamic_cast<CBatchProcDlg*>(m_app->GetBatchQueue().GetBatchDialog());
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(m_app->GetBatchQueue().IsBatchDialogOpen());
     Enqueue(m_folder / "a.hcc");

@@ -10,10 +10,10 @@
 #include "tests/platform/TempFolder.h"
 #include "tests/solver/MonitorRecordBytes.h"
 
-#include "solver/CIterationLogBase.h"
+#include "solver/run/CIterationLogBase.h"
 
 #include "grid/solverinput/SolverTextFormat.h"
-#include "solver/CMonitorData.h"
+#include "solver/run/CMonitorData.h"
 #include "solver/run/CSolverRun.h"
 
 #include "dialogs/editing/CSSListingPage.h"

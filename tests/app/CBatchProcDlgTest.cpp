@@ -4,8 +4,8 @@
 // act.
 #include "THeadlessAppTest.h"
 
-#include "solver/CBatchList.h"
 #include "solver/CBatchProcDlg.h"
+#include "solver/run/CBatchList.h"
 
 #include "foundation/CommandIds.h"
 #include "foundation/UpdateHints.h"
@@ -97,7 +97,7 @@ protected:
     CBatchProcDlg& Open()
     {
         m_app->OnCmdMsg(ID_BATCH_CONFIG, CN_COMMAND, nullptr, nullptr);
-        CBatchProcDlg* dialog = m_app->GetBatchQueue().GetBatchDialog();
+        auto* dialog = dynamic_cast<CBatchProcDlg*>(m_app->GetBatchQueue().GetBatchDialog());
         if (!dialog)
             throw std::runtime_error("the dialog did not open");
         return *dialog;

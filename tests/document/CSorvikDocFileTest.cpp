@@ -14,8 +14,8 @@
 #include "check/CModelErrorSettings.h"
 #include "objects/datacenter/CRoomSettings.h"
 #include "objects/pcb/CPcbCompsContainer.h"
-#include "solver/CIterationLogBase.h"
-#include "solver/CMonitorData.h"
+#include "solver/run/CIterationLogBase.h"
+#include "solver/run/CMonitorData.h"
 
 #include "model/props/CProps_CPL.h"
 #include "model/props/CProps_EVT.h"

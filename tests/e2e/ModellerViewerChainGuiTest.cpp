@@ -13,10 +13,10 @@
 #include "app/frame/CMainFrameWnd.h"
 #include "app/frame/CToolBars.h"
 
-#include "solver/CIterationLogBase.h"
-#include "solver/CMonitorData.h"
 #include "solver/CMonitorSteadyView.h"
 #include "solver/CMonitorWnd.h"
+#include "solver/run/CIterationLogBase.h"
+#include "solver/run/CMonitorData.h"
 
 #include "document/CSolverSettings.h"
 #include "document/CSorvikDoc.h"

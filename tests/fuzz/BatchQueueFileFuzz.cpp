@@ -3,7 +3,7 @@
 // records can carry.
 #include "tests/fuzz/FuzzSupport.h"
 
-#include "solver/CBatchList.h"
+#include "solver/run/CBatchList.h"
 
 #include <cstdlib>
 

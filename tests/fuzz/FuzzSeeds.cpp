@@ -17,8 +17,8 @@
 #include "grid/lines/CObjectGrid.h"
 #include "grid/lines/CObjectGridAxis.h"
 
-#include "solver/CBatchList.h"
-#include "solver/CMonitorData.h"
+#include "solver/run/CBatchList.h"
+#include "solver/run/CMonitorData.h"
 
 #include "common/textures/CTexture.h"
 #include "common/textures/CTexturesLib.h"

@@ -15,8 +15,8 @@
 #include "grid/lines/CObjectGridAxis.h"
 #include "grid/lines/CObjectGridNode.h"
 
-#include "solver/CIterationLogBase.h"
-#include "solver/CMonitorData.h"
+#include "solver/run/CIterationLogBase.h"
+#include "solver/run/CMonitorData.h"
 
 #include "studies/StudyClasses.h"
 

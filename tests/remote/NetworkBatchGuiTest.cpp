@@ -11,9 +11,9 @@
 
 #include "app/CAppObj.h"
 
-#include "solver/BatchDialogIds.h"
-#include "solver/CBatchList.h"
 #include "solver/CBatchProcDlg.h"
+#include "solver/run/BatchDialogIds.h"
+#include "solver/run/CBatchList.h"
 
 #include "document/CGlobalSettings.h"
 #include "document/CSolverSettings.h"
@@ -112,7 +112,7 @@ TEST(NetworkBatchGuiTest, DialogFollowsTheCasesOnTheirServers)
 
             app.GetCommandRoute().OnCmdMsg(ID_BATCH_CONFIG, CN_COMMAND, nullptr, nullptr);
             Pump();
-            CBatchProcDlg* dialog = app.GetBatchQueue().GetBatchDialog();
+            auto* dialog = dynamic_cast<CBatchProcDlg*>(app.GetBatchQueue().GetBatchDialog());
             ASSERT_NE(dialog, nullptr);
             dialog->CheckDlgButton(ID_BATCH_NETWORK, BST_CHECKED);
             dialog->SendMessage(WM_COMMAND, ID_BATCH_START);

@@ -9,9 +9,9 @@
 #include "tests/app/DrivenFlowCase.h"
 #include "tests/app/THeadlessAppTest.h"
 
-#include "solver/BatchDialogIds.h"
-#include "solver/CBatchList.h"
 #include "solver/CBatchProcDlg.h"
+#include "solver/run/BatchDialogIds.h"
+#include "solver/run/CBatchList.h"
 #include "solver/run/SolverServerSettings.h"
 
 #include "document/CGlobalSettings.h"
@@ -155,7 +155,7 @@ protected:
     CBatchProcDlg* StartNetworkBatch()
     {
         EXPECT_TRUE(Command(ID_BATCH_CONFIG));
-        CBatchProcDlg* dialog = m_app->GetBatchQueue().GetBatchDialog();
+        auto* dialog = dynamic_cast<CBatchProcDlg*>(m_app->GetBatchQueue().GetBatchDialog());
         if (!dialog)
             return nullptr;
         dialog->CheckDlgButton(ID_BATCH_NETWORK, BST_CHECKED);
@@ -365,7 +365,7 @@ TEST_F(NetworkBatchTest, NoEarlierCasesResultsComeBackFromLocalSlots)
     TSolverServerSettings settings = GetSolverServerSettings();
     settings.localStarterProgram = (broken / "solver-starter").c_str();
     SetSolverServerSettings(settings);
-    m_app->GetBatchQueue().GetBatchDialog()->EndDialog(IDCANCEL);
+    dynamic_cast<CBatchProcDlg*>(m_app->GetBatchQueue().GetBatchDialog())->EndDialog(IDCANCEL);
     Queue().RemoveItem(0);
     const fs::path second = AddProject("second");
     ASSERT_NE(StartNetworkBatch(), nullptr);

@@ -4,8 +4,8 @@
 // legend, and the copied text.
 #include "solver/CMonitorSteadyView.h"
 
-#include "solver/CIterationLogBase.h"
-#include "solver/CMonitorData.h"
+#include "solver/run/CIterationLogBase.h"
+#include "solver/run/CMonitorData.h"
 
 #include "common/looks/IColorLookupTable.h"
 

@@ -2,8 +2,8 @@
 // chosen time unit, and the bar of the model time, on an off-screen canvas.
 #include "solver/CMonitorTransientView.h"
 
-#include "solver/CIterationLogBase.h"
-#include "solver/CMonitorData.h"
+#include "solver/run/CIterationLogBase.h"
+#include "solver/run/CMonitorData.h"
 
 #include "common/looks/IColorLookupTable.h"
 #include "foundation/CUnitsTable.h"

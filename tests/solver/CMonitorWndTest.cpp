@@ -3,10 +3,10 @@
 // and what happens when that data is destroyed under it.
 #include "solver/CMonitorWnd.h"
 
-#include "solver/CIterationLogBase.h"
-#include "solver/CMonitorData.h"
 #include "solver/CMonitorProbeView.h"
 #include "solver/CMonitorSteadyView.h"
+#include "solver/run/CIterationLogBase.h"
+#include "solver/run/CMonitorData.h"
 
 #include "tests/solver/MonitorProbeRuns.h"
 

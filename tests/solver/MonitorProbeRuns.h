@@ -3,8 +3,8 @@
 // records hold a value per object and variable.
 #pragma once
 
-#include "solver/CIterationLogBase.h"
-#include "solver/CMonitorData.h"
+#include "solver/run/CIterationLogBase.h"
+#include "solver/run/CMonitorData.h"
 
 #include "model/props/CProps_MPO.h"
 #include "model/props/CProps_SBL.h"

@@ -3,7 +3,7 @@
 // after each case, the list page with escaped names, and the names a case may not carry.
 #include "studies/CParametrizationCenter.h"
 
-#include "solver/CBatchList.h"
+#include "solver/run/CBatchList.h"
 
 #include "document/CSorvikDoc.h"
 

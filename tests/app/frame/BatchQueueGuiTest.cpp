@@ -9,8 +9,8 @@
 
 #include "app/CAppObj.h"
 
-#include "solver/CBatchList.h"
 #include "solver/CBatchProcDlg.h"
+#include "solver/run/CBatchList.h"
 
 #include "document/CGlobalSettings.h"
 #include "document/CSolverSettings.h"
@@ -82,7 +82,7 @@ TEST(BatchQueueGuiTest, LocalBatchShowsEachCaseDoneInTheDialog)
 
             app.GetCommandRoute().OnCmdMsg(ID_BATCH_CONFIG, CN_COMMAND, nullptr, nullptr);
             WaitFor([&] { return app.GetBatchQueue().GetBatchDialog() != nullptr; });
-            CBatchProcDlg* dialog = app.GetBatchQueue().GetBatchDialog();
+            auto* dialog = dynamic_cast<CBatchProcDlg*>(app.GetBatchQueue().GetBatchDialog());
             ASSERT_NE(dialog, nullptr);
             EXPECT_EQ(dialog->GetList().GetItemCount(), 3);
 
@@ -169,7 +169,7 @@ TEST(BatchQueueGuiTest, RowsShowTheirPicturesButtonsTheirTextsAndLongPathsATip)
 
             app.GetCommandRoute().OnCmdMsg(ID_BATCH_CONFIG, CN_COMMAND, nullptr, nullptr);
             WaitFor([&] { return app.GetBatchQueue().GetBatchDialog() != nullptr; });
-            CBatchProcDlg* dialog = app.GetBatchQueue().GetBatchDialog();
+            auto* dialog = dynamic_cast<CBatchProcDlg*>(app.GetBatchQueue().GetBatchDialog());
             ASSERT_NE(dialog, nullptr);
             wxWindow* window = CWxHost::WindowOf(dialog->GetPeer());
             ASSERT_NE(window, nullptr);
@@ -354,7 +354,7 @@ TEST(BatchQueueGuiTest, TheMainWindowComesBackWithItsToolbarsUnderAWindowManager
 
             app.GetCommandRoute().OnCmdMsg(ID_BATCH_CONFIG, CN_COMMAND, nullptr, nullptr);
             WaitFor([&] { return app.GetBatchQueue().GetBatchDialog() != nullptr; });
-            CBatchProcDlg* dialog = app.GetBatchQueue().GetBatchDialog();
+            auto* dialog = dynamic_cast<CBatchProcDlg*>(app.GetBatchQueue().GetBatchDialog());
             ASSERT_NE(dialog, nullptr);
             dialog->SendMessage(WM_COMMAND, ID_BATCH_START);
             WaitFor([&] { return !app.IsBatchRunning(); }, 240);

@@ -11,12 +11,12 @@
 #include "app/frame/CMainFrameWnd.h"
 #include "app/frame/CToolBars.h"
 
-#include "solver/CIterationLogBase.h"
-#include "solver/CMonitorData.h"
 #include "solver/CMonitorProbeView.h"
 #include "solver/CMonitorSteadyView.h"
 #include "solver/CMonitorTransientView.h"
 #include "solver/CMonitorWnd.h"
+#include "solver/run/CIterationLogBase.h"
+#include "solver/run/CMonitorData.h"
 
 #include "document/CGlobalSettings.h"
 #include "document/CSolverSettings.h"

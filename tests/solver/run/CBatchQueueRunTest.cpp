@@ -32,6 +32,17 @@ public:
     void MinimiseMainWindow(bool minimise) override { calls.push_back(minimise ? "min" : "unmin"); }
     void RestoreMainWindow() override { calls.push_back("restore"); }
     CCmdTarget* GetCommandTarget() override { return &target; }
+    IBatchQueueView* OpenBatchDialog(IBatchDialogOwner& owner) override
+    {
+        auto* dialog = new CBatchProcDlg(owner, nullptr);
+        if (!dialog->Create(nullptr))
+        {
+            delete dialog;
+            return nullptr;
+        }
+        return dialog;
+    }
+    int AskBatchStop() override { return 0; }
     int RequestSolverStop() override
     {
         calls.push_back("stop");
@@ -64,7 +75,7 @@ protected:
 TEST_F(CBatchQueueRunTest, MainWindowComesBackWhenTheUserClosesTheDialogNotAtTheOwnersEnd)
 {
     m_queue.OpenDialog();
-    CBatchProcDlg* dialog = m_queue.GetBatchDialog();
+    auto* dialog = dynamic_cast<CBatchProcDlg*>(m_queue.GetBatchDialog());
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(m_queue.IsBatchDialogOpen());
     EXPECT_EQ(m_host.calls, (std::vector<std::string>{"min"}));

@@ -4,7 +4,7 @@
 
 #include "solver/run/CLocalSolverStarter.h"
 
-#include "solver/CBatchList.h"
+#include "solver/run/CBatchList.h"
 
 #include "tests/platform/TempFolder.h"
 #include "tests/solver/run/CHeadlessRunHost.h"

@@ -1,6 +1,6 @@
 // The batch queue: its operations on cases and the current case, the restart file's short
 // form, and the batch queue file byte for byte, with the failures of reading and writing it.
-#include "solver/CBatchList.h"
+#include "solver/run/CBatchList.h"
 
 #include "tests/platform/ArchiveBytes.h"
 #include "tests/platform/TempFolder.h"

@@ -5,7 +5,7 @@
 // user-interface thread draws them: the logs and the probe lists are guarded by one mutex.
 #pragma once
 
-#include "solver/CIterationLogBase.h"
+#include "solver/run/CIterationLogBase.h"
 
 #include "document/DocumentParts.h"
 

@@ -1,6 +1,6 @@
 // The iteration logs: their records, the progress estimate of a steady run, and their stored
 // forms with the older schemas.
-#include "solver/CIterationLogBase.h"
+#include "solver/run/CIterationLogBase.h"
 
 #include "document/CGlobalSettings.h"
 #include "document/CSolverSettings.h"

@@ -2,9 +2,9 @@
 // initialisation records, restarts that continue earlier logs, the progress estimate of a
 // steady run, lost and found probes, the lookups and the scales of the views, and the feed
 // that outlives the data.
-#include "solver/CMonitorData.h"
+#include "solver/run/CMonitorData.h"
 
-#include "solver/CIterationLogBase.h"
+#include "solver/run/CIterationLogBase.h"
 #include "solver/CMonitorProbeView.h"
 #include "solver/CMonitorWnd.h"
 

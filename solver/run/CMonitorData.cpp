@@ -1,9 +1,9 @@
 // The monitor data's runs and records, its lookups, its pseudo probes, its reset and its
 // stored form with the older schemas.
-#include "solver/CMonitorData.h"
+#include "solver/run/CMonitorData.h"
 
-#include "solver/CIterationLogBase.h"
-#include "solver/CMonitorWnd.h"
+#include "solver/run/CIterationLogBase.h"
+#include "solver/run/IMonitorProbeWindow.h"
 
 #include "document/CSolverSettings.h"
 #include "document/CSorvikDoc.h"
@@ -294,10 +294,10 @@ void CMonitorData::OnUpdate(const void* /*sender*/, std::uint64_t hints, CObject
     std::vector<CNodeObj*> lost;
     std::vector<std::pair<CNodeObj*, CNodeObj*>> relinked;
     bool restored = false;
-    CMonitorWnd* window = nullptr;
+    IMonitorProbeWindow* window = nullptr;
     {
         CSingleLock lock(&m_mutex, true);
-        window = dynamic_cast<CMonitorWnd*>(m_pWindow);
+        window = dynamic_cast<IMonitorProbeWindow*>(m_pWindow);
         for (std::size_t i = 0; i < m_probes.size(); ++i)
         {
             CNodeObj*& entry = m_probes[i];
@@ -340,7 +340,7 @@ void CMonitorData::OnUpdate(const void* /*sender*/, std::uint64_t hints, CObject
                 entry = nullptr;
     }
     // The window hears of the changes after the lock, as its views take it themselves.
-    if (window && window->GetSafeHwnd())
+    if (window && window->IsProbeListShown())
     {
         for (const auto& [before, after] : relinked)
             window->ReplaceProbe(before, after);
@@ -360,12 +360,12 @@ void CMonitorData::OnUpdate(const void* /*sender*/, std::uint64_t hints, CObject
 
 void CMonitorData::RefreshProbeViews()
 {
-    CMonitorWnd* window = nullptr;
+    IMonitorProbeWindow* window = nullptr;
     {
         CSingleLock lock(&m_mutex, true);
-        window = dynamic_cast<CMonitorWnd*>(m_pWindow);
+        window = dynamic_cast<IMonitorProbeWindow*>(m_pWindow);
     }
-    if (window && window->GetSafeHwnd())
+    if (window && window->IsProbeListShown())
         window->UpdateProbeList(nullptr, true, true);
 }
 

@@ -1,8 +1,8 @@
 // The monitor data and its iteration logs: stored forms against hand-built bytes, the old
 // schemas, round trips with runs and probes, and lists that disagree in a damaged file.
-#include "solver/CMonitorData.h"
+#include "solver/run/CMonitorData.h"
 
-#include "solver/CIterationLogBase.h"
+#include "solver/run/CIterationLogBase.h"
 
 #include "model/props/CProps_MPO.h"
 #include "model/tree/CCompObj.h"

@@ -1,5 +1,5 @@
 // CBatchList: the batch queue, its cases and its file.
-#include "solver/CBatchList.h"
+#include "solver/run/CBatchList.h"
 
 #include "ui/FilePaths.h"
 
