@@ -6,9 +6,9 @@
 #include "app/frame/CProjPanelView.h"
 
 #include "app/frame/CToolBarBase.h"
-#include "exchange/model/CIdfImportDlg.h"
-#include "exchange/model/CTarrowConverter.h"
 #include "app/frame/CWriteReportDlg.h"
+#include "exchange/model/CTarrowConverter.h"
+#include "exchange/model/dialog/CIdfImportDlg.h"
 #include "views/model3d/C3DView.h"
 
 #include "common/textures/CTexturesLib.h"

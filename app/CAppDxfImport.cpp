@@ -1,9 +1,11 @@
 // The DXF import's dialogs and reader behind the document's Import DXF file command.
 #include "app/CAppDxfImport.h"
 
+#include "exchange/artwork/TDXFReader.h"
 #include "exchange/artwork/dialog/CDXFCompTypeDlg.h"
 #include "exchange/artwork/dialog/CDXFOptionsDlg.h"
-#include "exchange/artwork/dialog/TDXFReader.h"
+
+#include "platform/IUiService.h"
 
 namespace
 {
@@ -41,8 +43,15 @@ bool CAppDxfImport::ReadDxfShapes(const char* path, int method, std::vector<TDxf
 {
     shapes.clear();
     std::vector<TDXFBox> boxes;
-    if (!ReadDXFBoxes(path, method, boxes))
+    TDXFReader reader;
+    if (!reader.ReadDXFBoxes(path, method, boxes))
+    {
+        // A format fault is shown in a box with an empty caption; a file that does not open
+        // has no message of the reader's.
+        if (!reader.GetMessage().empty())
+            (void)AfxMessageBox(reader.GetMessage().c_str(), MB_OK);
         return false;
+    }
     shapes.reserve(boxes.size());
     for (const TDXFBox& box : boxes)
     {

@@ -41,7 +41,7 @@
 #include "dialogs/properties/CConstructorDialogs.h"
 #include "dialogs/properties/CPropsDialogs.h"
 #include "dialogs/properties/CVisualPropsEditor.h"
-#include "exchange/model/CHvacImportDlg.h"
+#include "exchange/model/dialog/CHvacImportDlg.h"
 #include "exchange/model/CModelExport.h"
 #include "exchange/model/CTarrowConverter.h"
 #include "grid/CObjectGridFactory.h"

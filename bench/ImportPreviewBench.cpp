@@ -6,8 +6,8 @@
 // clock of both sides unevenly.
 #include "BenchFit.h"
 
-#include "exchange/model/C3DViewStl.h"
-#include "exchange/model/CStlImportWnd.h"
+#include "exchange/model/dialog/C3DViewStl.h"
+#include "exchange/model/dialog/CStlImportWnd.h"
 
 #include "document/CSorvikDoc.h"
 

@@ -23,11 +23,11 @@
 
 #include "document/CSorvikDoc.h"
 
-#include "exchange/model/CStlImportWnd.h"
 #include "exchange/model/CTarrowConverter.h"
+#include "exchange/model/dialog/CStlImportWnd.h"
 
-#include "solver/run/CMonitorData.h"
 #include "solver/CMonitorWnd.h"
+#include "solver/run/CMonitorData.h"
 
 #include "foundation/CommandIds.h"
 #include "foundation/UpdateHints.h"

@@ -7,7 +7,7 @@
 #include "app/frame/CComboBoxPainting.h"
 #include "app/frame/CToolBars.h"
 
-#include "exchange/model/CToolBarSTL.h"
+#include "exchange/model/dialog/CToolBarSTL.h"
 
 #include "views/paintbox/CPaintingToolBarWnd.h"
 

@@ -2,7 +2,7 @@
 // A drawing either fails or gives boxes whose non-empty ones have finite, ordered corners.
 #include "tests/fuzz/FuzzSupport.h"
 
-#include "exchange/artwork/dialog/TDXFReader.h"
+#include "exchange/artwork/TDXFReader.h"
 
 #include <cmath>
 #include <string>

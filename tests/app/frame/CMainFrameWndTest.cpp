@@ -15,7 +15,7 @@
 #include "views/model2d/C2DView.h"
 
 #include "document/CSorvikDoc.h"
-#include "exchange/model/CStlImportWnd.h"
+#include "exchange/model/dialog/CStlImportWnd.h"
 
 #include "model/props/PropsKindTable.h"
 #include "model/shapes/CCompGeom.h"

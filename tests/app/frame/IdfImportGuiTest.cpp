@@ -9,10 +9,10 @@
 #include "tests/app/frame/View3DPicture.h"
 #include "tests/platform/TempFolder.h"
 
-#include "exchange/model/CIdfImportDlg.h"
-#include "exchange/model/CIdfImportFilesPage.h"
-#include "exchange/model/CIdfImportProgressPage.h"
-#include "exchange/model/CIdfImportSettingsPage.h"
+#include "exchange/model/dialog/CIdfImportDlg.h"
+#include "exchange/model/dialog/CIdfImportFilesPage.h"
+#include "exchange/model/dialog/CIdfImportProgressPage.h"
+#include "exchange/model/dialog/CIdfImportSettingsPage.h"
 
 #include "document/CDocUndo.h"
 #include "document/CSorvikDoc.h"

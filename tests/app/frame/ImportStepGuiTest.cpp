@@ -8,9 +8,9 @@
 #include "tests/platform/TempFolder.h"
 
 #include "app/frame/CMainFrameWnd.h"
-#include "exchange/model/C3DViewStl.h"
-#include "exchange/model/CStlImportWnd.h"
-#include "exchange/model/CToolBarSTL.h"
+#include "exchange/model/dialog/C3DViewStl.h"
+#include "exchange/model/dialog/CStlImportWnd.h"
+#include "exchange/model/dialog/CToolBarSTL.h"
 
 #include "document/CSorvikDoc.h"
 #include "document/IStepConverter.h"

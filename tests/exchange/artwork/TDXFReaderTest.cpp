@@ -3,7 +3,7 @@
 // drawings for the rules one at a time: arcs by their span, points at the origin, the shift
 // out of negative coordinates, the LAYER table's declared count, a missing group 2 and pairs
 // that end before "EOF", each leaving the reader ready for the next file.
-#include "exchange/artwork/dialog/TDXFReader.h"
+#include "exchange/artwork/TDXFReader.h"
 
 #include "tests/platform/SourceFolder.h"
 #include "tests/platform/TempFolder.h"

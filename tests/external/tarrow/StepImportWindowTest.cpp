@@ -7,8 +7,8 @@
 #include "tests/external/tarrow/StepReadBack.h"
 #include "tests/external/tarrow/TarrowLibrary.h"
 
-#include "exchange/model/CStlImportWnd.h"
 #include "exchange/model/CTarrowConverter.h"
+#include "exchange/model/dialog/CStlImportWnd.h"
 
 #include "tests/document/DocCommandTestSupport.h"
 #include "tests/platform/TempFolder.h"

@@ -1,5 +1,5 @@
 // The HVAC import dialog.
-#include "exchange/model/CHvacImportDlg.h"
+#include "exchange/model/dialog/CHvacImportDlg.h"
 
 #include "exchange/model/HvacTableReader.h"
 

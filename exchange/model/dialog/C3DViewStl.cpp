@@ -1,5 +1,5 @@
 // The import window's 3-D preview.
-#include "exchange/model/C3DViewStl.h"
+#include "exchange/model/dialog/C3DViewStl.h"
 
 #include "views/base/TViewModeRow.h"
 

@@ -1,7 +1,7 @@
 // The IDF import wizard's loading page.
-#include "exchange/model/CIdfImportProgressPage.h"
+#include "exchange/model/dialog/CIdfImportProgressPage.h"
 
-#include "exchange/model/CIdfImportFilesPage.h"
+#include "exchange/model/dialog/CIdfImportFilesPage.h"
 
 #include "ui/CProgressBarAdaptor.h"
 

@@ -3,10 +3,9 @@
 // tree deletes and renames, bodies hide and come back, imports go into one assembly group
 // until New Assembly (each one undo step), the panel refuses a bad step without touching the
 // bodies, and the bodies outlive the window.
-#include "exchange/model/CStlImportWnd.h"
-#include "exchange/model/C3DViewStl.h"
+#include "exchange/model/dialog/C3DViewStl.h"
+#include "exchange/model/dialog/CStlImportWnd.h"
 
-#include "exchange/model/C3DViewStl.h"
 #include "tests/document/DocCommandTestSupport.h"
 #include "tests/exchange/model/StlTestBodies.h"
 #include "tests/platform/TempFolder.h"

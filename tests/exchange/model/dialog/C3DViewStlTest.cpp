@@ -2,8 +2,8 @@
 // the pointer (or nothing over empty space), a rubber band picks every body it covers, a
 // hidden body is neither drawn nor picked, and the picture shows each body in its colour
 // where it projects.
-#include "exchange/model/C3DViewStl.h"
-#include "exchange/model/CStlImportWnd.h"
+#include "exchange/model/dialog/C3DViewStl.h"
+#include "exchange/model/dialog/CStlImportWnd.h"
 
 #include "tests/document/DocCommandTestSupport.h"
 #include "tests/exchange/model/StlTestBodies.h"

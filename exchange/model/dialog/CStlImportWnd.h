@@ -11,9 +11,9 @@
 #pragma once
 
 #include "exchange/model/CStlImportData.h"
-#include "exchange/model/CStlImportLegend.h"
-#include "exchange/model/CStlInfoPage.h"
-#include "exchange/model/CToolBarSTL.h"
+#include "exchange/model/dialog/CStlImportLegend.h"
+#include "exchange/model/dialog/CStlInfoPage.h"
+#include "exchange/model/dialog/CToolBarSTL.h"
 
 #include "ui/CMultiTree.h"
 

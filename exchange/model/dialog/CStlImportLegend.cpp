@@ -1,7 +1,7 @@
 // The import window's two progress dialogs.
-#include "exchange/model/CStlImportLegend.h"
+#include "exchange/model/dialog/CStlImportLegend.h"
 
-#include "exchange/model/CStlImportWnd.h"
+#include "exchange/model/dialog/CStlImportWnd.h"
 
 #include "platform/CStringTable.h"
 #include "platform/IUiService.h"

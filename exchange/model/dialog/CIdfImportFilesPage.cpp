@@ -1,7 +1,7 @@
 // The IDF import wizard's input files page.
-#include "exchange/model/CIdfImportFilesPage.h"
+#include "exchange/model/dialog/CIdfImportFilesPage.h"
 
-#include "exchange/model/CIdfImportDlg.h"
+#include "exchange/model/dialog/CIdfImportDlg.h"
 
 #include "ui/CFileDialogExtBuf.h"
 

@@ -3,10 +3,10 @@
 // board defined throughout passing on by itself, the first library winning a key), a bad file
 // or a missing loader leaving only Back, Back freeing what was loaded, the filters and check
 // marks of the settings page, and Finish building a group or a PCB object.
-#include "exchange/model/CIdfImportDlg.h"
-#include "exchange/model/CIdfImportFilesPage.h"
-#include "exchange/model/CIdfImportProgressPage.h"
-#include "exchange/model/CIdfImportSettingsPage.h"
+#include "exchange/model/dialog/CIdfImportDlg.h"
+#include "exchange/model/dialog/CIdfImportFilesPage.h"
+#include "exchange/model/dialog/CIdfImportProgressPage.h"
+#include "exchange/model/dialog/CIdfImportSettingsPage.h"
 
 #include "tests/document/DocCommandTestSupport.h"
 #include "tests/platform/TempFolder.h"

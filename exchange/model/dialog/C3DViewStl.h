@@ -5,7 +5,7 @@
 #pragma once
 
 #include "exchange/model/CStlEdgeList.h"
-#include "exchange/model/CStlImportWnd.h"
+#include "exchange/model/dialog/CStlImportWnd.h"
 
 #include "views/model3d/C3DViewBase.h"
 

@@ -1,6 +1,6 @@
 // The arbitrary axis algorithm: the world-z and minus-z cases, the 1/64 threshold, a general
 // direction giving a right-handed orthonormal frame, and directions that are no direction.
-#include "ui/ArbitraryAxis.h"
+#include "exchange/artwork/ArbitraryAxis.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The STL and STEP import window.
-#include "exchange/model/CStlImportWnd.h"
+#include "exchange/model/dialog/CStlImportWnd.h"
 
-#include "exchange/model/C3DViewStl.h"
+#include "exchange/model/dialog/C3DViewStl.h"
 #include "exchange/model/CTarrowConverter.h"
 #include "exchange/model/ImportToModel.h"
 #include "exchange/model/StlExport.h"

@@ -1,5 +1,5 @@
 // The arbitrary axis algorithm of the DXF format.
-#include "ui/ArbitraryAxis.h"
+#include "exchange/artwork/ArbitraryAxis.h"
 
 #include <cmath>
 

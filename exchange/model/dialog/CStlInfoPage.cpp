@@ -1,8 +1,8 @@
 // The import window's body panel and its empty stand-in.
-#include "exchange/model/CStlInfoPage.h"
+#include "exchange/model/dialog/CStlInfoPage.h"
 
 #include "exchange/model/CStlImportData.h"
-#include "exchange/model/CStlImportWnd.h"
+#include "exchange/model/dialog/CStlImportWnd.h"
 #include "exchange/model/ImportToModel.h"
 #include "exchange/model/StlExport.h"
 
@@ -12,6 +12,8 @@
 
 #include "foundation/CUnitsTable.h"
 #include "foundation/dialogs/DialogUtils.h"
+
+#include "document/CSorvikDoc.h"
 
 #include "model/IModelDocument.h"
 #include "model/props/CModelProps.h"

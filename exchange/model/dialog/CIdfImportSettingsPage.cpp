@@ -1,9 +1,9 @@
 // The IDF import wizard's settings page, the Finish that builds, and the exact board outline
 // behind the "Please Wait.." dialog.
-#include "exchange/model/CIdfImportSettingsPage.h"
+#include "exchange/model/dialog/CIdfImportSettingsPage.h"
 
-#include "exchange/model/CIdfImportDlg.h"
-#include "exchange/model/CIdfImportProgressPage.h"
+#include "exchange/model/dialog/CIdfImportDlg.h"
+#include "exchange/model/dialog/CIdfImportProgressPage.h"
 #include "exchange/model/CStlImportData.h"
 #include "exchange/model/IdfBoardGeometry.h"
 #include "exchange/model/IdfModelBuilder.h"

@@ -1,6 +1,7 @@
 // TDXFReader: the program's own line-based reader of DXF drawings for the Import DXF file
 // command. It reads the pairs of group-code and value lines and returns one named box per
-// layer, per layer colour or per entity, which the command turns into plates and blocks.
+// layer, per layer colour or per entity, which the command turns into plates and blocks. It
+// shows nothing: a format fault's message is returned for the caller to show.
 #pragma once
 
 #include <fstream>
@@ -100,7 +101,3 @@ private:
     double m_extentsMin[3] = {0.0, 0.0, 0.0};
     std::string m_message;
 };
-
-/// The process-wide reader of the Import DXF file command; 1 on success, 0 on failure, after
-/// showing a format message in a box with an empty caption.
-int ReadDXFBoxes(const char* path, int method, std::vector<TDXFBox>& boxes);

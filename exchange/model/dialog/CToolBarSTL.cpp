@@ -1,5 +1,5 @@
 // The import window's toolbar: layout, painting, clicks, drop-down arrows and tips.
-#include "exchange/model/CToolBarSTL.h"
+#include "exchange/model/dialog/CToolBarSTL.h"
 
 #include "ui/ResourceBitmaps.h"
 #include "ui/ToolButtonPainting.h"

@@ -1,10 +1,8 @@
 // The DXF box reader: sections, the LAYER table and the entities of a drawing, one pair of
 // lines at a time.
-#include "exchange/artwork/dialog/TDXFReader.h"
+#include "exchange/artwork/TDXFReader.h"
 
-#include "ui/ArbitraryAxis.h"
-
-#include "platform/IUiService.h"
+#include "exchange/artwork/ArbitraryAxis.h"
 
 #include <algorithm>
 #include <charconv>
@@ -551,14 +549,4 @@ bool TDXFReader::ReadDXFBoxes(const char* path, int method, std::vector<TDXFBox>
             }
     }
     return true;
-}
-
-int ReadDXFBoxes(const char* path, int method, std::vector<TDXFBox>& boxes)
-{
-    static TDXFReader reader;
-    if (reader.ReadDXFBoxes(path, method, boxes))
-        return 1;
-    if (!reader.GetMessage().empty())
-        (void)AfxMessageBox(reader.GetMessage().c_str(), MB_OK);
-    return 0;
 }

@@ -1,9 +1,9 @@
 // The IDF import wizard: its three pages in order and its result.
-#include "exchange/model/CIdfImportDlg.h"
+#include "exchange/model/dialog/CIdfImportDlg.h"
 
-#include "exchange/model/CIdfImportFilesPage.h"
-#include "exchange/model/CIdfImportProgressPage.h"
-#include "exchange/model/CIdfImportSettingsPage.h"
+#include "exchange/model/dialog/CIdfImportFilesPage.h"
+#include "exchange/model/dialog/CIdfImportProgressPage.h"
+#include "exchange/model/dialog/CIdfImportSettingsPage.h"
 
 #include "model/tree/CGroupObj.h"
 
