@@ -248,7 +248,7 @@ std::span<const CStartupServices::TSeam> CStartupServices::GetSeams()
         {"IRackImport", "CRackClipboardImport (objects/datacenter)", ERegistrar::Application,
          &Registered<IRackImport>,
          [](S& s, const I&) { s.Register<IRackImport>(s.m_rackImport); }, {}},
-        {"IEquipmentPainter", "CEquipmentPainter2D (views/model2d)", ERegistrar::Application,
+        {"IEquipmentPainter", "CEquipmentPainter2D (objects/datacenter)", ERegistrar::Application,
          &Registered<IEquipmentPainter>,
          [](S& s, const I&) { s.Register<IEquipmentPainter>(s.m_equipmentPainter); }, {}},
         {"IDataCenterDialogs", "CDataCenterDialogs (dialogs/datacenter)",

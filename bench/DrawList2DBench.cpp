@@ -6,8 +6,8 @@
 #include "BenchFit.h"
 #include "BenchViewModel.h"
 
+#include "views/CDrawContext2D.h"
 #include "views/model2d/C2DDrawList.h"
-#include "views/model2d/CDrawContext2D.h"
 
 #include "views/base/CProjView.h"
 

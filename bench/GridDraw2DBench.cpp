@@ -4,8 +4,8 @@
 // bare lines.
 #include "BenchFit.h"
 
+#include "views/CDrawContext2D.h"
 #include "views/model2d/C2DGridDraw.h"
-#include "views/model2d/CDrawContext2D.h"
 
 #include "grid/CGridAndElements.h"
 #include "grid/CObjectGridFactory.h"

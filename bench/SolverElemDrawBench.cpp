@@ -5,7 +5,7 @@
 #include "BenchFit.h"
 
 #include "common/gl/CBoxEdgeMesh.h"
-#include "views/model2d/CDrawContext2D.h"
+#include "views/CDrawContext2D.h"
 #include "views/model3d/CSolvElem3DDrawContainer.h"
 
 #include "grid/approximation/CApproxFragment.h"

@@ -4,9 +4,9 @@
 #include "BenchFit.h"
 #include "BenchViewModel.h"
 
+#include "views/CDrawContext2D.h"
 #include "views/model2d/C2DDrawList.h"
 #include "views/model2d/C2DView.h"
-#include "views/model2d/CDrawContext2D.h"
 
 #include "check/CPreprocModelData.h"
 #include "check/CPreprocObj.h"

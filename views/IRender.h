@@ -4,7 +4,7 @@
 // its 2-D picture and its facets and edges. Implemented by the objects' subsystems.
 #pragma once
 
-class C2DDrawItem;
+struct T2DViewPlacement;
 class CDrawContext2D;
 class CTransform;
 class IBoxFacePainter;
@@ -21,7 +21,7 @@ public:
     /// The edges of the same solid, as lines.
     virtual void Render3DEdges(const TDrawEntry& entry) = 0;
     /// The component in a 2-D view.
-    virtual void Render2D(CDrawContext2D& context, const C2DDrawItem& item,
+    virtual void Render2D(CDrawContext2D& context, const T2DViewPlacement& item,
                           const CTransform& viewTransform) = 0;
     virtual int GetFacetCount() const = 0;
     /// False for an index outside the facets.

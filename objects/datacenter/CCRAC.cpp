@@ -114,7 +114,7 @@ void CCRAC::Render3DEdges(const TDrawEntry& /*entry*/)
     glPopMatrix();
 }
 
-void CCRAC::Render2D(CDrawContext2D& context, const C2DDrawItem& item,
+void CCRAC::Render2D(CDrawContext2D& context, const T2DViewPlacement& item,
                      const CTransform& /*viewTransform*/)
 {
     if (GetCRACLayout())

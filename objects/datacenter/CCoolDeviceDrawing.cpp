@@ -375,7 +375,7 @@ void CCoolDevice::Render3DEdges(const TDrawEntry& /*entry*/)
     glPopMatrix();
 }
 
-void CCoolDevice::Render2D(CDrawContext2D& context, const C2DDrawItem& item,
+void CCoolDevice::Render2D(CDrawContext2D& context, const T2DViewPlacement& item,
                            const CTransform& /*viewTransform*/)
 {
     if (GetDeviceLayout())

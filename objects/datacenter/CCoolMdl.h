@@ -70,7 +70,7 @@ public:
     // IRender: the base draws nothing and has no shell.
     void Render3D(const TDrawEntry& /*entry*/, IBoxFacePainter* /*painter*/) override {}
     void Render3DEdges(const TDrawEntry& /*entry*/) override {}
-    void Render2D(CDrawContext2D& /*context*/, const C2DDrawItem& /*item*/,
+    void Render2D(CDrawContext2D& /*context*/, const T2DViewPlacement& /*item*/,
                   const CTransform& /*viewTransform*/) override
     {
     }

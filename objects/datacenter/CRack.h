@@ -39,7 +39,7 @@ public:
     // arrow per face the air enters or leaves by, and the failure cross.
     void Render3D(const TDrawEntry& entry, IBoxFacePainter* painter) override;
     void Render3DEdges(const TDrawEntry& entry) override;
-    void Render2D(CDrawContext2D& context, const C2DDrawItem& item,
+    void Render2D(CDrawContext2D& context, const T2DViewPlacement& item,
                   const CTransform& viewTransform) override;
     int GetFacetCount() const override;
     bool GetFacet(int index, SurfaceFacet& facet) const override;

@@ -52,7 +52,7 @@ void CRack::Render3DEdges(const TDrawEntry& /*entry*/)
     glPopMatrix();
 }
 
-void CRack::Render2D(CDrawContext2D& context, const C2DDrawItem& item,
+void CRack::Render2D(CDrawContext2D& context, const T2DViewPlacement& item,
                      const CTransform& /*viewTransform*/)
 {
     TRegistry<IEquipmentPainter>::Get().Paint2D(*this, context, item);

@@ -6,7 +6,7 @@ namespace
 class CNoEquipmentPainter : public IEquipmentPainter
 {
 public:
-    void Paint2D(const CCoolMdl&, CDrawContext2D&, const C2DDrawItem&) override {}
+    void Paint2D(const CCoolMdl&, CDrawContext2D&, const T2DViewPlacement&) override {}
 };
 } // namespace
 

@@ -1,10 +1,11 @@
-// IEquipmentPainter: how data-centre equipment is painted in the 2-D views, which lie above
-// the equipment's library. The views register it; headless, nothing is painted.
+// IEquipmentPainter: how data-centre equipment is painted in the 2-D views. The application
+// registers the painter that lives beside the equipment (CEquipmentPainter2D); headless,
+// nothing is painted.
 #pragma once
 
 #include "platform/TRegistry.h"
 
-class C2DDrawItem;
+struct T2DViewPlacement;
 class CCoolMdl;
 class CDrawContext2D;
 
@@ -13,7 +14,7 @@ class IEquipmentPainter
 public:
     /// The equipment whose shell is the item, in the view of the context.
     virtual void Paint2D(const CCoolMdl& equipment, CDrawContext2D& context,
-                         const C2DDrawItem& item) = 0;
+                         const T2DViewPlacement& item) = 0;
 
 protected:
     IEquipmentPainter() = default;

@@ -118,7 +118,7 @@ void CBlowerObj::Render3DEdges(const TDrawEntry& /*entry*/)
     DrawEdges(*this);
 }
 
-void CBlowerObj::Render2D(CDrawContext2D& context, const C2DDrawItem& item,
+void CBlowerObj::Render2D(CDrawContext2D& context, const T2DViewPlacement& item,
                           const CTransform& /*viewTransform*/)
 {
     Paint2D(*this, context, item);

@@ -221,7 +221,7 @@ void CImportObj::Render3DEdges(const TDrawEntry& /*entry*/)
     DrawEdges(*this);
 }
 
-void CImportObj::Render2D(CDrawContext2D& context, const C2DDrawItem& item,
+void CImportObj::Render2D(CDrawContext2D& context, const T2DViewPlacement& item,
                           const CTransform& /*viewTransform*/)
 {
     Paint2D(*this, context, item);

@@ -3,9 +3,9 @@
 
 #include "objects/parametric/ImportApproximation.h"
 
+#include "views/CDrawContext2D.h"
 #include "views/IRender.h"
-#include "views/model2d/C2DDrawItem.h"
-#include "views/model2d/CDrawContext2D.h"
+#include "views/T2DViewPlacement.h"
 
 #include "platform/paint/CDC.h"
 #include "platform/paint/CPen.h"
@@ -57,7 +57,7 @@ void DrawEdges(const IRender& body)
     glEnd();
 }
 
-void Paint2D(const IRender& body, CDrawContext2D& context, const C2DDrawItem& item)
+void Paint2D(const IRender& body, CDrawContext2D& context, const T2DViewPlacement& item)
 {
     if (context.hdc)
     {

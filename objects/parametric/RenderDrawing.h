@@ -4,7 +4,7 @@
 
 #include <vector>
 
-class C2DDrawItem;
+struct T2DViewPlacement;
 class CDrawContext2D;
 class IBoxFacePainter;
 class IRender;
@@ -21,7 +21,7 @@ void DrawEdges(const IRender& body);
 /// 2-D: every facet filled as a polygon with the current brush and no outline, then every edge
 /// whose hidden flag is clear as a line with the current pen; points mapped by the item's
 /// placement in the view.
-void Paint2D(const IRender& body, CDrawContext2D& context, const C2DDrawItem& item);
+void Paint2D(const IRender& body, CDrawContext2D& context, const T2DViewPlacement& item);
 
 /// The mesh's triangle `index` as a facet; false (facet untouched) outside the mesh.
 bool CopyMeshFacet(const std::vector<TImportTriangle>& triangles, int index, SurfaceFacet& facet);

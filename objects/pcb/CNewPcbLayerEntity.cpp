@@ -6,7 +6,7 @@
 #include "objects/pcb/PolygonTriangulation.h"
 #include "objects/pcb/TDXFLine.h"
 
-#include "views/model2d/CDrawContext2D.h"
+#include "views/CDrawContext2D.h"
 
 #include "foundation/ArchiveSchema.h"
 #include "foundation/CTransform.h"

@@ -7,8 +7,8 @@
 
 #include "model/tree/CGroupObj.h"
 
+#include "views/I2DBoardDrawing.h"
 #include "views/IBoardLayersDrawing.h"
-#include "views/model2d/I2DBoardDrawing.h"
 
 #include "foundation/ObjRefHolder.h"
 

@@ -1,5 +1,4 @@
-// C2DDrawItem: the reference on the preprocessed component and the axis queries the painters
-// ask of the item's placement.
+// C2DDrawItem: the reference on the preprocessed component and what the painters ask of it.
 #include "views/model2d/C2DDrawItem.h"
 
 #include "check/CPreprocObj.h"
@@ -23,23 +22,4 @@ int C2DDrawItem::GetKind() const
 int C2DDrawItem::GetGeometry() const
 {
     return m_source.Get() ? m_source->m_nGeomCode : -1;
-}
-
-int C2DDrawItem::ViewAxisOf(int local, int& sign) const
-{
-    const TAxesOrientation& orientation = toView.GetOrientation();
-    for (int axis = 0; axis < 3; ++axis)
-        if (orientation.entry[axis].axis == local)
-        {
-            sign = orientation.entry[axis].sign;
-            return axis;
-        }
-    sign = 1;
-    return local;
-}
-
-int C2DDrawItem::ViewAxisOf(int local) const
-{
-    int sign = 1;
-    return ViewAxisOf(local, sign);
 }

@@ -1,10 +1,11 @@
-// C2DDrawItem: one projected component, or one piece of a component, in a 2-D view: its box
-// in view coordinates with the depth range, the placement that brings the component's own
-// coordinates into the view, and what the painters need beyond the box (flow sign, fill,
-// texture, the visible pieces and true outline of box-shaped components, the snap vertices).
+// C2DDrawItem: one projected component, or one piece of a component, in a 2-D view: its
+// placement in the view (its box with the depth range and the placement that brings the
+// component's own coordinates into the view), and what the painters need beyond the box (flow sign,
+// fill, texture, the visible pieces and true outline of box-shaped components, the snap vertices).
 #pragma once
 
-#include "foundation/CTransform.h"
+#include "views/T2DViewPlacement.h"
+
 #include "foundation/ObjRefHolder.h"
 #include "foundation/TBox3D.h"
 #include "foundation/TPoint3D.h"
@@ -18,7 +19,7 @@ class CCompObj;
 class CPreprocObj;
 class CTexture;
 
-class C2DDrawItem
+class C2DDrawItem : public T2DViewPlacement
 {
 public:
     /// One straight outline edge in view coordinates.
@@ -38,17 +39,6 @@ public:
     /// Geometry code 0..12, -1 without a shape.
     int GetGeometry() const;
 
-    /// The view axis (0 x right, 1 y up, 2 z toward the viewer) along which local axis
-    /// `local` lies, and in `sign` whether it points the same way.
-    int ViewAxisOf(int local, int& sign) const;
-    int ViewAxisOf(int local) const;
-    /// Local axis `local` lies along the view depth.
-    bool IsAlongDepth(int local) const { return ViewAxisOf(local) == 2; }
-
-    /// Projected box in view coordinates (x right, y up, z toward the viewer).
-    TBox3D box;
-    /// The component's own coordinates to view coordinates.
-    CTransform toView;
     /// Fans: the way the air goes, -1, 0 or +1; flow sources: 0 without flow, else by
     /// direction.
     int flowSign = 0;

@@ -3,8 +3,8 @@
 // outs, textures, the object-grid frames and the room's floor-tile grid.
 #include "views/model2d/C2DDrawList.h"
 
+#include "views/CDrawContext2D.h"
 #include "views/model2d/BackToFrontSort.h"
-#include "views/model2d/CDrawContext2D.h"
 
 #include "common/textures/CTexture.h"
 #include "views/IRender.h"

@@ -4,7 +4,7 @@
 // with its blue markers.
 #include "views/model2d/C2DDrawList.h"
 
-#include "views/model2d/CDrawContext2D.h"
+#include "views/CDrawContext2D.h"
 
 #include "views/base/CProjView.h"
 

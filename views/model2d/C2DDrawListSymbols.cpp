@@ -4,8 +4,8 @@
 // caps, probes, and the PCB layers and vias drawn over every item.
 #include "views/model2d/C2DDrawList.h"
 
-#include "views/model2d/CDrawContext2D.h"
-#include "views/model2d/I2DBoardDrawing.h"
+#include "views/CDrawContext2D.h"
+#include "views/I2DBoardDrawing.h"
 
 #include "check/CPreprocObj.h"
 

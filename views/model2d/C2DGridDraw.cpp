@@ -1,7 +1,7 @@
 // The 2-D views' grid drawing and grid hit tests.
 #include "views/model2d/C2DGridDraw.h"
 
-#include "views/model2d/CDrawContext2D.h"
+#include "views/CDrawContext2D.h"
 
 #include "grid/CGridAndElements.h"
 #include "grid/lines/CGridNodesArray.h"

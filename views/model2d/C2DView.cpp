@@ -3,9 +3,9 @@
 // update hints. The mode rows' handlers live in C2DViewModes.cpp, aligning in C2DViewAlign.cpp.
 #include "views/model2d/C2DView.h"
 
+#include "views/CDrawContext2D.h"
 #include "views/model2d/C2DDrawList.h"
 #include "views/model2d/C2DGridDraw.h"
-#include "views/model2d/CDrawContext2D.h"
 
 #include "views/CViewUndoState.h"
 #include "views/base/CRulerWnd.h"

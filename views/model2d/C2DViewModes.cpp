@@ -3,9 +3,9 @@
 // per drag.
 #include "views/model2d/C2DView.h"
 
+#include "views/CDrawContext2D.h"
 #include "views/model2d/C2DDrawList.h"
 #include "views/model2d/C2DGridDraw.h"
-#include "views/model2d/CDrawContext2D.h"
 
 #include "views/base/EnclosureSidePick.h"
 #include "views/base/IProjViewHost.h"

@@ -5,7 +5,7 @@
 #include "views/model3d/SolvElem3DDrawTables.h"
 
 #include "common/gl/GLPrimitives.h"
-#include "views/model2d/CDrawContext2D.h"
+#include "views/CDrawContext2D.h"
 
 #include "grid/elements/CSolvElemsContainer.h"
 

@@ -7,8 +7,8 @@
 #include "app/frame/CMultiPanelWnd.h"
 #include "app/frame/CProjPanelView.h"
 
+#include "views/CDrawContext2D.h"
 #include "views/model2d/C2DView.h"
-#include "views/model2d/CDrawContext2D.h"
 
 #include "views/base/CProjView.h"
 

@@ -3,10 +3,10 @@
 // no-fill kinds, the dim and transparent-only passes, the back-to-front order's rules, and the
 // room's floor-tile grid.
 #include "views/model2d/C2DDrawList.h"
+#include "views/CDrawContext2D.h"
 #include "views/model2d/BackToFrontSort.h"
-#include "views/model2d/CDrawContext2D.h"
 
-#include "views/model2d/I2DBoardDrawing.h"
+#include "views/I2DBoardDrawing.h"
 
 #include "common/textures/CTexture.h"
 #include "views/IRender.h"
@@ -91,7 +91,7 @@ class CSelfPaintingGroup : public CGroupObj, public IRender
 public:
     void Render3D(const TDrawEntry&, IBoxFacePainter*) override {}
     void Render3DEdges(const TDrawEntry&) override {}
-    void Render2D(CDrawContext2D& context, const C2DDrawItem& item,
+    void Render2D(CDrawContext2D& context, const T2DViewPlacement& item,
                   const CTransform& viewTransform) override
     {
         ++painted;

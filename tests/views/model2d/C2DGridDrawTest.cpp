@@ -3,7 +3,7 @@
 // selected line's mark, and the hit tests on lines, cells and object grids.
 #include "views/model2d/C2DGridDraw.h"
 
-#include "views/model2d/CDrawContext2D.h"
+#include "views/CDrawContext2D.h"
 
 #include "tests/grid/GridTreeTestSupport.h"
 

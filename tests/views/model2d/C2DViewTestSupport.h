@@ -3,9 +3,9 @@
 // test sets, and a view of one side made in a parent dialog and fitted to the model.
 #pragma once
 
+#include "views/CDrawContext2D.h"
 #include "views/model2d/C2DDrawList.h"
 #include "views/model2d/C2DView.h"
-#include "views/model2d/CDrawContext2D.h"
 
 #include "views/base/CViewUndoQueue.h"
 #include "views/base/IProjViewHost.h"

@@ -95,7 +95,7 @@ public:
         GLDrawBoxFaces(TBox3D(TPoint3D(0, 0, 0), TPoint3D(0.1, 0.1, 0.1)), 0x3F, true, painter);
     }
     void Render3DEdges(const TDrawEntry&) override {}
-    void Render2D(CDrawContext2D&, const C2DDrawItem&, const CTransform&) override {}
+    void Render2D(CDrawContext2D&, const T2DViewPlacement&, const CTransform&) override {}
     int GetFacetCount() const override { return 0; }
     bool GetFacet(int, SurfaceFacet&) const override { return false; }
     int GetEdgeCount() const override { return 0; }

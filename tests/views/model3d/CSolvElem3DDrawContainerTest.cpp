@@ -7,7 +7,7 @@
 #include "tests/platform/gl/GLTestPicture.h"
 #include "tests/platform/paint/PaintTestCanvas.h"
 
-#include "views/model2d/CDrawContext2D.h"
+#include "views/CDrawContext2D.h"
 
 #include "document/CSorvikDoc.h"
 

@@ -1,7 +1,7 @@
 // CDrawContext2D: the world-to-pixel mapping (fitting, pan, zoom, keeping a point under the
 // cursor, pick boxes, degenerate boxes and rectangles) and the drawing calls, drawn into a
 // memory DC.
-#include "views/model2d/CDrawContext2D.h"
+#include "views/CDrawContext2D.h"
 
 #include "tests/platform/paint/PaintTestCanvas.h"
 

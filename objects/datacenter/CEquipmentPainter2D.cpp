@@ -1,8 +1,5 @@
 // Painting data-centre equipment in the 2-D views.
-#include "views/model2d/CEquipmentPainter2D.h"
-
-#include "views/model2d/C2DDrawItem.h"
-#include "views/model2d/CDrawContext2D.h"
+#include "objects/datacenter/CEquipmentPainter2D.h"
 
 #include "objects/datacenter/CCRAC.h"
 #include "objects/datacenter/CCoolDevice.h"
@@ -10,6 +7,9 @@
 #include "objects/datacenter/CRack.h"
 #include "objects/datacenter/CRackLayout.h"
 #include "objects/datacenter/EquipmentDrawing.h"
+
+#include "views/CDrawContext2D.h"
+#include "views/T2DViewPlacement.h"
 
 #include "platform/paint/CDC.h"
 #include "platform/paint/CPen.h"
@@ -22,7 +22,7 @@ namespace
 /// it).
 constexpr double kArrowDepths = 8.0;
 
-void PaintRack(const CRack& rack, CDrawContext2D& context, const C2DDrawItem& item)
+void PaintRack(const CRack& rack, CDrawContext2D& context, const T2DViewPlacement& item)
 {
     const CRackLayout* layout = rack.GetRackLayout();
     if (!layout)
@@ -57,7 +57,7 @@ void PaintRack(const CRack& rack, CDrawContext2D& context, const C2DDrawItem& it
 /// view does not look at, pointing the way the air moves. Those of the other families show
 /// their side profile where the view looks along their width, else their box; neither has
 /// arrows or a cross. Whether the cross follows.
-bool PaintCoolDevice(const CCoolDevice& device, CDrawContext2D& context, const C2DDrawItem& item)
+bool PaintCoolDevice(const CCoolDevice& device, CDrawContext2D& context, const T2DViewPlacement& item)
 {
     const CCoolDeviceLayout* layout = device.GetDeviceLayout();
     if (!layout)
@@ -101,7 +101,7 @@ bool PaintCoolDevice(const CCoolDevice& device, CDrawContext2D& context, const C
 } // namespace
 
 void CEquipmentPainter2D::Paint2D(const CCoolMdl& equipment, CDrawContext2D& context,
-                                  const C2DDrawItem& item)
+                                  const T2DViewPlacement& item)
 {
     if (!context.hdc)
         return;
@@ -117,7 +117,7 @@ void CEquipmentPainter2D::Paint2D(const CCoolMdl& equipment, CDrawContext2D& con
 }
 
 void CEquipmentPainter2D::DrawFailureCross2D(const CCoolMdl& equipment, CDrawContext2D& context,
-                                             const C2DDrawItem& item)
+                                             const T2DViewPlacement& item)
 {
     TPoint3D ends[4];
     if (!context.hdc || !item.IsAlongDepth(1) || !GetFailureCross(equipment, ends))

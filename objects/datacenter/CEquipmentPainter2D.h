@@ -14,9 +14,9 @@ class CEquipmentPainter2D : public IEquipmentPainter
 {
 public:
     void Paint2D(const CCoolMdl& equipment, CDrawContext2D& context,
-                 const C2DDrawItem& item) override;
+                 const T2DViewPlacement& item) override;
 
     /// The red cross of a unit that is turned off, where the view looks along its height.
     static void DrawFailureCross2D(const CCoolMdl& equipment, CDrawContext2D& context,
-                                   const C2DDrawItem& item);
+                                   const T2DViewPlacement& item);
 };

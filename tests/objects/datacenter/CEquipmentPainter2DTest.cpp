@@ -1,15 +1,15 @@
 // Data-centre equipment in the 2-D views: the failure cross of a rack that is turned off shows
 // in a view along the rack's height only, and the arrows of its air faces point into the rack
 // on the faces air enters by and out of it on those it leaves by.
-#include "views/model2d/CEquipmentPainter2D.h"
-
-#include "views/model2d/C2DDrawItem.h"
-#include "views/model2d/CDrawContext2D.h"
+#include "objects/datacenter/CEquipmentPainter2D.h"
 
 #include "objects/datacenter/CCoolDevice.h"
 #include "objects/datacenter/CCoolDeviceLayout.h"
 #include "objects/datacenter/CRack.h"
 #include "objects/datacenter/CRackLayout.h"
+
+#include "views/CDrawContext2D.h"
+#include "views/T2DViewPlacement.h"
 
 #include "tests/platform/paint/PaintTestCanvas.h"
 
@@ -36,7 +36,7 @@ std::unique_ptr<TPainted> Paint(const CCoolMdl& rack, const CTransform& toView)
     context.SetDeviceRect(CRect(0, 0, kCanvas, kCanvas));
     context.SetWorldBox(TBox2D(TPoint2D(-2, -2), TPoint2D(2, 2)));
     context.hdc = &painted->canvas->dc();
-    C2DDrawItem item(nullptr);
+    T2DViewPlacement item;
     item.toView = toView;
     item.box.SetCorners(toView.TransformPoint(TPoint3D(0, 0, 0)),
                         toView.TransformPoint(rack.GetSize()));

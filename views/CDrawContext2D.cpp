@@ -1,5 +1,5 @@
 // CDrawContext2D: the world-to-pixel mapping of the 2-D views and the drawing calls on it.
-#include "views/model2d/CDrawContext2D.h"
+#include "views/CDrawContext2D.h"
 
 #include "platform/paint/CDC.h"
 
