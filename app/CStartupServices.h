@@ -53,7 +53,6 @@
 #include "reports/CProjectReportWriter.h"
 #include "studies/CConstraintFuncTable.h"
 #include "studies/dialogs/CStudyDialogs.h"
-#include "views/model2d/CEquipmentPainter2D.h"
 
 #include "platform/window/WinTypes.h"
 

@@ -62,7 +62,7 @@ int SectionOf(const std::string& name)
 
 int TableOf(const std::string& name)
 {
-    const char* const names[] = {"LTYPE", "LAYER", "STYLE", "VIEW",
+    const char* const names[] = {"LTYPE", "LAYER", "STYLE",    "VIEW",
                                  "UCS",   "VPORT", "DIMSTYLE", "APPID"};
     for (int i = 0; i < 8; ++i)
         if (name == names[i])
@@ -272,8 +272,7 @@ void TDXFReader::SetArcBox()
     {
         x0 = -r, x1 = r, y0 = -r, y1 = r;
     }
-    SetBox(m_records.back().box, m_x + x0, m_x + x1, m_y + y0, m_y + y1, m_z,
-           m_z + m_thickness);
+    SetBox(m_records.back().box, m_x + x0, m_x + x1, m_y + y0, m_y + y1, m_z, m_z + m_thickness);
 }
 
 bool TDXFReader::Run(int method)

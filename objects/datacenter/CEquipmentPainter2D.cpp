@@ -57,7 +57,8 @@ void PaintRack(const CRack& rack, CDrawContext2D& context, const T2DViewPlacemen
 /// view does not look at, pointing the way the air moves. Those of the other families show
 /// their side profile where the view looks along their width, else their box; neither has
 /// arrows or a cross. Whether the cross follows.
-bool PaintCoolDevice(const CCoolDevice& device, CDrawContext2D& context, const T2DViewPlacement& item)
+bool PaintCoolDevice(const CCoolDevice& device, CDrawContext2D& context,
+                     const T2DViewPlacement& item)
 {
     const CCoolDeviceLayout* layout = device.GetDeviceLayout();
     if (!layout)

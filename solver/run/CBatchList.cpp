@@ -119,7 +119,8 @@ void CBatchList::ResetStates()
 
 int CBatchList::GetRunningCount() const
 {
-    return static_cast<int>(std::count_if(m_items.begin(), m_items.end(), [](const BatchItem* item)
+    return static_cast<int>(std::count_if(m_items.begin(), m_items.end(),
+                                          [](const BatchItem* item)
                                           { return item->state == BatchItem::kRunning; }));
 }
 

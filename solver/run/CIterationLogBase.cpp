@@ -31,7 +31,7 @@ constexpr std::uint64_t kMinTransientRecord = 4 + 8 + 8;
 std::vector<float> CopyValues(const float* values, int valueCount)
 {
     return values && valueCount > 0 ? std::vector<float>(values, values + valueCount)
-                                     : std::vector<float>();
+                                    : std::vector<float>();
 }
 
 /// The monitor file is read from its start at every change: records up to the newest one
@@ -73,9 +73,8 @@ void CIterationLogBase::InitFromDocument(const CSorvikDoc& document)
     }
 }
 
-bool CIterationLogBase::AppendRecord(int iteration, double /*seconds*/,
-                                     const float* /*residuals*/, const float* /*values*/,
-                                     int /*valueCount*/)
+bool CIterationLogBase::AppendRecord(int iteration, double /*seconds*/, const float* /*residuals*/,
+                                     const float* /*values*/, int /*valueCount*/)
 {
     int last = 0;
     return !GetLastIteration(last) || last < iteration;
@@ -197,9 +196,8 @@ void CIterationLogTransient::InitFromDocument(const CSorvikDoc& document)
     records.clear();
 }
 
-bool CIterationLogTransient::AppendRecord(int iteration, double seconds,
-                                          const float residuals[5], const float* values,
-                                          int valueCount)
+bool CIterationLogTransient::AppendRecord(int iteration, double seconds, const float residuals[5],
+                                          const float* values, int valueCount)
 {
     if (IsStoredAlready(records, iteration))
         return false;

@@ -74,8 +74,8 @@ public:
     bool GetLastIteration(int& iteration) const override;
     void InitFromDocument(const CSorvikDoc& document) override;
     /// Also moves the progress estimate, which never goes back within a log.
-    bool AppendRecord(int iteration, double seconds, const float residuals[5],
-                      const float* values, int valueCount) override;
+    bool AppendRecord(int iteration, double seconds, const float residuals[5], const float* values,
+                      int valueCount) override;
     void FreeValues() override;
     void Serialize(CArchive& ar) override;
     /// The largest of the record's five residuals.
@@ -105,8 +105,8 @@ public:
     bool GetLastIteration(int& iteration) const override;
     void InitFromDocument(const CSorvikDoc& document) override;
     /// The first residual is the model time of the step.
-    bool AppendRecord(int iteration, double seconds, const float residuals[5],
-                      const float* values, int valueCount) override;
+    bool AppendRecord(int iteration, double seconds, const float residuals[5], const float* values,
+                      int valueCount) override;
     void FreeValues() override;
     void Serialize(CArchive& ar) override;
 

@@ -314,11 +314,10 @@ void CMonitorData::OnUpdate(const void* /*sender*/, std::uint64_t hints, CObject
                 entry = m_maxProbe.Get();
                 continue;
             }
-            CNodeObj* found = root && !name.IsEmpty() ? FindNodeByPath(root, name.GetString())
-                                                      : nullptr;
-            const CCompObj* component = found && !found->AsParametricObj()
-                                            ? found->AsCompObj()
-                                            : nullptr;
+            CNodeObj* found =
+                root && !name.IsEmpty() ? FindNodeByPath(root, name.GetString()) : nullptr;
+            const CCompObj* component =
+                found && !found->AsParametricObj() ? found->AsCompObj() : nullptr;
             const CModelProps* props = component ? component->GetProps() : nullptr;
             const int kind = props ? props->GetTypeCode() : -1;
             if (kind == 0 || kind == 17 || kind == 21)
@@ -467,8 +466,8 @@ double CMonitorData::GetLargestResidual(const CIterationLogSteady& log)
 double CMonitorData::SmallestPositiveResidual(const CIterationLogSteady::TRecord& record)
 {
     double smallest = 0.0;
-    for (const double r : {record.temperature, record.pressure, record.xVelocity,
-                           record.yVelocity, record.zVelocity})
+    for (const double r : {record.temperature, record.pressure, record.xVelocity, record.yVelocity,
+                           record.zVelocity})
         if (r > 0.0 && (smallest == 0.0 || r < smallest))
             smallest = r;
     return smallest;
@@ -528,8 +527,7 @@ double CMonitorData::GetTransientEndTime(const CSorvikDoc* document) const
     if (!settings || !settings->IsTransient())
         return 0.0;
     const auto* transient =
-        m_logs.empty() ? nullptr
-                       : dynamic_cast<const CIterationLogTransient*>(m_logs.back().get());
+        m_logs.empty() ? nullptr : dynamic_cast<const CIterationLogTransient*>(m_logs.back().get());
     if (!transient || transient->records.empty())
         return settings->fTimeInterval;
     double firstStep = settings->depTimeStep.GetIndependentValue();

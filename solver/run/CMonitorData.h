@@ -69,7 +69,10 @@ public:
     bool IsInitialising() const { return m_bInitialising; }
     double GetInitFraction() const { return m_fInitFraction; }
     int GetLogCount() const { return static_cast<int>(m_logs.size()); }
-    CIterationLogBase* GetLog(int index) const { return m_logs[static_cast<std::size_t>(index)].get(); }
+    CIterationLogBase* GetLog(int index) const
+    {
+        return m_logs[static_cast<std::size_t>(index)].get();
+    }
     /// Takes the log (a run began).
     void AppendLog(std::unique_ptr<CIterationLogBase> log) { m_logs.push_back(std::move(log)); }
     /// Appends the monitored objects of the newest log.

@@ -232,12 +232,12 @@ C3DViewStl::TBodyArrays& C3DViewStl::ArraysOf(const CStlObject& body)
     for (const StlTriangle& t : body.m_triangles)
         for (const double* p : {t.p1, t.p2, t.p3})
         {
-            arrays.vertices.insert(arrays.vertices.end(), {static_cast<float>(p[0]),
-                                                           static_cast<float>(p[1]),
-                                                           static_cast<float>(p[2])});
-            arrays.normals.insert(arrays.normals.end(), {static_cast<float>(t.normal[0]),
-                                                         static_cast<float>(t.normal[1]),
-                                                         static_cast<float>(t.normal[2])});
+            arrays.vertices.insert(
+                arrays.vertices.end(),
+                {static_cast<float>(p[0]), static_cast<float>(p[1]), static_cast<float>(p[2])});
+            arrays.normals.insert(arrays.normals.end(),
+                                  {static_cast<float>(t.normal[0]), static_cast<float>(t.normal[1]),
+                                   static_cast<float>(t.normal[2])});
         }
     arrays.edges.Build(arrays.vertices);
     return arrays;
@@ -285,8 +285,7 @@ void C3DViewStl::DrawBodyWireframe(const CStlObject& body, unsigned int name, co
     glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
     glEnableClientState(GL_VERTEX_ARRAY);
     glVertexPointer(3, GL_FLOAT, 0, arrays.vertices.data());
-    glDrawElements(GL_LINES, static_cast<GLsizei>(edges->size()), GL_UNSIGNED_INT,
-                   edges->data());
+    glDrawElements(GL_LINES, static_cast<GLsizei>(edges->size()), GL_UNSIGNED_INT, edges->data());
     glPopClientAttrib();
     glPopAttrib();
 }
@@ -381,7 +380,7 @@ void C3DViewStl::DrawBodies()
     // The arrays of bodies that left the list go.
     for (auto it = m_arrays.begin(); it != m_arrays.end();)
         it = std::ranges::find(m_names, it->first) == m_names.end() ? m_arrays.erase(it)
-                                                                     : std::next(it);
+                                                                    : std::next(it);
 }
 
 void C3DViewStl::DrawGadgets()
@@ -422,7 +421,7 @@ void C3DViewStl::DrawScene()
 }
 
 BEGIN_MESSAGE_MAP(C3DViewStl, C3DViewBase)
-ON_WM_PAINT()
+    ON_WM_PAINT()
 END_MESSAGE_MAP()
 
 void C3DViewStl::OnPaint()
@@ -502,8 +501,8 @@ bool C3DViewStl::PreviewKey(UINT key, bool repeat)
 
 // ---- Picking ---------------------------------------------------------------------------------
 
-std::vector<THitRecord> C3DViewStl::SelectPass(TSelectBuffer& buffer, double x, double y,
-                                               double w, double h)
+std::vector<THitRecord> C3DViewStl::SelectPass(TSelectBuffer& buffer, double x, double y, double w,
+                                               double h)
 {
     SetupProjection();
     GLint viewport[4];

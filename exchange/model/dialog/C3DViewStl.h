@@ -71,8 +71,7 @@ protected:
 private:
     void DrawBodies();
     /// With `eye` (model coordinates, faces drawn), only the edges the faces leave in sight.
-    void DrawBodyWireframe(const CStlObject& body, unsigned int name,
-                           const double* eye = nullptr);
+    void DrawBodyWireframe(const CStlObject& body, unsigned int name, const double* eye = nullptr);
     void DrawGadgets();
     std::vector<THitRecord> SelectPass(TSelectBuffer& buffer, double x, double y, double w,
                                        double h);

@@ -54,12 +54,14 @@ void DDX_ExistingFile(CDataExchange* pDX, int id, CString& path)
 } // namespace
 
 BEGIN_MESSAGE_MAP(CHvacImportDlg, CDialog)
-ON_BN_CLICKED(CHvacImportDlg::IDC_BLOCKS_BROWSE, OnBrowseBlocks)
-ON_BN_CLICKED(CHvacImportDlg::IDC_INLETS_BROWSE, OnBrowseInlets)
-ON_BN_CLICKED(CHvacImportDlg::IDC_EXHAUSTS_BROWSE, OnBrowseExhausts)
+    ON_BN_CLICKED(CHvacImportDlg::IDC_BLOCKS_BROWSE, OnBrowseBlocks)
+    ON_BN_CLICKED(CHvacImportDlg::IDC_INLETS_BROWSE, OnBrowseInlets)
+    ON_BN_CLICKED(CHvacImportDlg::IDC_EXHAUSTS_BROWSE, OnBrowseExhausts)
 END_MESSAGE_MAP()
 
-CHvacImportDlg::CHvacImportDlg(CWnd* pParent) : CDialog(IDD, pParent) {}
+CHvacImportDlg::CHvacImportDlg(CWnd* pParent) : CDialog(IDD, pParent)
+{
+}
 
 void CHvacImportDlg::ResetRemembered()
 {

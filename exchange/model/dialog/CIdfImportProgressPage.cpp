@@ -36,8 +36,8 @@ std::string IdfLibraryKey(const std::string& partNumber, const std::string& pack
 IMPLEMENT_DYNAMIC(CIdfImportProgressPage, CPropertyPage)
 
 BEGIN_MESSAGE_MAP(CIdfImportProgressPage, CPropertyPage)
-ON_COMMAND(CIdfImportProgressPage::IDC_LOAD, OnLoad)
-ON_MESSAGE(PSM_QUERYSIBLINGS, OnQuerySiblings)
+    ON_COMMAND(CIdfImportProgressPage::IDC_LOAD, OnLoad)
+    ON_MESSAGE(PSM_QUERYSIBLINGS, OnQuerySiblings)
 END_MESSAGE_MAP()
 
 CIdfImportProgressPage::CIdfImportProgressPage(VelmarCreateLoaderFn createLoader)
@@ -47,8 +47,7 @@ CIdfImportProgressPage::CIdfImportProgressPage(VelmarCreateLoaderFn createLoader
 
 CIdfImportProgressPage::~CIdfImportProgressPage() = default;
 
-const TIdfLibraryPart* CIdfImportProgressPage::FindLibraryPart(
-    const TIdfComponent& component) const
+const TIdfLibraryPart* CIdfImportProgressPage::FindLibraryPart(const TIdfComponent& component) const
 {
     if (!m_data)
         return nullptr;
@@ -110,8 +109,8 @@ void CIdfImportProgressPage::OnLoad()
     m_bar.SetPos(0);
     UpdateWindow();
     FreeData();
-    auto* files = reinterpret_cast<CIdfImportFilesPage*>(
-        QuerySiblings(CIdfImportFilesPage::kTemplate, 0));
+    auto* files =
+        reinterpret_cast<CIdfImportFilesPage*>(QuerySiblings(CIdfImportFilesPage::kTemplate, 0));
     std::unique_ptr<IIdfModelLoader> loader(m_createLoader ? m_createLoader() : nullptr);
     if (!files || !loader)
     {
@@ -125,7 +124,8 @@ void CIdfImportProgressPage::OnLoad()
     m_allDefined = 1;
     const std::vector<CString>& libraries = files->GetLibraryPaths();
     // The libraries share the first half of the bar, the board the second.
-    const float libraryShare = libraries.empty() ? 0.0f : 0.5f / static_cast<float>(libraries.size());
+    const float libraryShare =
+        libraries.empty() ? 0.0f : 0.5f / static_cast<float>(libraries.size());
     adaptor.m_fOffset = 0.0f;
     adaptor.m_fScale = 0.0f;
     UINT failedId = kLibraryFailedId;
@@ -135,7 +135,8 @@ void CIdfImportProgressPage::OnLoad()
         {
             adaptor.m_fOffset += adaptor.m_fScale;
             adaptor.m_fScale = libraryShare;
-            auto library = std::make_unique<TIdfLibrary>(loader->LoadLibrary(path.str(), &progress));
+            auto library =
+                std::make_unique<TIdfLibrary>(loader->LoadLibrary(path.str(), &progress));
             for (const TIdfLibraryPart& part : library->parts)
                 data->parts.emplace(IdfLibraryKey(part.partNumber, part.packageName), &part);
             data->libraries.push_back(std::move(library));

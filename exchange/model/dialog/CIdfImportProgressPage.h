@@ -8,8 +8,8 @@
 #include "ui/IProgressListener.h"
 
 #include "platform/CString.h"
-#include "platform/window/CPropertyPage.h"
 #include "platform/window/CProgressCtrl.h"
+#include "platform/window/CPropertyPage.h"
 
 #include <map>
 #include <memory>

@@ -2,11 +2,11 @@
 // behind the "Please Wait.." dialog.
 #include "exchange/model/dialog/CIdfImportSettingsPage.h"
 
-#include "exchange/model/dialog/CIdfImportDlg.h"
-#include "exchange/model/dialog/CIdfImportProgressPage.h"
 #include "exchange/model/CStlImportData.h"
 #include "exchange/model/IdfBoardGeometry.h"
 #include "exchange/model/IdfModelBuilder.h"
+#include "exchange/model/dialog/CIdfImportDlg.h"
+#include "exchange/model/dialog/CIdfImportProgressPage.h"
 
 #include "objects/parametric/CImportObj.h"
 #include "objects/pcb/CNewPcbObj.h"
@@ -63,8 +63,7 @@ std::atomic<TOutlineRun*> g_outlineRun{nullptr};
 
 CString BuildingText(int percent)
 {
-    return FormatString(LoadResStringOr(kBuildingId, "Building board - %d%%").GetString(),
-                        percent);
+    return FormatString(LoadResStringOr(kBuildingId, "Building board - %d%%").GetString(), percent);
 }
 
 int OutlineProgress()
@@ -84,10 +83,9 @@ bool ConvertOutlineWorker(const CUPDialogBlock& block)
     run->block = &block;
     g_outlineRun = run;
     CUPDialog::ReportProgress(block, BuildingText(0).GetString(), 0);
-    run->result = run->converter
-                      ? ConvertIdfBoardOutline(*run->converter, run->folder, run->dat,
-                                               &OutlineProgress, run->body)
-                      : EIdfOutlineResult::NoBody;
+    run->result = run->converter ? ConvertIdfBoardOutline(*run->converter, run->folder, run->dat,
+                                                          &OutlineProgress, run->body)
+                                 : EIdfOutlineResult::NoBody;
     if (!block.bTerminate)
         CUPDialog::ReportProgress(block, "Done.", 100);
     return true;
@@ -97,10 +95,10 @@ bool ConvertOutlineWorker(const CUPDialogBlock& block)
 IMPLEMENT_DYNAMIC(CIdfImportSettingsPage, CPropertyPage)
 
 BEGIN_MESSAGE_MAP(CIdfImportSettingsPage, CPropertyPage)
-ON_CBN_SELCHANGE(CIdfImportSettingsPage::IDC_FILTER, OnFilterChange)
-ON_BN_CLICKED(CIdfImportSettingsPage::IDC_SELECT, OnSelect)
-ON_BN_CLICKED(CIdfImportSettingsPage::IDC_UNSELECT, OnUnselect)
-ON_BN_CLICKED(CIdfImportSettingsPage::IDC_CONVERT_TO_PCB, OnConvertToPcb)
+    ON_CBN_SELCHANGE(CIdfImportSettingsPage::IDC_FILTER, OnFilterChange)
+    ON_BN_CLICKED(CIdfImportSettingsPage::IDC_SELECT, OnSelect)
+    ON_BN_CLICKED(CIdfImportSettingsPage::IDC_UNSELECT, OnUnselect)
+    ON_BN_CLICKED(CIdfImportSettingsPage::IDC_CONVERT_TO_PCB, OnConvertToPcb)
 END_MESSAGE_MAP()
 
 CIdfImportSettingsPage::CIdfImportSettingsPage(CIdfImportDlg& wizard)
@@ -117,8 +115,8 @@ BOOL CIdfImportSettingsPage::OnInitDialog()
     (void)m_list.SubclassDlgItem(IDC_COMPONENTS, this);
     m_list.SetExtendedStyle(LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP);
     CUnitsTable* units = m_wizard.GetServices().units;
-    (void)m_componentsLabel.Bind(this, IDC_COMPONENTS_PRECISION_LABEL, kSettingsLengthQuantity, units,
-                                 this);
+    (void)m_componentsLabel.Bind(this, IDC_COMPONENTS_PRECISION_LABEL, kSettingsLengthQuantity,
+                                 units, this);
     (void)m_holesLabel.Bind(this, IDC_HOLES_PRECISION_LABEL, kSettingsLengthQuantity, units, this);
     m_componentsLabel.UpdateUnit();
     m_holesLabel.UpdateUnit();
@@ -135,8 +133,8 @@ BOOL CIdfImportSettingsPage::OnInitDialog()
     const UINT titles[] = {kRefDesTitleId, kPartNumberTitleId, kPackageTitleId};
     const char* fallbacks[] = {"Ref. Des.", "Part Number", "Package Name"};
     for (int column = 0; column < 3; ++column)
-        m_list.InsertColumn(column, LoadResStringOr(titles[column], fallbacks[column]),
-                            LVCFMT_LEFT, width);
+        m_list.InsertColumn(column, LoadResStringOr(titles[column], fallbacks[column]), LVCFMT_LEFT,
+                            width);
     FormatFilterTexts();
     CPropertyPage::OnInitDialog();
     SetDlgItemText(IDC_CRITERION, m_criteria[static_cast<std::size_t>(m_filter)]);
@@ -156,9 +154,10 @@ void CIdfImportSettingsPage::DoDataExchange(CDataExchange* pDX)
     DDX_Check(pDX, IDC_HOLES, m_drilledHoles);
     DDX_Check(pDX, IDC_CUTOUTS, m_cutouts);
     DDX_Check(pDX, IDC_VIAS, m_vias);
-    DDX_UnitDouble(pDX, IDC_COMPONENTS_PRECISION, m_componentsPrecision, units, kSettingsLengthQuantity,
+    DDX_UnitDouble(pDX, IDC_COMPONENTS_PRECISION, m_componentsPrecision, units,
+                   kSettingsLengthQuantity, true);
+    DDX_UnitDouble(pDX, IDC_HOLES_PRECISION, m_holesPrecision, units, kSettingsLengthQuantity,
                    true);
-    DDX_UnitDouble(pDX, IDC_HOLES_PRECISION, m_holesPrecision, units, kSettingsLengthQuantity, true);
     if (pDX->m_bSaveAndValidate)
         ChecksToRecords();
     else
@@ -203,8 +202,7 @@ void CIdfImportSettingsPage::FillComponents()
             record->partNumber = component.partNumber.c_str();
             record->packageName = component.packageName.c_str();
             const TPoint3D extent = GetLibraryPartBox(*part).GetSize();
-            record->size =
-                std::max({std::abs(extent.x), std::abs(extent.y), std::abs(extent.z)});
+            record->size = std::max({std::abs(extent.x), std::abs(extent.y), std::abs(extent.z)});
             const int row = m_list.InsertItem(m_list.GetItemCount(), record->refDes);
             m_list.SetItemText(row, 1, record->partNumber);
             m_list.SetItemText(row, 2, record->packageName);
@@ -286,8 +284,9 @@ void CIdfImportSettingsPage::ApplyFilter(bool value)
 void CIdfImportSettingsPage::FormatFilterTexts()
 {
     const TQuantityDef* quantity =
-        m_wizard.GetServices().units ? m_wizard.GetServices().units->GetQuantity(kSettingsLengthQuantity)
-                                     : nullptr;
+        m_wizard.GetServices().units
+            ? m_wizard.GetServices().units->GetQuantity(kSettingsLengthQuantity)
+            : nullptr;
     const TUnitDef* unit = quantity ? quantity->GetSelectedUnit() : nullptr;
     const CString unitName = unit ? unit->GetName() : CString();
     const int selected = m_filterCombo.GetCurSel();
@@ -380,8 +379,8 @@ BOOL CIdfImportSettingsPage::OnWizardFinish()
     options.vias = m_vias != 0;
     options.componentsPrecision = m_componentsPrecision;
     options.holesPrecision = m_holesPrecision;
-    const IdfOutlineConversion convert = [this](const TBoardDatText& dat,
-                                                ObjRefHolder<CImportObj>& body)
+    const IdfOutlineConversion convert =
+        [this](const TBoardDatText& dat, ObjRefHolder<CImportObj>& body)
     { return ConvertBoardOutline(dat, body); };
 
     if (options.convertToPcb)
@@ -389,8 +388,7 @@ BOOL CIdfImportSettingsPage::OnWizardFinish()
         ObjRefHolder<CNewPcbObj> pcb(new CNewPcbObj);
         pcb->SetName(m_boardName);
         pcb->ModifyFlags(NODE_COLLAPSED, 0);
-        if (!BuildIdfPcb(*pcb, m_wizard.GetServices().document, *board, chosen, options,
-                         convert))
+        if (!BuildIdfPcb(*pcb, m_wizard.GetServices().document, *board, chosen, options, convert))
             return FALSE;
         m_wizard.SetResult(pcb.Get());
         return TRUE;

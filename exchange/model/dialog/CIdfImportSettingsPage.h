@@ -70,10 +70,7 @@ public:
     explicit CIdfImportSettingsPage(CIdfImportDlg& wizard);
     ~CIdfImportSettingsPage() override;
 
-    const std::vector<std::unique_ptr<IdfComponentRecord>>& GetRecords() const
-    {
-        return m_records;
-    }
+    const std::vector<std::unique_ptr<IdfComponentRecord>>& GetRecords() const { return m_records; }
 
     BOOL OnInitDialog() override;
     BOOL OnSetActive() override;
@@ -113,8 +110,7 @@ private:
     void FormatFilterTexts();
     void EnablePcbOptions();
     /// The exact outline through the converter behind the "Please Wait.." dialog.
-    EIdfOutlineResult ConvertBoardOutline(const TBoardDatText& dat,
-                                          ObjRefHolder<CImportObj>& body);
+    EIdfOutlineResult ConvertBoardOutline(const TBoardDatText& dat, ObjRefHolder<CImportObj>& body);
 
     CIdfImportDlg& m_wizard;
     std::vector<std::unique_ptr<IdfComponentRecord>> m_records;

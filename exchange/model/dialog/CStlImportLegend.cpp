@@ -20,8 +20,8 @@ int Percent(int position, int count)
 /// "Are you sure?" with Yes and No; true for Yes.
 bool Confirmed(const CString& question, const CString& caption)
 {
-    return TRegistry<IUiService>::Get().MessageBox(question, caption,
-                                                   MB_YESNO | MB_ICONQUESTION) == IDYES;
+    return TRegistry<IUiService>::Get().MessageBox(question, caption, MB_YESNO | MB_ICONQUESTION) ==
+           IDYES;
 }
 } // namespace
 
@@ -141,7 +141,9 @@ void CStlImportLegend::OnCancel()
 
 IMPLEMENT_DYNAMIC(CStepImportLegend, CDialog)
 
-CStepImportLegend::CStepImportLegend() : CDialog(kTemplate) {}
+CStepImportLegend::CStepImportLegend() : CDialog(kTemplate)
+{
+}
 
 CStepImportLegend::~CStepImportLegend() = default;
 

@@ -1,11 +1,11 @@
 // The STL and STEP import window.
 #include "exchange/model/dialog/CStlImportWnd.h"
 
-#include "exchange/model/dialog/C3DViewStl.h"
 #include "exchange/model/CTarrowConverter.h"
 #include "exchange/model/ImportToModel.h"
 #include "exchange/model/StlExport.h"
 #include "exchange/model/StlReader.h"
+#include "exchange/model/dialog/C3DViewStl.h"
 
 #include "document/CSorvikDoc.h"
 #include "document/IDocumentHost.h"
@@ -83,8 +83,8 @@ constexpr UINT kSizeMinimized = 1;
 int g_importMode = CStlImportWnd::kModeStl;
 
 /// A picture of w x h pixels (0xAARRGGBB) with a filled rectangle and an optional ring.
-std::vector<std::uint32_t> Picture(int w, int h, int x0, int y0, int x1, int y1,
-                                   std::uint32_t fill, std::uint32_t edge)
+std::vector<std::uint32_t> Picture(int w, int h, int x0, int y0, int x1, int y1, std::uint32_t fill,
+                                   std::uint32_t edge)
 {
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w * h), 0u);
     for (int y = y0; y <= y1; ++y)
@@ -414,10 +414,9 @@ void CStlImportWnd::FillTreeItem(HTREEITEM item, const CStlObject& body)
     m_tree.SetItemText(item, body.m_name);
     m_tree.SetItemData(item, reinterpret_cast<DWORD_PTR>(&body));
     m_tree.SetItemImage(item, image, image + kImageSelectedOffset);
-    m_tree.SetItemState(item,
-                        INDEXTOSTATEIMAGEMASK(body.m_shown ? kEyeOpen : kEyeClosed) |
-                            (root ? TVIS_BOLD : 0u),
-                        TVIS_STATEIMAGEMASK | TVIS_BOLD);
+    m_tree.SetItemState(
+        item, INDEXTOSTATEIMAGEMASK(body.m_shown ? kEyeOpen : kEyeClosed) | (root ? TVIS_BOLD : 0u),
+        TVIS_STATEIMAGEMASK | TVIS_BOLD);
 }
 
 HTREEITEM CStlImportWnd::InsertBodyItem(CStlObject& body)
@@ -858,8 +857,8 @@ void CStlImportWnd::UpdateExtents()
                    lo[2]);
         max.Format(LoadResStringOr(kMaxFormatId, "Max{%g; %g; %g}").GetString(), hi[0], hi[1],
                    hi[2]);
-        size.Format(LoadResStringOr(kSizeFormatId, "Size {%g, %g, %g}").GetString(),
-                    hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]);
+        size.Format(LoadResStringOr(kSizeFormatId, "Size {%g, %g, %g}").GetString(), hi[0] - lo[0],
+                    hi[1] - lo[1], hi[2] - lo[2]);
         const TQuantityDef* length = GetImportUnits().GetQuantity(kStlLengthQuantity);
         const TUnitDef* unit = length ? length->GetUnit(m_unitIndex) : nullptr;
         status = min + " " + max + " " + size + " " + (unit ? unit->GetName() : CString());
@@ -968,8 +967,8 @@ void CStlImportWnd::RemoveBody(HTREEITEM item)
 {
     CStlObject* body = BodyOf(item);
     m_tree.DeleteItem(item);
-    const auto it = std::ranges::find_if(m_bodies, [&](const auto& each)
-                                         { return each.get() == body; });
+    const auto it =
+        std::ranges::find_if(m_bodies, [&](const auto& each) { return each.get() == body; });
     if (it != m_bodies.end() && it != m_bodies.begin())
         m_bodies.erase(it);
 }
@@ -987,8 +986,7 @@ void CStlImportWnd::DeleteSelectedBodies()
         deleted = true;
     }
     if (deleted)
-        m_tree.SetItemSelection(m_root, TVIS_SELECTED | TVIS_FOCUSED,
-                                TVIS_SELECTED | TVIS_FOCUSED);
+        m_tree.SetItemSelection(m_root, TVIS_SELECTED | TVIS_FOCUSED, TVIS_SELECTED | TVIS_FOCUSED);
     m_ignoreSelection = false;
     RefreshSelection();
     if (!deleted)
@@ -1028,8 +1026,7 @@ void CStlImportWnd::OnNewAssembly()
     if (deleted && m_tree.GetSafeHwnd())
     {
         RepaintPreview();
-        m_tree.SetItemSelection(m_root, TVIS_SELECTED | TVIS_FOCUSED,
-                                TVIS_SELECTED | TVIS_FOCUSED);
+        m_tree.SetItemSelection(m_root, TVIS_SELECTED | TVIS_FOCUSED, TVIS_SELECTED | TVIS_FOCUSED);
         m_ignoreSelection = false;
         RefreshSelection();
         ShowPanelForSelection();
@@ -1130,8 +1127,7 @@ void CStlImportWnd::OnHelp()
 
 void CStlImportWnd::OnAbout()
 {
-    (void)TRegistry<IUiService>::Get().MessageBox(LoadResStringOr(kAboutId, ""), CString(),
-                                                  MB_OK);
+    (void)TRegistry<IUiService>::Get().MessageBox(LoadResStringOr(kAboutId, ""), CString(), MB_OK);
 }
 
 // ---- STEP ------------------------------------------------------------------------------------

@@ -2,9 +2,9 @@
 #include "exchange/model/dialog/CStlInfoPage.h"
 
 #include "exchange/model/CStlImportData.h"
-#include "exchange/model/dialog/CStlImportWnd.h"
 #include "exchange/model/ImportToModel.h"
 #include "exchange/model/StlExport.h"
+#include "exchange/model/dialog/CStlImportWnd.h"
 
 #include "ui/NumericExchange.h"
 

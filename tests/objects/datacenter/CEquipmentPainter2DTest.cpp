@@ -93,8 +93,8 @@ TEST(CEquipmentPainter2DTest, FailureCrossOnlyInAViewAlongTheHeight)
         SCOPED_TRACE(test.title);
         const auto painted = Paint(*rack, test.toView);
         // Where the two strokes cross, and a quarter along one of them.
-        for (const TPoint3D& p : {TPoint3D(0.5 * s.x, s.y, 0.5 * s.z),
-                                  TPoint3D(0.375 * s.x, s.y, 0.375 * s.z)})
+        for (const TPoint3D& p :
+             {TPoint3D(0.5 * s.x, s.y, 0.5 * s.z), TPoint3D(0.375 * s.x, s.y, 0.375 * s.z)})
             EXPECT_EQ(At(*painted, test.toView, p) == kRed, test.cross);
     }
     rack->GetRackLayout()->TurnedOff = false;

@@ -11,6 +11,8 @@
 #include "objects/packages/CChipObjLayout_RES.h"
 #include "objects/packages/CChipObjLayout_TO2.h"
 
+#include "model/props/CProps_RES.h"
+
 #include "platform/CFileReplacement.h"
 #include "platform/CStringTable.h"
 #include "platform/window/CHeadlessHost.h"

@@ -27,7 +27,8 @@ Bytes ReadFileBytes(const std::string& path)
 void WriteFileBytes(const std::string& path, const Bytes& bytes)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 
 /// A queue of cases named "p0" .. "p<n-1>".
@@ -72,9 +73,9 @@ TEST(CBatchListTest, FileOfOneCaseIsTheCountTheCurrentCaseAndTheRecord)
     const std::string path = folder / "queue.sbf";
     ASSERT_TRUE(list.Store(path.c_str()));
 
-    EXPECT_EQ(ReadFileBytes(path),
-              Cat({Int(1), Int(0),
-                   Record(3, "/data/box.hcc", 1, "old.fld", "Unable to load project")}));
+    EXPECT_EQ(
+        ReadFileBytes(path),
+        Cat({Int(1), Int(0), Record(3, "/data/box.hcc", 1, "old.fld", "Unable to load project")}));
     EXPECT_EQ(list.GetPath(), path.c_str());
     EXPECT_FALSE(list.IsModified());
 }
@@ -240,14 +241,10 @@ TEST(CBatchListTest, MoveItemPutsTheCaseBeforeTheTargetAndForgetsACurrentCaseItP
         int expectedCurrent;
     };
     const Case cases[] = {
-        {1, 4, -1, 3, "p0 p2 p3 p1 p4 p5", -1},
-        {4, 1, -1, 1, "p0 p4 p1 p2 p3 p5", -1},
-        {1, 2, 5, 1, "p0 p1 p2 p3 p4 p5", 5},
-        {1, 1, 5, 1, "p0 p1 p2 p3 p4 p5", 5},
-        {0, 6, -1, 5, "p1 p2 p3 p4 p5 p0", -1},
-        {0, 3, 5, 2, "p1 p2 p0 p3 p4 p5", 5},
-        {0, 3, 2, 2, "p1 p2 p0 p3 p4 p5", -1},
-        {3, 0, 2, 0, "p3 p0 p1 p2 p4 p5", -1},
+        {1, 4, -1, 3, "p0 p2 p3 p1 p4 p5", -1}, {4, 1, -1, 1, "p0 p4 p1 p2 p3 p5", -1},
+        {1, 2, 5, 1, "p0 p1 p2 p3 p4 p5", 5},   {1, 1, 5, 1, "p0 p1 p2 p3 p4 p5", 5},
+        {0, 6, -1, 5, "p1 p2 p3 p4 p5 p0", -1}, {0, 3, 5, 2, "p1 p2 p0 p3 p4 p5", 5},
+        {0, 3, 2, 2, "p1 p2 p0 p3 p4 p5", -1},  {3, 0, 2, 0, "p3 p0 p1 p2 p4 p5", -1},
         {2, 3, 2, 2, "p0 p1 p2 p3 p4 p5", -1},
     };
     for (const Case& c : cases)

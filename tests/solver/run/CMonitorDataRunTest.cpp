@@ -4,16 +4,16 @@
 // that outlives the data.
 #include "solver/run/CMonitorData.h"
 
-#include "solver/run/CIterationLogBase.h"
 #include "solver/CMonitorProbeView.h"
 #include "solver/CMonitorWnd.h"
+#include "solver/run/CIterationLogBase.h"
 
 #include "document/CSolverSettings.h"
 #include "document/CSorvikDoc.h"
 
 #include "model/props/PropsKindTable.h"
-#include "model/tree/CGroupObj.h"
 #include "model/tree/CCompObj.h"
+#include "model/tree/CGroupObj.h"
 #include "model/tree/CInteriorObj.h"
 #include "model/tree/CPackageObj.h"
 
@@ -201,8 +201,11 @@ TEST(CIterationLogSteadyTest, ProgressEstimate)
         // Decade entered at 100 (0.01), now 0.001 x 10^0.5 at 200: half the decade in 100
         // iterations, so the end is expected at 300 (299 where the float falls short).
         {"last decade", 500, {{100, 0.01F}, {200, 0.0031622776F}}, 200.0 / 300.0, 0.003},
-        {"decade entered too recently: plain", 500, {{100, 0.01F}, {104, 0.005F}},
-         104.0 / 500.0, 1e-9},
+        {"decade entered too recently: plain",
+         500,
+         {{100, 0.01F}, {104, 0.005F}},
+         104.0 / 500.0,
+         1e-9},
         // Back above the decade after it was entered: extrapolated, the end would lie before
         // this iteration (a fraction above 1); the estimate stays where it was.
         {"rebound above the decade", 5000, {{1000, 0.01F}, {1006, 0.0109F}}, 0.2, 1e-9},
@@ -346,7 +349,8 @@ TEST_F(CMonitorDataRunTest, TheVariablePlotFollowsObjectsLeavingAndComingBack)
     CGroupObj* interior = doc.GetPackageRoot()->GetInterior();
     ObjRefHolder<CNodeObj> removed = interior->RemoveChild(probe);
     data->OnUpdate(nullptr, kHintTreeChanged, nullptr);
-    EXPECT_EQ(view->GetProbes(), (std::vector<CNodeObj*>{data->GetMinProbe(), data->GetMaxProbe()}));
+    EXPECT_EQ(view->GetProbes(),
+              (std::vector<CNodeObj*>{data->GetMinProbe(), data->GetMaxProbe()}));
     EXPECT_EQ(view->GetLegend().GetRowCount(), 2);
 
     // An undo brings it back: it takes its place again.
@@ -356,4 +360,3 @@ TEST_F(CMonitorDataRunTest, TheVariablePlotFollowsObjectsLeavingAndComingBack)
     EXPECT_EQ(view->GetLegend().GetRowCount(), 3);
     window.DestroyWindow();
 }
-

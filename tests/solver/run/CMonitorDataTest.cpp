@@ -55,10 +55,10 @@ TEST(CMonitorDataTest, SteadyLogStoredForm)
     record.zVelocity = 5e-3;
     log.records.push_back(record);
     log.progress = 0.25;
-    const Bytes expected = Cat(
-        {NewClass("CIterationLogSteady", 3), NewClass("CIterationLogBase", 0), Byte(1), Byte(0),
-         Int(200), Dbl(0.01), Int(1), Int(7), Dbl(1.5), Int(2), Float(1.0f), Float(2.0f),
-         Dbl(1e-3), Dbl(2e-3), Dbl(3e-3), Dbl(4e-3), Dbl(5e-3), Dbl(0.25)});
+    const Bytes expected =
+        Cat({NewClass("CIterationLogSteady", 3), NewClass("CIterationLogBase", 0), Byte(1), Byte(0),
+             Int(200), Dbl(0.01), Int(1), Int(7), Dbl(1.5), Int(2), Float(1.0f), Float(2.0f),
+             Dbl(1e-3), Dbl(2e-3), Dbl(3e-3), Dbl(4e-3), Dbl(5e-3), Dbl(0.25)});
     EXPECT_EQ(StoreObject(&log), expected);
     const auto back = LoadObject<CIterationLogSteady>(expected);
     ASSERT_EQ(back->records.size(), 1u);
@@ -71,8 +71,8 @@ TEST(CMonitorDataTest, SteadyLogStoredForm)
 TEST(CMonitorDataTest, SchemaZeroHoldsOneLogOfTheStoredKind)
 {
     const Bytes steady =
-        Cat({NewClass("CMonitorData", 0), Int(0), Int(300), Dbl(0.002), Int(1), Int(1),
-                Dbl(0.5), Int(4), Dbl(1.0), Dbl(2.0), Dbl(3.0), Dbl(4.0), Dbl(5.0)});
+        Cat({NewClass("CMonitorData", 0), Int(0), Int(300), Dbl(0.002), Int(1), Int(1), Dbl(0.5),
+             Int(4), Dbl(1.0), Dbl(2.0), Dbl(3.0), Dbl(4.0), Dbl(5.0)});
     const auto data = LoadObject<CMonitorData>(steady);
     ASSERT_EQ(data->GetLogCount(), 1);
     EXPECT_FALSE(data->IsInitialising());
@@ -86,8 +86,8 @@ TEST(CMonitorDataTest, SchemaZeroHoldsOneLogOfTheStoredKind)
     EXPECT_EQ(log->records[0].pressure, 1.0);
     EXPECT_EQ(log->records[0].temperature, 5.0);
 
-    const Bytes transient = Cat({NewClass("CMonitorData", 0), Int(1), Dbl(10.0), Dbl(0.0),
-                                    Int(2), Dbl(0.1), Dbl(1.0), Dbl(0.2), Dbl(2.0)});
+    const Bytes transient = Cat({NewClass("CMonitorData", 0), Int(1), Dbl(10.0), Dbl(0.0), Int(2),
+                                 Dbl(0.1), Dbl(1.0), Dbl(0.2), Dbl(2.0)});
     const auto timed = LoadObject<CMonitorData>(transient);
     const auto* steps = dynamic_cast<CIterationLogTransient*>(timed->GetLog(0));
     ASSERT_NE(steps, nullptr);

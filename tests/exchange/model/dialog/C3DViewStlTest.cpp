@@ -178,8 +178,8 @@ TEST_F(C3DViewStlTest, PictureShowsEachBodyInItsColour)
             EXPECT_EQ(dominant[1], 0);
             continue;
         }
-        EXPECT_GT(dominant[i], count / 2) << dominant[0] << " " << dominant[1] << " "
-                                          << dominant[2] << " " << background;
+        EXPECT_GT(dominant[i], count / 2)
+            << dominant[0] << " " << dominant[1] << " " << dominant[2] << " " << background;
     }
 }
 

@@ -80,8 +80,8 @@ protected:
         doc.InitNewDocument();
         WriteTextFile(m_folder / "board.emn", kBoard);
         // The first library's 10K is 1 mm high, the second's 9 mm: the first wins.
-        WriteTextFile(m_folder / "first.emp",
-                      kHeader + Part("SO8", "LM358", 1.75, 5, 4) + Part("R0805", "10K", 1, 2, 1.25));
+        WriteTextFile(m_folder / "first.emp", kHeader + Part("SO8", "LM358", 1.75, 5, 4) +
+                                                  Part("R0805", "10K", 1, 2, 1.25));
         WriteTextFile(m_folder / "second.emp", kHeader + Part("R0805", "10K", 9, 2, 5));
         WriteTextFile(m_folder / "defines-x9.emp", kHeader + Part("QFP", "X9", 2, 10, 10));
         m_lastFiles = {Path("board.emn"), Path("first.emp"), Path("gone.emp"), Path("second.emp")};
@@ -204,8 +204,7 @@ TEST_F(CIdfImportDlgTest, BoardDefinedThroughoutPassesOnAndConvertsToAPcb)
             ASSERT_EQ(wizard.GetActivePage(), &settings) << "every component defined";
             // The PCB options follow Convert to PCB Object.
             EXPECT_FALSE(settings.GetDlgItem(CIdfImportSettingsPage::IDC_VIAS)->IsWindowEnabled());
-            EXPECT_TRUE(
-                CHeadlessHost::Click(settings, CIdfImportSettingsPage::IDC_CONVERT_TO_PCB));
+            EXPECT_TRUE(CHeadlessHost::Click(settings, CIdfImportSettingsPage::IDC_CONVERT_TO_PCB));
             EXPECT_TRUE(settings.GetDlgItem(CIdfImportSettingsPage::IDC_VIAS)->IsWindowEnabled());
 
             // Back keeps the loaded files; Back again frees them and Next loads again.
@@ -216,10 +215,10 @@ TEST_F(CIdfImportDlgTest, BoardDefinedThroughoutPassesOnAndConvertsToAPcb)
             EXPECT_FALSE(wizard.GetProgressPage().IsLoaded());
             NextAndLoad(d);
             ASSERT_EQ(wizard.GetActivePage(), &settings);
-            EXPECT_EQ(static_cast<CListCtrl*>(
-                          settings.GetDlgItem(CIdfImportSettingsPage::IDC_COMPONENTS))
-                          ->GetItemCount(),
-                      4);
+            EXPECT_EQ(
+                static_cast<CListCtrl*>(settings.GetDlgItem(CIdfImportSettingsPage::IDC_COMPONENTS))
+                    ->GetItemCount(),
+                4);
             EXPECT_TRUE(CHeadlessHost::Click(d, ID_WIZFINISH));
         });
     ASSERT_EQ(wizard.DoModal(), ID_WIZFINISH);
@@ -243,11 +242,17 @@ TEST_F(CIdfImportDlgTest, BadFileOrMissingLoaderLeavesOnlyBack)
         VelmarCreateLoaderFn loader;
         const char* status;
     } cases[] = {
-        {"truncated board", {Path("cut.emn"), Path("first.emp")}, &CreateFileLoader,
+        {"truncated board",
+         {Path("cut.emn"), Path("first.emp")},
+         &CreateFileLoader,
          "Unable to load IDF board file.\r\n"},
-        {"library that is a board", {Path("board.emn"), Path("board.emn")}, &CreateFileLoader,
+        {"library that is a board",
+         {Path("board.emn"), Path("board.emn")},
+         &CreateFileLoader,
          "Unable to load IDF components library file.\r\n"},
-        {"no loader", {Path("board.emn"), Path("first.emp")}, nullptr,
+        {"no loader",
+         {Path("board.emn"), Path("first.emp")},
+         nullptr,
          "Unable to initialize IDF import module.\r\n"},
     };
     for (const auto& c : cases)
@@ -263,8 +268,7 @@ TEST_F(CIdfImportDlgTest, BadFileOrMissingLoaderLeavesOnlyBack)
                 CIdfImportProgressPage& progress = wizard.GetProgressPage();
                 ASSERT_EQ(wizard.GetActivePage(), &progress);
                 EXPECT_FALSE(progress.IsLoaded());
-                EXPECT_EQ(progress.GetStatus().Left(static_cast<int>(strlen(c.status))),
-                          c.status);
+                EXPECT_EQ(progress.GetStatus().Left(static_cast<int>(strlen(c.status))), c.status);
                 if (c.loader)
                 {
                     EXPECT_NE(progress.GetStatus().Find(".emn:"), -1)
@@ -297,7 +301,8 @@ TEST_F(CIdfImportDlgTest, FilesPageRefusesAMissingBoardOrNoLibrary)
             [&](CDialog& d)
             {
                 EXPECT_EQ(wizard.GetFilesPage().GetDlgItemText(CIdfImportFilesPage::IDC_BOARD),
-                          c.files[0]) << "a missing board path stays shown";
+                          c.files[0])
+                    << "a missing board path stays shown";
                 EXPECT_TRUE(CHeadlessHost::Click(d, ID_WIZNEXT));
                 EXPECT_EQ(wizard.GetActivePage(), &wizard.GetFilesPage());
             });

@@ -5,6 +5,7 @@
 // bodies, and the bodies outlive the window.
 #include "exchange/model/dialog/C3DViewStl.h"
 #include "exchange/model/dialog/CStlImportWnd.h"
+#include "exchange/model/dialog/C3DViewStl.h"
 
 #include "tests/document/DocCommandTestSupport.h"
 #include "tests/exchange/model/StlTestBodies.h"
@@ -80,8 +81,8 @@ protected:
     CStlObject& Body(std::size_t i) { return *m_window.GetBodies().at(i); }
     void SelectRoot()
     {
-        ASSERT_TRUE(CHeadlessHost::SelectNode(m_window, CStlImportWnd::IDC_TREE,
-                                              m_window.GetRootItem()));
+        ASSERT_TRUE(
+            CHeadlessHost::SelectNode(m_window, CStlImportWnd::IDC_TREE, m_window.GetRootItem()));
     }
     /// The groups of the project objects, by name.
     int GroupCount(const char* name) const
