@@ -751,6 +751,19 @@ void CMainFrameWnd::OnHelp(UINT id)
     (void)HtmlHelp(context, context ? kHelpContext : kHelpContents);
 }
 
+BOOL CMainFrameWnd::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    const int code = HIWORD(wParam);
+    // A control's notification stays the frame's; a command (menu code 0, accelerator 1) goes
+    // along the road, whose frame stage is this window's own handlers.
+    if (lParam != 0 || (code != 0 && code != 1))
+        return CWnd::OnCommand(wParam, lParam);
+    if (m_app.GetCommandRoute().OnCmdMsg(LOWORD(wParam), CN_COMMAND, nullptr, nullptr))
+        return TRUE;
+    // A frame the road does not know yet (while it is being made) answers for itself.
+    return CWnd::OnCommand(wParam, lParam);
+}
+
 void CMainFrameWnd::OnKeyDown(UINT key, UINT, UINT)
 {
     for (const TAccelerator& accel : GetFrameAccelerators())

@@ -130,6 +130,10 @@ public:
     void OnUpdateFrameTitle();
 
 protected:
+    /// A command sent or posted to the main window (the document's Start/Stop during a run
+    /// posts Stop, windows post Properties) takes the whole command road, as a menu choice
+    /// does: the views, the document and the application, not the frame's own handlers alone.
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void OnDestroy();
     /// WM_CLOSE (File/Exit): the toolkit's window closes as when the user closes it.
     void OnClose();
