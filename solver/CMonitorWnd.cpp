@@ -12,7 +12,10 @@
 #include "platform/CMutex.h"
 #include "platform/CStringTable.h"
 #include "platform/window/CDialogTemplate.h"
+#include "platform/window/CWinApp.h"
 #include "platform/window/WindowMessages.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -116,7 +119,21 @@ BOOL CMonitorWnd::CreateMonitor(CWnd* parent)
         MoveWindow(r.left, r.top, r.right - r.left, r.bottom - r.top);
     }
     else
-        MoveWindow(0, 0, kDefaultSize, kDefaultSize);
+    {
+        // First shown: at the right of the main window's client area, below its menu bar and
+        // tool bars, so that the Solver menu stays within reach during a run.
+        CRect place(0, 0, kDefaultSize, kDefaultSize);
+        if (CWnd* main = AfxGetMainWnd(); main && main != this && main->GetSafeHwnd())
+        {
+            CRect client;
+            main->GetClientRect(&client);
+            main->ClientToScreen(&client);
+            const int left = std::max(client.left, client.right - kDefaultSize - kDefaultMargin);
+            const int top = client.top + kDefaultMargin;
+            place = CRect(left, top, left + kDefaultSize, top + kDefaultSize);
+        }
+        MoveWindow(place.left, place.top, place.Width(), place.Height());
+    }
     ShowWindow(SW_SHOW);
     return TRUE;
 }

@@ -68,6 +68,8 @@ public:
     static constexpr UINT kPaneId = 59648;
     static constexpr UINT kCaptionId = 384;
     static constexpr int kDefaultSize = 500;
+    /// The first place's distance from the main window's client edges.
+    static constexpr int kDefaultMargin = 48;
     static constexpr CSize kMinTrackSize{400, 400};
 
     explicit CMonitorWnd(IMonitorWndOwner& owner);

@@ -174,6 +174,11 @@ TEST(MonitorWndGuiTest, FollowsAStandInRunAndCopiesItsResiduals)
             if (wxWindow* window = CWxHost::WindowOf(monitor->GetPeer()))
             {
                 WaitFor([&] { return window->IsShownOnScreen(); });
+                // It leaves the main window's menu bar free: the Solver menu stays in reach.
+                ASSERT_NE(wxFrame.GetMenuBar(), nullptr);
+                EXPECT_FALSE(
+                    window->GetScreenRect().Intersects(wxFrame.GetMenuBar()->GetScreenRect()))
+                    << "the monitor covers the menu bar";
                 SaveScreenshot(*window, ScreenshotPath(folder, "monitor.png").string().c_str());
             }
 
@@ -275,6 +280,11 @@ TEST(MonitorWndGuiTest, FollowsATransientRunsModelTime)
             if (wxWindow* window = CWxHost::WindowOf(monitor->GetPeer()))
             {
                 WaitFor([&] { return window->IsShownOnScreen(); });
+                // It leaves the main window's menu bar free: the Solver menu stays in reach.
+                ASSERT_NE(wxFrame.GetMenuBar(), nullptr);
+                EXPECT_FALSE(
+                    window->GetScreenRect().Intersects(wxFrame.GetMenuBar()->GetScreenRect()))
+                    << "the monitor covers the menu bar";
                 monitor->GetCurrentView()->Invalidate(FALSE);
                 WaitFor([] { return false; }, 1);
                 SaveScreenshot(*window, ScreenshotPath(folder, "monitor-transient.png").string().c_str());
@@ -387,6 +397,11 @@ TEST(MonitorWndGuiTest, ShowsAMonitorProbesTemperature)
             if (wxWindow* window = CWxHost::WindowOf(monitor->GetPeer()))
             {
                 WaitFor([&] { return window->IsShownOnScreen(); });
+                // It leaves the main window's menu bar free: the Solver menu stays in reach.
+                ASSERT_NE(wxFrame.GetMenuBar(), nullptr);
+                EXPECT_FALSE(
+                    window->GetScreenRect().Intersects(wxFrame.GetMenuBar()->GetScreenRect()))
+                    << "the monitor covers the menu bar";
                 view->Invalidate(FALSE);
                 WaitFor([] { return false; }, 1);
                 SaveScreenshot(*window, ScreenshotPath(folder, "monitor-probe.png").string().c_str());
