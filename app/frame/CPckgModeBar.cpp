@@ -24,6 +24,9 @@
 #include "foundation/CTransform.h"
 #include "foundation/TBox3D.h"
 
+#include "platform/CStringTable.h"
+#include "platform/IUiService.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -382,11 +385,49 @@ void CPckgModeBar::ApplyData()
     if (sizeApplied)
         (void)doc->SetCurrentObjectSize(size);
 
+    // A parametric object takes a size only as far as its parts allow (a heat sink's fins);
+    // a size it did not take is said, not silently put back.
+    int refusedAxis = -1;
+    if (sizeApplied && shape != GEOM_BAFFLE && node->AsParametricObj())
+    {
+        const TPoint3D taken = node->GetSize();
+        for (int k = 0; k < 3 && refusedAxis < 0; ++k)
+            if (size[k] != presentSize[k] &&
+                std::fabs(taken[k] - size[k]) > 1e-9 * std::max(1.0, std::fabs(size[k])))
+                refusedAxis = k;
+    }
+
     if (library)
         library->EndUndoStep(true);
     else
         doc->EndUndoableEdit(1);
     doc->EndUpdateBatch(true);
+    if (refusedAxis >= 0)
+        ReportSizeNotTaken(refusedAxis);
+}
+
+void CPckgModeBar::ReportSizeNotTaken(int axis)
+{
+    const int edits[3] = {CSizePageBase::kDxEdit, CSizePageBase::kDyEdit, CSizePageBase::kDzEdit};
+    const int labels[3] = {CSizePageBase::kDxLabel, CSizePageBase::kDyLabel,
+                           CSizePageBase::kDzLabel};
+    CSizePageBase* page = GetPage(m_nCurrentPage);
+    CString label = page ? page->GetDlgItemText(labels[axis]) : CString();
+    label.TrimRight();
+    label.TrimRight('=');
+    label.TrimRight();
+    if (label.IsEmpty())
+        label = CString(axis == 0 ? "dx" : axis == 1 ? "dy" : "dz");
+    (void)AfxMessageBox(
+        FormatString(LoadResStringOr(kSizeNotTakenMessage, "The object cannot take the size typed "
+                                                           "for %s:\nits parts keep the size they "
+                                                           "need along it.")
+                         .GetString(),
+                     label.GetString()),
+        MB_OK | MB_ICONWARNING);
+    if (page && page->GetSafeHwnd())
+        if (CWnd* edit = page->GetDlgItem(edits[axis]))
+            edit->SetFocus();
 }
 
 bool CPckgModeBar::FitsEnclosure(CNodeObj& node, const TPoint3D* origin, const TPoint3D* size)
@@ -408,7 +449,10 @@ bool CPckgModeBar::FitsEnclosure(CNodeObj& node, const TPoint3D* origin, const T
     }
     else
     {
-        // A group keeps its contents: it moves as its box does.
+        // A group keeps its contents: it moves as its box does. One with a size of its own
+        // (a heat sink, a board) grows from its lower corner by what its size grows: the box
+        // checked is the new one, so a size and a position typed together that bring an
+        // object inside are taken at once.
         node.GetBoundingBox(before, present);
         after = before;
         if (!before.IsEmpty())
@@ -416,6 +460,18 @@ bool CPckgModeBar::FitsEnclosure(CNodeObj& node, const TPoint3D* origin, const T
             const TPoint3D shift = placement.GetTranslation() - present.GetTranslation();
             after.min = after.min + shift;
             after.max = after.max + shift;
+            const TPoint3D oldSize = node.GetSize();
+            if (size && !(oldSize == TPoint3D()))
+            {
+                const auto extent = [&placement](const TPoint3D& sized)
+                {
+                    TBox3D span;
+                    span.SetCorners(placement.TransformPoint(TPoint3D()),
+                                    placement.TransformPoint(sized));
+                    return span.GetSize();
+                };
+                after.max = after.max + (extent(*size) - extent(oldSize));
+            }
         }
     }
     // What already lay outside (an older project) may still be renamed and kept as it is.

@@ -37,6 +37,8 @@ public:
     static constexpr int kAnchorMateEdit = 11470;
     /// The message that refuses a size or position outside the enclosure.
     static constexpr UINT kOutsideEnclosureMessage = 2640;
+    /// The message that says a size was not taken ("%s": the field's axis label).
+    static constexpr UINT kSizeNotTakenMessage = 2791;
 
     /// Page indexes.
     enum EPage
@@ -78,6 +80,9 @@ private:
     /// model's enclosure; if not, the user is told and the field that pushed it out gets the
     /// focus.
     bool FitsEnclosure(CNodeObj& node, const TPoint3D* origin, const TPoint3D* size);
+    /// Says that the current object did not take the size typed along its local `axis`, and
+    /// puts the focus on that field.
+    void ReportSizeNotTaken(int axis);
 
     CUnitLabel m_positionLabel;
     std::array<std::unique_ptr<CSizePageBase>, 5> m_pages;

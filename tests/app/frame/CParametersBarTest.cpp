@@ -11,6 +11,9 @@
 #include "document/IGridEditing.h"
 #include "document/IGridModeSettings.h"
 
+#include "objects/parametric/CHeatSinkPinsObj.h"
+#include "objects/parametric/CHollowBoxObj.h"
+
 #include "model/IEnclosureDialogs.h"
 #include "model/IPropsDialogs.h"
 #include "model/parametric/CParametricObj.h"
@@ -39,6 +42,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -426,6 +431,58 @@ TEST_F(CParametersBarTest, SizesAndPositionsOutsideTheEnclosureAreRefused)
                          c.node->GetTransform().GetTranslation() == origin);
         }
     }
+}
+
+TEST_F(CParametersBarTest, ASizeAndPositionTypedTogetherAreCheckedAsTheNewBox)
+{
+    // A box made larger than the 1 m enclosure (as a new heat sink or board may be in a
+    // small one): the smaller size and a new place typed together bring it inside.
+    ObjRefHolder<CHollowBoxObj> box(new CHollowBoxObj);
+    box->SetDefaults(m_doc);
+    box->SetName("Box");
+    m_doc->GetPackageRoot()->GetInterior()->AddChild(box.Get());
+    box->SetSize(TPoint3D(1.5, 0.2, 0.2));
+    ASSERT_NEAR(box->GetSize()[0], 1.5, 1e-9);
+    MakeCurrent(box.Get());
+    ASSERT_EQ(Package().GetCurrentPage(), Bar::kBoxPage);
+    Type(ShownPage(), Page::kDxEdit, "500");
+    Type(Package(), Bar::kXEdit, "400");
+    Apply();
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_NEAR(box->GetSize()[0], 0.5, 1e-9);
+    EXPECT_NEAR(box->GetTransform().GetTranslation()[0], 0.4, 1e-9);
+
+    // Still refused when the new box leaves the enclosure.
+    Type(ShownPage(), Page::kDxEdit, "700");
+    Type(Package(), Bar::kXEdit, "400");
+    Apply();
+    EXPECT_EQ(Messages(), std::vector<CString>{LoadResString(Bar::kOutsideEnclosureMessage)});
+    EXPECT_NEAR(box->GetSize()[0], 0.5, 1e-9);
+}
+
+TEST_F(CParametersBarTest, ASizeAHeatSinkCannotTakeIsSaid)
+{
+    // A plate-fin heat sink cannot be narrower than its fins side by side: the size typed is
+    // not taken, and the bar says so instead of silently showing the old one again.
+    ObjRefHolder<CHeatSinkPinsObj> sink(new CHeatSinkPinsObj);
+    sink->SetDefaults(m_doc);
+    sink->SetName("Sink");
+    m_doc->GetPackageRoot()->GetInterior()->AddChild(sink.Get());
+    const TPoint3D size = sink->GetSize();
+    ASSERT_GT(size[0], 0.002);
+    MakeCurrent(sink.Get());
+    Type(ShownPage(), Page::kDxEdit, "1");
+    Apply();
+    const std::vector<CString> messages = Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].Find("cannot take the size"), -1) << messages[0];
+    EXPECT_NEAR(sink->GetSize()[0], size[0], 1e-12);
+
+    // A size it can take is taken without a word.
+    Type(ShownPage(), Page::kDxEdit, std::to_string(size[0] * 1000.0 + 10.0).c_str());
+    Apply();
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_NEAR(sink->GetSize()[0], size[0] + 0.01, 1e-6);
 }
 
 TEST_F(CParametersBarTest, AFullyLockedObjectCannotBeApplied)
