@@ -30,6 +30,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -448,8 +449,12 @@ void CSolverRun::ReadMonitorFile()
     CSorvikDoc* document = m_host.GetRunDocument();
     auto* monitor = document ? dynamic_cast<CMonitorData*>(document->GetMonitorData()) : nullptr;
     CMonitorFeed* feed = monitor ? monitor->GetFeed().get() : nullptr;
-    if (CLocalSolverRun::ReadMonitorFile(m_files.monitor, feed, nullptr) > 0 && document)
+    // The newest record tells whether the solver solves the temperature equation; a file
+    // without one leaves the flag as it was.
+    std::atomic<int> temperature{m_temperature};
+    if (CLocalSolverRun::ReadMonitorFile(m_files.monitor, feed, &temperature) > 0 && document)
         document->SetModifiedFlag(TRUE);
+    m_temperature = temperature.load();
 }
 
 void CSolverRun::UseExchangeFiles(const CString& folder, const CString& output)

@@ -422,9 +422,11 @@ TEST_F(CAppObjSolverTest, RecordsArriveWhileTheSolverRunsAndTheLastOnesAfterItsE
     EXPECT_EQ(StoredRecords(), 40);
     EXPECT_EQ(m_app->GetSolverRuns().GetRun().GetTemperatureFlag(), 0) << "no solver, no equation";
 
-    // The file read again on this thread (as at the end of a remote run) stores nothing new.
+    // The file read again on this thread (as at the end of a remote run) stores nothing new,
+    // and its newest record tells the application the temperature equation is solved.
     m_app->GetSolverRuns().ReadSolverMonitorFile();
     EXPECT_EQ(StoredRecords(), 40);
+    EXPECT_EQ(m_app->GetSolverRuns().GetRun().GetTemperatureFlag(), 1);
     // The block is not monitored: the record's one entry is Min's.
     double value = 0;
     EXPECT_TRUE(Monitor().GetProbeValue(Monitor().GetMinProbe(), 2, value));
