@@ -6,6 +6,7 @@
 #include "tests/app/frame/MainFrameGuiSession.h"
 #include "tests/app/frame/ModalSteps.h"
 #include "tests/platform/TempFolder.h"
+#include "tests/platform/wx/CPointerWatch.h"
 
 #include "app/CAppObj.h"
 
@@ -31,6 +32,8 @@
 
 #include <wx/button.h>
 #include <wx/event.h>
+#include <wx/grid.h>
+#include <wx/uiaction.h>
 
 #include <filesystem>
 
@@ -107,6 +110,79 @@ TEST(ParameterizationGuiTest, ObjectChosenThroughTheCallButtonFillsTheRow)
             EXPECT_TRUE(picked);
             ASSERT_EQ(study->GetRowCount(), 1);
             EXPECT_EQ(study->GetRow(0)->GetObject(), block.Get());
+        });
+}
+
+// A value typed into a cell of the grid, as the user types it (the first character opens the
+// editor), keeps every character, and Tab takes it and moves on without bringing the program
+// down.
+TEST(ParameterizationGuiTest, AValueTypedIntoACellIsTakenOnTab)
+{
+    ASSERT_TRUE(StartWxForTests());
+    const TempFolder testFolder("parameterization-typing-gui");
+    const std::filesystem::path folder = testFolder.Path();
+    RunSession(
+        folder,
+        [&](CAppObj& app, CWxMainFrame& frame)
+        {
+            CSorvikDoc& doc = *app.GetCurrentDocument();
+            ObjRefHolder<CCompObj> block = CreateComponent(PROPS_SBL, GEOM_BOX);
+            block->SetName("Heater Block");
+            block->GetGeometry()->SetSize({0.1, 0.1, 0.1});
+            doc.GetPackageRoot()->GetInterior()->AddChild(block.Get());
+            auto* study = dynamic_cast<CParametrizationCenter*>(doc.GetParametrizationCenter());
+            ASSERT_NE(study, nullptr);
+            COptCaseInstance* row = study->InsertRow(-1, nullptr);
+            row->SetObject(block.Get());
+            row->SetProperty(0);
+
+            bool typed = false;
+            CModalSteps steps({
+                [&](wxDialog& shown)
+                {
+                    CParametrizationDlg* dialog = DialogOf<CParametrizationDlg>(shown);
+                    ASSERT_NE(dialog, nullptr) << shown.GetTitle();
+                    CMyUG& grid = dialog->GetGrid();
+                    ASSERT_TRUE(WaitFor([&shown] { return shown.IsShownOnScreen(); }));
+                    ASSERT_EQ(grid.QuickGetText(1, 0), "X Position (mm)");
+                    constexpr int kValueCol = CParametrizationDlg::kFirstValueCol;
+                    CRect cell;
+                    ASSERT_TRUE(grid.GetCellRect(kValueCol, 0, &cell));
+                    auto* cells = dynamic_cast<wxGrid*>(CWxHost::WindowOf(grid.GetPeer()));
+                    ASSERT_NE(cells, nullptr);
+                    wxUIActionSimulator input;
+                    CPointerWatch watch(*cells->GetGridWindow());
+                    ASSERT_TRUE(watch.MoveTo(input, ScreenPointOf(grid, cell.CenterPoint())));
+                    input.MouseClick();
+                    ASSERT_TRUE(WaitFor([&] { return grid.GetCurrentCol() == kValueCol; }));
+                    input.Text("1828.8");
+                    CWnd* box = nullptr;
+                    ASSERT_TRUE(WaitFor(
+                        [&]
+                        {
+                            box = dialog->GetDlgItem(CParametrizationDlg::kEditorId);
+                            return box && box->GetWindowText() == "1828.8";
+                        },
+                        10))
+                        << (box ? box->GetWindowText().GetString() : "no editor");
+                    SaveScreenshot(shown,
+                                   ScreenshotPath(folder, "parameterization-typed.png").c_str());
+                    const HWND editor = box->GetSafeHwnd();
+                    input.Char(WXK_TAB);
+                    ASSERT_TRUE(WaitFor([editor] { return !IsWindow(editor); }, 10));
+                    // The grid shows four significant digits; the row keeps the whole value.
+                    EXPECT_EQ(grid.QuickGetText(kValueCol, 0), "1829");
+                    EXPECT_EQ(grid.GetCurrentCol(), kValueCol + 1) << "Tab moves on";
+                    typed = true;
+                    dialog->SendMessage(WM_COMMAND, IDCANCEL);
+                },
+            });
+            ASSERT_TRUE(ChooseMenu(frame, "Solver", "Parameterization..."));
+            ASSERT_TRUE(WaitFor([&] { return steps.Taken() == 1u && !TopModal(); }));
+            EXPECT_TRUE(typed);
+            ASSERT_EQ(study->GetRowCount(), 1);
+            ASSERT_EQ(study->GetRow(0)->GetParameter()->values.size(), 1u);
+            EXPECT_NEAR(study->GetRow(0)->GetParameter()->values[0], 1.8288, 1e-9);
         });
 }
 
