@@ -1151,6 +1151,15 @@ void CSorvikDoc::LoadBody(CArchive& ar)
         }
         m_pShownComponent = nullptr;
     }
+    // Left in components mode with no project objects, a project would open on four empty
+    // views with its model out of sight: it opens on its model.
+    if (m_nMode == kModeComponents && m_pComponentsRoot->GetChildCount() == 0)
+    {
+        m_nMode = kModePackage;
+        m_pCurrentObject = m_pPackageRoot.Get();
+        m_pShownRoot = nullptr;
+        m_pShownComponent = nullptr;
+    }
     if (!m_pShownRoot)
         RecomputeShownRoot();
     m_nCurrentTree = GetNodeTree(m_pCurrentObject);
