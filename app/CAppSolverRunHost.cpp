@@ -6,6 +6,8 @@
 #include "app/CAppObj.h"
 #include "app/frame/CMainFrameWnd.h"
 
+#include "solver/run/CSolverRun.h"
+
 #include "studies/COptCenter.h"
 #include "studies/COptCenterCase.h"
 
@@ -107,6 +109,10 @@ void CAppSolverRunHost::UpdateSupportPackage(const CString& path, bool numbered)
 const CString& CAppSolverRunHost::GetStatusText(int index) const
 {
     static const CString empty;
+    // The command-file mode has nobody to ask whether to view the results: the end is told
+    // without the question.
+    if (index == CSolverRun::kViewOffer && m_app.IsCommandFileMode())
+        return empty;
     return index >= 0 && index < kStatusTexts ? m_statusTexts[static_cast<std::size_t>(index)]
                                               : empty;
 }

@@ -195,6 +195,9 @@ TEST(CommandFileModeTest, RunsTheSolverOnTheSampleSteadyOrTransient)
         EXPECT_EQ(run.exitCode, 0) << run.err;
         // What the window would have told of the end.
         EXPECT_NE(run.err.find("Solution converged."), std::string::npos) << run.err;
+        // But no question that nobody can answer.
+        EXPECT_EQ(run.err.find("Do you wish to view computed results?"), std::string::npos)
+            << run.err;
         // The results beside the project.
         EXPECT_EQ(PlotStepTimes(work / "tmp.plt"), std::vector<float>{c.endTime});
         EXPECT_TRUE(fs::exists(work / "tmp.fld"));
