@@ -7,8 +7,8 @@
 
 #include "app/CAppObj.h"
 
-#include "solver/CIterationLogBase.h"
-#include "solver/CMonitorData.h"
+#include "solver/run/CIterationLogBase.h"
+#include "solver/run/CMonitorData.h"
 #include "solver/run/CSolverRun.h"
 #include "solver/run/CSolverRunControl.h"
 
