@@ -68,6 +68,7 @@
 #include "platform/IUiService.h"
 #include "platform/TRegistry.h"
 #include "platform/gl/IGLSurfaceFactory.h"
+#include "platform/window/IPageSetup.h"
 #include "platform/window/IWindowHost.h"
 
 #include <algorithm>
@@ -322,6 +323,9 @@ std::span<const CStartupServices::TSeam> CStartupServices::GetSeams()
         // Headless, GL windows draw into framebuffers of a surfaceless context.
         {"IGLSurfaceFactory", "CWxGLSurfaceFactory (platform/wx)", ERegistrar::Toolkit,
          &Registered<IGLSurfaceFactory>, nullptr, {}},
+        // Headless, prints and previews take the default page set-up.
+        {"IPageSetup", "CWxPageSetup (platform/wx)", ERegistrar::Toolkit,
+         &Registered<IPageSetup>, nullptr, {}},
     };
     return kSeams;
 }
