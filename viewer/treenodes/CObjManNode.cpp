@@ -23,7 +23,7 @@ namespace
 CObjManGroup* ObjManNodeAsGroup(CObjManNode* node)
 {
     return node && node->IsKindOf(RUNTIME_CLASS(CObjManGroup)) ? static_cast<CObjManGroup*>(node)
-                                                                : nullptr;
+                                                               : nullptr;
 }
 
 const CObjManGroup* ObjManNodeAsGroup(const CObjManNode* node)

@@ -106,12 +106,11 @@ TEST(CommandWindowsGuiTest, EveryWindowOfTheMenusComesUpAndGivesTheProgramBack)
     };
     // Modal windows first, each closed from inside its own loop; then the modeless ones.
     const TItem modal[] = {
-        {"Package", "Grid Settings..."},   {"Package", "Enclosure Properties..."},
-        {"Solver", "Settings..."},         {"Solver", "Parameterization..."},
-        {"Tools", "Materials..."},
-        {"Tools", "IC Packages..."},       {"Tools", "Units Setup..."},
-        {"Tools", "Options..."},           {"Components", "Room..."},
-        {"Help", "About Sorvik..."},
+        {"Package", "Grid Settings..."}, {"Package", "Enclosure Properties..."},
+        {"Solver", "Settings..."},       {"Solver", "Parameterization..."},
+        {"Tools", "Materials..."},       {"Tools", "IC Packages..."},
+        {"Tools", "Units Setup..."},     {"Tools", "Options..."},
+        {"Components", "Room..."},       {"Help", "About Sorvik..."},
     };
     RunSession(folder,
                [&](CAppObj& app, CWxMainFrame& frame)
@@ -144,10 +143,11 @@ TEST(CommandWindowsGuiTest, EveryWindowOfTheMenusComesUpAndGivesTheProgramBack)
 
                    // So is the batch list: it holds nothing else.
                    ASSERT_TRUE(ChooseMenu(frame, "Solver", "Batch Processing..."));
-                   ASSERT_TRUE(WaitFor(
-                       [&] { return OnScreen(app.GetBatchQueue().GetBatchDialog()); }, 10));
+                   ASSERT_TRUE(
+                       WaitFor([&] { return OnScreen(app.GetBatchQueue().GetBatchDialog()); }, 10));
                    app.GetBatchQueue().GetBatchDialog()->SendMessage(WM_COMMAND, IDCANCEL);
-                   ASSERT_TRUE(WaitFor([&] { return !app.GetBatchQueue().IsBatchDialogOpen(); }, 10));
+                   ASSERT_TRUE(
+                       WaitFor([&] { return !app.GetBatchQueue().IsBatchDialogOpen(); }, 10));
                    ExpectCommandsFree(app);
 
                    // The global settings sheet is modeless too.

@@ -32,10 +32,10 @@ TEST(ReopenedProjectGuiTest, TheModelIsDrawnWhateverModeItWasSavedIn)
     const fs::path folder = testFolder.Path();
     struct TCase
     {
-        const char* item;      // the Package menu's mode item chosen before the save
-        const char* file;      // the project's name
-        int savedMode;         // the document's mode when saved
-        int reopenedMode;      // and when opened again
+        const char* item; // the Package menu's mode item chosen before the save
+        const char* file; // the project's name
+        int savedMode;    // the document's mode when saved
+        int reopenedMode; // and when opened again
     };
     // Components mode shows the project objects; with none, the project opens on its model.
     const TCase cases[] = {

@@ -3,7 +3,6 @@
 // tree deletes and renames, bodies hide and come back, imports go into one assembly group
 // until New Assembly (each one undo step), the panel refuses a bad step without touching the
 // bodies, and the bodies outlive the window.
-#include "exchange/model/dialog/C3DViewStl.h"
 #include "exchange/model/dialog/CStlImportWnd.h"
 #include "exchange/model/dialog/C3DViewStl.h"
 
