@@ -229,7 +229,9 @@ BOOL CMainFrameWnd::CreateFrame(HWND frame, IMainFrameHost& host)
                 CFrameToolBarSet toolbars(*m_pHost, &m_toolBars);
                 CToolbarConfigDlg dlg(toolbars, bar, this);
                 dlg.DoModal();
+                (void)m_toolBars.SaveButtonVisibility(m_app);
             });
+        m_toolBars.RestoreButtonVisibility(m_app);
         for (const TToolBarRow& row : GetToolBarTable())
             if (!host.CreateToolBar(row))
                 return FALSE;
@@ -725,12 +727,15 @@ void CMainFrameWnd::OnUpdateViewSecondFrame(CCmdUI* pCmdUI)
 
 void CMainFrameWnd::OnCustomize()
 {
-    // The toolbars' customisation dialog comes with the toolbars' buttons.
+    // Without a toolbar of its own (a toolbar's pop-up names its own) the main toolbar's
+    // buttons are customised.
+    if (CToolBarBase* main = m_toolBars.GetMainToolBar(); main && m_pHost && !m_bSecondWindow)
+        m_toolBars.Configure(*main);
 }
 
 void CMainFrameWnd::OnUpdateCustomize(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(FALSE);
+    pCmdUI->Enable(m_pHost && !m_bSecondWindow && m_toolBars.CanConfigure());
 }
 
 void CMainFrameWnd::OnApplicationLook(UINT id)

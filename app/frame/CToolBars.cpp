@@ -154,6 +154,51 @@ void CToolBars::Configure(CToolBarBase& toolBar)
         m_configure(toolBar);
 }
 
+namespace
+{
+constexpr const char* kToolBarButtonsSection = "ToolbarButtons";
+
+CString ToolBarButtonEntry(UINT controlId, UINT command)
+{
+    CString entry;
+    entry.Format("Bar%u-Cmd%u", controlId, command);
+    return entry;
+}
+} // namespace
+
+bool CToolBars::SaveButtonVisibility(IFrameApp& app) const
+{
+    bool ok = true;
+    for (const auto& toolBar : m_toolBars)
+        for (const TToolButton& button : toolBar->GetButtons())
+            if (!button.IsSeparator())
+                ok =
+                    app.WriteProfileInt(kToolBarButtonsSection,
+                                        ToolBarButtonEntry(toolBar->GetControlId(), button.command),
+                                        button.visible ? 1 : 0) &&
+                    ok;
+    return ok;
+}
+
+void CToolBars::RestoreButtonVisibility(IFrameApp& app)
+{
+    for (const auto& toolBar : m_toolBars)
+    {
+        // The commands first: showing or hiding a button tidies the separators in place.
+        std::vector<UINT> commands;
+        for (const TToolButton& button : toolBar->GetButtons())
+            if (!button.IsSeparator())
+                commands.push_back(button.command);
+        for (const UINT command : commands)
+        {
+            const int kept = app.GetProfileInt(
+                kToolBarButtonsSection, ToolBarButtonEntry(toolBar->GetControlId(), command), -1);
+            if (kept == 0 || kept == 1)
+                toolBar->ShowCommandButton(command, kept == 0 ? TRUE : FALSE);
+        }
+    }
+}
+
 bool CToolBars::ChooseDropDownItem(IFrameApp& app, UINT toolBarId, UINT button, UINT item)
 {
     const TDropDownMenu* menu = FindDropDownMenu(toolBarId, button);

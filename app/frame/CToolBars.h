@@ -131,6 +131,13 @@ public:
     /// Opens the configuration dialog for that toolbar only; nothing without a handler.
     void Configure(CToolBarBase& toolBar);
 
+    /// Keeps in the profile whether each button is shown, so that the user's choice of
+    /// buttons outlives the session; false when the profile refused a value.
+    [[nodiscard]] bool SaveButtonVisibility(IFrameApp& app) const;
+    /// Shows and hides the buttons as the profile kept them; a button the profile does not
+    /// know keeps its default.
+    void RestoreButtonVisibility(IFrameApp& app);
+
     /// The user chose `item` from the pop-up of the drop-down button `button` of toolbar
     /// `toolBarId`: when the item belongs to that pop-up and the update rules enable it, it
     /// becomes the button's remembered choice and is posted to the main window. False when

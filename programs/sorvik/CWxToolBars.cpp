@@ -312,12 +312,14 @@ private:
     void OnRightDown(wxMouseEvent& event)
     {
         event.Skip();
-        // The pop-up's single item opens the configuration dialog, when there is one.
+        // Both items of the pop-up open the configuration dialog, when there is one.
         if (!m_toolBars.CanConfigure())
             return;
         wxMenu popup;
         popup.Append(wxID_EDIT, ToWx(LoadResString(kAddRemoveButtonsTextId)));
-        if (m_bar.GetPopupMenuSelectionFromUser(popup) == wxID_EDIT)
+        popup.Append(wxID_PREFERENCES, "Customize...");
+        const int chosen = m_bar.GetPopupMenuSelectionFromUser(popup);
+        if (chosen == wxID_EDIT || chosen == wxID_PREFERENCES)
             m_toolBars.Configure(m_toolBar);
     }
 

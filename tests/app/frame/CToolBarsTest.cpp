@@ -452,3 +452,24 @@ TEST_F(CToolBarsChoiceTest, ThePaintingComboHeardAfterThePaintingsWentShowsNone)
     ASSERT_TRUE(m_app->InitInstance());
 }
 } // namespace
+
+TEST_F(CToolBarsChoiceTest, TheButtonsTheUserHidKeepTheirStateInTheProfileForTheNextStart)
+{
+    {
+        CToolBars toolBars;
+        ASSERT_TRUE(toolBars.CreateAll());
+        CToolBarBase& view = *toolBars.FindToolBar(kToolBarViewId);
+        view.ShowCommandButton(32897, TRUE);
+        view.ShowCommandButton(32916, FALSE);
+        ASSERT_TRUE(toolBars.SaveButtonVisibility(*m_app));
+    }
+    CToolBars next;
+    ASSERT_TRUE(next.CreateAll());
+    CToolBarBase& view = *next.FindToolBar(kToolBarViewId);
+    // Before the profile is read the defaults show.
+    EXPECT_TRUE(view.IsVisibleButton(view.FindCommandButton(32897)));
+    EXPECT_FALSE(view.IsVisibleButton(view.FindCommandButton(32916)));
+    next.RestoreButtonVisibility(*m_app);
+    EXPECT_FALSE(view.IsVisibleButton(view.FindCommandButton(32897)));
+    EXPECT_TRUE(view.IsVisibleButton(view.FindCommandButton(32916)));
+}
