@@ -323,7 +323,6 @@ std::span<const CStartupServices::TSeam> CStartupServices::GetSeams()
         // Headless, GL windows draw into framebuffers of a surfaceless context.
         {"IGLSurfaceFactory", "CWxGLSurfaceFactory (platform/wx)", ERegistrar::Toolkit,
          &Registered<IGLSurfaceFactory>, nullptr, {}},
-        // Headless, prints and previews take the default page set-up.
         {"IPageSetup", "CWxPageSetup (platform/wx)", ERegistrar::Toolkit,
          &Registered<IPageSetup>, nullptr, {}},
     };
