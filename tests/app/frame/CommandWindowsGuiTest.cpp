@@ -143,9 +143,10 @@ TEST(CommandWindowsGuiTest, EveryWindowOfTheMenusComesUpAndGivesTheProgramBack)
 
                    // So is the batch list: it holds nothing else.
                    ASSERT_TRUE(ChooseMenu(frame, "Solver", "Batch Processing..."));
-                   ASSERT_TRUE(
-                       WaitFor([&] { return OnScreen(app.GetBatchQueue().GetBatchDialog()); }, 10));
-                   app.GetBatchQueue().GetBatchDialog()->SendMessage(WM_COMMAND, IDCANCEL);
+                   const auto batchDialog = [&]
+                   { return dynamic_cast<CBatchProcDlg*>(app.GetBatchQueue().GetBatchDialog()); };
+                   ASSERT_TRUE(WaitFor([&] { return OnScreen(batchDialog()); }, 10));
+                   batchDialog()->SendMessage(WM_COMMAND, IDCANCEL);
                    ASSERT_TRUE(
                        WaitFor([&] { return !app.GetBatchQueue().IsBatchDialogOpen(); }, 10));
                    ExpectCommandsFree(app);
