@@ -12,6 +12,7 @@
 #include "model/tree/CInteriorObj.h"
 #include "model/tree/CPackageObj.h"
 
+#include "foundation/CommandIds.h"
 #include "foundation/UpdateHints.h"
 
 #include <gtest/gtest.h>
@@ -22,8 +23,6 @@
 namespace
 {
 namespace fs = std::filesystem;
-
-constexpr UINT kResetViews = 32897;
 
 TEST(ReopenedProjectGuiTest, TheModelIsDrawnWhateverModeItWasSavedIn)
 {
@@ -53,7 +52,7 @@ TEST(ReopenedProjectGuiTest, TheModelIsDrawnWhateverModeItWasSavedIn)
             CSorvikDoc* doc = app.GetCurrentDocument();
             ASSERT_NE(doc, nullptr);
             // What the view shows of a new project (its enclosure), and of nothing at all.
-            ChooseCommand(frame, kResetViews);
+            ChooseCommand(frame, ID_VIEW_DEFAULT);
             const TPicture enclosure = Grab(*view);
             ASSERT_TRUE(ChooseMenu(frame, "Package", "Components Mode"));
             const TPicture nothing = Grab(*view);
