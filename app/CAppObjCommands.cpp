@@ -321,8 +321,8 @@ void CAppObj::OnOptCenter()
     if (!m_pCurrentDocument || m_pOptCenterDlg)
         return;
     m_pCurrentDocument->SetObjectEditOpen(true);
-    m_pOptCenterDlg = TRegistry<IAppDialogs>::Get().OpenOptCenter(*m_pCurrentDocument,
-                                                                  GetUiMainWnd());
+    m_pOptCenterDlg =
+        TRegistry<IAppDialogs>::Get().OpenOptCenter(*m_pCurrentDocument, GetUiMainWnd());
     if (!m_pOptCenterDlg)
         // No optimiser window: nothing will ever end the edit, so the document is freed now.
         m_pCurrentDocument->SetObjectEditOpen(false);

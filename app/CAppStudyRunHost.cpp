@@ -62,7 +62,8 @@ double CAppStudyRunHost::GetLastMaxResidual() const
 {
     const CAppObj* app = GetAppObj();
     CSorvikDoc* document = app ? app->GetRunDocument() : nullptr;
-    const auto* monitor = document ? dynamic_cast<CMonitorData*>(document->GetMonitorData()) : nullptr;
+    const auto* monitor =
+        document ? dynamic_cast<CMonitorData*>(document->GetMonitorData()) : nullptr;
     return monitor ? monitor->GetLastMaxResidual() : 0.0;
 }
 
@@ -108,8 +109,11 @@ int CAppStudyRunHost::AskBuildCaseMap(bool useCurrentOffered)
     switch (AfxMessageBox(LoadResStringOr(kSettingsChangedId, kSettingsChanged),
                           MB_YESNOCANCEL | MB_ICONQUESTION))
     {
-    case IDYES: return kUseCurrentMap;
-    case IDNO: return kProceedBuild;
-    default: return kStopBuild;
+    case IDYES:
+        return kUseCurrentMap;
+    case IDNO:
+        return kProceedBuild;
+    default:
+        return kStopBuild;
     }
 }

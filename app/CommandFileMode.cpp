@@ -126,7 +126,8 @@ int RunSolver(CAppObj& app, CSorvikDoc& document)
     // A status line of the solver's own is a run that ended without converging; any other
     // last line is the one the solver names its fault with (the file and the line).
     const CAppSolverRunHost& texts = app.GetSolverRunHost();
-    for (int status = CSolverRun::kConvergedText; status <= CSolverRun::kMaxIterationsText; ++status)
+    for (int status = CSolverRun::kConvergedText; status <= CSolverRun::kMaxIterationsText;
+         ++status)
         if (end.statusLine == texts.GetStatusText(status))
             return kCommandFileNotConverged;
     std::fprintf(stderr, "sorvik: the solver ended without a status: %s\n",

@@ -58,7 +58,8 @@ struct TBenchChannel
         for (int g = 0; g < lines->GetChildCount(); ++g)
             if (const auto* group = dynamic_cast<const CObjManGroup*>(lines->GetChild(g)))
                 for (int c = 0; c < group->GetChildCount(); ++c)
-                    if (const auto* node = dynamic_cast<const CObjManStreamtrace*>(group->GetChild(c)))
+                    if (const auto* node =
+                            dynamic_cast<const CObjManStreamtrace*>(group->GetChild(c)))
                     {
                         const double* s = node->GetStreamtrace()->GetSeedPoint();
                         seeds.push_back({s[0], s[1], s[2]});
@@ -96,7 +97,8 @@ void BM_AnimateByRibbons(benchmark::State& state)
         for (int g = 0; g < lines->GetChildCount(); ++g)
             if (const auto* group = dynamic_cast<const CObjManGroup*>(lines->GetChild(g)))
                 for (int c = 0; c < group->GetChildCount(); ++c)
-                    if (const auto* node = dynamic_cast<const CObjManStreamtrace*>(group->GetChild(c)))
+                    if (const auto* node =
+                            dynamic_cast<const CObjManStreamtrace*>(group->GetChild(c)))
                         node->GetStreamtrace()->Update(TStreamTransform());
     }
     state.counters["streamlines"] = static_cast<double>(channel.Seeds().size());

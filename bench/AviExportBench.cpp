@@ -97,7 +97,8 @@ struct TBench : bench::TSceneHost
         CPlot3DViewScene::TEnvironment environment;
         environment.settings = &settings;
         environment.avi = &avi;
-        environment.chooseFilm = [this](int, TAviFilmChoices& choices) {
+        environment.chooseFilm = [this](int, TAviFilmChoices& choices)
+        {
             choices.path = (folder + "/film.avi").c_str();
             choices.compression.kind = TAviCompression::Kind::MotionJpeg;
             choices.compression.quality = 75;

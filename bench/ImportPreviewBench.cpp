@@ -117,9 +117,8 @@ struct TBench
                     p[0] += dx;
                     p[1] += dy;
                     triangles.insert(triangles.end(),
-                                     {float(p[0]), float(p[1]), float(p[2]),
-                                      float(tri.normal[0]), float(tri.normal[1]),
-                                      float(tri.normal[2])});
+                                     {float(p[0]), float(p[1]), float(p[2]), float(tri.normal[0]),
+                                      float(tri.normal[1]), float(tri.normal[2])});
                 }
             }
             body.m_min[0] += dx;
@@ -212,6 +211,10 @@ void BM_PreviewOverBare(benchmark::State& state)
                 display == 1 ? (ratio <= kGoal ? " (goal <= 2: met)" : " (goal <= 2: NOT met)")
                              : "");
 }
-BENCHMARK(BM_PreviewOverBare)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()
+BENCHMARK(BM_PreviewOverBare)
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
     ->Iterations(7);
 } // namespace

@@ -109,8 +109,7 @@ void BM_RefillTree(benchmark::State& state)
         total += bench::ThreadSeconds() - start;
     }
     bench::CRunRecord::Get().AddTime(kRefill, count, total / state.iterations());
-    bench::CRunRecord::Get().SetRate("refill " + std::to_string(count),
-                                     state.iterations() / total);
+    bench::CRunRecord::Get().SetRate("refill " + std::to_string(count), state.iterations() / total);
 }
 BENCHMARK(BM_RefillTree)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
@@ -133,8 +132,7 @@ void BM_InsertDirectly(benchmark::State& state)
         }
         total += bench::ThreadSeconds() - start;
     }
-    bench::CRunRecord::Get().SetRate("direct " + std::to_string(count),
-                                     state.iterations() / total);
+    bench::CRunRecord::Get().SetRate("direct " + std::to_string(count), state.iterations() / total);
 }
 BENCHMARK(BM_InsertDirectly)->Arg(10000)->Unit(benchmark::kMillisecond);
 

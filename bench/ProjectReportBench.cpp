@@ -84,8 +84,8 @@ void BM_ProjectReport(benchmark::State& state)
             state.SkipWithError("the report was not written");
     std::filesystem::remove(ReportPath());
     state.counters["per component"] = benchmark::Counter(
-        static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate |
-                                        benchmark::Counter::kInvert);
+        static_cast<double>(count),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 // The anchor: the rows of every component (heading, name, type, placement, box, size and the
@@ -144,8 +144,8 @@ void BM_SnprintfRows(benchmark::State& state)
         benchmark::DoNotOptimize(text.data());
     }
     state.counters["per component"] = benchmark::Counter(
-        static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate |
-                                        benchmark::Counter::kInvert);
+        static_cast<double>(count),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 } // namespace
 

@@ -63,8 +63,8 @@ struct TBench : bench::TSceneHost
             CPlot3DViewScene::TEnvironment environment;
             environment.settings = &settings;
             view = std::make_unique<CPlot3DViewScene>(sceneDoc, environment);
-            sceneOk = view->CreateView(&parent, CRect(0, 0, kWidth, kHeight), 1000) &&
-                      view->HasScene();
+            sceneOk =
+                view->CreateView(&parent, CRect(0, 0, kWidth, kHeight), 1000) && view->HasScene();
             if (sceneOk)
                 view->SetMeasureMode(true);
         }
@@ -219,8 +219,8 @@ void BM_PairedGoals(benchmark::State& state)
     std::printf("nodes in the tree: %zu\n", flags.size());
     std::printf("goal hover pick <= 2 frames (10^4 components): %.2f %s\n", pick,
                 pick <= 2 ? "met" : "MISSED");
-    std::printf("goal CaptureState + ApplyState <= 4 x flag copy (10^5 nodes): %.2f %s\n",
-                states, states <= 4 ? "met" : "MISSED");
+    std::printf("goal CaptureState + ApplyState <= 4 x flag copy (10^5 nodes): %.2f %s\n", states,
+                states <= 4 ? "met" : "MISSED");
 }
 BENCHMARK(BM_PairedGoals)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(7);
 } // namespace

@@ -129,7 +129,7 @@ void BM_Draw2D(benchmark::State& state)
     }
     const CTransform view;
     bench::TimeRate(state, "draw2d",
-         [&] { scene.drawing.Draw2D(ctx, brushes, pens, blackPen, nullBrush, view); });
+                    [&] { scene.drawing.Draw2D(ctx, brushes, pens, blackPen, nullBrush, view); });
 }
 BENCHMARK(BM_Draw2D)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
@@ -141,24 +141,25 @@ void BM_BareCairoRectangles(benchmark::State& state)
     ctx.SetDeviceRect(CRect(0, 0, kWidth2D, kHeight2D));
     ctx.SetWorldBox(TBox2D({0, 0}, {1, 1}));
     bench::TimeRate(state, "bare2d",
-         [&]
-         {
-             cairo_t* cr = cairo_create(surface);
-             cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-             cairo_set_line_width(cr, 1);
-             for (const auto& record : scene.drawing.GetRecords())
-             {
-                 const TBox3D box({record->coords[0], record->coords[2], 0},
-                                  {record->coords[1], record->coords[3], 0});
-                 const CRect r = ctx.ToDeviceRect(box);
-                 cairo_rectangle(cr, r.left + 0.5, r.top + 0.5, r.Width() - 1, r.Height() - 1);
-                 cairo_set_source_rgb(cr, 1, 0, 0);
-                 cairo_fill_preserve(cr);
-                 cairo_set_source_rgb(cr, 0, 0, 0);
-                 cairo_stroke(cr);
-             }
-             cairo_destroy(cr);
-         });
+                    [&]
+                    {
+                        cairo_t* cr = cairo_create(surface);
+                        cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+                        cairo_set_line_width(cr, 1);
+                        for (const auto& record : scene.drawing.GetRecords())
+                        {
+                            const TBox3D box({record->coords[0], record->coords[2], 0},
+                                             {record->coords[1], record->coords[3], 0});
+                            const CRect r = ctx.ToDeviceRect(box);
+                            cairo_rectangle(cr, r.left + 0.5, r.top + 0.5, r.Width() - 1,
+                                            r.Height() - 1);
+                            cairo_set_source_rgb(cr, 1, 0, 0);
+                            cairo_fill_preserve(cr);
+                            cairo_set_source_rgb(cr, 0, 0, 0);
+                            cairo_stroke(cr);
+                        }
+                        cairo_destroy(cr);
+                    });
     cairo_surface_destroy(surface);
 }
 BENCHMARK(BM_BareCairoRectangles)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
@@ -200,12 +201,12 @@ void BM_Draw3D(benchmark::State& state)
         return;
     }
     bench::TimeRate(state, "draw3d",
-         [&]
-         {
-             picture.BeginFrame();
-             scene.drawing.Draw3D(1.0);
-             glFinish();
-         });
+                    [&]
+                    {
+                        picture.BeginFrame();
+                        scene.drawing.Draw3D(1.0);
+                        glFinish();
+                    });
 }
 BENCHMARK(BM_Draw3D)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
@@ -219,19 +220,20 @@ void BM_BareArrayDraw(benchmark::State& state)
         return;
     }
     bench::TimeRate(state, "bare3d",
-         [&]
-         {
-             picture.BeginFrame();
-             glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
-             glEnableClientState(GL_VERTEX_ARRAY);
-             glEnableClientState(GL_NORMAL_ARRAY);
-             glColor3ub(0, 0, 255);
-             glVertexPointer(3, GL_FLOAT, 6 * sizeof(float), scene.triangles.data());
-             glNormalPointer(GL_FLOAT, 6 * sizeof(float), scene.triangles.data() + 3);
-             glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(scene.triangles.size() / 6));
-             glPopClientAttrib();
-             glFinish();
-         });
+                    [&]
+                    {
+                        picture.BeginFrame();
+                        glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+                        glEnableClientState(GL_VERTEX_ARRAY);
+                        glEnableClientState(GL_NORMAL_ARRAY);
+                        glColor3ub(0, 0, 255);
+                        glVertexPointer(3, GL_FLOAT, 6 * sizeof(float), scene.triangles.data());
+                        glNormalPointer(GL_FLOAT, 6 * sizeof(float), scene.triangles.data() + 3);
+                        glDrawArrays(GL_TRIANGLES, 0,
+                                     static_cast<GLsizei>(scene.triangles.size() / 6));
+                        glPopClientAttrib();
+                        glFinish();
+                    });
 }
 BENCHMARK(BM_BareArrayDraw)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 

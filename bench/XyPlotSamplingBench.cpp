@@ -67,8 +67,7 @@ struct TBenchFile
             model.steps.push_back(std::move(step));
         }
         std::string cause;
-        if (!CPlotFileWriter::Write(path, model, cause) ||
-            !doc.OpenDocumentFile(path.c_str()))
+        if (!CPlotFileWriter::Write(path, model, cause) || !doc.OpenDocumentFile(path.c_str()))
             return;
         graph = doc.GetXyPlotPart().CreateXyPlot(nullptr, nullptr, true);
         std::vector<CXyPlotSingleGraph::TPointData> points{{{0.1, 0.2, 0.3}, 1.0, "A"},

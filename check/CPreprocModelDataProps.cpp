@@ -540,11 +540,13 @@ int CPreprocModelData::CheckComponentProperties(CModelErrorSettings& errors)
             {
                 CString unit;
                 const double shown = ToUnits(m_pDocument, kQuantityVelocity, std::fabs(v), unit);
-                const double maximum = ToUnits(m_pDocument, kQuantityVelocity, kFanVelocityMaximum, unit);
-                AddPropsConflict(errors, path, name, kCodeFanVelocity,
-                                 FormatString(LoadResStringOr(kFanTooFastId, kFanTooFast).GetString(),
-                                              name.GetString(), shown, unit.GetString(), maximum,
-                                              unit.GetString()));
+                const double maximum =
+                    ToUnits(m_pDocument, kQuantityVelocity, kFanVelocityMaximum, unit);
+                AddPropsConflict(
+                    errors, path, name, kCodeFanVelocity,
+                    FormatString(LoadResStringOr(kFanTooFastId, kFanTooFast).GetString(),
+                                 name.GetString(), shown, unit.GetString(), maximum,
+                                 unit.GetString()));
                 ++conflicts;
             }
             else if (std::fabs(v) >= limit || (zeroWarns && v == 0.0))
@@ -1064,9 +1066,11 @@ int CPreprocModelData::CheckModelConflicts(CModelErrorSettings& errors)
             ++count;
         }
     }
-    if (const CGlobalSettings* settings = m_pDocument ? m_pDocument->GetGlobalSettingsObject() : nullptr)
+    if (const CGlobalSettings* settings =
+            m_pDocument ? m_pDocument->GetGlobalSettingsObject() : nullptr)
     {
-        const double tMin = TRegistry<IDocumentHost>::Get().GetSolverInputOptions().minimumTemperature;
+        const double tMin =
+            TRegistry<IDocumentHost>::Get().GetSolverInputOptions().minimumTemperature;
         if (tMin > settings->fTemperature)
         {
             AddPropsConflict(errors, kGlobalSettingsMarker, rootName, kCodeMinimumTemperature);

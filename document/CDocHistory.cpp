@@ -393,8 +393,7 @@ bool CDocHistory::GetRoomLevel(const CNodeObj& node, double& y) const
     return room && package && room->GetEquipmentLevel(node, package->GetSize().y, y);
 }
 
-void CDocHistory::PlaceInRoom(const CNodeObj& node, bool keepTransform,
-                              CTransform& placement) const
+void CDocHistory::PlaceInRoom(const CNodeObj& node, bool keepTransform, CTransform& placement) const
 {
     if (!IsNodeOfClass(&node, kEquipmentClass))
         return;

@@ -114,8 +114,7 @@ IUpdateListener* g_applicationListener = nullptr;
 
 /// Reads an object that nothing of this program keeps (the grid data of old bodies), lets
 /// `use` take what it needs from it, and lets it go.
-void ReadAndDrop(CArchive& ar, const char* className,
-                 const std::function<void(CObject&)>& use = {})
+void ReadAndDrop(CArchive& ar, const char* className, const std::function<void(CObject&)>& use = {})
 {
     std::unique_ptr<CObject> object = ReadPart(ar, className);
     if (object && use)
@@ -291,8 +290,8 @@ void CSorvikDoc::EndUpdateBatch(bool notify)
     if (notify)
     {
         // Sign-extended, as the levels always were: bit 31 carries into the high half.
-        const auto hint = static_cast<std::uint64_t>(
-            static_cast<std::int64_t>(static_cast<std::int32_t>(bits)));
+        const auto hint =
+            static_cast<std::uint64_t>(static_cast<std::int64_t>(static_cast<std::int32_t>(bits)));
         NotifyUpdate(nullptr, hint, nullptr);
     }
 }
@@ -504,7 +503,8 @@ void CSorvikDoc::SetPathName(const char* path, BOOL addToRecentFiles)
 {
     std::string text = path ? path : "";
     const std::size_t separator = LastSeparator(text);
-    m_strFolder = separator == std::string::npos ? CString() : CString(text.substr(0, separator + 1));
+    m_strFolder =
+        separator == std::string::npos ? CString() : CString(text.substr(0, separator + 1));
     std::string name = separator == std::string::npos ? text : text.substr(separator + 1);
     // The file system's own spelling of the name, when a file differs only in letter case.
     std::error_code error;
@@ -582,9 +582,8 @@ void CSorvikDoc::OnDocumentEvent(DocumentEvent event)
     if (event != onAfterOpenDocument)
         return;
     // The folder ends with its separator already; the doubled one is the log's old form.
-    TRegistry<IProgramLog>::Get().AppendSessionLog(
-        FormatString("The document '%s/%s' was opened.", m_strFolder.GetString(),
-                     m_strTitle.GetString()));
+    TRegistry<IProgramLog>::Get().AppendSessionLog(FormatString(
+        "The document '%s/%s' was opened.", m_strFolder.GetString(), m_strTitle.GetString()));
     SetModifiedFlag(FALSE);
     AfterLoad();
     (void)OpenConfigFile(true);
@@ -645,11 +644,11 @@ bool CSorvikDoc::SaveConfigFile(bool automatic)
     bool written =
         std::all_of(states.begin(), states.end(), [](const auto& state) { return !!state; });
     written = written && StoreArchiveReplacing(name.GetString(),
-                                          [&states](CArchive& ar)
-                                          {
-                                              for (const auto& state : states)
-                                                  ar.WriteObject(state.get());
-                                          });
+                                               [&states](CArchive& ar)
+                                               {
+                                                   for (const auto& state : states)
+                                                       ar.WriteObject(state.get());
+                                               });
     if (!written)
         ShowError(LoadResStringOr(kConfigSaveErrorId, kConfigSaveError));
     return written;
@@ -751,8 +750,7 @@ BOOL CSorvikDoc::OnSaveDocument(const char* path)
     return TRUE;
 }
 
-void CSorvikDoc::ReportSaveLoadException(const char* path, const std::exception* error,
-                                         BOOL saving)
+void CSorvikDoc::ReportSaveLoadException(const char* path, const std::exception* error, BOOL saving)
 {
     CDocument::ReportSaveLoadException(path, error, saving);
 }
@@ -802,7 +800,10 @@ int CSorvikDoc::WriteToFile(const char* path)
 {
     if (!path || !*path)
         return 0;
-    return StoreArchiveReplacing(path, [this](CArchive& ar) { Serialize(ar); }, this) ? 1 : 0;
+    return StoreArchiveReplacing(
+               path, [this](CArchive& ar) { Serialize(ar); }, this)
+               ? 1
+               : 0;
 }
 
 // ---- JSON form ------------------------------------------------------------------------------
@@ -965,7 +966,8 @@ void CSorvikDoc::SerializeHeader(CArchive& ar)
         char skip[4096];
         for (std::int32_t left = size; left > 0;)
         {
-            const unsigned int chunk = static_cast<unsigned int>(std::min<std::int32_t>(left, 4096));
+            const unsigned int chunk =
+                static_cast<unsigned int>(std::min<std::int32_t>(left, 4096));
             if (ar.Read(skip, chunk) != chunk)
                 ar.ThrowException(CArchiveException::endOfFile);
             left -= static_cast<std::int32_t>(chunk);

@@ -86,8 +86,8 @@ void BuildRestartImages(CImageList& images)
 {
     const CSize strip = GetResourceBitmapSize(CBatchProcDlg::kRestartBitmap);
     const bool loaded = strip.cx >= kRestartImageWidth && strip.cy > 0;
-    images.Create(kRestartImageWidth, loaded ? strip.cy : kStateImageHeight,
-                  ILC_COLOR32 | ILC_MASK, 2, 0);
+    images.Create(kRestartImageWidth, loaded ? strip.cy : kStateImageHeight, ILC_COLOR32 | ILC_MASK,
+                  2, 0);
     if (!loaded)
         return;
     const std::uint32_t key = (GetRValue(CBatchProcDlg::kTransparent) << 16) |
@@ -413,10 +413,9 @@ void CBatchProcDlg::UpdateStatus(int row)
     CString line2;
     if (item)
     {
-        line1 = item->restart == 1
-                    ? FormatString(m_strRestartFormat.GetString(),
-                                   item->GetRestartPath().GetString())
-                    : m_strScratch;
+        line1 = item->restart == 1 ? FormatString(m_strRestartFormat.GetString(),
+                                                  item->GetRestartPath().GetString())
+                                   : m_strScratch;
         if (CWnd* button = GetDlgItem(IDC_RESTART_FILE))
             button->EnableWindow(item->restart == 1);
         const bool remote = !item->serverName.IsEmpty();
@@ -435,8 +434,7 @@ void CBatchProcDlg::UpdateStatus(int row)
         case BatchItem::kFailed:
             line2 = remote ? FormatString(Text(kFailedAtText).GetString(), server,
                                           item->message.GetString())
-                           : FormatString(Text(kFailedText).GetString(),
-                                          item->message.GetString());
+                           : FormatString(Text(kFailedText).GetString(), item->message.GetString());
             break;
         default:
             line2 = Text(kWaitingText);

@@ -19,26 +19,26 @@
 #include <cstdlib>
 
 BEGIN_MESSAGE_MAP(CMonitorPlotView, CMonitorView)
-ON_WM_PAINT()
-ON_WM_SIZE()
-ON_WM_ERASEBKGND()
-ON_WM_SETCURSOR()
-ON_WM_LBUTTONDOWN()
-ON_WM_LBUTTONUP()
-ON_WM_MOUSEMOVE()
-ON_MESSAGE(WM_MBUTTONDOWN, OnMButtonDown)
-ON_MESSAGE(WM_MBUTTONUP, OnMButtonUp)
-ON_MESSAGE(WM_MOUSEWHEEL, OnMouseWheel)
-ON_WM_HSCROLL()
-ON_WM_VSCROLL()
-ON_COMMAND(ID_MONITOR_PAN, OnPanMode)
-ON_UPDATE_COMMAND_UI(ID_MONITOR_PAN, OnUpdatePanMode)
-ON_COMMAND(ID_MONITOR_ZOOM, OnZoomMode)
-ON_UPDATE_COMMAND_UI(ID_MONITOR_ZOOM, OnUpdateZoomMode)
-ON_COMMAND(ID_MONITOR_RESET, OnResetView)
-ON_UPDATE_COMMAND_UI(ID_MONITOR_RESET, OnUpdateAlways)
-ON_COMMAND(ID_MONITOR_COPY, OnCopy)
-ON_UPDATE_COMMAND_UI(ID_MONITOR_COPY, OnUpdateAlways)
+    ON_WM_PAINT()
+    ON_WM_SIZE()
+    ON_WM_ERASEBKGND()
+    ON_WM_SETCURSOR()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONUP()
+    ON_WM_MOUSEMOVE()
+    ON_MESSAGE(WM_MBUTTONDOWN, OnMButtonDown)
+    ON_MESSAGE(WM_MBUTTONUP, OnMButtonUp)
+    ON_MESSAGE(WM_MOUSEWHEEL, OnMouseWheel)
+    ON_WM_HSCROLL()
+    ON_WM_VSCROLL()
+    ON_COMMAND(ID_MONITOR_PAN, OnPanMode)
+    ON_UPDATE_COMMAND_UI(ID_MONITOR_PAN, OnUpdatePanMode)
+    ON_COMMAND(ID_MONITOR_ZOOM, OnZoomMode)
+    ON_UPDATE_COMMAND_UI(ID_MONITOR_ZOOM, OnUpdateZoomMode)
+    ON_COMMAND(ID_MONITOR_RESET, OnResetView)
+    ON_UPDATE_COMMAND_UI(ID_MONITOR_RESET, OnUpdateAlways)
+    ON_COMMAND(ID_MONITOR_COPY, OnCopy)
+    ON_UPDATE_COMMAND_UI(ID_MONITOR_COPY, OnUpdateAlways)
 END_MESSAGE_MAP()
 
 BOOL CMonitorPlotView::DestroyWindow()
@@ -123,23 +123,23 @@ void CMonitorPlotView::PanBy(int dx, int dy)
     const int plotW = std::max(1, m_plot.Width());
     bool moved = false;
     const int h = plotH / (m_window.Height() + 1) + 1;
-    if (std::abs(dy) >= h && !((dy > 0 && m_window.top == m_plot.top) ||
-                               (dy < 0 && m_window.bottom == m_plot.bottom)))
+    if (std::abs(dy) >= h &&
+        !((dy > 0 && m_window.top == m_plot.top) || (dy < 0 && m_window.bottom == m_plot.bottom)))
     {
         const int shift = m_window.Height() >= 50 ? -dy * m_window.Height() / plotH : -dy / h;
-        const int top = std::clamp(m_window.top + shift, m_plot.top,
-                                   m_plot.bottom - m_window.Height());
+        const int top =
+            std::clamp(m_window.top + shift, m_plot.top, m_plot.bottom - m_window.Height());
         m_window.OffsetRect(0, top - m_window.top);
         m_anchor.y += dy;
         moved = true;
     }
     const int e = static_cast<int>(XUnitPixels()) + 1;
-    if (std::abs(dx) >= e && !((dx > 0 && m_window.left == m_plot.left) ||
-                               (dx < 0 && m_window.right == m_plot.right)))
+    if (std::abs(dx) >= e &&
+        !((dx > 0 && m_window.left == m_plot.left) || (dx < 0 && m_window.right == m_plot.right)))
     {
         const int shift = m_window.Width() >= 50 ? -dx * m_window.Width() / plotW : -dx / e;
-        const int left = std::clamp(m_window.left + shift, m_plot.left,
-                                    m_plot.right - m_window.Width());
+        const int left =
+            std::clamp(m_window.left + shift, m_plot.left, m_plot.right - m_window.Width());
         m_window.OffsetRect(left - m_window.left, 0);
         m_anchor.x += dx;
         moved = true;

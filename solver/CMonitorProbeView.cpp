@@ -138,19 +138,19 @@ private:
 };
 
 BEGIN_MESSAGE_MAP(CMonitorProbeLegend::CRowScrollBar, CWnd)
-ON_WM_VSCROLL()
+    ON_WM_VSCROLL()
 END_MESSAGE_MAP()
 
 // ---- Legend ---------------------------------------------------------------------------------
 
 BEGIN_MESSAGE_MAP(CMonitorProbeLegend, CWnd)
-ON_WM_PAINT()
-ON_WM_ERASEBKGND()
-ON_WM_SETCURSOR()
-ON_WM_LBUTTONDOWN()
-ON_WM_LBUTTONDBLCLK()
-ON_WM_MOUSEMOVE()
-ON_WM_VSCROLL()
+    ON_WM_PAINT()
+    ON_WM_ERASEBKGND()
+    ON_WM_SETCURSOR()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONDBLCLK()
+    ON_WM_MOUSEMOVE()
+    ON_WM_VSCROLL()
 END_MESSAGE_MAP()
 
 CMonitorProbeLegend::CMonitorProbeLegend(CMonitorProbeView& view)
@@ -169,8 +169,7 @@ BOOL CMonitorProbeLegend::CreateLegend(const CRect& rect)
 {
     if (GetSafeHwnd())
         return TRUE;
-    if (!Create(nullptr, "", WS_CHILD | WS_VISIBLE | WS_BORDER, rect, &m_view,
-                0))
+    if (!Create(nullptr, "", WS_CHILD | WS_VISIBLE | WS_BORDER, rect, &m_view, 0))
         return FALSE;
     SetFont(m_view.GetFont(), FALSE);
     (void)m_pTip->CreateTip(this);
@@ -388,7 +387,8 @@ void CMonitorProbeLegend::OnMouseMove(UINT flags, CPoint point)
         const CNodeObj* root = document ? document->GetModelRoot() : nullptr;
         m_pTip->m_strText = shown.node ? GetNodePath(shown.node, root, true) : shown.name;
         m_pTip->m_nItem = row;
-        CPoint origin(kNameLeft - 1, kRowsTop + kRowHeight + kRowHeight * ((point.y - kRowsTop) / kRowHeight));
+        CPoint origin(kNameLeft - 1,
+                      kRowsTop + kRowHeight + kRowHeight * ((point.y - kRowsTop) / kRowHeight));
         if (GetSafeHwnd())
             ClientToScreen(&origin);
         m_pTip->m_ptOrigin = origin;
@@ -545,8 +545,7 @@ void CMonitorProbeLegend::OnPaint()
 
 // ---- View ---------------------------------------------------------------------------------------
 
-CMonitorProbeView::CMonitorProbeView()
-    : m_pLegend(std::make_unique<CMonitorProbeLegend>(*this))
+CMonitorProbeView::CMonitorProbeView() : m_pLegend(std::make_unique<CMonitorProbeLegend>(*this))
 {
     if (TRegistry<IDialogServices>::IsRegistered())
         m_pUnits = TRegistry<IDialogServices>::Get().GetUnitsTable();
@@ -986,8 +985,9 @@ void CMonitorProbeView::DrawAxes(CDC& dc, int textHeight) const
     {
         const int min = static_cast<int>(std::ceil(m_visXMin - 1e-9));
         const int max = static_cast<int>(std::floor(m_visXMax + 1e-9));
-        DrawIterationTicks(dc, p, min, std::max(min, max),
-                           [this](double iteration) { return XPixel(iteration); }, true);
+        DrawIterationTicks(
+            dc, p, min, std::max(min, max), [this](double iteration) { return XPixel(iteration); },
+            true);
     }
     dc.SetBkMode(oldMode);
     dc.SetTextColor(oldColor);
@@ -1054,24 +1054,24 @@ CString CMonitorProbeView::BuildCopyText(const CMonitorData& data) const
             locals.push_back(local);
         }
         text += "\r\n";
-        ForEachRecord(log, axis,
-                      [&](int index, double x)
-                      {
-                          text += FormatMonitorValue("%.8g", axis == 1 ? ToShownTime(x) : x)
-                                      .GetString();
-                          text += '\t';
-                          const std::vector<float>* values = log.GetRecordValues(index);
-                          for (const int local : locals)
-                          {
-                              double value = 0.0;
-                              if (RecordValue(values, local, variable, value))
-                                  text += FormatGeneral(ToShownValue(value)).GetString();
-                              else
-                                  text += undefined;
-                              text += '\t';
-                          }
-                          text += "\r\n";
-                      });
+        ForEachRecord(
+            log, axis,
+            [&](int index, double x)
+            {
+                text += FormatMonitorValue("%.8g", axis == 1 ? ToShownTime(x) : x).GetString();
+                text += '\t';
+                const std::vector<float>* values = log.GetRecordValues(index);
+                for (const int local : locals)
+                {
+                    double value = 0.0;
+                    if (RecordValue(values, local, variable, value))
+                        text += FormatGeneral(ToShownValue(value)).GetString();
+                    else
+                        text += undefined;
+                    text += '\t';
+                }
+                text += "\r\n";
+            });
         text += "\r\n";
     }
     text += "\r\n";

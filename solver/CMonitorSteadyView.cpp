@@ -64,10 +64,10 @@ double SmallestDrawnResidual(const CIterationLogSteady& log)
 // ---- Legend ---------------------------------------------------------------------------------
 
 BEGIN_MESSAGE_MAP(CMonitorSteadyLegend, CWnd)
-ON_WM_PAINT()
-ON_WM_ERASEBKGND()
-ON_WM_SETCURSOR()
-ON_WM_LBUTTONDOWN()
+    ON_WM_PAINT()
+    ON_WM_ERASEBKGND()
+    ON_WM_SETCURSOR()
+    ON_WM_LBUTTONDOWN()
 END_MESSAGE_MAP()
 
 void CMonitorSteadyLegend::OnLButtonDown(UINT flags, CPoint point)
@@ -135,7 +135,8 @@ void CMonitorSteadyLegend::Draw(CDC& dc, int w, int h) const
     } rows[] = {
         {V::kTextRestartNumber, FormatMonitorInt("%d", m_values.restart), 17},
         {V::kTextIterationNumber, FormatMonitorInt("%d", m_values.iteration), 31},
-        {V::kTextSecondsPerIteration, FormatMonitorValue("%4.3f", m_values.secondsPerIteration), 45},
+        {V::kTextSecondsPerIteration, FormatMonitorValue("%4.3f", m_values.secondsPerIteration),
+         45},
     };
     // The label column is as wide as its longest label in the font drawn with, and no
     // narrower than the usual 130 pixels: a fixed column cut a label short in larger fonts.
@@ -193,8 +194,9 @@ void CMonitorSteadyLegend::Draw(CDC& dc, int w, int h) const
     {
         const int swatchLeft = split - kSwatchGap - kSwatchWidth;
         label(m_view.GetText(row.text), kLabelLeft, swatchLeft, top);
-        value(FormatMonitorValue("%2.2e", m_values.residuals[static_cast<std::size_t>(row.residual)]),
-              split + 15, top);
+        value(
+            FormatMonitorValue("%2.2e", m_values.residuals[static_cast<std::size_t>(row.residual)]),
+            split + 15, top);
         dc.FillSolidRect(CRect(swatchLeft, top + 4, split - kSwatchGap, top + 14 - 4),
                          m_view.GetColor(row.color));
         top += 14;
@@ -212,8 +214,7 @@ void CMonitorSteadyLegend::OnPaint()
 
 // ---- View -----------------------------------------------------------------------------------
 
-CMonitorSteadyView::CMonitorSteadyView()
-    : m_pLegend(std::make_unique<CMonitorSteadyLegend>(*this))
+CMonitorSteadyView::CMonitorSteadyView() : m_pLegend(std::make_unique<CMonitorSteadyLegend>(*this))
 {
 }
 
@@ -233,8 +234,7 @@ int CMonitorSteadyView::ValueY(double logValue) const
     const double span = m_visValMax - m_visValMin;
     if (!(span > 0.0))
         return m_plot.bottom;
-    return m_plot.bottom -
-           static_cast<int>(m_plot.Height() * (logValue - m_visValMin) / span);
+    return m_plot.bottom - static_cast<int>(m_plot.Height() * (logValue - m_visValMin) / span);
 }
 
 int CMonitorSteadyView::ResidualY(double residual) const
@@ -541,8 +541,9 @@ void CMonitorSteadyView::DrawAxes(CDC& dc, CSize textSize) const
             tick(std::pow(10.0, k), 10, true);
     }
 
-    DrawIterationTicks(dc, p, m_visIterMin, m_visIterMax,
-                       [this](double iteration) { return IterationX(iteration); }, false);
+    DrawIterationTicks(
+        dc, p, m_visIterMin, m_visIterMax,
+        [this](double iteration) { return IterationX(iteration); }, false);
     dc.SetBkMode(oldMode);
     dc.SetTextColor(oldColor);
 }
@@ -638,8 +639,9 @@ void CMonitorSteadyView::ZoomValues(int dy)
     newMin = std::clamp(newMin, m_fullValMin, m_fullValMax);
     const double full = m_fullValMax - m_fullValMin;
     const double height = m_plot.Height();
-    m_window.top = std::clamp(m_plot.top + static_cast<int>((m_fullValMax - newMax) / full * height),
-                              m_plot.top, m_plot.bottom);
+    m_window.top =
+        std::clamp(m_plot.top + static_cast<int>((m_fullValMax - newMax) / full * height),
+                   m_plot.top, m_plot.bottom);
     m_window.bottom =
         std::clamp(m_plot.top + static_cast<int>((m_fullValMax - newMin) / full * height),
                    m_plot.top, m_plot.bottom);

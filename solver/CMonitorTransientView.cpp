@@ -21,8 +21,8 @@
 #include <algorithm>
 
 BEGIN_MESSAGE_MAP(CMonitorTransientView, CMonitorView)
-ON_WM_PAINT()
-ON_WM_ERASEBKGND()
+    ON_WM_PAINT()
+    ON_WM_ERASEBKGND()
 END_MESSAGE_MAP()
 
 namespace
@@ -48,7 +48,8 @@ CMonitorTransientView::TValues CMonitorTransientView::Read(const CMonitorData& d
     values.restarts = data.GetLogCount();
     if (values.restarts > 0)
     {
-        const auto* log = dynamic_cast<const CIterationLogTransient*>(data.GetLog(values.restarts - 1));
+        const auto* log =
+            dynamic_cast<const CIterationLogTransient*>(data.GetLog(values.restarts - 1));
         if (log && !log->records.empty())
         {
             const CIterationLogTransient::TRecord& newest = log->records.back();

@@ -66,7 +66,7 @@ CMonitorData* CMonitorView::GetMonitorData()
 // ---- Empty view ----------------------------------------------------------------------------
 
 BEGIN_MESSAGE_MAP(CMonitorEmptyView, CMonitorView)
-ON_WM_PAINT()
+    ON_WM_PAINT()
 END_MESSAGE_MAP()
 
 void CMonitorEmptyView::Draw(CDC& dc, const CRect& client) const
@@ -90,8 +90,8 @@ void CMonitorEmptyView::OnPaint()
 // ---- Initial view --------------------------------------------------------------------------
 
 BEGIN_MESSAGE_MAP(CMonitorInitialView, CMonitorView)
-ON_WM_PAINT()
-ON_WM_ERASEBKGND()
+    ON_WM_PAINT()
+    ON_WM_ERASEBKGND()
 END_MESSAGE_MAP()
 
 CMonitorInitialView::CMonitorInitialView() : CMonitorView(-1)

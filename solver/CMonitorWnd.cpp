@@ -77,13 +77,15 @@ CDialogTemplate MakeTemplate()
 } // namespace
 
 BEGIN_MESSAGE_MAP(CMonitorWnd, CDialog)
-ON_WM_CLOSE()
-ON_WM_SIZE()
-ON_COMMAND(ID_MONITOR_REDRAW, OnRedraw)
-ON_CBN_SELCHANGE(ID_MONITOR_COMBO, OnSelectorChange)
+    ON_WM_CLOSE()
+    ON_WM_SIZE()
+    ON_COMMAND(ID_MONITOR_REDRAW, OnRedraw)
+    ON_CBN_SELCHANGE(ID_MONITOR_COMBO, OnSelectorChange)
 END_MESSAGE_MAP()
 
-CMonitorWnd::CMonitorWnd(IMonitorWndOwner& owner) : m_owner(owner) {}
+CMonitorWnd::CMonitorWnd(IMonitorWndOwner& owner) : m_owner(owner)
+{
+}
 
 CMonitorWnd::~CMonitorWnd()
 {
@@ -244,9 +246,9 @@ bool CMonitorWnd::SwitchView(int kind, int variable)
     // The new view learns its size.
     CRect client;
     m_pCurrentView->GetClientRect(&client);
-    m_pCurrentView->SendMessage(WM_SIZE, SIZE_RESTORED,
-                                MAKELPARAM(static_cast<UINT>(client.Width()),
-                                           static_cast<UINT>(client.Height())));
+    m_pCurrentView->SendMessage(
+        WM_SIZE, SIZE_RESTORED,
+        MAKELPARAM(static_cast<UINT>(client.Width()), static_cast<UINT>(client.Height())));
     SyncViewSelector();
     InvalidateView();
     return true;
@@ -318,9 +320,8 @@ void CMonitorWnd::OnSelectorChange()
 {
     m_owner.CountCommandUse(ID_MONITOR_COMBO);
     m_nSelectorIndex = m_viewSelector.GetCurSel();
-    const int variable = m_nSelectorIndex >= 0
-                             ? static_cast<int>(m_viewSelector.GetItemData(m_nSelectorIndex))
-                             : -1;
+    const int variable =
+        m_nSelectorIndex >= 0 ? static_cast<int>(m_viewSelector.GetItemData(m_nSelectorIndex)) : -1;
     if (variable == m_nVariable)
         return;
     SwitchView(ChooseViewKind(GetData(), variable), variable);
@@ -405,7 +406,9 @@ void CMonitorWnd::OnCancel()
     // Escape does not close a frame window.
 }
 
-void CMonitorWnd::OnOK() {}
+void CMonitorWnd::OnOK()
+{
+}
 
 void CMonitorWnd::OnSize(UINT type, int cx, int cy)
 {

@@ -264,7 +264,7 @@ int CCmdParametersLib::LinkFormula(CCmdParameter& parameter) const
 void CCmdParametersLib::RemapOldQuantityTypes()
 {
     // (old, new) quantity indices of the units table; the first matching pair applies.
-    static constexpr int kPairs[][2] = {{2, 2},   {-1, -1}, {10, 9},  {13, 14},
+    static constexpr int kPairs[][2] = {{2, 2},   {-1, -1}, {10, 9}, {13, 14},
                                         {17, 20}, {19, 25}, {20, 28}};
     for (const auto& parameter : m_parameters)
     {

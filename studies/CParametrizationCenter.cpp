@@ -45,8 +45,8 @@ constexpr const char* kProjectExtension = ".hcc";
 constexpr unsigned int kUntitledId = 357;
 constexpr const char* kUntitled = "Untitled";
 /// What the model is told after a case was put back: tree, geometry and appearance changed.
-constexpr std::uint64_t kCaseRestoredHints = kHintTreeChanged | kHintGeometryChanged |
-                                             kHintAppearance;
+constexpr std::uint64_t kCaseRestoredHints =
+    kHintTreeChanged | kHintGeometryChanged | kHintAppearance;
 
 std::vector<double> ValuesOf(const COptCaseInstance& row)
 {
@@ -201,8 +201,7 @@ void CParametrizationCenter::BuildCases(const CString& projectName)
     {
         return a.parts.size() == b.parts.size() &&
                std::equal(a.parts.begin(), a.parts.end(), b.parts.begin(),
-                          [](const auto& x, const auto& y)
-                          {
+                          [](const auto& x, const auto& y) {
                               return x->object == y->object && x->property == y->property &&
                                      x->value == y->value;
                           });
@@ -225,7 +224,8 @@ void CParametrizationCenter::BuildCases(const CString& projectName)
 
 int CParametrizationCenter::CountCasesToWrite() const
 {
-    return static_cast<int>(std::count_if(m_cases.begin(), m_cases.end(), [](const auto& item)
+    return static_cast<int>(std::count_if(m_cases.begin(), m_cases.end(),
+                                          [](const auto& item)
                                           { return item->status == COptCenterCase::kWaiting; }));
 }
 
@@ -256,15 +256,14 @@ CString CParametrizationCenter::GetMapFilePath(const CString& folder) const
     return folder + GetProjectFileTitle() + "-map.htm";
 }
 
-CString CParametrizationCenter::WriteCaseProject(const COptCenterCase& item,
-                                                 const CString& folder)
+CString CParametrizationCenter::WriteCaseProject(const COptCenterCase& item, const CString& folder)
 {
     SaveCaseValues(item, m_savedValues);
     SaveGridTolerances(m_pDocument->GetModelRoot(), m_savedGrids);
-    const bool applied = std::all_of(item.parts.begin(), item.parts.end(), [](const auto& part)
-                                     { return part->object &&
-                                              part->object->SetParamValue(part->property,
-                                                                          part->value); });
+    const bool applied = std::all_of(
+        item.parts.begin(), item.parts.end(),
+        [](const auto& part)
+        { return part->object && part->object->SetParamValue(part->property, part->value); });
     CString path;
     if (applied)
     {
@@ -343,8 +342,8 @@ bool CParametrizationCenter::WriteMapHtml(const CString& path) const
         const COptCenterCasePart& part = *first->parts[c];
         const int quantity = GetParamTypeQuantity(part.property);
         CString heading = EscapeHtml(part.object ? part.object->GetName().GetString() : "") +
-                          "<br>" + EscapeHtml(GetParamTypeName(part.property).GetString()) +
-                          "(" + EscapeHtml(UnitNameOf(units, quantity).GetString()) + ")";
+                          "<br>" + EscapeHtml(GetParamTypeName(part.property).GetString()) + "(" +
+                          EscapeHtml(UnitNameOf(units, quantity).GetString()) + ")";
         // A property without a unit kind has no unit to name.
         if (quantity == -1)
             heading = heading.Left(heading.GetLength() - 2);
@@ -433,8 +432,7 @@ void CParametrizationCenter::ClearHistory()
 
 // ---- Model changes --------------------------------------------------------------------------
 
-void CParametrizationCenter::OnUpdate(const void* /*sender*/, std::uint64_t hints,
-                                      CObject* object)
+void CParametrizationCenter::OnUpdate(const void* /*sender*/, std::uint64_t hints, CObject* object)
 {
     if ((hints & kHintNodeDeleted) && object)
     {
@@ -446,14 +444,13 @@ void CParametrizationCenter::OnUpdate(const void* /*sender*/, std::uint64_t hint
                                     [&](const auto& row) { return isNode(row->GetObject()); }),
                      m_rows.end());
         // Every case has the same parts, but a damaged or older map may not: look at all.
-        const bool inCases =
-            std::any_of(m_cases.begin(), m_cases.end(),
-                        [&](const auto& item)
-                        {
-                            return std::any_of(item->parts.begin(), item->parts.end(),
-                                               [&](const auto& part)
-                                               { return isNode(part->object); });
-                        });
+        const bool inCases = std::any_of(
+            m_cases.begin(), m_cases.end(),
+            [&](const auto& item)
+            {
+                return std::any_of(item->parts.begin(), item->parts.end(),
+                                   [&](const auto& part) { return isNode(part->object); });
+            });
         if (m_rows.size() != before || inCases)
             RemoveAllCases();
     }

@@ -486,7 +486,8 @@ bool CPckgModeBar::FitsEnclosure(CNodeObj& node, const TPoint3D* origin, const T
         const int sizeEdits[3] = {CSizePageBase::kDxEdit, CSizePageBase::kDyEdit,
                                   CSizePageBase::kDzEdit};
         const int local = placement.GetOrientation().entry[axis].axis;
-        if (CSizePageBase* page = GetPage(m_nCurrentPage); page && page->GetDlgItem(sizeEdits[local]))
+        if (CSizePageBase* page = GetPage(m_nCurrentPage);
+            page && page->GetDlgItem(sizeEdits[local]))
         {
             dialog = page;
             field = sizeEdits[local];

@@ -78,7 +78,8 @@ void CEditToolDlgBase::SetLength(int id, double value, int digits)
 
 bool CEditToolDlgBase::GetLength(int id, double& value) const
 {
-    return GetDlgItemUnitDouble(this, id, value, m_pUnits, edit_tools::kQuantityLength, true) != FALSE;
+    return GetDlgItemUnitDouble(this, id, value, m_pUnits, edit_tools::kQuantityLength, true) !=
+           FALSE;
 }
 
 void CEditToolDlgBase::RestorePosition()

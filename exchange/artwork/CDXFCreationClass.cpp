@@ -132,9 +132,9 @@ COLORREF CDXFCreationClass::ColourOfIndex(int index)
     if (magnitude > 255)
         return RGB(0, 0, 0);
     const double* rgb = dxfColors[magnitude];
-    const COLORREF colour = RGB(static_cast<unsigned>(rgb[0] * 255.0),
-                                static_cast<unsigned>(rgb[1] * 255.0),
-                                static_cast<unsigned>(rgb[2] * 255.0));
+    const COLORREF colour =
+        RGB(static_cast<unsigned>(rgb[0] * 255.0), static_cast<unsigned>(rgb[1] * 255.0),
+            static_cast<unsigned>(rgb[2] * 255.0));
     return colour == 0xFFFFFF ? RGB(0, 0, 0) : colour;
 }
 
@@ -487,8 +487,8 @@ void CDXFCreationClass::AddGerberLayer(
         {
             const ClipperLib::Path& path = set[k];
             for (const ClipperLib::IntPoint& point : path)
-                polygon.points.Add({static_cast<double>(point.X) * unit,
-                                    static_cast<double>(point.Y) * unit});
+                polygon.points.Add(
+                    {static_cast<double>(point.X) * unit, static_cast<double>(point.Y) * unit});
             polygon.contourSizes.Add(static_cast<int>(path.size()));
             const double a = std::fabs(ClipperLib::Area(path));
             area += k == 0 ? a : -a;

@@ -20,8 +20,7 @@ double TPropertyTable::At(double temperature) const
     const double span = upper->first - lower->first;
     if (span <= 0.0)
         return upper->second;
-    return lower->second +
-           (upper->second - lower->second) * (temperature - lower->first) / span;
+    return lower->second + (upper->second - lower->second) * (temperature - lower->first) / span;
 }
 
 double TPropertyTable::Slope(double temperature) const

@@ -74,8 +74,14 @@ enum class EFace : int
     ZLow,
     ZHigh
 };
-inline int FaceAxis(EFace face) { return static_cast<int>(face) / 2; }
-inline bool FaceIsHigh(EFace face) { return static_cast<int>(face) % 2 == 1; }
+inline int FaceAxis(EFace face)
+{
+    return static_cast<int>(face) / 2;
+}
+inline bool FaceIsHigh(EFace face)
+{
+    return static_cast<int>(face) % 2 == 1;
+}
 
 enum class EPatchKind
 {
@@ -83,8 +89,8 @@ enum class EPatchKind
     Flux,         ///< wall taking in `value` W/m2 (no-slip)
     HeatTransfer, ///< wall with coefficient `value` W/m2 K to `ambient` (no-slip)
     Opening,      ///< open to the surroundings: ambient pressure, inflow at `ambient`
-    FixedFlow,    ///< fan or inlet: `value` m3/s into the block (negative: out), inflow at `ambient`
-    Symmetry      ///< no flow through, no shear, no heat
+    FixedFlow, ///< fan or inlet: `value` m3/s into the block (negative: out), inflow at `ambient`
+    Symmetry   ///< no flow through, no shear, no heat
 };
 
 /// A patch on a block face: the cells of `cells` that touch the face (the normal axis' range
@@ -315,7 +321,7 @@ struct TPhaseChange
     TCellBox cells;
     double melting = 0.0; ///< as the task's temperatures
     double range = 0.01;
-    double latent = 0.0;  ///< J/kg
+    double latent = 0.0; ///< J/kg
     int linkId = 65535;
 };
 
@@ -345,7 +351,7 @@ struct TThermalNetwork
     std::vector<std::vector<TZoneFace>> zones;
     struct TResistor
     {
-        int a = 0, b = 0; ///< nodes (0 the junction)
+        int a = 0, b = 0;        ///< nodes (0 the junction)
         double resistance = 0.0; ///< K/W
     };
     std::vector<TResistor> resistors;
@@ -424,10 +430,10 @@ struct TSurfaceBody
     std::string path;
     std::size_t triangles = 0;
     std::size_t edges = 0;
-    double enclosed = 0.0;       ///< m3 the triangles enclose (their normals outward)
-    bool cutsField = false;      ///< a blower's scroll: it bounds no body
-    std::size_t cellsTaken = 0;  ///< fluid cells it took out of the flow
-    double volumeTaken = 0.0;    ///< their m3
+    double enclosed = 0.0;      ///< m3 the triangles enclose (their normals outward)
+    bool cutsField = false;     ///< a blower's scroll: it bounds no body
+    std::size_t cellsTaken = 0; ///< fluid cells it took out of the flow
+    double volumeTaken = 0.0;   ///< their m3
 };
 
 struct TBlockModel
@@ -456,7 +462,7 @@ struct TBlockModel
     std::vector<TLinkedSource> linkedSources;
     std::vector<TSurfaceBody> surfaceBodies;
     std::array<double, 3> gravity{0.0, 0.0, 0.0};
-    double ambient = 0.0;              ///< temperature of the surroundings and the start
+    double ambient = 0.0; ///< temperature of the surroundings and the start
     /// Boxes of cells that start at a temperature of their own (an object's initial
     /// temperature), the last listed winning where they overlap; the rest start at `ambient`.
     std::vector<std::pair<TCellBox, double>> starts;
@@ -494,10 +500,7 @@ struct TBlockGeometry
         const std::array<int, 3> c{i, j, k};
         return width[(axis + 1) % 3][c[(axis + 1) % 3]] * width[(axis + 2) % 3][c[(axis + 2) % 3]];
     }
-    double Volume(int i, int j, int k) const
-    {
-        return width[0][i] * width[1][j] * width[2][k];
-    }
+    double Volume(int i, int j, int k) const { return width[0][i] * width[1][j] * width[2][k]; }
 };
 
 } // namespace solver

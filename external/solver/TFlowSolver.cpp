@@ -10,7 +10,10 @@ namespace solver
 namespace
 {
 
-double Hybrid(double d, double fIn) { return std::max({fIn, d + 0.5 * fIn, 0.0}); }
+double Hybrid(double d, double fIn)
+{
+    return std::max({fIn, d + 0.5 * fIn, 0.0});
+}
 
 /// The flow of a fan curve (flow, rise) where its rise equals `rise`, held to the curve's ends:
 /// at the shut-off point when the rise is above that point's, at free delivery when below.
@@ -310,8 +313,8 @@ bool TFlowSolver<Real>::Restore(const std::vector<double>& temperatures,
         state[0] >= 0.0 && state[0] <= 1e9;
     if (stateFits)
     {
-        m_falseTimeGrowth =
-            state.size() > size ? std::clamp(state[size], 1.0, std::max(falseTimeGrowthLimit, 1.0))
+        m_falseTimeGrowth = state.size() > size
+                                ? std::clamp(state[size], 1.0, std::max(falseTimeGrowthLimit, 1.0))
                                 : 1.0;
         m_flowResiduals.clear();
         m_iteration = static_cast<int>(state[0]);
@@ -319,8 +322,7 @@ bool TFlowSolver<Real>::Restore(const std::vector<double>& temperatures,
         std::copy(state.begin() + 2, state.begin() + 5, m_momentumScale.begin());
         const auto inner = state.begin() + 5 + static_cast<std::ptrdiff_t>(m_patchFlow.size());
         std::copy(state.begin() + 5, inner, m_patchFlow.begin());
-        std::copy(inner, state.begin() + static_cast<std::ptrdiff_t>(size),
-                  m_innerFanFlow.begin());
+        std::copy(inner, state.begin() + static_cast<std::ptrdiff_t>(size), m_innerFanFlow.begin());
         for (std::size_t fan = 0; fan < m_innerFanFlow.size(); ++fan)
             DriveInnerFan(fan);
     }
@@ -391,19 +393,20 @@ void TFlowSolver<Real>::AssembleMomentum(int a, const std::array<std::vector<dou
                     const std::size_t cell = m_model.Index(c[0], c[1], c[2]);
                     const TMaterial& fluid = m_model.MaterialOf(cell);
                     double value = 0.0;
-                    if (patch && patch->kind == EPatchKind::FixedFlow && m_patchArea[patchIndex] > 0)
-                        value = (high ? -1.0 : 1.0) * m_patchFlow[patchIndex] /
-                                m_patchArea[patchIndex];
+                    if (patch && patch->kind == EPatchKind::FixedFlow &&
+                        m_patchArea[patchIndex] > 0)
+                        value =
+                            (high ? -1.0 : 1.0) * m_patchFlow[patchIndex] / m_patchArea[patchIndex];
                     else if (patch && patch->kind == EPatchKind::Opening)
                     {
                         // One dynamic head is lost through an opening, either way, and
                         // what a vent's resistance adds.
                         const double uOld = u[a][row];
                         const double loss = 1.0 + (patch->loss > 0.0 ? patch->loss : 0.0);
-                        const double aP = 0.5 * loss * fluid.density * std::abs(uOld) * area +
-                                          std::max(patch->linear, 0.0) * area +
-                                          fluid.viscosity * area /
-                                              (0.5 * m_geometry.width[a][c[a]]);
+                        const double aP =
+                            0.5 * loss * fluid.density * std::abs(uOld) * area +
+                            std::max(patch->linear, 0.0) * area +
+                            fluid.viscosity * area / (0.5 * m_geometry.width[a][c[a]]);
                         m_d[a][row] = area / aP;
                         value = (high ? 1.0 : -1.0) * m_d[a][row] * m_pressureSum[cell];
                     }
@@ -464,9 +467,8 @@ void TFlowSolver<Real>::AssembleMomentum(int a, const std::array<std::vector<dou
                             u[bAxis][FaceIndex(nbAxis, bAxis, lineLo[0], lineLo[1], lineLo[2])];
                         const double vHi =
                             u[bAxis][FaceIndex(nbAxis, bAxis, lineHi[0], lineHi[1], lineHi[2])];
-                        const double mass =
-                            rho * (0.5 * wLo * vLo + 0.5 * wHi * vHi) *
-                            m_geometry.width[cAxis][f[cAxis]];
+                        const double mass = rho * (0.5 * wLo * vLo + 0.5 * wHi * vHi) *
+                                            m_geometry.width[cAxis][f[cAxis]];
                         const double fIn = side ? -mass : mass;
                         std::array<int, 3> o = f;
                         o[bAxis] += side ? 1 : -1;
@@ -504,11 +506,10 @@ void TFlowSolver<Real>::AssembleMomentum(int a, const std::array<std::vector<dou
                             netOut -= fIn;
                             continue;
                         }
-                        const int patchIndex = m_patches.At(
-                            static_cast<EFace>(2 * bAxis + side), hi[0], hi[1], hi[2]);
-                        const EPatchKind kind = patchIndex >= 0
-                                                    ? m_model.patches[patchIndex].kind
-                                                    : EPatchKind::Temperature;
+                        const int patchIndex =
+                            m_patches.At(static_cast<EFace>(2 * bAxis + side), hi[0], hi[1], hi[2]);
+                        const EPatchKind kind = patchIndex >= 0 ? m_model.patches[patchIndex].kind
+                                                                : EPatchKind::Temperature;
                         if (kind == EPatchKind::Symmetry)
                             continue;
                         if (kind == EPatchKind::Opening)
@@ -662,12 +663,14 @@ template <typename Real> double TFlowSolver<Real>::CorrectPressure()
                         continue;
                     std::array<int, 3> lo{i, j, k}, hi{i, j, k};
                     lo[a] -= 1;
-                    const double pLo = Fluid(lo[0], lo[1], lo[2])
-                                           ? static_cast<double>(m_pc[m_model.Index(lo[0], lo[1], lo[2])])
-                                           : 0.0;
-                    const double pHi = Fluid(hi[0], hi[1], hi[2])
-                                           ? static_cast<double>(m_pc[m_model.Index(hi[0], hi[1], hi[2])])
-                                           : 0.0;
+                    const double pLo =
+                        Fluid(lo[0], lo[1], lo[2])
+                            ? static_cast<double>(m_pc[m_model.Index(lo[0], lo[1], lo[2])])
+                            : 0.0;
+                    const double pHi =
+                        Fluid(hi[0], hi[1], hi[2])
+                            ? static_cast<double>(m_pc[m_model.Index(hi[0], hi[1], hi[2])])
+                            : 0.0;
                     m_velocitySum[a][fi] += m_d[a][fi] * (pLo - pHi);
                     m_u[a][fi] = static_cast<Real>(m_velocitySum[a][fi]);
                 }
@@ -701,9 +704,11 @@ template <typename Real> void TFlowSolver<Real>::UpdateFlows()
                     }
                     const std::array<int, 3>& c = fHi ? hi : lo;
                     const double rho =
-                        fLo && fHi ? 0.5 * (m_model.MaterialOf(m_model.Index(lo[0], lo[1], lo[2])).density +
-                                            m_model.MaterialOf(m_model.Index(hi[0], hi[1], hi[2])).density)
-                                   : m_model.MaterialOf(m_model.Index(c[0], c[1], c[2])).density;
+                        fLo && fHi
+                            ? 0.5 *
+                                  (m_model.MaterialOf(m_model.Index(lo[0], lo[1], lo[2])).density +
+                                   m_model.MaterialOf(m_model.Index(hi[0], hi[1], hi[2])).density)
+                            : m_model.MaterialOf(m_model.Index(c[0], c[1], c[2])).density;
                     m_flows.mass[a][fi] =
                         rho * m_velocitySum[a][fi] * m_geometry.Area(a, c[0], c[1], c[2]);
                 }
@@ -913,8 +918,8 @@ template <typename Real> void TFlowSolver<Real>::AdaptFalseTime(const TResiduals
         return;
     const double now = m_flowResiduals.back(), before = m_flowResiduals.front();
     if (now < kSteadyProgress * before)
-        m_falseTimeGrowth = std::min(m_falseTimeGrowth * kFalseTimeGrowth,
-                                     std::max(falseTimeGrowthLimit, 1.0));
+        m_falseTimeGrowth =
+            std::min(m_falseTimeGrowth * kFalseTimeGrowth, std::max(falseTimeGrowthLimit, 1.0));
     else if (now > kRisen * before)
         m_falseTimeGrowth = std::max(1.0, 0.5 * m_falseTimeGrowth);
 }
@@ -997,8 +1002,7 @@ template <typename Real> TResiduals TFlowSolver<Real>::Iterate()
                 }
             }
         }
-        residuals.mass =
-            std::max(Relative(CorrectPressure(), m_massScale, m_iteration), fanChange);
+        residuals.mass = std::max(Relative(CorrectPressure(), m_massScale, m_iteration), fanChange);
         UpdateFlows();
         if (m_turbulence.Active())
             m_turbulence.Update(m_velocitySum, m_flows, m_fixedP);

@@ -18,8 +18,14 @@ constexpr double kStefanBoltzmann = 5.670374419e-8; // W/m2 K4
 
 using TVector = std::array<double, 3>;
 
-TVector Minus(const TVector& a, const TVector& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
-double Dot(const TVector& a, const TVector& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+TVector Minus(const TVector& a, const TVector& b)
+{
+    return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
+}
+double Dot(const TVector& a, const TVector& b)
+{
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
 TVector Cross(const TVector& a, const TVector& b)
 {
     return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
@@ -39,8 +45,7 @@ const TGauss& Gauss(int order)
             {-0.5773502691896257, 0.5773502691896257},
             {-0.7745966692414834, 0.0, 0.7745966692414834},
             {-0.8611363115940526, -0.3399810435848563, 0.3399810435848563, 0.8611363115940526},
-            {-0.9061798459386640, -0.5384693101056831, 0.0, 0.5384693101056831,
-             0.9061798459386640},
+            {-0.9061798459386640, -0.5384693101056831, 0.0, 0.5384693101056831, 0.9061798459386640},
             {-0.9324695142031521, -0.6612093864662645, -0.2386191860831969, 0.2386191860831969,
              0.6612093864662645, 0.9324695142031521}};
         const std::array<std::vector<double>, 6> weights{
@@ -320,8 +325,8 @@ TRayGrid::TRayGrid(const TBlockModel& model, const TFacePlates& plates)
 int TRayGrid::CellOf(int axis, double x) const
 {
     const std::vector<double>& lines = m_model.lines[axis];
-    const int cell = static_cast<int>(std::upper_bound(lines.begin(), lines.end(), x) -
-                                      lines.begin()) - 1;
+    const int cell =
+        static_cast<int>(std::upper_bound(lines.begin(), lines.end(), x) - lines.begin()) - 1;
     return std::clamp(cell, 0, m_n[axis] - 1);
 }
 
@@ -486,8 +491,10 @@ void TRadiationExchange::BuildSurfaces(const TBlockGeometry& geometry, const TFa
         for (const TRadiationPatch& p : model.radiationPatches)
         {
             const int u = (p.axis + 1) % 3, v = (p.axis + 2) % 3;
-            const int u0 = std::clamp(p.cells.lo[u], 0, n[u]), u1 = std::clamp(p.cells.hi[u], 0, n[u]);
-            const int v0 = std::clamp(p.cells.lo[v], 0, n[v]), v1 = std::clamp(p.cells.hi[v], 0, n[v]);
+            const int u0 = std::clamp(p.cells.lo[u], 0, n[u]),
+                      u1 = std::clamp(p.cells.hi[u], 0, n[u]);
+            const int v0 = std::clamp(p.cells.lo[v], 0, n[v]),
+                      v1 = std::clamp(p.cells.hi[v], 0, n[v]);
             if (p.line < 0 || p.line > n[p.axis] || u0 >= u1 || v0 >= v1)
                 continue;
             // A surface of a wall on the block's own face is that face, which radiates below
@@ -506,8 +513,10 @@ void TRadiationExchange::BuildSurfaces(const TBlockGeometry& geometry, const TFa
         for (int axis = 0; axis < 3; ++axis)
         {
             const int u = (axis + 1) % 3, v = (axis + 2) % 3;
-            const std::vector<int> uBreaks = Breaks(model.lines[u], n[u], model.radiation.patchSize);
-            const std::vector<int> vBreaks = Breaks(model.lines[v], n[v], model.radiation.patchSize);
+            const std::vector<int> uBreaks =
+                Breaks(model.lines[u], n[u], model.radiation.patchSize);
+            const std::vector<int> vBreaks =
+                Breaks(model.lines[v], n[v], model.radiation.patchSize);
             std::vector<int> keys(static_cast<std::size_t>(n[u]) * n[v]);
             for (int line = 1; line < n[axis]; ++line)
                 for (const bool high : {true, false})
@@ -525,13 +534,15 @@ void TRadiationExchange::BuildSurfaces(const TBlockGeometry& geometry, const TFa
                             int key = -1;
                             if (fluid(front))
                             {
-                                const std::size_t cell = model.Index(behind[0], behind[1], behind[2]);
+                                const std::size_t cell =
+                                    model.Index(behind[0], behind[1], behind[2]);
                                 const TMaterial& material = model.MaterialOf(cell);
                                 const int plate =
                                     plates.Any() ? plates.At(axis, face[0], face[1], face[2]) : -1;
                                 if (!material.fluid && material.emissivity > 0.0)
                                     key = model.cellMaterial.empty() ? 0 : model.cellMaterial[cell];
-                                else if (material.fluid && plate >= 0 && !model.plates[plate].porous &&
+                                else if (material.fluid && plate >= 0 &&
+                                         !model.plates[plate].porous &&
                                          model.plates[plate].emissivity[high ? 1 : 0] > 0.0)
                                     key = kPlateKey + plate;
                             }
@@ -544,8 +555,9 @@ void TRadiationExchange::BuildSurfaces(const TBlockGeometry& geometry, const TFa
                     {
                         const int key = r[4];
                         const double emissivity =
-                            key >= kPlateKey ? model.plates[key - kPlateKey].emissivity[high ? 1 : 0]
-                                             : model.materials[key].emissivity;
+                            key >= kPlateKey
+                                ? model.plates[key - kPlateKey].emissivity[high ? 1 : 0]
+                                : model.materials[key].emissivity;
                         // A plate's surface is its own; a solid's goes by the cells behind.
                         const int link =
                             key >= kPlateKey ? model.plates[key - kPlateKey].linkId : 65535;
@@ -563,8 +575,10 @@ void TRadiationExchange::BuildSurfaces(const TBlockGeometry& geometry, const TFa
         const int axis = face / 2;
         const bool highFace = face % 2 == 1;
         const int u = (axis + 1) % 3, v = (axis + 2) % 3;
-        const std::vector<int> uBreaks = Breaks(model.lines[u], n[u], model.radiation.facePatchSize);
-        const std::vector<int> vBreaks = Breaks(model.lines[v], n[v], model.radiation.facePatchSize);
+        const std::vector<int> uBreaks =
+            Breaks(model.lines[u], n[u], model.radiation.facePatchSize);
+        const std::vector<int> vBreaks =
+            Breaks(model.lines[v], n[v], model.radiation.facePatchSize);
         std::vector<int> keys(static_cast<std::size_t>(n[u]) * n[v]);
         for (int b = 0; b < n[v]; ++b)
             for (int a = 0; a < n[u]; ++a)
@@ -594,8 +608,8 @@ void TRadiationExchange::BuildSurfaces(const TBlockGeometry& geometry, const TFa
                     fixed = patch.value;
             }
             const std::size_t before = m_surfaces.size();
-            add(axis, highFace ? n[axis] : 0, !highFace, r[0], r[1], r[2], r[3], emissivity,
-                fixed, 65535, true);
+            add(axis, highFace ? n[axis] : 0, !highFace, r[0], r[1], r[2], r[3], emissivity, fixed,
+                65535, true);
             if (m_surfaces.size() == before)
                 continue;
             TSurface& s = m_surfaces.back();
@@ -837,8 +851,9 @@ void TRadiationExchange::Update(const std::vector<double>& t, double ambient,
     }
     const double relax = std::clamp(m_model.radiation.relaxation, 0.01, 1.0);
     for (std::size_t i = 0; i < count; ++i)
-        m_irradiation[i] = m_started ? m_irradiation[i] + relax * (irradiation[i] - m_irradiation[i])
-                                     : irradiation[i];
+        m_irradiation[i] = m_started
+                               ? m_irradiation[i] + relax * (irradiation[i] - m_irradiation[i])
+                               : irradiation[i];
     m_started = true;
     // Each cell gives off eps sigma T^4 and takes up eps G over its share of the area.
     for (std::size_t i = 0; i < count; ++i)
@@ -998,10 +1013,10 @@ std::size_t TRadiationExchange::BruteForcePairs(const std::vector<TSurface>& sur
                 {
                     const TVector d = Minus(q, p);
                     const double r2 = Dot(d, d);
-                    const double kernel =
-                        r2 > 0.0 ? std::max(Dot(ni, d), 0.0) * std::max(-Dot(nj, d), 0.0) /
-                                       (kPi * r2 * r2)
-                                 : 0.0;
+                    const double kernel = r2 > 0.0
+                                              ? std::max(Dot(ni, d), 0.0) *
+                                                    std::max(-Dot(nj, d), 0.0) / (kPi * r2 * r2)
+                                              : 0.0;
                     bool blocked = false;
                     for (const auto& box : boxes)
                     {
@@ -1016,7 +1031,8 @@ std::size_t TRadiationExchange::BruteForcePairs(const std::vector<TSurface>& sur
                                     t1 = -1.0;
                                 continue;
                             }
-                            double ta = (box[axis] - p[axis]) / d, tb = (box[axis + 3] - p[axis]) / d;
+                            double ta = (box[axis] - p[axis]) / d,
+                                   tb = (box[axis + 3] - p[axis]) / d;
                             if (ta > tb)
                                 std::swap(ta, tb);
                             t0 = std::max(t0, ta);

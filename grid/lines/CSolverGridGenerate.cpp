@@ -118,8 +118,8 @@ void CSolverGrid::Generate()
     }
     ApplyObjectRules(automatic);
     RenumberAll();
-    const int channels = automatic ? std::max(settings.MinCellsInChannels, 2)
-                                   : settings.MinCellsInChannels;
+    const int channels =
+        automatic ? std::max(settings.MinCellsInChannels, 2) : settings.MinCellsInChannels;
     if (channels > 1 || settings.MinCellsInSolids > 1)
         ApplyMinimumCells(channels, settings.MinCellsInSolids, settings);
     if (automatic)
@@ -407,9 +407,11 @@ void CSolverGrid::PlateRule()
         const double below = x - lines.GetCoordinate(i - 1);
         const double above = lines.GetCoordinate(i + 1) - x;
         if (below > 4.0 * h)
-            (void)Insert(lines, std::make_unique<CFixedGridNode>(x - 2.0 * h), 2.0 * m_threshold[n]);
+            (void)Insert(lines, std::make_unique<CFixedGridNode>(x - 2.0 * h),
+                         2.0 * m_threshold[n]);
         if (above > 4.0 * h)
-            (void)Insert(lines, std::make_unique<CFixedGridNode>(x + 2.0 * h), 2.0 * m_threshold[n]);
+            (void)Insert(lines, std::make_unique<CFixedGridNode>(x + 2.0 * h),
+                         2.0 * m_threshold[n]);
         lines.Renumber();
     }
 }
@@ -429,8 +431,7 @@ void CSolverGrid::FinishElementBlock(const void* block)
 
 // ---- Minimum cells ------------------------------------------------------------------------
 
-void FillGapGeometric(CGridNodesArray& axis, int from, int to, int cells, double ratio,
-                      double tol)
+void FillGapGeometric(CGridNodesArray& axis, int from, int to, int cells, double ratio, double tol)
 {
     if (from < 0 || to >= axis.GetCount() || to <= from || cells <= to - from)
         return;
@@ -548,8 +549,8 @@ void CSolverGrid::ApplyMinimumCells(int minChannels, int minSolids,
         std::ranges::sort(lows);
         std::ranges::sort(highs);
         // The fragments of the map whose line lies on one of the lines first..last.
-        const auto within = [&lines](const PlaceMap& map, int first, int last,
-                                     std::vector<std::size_t>& out)
+        const auto within =
+            [&lines](const PlaceMap& map, int first, int last, std::vector<std::size_t>& out)
         {
             first = std::max(first, 0);
             last = std::min(last, lines.GetCount() - 1);
@@ -654,23 +655,23 @@ void CSolverGrid::ApplyMinimumCells(int minChannels, int minSolids,
             for (int side = 0; side < 2; ++side)
             {
                 int jl = 0, jh = 0, jal = 0, jah = 0, jbl = 0, jbh = 0;
-                if (!range(*fj, i, jl, jh) || !range(*fj, a, jal, jah) ||
-                    !range(*fj, b, jbl, jbh))
+                if (!range(*fj, i, jl, jh) || !range(*fj, a, jal, jah) || !range(*fj, b, jbl, jbh))
                     continue;
                 const int from = side ? jh : 0;
                 const int to = side ? lines.GetCount() - 1 : jl;
                 if (to - from < 1 || to - from >= minChannels)
                     continue;
-                const bool filled = std::ranges::any_of(
-                    fragments,
-                    [&](const CApproxFragment* third)
-                    {
-                        int tl = 0, th = 0, tal = 0, tah = 0, tbl = 0, tbh = 0;
-                        return third != fj && range(*third, i, tl, th) &&
-                               range(*third, a, tal, tah) && range(*third, b, tbl, tbh) &&
-                               tl == from && th == to && tal <= jah && jal <= tah &&
-                               tbl <= jbh && jbl <= tbh;
-                    });
+                const bool filled =
+                    std::ranges::any_of(fragments,
+                                        [&](const CApproxFragment* third)
+                                        {
+                                            int tl = 0, th = 0, tal = 0, tah = 0, tbl = 0, tbh = 0;
+                                            return third != fj && range(*third, i, tl, th) &&
+                                                   range(*third, a, tal, tah) &&
+                                                   range(*third, b, tbl, tbh) && tl == from &&
+                                                   th == to && tal <= jah && jal <= tah &&
+                                                   tbl <= jbh && jbl <= tbh;
+                                        });
                 if (!filled)
                     fill(from, to, minChannels, true);
             }
@@ -686,10 +687,10 @@ namespace
 /// reaches ten times its start: `plan` gives an axis's new lines from its coordinates, all
 /// of them planned before any goes in, so that a sweep sees a stable list. Returns whether
 /// a sweep added lines; `inserted` counts them.
-bool RunSweeps(CSolverGrid& grid,
-               const std::function<void(int, const std::vector<double>&, std::vector<double>&)>&
-                   plan,
-               int& inserted)
+bool RunSweeps(
+    CSolverGrid& grid,
+    const std::function<void(int, const std::vector<double>&, std::vector<double>&)>& plan,
+    int& inserted)
 {
     const double start = LineProduct(grid);
     bool added = false;
@@ -816,9 +817,8 @@ CString FormatAspectStatistics(const CString& name, const std::vector<double>& x
     const std::vector<double>& outer2 = widths[1];
     std::vector<double>& inner = widths[2];
     std::ranges::sort(inner);
-    const double total =
-        static_cast<double>(outer1.size()) * static_cast<double>(outer2.size()) *
-        static_cast<double>(inner.size());
+    const double total = static_cast<double>(outer1.size()) * static_cast<double>(outer2.size()) *
+                         static_cast<double>(inner.size());
     double below[kBins] = {}; // cells whose ratio is under each bound
     for (const double a : outer1)
         for (const double b : outer2)

@@ -346,9 +346,9 @@ double CProps_FANx::ReferenceTemperature(const IModelDocument* document)
 double CProps_FANx::AirDensityRatio(const IModelDocument* document, double temperature)
 {
     const IGlobalSettings* settings = SettingsOf(document);
-    const double pressure = settings
-                                ? settings->GetPressure()
-                                : TRegistry<const IDefaultDocSettings>::Get().GetReferencePressure();
+    const double pressure =
+        settings ? settings->GetPressure()
+                 : TRegistry<const IDefaultDocSettings>::Get().GetReferencePressure();
     // A temperature at or below absolute zero has no density ratio: the curve is left as is.
     if (!(temperature > 0.0) || !std::isfinite(pressure))
         return 1.0;

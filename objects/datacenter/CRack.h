@@ -49,7 +49,6 @@ public:
     /// Fills the rack from a row of the built-in library: one whole-rack entry carrying the
     /// flow and heat; the inlet temperature is given in °C.
     void SetFromLibraryRow(const CString& name, double width, double depth, double height,
-                           int flowConfig, double flowRate, double heatLoad,
-                           double maxInletTempC, double ductA, double ductB, double ductC,
-                           double ductD);
+                           int flowConfig, double flowRate, double heatLoad, double maxInletTempC,
+                           double ductA, double ductB, double ductC, double ductD);
 };

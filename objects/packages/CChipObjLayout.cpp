@@ -25,8 +25,8 @@ IMPLEMENT_SERIAL(CChipObjLayout, CObjLayout, VERSIONABLE_SCHEMA | CChipObjLayout
 CChipObjLayout::CChipObjLayout(const CChipObjLayout& other)
     : CObjLayout(other), Name(other.Name), Width(other.Width), Length(other.Length),
       Thickness(other.Thickness), CompactFlag(other.CompactFlag),
-      CompactVariant(other.CompactVariant), Convection(other.Convection),
-      HeatSink(other.HeatSink), Compact(other.Compact)
+      CompactVariant(other.CompactVariant), Convection(other.Convection), HeatSink(other.HeatSink),
+      Compact(other.Compact)
 {
 }
 
@@ -148,7 +148,8 @@ bool CChipObjLayout::RunCompactModel()
     return false;
 }
 
-void CChipObjLayout::BuildPackageParts(CParametricObj* owner, const std::vector<TPackagePart>& parts,
+void CChipObjLayout::BuildPackageParts(CParametricObj* owner,
+                                       const std::vector<TPackagePart>& parts,
                                        const CModelProps* body, const CModelProps* die,
                                        double junctionSide)
 {
@@ -160,8 +161,8 @@ void CChipObjLayout::BuildPackageParts(CParametricObj* owner, const std::vector<
     if (!CompactFlag)
     {
         for (const TPackagePart& part : parts)
-            AddPackagePart(this, owner, part.props.Get(), part.corner, part.size, part.name, 0,
-                           -1, 0);
+            AddPackagePart(this, owner, part.props.Get(), part.corner, part.size, part.name, 0, -1,
+                           0);
     }
     else
     {

@@ -32,8 +32,8 @@ struct TNodeName
     const char* name;
 };
 constexpr TNodeName kNodeNames[CChipObjLayout_DEL::kNodeCount] = {
-    {4931, "-"},         {4918, "Bottom Outer"}, {4920, "Bottom Inner"}, {4923, "Package Side"},
-    {4925, "Junction"},  {4927, "Top Outer"},    {4929, "Top Inner"}};
+    {4931, "-"},        {4918, "Bottom Outer"}, {4920, "Bottom Inner"}, {4923, "Package Side"},
+    {4925, "Junction"}, {4927, "Top Outer"},    {4929, "Top Inner"}};
 constexpr double kDefaultStored[5] = {0.012, 0.012, 0.001, 0.001, 0.9};
 } // namespace
 
@@ -77,7 +77,8 @@ void CChipObjLayout_DEL::SetDefaults(IModelDocument* document)
     BoundPower = CDependentPropObjImpl();
     BoundPowerInForce = false;
     double conductivity = 0.0;
-    MakeMaterialProps(this, document, BodyProps, kPackagePropsSolidBlock, PACKAGE_COPPER, conductivity);
+    MakeMaterialProps(this, document, BodyProps, kPackagePropsSolidBlock, PACKAGE_COPPER,
+                      conductivity);
 }
 
 void CChipObjLayout_DEL::InitFromRow(const CString& name, double width, double length,

@@ -37,8 +37,8 @@ CCompArrayLayout::CCompArrayLayout() = default;
 
 CCompArrayLayout::CCompArrayLayout(const CCompArrayLayout& other)
     : CObjLayout(other), Props(CloneLayoutProps(other.Props)), ElementSize(other.ElementSize),
-      GeomCode(other.GeomCode), CountX(other.CountX), CountY(other.CountY),
-      CountZ(other.CountZ), Pitch(other.Pitch), LegacyFlag(0)
+      GeomCode(other.GeomCode), CountX(other.CountX), CountY(other.CountY), CountZ(other.CountZ),
+      Pitch(other.Pitch), LegacyFlag(0)
 {
 }
 

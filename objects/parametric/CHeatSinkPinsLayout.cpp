@@ -34,8 +34,7 @@
 #include <cstdint>
 #include <string>
 
-IMPLEMENT_SERIAL(CHeatSinkPinsLayout, CObjLayout,
-                 VERSIONABLE_SCHEMA | CHeatSinkPinsLayout::kSchema)
+IMPLEMENT_SERIAL(CHeatSinkPinsLayout, CObjLayout, VERSIONABLE_SCHEMA | CHeatSinkPinsLayout::kSchema)
 
 namespace
 {
@@ -112,12 +111,12 @@ CHeatSinkPinsLayout::CHeatSinkPinsLayout(const CHeatSinkPinsLayout& other)
     : CObjLayout(other), BaseProps(CloneLayoutProps(other.BaseProps)),
       BaseThickness(other.BaseThickness), FinProps(CloneLayoutProps(other.FinProps)),
       FinSize(other.FinSize), FinShape(other.FinShape), FinsX(other.FinsX), FinsY(other.FinsY),
-      MarginLeft(other.MarginLeft), MarginRight(other.MarginRight),
-      MarginFront(other.MarginFront), MarginBack(other.MarginBack), OffsetX(other.OffsetX),
-      OffsetY(other.OffsetY), PinFins(other.PinFins), BaseSizeX(other.BaseSizeX),
-      BaseSizeY(other.BaseSizeY), Tapered(other.Tapered), TipWidth(other.TipWidth),
-      Attachment(other.Attachment), GrooveWidth(other.GrooveWidth),
-      GrooveDepth(other.GrooveDepth), AdhesiveProps(CloneLayoutProps(other.AdhesiveProps)),
+      MarginLeft(other.MarginLeft), MarginRight(other.MarginRight), MarginFront(other.MarginFront),
+      MarginBack(other.MarginBack), OffsetX(other.OffsetX), OffsetY(other.OffsetY),
+      PinFins(other.PinFins), BaseSizeX(other.BaseSizeX), BaseSizeY(other.BaseSizeY),
+      Tapered(other.Tapered), TipWidth(other.TipWidth), Attachment(other.Attachment),
+      GrooveWidth(other.GrooveWidth), GrooveDepth(other.GrooveDepth),
+      AdhesiveProps(CloneLayoutProps(other.AdhesiveProps)),
       CellsBetweenFins(other.CellsBetweenFins), CellsAlongHeight(other.CellsAlongHeight),
       CellsAlongLength(other.CellsAlongLength), LegacyLayout(other.LegacyLayout),
       PitchX(other.PitchX), PitchY(other.PitchY), Invalid(0), CompactModel(other.CompactModel)
@@ -147,8 +146,8 @@ void CHeatSinkPinsLayout::SetDefaults(IModelDocument* document)
     SetProportionalDefaults();
 }
 
-void CHeatSinkPinsLayout::SetDefaultsWithSize(IModelDocument* document, double width,
-                                              double length, double height)
+void CHeatSinkPinsLayout::SetDefaultsWithSize(IModelDocument* document, double width, double length,
+                                              double height)
 {
     SetDefaults(document);
     BaseSizeX = width;
@@ -292,17 +291,17 @@ bool CHeatSinkPinsLayout::HasSameParameters(const CHeatSinkPinsLayout& o) const
            MarginFront == o.MarginFront && MarginBack == o.MarginBack && OffsetX == o.OffsetX &&
            OffsetY == o.OffsetY && LegacyLayout == o.LegacyLayout && PinFins == o.PinFins &&
            BaseSizeX == o.BaseSizeX && BaseSizeY == o.BaseSizeY && Tapered == o.Tapered &&
-           TipWidth == o.TipWidth && Attachment == o.Attachment &&
-           GrooveWidth == o.GrooveWidth && GrooveDepth == o.GrooveDepth &&
-           CellsBetweenFins == o.CellsBetweenFins && CellsAlongHeight == o.CellsAlongHeight &&
-           CellsAlongLength == o.CellsAlongLength;
+           TipWidth == o.TipWidth && Attachment == o.Attachment && GrooveWidth == o.GrooveWidth &&
+           GrooveDepth == o.GrooveDepth && CellsBetweenFins == o.CellsBetweenFins &&
+           CellsAlongHeight == o.CellsAlongHeight && CellsAlongLength == o.CellsAlongLength;
 }
 
 bool CHeatSinkPinsLayout::IsEqual(const CObjLayout& other) const
 {
     const auto* same = dynamic_cast<const CHeatSinkPinsLayout*>(&other);
     return same && HasSameParameters(*same) && SameLayoutProps(BaseProps, same->BaseProps) &&
-           SameLayoutProps(FinProps, same->FinProps) && SameLayoutProps(AdhesiveProps, same->AdhesiveProps);
+           SameLayoutProps(FinProps, same->FinProps) &&
+           SameLayoutProps(AdhesiveProps, same->AdhesiveProps);
 }
 
 void CHeatSinkPinsLayout::GetCheckFacts(TLayoutCheckFacts& facts) const
@@ -389,9 +388,9 @@ void CHeatSinkPinsLayout::Build(CParametricObj* owner)
     IModelDocument* const document = GetActiveSorvikDoc();
 
     // Base.
-    ObjRefHolder<CCompObj> base = NewPart(BaseProps.Get(), GEOM_BOX,
-                                          {BaseSizeX, BaseSizeY, BaseThickness},
-                                          LoadResStringOr(kNameBase, "Base"));
+    ObjRefHolder<CCompObj> base =
+        NewPart(BaseProps.Get(), GEOM_BOX, {BaseSizeX, BaseSizeY, BaseThickness},
+                LoadResStringOr(kNameBase, "Base"));
 
     // Fin prototypes.
     CModelProps* const material = Attachment != 0 && FinProps ? FinProps.Get() : BaseProps.Get();
@@ -511,9 +510,9 @@ void CHeatSinkPinsLayout::Build(CParametricObj* owner)
                 volume->GetHeatPowerProp(target))
                 target->AssignScaled(*power, 1.0, 1.0);
         }
-        compact->AddChild(NewPart(porous.Get(), GEOM_BOX, {extent.x, extent.y, FinSize.z},
-                                  "Compact Model-Fins")
-                              .Get());
+        compact->AddChild(
+            NewPart(porous.Get(), GEOM_BOX, {extent.x, extent.y, FinSize.z}, "Compact Model-Fins")
+                .Get());
         ObjRefHolder<CModelProps> baseplate = NewLayoutProps(kPropsPlate, document);
         if (auto* plate = dynamic_cast<CProps_PLT*>(baseplate.Get()))
             plate->SetConductivity(0.0, 0.0, 0.0);
@@ -547,22 +546,22 @@ void CHeatSinkPinsLayout::Build(CParametricObj* owner)
         const double thickness = (GrooveWidth - width) * 0.5 * width / GrooveDepth;
         if (thickness > 0.0)
         {
-            ObjRefHolder<CGroupObj> contacts =
-                NewGroup(LoadResStringOr(kNameContactResistances, "Contact Resistances"), groupOrigin);
+            ObjRefHolder<CGroupObj> contacts = NewGroup(
+                LoadResStringOr(kNameContactResistances, "Contact Resistances"), groupOrigin);
             TObjRef<IScalarProp> adhesiveThickness;
             if (AdhesiveProps->GetThicknessProp(adhesiveThickness) && adhesiveThickness)
                 adhesiveThickness->Set(thickness);
             const TPartNameFormat contactName(
                 LoadResStringOr(kNameContactResistance, "CTR-y%d-x%d"));
-            ObjRefHolder<CCompObj> layer = NewPart(AdhesiveProps.Get(), GEOM_RECT,
-                                                   {FinSize.x, FinSize.y, 0.0}, CString());
+            ObjRefHolder<CCompObj> layer =
+                NewPart(AdhesiveProps.Get(), GEOM_RECT, {FinSize.x, FinSize.y, 0.0}, CString());
             for (int j = 0; j < FinsY; ++j)
             {
                 for (int i = 0; i < FinsX; ++i)
                 {
                     ObjRefHolder<CNodeObj> copy(layer->Clone());
-                    copy->GetTransform().SetTranslation(
-                        {i * PitchX + rowShift(OffsetX, j), j * PitchY + rowShift(OffsetY, i), 0.0});
+                    copy->GetTransform().SetTranslation({i * PitchX + rowShift(OffsetX, j),
+                                                         j * PitchY + rowShift(OffsetY, i), 0.0});
                     copy->SetName(contactName.Make(j + 1, i + 1));
                     contacts->AddChild(copy.Get());
                 }
@@ -651,8 +650,7 @@ void CHeatSinkPinsLayout::Load(CArchive& ar, unsigned int schema)
         LegacyLayout = 1;
         PinFins = FinsY == 1 ? 0 : 1;
         BaseSizeX = std::abs(OffsetX) + (FinsX - 1) * PitchX + FinSize.x + MarginLeft + MarginRight;
-        BaseSizeY =
-            std::abs(OffsetY) + (FinsY - 1) * PitchY + FinSize.y + MarginFront + MarginBack;
+        BaseSizeY = std::abs(OffsetY) + (FinsY - 1) * PitchY + FinSize.y + MarginFront + MarginBack;
         Tapered = 0;
         TipWidth = FinSize.x / 2;
         Attachment = 0;
@@ -666,8 +664,8 @@ void CHeatSinkPinsLayout::Load(CArchive& ar, unsigned int schema)
         const bool plate = PinFins == 0;
         auto isPlateKind = [](const ObjRefHolder<CModelProps>& props)
         { return props && props->GetTypeCode() == kPropsPlate; };
-        Invalid = (!plate && FinsX == 1) || (FinsX == 1 && FinsY == 1) ||
-                  isPlateKind(BaseProps) || isPlateKind(FinProps) || FinShape == GEOM_RECT ||
+        Invalid = (!plate && FinsX == 1) || (FinsX == 1 && FinsY == 1) || isPlateKind(BaseProps) ||
+                  isPlateKind(FinProps) || FinShape == GEOM_RECT ||
                   (plate && FinShape == GEOM_CYLINDER) ||
                   (plate && (OffsetX != 0.0 || OffsetY != 0.0));
     }

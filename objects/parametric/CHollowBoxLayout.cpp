@@ -46,8 +46,7 @@ constexpr TWallRow kWallRows[CHollowBoxLayout::kWallCount] = {
 
 /// The wall's turn, local size and position for the outer size and the thickness a it takes
 /// up inside the box (0 for a planar wall).
-void PlaceWall(int wall, const TPoint3D& size, double a, CTransform& placement,
-               TPoint3D& local)
+void PlaceWall(int wall, const TPoint3D& size, double a, CTransform& placement, TPoint3D& local)
 {
     placement = CTransform();
     switch (wall)

@@ -128,7 +128,8 @@ TPoint3D CImportObj::GetSize() const
 int CImportObj::GetImageIndex() const
 {
     const CImportObjLayout* layout = GetImportLayout();
-    return layout && layout->GetPropsCode() == CImportObjLayout::kPropsPorous ? kPorousImageIndex : kImageIndex;
+    return layout && layout->GetPropsCode() == CImportObjLayout::kPropsPorous ? kPorousImageIndex
+                                                                              : kImageIndex;
 }
 
 void CImportObj::ApplyFrom(CNodeObj* node)

@@ -144,8 +144,8 @@ void CLedLayout::Serialize(CArchive& ar)
     if (ar.IsStoring())
     {
         StoreBasePart(ar, RUNTIME_CLASS(CObjLayout), [&] { CObjLayout::Serialize(ar); });
-        ar << Size.x << Size.y << Size.z << static_cast<std::int32_t>(ModelKind)
-           << RJunctionBoard << RJunctionCase << ForwardCurrent;
+        ar << Size.x << Size.y << Size.z << static_cast<std::int32_t>(ModelKind) << RJunctionBoard
+           << RJunctionCase << ForwardCurrent;
         WriteDependentProp(ar, ForwardVoltage);
         ar << Efficiency << RJunctionSide;
         return;
@@ -153,8 +153,7 @@ void CLedLayout::Serialize(CArchive& ar)
     const unsigned int schema = CheckArchiveSchema(ar, kSchema);
     LoadBasePart(ar, RUNTIME_CLASS(CObjLayout), [&] { CObjLayout::Serialize(ar); });
     std::int32_t kind = 0;
-    ar >> Size.x >> Size.y >> Size.z >> kind >> RJunctionBoard >> RJunctionCase >>
-        ForwardCurrent;
+    ar >> Size.x >> Size.y >> Size.z >> kind >> RJunctionBoard >> RJunctionCase >> ForwardCurrent;
     ModelKind = kind;
     ReadDependentProp(ar, ForwardVoltage);
     ar >> Efficiency;

@@ -17,7 +17,9 @@
 
 IMPLEMENT_SERIAL(CObjArrayLayout, CObjLayout, VERSIONABLE_SCHEMA | CObjArrayLayout::kSchema)
 
-CObjArrayLayout::CObjArrayLayout(CNodeObj* source) : SourceObject(source) {}
+CObjArrayLayout::CObjArrayLayout(CNodeObj* source) : SourceObject(source)
+{
+}
 
 CObjArrayLayout::CObjArrayLayout(const CObjArrayLayout& other)
     : CObjLayout(other), CountX(other.CountX), CountY(other.CountY), CountZ(other.CountZ),
@@ -128,8 +130,7 @@ bool CObjArrayLayout::IsEqual(const CObjLayout& other) const
         if ((a == nullptr) != (b == nullptr) || (a && a->IsDifferent(*b)))
             return false;
     }
-    return CountX == o->CountX && CountY == o->CountY && CountZ == o->CountZ &&
-           Pitch == o->Pitch;
+    return CountX == o->CountX && CountY == o->CountY && CountZ == o->CountZ && Pitch == o->Pitch;
 }
 
 void CObjArrayLayout::Serialize(CArchive& ar)

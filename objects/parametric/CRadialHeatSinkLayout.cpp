@@ -129,8 +129,8 @@ void CRadialHeatSinkLayout::Build(CParametricObj* owner)
     std::vector<ObjRefHolder<CCompObj>> parts;
     auto addPart = [&](const TPoint3D& size, const TPoint3D& at, const CString& name)
     {
-        ObjRefHolder<CCompObj> part = CreateComponentWithProps(MaterialProps.Get(), GEOM_CYLINDER,
-                                                               false);
+        ObjRefHolder<CCompObj> part =
+            CreateComponentWithProps(MaterialProps.Get(), GEOM_CYLINDER, false);
         part->SetSize(size);
         part->GetTransform().SetTranslation(at);
         part->SetName(name);
@@ -223,8 +223,7 @@ bool CRadialHeatSinkLayout::IsEqual(const CObjLayout& other) const
            FinThickness == o->FinThickness && CenterPostDiameter == o->CenterPostDiameter &&
            ContactPost == o->ContactPost && ContactPostHeight == o->ContactPostHeight &&
            ContactPostDiameter == o->ContactPostDiameter && Height == o->Height &&
-           CellsBetweenFins == o->CellsBetweenFins &&
-           CellsAlongDiameter == o->CellsAlongDiameter &&
+           CellsBetweenFins == o->CellsBetweenFins && CellsAlongDiameter == o->CellsAlongDiameter &&
            SameLayoutProps(MaterialProps, o->MaterialProps);
 }
 

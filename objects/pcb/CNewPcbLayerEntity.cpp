@@ -192,10 +192,9 @@ CNewPcbLayerEntity_Line::CNewPcbLayerEntity_Line(const pcbartwork::TDXFLine& lin
     m_nCaps = line.caps;
 }
 
-CNewPcbLayerEntity_Line::CNewPcbLayerEntity_Line(float x1, float y1, float x2, float y2,
-                                                 float area, int caps)
-    : CNewPcbLayerEntity(kLine), m_x1(x1), m_y1(y1), m_x2(x2), m_y2(y2), m_area(area),
-      m_nCaps(caps)
+CNewPcbLayerEntity_Line::CNewPcbLayerEntity_Line(float x1, float y1, float x2, float y2, float area,
+                                                 int caps)
+    : CNewPcbLayerEntity(kLine), m_x1(x1), m_y1(y1), m_x2(x2), m_y2(y2), m_area(area), m_nCaps(caps)
 {
 }
 
@@ -213,8 +212,7 @@ double CNewPcbLayerEntity_Line::GetAreaInBox(const TBox2D& box) const
     const bool in2 = box.ContainsPoint(p2);
     if (in1 && in2)
         return area;
-    const TPoint2D corners[4] = {
-        box.min, {box.max.x, box.min.y}, box.max, {box.min.x, box.max.y}};
+    const TPoint2D corners[4] = {box.min, {box.max.x, box.min.y}, box.max, {box.min.x, box.max.y}};
     double t[4] = {};
     bool hit[4] = {};
     for (int i = 0; i < 4; ++i)
@@ -364,8 +362,8 @@ CNewPcbLayerEntity_Polygon::CNewPcbLayerEntity_Polygon(const pcbartwork::TDXFPol
     m_points.reserve(polygon.points.size());
     for (const TPoint2D& p : polygon.points)
     {
-        const TPoint2D placed = PlaceArtworkPoint(
-            {ToMetres(units, unit, p.x), ToMetres(units, unit, p.y)}, placement);
+        const TPoint2D placed =
+            PlaceArtworkPoint({ToMetres(units, unit, p.x), ToMetres(units, unit, p.y)}, placement);
         m_points.push_back(placed);
         m_box.IncludePoint(placed);
     }

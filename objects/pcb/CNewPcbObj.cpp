@@ -38,8 +38,7 @@ public:
     int Process(const NodeTraversal& record) override
     {
         CCompObj* component = record.node ? record.node->AsCompObj() : nullptr;
-        if (component && component->GetProps() &&
-            component->GetProps()->GetTypeCode() == PROPS_THV)
+        if (component && component->GetProps() && component->GetProps()->GetTypeCode() == PROPS_THV)
             vias.push_back(component);
         return 1;
     }

@@ -16,8 +16,7 @@ struct TSheetButton
 };
 
 /// The sheet's buttons along the bottom, in order; `defaultId` is the default button.
-void AddButtons(CDialogTemplate& frame, std::initializer_list<TSheetButton> buttons,
-                int defaultId)
+void AddButtons(CDialogTemplate& frame, std::initializer_list<TSheetButton> buttons, int defaultId)
 {
     int column = 0;
     for (const TSheetButton& b : buttons)
@@ -37,12 +36,12 @@ void AddButtons(CDialogTemplate& frame, std::initializer_list<TSheetButton> butt
 IMPLEMENT_DYNAMIC(CPropertySheet, CDialog)
 
 BEGIN_MESSAGE_MAP(CPropertySheet, CDialog)
-ON_COMMAND(ID_APPLY_NOW, OnApplyNow)
-ON_COMMAND(ID_WIZBACK, OnWizardBack)
-ON_COMMAND(ID_WIZNEXT, OnWizardNext)
-ON_COMMAND(ID_WIZFINISH, OnWizardFinish)
-ON_NOTIFY(TCN_SELCHANGING, AFX_IDC_TAB_CONTROL, OnTabChanging)
-ON_NOTIFY(TCN_SELCHANGE, AFX_IDC_TAB_CONTROL, OnTabChanged)
+    ON_COMMAND(ID_APPLY_NOW, OnApplyNow)
+    ON_COMMAND(ID_WIZBACK, OnWizardBack)
+    ON_COMMAND(ID_WIZNEXT, OnWizardNext)
+    ON_COMMAND(ID_WIZFINISH, OnWizardFinish)
+    ON_NOTIFY(TCN_SELCHANGING, AFX_IDC_TAB_CONTROL, OnTabChanging)
+    ON_NOTIFY(TCN_SELCHANGE, AFX_IDC_TAB_CONTROL, OnTabChanged)
 END_MESSAGE_MAP()
 
 CPropertySheet::CPropertySheet(const CString& caption, CWnd* pParentWnd, UINT iSelectPage)
@@ -130,11 +129,12 @@ const CDialogTemplate* CPropertySheet::GetDialogTemplate()
     tab.fillWidth = tab.fillHeight = true;
     m_frame.m_controls.push_back(tab);
     if (IsWizardMode())
-        AddButtons(m_frame, {{ID_WIZBACK, "< &Back", true},
-                             {ID_WIZNEXT, "&Next >", true},
-                             {ID_WIZFINISH, "&Finish", false},
-                             {IDCANCEL, "Cancel", true},
-                             {IDHELP, "Help", (m_psh.dwFlags & PSH_HASHELP) != 0}},
+        AddButtons(m_frame,
+                   {{ID_WIZBACK, "< &Back", true},
+                    {ID_WIZNEXT, "&Next >", true},
+                    {ID_WIZFINISH, "&Finish", false},
+                    {IDCANCEL, "Cancel", true},
+                    {IDHELP, "Help", (m_psh.dwFlags & PSH_HASHELP) != 0}},
                    ID_WIZNEXT);
     else if (!m_bModeless || m_bModelessButtons)
         AddButtons(m_frame,

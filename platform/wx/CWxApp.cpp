@@ -248,7 +248,9 @@ void WatchToolkitStart()
     g_startCrash.line = g_programName + " lost the display \"" + name +
                         "\" and has to stop: its X server no longer answers.\n";
     g_startCrash.local = true;
-    struct sigaction action{};
+    struct sigaction action
+    {
+    };
     action.sa_handler = &OnCrashWhileToolkitStarts;
     sigemptyset(&action.sa_mask);
     ::sigaction(SIGSEGV, &action, &g_startCrash.previous[0]);
@@ -309,8 +311,7 @@ bool XDisplayAnswers(const char* name, bool hold)
 
 CWxApp::CWxApp(std::unique_ptr<CWinApp> app)
     : m_app(std::move(app)), m_host(std::make_unique<CWxHost>()),
-      m_ui(std::make_unique<CWxUiService>()),
-      m_glSurfaces(std::make_unique<CWxGLSurfaceFactory>())
+      m_ui(std::make_unique<CWxUiService>()), m_glSurfaces(std::make_unique<CWxGLSurfaceFactory>())
 {
     Bind(wxEVT_IDLE, &CWxApp::OnIdleEvent, this);
 }
@@ -375,11 +376,11 @@ int CWxApp::OnExit()
     return wxApp::OnExit();
 }
 
-void CWxApp::OnAssertFailure(const wxChar* file, int line, const wxChar* func,
-                             const wxChar* cond, const wxChar* msg)
+void CWxApp::OnAssertFailure(const wxChar* file, int line, const wxChar* func, const wxChar* cond,
+                             const wxChar* msg)
 {
-    const wxString text = wxString::Format("%s:%d %s: check failed: %s%s%s", file, line, func,
-                                           cond, msg && *msg ? " - " : "", msg ? msg : L"");
+    const wxString text = wxString::Format("%s:%d %s: check failed: %s%s%s", file, line, func, cond,
+                                           msg && *msg ? " - " : "", msg ? msg : L"");
     std::fprintf(stderr, "%s\n", text.utf8_str().data());
 }
 

@@ -196,13 +196,13 @@ CXyPlotViewPlot* CWxFloatingFrame::ShowXyPlotView(CPlot3DDoc& doc,
     m_xyPlotView = std::move(view);
     // The toolbar over the graph: its chevron's popup is made in the frame's window, where
     // it shows whole.
-    static const bool s_pictures = AddSvgResourceBitmap(
-        "quenvale", CXyPlotToolBarWnd::kButtonsBitmap, 0xFF00FF);
+    static const bool s_pictures =
+        AddSvgResourceBitmap("quenvale", CXyPlotToolBarWnd::kButtonsBitmap, 0xFF00FF);
     (void)s_pictures;
     m_xyBarSource = std::make_unique<CPlotDocXyPlotBarSource>(doc, [this] { SetFocus(); });
     auto bar = std::make_unique<CXyPlotToolBarWnd>(*m_xyBarSource);
-    if (bar->CreateBar(&m_frameWnd, CRect(0, 0, std::max(size.x, 1), CXyPlotToolBarWnd::kHeight),
-                       3, &m_frameWnd))
+    if (bar->CreateBar(&m_frameWnd, CRect(0, 0, std::max(size.x, 1), CXyPlotToolBarWnd::kHeight), 3,
+                       &m_frameWnd))
     {
         m_xyToolBar = std::move(bar);
         // The popup comes above the graph and the table, which were made before it.

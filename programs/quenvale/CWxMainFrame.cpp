@@ -95,8 +95,8 @@ namespace
 TReportDialogFactories MakeReportDialogFactories(CPlot3DDoc& doc, CFrameLayout& layout)
 {
     TReportDialogFactories factories;
-    factories.dataCenter = [&doc, &layout](std::shared_ptr<const ITableData> table)
-        -> IDataCenterDialog*
+    factories.dataCenter = [&doc,
+                            &layout](std::shared_ptr<const ITableData> table) -> IDataCenterDialog*
     {
         auto* dialog = new CDCComponentsDlg(doc, std::move(table), &layout);
         if (!dialog->CreateModeless())
@@ -248,8 +248,10 @@ CWxMainFrame::CWxMainFrame(CAppObj& viewer)
         };
         factories.showObjectsManager = [this] { ShowFrame(EFloatingFrameKind::ObjectsManager); };
         factories.saveImage = [this](int view, const char* path, CSize size)
-        { return view == 0 ? m_pSceneView && m_pSceneView->SaveImage(path, size)
-                           : SaveSectionPicture(path, size); };
+        {
+            return view == 0 ? m_pSceneView && m_pSceneView->SaveImage(path, size)
+                             : SaveSectionPicture(path, size);
+        };
         doc->SetReportDialogFactories(std::move(factories));
         doc->GetReportPart().SetReportSettings(viewer.GetSettings().profile->m_pReports.get());
         // A file opened gets its views before its configuration is restored into them.
@@ -403,9 +405,9 @@ wxMenu* CWxMainFrame::BuildMenu(const std::vector<TMenuNode>& items)
                 ID_VIEW_STATUS_BAR, kToolsBarCommand,   kVariablesBarCommand,
                 kInfoBarCommand,    kSectionBarCommand, kMeasureCommand,
                 kProbeBarCommand,   kVisualBarCommand,  kTransientBarCommand};
-            const bool checkable = item.checked || std::find(std::begin(kChecked),
-                                                             std::end(kChecked),
-                                                             item.id) != std::end(kChecked);
+            const bool checkable =
+                item.checked ||
+                std::find(std::begin(kChecked), std::end(kChecked), item.id) != std::end(kChecked);
             // The toolkit reads the key after the tab and takes no blank before it.
             wxString label = ToWx(item.text);
             label.Replace("\t ", "\t");
@@ -452,14 +454,14 @@ void CWxMainFrame::CreateVariablesBar()
                                       wxAUI_TB_HORIZONTAL | wxAUI_TB_PLAIN_BACKGROUND);
     m_pVariablesBar->SetName(LoadText(kVariablesTextId, "Variables"));
     m_pVariablesBar->SetArtProvider(new CListSlotArt);
-    // Until a result fills them the lists hold at most "None" and none applies: the bar paints greyed
-    // slots in their places, which costs nothing to make, where five empty lists would be a
+    // Until a result fills them the lists hold at most "None" and none applies: the bar paints
+    // greyed slots in their places, which costs nothing to make, where five empty lists would be a
     // good part of the viewer's start.
     for (const TVariableComboRow& row : CToolBar_Variables::GetRows())
     {
         m_pVariablesBar->AddLabel(wxID_ANY, row.label);
-        wxAuiToolBarItem* slot = m_pVariablesBar->AddLabel(static_cast<int>(row.id), wxString(),
-                                                           row.width);
+        wxAuiToolBarItem* slot =
+            m_pVariablesBar->AddLabel(static_cast<int>(row.id), wxString(), row.width);
         slot->SetUserData(CListSlotArt::kListSlot);
         slot->SetMinSize(wxSize(row.width, kListSlotHeight));
     }
@@ -472,9 +474,9 @@ void CWxMainFrame::CreateVariableLists()
     for (const TVariableComboRow& row : CToolBar_Variables::GetRows())
     {
         m_pVariablesBar->AddLabel(wxID_ANY, row.label);
-        auto* list = new wxOwnerDrawnComboBox(m_pVariablesBar, static_cast<int>(row.id),
-                                              wxString(), wxDefaultPosition,
-                                              wxSize(row.width, -1), 0, nullptr, wxCB_READONLY);
+        auto* list = new wxOwnerDrawnComboBox(m_pVariablesBar, static_cast<int>(row.id), wxString(),
+                                              wxDefaultPosition, wxSize(row.width, -1), 0, nullptr,
+                                              wxCB_READONLY);
         list->SetPopupMaxHeight(row.dropHeight);
         list->SetToolTip(ToWx(CString(row.prompt).Left(CString(row.prompt).Find('\n'))));
         list->Bind(wxEVT_COMBOBOX, [this, id = row.id](wxCommandEvent& event)
@@ -610,17 +612,14 @@ void CWxMainFrame::ShowVariableCombos()
     if (m_choices.empty() && m_pVariablesBar)
     {
         const auto& rows = CToolBar_Variables::GetRows();
-        const bool filled = std::any_of(rows.begin(), rows.end(),
-                                        [this](const TVariableComboRow& row)
-                                        {
-                                            const CToolBarCombo* combo =
-                                                m_variablesBar.GetCombo(row.id);
-                                            return combo &&
-                                                   std::any_of(combo->GetEntries().begin(),
-                                                               combo->GetEntries().end(),
-                                                               [](const TComboEntry& entry)
-                                                               { return entry.data; });
-                                        });
+        const bool filled = std::any_of(
+            rows.begin(), rows.end(),
+            [this](const TVariableComboRow& row)
+            {
+                const CToolBarCombo* combo = m_variablesBar.GetCombo(row.id);
+                return combo && std::any_of(combo->GetEntries().begin(), combo->GetEntries().end(),
+                                            [](const TComboEntry& entry) { return entry.data; });
+            });
         if (!filled)
             return;
         CreateVariableLists();
@@ -813,7 +812,8 @@ bool CWxMainFrame::RunCommand(UINT command)
                 doc->UnhideRecent(static_cast<int>(command - kUnhideRecentFirstCommand));
             return true;
         }
-        if (CSectionViewWnd* section = GetActiveSectionView(); section && section->RunCommand(command))
+        if (CSectionViewWnd* section = GetActiveSectionView();
+            section && section->RunCommand(command))
             return true;
         if (m_pSceneView && m_pSceneView->RunCommand(command))
             return true;

@@ -536,15 +536,15 @@ void CWxMainFrame::ShowPane(UINT id, bool show)
 void CWxMainFrame::ApplyLook(const TAppLook& look)
 {
     // The looks differ in how docking shows its targets and how captions are shaded.
-    unsigned int flags = m_aui.GetFlags() &
-                         ~static_cast<unsigned int>(wxAUI_MGR_RECTANGLE_HINT |
-                                                    wxAUI_MGR_VENETIAN_BLINDS_HINT |
-                                                    wxAUI_MGR_TRANSPARENT_HINT);
+    unsigned int flags =
+        m_aui.GetFlags() &
+        ~static_cast<unsigned int>(wxAUI_MGR_RECTANGLE_HINT | wxAUI_MGR_VENETIAN_BLINDS_HINT |
+                                   wxAUI_MGR_TRANSPARENT_HINT);
     flags |= look.smartDocking ? wxAUI_MGR_VENETIAN_BLINDS_HINT : wxAUI_MGR_RECTANGLE_HINT;
     m_aui.SetFlags(flags);
-    m_aui.GetArtProvider()->SetMetric(wxAUI_DOCKART_GRADIENT_TYPE,
-                                      look.family == ELookFamily::Basic ? wxAUI_GRADIENT_NONE
-                                                                        : wxAUI_GRADIENT_VERTICAL);
+    m_aui.GetArtProvider()->SetMetric(wxAUI_DOCKART_GRADIENT_TYPE, look.family == ELookFamily::Basic
+                                                                       ? wxAUI_GRADIENT_NONE
+                                                                       : wxAUI_GRADIENT_VERTICAL);
     m_aui.Update();
     Refresh(true);
     Update();
@@ -590,8 +590,8 @@ IObjectsManagerWindow* CWxMainFrame::CreateObjectsManagerWindow(CObjectsManagerF
         return true;
     }();
     (void)loaded;
-    return new CWxObjectsManager(*this, frame,
-                                 wxRect(rect.left, rect.top, rect.Width(), rect.Height()), splitter);
+    return new CWxObjectsManager(
+        *this, frame, wxRect(rect.left, rect.top, rect.Width(), rect.Height()), splitter);
 }
 
 void CWxMainFrame::ShowMaximised()

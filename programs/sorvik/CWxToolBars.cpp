@@ -379,6 +379,12 @@ wxAuiToolBar* CWxToolBars::GetBar(UINT controlId) const
     return m_frame.GetToolBar(controlId);
 }
 
-CWxToolBars::CUpdatePass::CUpdatePass() { ++g_updatePassDepth; }
+CWxToolBars::CUpdatePass::CUpdatePass()
+{
+    ++g_updatePassDepth;
+}
 
-CWxToolBars::CUpdatePass::~CUpdatePass() { --g_updatePassDepth; }
+CWxToolBars::CUpdatePass::~CUpdatePass()
+{
+    --g_updatePassDepth;
+}

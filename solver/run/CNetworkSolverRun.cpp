@@ -226,10 +226,10 @@ int CNetworkSolverRun::RequestStop()
                          : -1;
         if (written == 0)
             continue;
-        m_host.AppendLog(FormatString(
-            "The stop request of %s on %s was not written: %s", item.projectPath.GetString(),
-            item.serverName.GetString(),
-            item.starter ? item.starter->GetErrorText(written).c_str() : "no starter holds it"));
+        m_host.AppendLog(FormatString("The stop request of %s on %s was not written: %s",
+                                      item.projectPath.GetString(), item.serverName.GetString(),
+                                      item.starter ? item.starter->GetErrorText(written).c_str()
+                                                   : "no starter holds it"));
         (void)m_host.ShowMessage(LoadResStringOr(kUnableToRunId, kUnableToRun),
                                  MB_OK | MB_ICONERROR);
         result = 0;

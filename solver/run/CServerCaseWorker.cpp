@@ -6,7 +6,9 @@
 #include <exception>
 #include <system_error>
 
-CServerCaseWorker::CServerCaseWorker(ISolverStarter& starter) : m_starter(starter) {}
+CServerCaseWorker::CServerCaseWorker(ISolverStarter& starter) : m_starter(starter)
+{
+}
 
 CServerCaseWorker::~CServerCaseWorker()
 {

@@ -18,8 +18,7 @@ class CSorvikDoc;
 class CLocalSolverStarter;
 struct SolverStopRequest;
 class ISolverRunHost;
-template <class TStarter>
-struct TStartedRun;
+template <class TStarter> struct TStartedRun;
 using TLocalRun = TStartedRun<CLocalSolverStarter>;
 
 /// What the end of a run found.

@@ -100,8 +100,8 @@ int DataType(DWORD_PTR data)
 } // namespace
 
 BEGIN_MESSAGE_MAP(CCmdParametersDlg, CDialog)
-    ON_CONTROL_RANGE(BN_CLICKED, CCmdParametersDlg::IDC_INDEPENDENT, CCmdParametersDlg::IDC_FUNCTION,
-                     OnDependencyKind)
+    ON_CONTROL_RANGE(BN_CLICKED, CCmdParametersDlg::IDC_INDEPENDENT,
+                     CCmdParametersDlg::IDC_FUNCTION, OnDependencyKind)
     ON_BN_CLICKED(CCmdParametersDlg::IDC_UP_TO_MAX, OnDistributionMode)
     ON_BN_CLICKED(CCmdParametersDlg::IDC_BY_STEPS, OnDistributionMode)
     ON_CBN_SELCHANGE(CCmdParametersDlg::IDC_TYPE, OnTypeChange)
@@ -118,8 +118,8 @@ BEGIN_MESSAGE_MAP(CCmdParametersDlg, CDialog)
     ON_BN_CLICKED(CCmdParametersDlg::IDC_REMOVE_ALL, OnRemoveAll)
 END_MESSAGE_MAP()
 
-CCmdParametersDlg::CCmdParametersDlg(CCmdParameter* current, CSorvikDoc& document,
-                                     int selectMode, CWnd* parent, int requiredType)
+CCmdParametersDlg::CCmdParametersDlg(CCmdParameter* current, CSorvikDoc& document, int selectMode,
+                                     CWnd* parent, int requiredType)
     : CDialog(IDD, parent), m_document(document), m_pUnits(&document.GetUnitsTable()),
       m_pLibrary(dynamic_cast<CCmdParametersLib*>(document.GetParametersLib())),
       m_nSelectMode(selectMode), m_pCurrent(current), m_nRequiredType(requiredType),
@@ -242,9 +242,8 @@ BOOL CCmdParametersDlg::OnInitDialog()
     m_grid.SetNumberCols(1);
     CRect place;
     m_grid.GetClientRect(&place);
-    m_grid.SetColHeading(0, CString(),
-                         std::max(1, place.Width() - 2 * kEdgeWidth -
-                                         GetSystemMetrics(SM_CYHSCROLL)));
+    m_grid.SetColHeading(
+        0, CString(), std::max(1, place.Width() - 2 * kEdgeWidth - GetSystemMetrics(SM_CYHSCROLL)));
 
     m_list.SetExtendedStyle(m_list.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
     CRect listRect;
@@ -500,9 +499,9 @@ void CCmdParametersDlg::OnDistributionMode()
 
 void CCmdParametersDlg::ApplyDistributionMode()
 {
-    m_nDistributionMode =
-        GetCheckedRadioButton(IDC_UP_TO_MAX, IDC_BY_STEPS) == IDC_BY_STEPS ? kNumberOfSteps
-                                                                           : kUpToMax;
+    m_nDistributionMode = GetCheckedRadioButton(IDC_UP_TO_MAX, IDC_BY_STEPS) == IDC_BY_STEPS
+                              ? kNumberOfSteps
+                              : kUpToMax;
     EnableIds(kMaxList, std::size(kMaxList), m_nDistributionMode == kUpToMax);
     EnableIds(kStepsList, std::size(kStepsList), m_nDistributionMode == kNumberOfSteps);
 }
@@ -606,9 +605,13 @@ BOOL CCmdParametersDlg::OnEditEnd(int reason, CInPlaceTextBox* editor, int /*key
     return TRUE;
 }
 
-void CCmdParametersDlg::OnClick(const CGridClick&) {}
+void CCmdParametersDlg::OnClick(const CGridClick&)
+{
+}
 
-void CCmdParametersDlg::OnCellChange(const CGridCellChange&) {}
+void CCmdParametersDlg::OnCellChange(const CGridCellChange&)
+{
+}
 
 void CCmdParametersDlg::OnDoubleClick(const CGridClick& click)
 {
@@ -852,8 +855,9 @@ bool CCmdParametersDlg::StoreFields(CCmdParameter& parameter, bool adding)
     if (m_nKind == CCmdParameter::kLinked)
     {
         const int chosen = m_linkCombo.GetCurSel();
-        auto* master =
-            chosen < 0 ? nullptr : reinterpret_cast<CCmdParameter*>(m_linkCombo.GetItemData(chosen));
+        auto* master = chosen < 0
+                           ? nullptr
+                           : reinterpret_cast<CCmdParameter*>(m_linkCombo.GetItemData(chosen));
         if (!master)
         {
             Warning(kChooseLinkId);

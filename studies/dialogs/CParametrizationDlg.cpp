@@ -207,8 +207,8 @@ void CParametrizationDlg::SaveColumnWidths()
     for (int col = 0; col < m_grid.GetNumberCols(); ++col)
     {
         const int width = m_grid.GetCellRect(col, 0, &cell) ? cell.Width()
-                          : col < kFirstValueCol           ? kNameWidth
-                                                           : kValueWidth;
+                          : col < kFirstValueCol            ? kNameWidth
+                                                            : kValueWidth;
         widths.push_back(static_cast<int>(width / m_scale));
     }
 }
@@ -305,8 +305,7 @@ void CParametrizationDlg::FillGrid(bool push)
         create->EnableWindow(RowCount() > 0);
 }
 
-int CParametrizationDlg::FindFreeProperty(const CNodeObj* object,
-                                          const COptCaseInstance* row) const
+int CParametrizationDlg::FindFreeProperty(const CNodeObj* object, const COptCaseInstance* row) const
 {
     if (!object)
         return -1;
@@ -432,8 +431,8 @@ void CParametrizationDlg::StartCellEdit(UINT key)
                 continue;
             bool used = false;
             for (int i = 0; i < RowCount() && !used; ++i)
-                used = Row(i) != row && Row(i)->GetObject() == object &&
-                       Row(i)->GetProperty() == type;
+                used =
+                    Row(i) != row && Row(i)->GetObject() == object && Row(i)->GetProperty() == type;
             if (used)
                 continue;
             const int item = combo->AddString(GetParamTypeName(type));
@@ -515,7 +514,9 @@ BOOL CParametrizationDlg::OnEditEnd(int /*reason*/, CDialogCallButton* editor)
     return TRUE;
 }
 
-void CParametrizationDlg::OnClick(const CGridClick&) {}
+void CParametrizationDlg::OnClick(const CGridClick&)
+{
+}
 
 void CParametrizationDlg::OnDoubleClick(const CGridClick& click)
 {
@@ -574,7 +575,9 @@ void CParametrizationDlg::OnKeyDown(UINT* vcKey)
     }
 }
 
-void CParametrizationDlg::OnCellChange(const CGridCellChange&) {}
+void CParametrizationDlg::OnCellChange(const CGridCellChange&)
+{
+}
 
 void CParametrizationDlg::OnTabBackward()
 {
@@ -932,7 +935,7 @@ void CParametrizationDlg::OnSaveFiles()
     const int written = m_pStudy->WriteBatchFile(chooser.GetPathName(), &stored);
     if (written < count || !stored)
         TRegistry<IUiService>::Get().MessageBox(Text(kNotCreatedId, kNotCreated), kProductName,
-                                  MB_OK | MB_ICONINFORMATION);
+                                                MB_OK | MB_ICONINFORMATION);
     FillCaseList();
     EnableMapButtons();
     Modified();

@@ -134,7 +134,8 @@ TEST_F(CAppObjBatchTest, LocalBatchRunsEveryCaseToItsEndBesideItsProject)
         const BatchItem& item = *Queue().GetItem(i);
         EXPECT_EQ(item.state, BatchItem::kDone) << item.message.GetString();
         // The results lie beside the project.
-        const fs::path fld = fs::path(projects[static_cast<std::size_t>(i)]).replace_extension(".fld");
+        const fs::path fld =
+            fs::path(projects[static_cast<std::size_t>(i)]).replace_extension(".fld");
         EXPECT_TRUE(fs::exists(fld)) << fld;
     }
     EXPECT_EQ(Queue().GetCurrent(), 2);
@@ -163,7 +164,8 @@ TEST_F(CAppObjBatchTest, MissingProjectStopsTheCheckBeforeAnyCaseRuns)
     ASSERT_TRUE(Command(ID_BATCH_START));
     EXPECT_FALSE(m_app->IsBatchRunning());
     ASSERT_EQ(Messages().size(), 1U);
-    EXPECT_EQ(Messages()[0], "Unable to locate project file '" + (m_folder / "missing.hcc").string() + "'");
+    EXPECT_EQ(Messages()[0],
+              "Unable to locate project file '" + (m_folder / "missing.hcc").string() + "'");
     EXPECT_EQ(Queue().GetItem(0)->state, BatchItem::kWaiting);
 }
 
@@ -198,24 +200,27 @@ TEST_F(CAppObjBatchTest, QueueFileFailuresAreReportedAndLoseNothing)
     Enqueue(m_folder / "a.hcc");
     // Save As to a folder that does not exist: the queue keeps its changes, the user is told.
     const fs::path unwritable = m_folder / "no" / "queue.sbf";
-    m_host.OnFileDialog([&](CFileDialogRequest& request)
-                        {
-                            request.paths = {unwritable.c_str()};
-                            return true;
-                        });
+    m_host.OnFileDialog(
+        [&](CFileDialogRequest& request)
+        {
+            request.paths = {unwritable.c_str()};
+            return true;
+        });
     ASSERT_TRUE(Command(ID_BATCH_SAVEAS));
     ASSERT_EQ(Messages().size(), 1U);
-    EXPECT_EQ(Messages()[0], "The batch queue file '" + unwritable.string() + "' could not be written.");
+    EXPECT_EQ(Messages()[0],
+              "The batch queue file '" + unwritable.string() + "' could not be written.");
     EXPECT_TRUE(Queue().IsModified());
     EXPECT_TRUE(Queue().GetPath().IsEmpty());
 
     // Save As to a good place, then Save again there.
     const fs::path good = m_folder / "queue.sbf";
-    m_host.OnFileDialog([&](CFileDialogRequest& request)
-                        {
-                            request.paths = {good.c_str()};
-                            return true;
-                        });
+    m_host.OnFileDialog(
+        [&](CFileDialogRequest& request)
+        {
+            request.paths = {good.c_str()};
+            return true;
+        });
     ASSERT_TRUE(Command(ID_BATCH_SAVEAS));
     EXPECT_FALSE(Queue().IsModified());
     EXPECT_EQ(Queue().GetPath(), good.c_str());
@@ -223,22 +228,24 @@ TEST_F(CAppObjBatchTest, QueueFileFailuresAreReportedAndLoseNothing)
     // A file that is not a queue: reported, the queue left empty.
     const fs::path broken = m_folder / "broken.sbf";
     std::ofstream(broken) << "xy";
-    m_host.OnFileDialog([&](CFileDialogRequest& request)
-                        {
-                            request.paths = {broken.c_str()};
-                            return true;
-                        });
+    m_host.OnFileDialog(
+        [&](CFileDialogRequest& request)
+        {
+            request.paths = {broken.c_str()};
+            return true;
+        });
     ASSERT_TRUE(Command(ID_BATCH_OPEN));
     ASSERT_EQ(Messages().size(), 2U);
     EXPECT_EQ(Messages()[1], "The batch queue file '" + broken.string() + "' could not be read.");
     EXPECT_EQ(Queue().GetCount(), 0);
 
     // The good file opens again with its case.
-    m_host.OnFileDialog([&](CFileDialogRequest& request)
-                        {
-                            request.paths = {good.c_str()};
-                            return true;
-                        });
+    m_host.OnFileDialog(
+        [&](CFileDialogRequest& request)
+        {
+            request.paths = {good.c_str()};
+            return true;
+        });
     ASSERT_TRUE(Command(ID_BATCH_OPEN));
     ASSERT_EQ(Queue().GetCount(), 1);
     EXPECT_EQ(Queue().GetItem(0)->projectPath, (m_folder / "a.hcc").c_str());
@@ -260,11 +267,12 @@ TEST_F(CAppObjBatchTest, CloseKeepsTheDialogWhileTheSaveFailsOrIsCancelled)
 
     // Yes, then a save that fails: the dialog stays.
     m_boxes.QueueAnswers({IDYES, IDOK});
-    m_host.OnFileDialog([this](CFileDialogRequest& request)
-                        {
-                            request.paths = {(m_folder / "no" / "q.sbf").c_str()};
-                            return true;
-                        });
+    m_host.OnFileDialog(
+        [this](CFileDialogRequest& request)
+        {
+            request.paths = {(m_folder / "no" / "q.sbf").c_str()};
+            return true;
+        });
     dialog->SendMessage(WM_COMMAND, IDCANCEL);
     EXPECT_EQ(m_app->GetBatchQueue().GetBatchDialog(), dialog);
 

@@ -1304,9 +1304,8 @@ TEST_F(CAppObjStandInSolverTest, ListingPlanesFollowTheGrid)
                 int typed;
                 std::vector<int> planes;
                 std::string field;
-            } adds[] = {{3, {1, 2, 3, 5}, "4"},
-                        {4, {1, 2, 3, 4, 5}, "6"},
-                        {2, {1, 2, 3, 4, 5}, "2"}};
+            } adds[] = {
+                {3, {1, 2, 3, 5}, "4"}, {4, {1, 2, 3, 4, 5}, "6"}, {2, {1, 2, 3, 4, 5}, "2"}};
             for (const auto& add : adds)
             {
                 SCOPED_TRACE(add.typed);
@@ -1321,8 +1320,8 @@ TEST_F(CAppObjStandInSolverTest, ListingPlanesFollowTheGrid)
                  {std::pair{std::string("0"),
                             std::string("Please enter a number greater than or equal to 1.")},
                   std::pair{std::to_string(count + 1),
-                            "Please enter a number less than or equal to " +
-                                std::to_string(count) + "."}})
+                            "Please enter a number less than or equal to " + std::to_string(count) +
+                                "."}})
             {
                 CHeadlessHost::Type(page, ss::IDC_PLANE, typed.c_str());
                 CHeadlessHost::Click(page, ss::IDC_PLANE_ADD);

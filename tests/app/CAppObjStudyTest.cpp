@@ -460,8 +460,7 @@ TEST_F(CAppObjStudyTest,
     COptCenter* study = MakeBlockStudy(project, {low, high});
     ASSERT_NE(study, nullptr);
     m_block->GetGeometry()->SetSize({side, side, side});
-    m_block->SetTransform(
-        CTransform({low, (box.y - side) / 2.0, (box.z - side) / 2.0}, {}));
+    m_block->SetTransform(CTransform({low, (box.y - side) / 2.0, (box.z - side) / 2.0}, {}));
     static_cast<CProps_SBL*>(m_block->GetProps())->GetHeatSource().SetPower(10.0);
     doc.GetSolverSettings()->nMaxIterations = 60;
     ASSERT_TRUE(doc.OnSaveDocument(project.c_str()));

@@ -67,8 +67,8 @@ protected:
         // marker covers only the left third of its frame.
         StoreStrip(CBatchProcDlg::kStateBitmap, 16, 4, 14,
                    [](int frame, int, int) { return kStateFills[frame]; });
-        StoreStrip(CBatchProcDlg::kMarkerBitmap, 27, 2, 14, [](int frame, int x, int)
-                   { return frame == 1 && x < 9 ? kMarkerFill : kKey; });
+        StoreStrip(CBatchProcDlg::kMarkerBitmap, 27, 2, 14,
+                   [](int frame, int x, int) { return frame == 1 && x < 9 ? kMarkerFill : kKey; });
         StoreStrip(CBatchProcDlg::kRestartBitmap, 18, 2, 16,
                    [](int frame, int x, int) { return x == 0 ? kKey : kRestartFills[frame]; });
     }
@@ -190,8 +190,8 @@ TEST(BatchStatusTextTest, ShortensAtTheEndOrInTheMiddleAfterItsHead)
     {
         SCOPED_TRACE(c.text);
         bool shortened = false;
-        const CString shown = ShortenStatusText(c.text, c.head, c.mode, c.width, CharacterWidth,
-                                                shortened);
+        const CString shown =
+            ShortenStatusText(c.text, c.head, c.mode, c.width, CharacterWidth, shortened);
         EXPECT_EQ(shown.str(), c.expected);
         EXPECT_EQ(shortened, std::string(c.text) != c.expected);
     }
@@ -243,11 +243,12 @@ TEST_F(CBatchProcDlgTest, AddedFilesFollowTheQueueInReverseOrder)
     Add("/p/one.hcc");
     Add("/p/two.hcc");
     CBatchProcDlg& dialog = Open();
-    m_host.OnFileDialog([](CFileDialogRequest& request)
-                        {
-                            request.paths = {"/p/A.hcc", "/p/B.hcc", "/p/C.hcc"};
-                            return true;
-                        });
+    m_host.OnFileDialog(
+        [](CFileDialogRequest& request)
+        {
+            request.paths = {"/p/A.hcc", "/p/B.hcc", "/p/C.hcc"};
+            return true;
+        });
     dialog.SendMessage(WM_COMMAND, 10018);
     std::vector<std::string> order;
     for (int i = 0; i < Queue().GetCount(); ++i)
@@ -332,11 +333,9 @@ TEST_F(CBatchProcDlgTest, RowsShowTheirStateTheCurrentCaseAndTheRestartOption)
             // The state lies at x 12 to 28 and y 1 to 15, the marker from x 1.
             EXPECT_EQ(RowPixel(list, i, true, 20, 8), 0xFF000000u | kStateFills[c.shown]);
             EXPECT_EQ(RowPixel(list, i, true, 12, 1), 0xFF000000u | kStateFills[c.shown]);
-            EXPECT_EQ(RowPixel(list, i, true, 9, 8), i == current ? 0xFF000000u | kMarkerFill
-                                                                  : 0u);
+            EXPECT_EQ(RowPixel(list, i, true, 9, 8), i == current ? 0xFF000000u | kMarkerFill : 0u);
             EXPECT_EQ(RowPixel(list, i, true, 10, 8), 0u) << "the marker's clear part";
-            EXPECT_EQ(RowPixel(list, i, true, 1, 1), i == current ? 0xFF000000u | kMarkerFill
-                                                                 : 0u);
+            EXPECT_EQ(RowPixel(list, i, true, 1, 1), i == current ? 0xFF000000u | kMarkerFill : 0u);
             EXPECT_EQ(RowPixel(list, i, true, 0, 8), 0u) << "clear beside the layers";
             EXPECT_EQ(RowPixel(list, i, true, 20, 0), 0u);
             EXPECT_EQ(RowPixel(list, i, false, 9, 8), 0xFF000000u | kRestartFills[c.restart]);

@@ -59,8 +59,8 @@ int CountOf(const std::string& text, const std::string& part)
 /// Whether the model's interior holds a node of that name.
 bool InteriorHolds(const CSorvikDoc& doc, const char* name)
 {
-    const CInteriorObj* interior = doc.GetPackageRoot() ? doc.GetPackageRoot()->GetInterior()
-                                                        : nullptr;
+    const CInteriorObj* interior =
+        doc.GetPackageRoot() ? doc.GetPackageRoot()->GetInterior() : nullptr;
     for (int i = 0; interior && i < interior->GetChildCount(); ++i)
     {
         if (interior->GetChild(i)->GetName() == name)
@@ -104,9 +104,9 @@ TEST(CommandFileModeTest, EachSpellingWritesTheOutputsInAnEmptyFolder)
         EXPECT_EQ(run.err.find("needs a display"), std::string::npos) << run.err;
         // The log names the command file.
         const std::string log = ReadText(work / "Sorvik.log");
-        EXPECT_EQ(CountOf(log, std::string("Processing command line from file: ") +
-                                   c.commandFile + "\n"),
-                  1)
+        EXPECT_EQ(
+            CountOf(log, std::string("Processing command line from file: ") + c.commandFile + "\n"),
+            1)
             << log;
 
         // The project reads back with the sample component in the model.

@@ -171,7 +171,6 @@ TEST_F(CommandLineStartTest, AProjectThatCannotBeOpenedEndsTheStart)
     EXPECT_FALSE(Start({(m_folder / "Missing.hcc").c_str()}));
 }
 
-
 TEST(SorvikCommandLineTest, HelpNeedsNoDisplay)
 {
     const TempFolder homeOwner("sorvik-help");
@@ -192,8 +191,7 @@ TEST(SorvikCommandLineTest, ADisplayWithoutServerIsReportedPlainly)
     // No X server listens on display 87 of this machine.
     const TRun run = RunProgram(SORVIK_PROGRAM, {}, ":87", home);
     EXPECT_EQ(run.exitCode, 1) << run.err;
-    EXPECT_NE(run.err.find("Sorvik cannot open the display \":87\""), std::string::npos)
-        << run.err;
+    EXPECT_NE(run.err.find("Sorvik cannot open the display \":87\""), std::string::npos) << run.err;
     EXPECT_EQ(run.err.find("Gtk"), std::string::npos) << run.err;
 }
 /// An X server of the test's own on a display number it chooses itself; stopped by its

@@ -61,10 +61,10 @@ TEST(FrameTitleGuiTest, TheWindowAndTheRecentFilesNameTheProject)
             wxMenuItem* item = bar->FindItem(first);
             ASSERT_NE(item, nullptr);
             const wxString expected =
-                "1 " + wxString(MakeRecentFileMenuText(0, project.c_str(),
-                                                       fs::current_path().c_str())
-                                    .Mid(3)
-                                    .GetString());
+                "1 " +
+                wxString(MakeRecentFileMenuText(0, project.c_str(), fs::current_path().c_str())
+                             .Mid(3)
+                             .GetString());
             EXPECT_EQ(item->GetItemLabelText(), expected);
             EXPECT_TRUE(item->GetItemLabelText().Contains("Given.hcc"));
             frame.UpdateWindowUI(wxUPDATE_UI_RECURSE);
@@ -129,7 +129,6 @@ TEST(FrameTitleGuiTest, ANameThatIsNoUtf8ShowsWithReplacementCharacters)
             // The entry still opens the file under its own name.
             ASSERT_GT(app.GetRecentFileList().GetCount(), 0);
             EXPECT_EQ(app.GetRecentFileList().Get(0).str(), project.string());
-
         },
         [&](TAppObjOptions& options) { options.arguments = {CString(project.c_str())}; });
     const std::string errors = captured.Restore();

@@ -33,8 +33,7 @@ TEST(ProgramUsageTest, EveryProgramSaysHowToUseItAndNamesWhatIsWrong)
         {"Solver", "Usage: Solver", "-pXYZ", 3, "'-pXYZ' names no process"},
         {"Torvane", "Usage: Torvane", "grid.grd", 2, "three file names are needed, 1 given"},
         {"solver-starter", "Usage: solver-starter", "run", 2, "unknown command \"run\""},
-        {"solver-starter", "Usage: solver-starter", "busy now", 2,
-         "\"busy\" takes no arguments"},
+        {"solver-starter", "Usage: solver-starter", "busy now", 2, "\"busy\" takes no arguments"},
         {"rnetcalc", "Usage: rnetcalc", "--frobnicate", 2, "unknown argument \"--frobnicate\""},
         {"mardune", "Usage: mardune", "--frobnicate", 2, "unknown option '--frobnicate'"},
     };

@@ -61,9 +61,8 @@ namespace fs = std::filesystem;
 
 // The parts' classes must be in the program for the document to make them by name.
 const CRuntimeClass* const kPartClasses[] = {
-    RUNTIME_CLASS(CRoomSettings), RUNTIME_CLASS(CModelErrorSettings),
-    RUNTIME_CLASS(CMonitorData), RUNTIME_CLASS(CPcbCompsContainer),
-    RUNTIME_CLASS(CIterationLogSteady)};
+    RUNTIME_CLASS(CRoomSettings), RUNTIME_CLASS(CModelErrorSettings), RUNTIME_CLASS(CMonitorData),
+    RUNTIME_CLASS(CPcbCompsContainer), RUNTIME_CLASS(CIterationLogSteady)};
 
 class CountingPreproc : public IPreprocModelData
 {
@@ -110,8 +109,8 @@ protected:
         CArchive ar(&out, CArchive::store);
         ar.Write("Sorvik Project File ", 20);
         char field[32] = {};
-        std::snprintf(field, sizeof field, "%2.2u.%2.2u.%4.4u\x1A", file >> 24,
-                      (file >> 16) & 0xFF, file & 0xFFFF);
+        std::snprintf(field, sizeof field, "%2.2u.%2.2u.%4.4u\x1A", file >> 24, (file >> 16) & 0xFF,
+                      file & 0xFFFF);
         ar.Write(field, 12);
         if (file > V(7, 0, 35))
             ar.WriteString("(Kesl 0.00.0000, Quenvale , Solver )");
@@ -227,16 +226,16 @@ TEST_F(CSorvikDocFileTest, OlderBodiesReadTheFieldsOfTheirVersion)
         bool hasErrors;
     };
     const Case cases[] = {
-        {V(21, 0, 100), V(20, 0, 0), true, true},  {V(16, 3, 0), V(16, 3, 0), true, true},
-        {V(16, 2, 0), V(16, 2, 0), true, true},    {V(9, 5, 0), V(9, 5, 0), true, true},
-        {V(9, 4, 99), V(9, 4, 99), false, true},   {V(7, 0, 36), V(7, 0, 17), false, true},
-        {V(7, 0, 35), V(7, 0, 16), false, true},   {V(5, 76, 200), V(5, 76, 200), false, true},
+        {V(21, 0, 100), V(20, 0, 0), true, true},    {V(16, 3, 0), V(16, 3, 0), true, true},
+        {V(16, 2, 0), V(16, 2, 0), true, true},      {V(9, 5, 0), V(9, 5, 0), true, true},
+        {V(9, 4, 99), V(9, 4, 99), false, true},     {V(7, 0, 36), V(7, 0, 17), false, true},
+        {V(7, 0, 35), V(7, 0, 16), false, true},     {V(5, 76, 200), V(5, 76, 200), false, true},
         {V(5, 76, 199), V(5, 76, 199), false, true}, {V(5, 70, 3), V(5, 10, 450), false, true},
-        {V(5, 70, 2), V(5, 10, 449), false, true}, {V(5, 0, 400), V(5, 0, 400), false, true},
-        {V(5, 0, 399), V(5, 0, 399), false, false}, {V(4, 50, 179), V(4, 50, 179), false, false},
+        {V(5, 70, 2), V(5, 10, 449), false, true},   {V(5, 0, 400), V(5, 0, 400), false, true},
+        {V(5, 0, 399), V(5, 0, 399), false, false},  {V(4, 50, 179), V(4, 50, 179), false, false},
         {V(4, 50, 180), V(3, 51, 70), false, false}, {V(4, 1, 0), V(3, 51, 69), false, false},
-        {V(4, 0, 99), V(4, 0, 99), false, false},  {V(3, 20, 43), V(3, 20, 43), false, false},
-        {V(3, 20, 42), V(3, 20, 42), false, false}, {V(3, 1, 39), V(3, 1, 39), false, false},
+        {V(4, 0, 99), V(4, 0, 99), false, false},    {V(3, 20, 43), V(3, 20, 43), false, false},
+        {V(3, 20, 42), V(3, 20, 42), false, false},  {V(3, 1, 39), V(3, 1, 39), false, false},
     };
     const std::string path = PathOf("old.hcc");
     for (const Case& test : cases)
@@ -274,9 +273,9 @@ TEST_F(CSorvikDocFileTest, RaisedFloorOfOldProjectFilesIsCleared)
         std::uint32_t file;
         bool cleared;
     };
-    for (const Case& test : {Case{"old.hcc", V(16, 9, 0), true}, Case{"new.hcc", V(16, 10, 0),
-                                                                      false},
-                             Case{"old.bin", V(16, 9, 0), false}})
+    for (const Case& test :
+         {Case{"old.hcc", V(16, 9, 0), true}, Case{"new.hcc", V(16, 10, 0), false},
+          Case{"old.bin", V(16, 9, 0), false}})
     {
         SCOPED_TRACE(test.name);
         const std::string path = PathOf(test.name);

@@ -31,7 +31,6 @@
 #include "viewer/fields/CScalarFieldContainer.h"
 #include "viewer/fields/PaletteScale.h"
 
-
 #include "foundation/DibFiles.h"
 #include "foundation/TDIBMem.h"
 
@@ -126,7 +125,8 @@ protected:
 
         // 3. The solver runs on it.
         const Clock::time_point solverStart = Clock::now();
-        s_solverExit = RunSolver(SOLVER_PROGRAM, s_work, s_work / "batch.dat", s_work / "output.dat");
+        s_solverExit =
+            RunSolver(SOLVER_PROGRAM, s_work, s_work / "batch.dat", s_work / "output.dat");
         s_solverSeconds = SecondsSince(solverStart);
         s_console = ReadText(s_work / "output.dat");
 

@@ -484,10 +484,15 @@ void WritePcbSeeds()
             top->m_nArtwork = 1;
             top->m_dCurrent = 1.0;
             (void)top->AddEntity(new CNewPcbLayerEntity_Line(0.01F, 0.01F, 0.1F, 0.02F, 1e-5F, 0));
-            (void)top->AddEntity(new CNewPcbLayerEntity_Polygon(
-                {{0.02, 0.02}, {0.06, 0.02}, {0.06, 0.06}, {0.02, 0.06}, {0.03, 0.05},
-                 {0.05, 0.05}, {0.05, 0.03}, {0.03, 0.03}},
-                {4, 4}, 1.2e-3));
+            (void)top->AddEntity(new CNewPcbLayerEntity_Polygon({{0.02, 0.02},
+                                                                 {0.06, 0.02},
+                                                                 {0.06, 0.06},
+                                                                 {0.02, 0.06},
+                                                                 {0.03, 0.05},
+                                                                 {0.05, 0.05},
+                                                                 {0.05, 0.03},
+                                                                 {0.03, 0.03}},
+                                                                {4, 4}, 1.2e-3));
             pcb->GetBoardGroup()->GetImportedVias().push_back({0.03, 0.04, 3e-4});
         }
         Put("pcb_board", artwork ? "artwork" : "new",
@@ -497,10 +502,9 @@ void WritePcbSeeds()
 
 void WritePcbLayoutSeeds()
 {
-    const std::string head =
-        "SORVIK-PCB-LAYOUT (1)\n// board of a controller\n"
-        "UNITS (\"Length\" = \"mm\", \"Power\" = \"W\", "
-        "\"Thermal Conductivity\" = \"W/m*K\")\n";
+    const std::string head = "SORVIK-PCB-LAYOUT (1)\n// board of a controller\n"
+                             "UNITS (\"Length\" = \"mm\", \"Power\" = \"W\", "
+                             "\"Thermal Conductivity\" = \"W/m*K\")\n";
     PutText("pcb_layout_file", "solid",
             head + "BOARD (\"Main\", SOLID, 100, 80, 1.6, 2, 20, 20, 0.3)\n"
                    "COMPONENT (\"U1\", 10, 30, 10, 25, 2, 0.5, 20, 20, 20, 0)\n"
@@ -613,9 +617,9 @@ void WritePackageSeeds()
     units->AddEquipment(new CTile);
     Put("dc_library", "each_type", Store([&](CArchive& ar) { fullDC.Serialize(ar); }));
     PutText("rnetcalc_input", "two_boxes",
-        "2\r\nSOLID\r\n0\r\n0\r\n0\r\n0\r\n0.01\r\n0.01\r\n0.001\r\n0.7\r\n0.7\r\n"
-        "0.7\r\n0\r\nSOLID\r\n3\r\n0.002\r\n0.002\r\n0.001\r\n0.004\r\n0.004\r\n"
-        "0.0003\r\n148.21\r\n148.21\r\n148.21\r\n1\r\n");
+            "2\r\nSOLID\r\n0\r\n0\r\n0\r\n0\r\n0.01\r\n0.01\r\n0.001\r\n0.7\r\n0.7\r\n"
+            "0.7\r\n0\r\nSOLID\r\n3\r\n0.002\r\n0.002\r\n0.001\r\n0.004\r\n0.004\r\n"
+            "0.0003\r\n148.21\r\n148.21\r\n148.21\r\n1\r\n");
 }
 
 void WriteBoundarySeeds()
@@ -642,8 +646,9 @@ void WriteUnitsSeeds()
 void WriteExpressionSeeds()
 {
     const char* const texts[] = {
-        "1+2*3", "-(x+y)^2/z", "2*pi*sin(deg*30)", "sqrt(abs(-4))+exp(1)-log(e)",
-        "max(1,2)", "1.5e-3*x", "((((1))))", "atan2(y,x)", "y^0.5", "1/0",
+        "1+2*3",    "-(x+y)^2/z", "2*pi*sin(deg*30)", "sqrt(abs(-4))+exp(1)-log(e)",
+        "max(1,2)", "1.5e-3*x",   "((((1))))",        "atan2(y,x)",
+        "y^0.5",    "1/0",
     };
     int n = 0;
     for (const char* text : texts)
@@ -687,13 +692,15 @@ void WriteProfileSeeds()
 
 void WriteHeaderSeeds()
 {
-    Put("file_header", "current", Store([](CArchive& ar) {
-            (void)WriteFileHeader(ar, kLibraryFileType, "21.00.0100");
-            ar << std::int32_t(7);
-        }));
-    Put("file_header", "before_versions_text", Store([](CArchive& ar) {
-            (void)WriteFileHeader(ar, kLibraryFileType, " 7.00.0035");
-        }));
+    Put("file_header", "current",
+        Store(
+            [](CArchive& ar)
+            {
+                (void)WriteFileHeader(ar, kLibraryFileType, "21.00.0100");
+                ar << std::int32_t(7);
+            }));
+    Put("file_header", "before_versions_text",
+        Store([](CArchive& ar) { (void)WriteFileHeader(ar, kLibraryFileType, " 7.00.0035"); }));
 }
 
 void WritePowerSeeds()
@@ -1012,8 +1019,8 @@ Bytes HandBitmap(int width, int height, int bits, std::uint32_t compression,
     Append(file, offset + static_cast<std::uint32_t>(rows.size()), 4);
     Append(file, 0, 4);
     Append(file, offset, 4);
-    for (const std::uint32_t v : {40u, static_cast<std::uint32_t>(width),
-                                  static_cast<std::uint32_t>(height)})
+    for (const std::uint32_t v :
+         {40u, static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height)})
         Append(file, v, 4);
     Append(file, 1, 2);
     Append(file, static_cast<std::uint32_t>(bits), 2);
@@ -1033,9 +1040,12 @@ void WriteDibSeeds()
     {
         const char* name;
         int width, height, bits, colours;
-    } bitmaps[] = {{"dib24_odd_width.bmp", 5, 3, 24, 0}, {"dib8.bmp", 7, 2, 8, 0},
-                   {"dib8_short_table.bmp", 3, 3, 8, 12}, {"dib4.bmp", 5, 2, 4, 0},
-                   {"dib1.bmp", 9, 2, 1, 0},           {"dib32.bmp", 3, 2, 32, 0},
+    } bitmaps[] = {{"dib24_odd_width.bmp", 5, 3, 24, 0},
+                   {"dib8.bmp", 7, 2, 8, 0},
+                   {"dib8_short_table.bmp", 3, 3, 8, 12},
+                   {"dib4.bmp", 5, 2, 4, 0},
+                   {"dib1.bmp", 9, 2, 1, 0},
+                   {"dib32.bmp", 3, 2, 32, 0},
                    {"dib16.bmp", 3, 1, 16, 0}};
     for (const auto& b : bitmaps)
     {
@@ -1075,14 +1085,17 @@ void WriteTextureSeeds()
     Put("image_file", "bmp24", withKind(0, bmp24));
     Put("image_file", "bmp8",
         withKind(0, HandBitmap(3, -1, 8, 0, {0xFF0000, 0x00FF00, 0x0000FF}, {2, 0, 1, 0})));
-    Put("image_file", "bmp4", withKind(0, HandBitmap(3, 1, 4, 0, {0, 0xFFFFFF}, {0x10, 0x10, 0, 0})));
-    Put("image_file", "bmp1", withKind(0, HandBitmap(9, 1, 1, 0, {0, 0xFFFFFF}, {0xA0, 0x80, 0, 0})));
+    Put("image_file", "bmp4",
+        withKind(0, HandBitmap(3, 1, 4, 0, {0, 0xFFFFFF}, {0x10, 0x10, 0, 0})));
+    Put("image_file", "bmp1",
+        withKind(0, HandBitmap(9, 1, 1, 0, {0, 0xFFFFFF}, {0xA0, 0x80, 0, 0})));
     Put("image_file", "bmp32_bitfields",
         withKind(0, HandBitmap(2, 1, 32, 3, {0xFF000000, 0x00FF0000, 0x0000FF00},
                                {0x80, 0, 0, 0xFF, 0x80, 0, 0xFF, 0})));
     Put("image_file", "bmp16_565",
         withKind(0, HandBitmap(2, 1, 16, 3, {0xF800, 0x07E0, 0x001F}, {0xE0, 0x07, 0x00, 0xF8})));
-    const std::string pnm = std::string("P6\n2 1\n255\n") + std::string("\xFF\x00\x00\x00\x00\xFF", 6);
+    const std::string pnm =
+        std::string("P6\n2 1\n255\n") + std::string("\xFF\x00\x00\x00\x00\xFF", 6);
     Put("image_file", "pnm", withKind(2, Bytes(pnm.begin(), pnm.end())));
     // An uncompressed true-colour TGA of 2 x 1.
     Bytes tga{0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 1, 0, 24, 0, 255, 0, 0, 0, 0, 255};
@@ -1090,7 +1103,8 @@ void WriteTextureSeeds()
 
     // A library with a folder and two textures, and the same with 8-bit and 32-bit pictures.
     CTexturesLibsContainer container(nullptr, nullptr);
-    const fs::path scratch = fs::temp_directory_path() / ("fuzz_seeds_" + std::to_string(::getpid()));
+    const fs::path scratch =
+        fs::temp_directory_path() / ("fuzz_seeds_" + std::to_string(::getpid()));
     fs::create_directories(scratch);
     std::unique_ptr<CTexturesLib> library(CTexturesLib::CreateNew(&container, "Seed"));
     CTexturesFolder* const folder = library->NewFolder(library.get(), "Wood");

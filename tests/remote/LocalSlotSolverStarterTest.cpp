@@ -65,7 +65,7 @@ TEST_F(LocalSlotSolverStarterTest, OnlyTheSlotsOfTheSettingsAreServers)
     } cases[] = {
         {"local:1", 0},
         {"local:3", 0},
-        {"local:4", kServerErrorNoAnswer},  // beyond the setting
+        {"local:4", kServerErrorNoAnswer}, // beyond the setting
         {"local:0", kServerErrorNoAnswer},
         {"local:01", kServerErrorNoAnswer}, // one name for one slot
         {"local:-1", kServerErrorNoAnswer},
@@ -112,7 +112,8 @@ TEST_F(LocalSlotSolverStarterTest, TinyRunGoesThroughTheSlotAndComesBack)
     // While anybody holds the folder's lock (as a running start does) the slot is busy and a
     // start is refused; the other slots stay free.
     {
-        const int lock = ::open((fs::path(folder) / "starter.lock").c_str(), O_RDWR | O_CREAT, 0644);
+        const int lock =
+            ::open((fs::path(folder) / "starter.lock").c_str(), O_RDWR | O_CREAT, 0644);
         ASSERT_EQ(::flock(lock, LOCK_EX | LOCK_NB), 0);
         EXPECT_NE(starter->IsBusy(), 0);
         CEndSink refused;
@@ -162,7 +163,8 @@ TEST_F(LocalSlotSolverStarterTest, MissingFilesFailAndLeaveNothingHalfDone)
     const fs::path folder = starter->GetTaskFolder().str();
     std::ofstream(folder / "task.lst") << "new";
     std::ofstream(m_local / "down/task.lst") << "old";
-    const int code = starter->GetFiles({"task.lst", "no-such-file.dat"}, (m_local / "down").c_str());
+    const int code =
+        starter->GetFiles({"task.lst", "no-such-file.dat"}, (m_local / "down").c_str());
     EXPECT_EQ(code, kServerErrorTransfer);
     EXPECT_NE(starter->GetErrorText(code).find("no-such-file.dat"), std::string::npos);
     EXPECT_EQ(ReadText(m_local / "down/task.lst"), "old");

@@ -335,8 +335,8 @@ TEST_F(NetworkBatchTest, FiveCasesOnThreeLocalSlotsRunThreeAtOnceWithoutAnyDaemo
     }
     // Each slot ran in its own task folder under the slots' folder.
     for (int n = 1; n <= 3; ++n)
-        EXPECT_TRUE(fs::is_regular_file(m_folder / "slots" / ("slot-" + std::to_string(n)) /
-                                        "output.dat"))
+        EXPECT_TRUE(
+            fs::is_regular_file(m_folder / "slots" / ("slot-" + std::to_string(n)) / "output.dat"))
             << n;
     EXPECT_EQ(Messages(), std::vector<std::string>{kCompleted});
 }

@@ -68,7 +68,8 @@ TEST_F(SolverStarterTest, TinyRunEndsWithItsRunTime)
     for (const CString& file : WriteTinyHeatCase(m_folder))
         (void)file;
     std::ofstream(m_folder / "batch.dat", std::ios::binary) << RunListIn(m_folder.string());
-    const TRemoteCommandResult result = Run({"start", "solver.exe", "batch.dat", "output.dat", "1"});
+    const TRemoteCommandResult result =
+        Run({"start", "solver.exe", "batch.dat", "output.dat", "1"});
     ASSERT_EQ(result.exitCode, 0) << result.output << result.error;
     const std::vector<std::string> lines = TextLines(result.output);
     ASSERT_EQ(lines.size(), 2U) << result.output;
@@ -93,12 +94,21 @@ TEST_F(SolverStarterTest, RefusesWhatItCannotRun)
     } cases[] = {
         {"busy while a run holds the folder", {"busy"}, 0, "1\n"},
         {"second start on a held folder",
-         {"start", "Solver", "batch.dat", "output.dat"}, solver_starter::kExitBusy, "failed busy"},
-        {"unknown solver", {"start", "nosuchsolver", "batch.dat", "output.dat"}, 1,
+         {"start", "Solver", "batch.dat", "output.dat"},
+         solver_starter::kExitBusy,
+         "failed busy"},
+        {"unknown solver",
+         {"start", "nosuchsolver", "batch.dat", "output.dat"},
+         1,
          "failed no solver program \"nosuchsolver\""},
-        {"solver name with a folder", {"start", "../Solver", "batch.dat", "output.dat"}, 1,
+        {"solver name with a folder",
+         {"start", "../Solver", "batch.dat", "output.dat"},
+         1,
          "failed no solver program"},
-        {"start without its files", {"start", "Solver"}, solver_starter::kExitUsage, "failed usage"},
+        {"start without its files",
+         {"start", "Solver"},
+         solver_starter::kExitUsage,
+         "failed usage"},
         {"unknown command", {"run"}, solver_starter::kExitUsage, "failed usage"},
     };
     for (const TCase& c : cases)
@@ -169,10 +179,14 @@ TEST_F(SolverStarterTest, FindsTheSolverBesideItselfWhateverTheCase)
         const char* name;
         std::string found;
     } cases[] = {
-        {"solver.exe", folder + "/Solver"}, {"SOLVER8.EXE", folder + "/Solver8"},
-        {"Solver", folder + "/Solver"},     {"notes.txt", ""}, // not a program
-        {"", ""},                            {".exe", ""},
-        {"/bin/sh", ""},                     {"..\\Solver", ""},
+        {"solver.exe", folder + "/Solver"},
+        {"SOLVER8.EXE", folder + "/Solver8"},
+        {"Solver", folder + "/Solver"},
+        {"notes.txt", ""}, // not a program
+        {"", ""},
+        {".exe", ""},
+        {"/bin/sh", ""},
+        {"..\\Solver", ""},
     };
     for (const TCase& c : cases)
     {
@@ -190,7 +204,8 @@ TEST_F(SolverStarterTest, StatusLineIsTheLastNonEmptyLineOfTheTail)
         std::string line;
     } cases[] = {
         {"line feeds", "iter 1\n>>>>>  Case converged\n\n", ">>>>>  Case converged"},
-        {"carriage returns and blanks", "a\r\n  >>>>>  Case converged \r\n\x1a", ">>>>>  Case converged"},
+        {"carriage returns and blanks", "a\r\n  >>>>>  Case converged \r\n\x1a",
+         ">>>>>  Case converged"},
         {"empty", "", ""},
         {"long output", std::string(5000, 'x') + "\nlast\n", "last"},
     };

@@ -104,7 +104,8 @@ TEST_F(SshSolverStarterTest, MissingFilesFailAndLeaveNothingHalfDone)
     std::unique_ptr<ISolverStarter> starter = Create("ssh:srv2");
     ASSERT_NE(starter, nullptr);
     std::ofstream(m_local / "down/task.lst") << "old";
-    const int code = starter->GetFiles({"no-such-file.dat", "task.lst"}, (m_local / "down").c_str());
+    const int code =
+        starter->GetFiles({"no-such-file.dat", "task.lst"}, (m_local / "down").c_str());
     EXPECT_NE(code, 0);
     EXPECT_NE(starter->GetErrorText(code).find("could not be copied"), std::string::npos);
     EXPECT_EQ(ReadText(m_local / "down/task.lst"), "old");
@@ -131,9 +132,9 @@ TEST_F(SshSolverStarterTest, PutReplacesWhatStoodInTheTaskFolder)
     std::ofstream(folder / "old.dat") << "an earlier run's longer text";
     std::ofstream(m_local / "up/piped.dat") << "new pipe";
     std::ofstream(m_local / "up/old.dat") << "new";
-    ASSERT_EQ(starter->PutFiles({(m_local / "up/piped.dat").c_str(),
-                                 (m_local / "up/old.dat").c_str()}),
-              0)
+    ASSERT_EQ(
+        starter->PutFiles({(m_local / "up/piped.dat").c_str(), (m_local / "up/old.dat").c_str()}),
+        0)
         << starter->GetErrorText(kServerErrorTransfer);
     EXPECT_TRUE(fs::is_regular_file(folder / "piped.dat"));
     EXPECT_EQ(ReadText(folder / "piped.dat"), "new pipe");

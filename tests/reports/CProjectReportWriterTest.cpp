@@ -147,10 +147,15 @@ protected:
 /// The section a solid block's property set opens.
 constexpr const char* kBlockRows = "Properties";
 
-const std::vector<std::string> kAllSections = {
-    "Summary",           "Global Settings", "Model Statistics", "Enclosure Objects",
-    "Interior Objects",  "Solver Settings", "Grid",             "3D Screenshot",
-    "Section Screenshot"};
+const std::vector<std::string> kAllSections = {"Summary",
+                                               "Global Settings",
+                                               "Model Statistics",
+                                               "Enclosure Objects",
+                                               "Interior Objects",
+                                               "Solver Settings",
+                                               "Grid",
+                                               "3D Screenshot",
+                                               "Section Screenshot"};
 
 /// The marks and headings of one object: begin mark, heading, the heading of its property
 /// set's section when it has one, viewer block, end mark.
@@ -205,8 +210,8 @@ TEST_F(CProjectReportWriterTest, EverythingInOrderWithAll)
 
     // Each side has its section; the objects on a side follow its own component, inside it.
     const std::string wall = "&91;Enclosure Wall Patch&93;";
-    const auto side = [&](const char* name, const char* heading,
-                          const std::vector<std::string>& objects)
+    const auto side =
+        [&](const char* name, const char* heading, const std::vector<std::string>& objects)
     {
         const std::string path = std::string("/Enclosure/") + name + "/" + wall;
         return Join({{"<!--BEGIN SORVIK COMPONENT [" + path + "]-->",
@@ -265,9 +270,9 @@ TEST_F(CProjectReportWriterTest, MarksStandOnLinesOfTheirOwn)
         EXPECT_EQ(line.find("-->"), line.size() - 3) << line;
     }
     EXPECT_GT(marks, 0);
-    for (const char* line : {"<!--SORVIK REPORT VERSION 1-->",
-                             "<!--BEGIN QUENVALE MODEL STATISTICS-->",
-                             "<!--END QUENVALE MODEL STATISTICS-->"})
+    for (const char* line :
+         {"<!--SORVIK REPORT VERSION 1-->", "<!--BEGIN QUENVALE MODEL STATISTICS-->",
+          "<!--END QUENVALE MODEL STATISTICS-->"})
         EXPECT_NE(html.find(std::string("\n") + line + "\n"), std::string::npos) << line;
     // The rows the viewer replaces fill lines of their own.
     for (const char* title : {"Total Power", "Total Interior Power", "Total Enclosure Power"})
@@ -290,12 +295,13 @@ TEST_F(CProjectReportWriterTest, SettingsChooseSectionsAndObjects)
         std::vector<std::string> sections;
     };
     const TCase cases[] = {
-        {0x01, {"Summary", "Model Statistics", "Interior Objects", "3D Screenshot",
-                "Section Screenshot"}},
+        {0x01,
+         {"Summary", "Model Statistics", "Interior Objects", "3D Screenshot",
+          "Section Screenshot"}},
         {0x02, {"Summary", "Enclosure Objects", "3D Screenshot", "Section Screenshot"}},
         {0x04, {"Summary", "Grid", "3D Screenshot", "Section Screenshot"}},
-        {0x30, {"Summary", "Global Settings", "Solver Settings", "3D Screenshot",
-                "Section Screenshot"}},
+        {0x30,
+         {"Summary", "Global Settings", "Solver Settings", "3D Screenshot", "Section Screenshot"}},
         {0, {"Summary", "3D Screenshot", "Section Screenshot"}},
         {CReportFileSettings::kDefaultContents, kAllSections},
     };
@@ -394,7 +400,6 @@ TEST_F(CProjectReportWriterTest, FailuresKeepTheOldReport)
     EXPECT_EQ(ReadTextFile(path), "old");
 }
 
-
 // The widths of cells: half the distance between a line's neighbours, over the three axes.
 TEST(GridReportTest, CellWidthRange)
 {
@@ -464,7 +469,8 @@ TEST_F(CProjectReportWriterTest, GridSectionWritesTheGeneratedGrid)
     EXPECT_NE(grid.find("<p>Grid Size (cells) : <span class=\"value\">" + std::to_string(cells) +
                         "</span></p>"),
               std::string::npos);
-    for (const char* axis : {"<h3>Grid Axis X</h3>", "<h3>Grid Axis Y</h3>", "<h3>Grid Axis Z</h3>"})
+    for (const char* axis :
+         {"<h3>Grid Axis X</h3>", "<h3>Grid Axis Y</h3>", "<h3>Grid Axis Z</h3>"})
         EXPECT_EQ(count(axis), 1) << axis;
     EXPECT_EQ(count("<h3>Nodes</h3>"), 3);
     EXPECT_EQ(count("<h3>Cells</h3>"), 3);
@@ -473,12 +479,13 @@ TEST_F(CProjectReportWriterTest, GridSectionWritesTheGeneratedGrid)
     // The first line of the x axis and its kind.
     const std::string first = FormatString("%g", main.GetAxis(0).GetCoordinate(0) * 1000).str();
     EXPECT_NE(grid.find("<tr><td bgcolor=\"#FFFFFF\">1</td><td bgcolor=\"#FFFFFF\"><span "
-                        "class=\"value\">" + first + "</span></td>\n<td bgcolor=\"#FFFFFF\">"
+                        "class=\"value\">" +
+                        first +
+                        "</span></td>\n<td bgcolor=\"#FFFFFF\">"
                         "<span class=\"value\">Anchor</span></td>\n</tr>\n"),
               std::string::npos)
         << grid;
 }
-
 
 /// The user at the report's save dialog: answers with the path and form the test chose, and
 /// keeps what the dialog started from and the messages shown.
@@ -551,7 +558,8 @@ TEST_F(CProjectReportWriterTest, WriteReportCommand)
         }
         else
         {
-            EXPECT_EQ(host.boxes, std::vector<std::string>{"Unable to write the project report file."});
+            EXPECT_EQ(host.boxes,
+                      std::vector<std::string>{"Unable to write the project report file."});
             EXPECT_FALSE(std::filesystem::exists(c.path));
         }
     }
@@ -573,8 +581,8 @@ TEST_F(CProjectReportWriterTest, DISABLED_SharedFixtureIsThisReport)
     for (std::size_t i = 0; i < fresh.size(); ++i)
     {
         bool ofTheMoment = false;
-        for (const char* title : {"File Name", "Date", "Time", "Sorvik version",
-                                  "Quenvale version", "Solver version", "Plot File Name"})
+        for (const char* title : {"File Name", "Date", "Time", "Sorvik version", "Quenvale version",
+                                  "Solver version", "Plot File Name"})
             ofTheMoment = ofTheMoment || fresh[i].rfind(std::string("<p>") + title + " : ", 0) == 0;
         if (!ofTheMoment)
         {

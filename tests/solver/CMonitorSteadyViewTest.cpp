@@ -37,12 +37,12 @@ public:
     COLORREF GetColor(int id) const override
     {
         static const std::map<int, COLORREF> colors = {
-            {100, kBackground},          {101, RGB(30, 30, 30)},    {102, RGB(20, 20, 20)},
-            {103, kTemperature},         {104, kPressure},          {105, RGB(128, 64, 0)},
-            {106, RGB(0, 0, 255)},       {107, RGB(0, 255, 255)},   {109, kCriterion},
-            {110, RGB(0, 0, 200)},       {111, RGB(1, 1, 1)},       {112, kLegendStrip},
-            {113, kLegendBody},          {114, RGB(0, 0, 96)},      {115, RGB(40, 40, 40)},
-            {116, RGB(50, 50, 50)},      {117, kRestart},
+            {100, kBackground},     {101, RGB(30, 30, 30)},  {102, RGB(20, 20, 20)},
+            {103, kTemperature},    {104, kPressure},        {105, RGB(128, 64, 0)},
+            {106, RGB(0, 0, 255)},  {107, RGB(0, 255, 255)}, {109, kCriterion},
+            {110, RGB(0, 0, 200)},  {111, RGB(1, 1, 1)},     {112, kLegendStrip},
+            {113, kLegendBody},     {114, RGB(0, 0, 96)},    {115, RGB(40, 40, 40)},
+            {116, RGB(50, 50, 50)}, {117, kRestart},
         };
         const auto it = colors.find(id);
         return it == colors.end() ? 0 : it->second;
@@ -231,8 +231,8 @@ TEST_F(CMonitorSteadyViewTest, RangesOfRunsAndRestarts)
         view.Draw(m_canvas.dc(), m_client, m_data);
         EXPECT_EQ(view.GetFullIterMax(), c.fullIterMax);
         const CRect plot = view.GetPlotRect();
-        const int restarts = m_canvas.Count(kRestart, CRect(plot.left + 1, plot.top + 20,
-                                                            plot.right, plot.bottom));
+        const int restarts =
+            m_canvas.Count(kRestart, CRect(plot.left + 1, plot.top + 20, plot.right, plot.bottom));
         EXPECT_EQ(restarts > 0, c.marker);
         if (c.marker)
         {
@@ -526,9 +526,9 @@ TEST_F(CMonitorSteadyViewTest, LegendLabelsAreDrawnWholeInLargerFonts)
                     differing += legend.At(x, y) != alone.At(x, y) ? 1 : 0;
             EXPECT_EQ(differing, 0);
             // The row's value (and swatch) still follow on the row.
-            EXPECT_GT(CountPixels(legend.bitmap(), [](COLORREF c) { return c != kLegendBody; },
-                                  CRect(6 + width + 1, label.top, label.followedBefore,
-                                        label.top + 14)),
+            EXPECT_GT(CountPixels(
+                          legend.bitmap(), [](COLORREF c) { return c != kLegendBody; },
+                          CRect(6 + width + 1, label.top, label.followedBefore, label.top + 14)),
                       0);
         }
     }

@@ -30,7 +30,8 @@ public:
 };
 
 /// A transient log whose records are (step, model time), 0.5 s apart each.
-std::unique_ptr<CIterationLogTransient> TransientLog(std::initializer_list<std::pair<int, double>> steps)
+std::unique_ptr<CIterationLogTransient>
+TransientLog(std::initializer_list<std::pair<int, double>> steps)
 {
     auto log = std::make_unique<CIterationLogTransient>();
     for (const auto& [step, time] : steps)
@@ -53,8 +54,8 @@ protected:
         PaintTestCanvas canvas(client.Width(), client.Height());
         m_view.Draw(canvas.dc(), client, values, nullptr);
         const CRect frame = CMonitorTransientView::BarFrame(client);
-        return canvas.Count(kBar, CRect(frame.left, frame.CenterPoint().y, frame.right,
-                                        frame.CenterPoint().y + 1));
+        return canvas.Count(
+            kBar, CRect(frame.left, frame.CenterPoint().y, frame.right, frame.CenterPoint().y + 1));
     }
 
     CPanelColors m_colors;

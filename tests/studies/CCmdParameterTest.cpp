@@ -30,11 +30,28 @@ TEST(CCmdParameterTest, LibraryStoresLinkedParametersOnce)
 
     // Indices of the map: the library's class 1 and object 2, CCmdParameter 3, "w" 4, "t" 5;
     // "t" is written inside "w" as its dependent.
-    const Bytes expected =
-        Cat({NewClass("CCmdParametersLib", 0), Int(2), NewClass("CCmdParameter", 0), Text("w"),
-                Int(-1), Int(2), Dbl(0.1), Dbl(0.2), Int(0), Int(1), Word(0x8003), Text("t"),
-                Int(-1), Int(0), Int(1), Word(4), Int(0), Text("2*w"), Int(2), Text(""), Int(0),
-                Word(5)});
+    const Bytes expected = Cat({NewClass("CCmdParametersLib", 0),
+                                Int(2),
+                                NewClass("CCmdParameter", 0),
+                                Text("w"),
+                                Int(-1),
+                                Int(2),
+                                Dbl(0.1),
+                                Dbl(0.2),
+                                Int(0),
+                                Int(1),
+                                Word(0x8003),
+                                Text("t"),
+                                Int(-1),
+                                Int(0),
+                                Int(1),
+                                Word(4),
+                                Int(0),
+                                Text("2*w"),
+                                Int(2),
+                                Text(""),
+                                Int(0),
+                                Word(5)});
     EXPECT_EQ(StoreObject(&lib), expected);
 
     const auto back = LoadObject<CCmdParametersLib>(expected);
@@ -53,20 +70,20 @@ TEST(CCmdParameterTest, LibraryStoresLinkedParametersOnce)
 TEST(CCmdParameterTest, LinksOutsideTheLibraryAreDropped)
 {
     // One parameter whose master is a parameter the library does not hold.
-    const Bytes bytes = Cat({NewClass("CCmdParametersLib", 0), Int(1),
-                                NewClass("CCmdParameter", 0), Text("a"), Int(-1), Int(0), Int(1),
-                                Word(0x8003), Text("stray"), Int(-1), Int(0), Int(0), Int(0),
-                                Text(""), Int(0), Int(0), Text(""), Int(1)});
+    const Bytes bytes =
+        Cat({NewClass("CCmdParametersLib", 0), Int(1), NewClass("CCmdParameter", 0), Text("a"),
+             Int(-1), Int(0), Int(1), Word(0x8003), Text("stray"), Int(-1), Int(0), Int(0), Int(0),
+             Text(""), Int(0), Int(0), Text(""), Int(1)});
     const auto lib = LoadObject<CCmdParametersLib>(bytes);
     ASSERT_EQ(lib->GetCount(), 1);
     EXPECT_TRUE(lib->GetAt(0)->masters.empty());
 
-    EXPECT_EQ(ReadFailure<CCmdParametersLib>(
-                  Cat({NewClass("CCmdParametersLib", 0), Int(0x10000000)})),
-              CArchiveException::endOfFile);
-    EXPECT_EQ(ReadFailure<CCmdParametersLib>(
-                  Cat({NewClass("CCmdParametersLib", 0), Int(1), Word(0)})),
-              CArchiveException::genericException);
+    EXPECT_EQ(
+        ReadFailure<CCmdParametersLib>(Cat({NewClass("CCmdParametersLib", 0), Int(0x10000000)})),
+        CArchiveException::endOfFile);
+    EXPECT_EQ(
+        ReadFailure<CCmdParametersLib>(Cat({NewClass("CCmdParametersLib", 0), Int(1), Word(0)})),
+        CArchiveException::genericException);
     // Written by a newer program: refused with the archive's own message.
     EXPECT_EQ(ReadFailure<CCmdParametersLib>(Cat({NewClass("CCmdParametersLib", 1), Int(0)})),
               CArchiveException::badSchema);

@@ -37,7 +37,6 @@ namespace fs = std::filesystem;
 constexpr int kPositionX = 0;
 constexpr int kEnableDisable = 6;
 
-
 /// A group that refuses X positions above its cap and otherwise places itself as any group.
 class TCappedGroup : public CGroupObj
 {
@@ -151,7 +150,8 @@ TEST_F(CParametrizationCenterFilesTest, AcceptedCasesAreWrittenQueuedAndListed)
     ASSERT_EQ(list.Load(batch.c_str()), 1);
     ASSERT_EQ(list.GetCount(), 2);
     const fs::path out = temp.Path() / "out";
-    const std::string expected[2] = {(out / "study-1.hcc").string(), (out / "study-3.hcc").string()};
+    const std::string expected[2] = {(out / "study-1.hcc").string(),
+                                     (out / "study-3.hcc").string()};
     const double blockX[2] = {0.30, 0.35};
     for (int i = 0; i < 2; ++i)
     {
@@ -271,8 +271,7 @@ TEST_F(CParametrizationCenterFilesTest, PropertyWithoutUnitKindHasNoParentheses)
     const std::string map = temp / "map.htm";
     ASSERT_TRUE(study.WriteMapHtml(map.c_str()));
     const std::string page = ReadTextFile(map);
-    EXPECT_NE(page.find("<td width=\"120\">Block<br>Enable/Disable Object</td>"),
-              std::string::npos)
+    EXPECT_NE(page.find("<td width=\"120\">Block<br>Enable/Disable Object</td>"), std::string::npos)
         << page;
     EXPECT_NE(page.find("<td align=center> <span class=\"value\">1</span></td>"),
               std::string::npos);

@@ -178,8 +178,7 @@ void CDCComponentsDlg::OnItemChanged(NMHDR*, LRESULT* result)
     MakeCurrent(m_doc, m_table->GetRowNode(row));
 }
 
-CString CDCComponentsDlg::BuildCopyText(const CListCtrl& list,
-                                        const std::vector<CString>& headings)
+CString CDCComponentsDlg::BuildCopyText(const CListCtrl& list, const std::vector<CString>& headings)
 {
     std::string text;
     for (std::size_t c = 0; c < headings.size(); ++c)

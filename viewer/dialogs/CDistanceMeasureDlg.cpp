@@ -118,8 +118,8 @@ void CDistanceMeasureDlg::Refresh()
         m_vector = {};
         m_length = 0;
     }
-    const CString object = FormatString(kObjectFormat, name.IsEmpty() ? kNotSelected
-                                                                      : name.GetString());
+    const CString object =
+        FormatString(kObjectFormat, name.IsEmpty() ? kNotSelected : name.GetString());
     m_tipText = FormatString(kObjectFormat, path.IsEmpty() ? kNotSelected : path.GetString());
     if (!active)
         m_tipText = object;
@@ -135,7 +135,7 @@ void CDistanceMeasureDlg::Refresh()
     {
         int id;
         double value;
-    } values[] = {{kBaseX, m_base.x},   {kBaseY, m_base.y},   {kBaseZ, m_base.z},
+    } values[] = {{kBaseX, m_base.x},    {kBaseY, m_base.y},    {kBaseZ, m_base.z},
                   {kDeltaX, m_vector.x}, {kDeltaY, m_vector.y}, {kDeltaZ, m_vector.z},
                   {kLength, m_length}};
     for (const auto& v : values)
@@ -143,7 +143,7 @@ void CDistanceMeasureDlg::Refresh()
 }
 
 bool CDistanceMeasureDlg::EvalDlgItemExpression(int id, int quantity, bool showError,
-                                                 double& result)
+                                                double& result)
 {
     double value = 0;
     if (!EvalFormula(GetDlgItemText(id).GetString(), value) || !std::isfinite(value))

@@ -24,9 +24,8 @@ END_MESSAGE_MAP()
 
 CImageSizeDlg::CImageSizeDlg(CImageSize& size, int viewWidth, int viewHeight, int screenDpi,
                              CWnd* parent)
-    : CDialog(kTemplateId, parent), m_size(size), m_viewWidth(viewWidth),
-      m_viewHeight(viewHeight), m_screenDpi(screenDpi),
-      m_ratio(viewWidth > 0 ? double(viewHeight) / double(viewWidth) : 1.0)
+    : CDialog(kTemplateId, parent), m_size(size), m_viewWidth(viewWidth), m_viewHeight(viewHeight),
+      m_screenDpi(screenDpi), m_ratio(viewWidth > 0 ? double(viewHeight) / double(viewWidth) : 1.0)
 {
 }
 

@@ -24,7 +24,9 @@ BEGIN_MESSAGE_MAP(COptions3DViewPage, COptionsPageBase)
     ON_WM_HSCROLL()
 END_MESSAGE_MAP()
 
-COptions3DViewPage::COptions3DViewPage() : COptionsPageBase(kTemplateId, k3DViewTemplate) {}
+COptions3DViewPage::COptions3DViewPage() : COptionsPageBase(kTemplateId, k3DViewTemplate)
+{
+}
 
 BOOL COptions3DViewPage::OnInitDialog()
 {

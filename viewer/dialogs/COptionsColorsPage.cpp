@@ -42,24 +42,33 @@ struct TColorRow
     COLORREF* (*field)(quenvale::CAppProfile&);
 };
 const std::array<TColorRow, COptionsColorsPage::kColorCount> kColorRows = {{
-    {0, 370, "Background", [](quenvale::CAppProfile& p) { return &p.m_pModelView->m_backgroundColor; }},
-    {0, 371, "Components", [](quenvale::CAppProfile& p) { return &p.m_pModelView->m_componentsColor; }},
+    {0, 370, "Background",
+     [](quenvale::CAppProfile& p) { return &p.m_pModelView->m_backgroundColor; }},
+    {0, 371, "Components",
+     [](quenvale::CAppProfile& p) { return &p.m_pModelView->m_componentsColor; }},
     {0, 372, "Frames", [](quenvale::CAppProfile& p) { return &p.m_pModelView->m_framesColor; }},
     {0, 373, "Sections", [](quenvale::CAppProfile& p) { return &p.m_pModelView->m_sectionsColor; }},
-    {0, 374, "Selection", [](quenvale::CAppProfile& p) { return &p.m_pModelView->m_selectionColor; }},
+    {0, 374, "Selection",
+     [](quenvale::CAppProfile& p) { return &p.m_pModelView->m_selectionColor; }},
     {0, 375, "Vectors", [](quenvale::CAppProfile& p) { return &p.m_pModelView->m_vectorsColor; }},
-    {0, 378, "Arrowheads", [](quenvale::CAppProfile& p) { return &p.m_pModelView->m_arrowheadsColor; }},
-    {1, 370, "Background", [](quenvale::CAppProfile& p) { return &p.m_pSectionView->m_backgroundColor; }},
+    {0, 378, "Arrowheads",
+     [](quenvale::CAppProfile& p) { return &p.m_pModelView->m_arrowheadsColor; }},
+    {1, 370, "Background",
+     [](quenvale::CAppProfile& p) { return &p.m_pSectionView->m_backgroundColor; }},
     {1, 376, "Grid", [](quenvale::CAppProfile& p) { return &p.m_pSectionView->m_gridColor; }},
     {1, 377, "Labels", [](quenvale::CAppProfile& p) { return &p.m_pSectionView->m_labelsColor; }},
-    {1, 374, "Selection", [](quenvale::CAppProfile& p) { return &p.m_pSectionView->m_selectionColor; }},
+    {1, 374, "Selection",
+     [](quenvale::CAppProfile& p) { return &p.m_pSectionView->m_selectionColor; }},
     {1, 375, "Vectors", [](quenvale::CAppProfile& p) { return &p.m_pSectionView->m_vectorsColor; }},
-    {1, 378, "Arrowheads", [](quenvale::CAppProfile& p) { return &p.m_pSectionView->m_arrowheadsColor; }},
-    {2, 370, "Background", [](quenvale::CAppProfile& p) { return &p.m_pXyPlotView->m_backgroundColor; }},
+    {1, 378, "Arrowheads",
+     [](quenvale::CAppProfile& p) { return &p.m_pSectionView->m_arrowheadsColor; }},
+    {2, 370, "Background",
+     [](quenvale::CAppProfile& p) { return &p.m_pXyPlotView->m_backgroundColor; }},
     {2, 376, "Grid", [](quenvale::CAppProfile& p) { return &p.m_pXyPlotView->m_gridColor; }},
     {2, 377, "Labels", [](quenvale::CAppProfile& p) { return &p.m_pXyPlotView->m_labelsColor; }},
     {2, 379, "Scales", [](quenvale::CAppProfile& p) { return &p.m_pXyPlotView->m_scalesColor; }},
-    {3, 420, "Background", [](quenvale::CAppProfile& p) { return &p.m_pModelView->m_objManBackgroundColor; }},
+    {3, 420, "Background",
+     [](quenvale::CAppProfile& p) { return &p.m_pModelView->m_objManBackgroundColor; }},
     {3, 421, "Text", [](quenvale::CAppProfile& p) { return &p.m_pModelView->m_objManTextColor; }},
 }};
 
@@ -109,8 +118,9 @@ BOOL COptionsColorsPage::OnInitDialog()
     }
     for (const TColorRow& row : kColorRows)
     {
-        const HTREEITEM item = m_tree.InsertItem(LoadResStringOr(row.textId, row.text),
-                                                 m_groups[static_cast<std::size_t>(row.group)].item);
+        const HTREEITEM item =
+            m_tree.InsertItem(LoadResStringOr(row.textId, row.text),
+                              m_groups[static_cast<std::size_t>(row.group)].item);
         COLORREF* field = row.field(profile);
         m_tree.SetItemData(item, *field);
         m_descriptions[item] = {row.group, field};

@@ -25,9 +25,11 @@ struct TPageTitle
     UINT id;
     const char* text;
 };
-constexpr TPageTitle kPageTitles[COptionsDlg::kPageCount] = {
-    {365, "3D View"}, {366, "Section View"}, {368, "Colors"}, {386, "Palette"},
-    {387, "Streamlines"}};
+constexpr TPageTitle kPageTitles[COptionsDlg::kPageCount] = {{365, "3D View"},
+                                                             {366, "Section View"},
+                                                             {368, "Colors"},
+                                                             {386, "Palette"},
+                                                             {387, "Streamlines"}};
 } // namespace
 
 BEGIN_MESSAGE_MAP(COptionsDlg, CDialogEx)
@@ -81,7 +83,8 @@ BOOL COptionsDlg::OnInitDialog()
 {
     // The pages first: each loads its controls from the live settings as it is made.
     for (int i = 0; i < kPageCount; ++i)
-        if (auto* page = dynamic_cast<COptionsPageBase*>(m_pageWindows[static_cast<std::size_t>(i)]))
+        if (auto* page =
+                dynamic_cast<COptionsPageBase*>(m_pageWindows[static_cast<std::size_t>(i)]))
             if (!page->CreatePage(*this))
             {
                 m_pages[static_cast<std::size_t>(i)] = nullptr;

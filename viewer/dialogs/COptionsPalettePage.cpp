@@ -46,7 +46,9 @@ BEGIN_MESSAGE_MAP(COptionsPalettePage, COptionsPageBase)
     ON_LBN_SELCHANGE(COptionsPalettePage::kList, OnSelChange)
 END_MESSAGE_MAP()
 
-COptionsPalettePage::COptionsPalettePage() : COptionsPageBase(kTemplateId, kPaletteTemplate) {}
+COptionsPalettePage::COptionsPalettePage() : COptionsPageBase(kTemplateId, kPaletteTemplate)
+{
+}
 
 BOOL COptionsPalettePage::OnInitDialog()
 {

@@ -21,14 +21,16 @@ constexpr double kMaxArrowheadSize = 2.5;
 } // namespace
 
 BEGIN_MESSAGE_MAP(COptionsSectViewPage, COptionsPageBase)
-    ON_CONTROL_RANGE(BN_CLICKED, COptionsSectViewPage::kGridHidden, COptionsSectViewPage::kGridSolver,
-                     OnClicked)
+    ON_CONTROL_RANGE(BN_CLICKED, COptionsSectViewPage::kGridHidden,
+                     COptionsSectViewPage::kGridSolver, OnClicked)
     ON_CONTROL_RANGE(BN_CLICKED, COptionsSectViewPage::kEqualSize, COptionsSectViewPage::kEqualSize,
                      OnClicked)
     ON_WM_HSCROLL()
 END_MESSAGE_MAP()
 
-COptionsSectViewPage::COptionsSectViewPage() : COptionsPageBase(kTemplateId, kSectViewTemplate) {}
+COptionsSectViewPage::COptionsSectViewPage() : COptionsPageBase(kTemplateId, kSectViewTemplate)
+{
+}
 
 BOOL COptionsSectViewPage::OnInitDialog()
 {

@@ -26,13 +26,18 @@ namespace
 {
 
 constexpr const char* kStreamtracePageTemplate = "quenvale/dialogs/355-options-streamlines.json";
-constexpr const char* kStreamtraceAppearanceTemplate = "quenvale/dialogs/356-options-streamlines-appearance.json";
-constexpr const char* kStreamtraceAnimationTemplate = "quenvale/dialogs/357-options-streamlines-animation.json";
-constexpr const char* kStreamtraceArrowheadsTemplate = "quenvale/dialogs/358-options-streamlines-arrowheads.json";
-constexpr const char* kStreamtraceInjectorTemplate = "quenvale/dialogs/367-options-streamlines-injector.json";
+constexpr const char* kStreamtraceAppearanceTemplate =
+    "quenvale/dialogs/356-options-streamlines-appearance.json";
+constexpr const char* kStreamtraceAnimationTemplate =
+    "quenvale/dialogs/357-options-streamlines-animation.json";
+constexpr const char* kStreamtraceArrowheadsTemplate =
+    "quenvale/dialogs/358-options-streamlines-arrowheads.json";
+constexpr const char* kStreamtraceInjectorTemplate =
+    "quenvale/dialogs/367-options-streamlines-injector.json";
 
 constexpr unsigned int kIdsStreamtraceSubPageTitles[] = {388, 389, 390, 412};
-const char* const kStreamtraceSubPageTitles[] = {"Appearance", "Animation", "Arrowheads", "Injector"};
+const char* const kStreamtraceSubPageTitles[] = {"Appearance", "Animation", "Arrowheads",
+                                                 "Injector"};
 constexpr unsigned int kIdsStreamtraceNoVariable = 270;
 constexpr unsigned int kIdsStreamtraceSizeLabels = 391;
 constexpr unsigned int kIdsStreamtraceLengthLabels = 392;
@@ -157,8 +162,9 @@ BOOL COptionsStreamtracePageAppearance::OnInitDialog()
     {
         list->SetRedraw(FALSE);
         list->ResetContent();
-        (void)list->SetItemData(list->AddString(LoadResStringOr(kIdsStreamtraceNoVariable, "None (Solid Color)")),
-                                static_cast<DWORD_PTR>(static_cast<std::intptr_t>(kNoVariable)));
+        (void)list->SetItemData(
+            list->AddString(LoadResStringOr(kIdsStreamtraceNoVariable, "None (Solid Color)")),
+            static_cast<DWORD_PTR>(static_cast<std::intptr_t>(kNoVariable)));
         m_names.clear();
         if (CPlot3DDoc* doc = Owner()->GetServices().document)
             for (const std::unique_ptr<CSVarDescriptor>& variable : doc->GetData().m_scalars)
@@ -189,7 +195,9 @@ void COptionsStreamtracePageAppearance::UpdateControls()
         item < 0 || static_cast<std::intptr_t>(list->GetItemData(item)) == kNoVariable;
     EnableStreamtraceControl(*this, kSolidColor, solid);
     const int type = GetType();
-    SetDlgItemText(kSizeLabel, TypePart(LoadResStringOr(kIdsStreamtraceSizeLabels, "Diameter:\nWidth:\nDiameter:"), type));
+    SetDlgItemText(
+        kSizeLabel,
+        TypePart(LoadResStringOr(kIdsStreamtraceSizeLabels, "Diameter:\nWidth:\nDiameter:"), type));
     ShowStreamtraceControl(*this, kLineDiameter, type == 0);
     ShowStreamtraceControl(*this, kRibbonWidth, type == 1);
     ShowStreamtraceControl(*this, kRodDiameter, type == 2);
@@ -284,11 +292,14 @@ void COptionsStreamtracePageAnimation::UpdateControls()
         return;
     const int type = GetType();
     SetDlgItemText(kSizeLabel,
-                   TypePart(LoadResStringOr(kIdsStreamtraceLengthLabels, "Particle Size:\nRibbon Length:\nRod Length:"), type));
-    SetDlgItemText(kCountLabel,
-                   TypePart(LoadResStringOr(kIdsStreamtraceCountLabels,
-                                            "Number of Particles:\nNumber of Ribbons:\nNumber of Rods:"),
+                   TypePart(LoadResStringOr(kIdsStreamtraceLengthLabels,
+                                            "Particle Size:\nRibbon Length:\nRod Length:"),
                             type));
+    SetDlgItemText(
+        kCountLabel,
+        TypePart(LoadResStringOr(kIdsStreamtraceCountLabels,
+                                 "Number of Particles:\nNumber of Ribbons:\nNumber of Rods:"),
+                 type));
     ShowStreamtraceControl(*this, kParticleSize, type == 0);
     ShowStreamtraceControl(*this, kRibbonRodLength, type == 1 || type == 2);
 }
@@ -299,7 +310,8 @@ void COptionsStreamtracePageAnimation::DoDataExchange(CDataExchange* pDX)
     CStreamtraceSettings& s = Settings();
     DDX_LinSlider(pDX, kMaxTracingTime, s.m_maxTracingTime, 0.0, 1.0);
     DDX_ExpSlider(pDX, kAnimationSpeed, s.m_animationSpeed, 10.0, 0.1, StreamtraceSpeedCurvature());
-    DDX_ExpSlider(pDX, kParticlesFrequency, s.m_particlesFrequency, 10.0, 0.1, StreamtraceSpeedCurvature());
+    DDX_ExpSlider(pDX, kParticlesFrequency, s.m_particlesFrequency, 10.0, 0.1,
+                  StreamtraceSpeedCurvature());
     DDX_Slider(pDX, kParticleSize, s.m_particleSize);
     DDX_LinSlider(pDX, kRibbonRodLength, s.m_ribbonRodLength, 0.0, 1.0);
     // The count's slider at its right end means "as many as there are".
@@ -433,7 +445,10 @@ BEGIN_MESSAGE_MAP(COptionsStreamtracePage, COptionsPageBase)
                      COptionsStreamtracePage::kTypeRod, OnType)
 END_MESSAGE_MAP()
 
-COptionsStreamtracePage::COptionsStreamtracePage() : COptionsPageBase(kTemplateId, kStreamtracePageTemplate) {}
+COptionsStreamtracePage::COptionsStreamtracePage()
+    : COptionsPageBase(kTemplateId, kStreamtracePageTemplate)
+{
+}
 
 CStreamtraceSettings& COptionsStreamtracePage::Settings() const
 {
@@ -443,15 +458,17 @@ CStreamtraceSettings& COptionsStreamtracePage::Settings() const
 BOOL COptionsStreamtracePage::OnInitDialog()
 {
     // The sub-pages first: each loads its controls as it is made.
-    COptionsStreamtraceSubPage* pages[kSubPageCount] = {&m_appearance, &m_animation,
-                                                         &m_arrowheads, &m_injector};
+    COptionsStreamtraceSubPage* pages[kSubPageCount] = {&m_appearance, &m_animation, &m_arrowheads,
+                                                        &m_injector};
     for (COptionsStreamtraceSubPage* page : pages)
         (void)page->CreateSubPage(*Owner(), *this);
     COptionsPageBase::OnInitDialog();
     m_adaptor.Attach(&m_tree, this, kPlaceholder, FALSE);
     for (int i = 0; i < kSubPageCount; ++i)
         if (pages[i]->GetSafeHwnd())
-            m_adaptor.AddPage(LoadResStringOr(kIdsStreamtraceSubPageTitles[i], kStreamtraceSubPageTitles[i]), pages[i]);
+            m_adaptor.AddPage(
+                LoadResStringOr(kIdsStreamtraceSubPageTitles[i], kStreamtraceSubPageTitles[i]),
+                pages[i]);
     UpdateSubPages();
     return TRUE;
 }

@@ -129,9 +129,8 @@ BOOL CPcbComponentsDlg::OnInitDialog()
     for (int c = 0; c < static_cast<int>(m_headings.size()); ++c)
     {
         const CString& heading = m_headings[static_cast<std::size_t>(c)];
-        m_list.InsertColumn(
-            c, heading, LVCFMT_LEFT,
-            CDCComponentsDlg::ColumnWidth(*this, m_header, heading, c, m_layout));
+        m_list.InsertColumn(c, heading, LVCFMT_LEFT,
+                            CDCComponentsDlg::ColumnWidth(*this, m_header, heading, c, m_layout));
     }
     const BOOL result = CDialog::OnInitDialog();
     (void)m_boardCombo.SubclassDlgItem(kBoards, this);
@@ -204,8 +203,8 @@ void CPcbComponentsDlg::Fill()
             m_list.SetItemText(
                 item, 2 + local,
                 FormatG(units.ToDisplay(columns[2].unitKind,
-                                        CObjManGroupComp::GetPcbPosition(
-                                            component, m_boardCorner, m_boardOrientation, local),
+                                        CObjManGroupComp::GetPcbPosition(component, m_boardCorner,
+                                                                         m_boardOrientation, local),
                                         false)));
         const double lo[3] = {min.x, min.y, min.z};
         const double hi[3] = {max.x, max.y, max.z};
@@ -217,17 +216,17 @@ void CPcbComponentsDlg::Fill()
                                FormatG(units.ToDisplay(columns[4].unitKind, size, false)));
         }
         m_list.SetItemText(item, 7,
-                           values.IndexOf(kCaseTemperatureCode) < 0       ? "0-Resistor"
+                           values.IndexOf(kCaseTemperatureCode) < 0    ? "0-Resistor"
                            : values.IndexOf(kJunctionToBoardCode) >= 0 ? "3-Resistor"
                                                                        : "Orvo-Resistor");
         for (int c = 8; c < static_cast<int>(columns.size()); ++c)
         {
             double value = 0.0;
             if (values.FindValue(columns[static_cast<std::size_t>(c)].code, value))
-                m_list.SetItemText(item, c,
-                                   FormatG(units.ToDisplay(
-                                       columns[static_cast<std::size_t>(c)].unitKind, value,
-                                       false)));
+                m_list.SetItemText(
+                    item, c,
+                    FormatG(units.ToDisplay(columns[static_cast<std::size_t>(c)].unitKind, value,
+                                            false)));
         }
         m_list.SetItemData(item, static_cast<DWORD_PTR>(i));
     }

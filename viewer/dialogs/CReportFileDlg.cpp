@@ -191,11 +191,10 @@ void CReportFileDlg::OnOK()
 {
     if (!UpdateData(TRUE))
         return;
-    CFileDialog chooser(FALSE, "htm", m_path.GetString(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
-                        LoadResStringOr(kFilterText,
-                                        "HTML Report Files (*.htm;*.html)|*.htm;*.html|")
-                            .GetString(),
-                        this);
+    CFileDialog chooser(
+        FALSE, "htm", m_path.GetString(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+        LoadResStringOr(kFilterText, "HTML Report Files (*.htm;*.html)|*.htm;*.html|").GetString(),
+        this);
     if (chooser.DoModal() != IDOK)
         return;
     m_path = chooser.GetPathName();

@@ -117,8 +117,8 @@ void CSelectObjectDlg::DoDataExchange(CDataExchange* pDX)
     if (pDX->m_bSaveAndValidate)
     {
         const HTREEITEM caret = m_tree.GetSelectedItem();
-        m_pCurrentObject = caret ? reinterpret_cast<CObjManNode*>(m_tree.GetItemData(caret))
-                                 : nullptr;
+        m_pCurrentObject =
+            caret ? reinterpret_cast<CObjManNode*>(m_tree.GetItemData(caret)) : nullptr;
         return;
     }
     if (const HTREEITEM item = FindItem(m_pCurrentObject))

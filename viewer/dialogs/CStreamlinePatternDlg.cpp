@@ -28,7 +28,8 @@ namespace
 {
 
 constexpr const char* kPatternTemplate = "quenvale/dialogs/161-streamline-pattern.json";
-constexpr const char* kPatternRectTemplate = "quenvale/dialogs/158-streamline-pattern-rectangular.json";
+constexpr const char* kPatternRectTemplate =
+    "quenvale/dialogs/158-streamline-pattern-rectangular.json";
 constexpr const char* kPatternCirTemplate = "quenvale/dialogs/157-streamline-pattern-circular.json";
 /// The units table's quantity of lengths.
 constexpr int kPatternLengthQuantity = 9;
@@ -37,7 +38,8 @@ constexpr int kPatternDigits = 6;
 /// A length in SI shown in the display unit, to six significant digits.
 double PatternShown(const CUnitsTable& units, double value)
 {
-    return RoundToSignificant(units.ToDisplay(kPatternLengthQuantity, value, false), kPatternDigits);
+    return RoundToSignificant(units.ToDisplay(kPatternLengthQuantity, value, false),
+                              kPatternDigits);
 }
 
 /// A length field: shown in the display unit, read back into SI.
@@ -77,8 +79,8 @@ bool PatternComponentBox(const CObjManNode* source, TPoint3D& low, TPoint3D& hig
 static void ReportPatternPageChange(const CDialog& page, CDialog* owner, UINT nID, int nCode,
                                     AFX_CMDHANDLERINFO* info)
 {
-    if (!info && nID != 0 && IsChangeNotification(&page, static_cast<int>(nID),
-                                                  static_cast<UINT>(nCode)))
+    if (!info && nID != 0 &&
+        IsChangeNotification(&page, static_cast<int>(nID), static_cast<UINT>(nCode)))
         if (auto* dialog = dynamic_cast<CStreamlinePatternDlg*>(owner))
             dialog->SetModified();
 }
@@ -461,7 +463,8 @@ std::vector<TPoint3D> CStreamlinePatternDlg::MakeRectangularSeeds(const TPoint3D
             step[i] = sizes[i] / (counts[i] - 1);
         }
     }
-    auto at = [&](double first, double second) {
+    auto at = [&](double first, double second)
+    {
         TPoint3D p = position;
         p[axes[0]] = first;
         p[axes[1]] = second;
@@ -489,9 +492,9 @@ std::vector<TPoint3D> CStreamlinePatternDlg::MakeRectangularSeeds(const TPoint3D
     return seeds;
 }
 
-std::vector<TPoint3D> CStreamlinePatternDlg::MakeCircularSeeds(const TPoint3D& position,
-                                                               int normal, double diameter,
-                                                               int spokes, int rings)
+std::vector<TPoint3D> CStreamlinePatternDlg::MakeCircularSeeds(const TPoint3D& position, int normal,
+                                                               double diameter, int spokes,
+                                                               int rings)
 {
     std::vector<TPoint3D> seeds;
     if (spokes < 1 || rings < 1)
@@ -523,7 +526,8 @@ int CStreamlinePatternDlg::ClipSeeds(std::vector<TPoint3D>& seeds, const TPoint3
     double tolerance[3];
     for (int a = 0; a < 3; ++a)
         tolerance[a] = 1e-6 * (high[a] - low[a]);
-    const auto outside = [&](const TPoint3D& p) {
+    const auto outside = [&](const TPoint3D& p)
+    {
         for (int a = 0; a < 3; ++a)
             if (!(p[a] >= low[a] - tolerance[a] && p[a] <= high[a] + tolerance[a]))
                 return true;
@@ -570,8 +574,8 @@ bool CStreamlinePatternDlg::CreateGroup()
     else
     {
         const int axes[3] = {m_rectPage.GetAxis(0), m_rectPage.GetAxis(1), m_rectPage.GetAxis(2)};
-        seeds = MakeRectangularSeeds(m_settings.position, axes, m_settings.sizes,
-                                     m_settings.counts, m_settings.suppressInterior != 0);
+        seeds = MakeRectangularSeeds(m_settings.position, axes, m_settings.sizes, m_settings.counts,
+                                     m_settings.suppressInterior != 0);
     }
     const std::array<TPoint3D, 3>& domain = m_doc.GetDomainBox();
     const int dropped = ClipSeeds(seeds, domain[0], domain[1]);

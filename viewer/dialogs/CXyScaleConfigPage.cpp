@@ -22,8 +22,8 @@
 namespace
 {
 /// The column list's entries before the "Time" and "Variable" ones are left out.
-constexpr std::array<const char*, 6> kColumnItems = {"Point Number", "X", "Y", "Z", "Time",
-                                                     "Variable"};
+constexpr std::array<const char*, 6> kColumnItems = {"Point Number", "X",       "Y", "Z",
+                                                     "Time",         "Variable"};
 constexpr int kTimeItem = 4;
 
 /// The selected unit's name of a quantity; empty when the table has none.
@@ -60,8 +60,7 @@ void CXyScaleConfigPage::Init(bool hasTime, const CSVarDescriptor* variable,
     m_variable = variable;
     m_scale = scale;
     m_units = units;
-    m_column = scale ? IndexOfColumn(scale->GetType(), scale->GetIndex(), hasTime, variable)
-                     : 0;
+    m_column = scale ? IndexOfColumn(scale->GetType(), scale->GetIndex(), hasTime, variable) : 0;
     m_logarithmic = scale && scale->IsLogarithmic() ? 1 : 0;
 }
 
@@ -116,8 +115,8 @@ BOOL CXyScaleConfigPage::OnInitDialog()
 bool CXyScaleConfigPage::GetColumn(int& type, int& axis) const
 {
     const auto* list = DynamicDowncast<CComboBox>(GetDlgItem(kColumn));
-    return list && ColumnOfIndex(list->GetCurSel(), m_hasTime != 0, m_variable != nullptr, type,
-                                 axis);
+    return list &&
+           ColumnOfIndex(list->GetCurSel(), m_hasTime != 0, m_variable != nullptr, type, axis);
 }
 
 CString CXyScaleConfigPage::GetColumnKey() const
@@ -176,8 +175,7 @@ void CXyScaleConfigPage::ShowLimit(int id, bool automatic, double value) const
     list->SetWindowText(text);
 }
 
-void CXyScaleConfigPage::ReadLimit(CDataExchange* pDX, int id, BYTE& automatic,
-                                   double& value) const
+void CXyScaleConfigPage::ReadLimit(CDataExchange* pDX, int id, BYTE& automatic, double& value) const
 {
     const auto* list = DynamicDowncast<CComboBox>(GetDlgItem(id));
     CString first;

@@ -241,12 +241,14 @@ std::uint32_t CBoundaryDetector::CutFaceTriangleBit(int role, const TShapeOrient
 bool CBoundaryDetector::GetShapeOrientation(int type, int axis, int orientation,
                                             TShapeOrientation& entry)
 {
-    auto setAxes = [&entry](int a0, int a1, int a2) {
+    auto setAxes = [&entry](int a0, int a1, int a2)
+    {
         entry.axes[0] = a0;
         entry.axes[1] = a1;
         entry.axes[2] = a2;
     };
-    auto setMirrors = [&entry](int m0, int m1, int m2) {
+    auto setMirrors = [&entry](int m0, int m1, int m2)
+    {
         entry.mirror[0] = m0;
         entry.mirror[1] = m1;
         entry.mirror[2] = m2;
@@ -382,15 +384,18 @@ void CBoundaryDetector::AddComponent(const CPlotComponent& component)
         int n[3];
     };
     auto lowerNode = [box]() { return TNode{{box[0], box[2], box[4]}}; };
-    auto solidLine = [box, &entry](int role) {
+    auto solidLine = [box, &entry](int role)
+    {
         const int axis = entry.axes[role];
         return entry.mirror[role] ? box[2 * axis + 1] : box[2 * axis];
     };
-    auto otherLine = [box, &entry](int role) {
+    auto otherLine = [box, &entry](int role)
+    {
         const int axis = entry.axes[role];
         return entry.mirror[role] ? box[2 * axis] : box[2 * axis + 1];
     };
-    auto faceAt = [&](int role, int line, std::uint32_t bits, TNode node) {
+    auto faceAt = [&](int role, int line, std::uint32_t bits, TNode node)
+    {
         node.n[entry.axes[role]] = line;
         orFace(node.n[0], node.n[1], node.n[2], entry.axes[role], bits);
     };
@@ -398,7 +403,8 @@ void CBoundaryDetector::AddComponent(const CPlotComponent& component)
 
     switch (type)
     {
-    case kTypeSolidPrism: {
+    case kTypeSolidPrism:
+    {
         const int a0 = entry.axes[0];
         const std::uint32_t bit = CutFaceTriangleBit(0, entry);
         faceAt(0, box[2 * a0], bit, base);

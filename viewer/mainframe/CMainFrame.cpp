@@ -572,8 +572,8 @@ bool CMainFrame::HasKeptPlace(EDialogBar bar)
 void CMainFrame::ShowBar(EDialogBar bar, bool show)
 {
     const CFloatingFrame* palette = FindKind(EFloatingFrameKind::Palette);
-    if (show && palette && palette->GetWindow() && m_host.HasBar(bar) &&
-        !m_host.IsBarShown(bar) && !HasKeptPlace(bar))
+    if (show && palette && palette->GetWindow() && m_host.HasBar(bar) && !m_host.IsBarShown(bar) &&
+        !HasKeptPlace(bar))
         PlaceBarsBeside(palette->GetWindow()->GetWindowRect(), bar);
     m_host.ShowBar(bar, show);
 }

@@ -227,8 +227,8 @@ void CXyPlotToolBarWnd::UpdateSelection()
     ++m_filling;
     for (CComboBox* combo : {&m_variables, &m_plots})
     {
-        const CToolBarCombo& model = combo == &m_plots ? m_model.GetPlotCombo()
-                                                       : m_model.GetVariableCombo();
+        const CToolBarCombo& model =
+            combo == &m_plots ? m_model.GetPlotCombo() : m_model.GetVariableCombo();
         (void)combo->SetCurSel(model.GetCurSel());
         (void)combo->EnableWindow(model.IsEnabled() ? TRUE : FALSE);
     }

@@ -5,7 +5,9 @@
 
 #include "model/tree/CCompObj.h"
 
-C2DDrawItem::C2DDrawItem(CPreprocObj* source) : m_source(source) {}
+C2DDrawItem::C2DDrawItem(CPreprocObj* source) : m_source(source)
+{
+}
 
 C2DDrawItem::~C2DDrawItem() = default;
 

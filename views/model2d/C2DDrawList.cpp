@@ -155,13 +155,15 @@ bool IsRectangleOutline(const C2DDrawItem& item)
         const bool vertical = std::abs(s.first.x - s.second.x) <= kPointTolerance;
         const bool horizontal = std::abs(s.first.y - s.second.y) <= kPointTolerance;
         const auto onX = [&](double x) {
-            return std::abs(x - b.min.x) <= kPointTolerance || std::abs(x - b.max.x) <= kPointTolerance;
+            return std::abs(x - b.min.x) <= kPointTolerance ||
+                   std::abs(x - b.max.x) <= kPointTolerance;
         };
         const auto onY = [&](double y) {
-            return std::abs(y - b.min.y) <= kPointTolerance || std::abs(y - b.max.y) <= kPointTolerance;
+            return std::abs(y - b.min.y) <= kPointTolerance ||
+                   std::abs(y - b.max.y) <= kPointTolerance;
         };
-        const double length = vertical ? std::abs(s.first.y - s.second.y)
-                                       : std::abs(s.first.x - s.second.x);
+        const double length =
+            vertical ? std::abs(s.first.y - s.second.y) : std::abs(s.first.x - s.second.x);
         const double side = vertical ? b.max.y - b.min.y : b.max.x - b.min.x;
         if (!(vertical ? onX(s.first.x) : horizontal && onY(s.first.y)) ||
             std::abs(length - side) > kPointTolerance)
@@ -173,7 +175,8 @@ bool IsRectangleOutline(const C2DDrawItem& item)
 /// A 24-bit bitmap of the decoded image, for the painter's image fills.
 std::unique_ptr<CBitmap> ToBitmap(const TDibImage& image)
 {
-    if (image.IsEmpty() || image.bits.size() < image.Stride() * static_cast<std::size_t>(image.height))
+    if (image.IsEmpty() ||
+        image.bits.size() < image.Stride() * static_cast<std::size_t>(image.height))
         return nullptr;
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
@@ -198,9 +201,8 @@ void MakeCheckerBrush(CBrush& brush, bool shifted)
         return;
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x)
-            bitmap.SetPixelColor(x, y,
-                                 ((x + y + (shifted ? 1 : 0)) % 2) == 0 ? RGB(255, 255, 255)
-                                                                        : RGB(0, 0, 0));
+            bitmap.SetPixelColor(
+                x, y, ((x + y + (shifted ? 1 : 0)) % 2) == 0 ? RGB(255, 255, 255) : RGB(0, 0, 0));
     (void)brush.CreatePatternBrush(&bitmap);
 }
 } // namespace
@@ -330,17 +332,16 @@ void C2DDrawList::Rebuild()
             if (const auto* source = dynamic_cast<const CProps_FSR*>(component->GetProps()))
             {
                 const double flow = source->GetMassFlowInput() == 1 ? source->GetMassFlowRate()
-                                                                     : source->GetLegacyFlowRate();
-                flowSign = std::abs(flow) <= 1e-6              ? 0
-                           : source->GetSink() == FLOW_SINK ? -1
-                                                            : 1;
+                                                                    : source->GetLegacyFlowRate();
+                flowSign = std::abs(flow) <= 1e-6 ? 0 : source->GetSink() == FLOW_SINK ? -1 : 1;
             }
         }
         double slab = 0;
         if (geometry == 11)
             if (const auto* shape = dynamic_cast<const CGeom_IBlock*>(component->GetGeometry()))
                 slab = shape->GetThickness();
-        auto makeItem = [&](const TBox3D& rootBox) {
+        auto makeItem = [&](const TBox3D& rootBox)
+        {
             auto item = std::make_unique<C2DDrawItem>(object);
             m_viewTransform.TransformBox(rootBox, item->box);
             item->toView = toView;
@@ -362,9 +363,11 @@ void C2DDrawList::Rebuild()
             for (const TPreprocPiece& piece : object->m_pieces)
                 m_items.push_back(makeItem(piece.box));
     }
-    SortBackToFront(m_items, data->GetTolerance(), [](const std::unique_ptr<C2DDrawItem>& item) {
-        return TDepthKey{item->box.max.z, item->GetGeometry() == 0, item->creationIndex};
-    });
+    SortBackToFront(
+        m_items, data->GetTolerance(),
+        [](const std::unique_ptr<C2DDrawItem>& item) {
+            return TDepthKey{item->box.max.z, item->GetGeometry() == 0, item->creationIndex};
+        });
 }
 
 void C2DDrawList::BuildBoxItem(C2DDrawItem& item) const
@@ -411,10 +414,12 @@ void C2DDrawList::BuildBoxItem(C2DDrawItem& item) const
         if (std::max(std::abs(d.x), std::abs(d.y)) <= kPointTolerance)
             continue;
         // The edges of the far face project onto those of the near one: each line once.
-        const bool seen = std::any_of(segments.begin(), segments.end(), [&](const auto& s) {
-            return (SameXY(s.first, a) && SameXY(s.second, b)) ||
-                   (SameXY(s.first, b) && SameXY(s.second, a));
-        });
+        const bool seen = std::any_of(segments.begin(), segments.end(),
+                                      [&](const auto& s)
+                                      {
+                                          return (SameXY(s.first, a) && SameXY(s.second, b)) ||
+                                                 (SameXY(s.first, b) && SameXY(s.second, a));
+                                      });
         if (!seen)
             segments.emplace_back(a, b);
     }
@@ -456,9 +461,8 @@ void C2DDrawList::Refresh()
 
 COLORREF C2DDrawList::Dimmed(COLORREF color) const
 {
-    const auto mix = [](unsigned int background, unsigned int channel) {
-        return (3 * background + channel) / 4;
-    };
+    const auto mix = [](unsigned int background, unsigned int channel)
+    { return (3 * background + channel) / 4; };
     return RGB(mix(GetRValue(m_background), GetRValue(color)),
                mix(GetGValue(m_background), GetGValue(color)),
                mix(GetBValue(m_background), GetBValue(color)));
@@ -479,9 +483,9 @@ void C2DDrawList::CreatePaintObjects(bool dim)
         m_kindFill[static_cast<std::size_t>(kind)] = (dim ? Dimmed(rgb) : rgb) | 0x2000000;
         m_kindPen[static_cast<std::size_t>(kind)] = std::make_unique<CPen>(PS_SOLID, 0, rgb);
         m_kindBrush[static_cast<std::size_t>(kind)] =
-            IsNoFill(c) ? nullptr
-                        : std::make_unique<CBrush>(m_kindFill[static_cast<std::size_t>(kind)] &
-                                                   0xFFFFFF);
+            IsNoFill(c)
+                ? nullptr
+                : std::make_unique<CBrush>(m_kindFill[static_cast<std::size_t>(kind)] & 0xFFFFFF);
     }
 }
 
@@ -695,8 +699,7 @@ void C2DDrawList::DrawTexture(const C2DDrawItem& item, int shape)
         m_pCtx->DrawImageStretched(item.box, *bitmap, item.texture->GetWidth(),
                                    item.texture->GetHeight());
     else
-        m_pCtx->FillTextured(item.box, *bitmap, item.texture->GetScale() * 2 / m_pCtx->zoom,
-                             shape);
+        m_pCtx->FillTextured(item.box, *bitmap, item.texture->GetScale() * 2 / m_pCtx->zoom, shape);
 }
 
 void C2DDrawList::DrawTexturePolygon(const C2DDrawItem& item, const CPoint* points, int n)
@@ -728,7 +731,8 @@ void C2DDrawList::DrawPieces(const C2DDrawItem& item)
         dc.SelectObject(pen);
         // Each connected chain as one polyline.
         std::vector<CPoint>& points = m_chainPoints;
-        const auto flush = [&] {
+        const auto flush = [&]
+        {
             if (points.size() >= 2)
                 dc.Polyline(points.data(), static_cast<int>(points.size()));
             points.clear();
@@ -886,8 +890,7 @@ void C2DDrawList::DrawObjectGridFrames()
             continue;
         CPen* pen = zone.m_pGrid && zone.GetZoneKind() != 0 ? m_gridFramePenMarked.get()
                                                             : m_gridFramePen.get();
-        if (!m_bNoHighlight &&
-            ((group->GetFlags() & kCurrent) != 0 || group == m_pHighlightNode))
+        if (!m_bNoHighlight && ((group->GetFlags() & kCurrent) != 0 || group == m_pHighlightNode))
             pen = m_currentPen.get();
         dc.SelectObject(pen);
         dc.SelectObject(&m_nullBrush);

@@ -178,8 +178,7 @@ CNodeObj* C2DDrawList::HitTest(CDrawContext2D& ctx, CPoint point)
     return nullptr;
 }
 
-void C2DDrawList::CollectInRect(CDrawContext2D& ctx, const CRect& rect,
-                                std::vector<CNodeObj*>& out)
+void C2DDrawList::CollectInRect(CDrawContext2D& ctx, const CRect& rect, std::vector<CNodeObj*>& out)
 {
     out.clear();
     Refresh();

@@ -152,8 +152,8 @@ void C2DDrawList::DrawFan(const C2DDrawItem& item)
         for (int i = 0; i < 4; ++i)
         {
             const double x = blade[i][0] * r, y = blade[i][1] * r;
-            points[i] = CPoint(cx + static_cast<int>(x * c - y * s),
-                               cy + static_cast<int>(x * s + y * c));
+            points[i] =
+                CPoint(cx + static_cast<int>(x * c - y * s), cy + static_cast<int>(x * s + y * c));
         }
         points[4] = points[0];
         if (wire)
@@ -181,7 +181,8 @@ void C2DDrawList::DrawFan(const C2DDrawItem& item)
         const bool mirrored = fan->Values().m_dAngularVelocity * zSign < 0;
         const double a = mirrored ? 5 * kPi / 4 : -kPi / 4;
         const double side = mirrored ? -1 : 1;
-        const auto at = [&](double f, double sideways) {
+        const auto at = [&](double f, double sideways)
+        {
             const double x = std::cos(a) * f * radius - std::sin(a) * sideways * radius;
             const double y = std::sin(a) * f * radius + std::cos(a) * sideways * radius;
             return CPoint(cx + static_cast<int>(x), cy + static_cast<int>(y));
@@ -401,7 +402,8 @@ void C2DDrawList::DrawCooler(const C2DDrawItem& item)
     const COLORREF red = RGB(255, 0, 0), blue = RGB(0, 0, 255);
     CBrush redBrush(red), blueBrush(blue);
     CPen redPen(PS_SOLID, 0, red), bluePen(PS_SOLID, 0, blue);
-    const auto paint = [&](const CRect& rect, bool isBlue) {
+    const auto paint = [&](const CRect& rect, bool isBlue)
+    {
         dc.SelectObject(isBlue ? &bluePen : &redPen);
         dc.SelectObject(isBlue ? &blueBrush : &redBrush);
         dc.Rectangle(rect);

@@ -69,8 +69,9 @@ constexpr UINT kShortcutDesign = 0;
 /// Above this many dots the snap grid would only grey the view.
 constexpr long long kMaxSnapDots = 400000;
 
-/// The side handles that a per-axis size rule (a component's or a parametric object's) leaves: the horizontal pair goes
-/// when the own axis shown horizontally may not be edited, the vertical pair likewise.
+/// The side handles that a per-axis size rule (a component's or a parametric object's) leaves: the
+/// horizontal pair goes when the own axis shown horizontally may not be edited, the vertical pair
+/// likewise.
 int SizeRuleHandles(const CNodeObj& node, const CTransform& toView)
 {
     bool editable[3] = {true, true, true};
@@ -867,7 +868,7 @@ void C2DView::OnUpdate(const void* sender, std::uint64_t hint, CObject* object)
 // The paint goes through the message map: the toolkit's back end paints a window through the
 // layer only when its map takes WM_PAINT.
 BEGIN_MESSAGE_MAP(C2DView, CProjView)
-ON_WM_PAINT()
+    ON_WM_PAINT()
 END_MESSAGE_MAP()
 
 LRESULT C2DView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)

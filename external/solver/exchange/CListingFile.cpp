@@ -48,8 +48,8 @@ std::string CListingFile::Format(const TListing& listing)
         char cells[64];
         std::snprintf(cells, sizeof cells, "%dx%dx%d", block.cells[0], block.cells[1],
                       block.cells[2]);
-        text += Line("%6zu %18s %14.6g %14.6g %14.6g", b + 1, cells, block.minimum,
-                     block.maximum, block.mean);
+        text += Line("%6zu %18s %14.6g %14.6g %14.6g", b + 1, cells, block.minimum, block.maximum,
+                     block.mean);
     }
     if (!listing.components.empty())
     {
@@ -93,8 +93,8 @@ std::string CListingFile::Format(const TListing& listing)
         text += "\nLinked flow sources\n";
         text += Line("%-32s %14s %14s %14s", "name", "T return", "T supply", "heat W");
         for (const TListingDevices::TLinkedSource& s : devices.linkedSources)
-            text += Line("%-32s %14.6g %14.6g %14.6g", s.name.c_str(), s.returned, s.supplied,
-                         s.heat);
+            text +=
+                Line("%-32s %14.6g %14.6g %14.6g", s.name.c_str(), s.returned, s.supplied, s.heat);
     }
     if (!devices.plateFlows.empty())
     {
@@ -112,8 +112,8 @@ std::string CListingFile::Format(const TListing& listing)
     {
         text += "\nSurfaces (triangles, m3 enclosed, cells taken from the flow, their m3)\n";
         for (const TListingDevices::TSurface& f : devices.surfaces)
-            text += Line("%-32s %10zu %16.9g %10zu %16.9g", f.name.c_str(), f.triangles,
-                         f.enclosed, f.cellsTaken, f.volumeTaken);
+            text += Line("%-32s %10zu %16.9g %10zu %16.9g", f.name.c_str(), f.triangles, f.enclosed,
+                         f.cellsTaken, f.volumeTaken);
     }
     text += "\nEnergy balance (W)\n";
     text += Line("%-32s %16.9g", "Sources", listing.balance.sources);

@@ -18,11 +18,11 @@ namespace solver
 struct TSolverComponent
 {
     std::string name;
-    int block = 0;       ///< index into TSolverCase::blocks
-    TCellBox cells;      ///< the cells it covers in that block
+    int block = 0;               ///< index into TSolverCase::blocks
+    TCellBox cells;              ///< the cells it covers in that block
     std::int32_t linkId = 65535; ///< the model file's id; 65535: none
     std::int32_t shapeCode = 0;
-    double power = 0.0;  ///< W dissipated in it
+    double power = 0.0; ///< W dissipated in it
     /// The plot file's component type number (0 solid block, 2 plate, 4 fan, ...).
     std::int32_t fileType = 0;
     /// The model object's path as the elements file gives it ("/a/b"); empty when unknown.
@@ -44,10 +44,10 @@ struct TSolverMonitor
 /// "ReadFields", "WriteFields", "PrintFields" and "PreGraphics".
 struct TSolverOutputs
 {
-    bool readFields = false;  ///< start from the restart file
-    bool writeFields = true;  ///< write the field (restart) file
-    bool printFields = true;  ///< write the listing
-    bool preGraphics = true;  ///< write the plot file
+    bool readFields = false; ///< start from the restart file
+    bool writeFields = true; ///< write the field (restart) file
+    bool printFields = true; ///< write the listing
+    bool preGraphics = true; ///< write the plot file
 };
 
 struct TSolverCase

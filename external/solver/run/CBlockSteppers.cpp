@@ -71,8 +71,7 @@ TBlockFields FlowFields(const TBlockModel& model, const TFlowSolver<Real>& solve
     return fields;
 }
 
-template <typename Real>
-bool RestoreSolver(TFlowSolver<Real>& solver, const TBlockFields& fields)
+template <typename Real> bool RestoreSolver(TFlowSolver<Real>& solver, const TBlockFields& fields)
 {
     return solver.Restore(fields.temperature, fields.pressure, fields.velocity, fields.state,
                           fields.turbulence);
@@ -217,9 +216,9 @@ TListingBalance BlockBalance(const TBlockModel& model, const TEnergyEquation<Rea
     const TEnergyBalance whole = energy.Balance(t);
     TListingBalance balance;
     balance.sources = whole.sources;
-    const EPatchKind kinds[] = {EPatchKind::Temperature, EPatchKind::Flux,
+    const EPatchKind kinds[] = {EPatchKind::Temperature,  EPatchKind::Flux,
                                 EPatchKind::HeatTransfer, EPatchKind::Opening,
-                                EPatchKind::FixedFlow,   EPatchKind::Symmetry};
+                                EPatchKind::FixedFlow,    EPatchKind::Symmetry};
     double covered = 0.0;
     for (EPatchKind kind : kinds)
     {
@@ -266,16 +265,15 @@ template <typename Real> TStepResult TFlowStepper<Real>::Step(double precision, 
     ++m_iteration;
     m_heatSolved = m_heatSolved || m_solver.solveHeat;
     TStepResult result;
-    result.residuals = {m_solver.solveHeat ? r.temperature : 0.0,
-                        m_solver.solveFlow ? r.mass : 0.0,
+    result.residuals = {m_solver.solveHeat ? r.temperature : 0.0, m_solver.solveFlow ? r.mass : 0.0,
                         m_solver.solveFlow ? r.momentum[0] : 0.0,
                         m_solver.solveFlow ? r.momentum[1] : 0.0,
                         m_solver.solveFlow ? r.momentum[2] : 0.0};
     result.solves = m_solver.LinearSolves();
     const double worst = *std::max_element(result.residuals.begin(), result.residuals.end());
     // Flow residuals are relative to the first iterations' own: none converges before them.
-    result.converged = (!m_solver.solveFlow || m_iteration > kScaleIterations) &&
-                       m_iteration > 1 && worst < precision;
+    result.converged = (!m_solver.solveFlow || m_iteration > kScaleIterations) && m_iteration > 1 &&
+                       worst < precision;
     return result;
 }
 
@@ -291,8 +289,7 @@ template <typename Real> void TFlowStepper<Real>::Finish()
     (void)m_solver.Run(1.0, 0);
 }
 
-template <typename Real>
-bool TFlowStepper<Real>::Restore(const std::vector<TBlockFields>& fields)
+template <typename Real> bool TFlowStepper<Real>::Restore(const std::vector<TBlockFields>& fields)
 {
     if (fields.size() != 1 || !RestoreSolver(m_solver, fields[0]))
         return false;
@@ -372,8 +369,7 @@ TStepResult TNestedHeatStepper<Real>::Step(double precision, int maxIterations)
     return result;
 }
 
-template <typename Real>
-void TNestedHeatStepper<Real>::BeginTimeStep(double time, double step)
+template <typename Real> void TNestedHeatStepper<Real>::BeginTimeStep(double time, double step)
 {
     m_nested.SetTime(time);
     m_nested.BeginTimeStep(step);
@@ -450,13 +446,12 @@ template <typename Real> TStepResult TNestedFlowStepper<Real>::Step(double preci
         AddSolves(result.solves, m_nested.Solver(b).LinearSolves());
     const double worst = std::max(
         *std::max_element(result.residuals.begin(), result.residuals.end()), m_nested.Mismatch());
-    result.converged = (!m_solveFlow || m_iteration > kScaleIterations) && m_iteration > 1 &&
-                       worst < precision;
+    result.converged =
+        (!m_solveFlow || m_iteration > kScaleIterations) && m_iteration > 1 && worst < precision;
     return result;
 }
 
-template <typename Real>
-void TNestedFlowStepper<Real>::BeginTimeStep(double time, double step)
+template <typename Real> void TNestedFlowStepper<Real>::BeginTimeStep(double time, double step)
 {
     for (int b = 0; b < m_nested.BlockCount(); ++b)
     {

@@ -55,8 +55,8 @@ std::vector<std::array<float, 3>> MonitorValues(const TSolverCase& solverCase,
     for (const TSolverMonitor& monitor : solverCase.monitors)
     {
         const std::array<double, 3> v = ProbeValues(solverCase, fields, monitor);
-        values.push_back({static_cast<float>(v[0]), static_cast<float>(v[1]),
-                          static_cast<float>(v[2])});
+        values.push_back(
+            {static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2])});
     }
     std::array<double, 3> lo{}, hi{};
     lo.fill(std::numeric_limits<double>::max());
@@ -78,10 +78,10 @@ std::vector<std::array<float, 3>> MonitorValues(const TSolverCase& solverCase,
                     }
                 }
     }
-    values.push_back({static_cast<float>(lo[0]), static_cast<float>(lo[1]),
-                      static_cast<float>(lo[2])});
-    values.push_back({static_cast<float>(hi[0]), static_cast<float>(hi[1]),
-                      static_cast<float>(hi[2])});
+    values.push_back(
+        {static_cast<float>(lo[0]), static_cast<float>(lo[1]), static_cast<float>(lo[2])});
+    values.push_back(
+        {static_cast<float>(hi[0]), static_cast<float>(hi[1]), static_cast<float>(hi[2])});
     return values;
 }
 
@@ -218,7 +218,8 @@ TListingDevices DeviceListing(const TSolverCase& solverCase, const TDeviceResult
     for (const TDeviceResults::TPlateFlow& p : devices.plateFlows)
     {
         const TBlockModel& model = solverCase.blocks[p.block];
-        listing.plateFlows.emplace_back(pathOf(model.plates[p.index].linkId, "porous plate"), p.mass);
+        listing.plateFlows.emplace_back(pathOf(model.plates[p.index].linkId, "porous plate"),
+                                        p.mass);
     }
     for (const TDeviceResults::TPlateFlow& g : devices.gaugeFlows)
     {

@@ -104,23 +104,21 @@ std::unique_ptr<CRunStepper> MakeStepper(const TSolverCase& solverCase,
         blocks.push_back(block);
     }
     if (!task.onlyHeat)
-        return std::make_unique<TNestedFlowStepper<Real>>(std::move(blocks), true,
-                                                          !task.onlyDyn);
+        return std::make_unique<TNestedFlowStepper<Real>>(std::move(blocks), true, !task.onlyDyn);
     auto stepper = std::make_unique<TNestedHeatStepper<Real>>(std::move(blocks));
     stepper->SetSolveHeat(!task.onlyDyn);
     return stepper;
 }
 
 template <typename Real>
-TSolverRun<Real>::TSolverRun(const TSolverCase& solverCase, TRunList paths,
-                             std::ostream& console)
+TSolverRun<Real>::TSolverRun(const TSolverCase& solverCase, TRunList paths, std::ostream& console)
     : TSolverRun(solverCase, paths, console, MakeStepper<Real>(solverCase, console))
 {
 }
 
 template <typename Real>
-TSolverRun<Real>::TSolverRun(const TSolverCase& solverCase, TRunList paths,
-                             std::ostream& console, std::unique_ptr<CRunStepper> stepper)
+TSolverRun<Real>::TSolverRun(const TSolverCase& solverCase, TRunList paths, std::ostream& console,
+                             std::unique_ptr<CRunStepper> stepper)
     : m_case(solverCase), m_paths(std::move(paths)), m_console(console),
       m_stepper(std::move(stepper)), m_monitor(m_paths[kMonitorFile]),
       m_solveHeat(!solverCase.task.onlyDyn)
@@ -135,8 +133,8 @@ template <typename Real> void TSolverRun<Real>::Say(const std::string& line)
 
 template <typename Real> void TSolverRun<Real>::NoteSolves(const TStepResult& step)
 {
-    static const char* const kEquations[] = {"temperature", "pressure", "x velocity",
-                                             "y velocity", "z velocity"};
+    static const char* const kEquations[] = {"temperature", "pressure", "x velocity", "y velocity",
+                                             "z velocity"};
     for (std::size_t e = 0; e < step.solves.size(); ++e)
         if (step.solves[e].capped && !m_limitSaid[e])
         {
@@ -155,7 +153,8 @@ template <typename Real> void TSolverRun<Real>::NoteSolves(const TStepResult& st
         return;
     // A listing of about kListingRanges lines, however long the run.
     constexpr int kListingRanges = 20;
-    const int length = std::max(1, (m_case.task.maxIterations + kListingRanges - 1) / kListingRanges);
+    const int length =
+        std::max(1, (m_case.task.maxIterations + kListingRanges - 1) / kListingRanges);
     const int first = (m_iteration - 1) / length * length + 1;
     if (m_solves.empty() || m_solves.back().first != first)
     {
@@ -391,9 +390,9 @@ template <typename Real> ERunStatus TSolverRun<Real>::RunSteady()
         Record(last);
         NoteSolves(last);
         char line[160];
-        std::snprintf(line, sizeof line, "%6d  T %.3e  p %.3e  u %.3e  v %.3e  w %.3e",
-                      m_iteration, last.residuals[0], last.residuals[1], last.residuals[2],
-                      last.residuals[3], last.residuals[4]);
+        std::snprintf(line, sizeof line, "%6d  T %.3e  p %.3e  u %.3e  v %.3e  w %.3e", m_iteration,
+                      last.residuals[0], last.residuals[1], last.residuals[2], last.residuals[3],
+                      last.residuals[4]);
         Say(line);
         if (!Finite(last, m_fields))
         {

@@ -210,8 +210,7 @@ TEST(BatchQueueGuiTest, RowsShowTheirPicturesButtonsTheirTextsAndLongPathsATip)
                         drawn += LayerPixel(*states, state, x, y) != 0;
                     }
                     for (int x = 0; x < 18; ++x)
-                        EXPECT_EQ(WxPixel(picture, 28 + x, y),
-                                  LayerPixel(*restarts, restart, x, y))
+                        EXPECT_EQ(WxPixel(picture, 28 + x, y), LayerPixel(*restarts, restart, x, y))
                             << 28 + x << ", " << y;
                 }
                 EXPECT_GT(drawn, 50) << "the state picture shows";
@@ -220,9 +219,9 @@ TEST(BatchQueueGuiTest, RowsShowTheirPicturesButtonsTheirTextsAndLongPathsATip)
             }
 
             // The buttons show their whole texts, the solver's switches as push buttons.
-            for (int id : {10018, 10021, 10024, 10022, 10023, 32772, 32773, 32774, 32775, 32776,
-                           32771, 32777, 33082, 32872, 33093, 32874, 32903, 11060, 32952, 2,
-                           57670})
+            for (int id :
+                 {10018, 10021, 10024, 10022, 10023, 32772, 32773, 32774, 32775, 32776, 32771,
+                  32777, 33082, 32872, 33093, 32874, 32903, 11060, 32952, 2,     57670})
             {
                 CWnd* control = dialog->GetDlgItem(id);
                 ASSERT_NE(control, nullptr) << id;
@@ -282,8 +281,8 @@ TEST(BatchQueueGuiTest, RowsShowTheirPicturesButtonsTheirTextsAndLongPathsATip)
             const wxRect dialogRect = window->GetScreenRect();
             EXPECT_GT(tipRect.right, dialogRect.GetRight());
             const wxRect both =
-                dialogRect.Union(wxRect(tipRect.left, tipRect.top, tipRect.Width(),
-                                        tipRect.Height()))
+                dialogRect
+                    .Union(wxRect(tipRect.left, tipRect.top, tipRect.Width(), tipRect.Height()))
                     .Intersect(wxRect(wxGetDisplaySize()));
             const wxBitmap picture = CaptureScreen(both);
             std::filesystem::path tipShot = ScreenshotPath(folder, "batch-queue-pictures.png");

@@ -112,94 +112,93 @@ TEST(CMainFrameGuiTest, MenuItemsRouteAndTheAcceleratorsAreInstalled)
     ASSERT_TRUE(StartWxForTests());
     const TempFolder testFolder("frame-menu");
     const fs::path folder = testFolder.Path();
-    RunSession(
-        folder,
-        [](CAppObj& app, CWxMainFrame& frame)
-        {
-            wxMenuBar* bar = frame.GetMenuBar();
-            ASSERT_NE(bar, nullptr);
-            const std::vector<TMenuNode> menu = LoadMainMenu();
-            ASSERT_EQ(bar->GetMenuCount(), menu.size());
-            const char* const titles[] = {"File",    "Edit",   "View",  "Components",
-                                          "Package", "Solver", "Tools", "Help"};
-            for (std::size_t i = 0; i < menu.size(); ++i)
-                EXPECT_EQ(bar->GetMenuLabelText(i), titles[i]);
+    RunSession(folder,
+               [](CAppObj& app, CWxMainFrame& frame)
+               {
+                   wxMenuBar* bar = frame.GetMenuBar();
+                   ASSERT_NE(bar, nullptr);
+                   const std::vector<TMenuNode> menu = LoadMainMenu();
+                   ASSERT_EQ(bar->GetMenuCount(), menu.size());
+                   const char* const titles[] = {"File",    "Edit",   "View",  "Components",
+                                                 "Package", "Solver", "Tools", "Help"};
+                   for (std::size_t i = 0; i < menu.size(); ++i)
+                       EXPECT_EQ(bar->GetMenuLabelText(i), titles[i]);
 
-            // Every item of the menu is in the bar under its command and the route answers
-            // for it: an update handler says how it looks, or a command handler exists.
-            const std::vector<TAccelerator> accelerators = GetFrameAccelerators();
-            for (const TMenuNode* item : ListMenuCommands(menu))
-            {
-                SCOPED_TRACE(item->id);
-                const int wxId = frame.WxIdOf(item->id);
-                ASSERT_NE(wxId, wxID_NONE);
-                EXPECT_EQ(frame.CommandOf(wxId), item->id);
-                wxMenuItem* wxItem = bar->FindItem(wxId);
-                ASSERT_NE(wxItem, nullptr);
-                CProbeCmdUI ui;
-                ui.m_nID = item->id;
-                AFX_CMDHANDLERINFO info;
-                CCommandRoute& route = app.GetCommandRoute();
-                EXPECT_TRUE(route.OnCmdMsg(item->id, CN_UPDATE_COMMAND_UI, &ui, nullptr) ||
-                            route.OnCmdMsg(item->id, CN_COMMAND, nullptr, &info));
-                // An item whose command has a key shows it after its text.
-                if (FindAccelerator(accelerators, item->id))
-                {
-                    EXPECT_NE(wxItem->GetItemLabel().Find('\t'), wxNOT_FOUND);
-                }
-            }
+                   // Every item of the menu is in the bar under its command and the route answers
+                   // for it: an update handler says how it looks, or a command handler exists.
+                   const std::vector<TAccelerator> accelerators = GetFrameAccelerators();
+                   for (const TMenuNode* item : ListMenuCommands(menu))
+                   {
+                       SCOPED_TRACE(item->id);
+                       const int wxId = frame.WxIdOf(item->id);
+                       ASSERT_NE(wxId, wxID_NONE);
+                       EXPECT_EQ(frame.CommandOf(wxId), item->id);
+                       wxMenuItem* wxItem = bar->FindItem(wxId);
+                       ASSERT_NE(wxItem, nullptr);
+                       CProbeCmdUI ui;
+                       ui.m_nID = item->id;
+                       AFX_CMDHANDLERINFO info;
+                       CCommandRoute& route = app.GetCommandRoute();
+                       EXPECT_TRUE(route.OnCmdMsg(item->id, CN_UPDATE_COMMAND_UI, &ui, nullptr) ||
+                                   route.OnCmdMsg(item->id, CN_COMMAND, nullptr, &info));
+                       // An item whose command has a key shows it after its text.
+                       if (FindAccelerator(accelerators, item->id))
+                       {
+                           EXPECT_NE(wxItem->GetItemLabel().Find('\t'), wxNOT_FOUND);
+                       }
+                   }
 
-            // The frame's own items answer with their state.
-            frame.GetMultiPanelWnd().ToggleMaximised();
-            frame.UpdateWindowUI(wxUPDATE_UI_RECURSE);
-            EXPECT_TRUE(bar->IsChecked(frame.WxIdOf(ID_VIEW_MAXIMIZE)));
-            EXPECT_TRUE(bar->IsChecked(frame.WxIdOf(ID_VIEW_APPLOOK_WIN_2000)));
-            EXPECT_FALSE(bar->IsChecked(frame.WxIdOf(ID_VIEW_APPLOOK_OFF_XP)));
+                   // The frame's own items answer with their state.
+                   frame.GetMultiPanelWnd().ToggleMaximised();
+                   frame.UpdateWindowUI(wxUPDATE_UI_RECURSE);
+                   EXPECT_TRUE(bar->IsChecked(frame.WxIdOf(ID_VIEW_MAXIMIZE)));
+                   EXPECT_TRUE(bar->IsChecked(frame.WxIdOf(ID_VIEW_APPLOOK_WIN_2000)));
+                   EXPECT_FALSE(bar->IsChecked(frame.WxIdOf(ID_VIEW_APPLOOK_OFF_XP)));
 
-            // Every key of the table reaches a command; W and Ctrl+F6 do what they say as the
-            // toolkit delivers them.
-            EXPECT_EQ(accelerators.size(), 46u);
-            for (const TAccelerator& accel : accelerators)
-                EXPECT_NE(frame.WxIdOf(accel.command), wxID_NONE) << accel.command;
-            auto press = [&frame](int code, bool ctrl)
-            {
-                wxKeyEvent key(wxEVT_CHAR_HOOK);
-                key.m_keyCode = code;
-                key.SetControlDown(ctrl);
-                key.SetEventObject(&frame);
-                frame.ProcessWindowEvent(key);
-            };
-            CMultiPanelWnd& client = frame.GetMultiPanelWnd();
-            press('W', false);
-            EXPECT_FALSE(client.IsMaximised());
-            const int before = client.GetActivePanel();
-            press(WXK_F6, true);
-            EXPECT_EQ(client.GetActivePanel(), (before + 1) % 4);
+                   // Every key of the table reaches a command; W and Ctrl+F6 do what they say as
+                   // the toolkit delivers them.
+                   EXPECT_EQ(accelerators.size(), 46u);
+                   for (const TAccelerator& accel : accelerators)
+                       EXPECT_NE(frame.WxIdOf(accel.command), wxID_NONE) << accel.command;
+                   auto press = [&frame](int code, bool ctrl)
+                   {
+                       wxKeyEvent key(wxEVT_CHAR_HOOK);
+                       key.m_keyCode = code;
+                       key.SetControlDown(ctrl);
+                       key.SetEventObject(&frame);
+                       frame.ProcessWindowEvent(key);
+                   };
+                   CMultiPanelWnd& client = frame.GetMultiPanelWnd();
+                   press('W', false);
+                   EXPECT_FALSE(client.IsMaximised());
+                   const int before = client.GetActivePanel();
+                   press(WXK_F6, true);
+                   EXPECT_EQ(client.GetActivePanel(), (before + 1) % 4);
 
-            // The toolbar rows are docked under their names, the parameters bar's slot at the
-            // right.
-            wxAuiManager& aui = frame.GetAuiManager();
-            for (const char* name : {"CToolBarMain", "CToolBarPainting", "CToolBarDC"})
-            {
-                SCOPED_TRACE(name);
-                const wxAuiPaneInfo& pane = aui.GetPane(name);
-                ASSERT_TRUE(pane.IsOk());
-                EXPECT_TRUE(pane.IsShown());
-                EXPECT_TRUE(pane.IsToolbar());
-            }
-            EXPECT_EQ(aui.GetPane("CToolBarMain").dock_direction, wxAUI_DOCK_TOP);
-            EXPECT_EQ(aui.GetPane("CToolBarPcb").dock_direction, wxAUI_DOCK_BOTTOM);
-            EXPECT_EQ(aui.GetPane("CParametersBar").dock_direction, wxAUI_DOCK_RIGHT);
-            ASSERT_NE(frame.GetToolBar(59392), nullptr);
-            // The main toolbar's visible buttons and separators.
-            EXPECT_EQ(frame.GetToolBar(59392)->GetToolCount(), 22u);
+                   // The toolbar rows are docked under their names, the parameters bar's slot at
+                   // the right.
+                   wxAuiManager& aui = frame.GetAuiManager();
+                   for (const char* name : {"CToolBarMain", "CToolBarPainting", "CToolBarDC"})
+                   {
+                       SCOPED_TRACE(name);
+                       const wxAuiPaneInfo& pane = aui.GetPane(name);
+                       ASSERT_TRUE(pane.IsOk());
+                       EXPECT_TRUE(pane.IsShown());
+                       EXPECT_TRUE(pane.IsToolbar());
+                   }
+                   EXPECT_EQ(aui.GetPane("CToolBarMain").dock_direction, wxAUI_DOCK_TOP);
+                   EXPECT_EQ(aui.GetPane("CToolBarPcb").dock_direction, wxAUI_DOCK_BOTTOM);
+                   EXPECT_EQ(aui.GetPane("CParametersBar").dock_direction, wxAUI_DOCK_RIGHT);
+                   ASSERT_NE(frame.GetToolBar(59392), nullptr);
+                   // The main toolbar's visible buttons and separators.
+                   EXPECT_EQ(frame.GetToolBar(59392)->GetToolCount(), 22u);
 
-            // View/Control Bar hides the slot through the menu's road.
-            frame.ProcessCommand(frame.WxIdOf(ID_VIEW_CONTROLBAR));
-            EXPECT_FALSE(aui.GetPane("CParametersBar").IsShown());
-            frame.ProcessCommand(frame.WxIdOf(ID_VIEW_CONTROLBAR));
-            EXPECT_TRUE(aui.GetPane("CParametersBar").IsShown());
-        });
+                   // View/Control Bar hides the slot through the menu's road.
+                   frame.ProcessCommand(frame.WxIdOf(ID_VIEW_CONTROLBAR));
+                   EXPECT_FALSE(aui.GetPane("CParametersBar").IsShown());
+                   frame.ProcessCommand(frame.WxIdOf(ID_VIEW_CONTROLBAR));
+                   EXPECT_TRUE(aui.GetPane("CParametersBar").IsShown());
+               });
 }
 
 TEST(CMainFrameGuiTest, AHighlightedMenuItemShowsItsPromptInTheStatusLine)
@@ -279,9 +278,8 @@ TEST(CMainFrameGuiTest, TheParametersBarShowsInItsSlotAndEditsTheCurrentObject)
 
                    CPckgModeBar& package = bar->GetPackageModeBar();
                    EXPECT_EQ(bar->GetShownBar(), CParametersBar::kPackageBar);
-                   EXPECT_TRUE(dynamic_cast<CWxPeer*>(package.GetPeer())
-                                   ->GetWindow()
-                                   ->IsShownOnScreen());
+                   EXPECT_TRUE(
+                       dynamic_cast<CWxPeer*>(package.GetPeer())->GetWindow()->IsShownOnScreen());
                    EXPECT_EQ(package.GetDlgItemText(CPckgModeBar::kNameEdit), "Block");
                    CSizePageBase* page = package.GetPage(package.GetCurrentPage());
                    ASSERT_NE(page, nullptr);

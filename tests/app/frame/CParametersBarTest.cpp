@@ -396,14 +396,10 @@ TEST_F(CParametersBarTest, SizesAndPositionsOutsideTheEnclosureAreRefused)
         bool refused;
     };
     const TCase cases[] = {
-        {m_block, true, Page::kDxEdit, "2000", true},
-        {m_block, false, Bar::kXEdit, "900", true},
-        {m_block, false, Bar::kZEdit, "-1", true},
-        {m_block, false, Bar::kXEdit, "800", false},
-        {m_block, true, Page::kDyEdit, "800", false},
-        {fan, true, Page::kDxEdit, "300000", true},
-        {fan, true, Page::kDyEdit, "300000", true},
-        {fan, true, Page::kDxEdit, "500", false},
+        {m_block, true, Page::kDxEdit, "2000", true}, {m_block, false, Bar::kXEdit, "900", true},
+        {m_block, false, Bar::kZEdit, "-1", true},    {m_block, false, Bar::kXEdit, "800", false},
+        {m_block, true, Page::kDyEdit, "800", false}, {fan, true, Page::kDxEdit, "300000", true},
+        {fan, true, Page::kDyEdit, "300000", true},   {fan, true, Page::kDxEdit, "500", false},
     };
     for (const TCase& c : cases)
     {
@@ -526,8 +522,8 @@ TEST_F(CParametersBarTest, APropertySetsAxisRuleKeepsSizeEditsOpenUnderTheSizeLo
         MakeCurrent(nullptr);
         MakeCurrent(c.node);
         ASSERT_EQ(Package().GetCurrentPage(), Bar::kBoxPage) << c.node->GetName();
-        for (const int id : {CSizePage_Box::kDxEdit, CSizePage_Box::kDyEdit,
-                             CSizePage_Box::kDzEdit})
+        for (const int id :
+             {CSizePage_Box::kDxEdit, CSizePage_Box::kDyEdit, CSizePage_Box::kDzEdit})
             EXPECT_EQ(Enabled(ShownPage(), id), c.editable)
                 << c.node->GetName() << (c.locked ? " locked, edit " : " free, edit ") << id;
     }

@@ -84,7 +84,7 @@ TEST(IdfImportGuiTest, WizardPutsTheBoardAndItsPackagesIntoTheModel)
     const TPicture empty = Grab(*view);
     // The last import named a board that has gone since.
     app.GetProfile().m_lastImportedIdfFiles = {CString((folder / "old.emn").c_str()),
-                                              CString((folder / "parts.emp").c_str())};
+                                               CString((folder / "parts.emp").c_str())};
 
     wxMenuBar* bar = frame->GetMenuBar();
     ASSERT_NE(bar, nullptr);
@@ -103,8 +103,7 @@ TEST(IdfImportGuiTest, WizardPutsTheBoardAndItsPackagesIntoTheModel)
                           files.SetDlgItemText(CIdfImportFilesPage::IDC_BOARD,
                                                CString((folder / "controller.emn").c_str()));
                           Pump();
-                          SaveScreenshot(dialog,
-                                         ScreenshotPath(folder, "idf-files.png").c_str());
+                          SaveScreenshot(dialog, ScreenshotPath(folder, "idf-files.png").c_str());
                           wizard->PressButton(PSBTN_NEXT);
                           Pump();
                           CIdfImportSettingsPage& settings = wizard->GetSettingsPage();
@@ -133,7 +132,8 @@ TEST(IdfImportGuiTest, WizardPutsTheBoardAndItsPackagesIntoTheModel)
     EXPECT_EQ(doc->GetUndo().GetRecordCount(), records + 1);
     ASSERT_EQ(pcb->GetChildCount(), 4) << "the board group, two packages and a cylinder";
     EXPECT_NE(dynamic_cast<CChipObj*>(pcb->GetChild(1)), nullptr);
-    EXPECT_NEAR(pcb->GetBoardGroup()->GetSize().x, 0.12, 1e-6) << "the outline body, in single precision";
+    EXPECT_NEAR(pcb->GetBoardGroup()->GetSize().x, 0.12, 1e-6)
+        << "the outline body, in single precision";
     ASSERT_EQ(pcb->GetBoardGroup()->GetChildCount(), 1);
     EXPECT_EQ(pcb->GetBoardGroup()->GetChild(0)->GetName(), "Board outline")
         << "the converter beside the program made the exact outline";

@@ -220,7 +220,7 @@ TEST(ImportStepGuiTest, AStepPartImportedAsASolidBlockStandsInTheModel)
     {
         std::ofstream stl(folder / "wedge.stl");
         stl << "solid wedge\n";
-        const double corners[6][3] = {{0, 0, 0}, {30, 0, 0}, {0, 20, 0},
+        const double corners[6][3] = {{0, 0, 0},  {30, 0, 0},  {0, 20, 0},
                                       {0, 0, 15}, {30, 0, 15}, {0, 20, 15}};
         const int faces[8][3] = {{0, 2, 1}, {3, 4, 5}, {0, 1, 4}, {0, 4, 3},
                                  {0, 3, 5}, {0, 5, 2}, {1, 2, 5}, {1, 5, 4}};

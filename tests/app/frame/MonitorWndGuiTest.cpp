@@ -105,7 +105,8 @@ TEST(MonitorWndGuiTest, FollowsAStandInRunAndCopiesItsResiduals)
 
             // The View menu's command opens the window: enabled, as the document holds
             // monitor data.
-            const TToolCommandState before = ProbeToolCommand(app.GetCommandRoute(), ID_VIEW_MONITOR);
+            const TToolCommandState before =
+                ProbeToolCommand(app.GetCommandRoute(), ID_VIEW_MONITOR);
             EXPECT_TRUE(before.answered && before.enabled);
             EXPECT_EQ(before.check, 0);
             app.GetCommandRoute().OnCmdMsg(ID_VIEW_MONITOR, CN_COMMAND, nullptr, nullptr);
@@ -194,9 +195,8 @@ TEST(MonitorWndGuiTest, FollowsAStandInRunAndCopiesItsResiduals)
             std::string line;
             int recordLines = 0;
             while (std::getline(lines, line))
-                recordLines += !line.empty() && std::isdigit(static_cast<unsigned char>(line[0]))
-                                   ? 1
-                                   : 0;
+                recordLines +=
+                    !line.empty() && std::isdigit(static_cast<unsigned char>(line[0])) ? 1 : 0;
             EXPECT_EQ(recordLines, finalRecords);
         });
 }
@@ -287,14 +287,16 @@ TEST(MonitorWndGuiTest, FollowsATransientRunsModelTime)
                     << "the monitor covers the menu bar";
                 monitor->GetCurrentView()->Invalidate(FALSE);
                 WaitFor([] { return false; }, 1);
-                SaveScreenshot(*window, ScreenshotPath(folder, "monitor-transient.png").string().c_str());
+                SaveScreenshot(*window,
+                               ScreenshotPath(folder, "monitor-transient.png").string().c_str());
             }
 
             // The results hold the two output times, as the viewer reads them.
             CString plotPath;
             settings.GetPlotFilePath(plotPath);
             CFile file;
-            ASSERT_TRUE(file.Open(plotPath.GetString(), CFile::modeRead, nullptr)) << plotPath.GetString();
+            ASSERT_TRUE(file.Open(plotPath.GetString(), CFile::modeRead, nullptr))
+                << plotPath.GetString();
             CArchive archive(&file, CArchive::load);
             CPlotFileData plot;
             ReadPlotFile(plot, archive);
@@ -329,7 +331,8 @@ TEST(MonitorWndGuiTest, ShowsAMonitorProbesTemperature)
             const TPoint3D package = doc.GetPackageRoot()->GetSize();
             probe->SetTransform(
                 CTransform(TPoint3D(0.5 * package[0], 0.6 * package[1], 0.5 * package[2]), {}));
-            dynamic_cast<CProps_MPO&>(*probe->GetProps()).SetCurveColor(static_cast<int>(kProbeColor));
+            dynamic_cast<CProps_MPO&>(*probe->GetProps())
+                .SetCurveColor(static_cast<int>(kProbeColor));
             doc.GetPackageRoot()->GetInterior()->AddChild(probe.Get());
             doc.GetSolverSettings()->nMaxIterations = 40;
             doc.GetSolverSettings()->nCpuCores = 1;
@@ -404,7 +407,8 @@ TEST(MonitorWndGuiTest, ShowsAMonitorProbesTemperature)
                     << "the monitor covers the menu bar";
                 view->Invalidate(FALSE);
                 WaitFor([] { return false; }, 1);
-                SaveScreenshot(*window, ScreenshotPath(folder, "monitor-probe.png").string().c_str());
+                SaveScreenshot(*window,
+                               ScreenshotPath(folder, "monitor-probe.png").string().c_str());
             }
 
             // Copy: the probe's column over the run's iterations.
@@ -418,4 +422,3 @@ TEST(MonitorWndGuiTest, ShowsAMonitorProbesTemperature)
             EXPECT_NE(text.find("\tAbove the block\t"), std::string::npos) << text;
         });
 }
-

@@ -191,51 +191,51 @@ TEST(ParameterizationGuiTest, OptimizationParametersShowTheLibrary)
     ASSERT_TRUE(StartWxForTests());
     const TempFolder testFolder("parameters-gui");
     const std::filesystem::path folder = testFolder.Path();
-    RunSession(
-        folder,
-        [&](CAppObj& app, CWxMainFrame& /*frame*/)
-        {
-            CSorvikDoc& doc = *app.GetCurrentDocument();
-            auto* library = dynamic_cast<CCmdParametersLib*>(doc.GetParametersLib());
-            ASSERT_NE(library, nullptr);
-            const ObjRefHolder<CCmdParameter> width(new CCmdParameter());
-            width->SetName("BlockWidth");
-            width->SetType(9);
-            width->values = {0.01, 0.02, 0.03};
-            library->Add(width.Get());
-            const ObjRefHolder<CCmdParameter> area(new CCmdParameter());
-            area->SetName("Area");
-            area->SetFormula("BlockWidth*BlockWidth");
-            area->SetDependencyKind(CCmdParameter::kFunction);
-            library->Add(area.Get());
-            ASSERT_EQ(library->LinkFormula(*area), CCmdParametersLib::kFormulaLinked);
+    RunSession(folder,
+               [&](CAppObj& app, CWxMainFrame& /*frame*/)
+               {
+                   CSorvikDoc& doc = *app.GetCurrentDocument();
+                   auto* library = dynamic_cast<CCmdParametersLib*>(doc.GetParametersLib());
+                   ASSERT_NE(library, nullptr);
+                   const ObjRefHolder<CCmdParameter> width(new CCmdParameter());
+                   width->SetName("BlockWidth");
+                   width->SetType(9);
+                   width->values = {0.01, 0.02, 0.03};
+                   library->Add(width.Get());
+                   const ObjRefHolder<CCmdParameter> area(new CCmdParameter());
+                   area->SetName("Area");
+                   area->SetFormula("BlockWidth*BlockWidth");
+                   area->SetDependencyKind(CCmdParameter::kFunction);
+                   library->Add(area.Get());
+                   ASSERT_EQ(library->LinkFormula(*area), CCmdParametersLib::kFormulaLinked);
 
-            CModalSteps steps({
-                [&](wxDialog& shown)
-                {
-                    CCmdParametersDlg* dialog = DialogOf<CCmdParametersDlg>(shown);
-                    ASSERT_NE(dialog, nullptr) << shown.GetTitle();
-                    EXPECT_EQ(shown.GetTitle(), "Optimization Parameters");
-                    dialog->GetList().SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED,
-                                                   LVIS_SELECTED | LVIS_FOCUSED);
-                    Pump();
-                    EXPECT_EQ(dialog->GetDlgItemText(CCmdParametersDlg::IDC_NAME), "BlockWidth");
-                    EXPECT_EQ(dialog->GetGrid().QuickGetText(0, 1), "20");
-                    SaveScreenshot(shown, ScreenshotPath(folder, "parameters.png").c_str());
-                    dialog->GetList().SetItemState(1, LVIS_SELECTED | LVIS_FOCUSED,
-                                                   LVIS_SELECTED | LVIS_FOCUSED);
-                    Pump();
-                    EXPECT_EQ(dialog->GetDlgItemText(CCmdParametersDlg::IDC_FORMULA),
-                              "BlockWidth*BlockWidth");
-                    SaveScreenshot(shown,
-                                   ScreenshotPath(folder, "parameters-function.png").c_str());
-                    dialog->SendMessage(WM_COMMAND, IDCANCEL);
-                },
-            });
-            // The command has no menu entry: it comes through the program's command route.
-            EXPECT_TRUE(app.GetCommandRoute().OnCmdMsg(ID_OPTIMIZATION_PARAMETERS, CN_COMMAND,
-                                                       nullptr, nullptr));
-            Pump();
-            EXPECT_EQ(steps.Taken(), 1u);
-        });
+                   CModalSteps steps({
+                       [&](wxDialog& shown)
+                       {
+                           CCmdParametersDlg* dialog = DialogOf<CCmdParametersDlg>(shown);
+                           ASSERT_NE(dialog, nullptr) << shown.GetTitle();
+                           EXPECT_EQ(shown.GetTitle(), "Optimization Parameters");
+                           dialog->GetList().SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED,
+                                                          LVIS_SELECTED | LVIS_FOCUSED);
+                           Pump();
+                           EXPECT_EQ(dialog->GetDlgItemText(CCmdParametersDlg::IDC_NAME),
+                                     "BlockWidth");
+                           EXPECT_EQ(dialog->GetGrid().QuickGetText(0, 1), "20");
+                           SaveScreenshot(shown, ScreenshotPath(folder, "parameters.png").c_str());
+                           dialog->GetList().SetItemState(1, LVIS_SELECTED | LVIS_FOCUSED,
+                                                          LVIS_SELECTED | LVIS_FOCUSED);
+                           Pump();
+                           EXPECT_EQ(dialog->GetDlgItemText(CCmdParametersDlg::IDC_FORMULA),
+                                     "BlockWidth*BlockWidth");
+                           SaveScreenshot(
+                               shown, ScreenshotPath(folder, "parameters-function.png").c_str());
+                           dialog->SendMessage(WM_COMMAND, IDCANCEL);
+                       },
+                   });
+                   // The command has no menu entry: it comes through the program's command route.
+                   EXPECT_TRUE(app.GetCommandRoute().OnCmdMsg(ID_OPTIMIZATION_PARAMETERS,
+                                                              CN_COMMAND, nullptr, nullptr));
+                   Pump();
+                   EXPECT_EQ(steps.Taken(), 1u);
+               });
 }

@@ -94,7 +94,7 @@ TEST_F(CEditToolsTest, PlacementPageMovesThePreviewFromEveryColumnAndApplyCommit
                     (c.column + 1) % 4 == Page::kCenter ? (c.min + c.max) / 2 - 0.1
                     : (c.column + 1) % 4 == Page::kMax  ? c.max - 0.1
                     : (c.column + 1) % 4 == Page::kMin  ? c.min - 0.1
-                                                         : c.origin - 0.1,
+                                                        : c.origin - 0.1,
                     kTight);
         // Nothing reached the model before Apply; closing drops the preview.
         EXPECT_EQ(block->GetTransform().GetTranslation().x, 0.2);
@@ -109,8 +109,7 @@ TEST_F(CEditToolsTest, PlacementPageMovesThePreviewFromEveryColumnAndApplyCommit
     EXPECT_TRUE(CHeadlessHost::Type(page, Page::kEdits[2][Page::kMin], "abc"));
     EXPECT_TRUE(CHeadlessHost::Click(page, Page::kApplyCommand));
     EXPECT_EQ(doc.GetUndo().GetRecordCount(), records + 1);
-    ExpectPoint(block->GetTransform().GetTranslation(),
-                TPoint3D(0.2, 2 * M_PI / 10 - 0.1, 0.4));
+    ExpectPoint(block->GetTransform().GetTranslation(), TPoint3D(0.2, 2 * M_PI / 10 - 0.1, 0.4));
     EXPECT_EQ(recorder.Last() & kHintMoved, kHintMoved);
     // The refresh that followed shows the new state as the base.
     EXPECT_NEAR(Number(page, Page::kEdits[1][Page::kMin]), 2 * M_PI / 10 - 0.1, 1e-5);
@@ -179,8 +178,7 @@ TEST_F(CEditToolsTest, ATurnedObjectsPermissionsStayWithItsWorldAxes)
         TPoint3D sign;
         flat->GetTransform().GetOrientation().Apply(TPoint3D(1, 1, 1), sign);
         const bool flipped = sign[axis] < 0;
-        EXPECT_EQ(IsDlgItemEnabled(page.GetSafeHwnd(), Page::kEdits[axis][Page::kMax]),
-                  !flipped);
+        EXPECT_EQ(IsDlgItemEnabled(page.GetSafeHwnd(), Page::kEdits[axis][Page::kMax]), !flipped);
         EXPECT_EQ(IsDlgItemEnabled(page.GetSafeHwnd(), Page::kEdits[axis][Page::kMin]), flipped);
     }
 }
@@ -284,9 +282,8 @@ TEST_F(CEditToolsTest, MeasurePicksShowTheVectorAndATypedDistanceMovesThePickedV
     {
         EXPECT_NEAR(Number(*d, CDistanceMeasureDlg::kBaseEdits[static_cast<std::size_t>(axis)]),
                     a[axis] * 1000, 1e-6);
-        EXPECT_NEAR(
-            Number(*d, CDistanceMeasureDlg::kDistanceEdits[static_cast<std::size_t>(axis)]),
-            (b[axis] - a[axis]) * 1000, 1e-6);
+        EXPECT_NEAR(Number(*d, CDistanceMeasureDlg::kDistanceEdits[static_cast<std::size_t>(axis)]),
+                    (b[axis] - a[axis]) * 1000, 1e-6);
     }
     const TPoint3D ab = b - a;
     EXPECT_NEAR(Number(*d, CDistanceMeasureDlg::IDC_LENGTH),
@@ -445,8 +442,8 @@ TEST_F(CEditToolsTest, TheSizeDialogInItsModes)
                     const int edit = CObjectSizeDlg::kEdits[axis];
                     if (IsDlgItemEnabled(w, edit))
                     {
-                        EXPECT_TRUE(CHeadlessHost::Type(d, edit,
-                                                        FormatString("%g", c.typed[static_cast<int>(axis)])));
+                        EXPECT_TRUE(CHeadlessHost::Type(
+                            d, edit, FormatString("%g", c.typed[static_cast<int>(axis)])));
                     }
                     if (c.shift)
                     {

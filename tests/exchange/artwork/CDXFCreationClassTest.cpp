@@ -156,7 +156,7 @@ TEST(CDXFCreationClassTest, LayerColoursComeFromTheColourIndex)
         COLORREF colour;
     };
     const Case cases[] = {
-        {1, 0x0000FF},  {2, 0x00FFFF}, {5, 0xFF0000}, {7, 0}, {8, 0x7F7F7F},
+        {1, 0x0000FF},  {2, 0x00FFFF}, {5, 0xFF0000}, {7, 0},    {8, 0x7F7F7F},
         {-5, 0xFF0000}, {0, 0},        {256, 0},      {-300, 0},
     };
     for (const Case& c : cases)
@@ -199,11 +199,9 @@ TEST(CDXFCreationClassTest, SolidsBecomeSegmentsAlongTheirLongerSide)
     for (const Case& c : cases)
     {
         CDXFCreationClass artwork;
-        ASSERT_TRUE(ReadDrawing(artwork, Drawing({{"TOP", 1}}, "",
-                                                 DxfText()
-                                                         .Solid("TOP", c.corners)
-                                                         .Solid("GHOST", c.corners)
-                                                         .Str())));
+        ASSERT_TRUE(ReadDrawing(
+            artwork, Drawing({{"TOP", 1}}, "",
+                             DxfText().Solid("TOP", c.corners).Solid("GHOST", c.corners).Str())));
         ExpectLines(*artwork.GetLayer(0), {c.line});
     }
 }
@@ -211,21 +209,20 @@ TEST(CDXFCreationClassTest, SolidsBecomeSegmentsAlongTheirLongerSide)
 TEST(CDXFCreationClassTest, InsertsPlaceTransformedCopiesOfTheBlock)
 {
     // Block PAD, base (1, 1): one segment from (1, 1) to (3, 1) of width 0.5 and a solid.
-    const std::string blocks = DxfText()(0, "BLOCK")(8, "0")(2, "PAD")(70, "0")(10, 1.0)(20, 1.0)(
-                                       30, 0.0)(3, "PAD")
-                                       .Polyline("0", 0.5, 0.5, {{1, 1}, {3, 1}})(0, "ENDBLK")(8, "0")
-                                       .Str();
+    const std::string blocks =
+        DxfText()(0, "BLOCK")(8, "0")(2, "PAD")(70, "0")(10, 1.0)(20, 1.0)(30, 0.0)(3, "PAD")
+            .Polyline("0", 0.5, 0.5, {{1, 1}, {3, 1}})(0, "ENDBLK")(8, "0")
+            .Str();
     const auto insert = [](const std::string& layer, const std::string& block, double x, double y,
                            double sx, double sy, double angle)
     {
         return DxfText()(0, "INSERT")(8, layer)(2, block)(10, x)(20, y)(30, 0.0)(41, sx)(42, sy)(
-                       50, angle)
-                .Str();
+                   50, angle)
+            .Str();
     };
-    const std::string entities = insert("TOP", "PAD", 50, 50, 2, 1, 0) +
-                                 insert("TOP", "PAD", 60, 60, 1, 3, 90) +
-                                 insert("TOP", "NONE", 0, 0, 1, 1, 0) +
-                                 insert("GHOST", "PAD", 0, 0, 1, 1, 0);
+    const std::string entities =
+        insert("TOP", "PAD", 50, 50, 2, 1, 0) + insert("TOP", "PAD", 60, 60, 1, 3, 90) +
+        insert("TOP", "NONE", 0, 0, 1, 1, 0) + insert("GHOST", "PAD", 0, 0, 1, 1, 0);
     CDXFCreationClass artwork;
     ASSERT_TRUE(ReadDrawing(artwork, Drawing({{"0", 7}, {"TOP", 1}}, blocks, entities)));
     ASSERT_EQ(artwork.GetBlockCount(), 1);
@@ -241,13 +238,12 @@ TEST(CDXFCreationClassTest, AnInsertScaledAlongAnAngleScalesTheWidthAcrossTheSeg
 {
     // A diagonal segment of width 1 scaled by (1, 2): the strip's area (sqrt 2) doubles, its
     // length grows from sqrt 2 to sqrt 5, so the width becomes 2 sqrt 2 / sqrt 5.
-    const std::string blocks = DxfText()(0, "BLOCK")(8, "0")(2, "D")(70, "0")(10, 0.0)(20, 0.0)(
-                                       30, 0.0)
-                                       .Polyline("0", 1, 1, {{0, 0}, {1, 1}})(0, "ENDBLK")
-                                       .Str();
-    const std::string entities = DxfText()(0, "INSERT")(8, "TOP")(2, "D")(10, 0.0)(20, 0.0)(30, 0.0)(
-                                         41, 1.0)(42, 2.0)
-                                         .Str();
+    const std::string blocks =
+        DxfText()(0, "BLOCK")(8, "0")(2, "D")(70, "0")(10, 0.0)(20, 0.0)(30, 0.0)
+            .Polyline("0", 1, 1, {{0, 0}, {1, 1}})(0, "ENDBLK")
+            .Str();
+    const std::string entities =
+        DxfText()(0, "INSERT")(8, "TOP")(2, "D")(10, 0.0)(20, 0.0)(30, 0.0)(41, 1.0)(42, 2.0).Str();
     CDXFCreationClass artwork;
     ASSERT_TRUE(ReadDrawing(artwork, Drawing({{"TOP", 1}}, blocks, entities)));
     const TDXFLayer& top = *artwork.FindLayer("TOP");
@@ -405,7 +401,8 @@ TEST(CDXFCreationClassTest, FreshlyWrittenEzdxfDrawingsReadAsTheStoredOnes)
 {
     if (!HaveEzdxf())
         GTEST_SKIP() << "python3-ezdxf is not installed";
-    const fs::path folder = fs::temp_directory_path() / ("artwork_fixtures_" + std::to_string(::getpid()));
+    const fs::path folder =
+        fs::temp_directory_path() / ("artwork_fixtures_" + std::to_string(::getpid()));
     fs::create_directories(folder);
     const std::string command = "/usr/bin/python3 '" + (kFixtures / "make_fixtures.py").string() +
                                 "' '" + folder.string() + "'";
@@ -422,13 +419,13 @@ TEST(CDXFCreationClassTest, UnreadableDrawingsLeaveNoLayers)
     EXPECT_EQ(artwork.GetLayerCount(), 0);
 
     // Numbers that are no numbers, and ones beyond the double range, add nothing.
-    ASSERT_TRUE(ReadDrawing(artwork, Drawing({{"TOP", 1}}, "",
-                                             DxfText()(0, "POLYLINE")(8, "TOP")(66, "1")(
-                                                     40, "1")(41, "nan")(0, "VERTEX")(8, "TOP")(
-                                                     10, "0")(20, "0")(0, "VERTEX")(8, "TOP")(
-                                                     10, "1e999")(20, "inf")(0, "SEQEND")
-                                                     .Solid("TOP", {{0, 0}, {0, 1}, {4, 0}, {4, 1}})
-                                                     .Str())));
+    ASSERT_TRUE(
+        ReadDrawing(artwork, Drawing({{"TOP", 1}}, "",
+                                     DxfText()(0, "POLYLINE")(8, "TOP")(66, "1")(40, "1")(
+                                         41, "nan")(0, "VERTEX")(8, "TOP")(10, "0")(20, "0")(
+                                         0, "VERTEX")(8, "TOP")(10, "1e999")(20, "inf")(0, "SEQEND")
+                                         .Solid("TOP", {{0, 0}, {0, 1}, {4, 0}, {4, 1}})
+                                         .Str())));
     for (const TDXFLine& line : artwork.GetLayer(0)->lines)
         EXPECT_TRUE(std::isfinite(line.x1 + line.x2 + line.y1 + line.y2 + line.width));
 }
@@ -500,16 +497,21 @@ TEST(CDXFCreationClassTest, MadeUpCountsNeverReachDxflib)
     };
     const std::string lwHead = "0\nLWPOLYLINE\n8\nTOP\n43\n0.5\n";
     const std::vector<Case> cases = {
-        {"vertex count far beyond the vertices", lwHead + "90\n2000000000\n10\n1\n20\n1\n10\n4\n20\n1\n",
+        {"vertex count far beyond the vertices",
+         lwHead + "90\n2000000000\n10\n1\n20\n1\n10\n4\n20\n1\n",
          {{1, 1, 4, 1, 0.5, 3}}},
-        {"vertex count below the vertices", lwHead + "90\n1\n10\n1\n20\n1\n10\n4\n20\n1\n10\n4\n20\n5\n",
+        {"vertex count below the vertices",
+         lwHead + "90\n1\n10\n1\n20\n1\n10\n4\n20\n1\n10\n4\n20\n5\n",
          {{1, 1, 4, 1, 0.5, 1}, {4, 1, 4, 5, 0.5, 2}}},
-        {"negative vertex count", lwHead + "90\n-7\n10\n1\n20\n1\n10\n4\n20\n1\n",
+        {"negative vertex count",
+         lwHead + "90\n-7\n10\n1\n20\n1\n10\n4\n20\n1\n",
          {{1, 1, 4, 1, 0.5, 3}}},
-        {"vertex count after the vertices", lwHead + "10\n1\n20\n1\n10\n4\n20\n1\n90\n99\n",
+        {"vertex count after the vertices",
+         lwHead + "10\n1\n20\n1\n10\n4\n20\n1\n90\n99\n",
          {{1, 1, 4, 1, 0.5, 3}}},
         {"spline with made-up counts",
-         "0\nSPLINE\n8\nTOP\n73\n2000000000\n74\n2000000000\n10\n1\n20\n1\n", {}},
+         "0\nSPLINE\n8\nTOP\n73\n2000000000\n74\n2000000000\n10\n1\n20\n1\n",
+         {}},
         {"leader with a made-up count", "0\nLEADER\n8\nTOP\n76\n2000000000\n10\n1\n20\n1\n", {}},
         {"hatch with made-up counts", "0\nHATCH\n8\nTOP\n91\n2000000000\n93\n2000000000\n", {}},
         {"a line longer than dxflib reads",

@@ -82,7 +82,8 @@ TEST_F(CDXFImportDlgTest, OpeningADrawingListsItsLayersAndPreviewsTheFirst)
             ASSERT_EQ(d.GetLayerList().GetCount(), 6);
             EXPECT_EQ(d.GetLayerList().GetItem(2)->name, "TOP");
             EXPECT_EQ(d.GetLayerList().GetItem(2)->colour, 0x0000FFu);
-            EXPECT_EQ(d.GetWindowText(), "Import Layer from Gerber or DXF file [artwork_r2000.dxf]");
+            EXPECT_EQ(d.GetWindowText(),
+                      "Import Layer from Gerber or DXF file [artwork_r2000.dxf]");
             EXPECT_TRUE(UnitsShown(d));
             // Layer "0" holds nothing: no preview, and Import and Exit is offered.
             EXPECT_TRUE(d.GetView().IsEmpty());
@@ -149,7 +150,7 @@ TEST_F(CDXFImportDlgTest, FilesThatGiveNothingLeaveTheListEmptyAndNameThemselves
 TEST_F(CDXFImportDlgTest, TheExtensionAloneTellsADrawingFromAGerberFile)
 {
     const std::pair<const char*, bool> cases[] = {
-        {"a.dxf", true},  {"B.DXF", true},  {"c.Dxf", true},       {"d.gbr", false},
+        {"a.dxf", true},  {"B.DXF", true},  {"c.Dxf", true},      {"d.gbr", false},
         {"e.gtl", false}, {"noext", false}, {"dir.dxf/f", false}, {"g.dxf.gbr", false},
     };
     for (const auto& [path, dxf] : cases)
@@ -180,7 +181,8 @@ TEST_F(CDXFImportDlgTest, ImportAndExitRefusesWhatItCannotImport)
             CHeadlessHost::Click(d, CDXFImportDlg::IDC_INVERTED);
             // A DXF drawing in inches; the thickness stays in the display unit (cm).
             ASSERT_TRUE(CHeadlessHost::Select(d, ID_TBDXF_COMBO, 4));
-            EXPECT_EQ(d.GetDlgItemText(CDXFImportDlg::IDC_THICKNESS_LABEL), "Layer &Thickness (cm)");
+            EXPECT_EQ(d.GetDlgItemText(CDXFImportDlg::IDC_THICKNESS_LABEL),
+                      "Layer &Thickness (cm)");
             d.OnImportAndExit();
         });
     ASSERT_EQ(dialog.GetSelectedCount(), 2);
@@ -262,7 +264,7 @@ TEST(CDXFImportViewTest, APreviewShowsTheLayerInItsColourInsideTheFrame)
     picture.CreateCompatibleBitmap(nullptr, 140, 120);
     dc.SelectObject(&picture);
     view.Render(dc, 140, 120);
-    EXPECT_EQ(dc.GetPixel(0, 0), RGB(0, 0, 0));     // the frame
+    EXPECT_EQ(dc.GetPixel(0, 0), RGB(0, 0, 0)); // the frame
     EXPECT_EQ(dc.GetPixel(139, 60), RGB(0, 0, 0));
     EXPECT_EQ(dc.GetPixel(80, 60), RGB(0, 128, 0)); // the trace, 10 pixels a unit
     EXPECT_EQ(dc.GetPixel(80, 52), RGB(0, 128, 0));
@@ -302,7 +304,8 @@ TEST(CDXFImportViewTest, TheGadgetShowsTheAxesAndLettersOfEachOrientation)
         // A corner of the inner rectangle away from both letters shows the axes image.
         const bool right = c.orientation == 0 || c.orientation == 3;
         const bool up = c.orientation == 0 || c.orientation == 1;
-        const CPoint axes(right ? inner.left + 1 : inner.right - 2, up ? inner.bottom - 2 : inner.top + 1);
+        const CPoint axes(right ? inner.left + 1 : inner.right - 2,
+                          up ? inner.bottom - 2 : inner.top + 1);
         EXPECT_EQ(dc.GetPixel(axes.x, axes.y), kAxes[c.image]);
         const CPoint centre = inner.CenterPoint();
         const int horizontalX = right ? inner.right - 3 : inner.left + 2;

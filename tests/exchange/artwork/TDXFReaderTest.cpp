@@ -114,8 +114,8 @@ TEST(TDXFReader, RulesOfHandBuiltDrawings)
     TempFolder folder;
     const std::string path = (folder.Path() / "d.dxf").string();
     using P = std::vector<std::pair<int, std::string>>;
-    const P arc90to180 = {{0, "ARC"}, {8, "L"}, {10, "0"}, {20, "0"}, {30, "0"},
-                          {40, "1"},  {50, "90"}, {51, "180"}};
+    const P arc90to180 = {{0, "ARC"}, {8, "L"},  {10, "0"},  {20, "0"},
+                          {30, "0"},  {40, "1"}, {50, "90"}, {51, "180"}};
     const struct
     {
         const char* title;
@@ -123,31 +123,62 @@ TEST(TDXFReader, RulesOfHandBuiltDrawings)
         std::vector<TExpected> boxes;
     } cases[] = {
         // The span, not the start angle, gives the box: the slice from 0 to 90 degrees.
-        {"an arc from 90 to 180 degrees", Entities(arc90to180), {{"ARC", false, {0, 0, 0}, {1, 1, 0}}}},
+        {"an arc from 90 to 180 degrees",
+         Entities(arc90to180),
+         {{"ARC", false, {0, 0, 0}, {1, 1, 0}}}},
         {"a thickness before the corners",
-         Entities({{0, "SOLID"}, {8, "L"}, {39, "0.5"}, {10, "1"}, {20, "1"}, {30, "0"},
-                   {11, "2"}, {21, "1"}, {31, "0"}, {12, "1"}, {22, "3"}, {32, "0"}}),
+         Entities({{0, "SOLID"},
+                   {8, "L"},
+                   {39, "0.5"},
+                   {10, "1"},
+                   {20, "1"},
+                   {30, "0"},
+                   {11, "2"},
+                   {21, "1"},
+                   {31, "0"},
+                   {12, "1"},
+                   {22, "3"},
+                   {32, "0"}}),
          {{"SOLID", false, {1, 1, 0}, {2, 3, 0.5}}}},
         {"a point at the origin is never included",
          Entities({{0, "LINE"}, {8, "L"}, {10, "0"}, {20, "0"}, {30, "0"}}),
          {{"LINE", true, {}, {}}}},
         {"boxes reaching x = -5 move by +5",
-         Entities({{0, "3DFACE"}, {8, "L"}, {10, "-5"}, {20, "1"}, {30, "1"}, {11, "-4"},
-                   {21, "2"}, {31, "2"}}),
+         Entities({{0, "3DFACE"},
+                   {8, "L"},
+                   {10, "-5"},
+                   {20, "1"},
+                   {30, "1"},
+                   {11, "-4"},
+                   {21, "2"},
+                   {31, "2"}}),
          {{"3DFACE", false, {0, 1, 1}, {1, 2, 2}}}},
         {"$EXTMIN x = -10 moves them by +10",
-         [] {
-             P p = {{0, "SECTION"}, {2, "HEADER"}, {9, "$EXTMIN"}, {10, "-10"}, {20, "0"},
-                    {30, "0"},      {0, "ENDSEC"}};
-             const P rest = Entities({{0, "3DFACE"}, {8, "L"}, {10, "-5"}, {20, "1"},
-                                      {30, "1"}, {11, "-4"}, {21, "2"}, {31, "2"}});
+         []
+         {
+             P p = {{0, "SECTION"}, {2, "HEADER"}, {9, "$EXTMIN"}, {10, "-10"},
+                    {20, "0"},      {30, "0"},     {0, "ENDSEC"}};
+             const P rest = Entities({{0, "3DFACE"},
+                                      {8, "L"},
+                                      {10, "-5"},
+                                      {20, "1"},
+                                      {30, "1"},
+                                      {11, "-4"},
+                                      {21, "2"},
+                                      {31, "2"}});
              p.insert(p.end(), rest.begin(), rest.end());
              return p;
          }(),
          {{"3DFACE", false, {5, 1, 1}, {6, 2, 2}}}},
         {"a value with trailing blanks and a unit-free number",
-         Entities({{0, "LINE"}, {8, "L  "}, {10, " 1.5 "}, {20, "1"}, {30, "1"}, {11, "2"},
-                   {21, "2x"}, {31, "2"}}),
+         Entities({{0, "LINE"},
+                   {8, "L  "},
+                   {10, " 1.5 "},
+                   {20, "1"},
+                   {30, "1"},
+                   {11, "2"},
+                   {21, "2x"},
+                   {31, "2"}}),
          {{"LINE", false, {1.5, 1, 1}, {2, 2, 2}}}},
     };
     TDXFReader reader;
@@ -183,8 +214,13 @@ TEST(TDXFReader, LayerTableAndBrokenDrawings)
         {"2 declared, 4 layers", Drawing(withEntities(LayerTable(2, {"A", "B", "C", "D"}))), false,
          "Layers quantity exceedsdeclared in TABLES section\n"},
         {"an entry without its name",
-         Drawing(withEntities({{0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"}, {2, "LAYER"},
-                               {70, "1"}, {0, "LAYER"}, {62, "1"}})),
+         Drawing(withEntities({{0, "SECTION"},
+                               {2, "TABLES"},
+                               {0, "TABLE"},
+                               {2, "LAYER"},
+                               {70, "1"},
+                               {0, "LAYER"},
+                               {62, "1"}})),
          false, "Group #2 expected, Line No 12"},
         {"no EOF", Drawing({{0, "SECTION"}, {2, "ENTITIES"}, {0, "ENDSEC"}}), false, ""},
         {"pairs out of step", "0\r\nSECTION\r\nnot a code\r\nstill not\r\n", false, ""},
@@ -203,6 +239,6 @@ TEST(TDXFReader, LayerTableAndBrokenDrawings)
         EXPECT_EQ(again.size(), 5u);
     }
     std::vector<TDXFBox> none;
-    EXPECT_FALSE(reader.ReadDXFBoxes((folder.Path() / "missing.dxf").string().c_str(),
-                                     kDXFByLayers, none));
+    EXPECT_FALSE(
+        reader.ReadDXFBoxes((folder.Path() / "missing.dxf").string().c_str(), kDXFByLayers, none));
 }

@@ -76,7 +76,12 @@ double PolygonArea16(double rx, double ry)
 const TPart kParts[] = {
     {"Block", PROPS_SBL, GEOM_BOX, {0.1, 0.1, 0.1}, {0.1, 0.2, 0.3}, 12, 100.0 * 200 * 300},
     {"Plate", PROPS_PLT, GEOM_RECT, {0.3, 0.1, 0.1}, {0.1, 0.05, 0.0}, 12, 100.0 * 50 * 2},
-    {"Rod", PROPS_SBL, GEOM_CYLINDER, {0.5, 0.1, 0.1}, {0.1, 0.06, 0.2}, 64,
+    {"Rod",
+     PROPS_SBL,
+     GEOM_CYLINDER,
+     {0.5, 0.1, 0.1},
+     {0.1, 0.06, 0.2},
+     64,
      PolygonArea16(50, 30) * 200},
     {"Wedge", PROPS_SBL, GEOM_PRISM, {0.7, 0.1, 0.1}, {0.1, 0.1, 0.1}, 8, 1e6 / 2},
     {"Corner", PROPS_SBL, GEOM_TETRAHEDRON, {0.1, 0.5, 0.1}, {0.1, 0.1, 0.1}, 4, 1e6 / 6},
@@ -182,7 +187,8 @@ TEST_F(StlExportTest, EveryKindGivesItsTrianglesAndVolume)
         // The reader keeps five significant digits: the cylinder's rim loses some volume.
         if (part.volume > 0.0)
         {
-            EXPECT_NEAR(volume, part.volume, (part.geom == GEOM_CYLINDER ? 1e-4 : 1e-6) * part.volume);
+            EXPECT_NEAR(volume, part.volume,
+                        (part.geom == GEOM_CYLINDER ? 1e-4 : 1e-6) * part.volume);
         }
         // Placed in the model, in millimetres.
         EXPECT_NEAR(data.m_min[0], part.at.x * 1000, 1e-3);
@@ -283,16 +289,15 @@ TEST_F(StlExportTest, EmptyModelGivesAnEmptySolid)
 TEST_F(StlExportTest, OneFilePerObjectAndOnePerParametricObject)
 {
     const fs::path path = m_dir / "parts.stl";
-    const StlExportResult result =
-        ExportStl(m_data, path.string(), false, m_units, kMetres, false);
+    const StlExportResult result = ExportStl(m_data, path.string(), false, m_units, kMetres, false);
     EXPECT_TRUE(result.ok) << result.failedPaths.GetString();
     std::set<std::string> names;
     for (const auto& entry : fs::directory_iterator(m_dir))
         names.insert(entry.path().filename().string());
     const std::set<std::string> expected = {
-        "parts-Block.stl", "parts-Plate.stl",  "parts-Rod.stl",  "parts-Wedge.stl",
-        "parts-Corner.stl", "parts-Spire.stl", "parts-Dome.stl", "parts-Ramp.stl",
-        "parts-Fan Array.stl"};
+        "parts-Block.stl", "parts-Plate.stl",  "parts-Rod.stl",
+        "parts-Wedge.stl", "parts-Corner.stl", "parts-Spire.stl",
+        "parts-Dome.stl",  "parts-Ramp.stl",   "parts-Fan Array.stl"};
     EXPECT_EQ(names, expected);
     EXPECT_EQ(result.files, 9);
     CStlImportData array;
@@ -311,7 +316,8 @@ TEST_F(StlExportTest, FailuresNameThePathAndKeepTheOldFile)
     const fs::path missing = m_dir / "none" / "model.stl";
     StlExportResult result = ExportStl(m_data, missing.string(), true, m_units, kMetres, true);
     EXPECT_FALSE(result.ok);
-    EXPECT_NE(std::string(result.failedPaths.GetString()).find(missing.string()), std::string::npos);
+    EXPECT_NE(std::string(result.failedPaths.GetString()).find(missing.string()),
+              std::string::npos);
 
     // A write that fails leaves the old file whole.
     const fs::path path = m_dir / "model.stl";
@@ -360,7 +366,8 @@ TEST_F(StlExportTest, AdmeshReadsOurFiles)
             while (std::fgets(buffer, sizeof buffer, pipe))
                 report += buffer;
             ::pclose(pipe);
-            auto value = [&](const char* label) {
+            auto value = [&](const char* label)
+            {
                 const auto at = report.find(label);
                 if (at == std::string::npos)
                     return -1.0;

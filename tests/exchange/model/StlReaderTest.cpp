@@ -38,8 +38,8 @@ protected:
     std::string Write(const std::string& name, const std::string& bytes)
     {
         const fs::path path = m_dir / name;
-        std::ofstream(path, std::ios::binary).write(bytes.data(),
-                                                    static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(path, std::ios::binary)
+            .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         return path.string();
     }
 
@@ -93,7 +93,10 @@ TEST_F(StlReaderTest, BothFormsOfOurBodiesReadAlike)
     const double polygon = 0.5 * segments * r * r * std::sin(2 * M_PI / segments);
     const Case cases[] = {
         {"box", BoxTriangles({-1, 0.5, 2}, {3, 1.5, 2.25}), {-1, 0.5, 2}, {3, 1.5, 2.25}, 1.0},
-        {"cylinder", CylinderTriangles(2, r, 3.0, segments), {-r, -r, 0}, {r, r, 3.0},
+        {"cylinder",
+         CylinderTriangles(2, r, 3.0, segments),
+         {-r, -r, 0},
+         {r, r, 3.0},
          polygon * 3.0},
     };
     for (const Case& c : cases)
@@ -101,8 +104,10 @@ TEST_F(StlReaderTest, BothFormsOfOurBodiesReadAlike)
         SCOPED_TRACE(c.name);
         CStlImportData binary;
         CStlImportData ascii;
-        ASSERT_TRUE(ReadStlFile(binary, Write(std::string(c.name) + ".stl", BinaryStl(c.tris)).c_str()));
-        ASSERT_TRUE(ReadStlFile(ascii, Write(std::string(c.name) + "_a.stl", AsciiStl(c.tris)).c_str()));
+        ASSERT_TRUE(
+            ReadStlFile(binary, Write(std::string(c.name) + ".stl", BinaryStl(c.tris)).c_str()));
+        ASSERT_TRUE(
+            ReadStlFile(ascii, Write(std::string(c.name) + "_a.stl", AsciiStl(c.tris)).c_str()));
         EXPECT_EQ(binary.m_triangles.GetCount(), static_cast<int>(c.tris.size()));
         EXPECT_EQ(std::string(binary.m_title.GetString()), c.name);
         ExpectSameBody(binary, ascii, 0.0);
@@ -147,7 +152,8 @@ TEST_F(StlReaderTest, FilesOfOtherWritersReadWithTheirTriangles)
         {
             SCOPED_TRACE(std::string(c.body) + form);
             CStlImportData other;
-            ASSERT_TRUE(ReadStlFile(other, (kSamples / (std::string(c.body) + form)).string().c_str()));
+            ASSERT_TRUE(
+                ReadStlFile(other, (kSamples / (std::string(c.body) + form)).string().c_str()));
             // python3-stl writes six decimals in ASCII: values near zero differ by that much.
             ExpectSameBody(reference, other, 1e-6);
         }
@@ -213,7 +219,8 @@ TEST_F(StlReaderTest, BinaryCountsDecideBeforeAnythingIsReserved)
     {
         SCOPED_TRACE(c.name);
         CStlImportData data;
-        EXPECT_EQ(ReadStlFile(data, Write("count.stl", BinaryStl(one, "b", c.count)).c_str()), c.ok);
+        EXPECT_EQ(ReadStlFile(data, Write("count.stl", BinaryStl(one, "b", c.count)).c_str()),
+                  c.ok);
         EXPECT_EQ(data.m_triangles.GetCount(), c.triangles);
         EXPECT_LE(data.m_triangles.GetCapacity(), 16);
         if (c.triangles == 0)
@@ -256,7 +263,8 @@ TEST_F(StlReaderTest, TrianglesWithoutAreaOrFiniteCornersAreDropped)
     {
         SCOPED_TRACE(binary ? "binary" : "ascii");
         CStlImportData data;
-        ASSERT_TRUE(ReadStlFile(data, Write("d.stl", binary ? BinaryStl(tris) : AsciiStl(tris)).c_str()));
+        ASSERT_TRUE(
+            ReadStlFile(data, Write("d.stl", binary ? BinaryStl(tris) : AsciiStl(tris)).c_str()));
         ASSERT_EQ(data.m_triangles.GetCount(), 1);
         EXPECT_EQ(data.m_triangles[0].normal[2], 1.0);
         const Corner lo{0, 0, -2};
@@ -283,25 +291,29 @@ TEST_F(StlReaderTest, AsciiSyntax)
         int triangles;
     };
     const Case cases[] = {
-        {"two solids stop at the first end", "solid a\n" + facet + "endsolid a\nsolid b\n" +
-                                                  facet2 + "endsolid b\n",
-         true, 1},
-        {"crlf and tabs", "solid a\r\n\tfacet normal 0 0 1\r\n\touter\tloop\r\n"
-                          "vertex +0 0 0\r\nvertex 1e0 0 0\r\nvertex 0 1 0\r\nendloop\r\n"
-                          "endfacet\r\nendsolid\r\n",
+        {"two solids stop at the first end",
+         "solid a\n" + facet + "endsolid a\nsolid b\n" + facet2 + "endsolid b\n", true, 1},
+        {"crlf and tabs",
+         "solid a\r\n\tfacet normal 0 0 1\r\n\touter\tloop\r\n"
+         "vertex +0 0 0\r\nvertex 1e0 0 0\r\nvertex 0 1 0\r\nendloop\r\n"
+         "endfacet\r\nendsolid\r\n",
          true, 1},
         {"missing endsolid", "solid a\n" + facet, false, 1},
-        {"capital Vertex", "solid a\nfacet normal 0 0 1\nouter loop\nVertex 0 0 0\nvertex 1 0 0\n"
-                           "vertex 0 1 0\nendloop\nendfacet\nendsolid\n",
+        {"capital Vertex",
+         "solid a\nfacet normal 0 0 1\nouter loop\nVertex 0 0 0\nvertex 1 0 0\n"
+         "vertex 0 1 0\nendloop\nendfacet\nendsolid\n",
          false, 0},
-        {"missing coordinate", "solid a\nfacet normal 0 0 1\nouter loop\nvertex 0 0\nvertex 1 0 0\n"
-                               "vertex 0 1 0\nendloop\nendfacet\nendsolid\n",
+        {"missing coordinate",
+         "solid a\nfacet normal 0 0 1\nouter loop\nvertex 0 0\nvertex 1 0 0\n"
+         "vertex 0 1 0\nendloop\nendfacet\nendsolid\n",
          false, 0},
-        {"outer without loop", "solid a\nfacet normal 0 0 1\nouter\nvertex 0 0 0\nvertex 1 0 0\n"
-                               "vertex 0 1 0\nendloop\nendfacet\nendsolid\n",
+        {"outer without loop",
+         "solid a\nfacet normal 0 0 1\nouter\nvertex 0 0 0\nvertex 1 0 0\n"
+         "vertex 0 1 0\nendloop\nendfacet\nendsolid\n",
          false, 0},
-        {"no endloop", "solid a\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\n"
-                       "vertex 0 1 0\nendfacet\nendsolid\n",
+        {"no endloop",
+         "solid a\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\n"
+         "vertex 0 1 0\nendfacet\nendsolid\n",
          false, 0},
         {"cut after a vertex", "solid a\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\n", false, 0},
         {"a stray line", "solid a\n" + facet + "vertex 0 0 0\n" + facet + "endsolid\n", false, 1},
@@ -310,8 +322,9 @@ TEST_F(StlReaderTest, AsciiSyntax)
          "solid a\n" + facet + "facet normal" + std::string(1000000, ' ') + "0 0 1\n" + facet +
              "endsolid\n",
          false, 1},
-        {"a word too long", "solid a\nfacet normal 0 0 1\nouter loop\nvertex " +
-                                std::string(300, '1') + " 0 0\nendsolid\n",
+        {"a word too long",
+         "solid a\nfacet normal 0 0 1\nouter loop\nvertex " + std::string(300, '1') +
+             " 0 0\nendsolid\n",
          false, 0},
     };
     for (const Case& c : cases)
@@ -327,7 +340,8 @@ TEST_F(StlReaderTest, AsciiSyntax)
 TEST_F(StlReaderTest, MissingFileLeavesTheDataAlone)
 {
     CStlImportData data;
-    ASSERT_TRUE(ReadStlFile(data, Write("a.stl", BinaryStl(BoxTriangles({0, 0, 0}, {1, 1, 1}))).c_str()));
+    ASSERT_TRUE(
+        ReadStlFile(data, Write("a.stl", BinaryStl(BoxTriangles({0, 0, 0}, {1, 1, 1}))).c_str()));
     EXPECT_FALSE(ReadStlFile(data, (m_dir / "none.stl").string().c_str()));
     EXPECT_FALSE(ReadStlFile(data, m_dir.string().c_str()));
     EXPECT_EQ(data.m_triangles.GetCount(), 12);

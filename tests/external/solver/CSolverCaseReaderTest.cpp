@@ -46,9 +46,9 @@ std::string Fan(int type, double flow, double direction, const std::string& curv
     return Flag(false, "FailedFan") + Integer(type, "Type_FAN") + Real(0, "Velocity_FAN") +
            Real(flow, "FlowRate_FAN") + Real(0, "ConstT1_FAN") + Integer(1, "Probe_Type") +
            Integer(-1, "Probe_Ind") + Integer(2, "Probe_Type") + " Box/Gauge 1\n" +
-           (curve.empty() ? Integer(0, "FAN.FlowRate.numPoints") : curve) +
-           Real(0, "turbOut_FAN") + Real(0, "turb_FAN") + Real(0, "omega") +
-           Real(direction, "FlowDir_Norm") + Real(0, "FlowDir_X") + Real(0, "FlowDir_Y") +
+           (curve.empty() ? Integer(0, "FAN.FlowRate.numPoints") : curve) + Real(0, "turbOut_FAN") +
+           Real(0, "turb_FAN") + Real(0, "omega") + Real(direction, "FlowDir_Norm") +
+           Real(0, "FlowDir_X") + Real(0, "FlowDir_Y") +
            Table("FAN.GaugePressure", "Time", {{0, 0}}) +
            Table("FAN.AmbTemperature", "Time", {{0, 0}}) + Integer(1, "nGauges_FAN") +
            " Box/#Gauge\n";
@@ -63,7 +63,8 @@ std::string Probe(int number, const std::string& path, double x, double y, doubl
 std::string ElementsFile()
 {
     std::string text = "# Elements File\n" + kHeader + Integer(34, "VersionNumber");
-    text += BlockHead(1, {{"Number of SOLIDs", 1}, {"Number of HSRCs", 3}, {"Number of GRDBLK", 1}});
+    text +=
+        BlockHead(1, {{"Number of SOLIDs", 1}, {"Number of HSRCs", 3}, {"Number of GRDBLK", 1}});
     text += Record(1, "SOLID", "Box/Chip", 3, Cells(1, 1, 1, 3, 1, 2),
                    Integer(1, "type_SOLID") + Real(10, "lam_SOLID_X") + Real(20, "lam_SOLID_Y") +
                        Real(40, "lam_SOLID_Z") + Flag(true, "SBL.useTable") +
@@ -99,8 +100,8 @@ std::string ElementsFile()
                        Table("EVT.AmbTemperature", "Time", {{0, 24}}));
     text += Record(14, "VVENT", "Vent", 15, PlateCells(0, 4, 3, 3, 1, 1), "");
     text += Record(15, "V", "Empty", 16, Cells(1, 1, 1, 1, 1, 1), "");
-    text += Heading(16) + "GRDBLK\n2\n" + Integer(1, "").substr(0, 8) + "\n" +
-            Cells(2, 3, 1, 3, 1, 2);
+    text +=
+        Heading(16) + "GRDBLK\n2\n" + Integer(1, "").substr(0, 8) + "\n" + Cells(2, 3, 1, 3, 1, 2);
     text += "ENDGB\n";
     text += BlockHead(2, {{"Number of REGIONs", 1}, {"Number of POROUSs", 1}});
     text += Record(1, "REGION", "Box/Water", 13, Cells(2, 3, 1, 1, 1, 1),
@@ -356,15 +357,16 @@ TEST(CSolverCaseReaderTest, AFanInsideABlockKeepsItsCurve)
     const std::string fixed = Fan(2, 0.005, -1.0, "");
     const std::size_t at = text.find(fixed);
     ASSERT_NE(at, std::string::npos);
-    text.replace(at, fixed.size(),
-                 Fan(3, 0.0, -1.0, Table("FAN.FlowRate", "dP", {{40, 0}, {10, 0.003}, {0, 0.004}})));
+    text.replace(
+        at, fixed.size(),
+        Fan(3, 0.0, -1.0, Table("FAN.FlowRate", "dP", {{40, 0}, {10, 0.003}, {0, 0.004}})));
     const TSolverCase c = Build(text);
     ASSERT_EQ(c.blocks[1].innerFans.size(), 1u);
     const TInnerFan& fan = c.blocks[1].innerFans[0];
     // It starts at its free delivery, against X, and works along its curve from there.
     EXPECT_DOUBLE_EQ(fan.flow, -0.004);
-    EXPECT_EQ(fan.curve, (std::vector<std::pair<double, double>>{
-                             {0.0, 40.0}, {0.003, 10.0}, {0.004, 0.0}}));
+    EXPECT_EQ(fan.curve,
+              (std::vector<std::pair<double, double>>{{0.0, 40.0}, {0.003, 10.0}, {0.004, 0.0}}));
     EXPECT_TRUE(std::find(c.notes.begin(), c.notes.end(),
                           "Fans inside a block run at their curve's free delivery") ==
                 c.notes.end());
@@ -593,7 +595,8 @@ std::string SurfaceFile(const std::string& cells, long long triangles, bool cutF
                                         "CoordZ2", "CoordX3", "CoordY3", "CoordZ3"};
     std::string list;
     for (const auto& f : faces)
-        for (const auto& t : {std::array<int, 3>{f[0], f[1], f[2]}, std::array<int, 3>{f[0], f[2], f[3]}})
+        for (const auto& t :
+             {std::array<int, 3>{f[0], f[1], f[2]}, std::array<int, 3>{f[0], f[2], f[3]}})
         {
             list += Real(0, "NormalX") + Real(0, "NormalY") + Real(0, "NormalZ");
             for (int v = 0; v < 3; ++v)
@@ -667,8 +670,7 @@ TEST(CSolverCaseReaderTest, ASurfaceTakesTheFluidCellsInsideItOutOfTheFlow)
     EXPECT_THROW(build(SurfaceFile(Cells(1, 4, 1, 4, 1, 4), 13, false)), CSolverInputError);
     EXPECT_THROW(build(SurfaceFile(Cells(1, 4, 1, 4, 1, 4), -1, false)), CSolverInputError);
     std::string noNumber = SurfaceFile(Cells(1, 4, 1, 4, 1, 4), 12, false);
-    noNumber.replace(noNumber.find(Real(1, "CoordX1")), Real(1, "CoordX1").size(),
-                     "nan CoordX1\n");
+    noNumber.replace(noNumber.find(Real(1, "CoordX1")), Real(1, "CoordX1").size(), "nan CoordX1\n");
     EXPECT_THROW(build(noNumber), CSolverInputError);
 }
 

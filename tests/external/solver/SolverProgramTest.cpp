@@ -137,9 +137,10 @@ protected:
         std::string list;
         for (int i = 0; i < kRunFileCount; ++i)
         {
-            const std::string name = i == kTaskFile   ? Write(tag + "task.dat", task)
-                                     : i == kGridFile ? Write(tag + "grid.dat", grid)
-                                                      : (m_folder / ("file" + std::to_string(i))).string();
+            const std::string name = i == kTaskFile ? Write(tag + "task.dat", task)
+                                     : i == kGridFile
+                                         ? Write(tag + "grid.dat", grid)
+                                         : (m_folder / ("file" + std::to_string(i))).string();
             list += name + lineEnd;
         }
         return list;
@@ -162,8 +163,9 @@ TEST_F(SolverProgramTest, EndsWithOneLineNamingTheFaultyFile)
     // A time step of 0 in a transient task.
     std::string stepless = transient;
     stepless.replace(stepless.find("1.000000000E+00      #0: TStep"), 15, "0.000000000E+00");
-    const int stepLine = 1 + static_cast<int>(std::count(
-                                 transient.begin(), transient.begin() + transient.find("TStep.numPoints"), '\n'));
+    const int stepLine =
+        1 + static_cast<int>(std::count(
+                transient.begin(), transient.begin() + transient.find("TStep.numPoints"), '\n'));
     std::string onlyHeat = m_task;
     onlyHeat.replace(onlyHeat.find("F               Only_Heat"), 1, "T");
     struct TCase
@@ -172,15 +174,16 @@ TEST_F(SolverProgramTest, EndsWithOneLineNamingTheFaultyFile)
         int exitCode;
         std::string lastLine;
     } cases[] = {
-        {"run list too short", "a\r\nb\r\n", 2, "batch.dat(3): the run list ends after 2 of its 16 paths"},
+        {"run list too short", "a\r\nb\r\n", 2,
+         "batch.dat(3): the run list ends after 2 of its 16 paths"},
         {"grid file damaged", RunList("bad-", m_task, badGrid), 2,
          folder + "/bad-grid.dat(" + std::to_string(badGridLine) +
              "): expected the head \"#-Y---------------------\""},
         {"task file missing", Replaced(RunList("", m_task, m_grid), "task.dat", "none.dat"), 2,
          folder + "/none.dat(0): cannot open the file"},
-        {"transient task without its time step", RunList("stepless-", stepless, m_grid, "\r\n"),
-         2, folder + "/stepless-task.dat(" + std::to_string(stepLine) +
-                "): \"TStep.TimeStep\" of point 0 is not above 0"},
+        {"transient task without its time step", RunList("stepless-", stepless, m_grid, "\r\n"), 2,
+         folder + "/stepless-task.dat(" + std::to_string(stepLine) +
+             "): \"TStep.TimeStep\" of point 0 is not above 0"},
         {"transient task", RunList("transient-", transient, m_grid, "\r\n"), 2,
          folder + "/file2(0): cannot open the file"},
         {"elements file missing", RunList("heat-", onlyHeat, m_grid, "\r\n"), 2,
@@ -193,7 +196,8 @@ TEST_F(SolverProgramTest, EndsWithOneLineNamingTheFaultyFile)
         EXPECT_EQ(run.exitCode, c.exitCode) << run.console;
         EXPECT_EQ(LastLine(run.console), c.lastLine);
     }
-    EXPECT_NE(RunSolver(RunList("heat-", onlyHeat, m_grid)).console.find("Only_Heat: the flow is not solved\n"),
+    EXPECT_NE(RunSolver(RunList("heat-", onlyHeat, m_grid))
+                  .console.find("Only_Heat: the flow is not solved\n"),
               std::string::npos);
 }
 
@@ -204,12 +208,14 @@ TEST_F(SolverProgramTest, ReadsTheWholeInputAndSaysWhatItHolds)
     std::string grid = m_grid;
     grid.replace(grid.find("       2               Total Number of Grids"), 8, "       1");
     grid.erase(grid.find("       2               Number of Grid Block"));
-    const std::string head = "# Elements File\n# Project: \"\"\n# OnGoSave: \"\"\n# Version: 1; now\n"
-                             "      34               VersionNumber\n";
+    const std::string head =
+        "# Elements File\n# Project: \"\"\n# OnGoSave: \"\"\n# Version: 1; now\n"
+        "      34               VersionNumber\n";
     std::string blocks;
     for (int block = 1; block <= 1; ++block)
     {
-        blocks += "BEGINGB\n       " + std::to_string(block) + "               Number of Grid Block\n";
+        blocks +=
+            "BEGINGB\n       " + std::to_string(block) + "               Number of Grid Block\n";
         for (const char* key : CElementsFileReader::kCountKeys)
             blocks += "       0               " + std::string(key) + "\n";
         if (block == 1)
@@ -236,7 +242,8 @@ TEST_F(SolverProgramTest, EndsWhenTheStartingProcessIsGone)
     int starterIn = -1, starterOut = -1;
     const pid_t starter = Start("/bin/cat", {}, "", starterIn, starterOut);
     int inWrite = -1, outRead = -1;
-    const pid_t solverPid = Start(SOLVER_PROGRAM, {"-p" + std::to_string(starter)}, "", inWrite, outRead);
+    const pid_t solverPid =
+        Start(SOLVER_PROGRAM, {"-p" + std::to_string(starter)}, "", inWrite, outRead);
     close(starterIn); // cat ends at the end of its input
     int status = 0;
     waitpid(starter, &status, 0);

@@ -182,7 +182,8 @@ struct TModeller
 class CWatchedStepper : public CRunStepper
 {
 public:
-    CWatchedStepper(std::unique_ptr<CRunStepper> inner, std::function<void(int, CRunStepper&)> after)
+    CWatchedStepper(std::unique_ptr<CRunStepper> inner,
+                    std::function<void(int, CRunStepper&)> after)
         : m_inner(std::move(inner)), m_after(std::move(after))
     {
     }
@@ -234,8 +235,9 @@ protected:
     }
 
     /// Runs `solverCase` in double precision, `after` acting after every step.
-    ERunStatus Run(const TSolverCase& solverCase,
-                   std::function<void(int, CRunStepper&)> after = [](int, CRunStepper&) {})
+    ERunStatus Run(
+        const TSolverCase& solverCase,
+        std::function<void(int, CRunStepper&)> after = [](int, CRunStepper&) {})
     {
         m_console.str("");
         TSolverRun<double> run(solverCase, m_paths, m_console,
@@ -292,18 +294,19 @@ TEST_F(SolverRunTest, ActsOnTheRequestsOfTheStopFile)
         TModeller modeller;
         std::vector<double> temperatureAtRequest;
         bool plotBeforeEnd = false;
-        const ERunStatus status = Run(channel,
-                                      [&](int step, CRunStepper& stepper)
-                                      {
-                                          modeller.Look(m_paths[kMonitorFile]);
-                                          if (step == 3)
-                                          {
-                                              Request(c.bytes);
-                                              temperatureAtRequest = stepper.Fields()[0].temperature;
-                                          }
-                                          if (step == 4)
-                                              plotBeforeEnd = std::filesystem::exists(m_paths[kPlotFile]);
-                                      });
+        const ERunStatus status =
+            Run(channel,
+                [&](int step, CRunStepper& stepper)
+                {
+                    modeller.Look(m_paths[kMonitorFile]);
+                    if (step == 3)
+                    {
+                        Request(c.bytes);
+                        temperatureAtRequest = stepper.Fields()[0].temperature;
+                    }
+                    if (step == 4)
+                        plotBeforeEnd = std::filesystem::exists(m_paths[kPlotFile]);
+                });
         modeller.Look(m_paths[kMonitorFile]);
         const std::string console = m_console.str();
         EXPECT_FALSE(std::filesystem::exists(m_paths[kStopFile]));
@@ -577,14 +580,16 @@ TEST_F(SolverRunTest, LinearSolvesStoppedAtTheirLimitAreSaidOnceAndListed)
     private:
         int m_steps = 0;
     };
-    TSolverRun<double> run(channel, m_paths, m_console,
-                           std::make_unique<CLimitedStepper>(MakeStepper<double>(channel, m_console)));
+    TSolverRun<double> run(
+        channel, m_paths, m_console,
+        std::make_unique<CLimitedStepper>(MakeStepper<double>(channel, m_console)));
     EXPECT_EQ(run.Run(), ERunStatus::MaxIterations);
     const std::string console = m_console.str();
     const auto count = [](const std::string& text, const std::string& what)
     {
         int n = 0;
-        for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        for (std::size_t at = text.find(what); at != std::string::npos;
+             at = text.find(what, at + 1))
             ++n;
         return n;
     };
@@ -840,9 +845,10 @@ TEST_F(SolverRunTest, LinkedComponentsCarryTheirDeviceParameters)
             continue;
         }
         ASSERT_EQ(params.size(), 4u);
-        const std::pair<int, float> expected[] = {
-            {kAverageTemperature, 30.5f}, {kMinTemperature, 30.0f}, {kMaxTemperature, 40.0f},
-            {kPower, 10.0f}};
+        const std::pair<int, float> expected[] = {{kAverageTemperature, 30.5f},
+                                                  {kMinTemperature, 30.0f},
+                                                  {kMaxTemperature, 40.0f},
+                                                  {kPower, 10.0f}};
         for (int p = 0; p < 4; ++p)
         {
             EXPECT_EQ(params[p].code, expected[p].first);
@@ -857,8 +863,7 @@ TEST_F(SolverRunTest, UnusableRestartFileEndsWithOneLine)
     slab.outputs.readFields = true;
     std::string cause;
     ASSERT_TRUE(CRestartFile::Write(m_paths[kRestartFile],
-                                    {TBlockFields{{3, 1, 1}, {}, {}, {}, {}, {}}},
-                                    cause));
+                                    {TBlockFields{{3, 1, 1}, {}, {}, {}, {}, {}}}, cause));
     for (bool present : {true, false})
     {
         SCOPED_TRACE(present);

@@ -47,8 +47,7 @@ TMaterial Solid(double conductivity)
 }
 
 /// A transient heat-only case of one block, starting at the block's ambient temperature.
-TSolverCase Transient(TBlockModel model, double end, double step,
-                      std::vector<double> outputs = {})
+TSolverCase Transient(TBlockModel model, double end, double step, std::vector<double> outputs = {})
 {
     TSolverCase c;
     c.blocks = {std::move(model)};
@@ -182,8 +181,7 @@ TEST_F(SolverTransientTest, HalvingTheStepHalvesTheError)
     const double steps[2] = {4.0, 2.0};
     for (int i = 0; i < 2; ++i)
     {
-        ASSERT_EQ(Run(Transient(LumpedBlock(), 100.0, steps[i], {100.0})),
-                  ERunStatus::TimeReached);
+        ASSERT_EQ(Run(Transient(LumpedBlock(), 100.0, steps[i], {100.0})), ERunStatus::TimeReached);
         errors[i] = LumpError(MeanTemperatures());
     }
     EXPECT_GT(errors[1], 0.0);

@@ -69,9 +69,8 @@ protected:
         doc.InitNewDocument();
         m_dir = m_temp.Path();
         m_step = m_dir / "three.step";
-        ASSERT_TRUE(WriteBoxesStep(m_step, {{{0, 0, 0}, {10, 10, 10}},
-                                            {{20, 0, 0}, {5, 5, 5}},
-                                            {{40, 0, 0}, {2, 2, 2}}}));
+        ASSERT_TRUE(WriteBoxesStep(
+            m_step, {{{0, 0, 0}, {10, 10, 10}}, {{20, 0, 0}, {5, 5, 5}}, {{40, 0, 0}, {2, 2, 2}}}));
         m_converter.SetLibrary(&Library());
         m_window.SetConverter(&m_converter);
         m_window.SetTempFolder(CString(m_dir.c_str()));

@@ -53,8 +53,8 @@ std::string BoardText()
     std::string text = Line({0.001}) + Line({kThickness});
     text += Line({0, 6}) + Line({0, 0, 0}) + Line({0.1, 0, 0}) + Line({0.1, 0.06, 0}) +
             Line({0.08, 0.08, 90}) + Line({0, 0.08, 0}) + Line({0, 0, 0});
-    text += Line({1, 5}) + Line({0.01, 0.01, 0}) + Line({0.03, 0.01, 0}) +
-            Line({0.03, 0.02, 0}) + Line({0.01, 0.02, 0}) + Line({0.01, 0.01, 0});
+    text += Line({1, 5}) + Line({0.01, 0.01, 0}) + Line({0.03, 0.01, 0}) + Line({0.03, 0.02, 0}) +
+            Line({0.01, 0.02, 0}) + Line({0.01, 0.01, 0});
     text += Line({2, 2}) + Line({0.06, 0.03, 0}) + Line({0.07, 0.03, 360});
     text += Line({-1, 3}) + Line({0.02, 0.05, 0.004}) + Line({0.04, 0.05, 0.004}) +
             Line({0.08, 0.02, 0.004});
@@ -120,8 +120,7 @@ protected:
     int Run(const std::string& text)
     {
         std::ofstream(m_dir / "board.dat", std::ios::binary) << text;
-        return m_convert ? m_convert((m_dir / "board.dat").c_str(), Stl().c_str(), &Progress)
-                         : -1;
+        return m_convert ? m_convert((m_dir / "board.dat").c_str(), Stl().c_str(), &Progress) : -1;
     }
     fs::path Stl() const { return m_dir / "stltemp.stl"; }
 
@@ -182,20 +181,21 @@ TEST_F(TarrowBoardTest, DamagedDescriptionsFailWithoutAFile)
     const std::string square = Line({0, 5}) + Line({0, 0, 0}) + Line({0.1, 0, 0}) +
                                Line({0.1, 0.1, 0}) + Line({0, 0.1, 0}) + Line({0, 0, 0});
     const std::tuple<const char*, std::string> cases[] = {
-        {"count larger than the lines", head + Line({0, 7}) + Line({0, 0, 0}) +
-                                            Line({0.1, 0, 0}) + Line({0.1, 0.1, 0})},
-        {"count smaller than the lines",
-         head + Line({0, 4}) + Line({0, 0, 0}) + Line({0.1, 0, 0}) + Line({0.1, 0.1, 0}) +
-             Line({0, 0.1, 0}) + Line({0, 0, 0})},
+        {"count larger than the lines",
+         head + Line({0, 7}) + Line({0, 0, 0}) + Line({0.1, 0, 0}) + Line({0.1, 0.1, 0})},
+        {"count smaller than the lines", head + Line({0, 4}) + Line({0, 0, 0}) + Line({0.1, 0, 0}) +
+                                             Line({0.1, 0.1, 0}) + Line({0, 0.1, 0}) +
+                                             Line({0, 0, 0})},
         {"open outline", head + Line({0, 4}) + Line({0, 0, 0}) + Line({0.1, 0, 0}) +
                              Line({0.1, 0.1, 0}) + Line({0, 0.1, 0})},
-        {"hole count larger than the lines", head + square + Line({-1, 2}) + Line({0.05, 0.05, 0.01})},
+        {"hole count larger than the lines",
+         head + square + Line({-1, 2}) + Line({0.05, 0.05, 0.01})},
         {"no outline", head},
         {"zero thickness", Line({0.001}) + Line({0}) + square},
         {"words for numbers", Line({0.001}) + "thick\r\n" + square},
         {"huge count", head + Line({0, 1e12}) + Line({0, 0, 0})},
-        {"zero-radius circle cutout", head + square + Line({1, 2}) + Line({0.05, 0.05, 0}) +
-                                          Line({0.05, 0.05, 360})},
+        {"zero-radius circle cutout",
+         head + square + Line({1, 2}) + Line({0.05, 0.05, 0}) + Line({0.05, 0.05, 360})},
         {"empty file", ""},
     };
     for (const auto& [name, text] : cases)

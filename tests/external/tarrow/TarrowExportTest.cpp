@@ -21,7 +21,6 @@
 #include "foundation/CTransform.h"
 #include "foundation/CUnitsTable.h"
 
-
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -105,8 +104,8 @@ protected:
         if (!withUnitEntry)
             entries.setUnit = nullptr;
         const fs::path path = m_dir / ("model" + std::to_string(unit) + ".step");
-        ExportStep(m_data, {path.string(), unit, "Ann Author", "Acme Ltd", "Rack", ".hcc"},
-                   m_units, entries);
+        ExportStep(m_data, {path.string(), unit, "Ann Author", "Acme Ltd", "Rack", ".hcc"}, m_units,
+                   entries);
         return path;
     }
 
@@ -124,14 +123,16 @@ protected:
 const TReadShape* Find(const std::map<std::string, TReadShape>& shapes, const std::string& leaf)
 {
     for (const auto& [name, shape] : shapes)
-        if (name.size() >= leaf.size() && name.compare(name.size() - leaf.size(), leaf.size(), leaf) == 0)
+        if (name.size() >= leaf.size() &&
+            name.compare(name.size() - leaf.size(), leaf.size(), leaf) == 0)
             return &shape;
     return nullptr;
 }
 
 int Colour(int kind)
 {
-    return static_cast<int>(TRegistry<const IColorLookupTable>::Get().GetColor(GetKindColorId(kind)));
+    return static_cast<int>(
+        TRegistry<const IColorLookupTable>::Get().GetColor(GetKindColorId(kind)));
 }
 } // namespace
 
@@ -156,10 +157,8 @@ TEST_F(TarrowExportTest, FileHoldsNamedColouredSolidsOfTheModelsVolumes)
             double volume; // mm³
         };
         const TExpect expected[] = {
-            {"Block", PROPS_SBL, 100.0 * 200 * 50},
-            {"Wedge", PROPS_SBL, 100.0 * 200 * 300 / 2},
-            {"Spire", PROPS_PVR, 1e6 / 3},
-            {"Split", PROPS_SBL, 2 * 50.0 * 100 * 100},
+            {"Block", PROPS_SBL, 100.0 * 200 * 50},  {"Wedge", PROPS_SBL, 100.0 * 200 * 300 / 2},
+            {"Spire", PROPS_PVR, 1e6 / 3},           {"Split", PROPS_SBL, 2 * 50.0 * 100 * 100},
             {"Fans", PROPS_FAN, 3 * 50.0 * 50 * 50},
         };
         for (const TExpect& e : expected)

@@ -132,18 +132,21 @@ struct TStepCase
 
 TEST_F(TarrowStepTest, EveryPartComesBackWithItsVolume)
 {
-    const auto box = [] { return std::vector<TopoDS_Shape>{BRepPrimAPI_MakeBox(20, 30, 5).Shape()}; };
-    const auto cylinder = [] {
+    const auto box = []
+    { return std::vector<TopoDS_Shape>{BRepPrimAPI_MakeBox(20, 30, 5).Shape()}; };
+    const auto cylinder = []
+    {
         return std::vector<TopoDS_Shape>{
             BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(5, 5, 0), gp::DZ()), 12.5, 40).Shape()};
     };
-    const auto assembly = [] {
-        return std::vector<TopoDS_Shape>{
-            BRepPrimAPI_MakeBox(10, 10, 10).Shape(),
-            Moved(BRepPrimAPI_MakeCylinder(4, 25).Shape(), 30, 0, 0),
-            Moved(BRepPrimAPI_MakeSphere(6).Shape(), 0, 40, 0)};
+    const auto assembly = []
+    {
+        return std::vector<TopoDS_Shape>{BRepPrimAPI_MakeBox(10, 10, 10).Shape(),
+                                         Moved(BRepPrimAPI_MakeCylinder(4, 25).Shape(), 30, 0, 0),
+                                         Moved(BRepPrimAPI_MakeSphere(6).Shape(), 0, 40, 0)};
     };
-    const auto holed = [] {
+    const auto holed = []
+    {
         const TopoDS_Shape plate = BRepPrimAPI_MakeBox(50, 40, 8).Shape();
         const TopoDS_Shape drill =
             BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(25, 20, -1), gp::DZ()), 7, 10).Shape();

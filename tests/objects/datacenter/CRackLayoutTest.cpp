@@ -123,8 +123,7 @@ const std::vector<RackCase>& Cases()
         {"whole rack front to rear: seven bands, each outlet on its own inlet",
          [](CRackLayout& l) { l.Servers[0].FlowRate = 0.5; }, Bands(0.5)},
         {"three servers: own inlets, the whole rear face open",
-         [](CRackLayout& l)
-         {
+         [](CRackLayout& l) {
              SetEntries(l, {Entry(0, 0.5, 0.1), Entry(0, 0.5, 0.2), Entry(0, 0.5, 0.3)});
          },
          {Shell(),
@@ -134,8 +133,9 @@ const std::vector<RackCase>& Cases()
           {"Inlet-3", Front(1.0, 1.5), -0.3},
           {"Outlet-4", Rear(0, H), 0.6, {"Inlet-1", "Inlet-2", "Inlet-3"}}}},
         {"blanking panel: rear outlets per server over the open rear area",
-         [](CRackLayout& l)
-         { SetEntries(l, {Entry(0, 0.5, 0.1), Entry(2, 0.3), Entry(0, 0.5, 0.2)}); },
+         [](CRackLayout& l) {
+             SetEntries(l, {Entry(0, 0.5, 0.1), Entry(2, 0.3), Entry(0, 0.5, 0.2)});
+         },
          // The rear keeps W x (H - 0.3 - the 0.6812 above the last server) = W x 1.0 open.
          {Shell(),
           Body(),
@@ -144,8 +144,9 @@ const std::vector<RackCase>& Cases()
           {"Outlet-4", Rear(0, 0.5), 0.15, {"Inlet-1", "Inlet-3"}},
           {"Outlet-6", Rear(0.8, 1.3), 0.15, {"Inlet-1", "Inlet-3"}}}},
         {"open slot: cut-out, permeable front and rear, side plates",
-         [](CRackLayout& l)
-         { SetEntries(l, {Entry(0, 0.5, 0.1), Entry(1, 0.2), Entry(0, 0.5, 0.1)}); },
+         [](CRackLayout& l) {
+             SetEntries(l, {Entry(0, 0.5, 0.1), Entry(1, 0.2), Entry(0, 0.5, 0.1)});
+         },
          {Shell(),
           Body(),
           {"Inlet-1", Front(0, 0.5), -0.1},
@@ -158,7 +159,9 @@ const std::vector<RackCase>& Cases()
           {"Outlet-4", Rear(0, 0.5), 0.1, {"Inlet-1", "Inlet-3"}},
           {"Outlet-6", Rear(0.7, 1.2), 0.1, {"Inlet-1", "Inlet-3"}}}},
         {"a last entry ending near the top stretches to it",
-         [](CRackLayout& l) { SetEntries(l, {Entry(0, 0.9812, 0.1), Entry(0, 0.995, 0.1)}); },
+         [](CRackLayout& l) {
+             SetEntries(l, {Entry(0, 0.9812, 0.1), Entry(0, 0.995, 0.1)});
+         },
          {Shell(),
           Body(),
           {"Inlet-1", Front(0, 0.9812), -0.1},
@@ -332,8 +335,8 @@ TEST(CRackLayoutTest, ShellHeatAndOutletRiseFollowTheRearDoor)
         double share;
     };
     // The rise of the outlet air: the heat left in the room over ρ cp F.
-    for (const Case& test : {Case{false, 70.0, 1.0}, Case{true, 70.0, 0.3},
-                             Case{true, 100.0, 0.0}, Case{true, 150.0, 0.0}})
+    for (const Case& test : {Case{false, 70.0, 1.0}, Case{true, 70.0, 0.3}, Case{true, 100.0, 0.0},
+                             Case{true, 150.0, 0.0}})
     {
         SCOPED_TRACE(testing::Message() << test.door << " " << test.removal);
         const ObjRefHolder<CRack> rack = BuildRack(
@@ -343,8 +346,8 @@ TEST(CRackLayoutTest, ShellHeatAndOutletRiseFollowTheRearDoor)
                 l.HeatRemoval = test.removal;
                 // Open and blanking entries carry no heat into the shell, but their load counts
                 // in the outlet air.
-                SetEntries(l, {Entry(0, 0.5, 0.2, 600), Entry(0, 0.5, 0.3, 400),
-                               Entry(2, 0.1, 0.0, 0.0)});
+                SetEntries(
+                    l, {Entry(0, 0.5, 0.2, 600), Entry(0, 0.5, 0.3, 400), Entry(2, 0.1, 0.0, 0.0)});
             });
         const EquipmentParts parts = CollectEquipmentParts(*rack);
         EXPECT_NEAR(parts.at("Rack").power, 1000.0 * test.share, 1e-9);
@@ -371,7 +374,9 @@ TEST(CRackLayoutTest, ShellHeatAndOutletRiseFollowTheRearDoor)
 TEST(CRackLayoutTest, OpenSlotSidesShareOnePermeableSet)
 {
     const ObjRefHolder<CRack> rack = BuildRack(
-        [](CRackLayout& l) { SetEntries(l, {Entry(0, 0.5, 0.1), Entry(1, 0.2)}); });
+        [](CRackLayout& l) {
+            SetEntries(l, {Entry(0, 0.5, 0.1), Entry(1, 0.2)});
+        });
     const auto* rear = rack->FindChildByName("Rack Server-1002");
     const auto* front = rack->FindChildByName("Rack Server-2002");
     ASSERT_TRUE(rear && front);
@@ -405,8 +410,10 @@ TEST(CRackLayoutTest, CableCutoutResistance)
 
 TEST(CRackLayoutTest, RebuildKeepsLooksByPartName)
 {
-    const ObjRefHolder<CRack> rack =
-        BuildRack([](CRackLayout& l) { SetEntries(l, {Entry(0, 0.5, 0.1), Entry(0, 0.5, 0.1)}); });
+    const ObjRefHolder<CRack> rack = BuildRack(
+        [](CRackLayout& l) {
+            SetEntries(l, {Entry(0, 0.5, 0.1), Entry(0, 0.5, 0.1)});
+        });
     CNodeObj* inlet = rack->FindChildByName("Inlet-2");
     ASSERT_NE(inlet, nullptr);
     inlet->AsCompObj()->GetVisualProps()->SetColor(0x123456);
@@ -459,12 +466,25 @@ namespace
 {
 Bytes BaseBytes(const CCoolMdlLayout& l)
 {
-    return Cat({NewClass("CCoolMdlLayout", 0), NewClass("CObjLayout", 0), Dbl(l.Depth),
-                Dbl(l.Height), Dbl(l.Width), Byte(l.UseOperatingPoint), Byte(l.TurnedOff),
-                Dbl(l.SupplyRisePer5K), Dbl(l.FlowRate), Dbl(l.ReturnTemp), Dbl(l.SupplyTemp),
-                Dbl(l.ReturnTemp1), Dbl(l.ReturnTemp2), Dbl(l.SensibleHeat1),
-                Dbl(l.SensibleHeat2), Byte(l.ConstantSupply), Dbl(l.ConstantSupplyTemp),
-                Byte(l.ThermostaticControl), Dbl(l.ThermostatTemp),
+    return Cat({NewClass("CCoolMdlLayout", 0),
+                NewClass("CObjLayout", 0),
+                Dbl(l.Depth),
+                Dbl(l.Height),
+                Dbl(l.Width),
+                Byte(l.UseOperatingPoint),
+                Byte(l.TurnedOff),
+                Dbl(l.SupplyRisePer5K),
+                Dbl(l.FlowRate),
+                Dbl(l.ReturnTemp),
+                Dbl(l.SupplyTemp),
+                Dbl(l.ReturnTemp1),
+                Dbl(l.ReturnTemp2),
+                Dbl(l.SensibleHeat1),
+                Dbl(l.SensibleHeat2),
+                Byte(l.ConstantSupply),
+                Dbl(l.ConstantSupplyTemp),
+                Byte(l.ThermostaticControl),
+                Dbl(l.ThermostatTemp),
                 Int(static_cast<std::int32_t>(l.Color))});
 }
 
@@ -498,8 +518,11 @@ CRackLayout SampleLayout()
 ObjRefHolder<CRackLayout> Load(const Bytes& bytes)
 {
     ObjRefHolder<CRackLayout> result;
-    LoadBytes(bytes, [&](CArchive& ar)
-              { result = ObjRefHolder<CRackLayout>(dynamic_cast<CRackLayout*>(ar.ReadObject(nullptr))); });
+    LoadBytes(bytes,
+              [&](CArchive& ar) {
+                  result =
+                      ObjRefHolder<CRackLayout>(dynamic_cast<CRackLayout*>(ar.ReadObject(nullptr)));
+              });
     return result;
 }
 } // namespace
@@ -507,10 +530,26 @@ ObjRefHolder<CRackLayout> Load(const Bytes& bytes)
 TEST(CRackLayoutTest, StoresAgainstHandBuiltBytes)
 {
     const CRackLayout l = SampleLayout();
-    const Bytes expected =
-        Cat({NewClass("CRackLayout", 3), BaseBytes(l), HeadBytes(l, 2), Int(11), Int(3),
-             Dbl(1.9812), Dbl(0.0), Dbl(0.0), Int(0), Dbl(11.1111), Int(11), Int(0), Dbl(0.5),
-             Dbl(0.1), Dbl(300.0), Int(1), Dbl(9.5), Byte(0), Dbl(0.2), Dbl(35.0)});
+    const Bytes expected = Cat({NewClass("CRackLayout", 3),
+                                BaseBytes(l),
+                                HeadBytes(l, 2),
+                                Int(11),
+                                Int(3),
+                                Dbl(1.9812),
+                                Dbl(0.0),
+                                Dbl(0.0),
+                                Int(0),
+                                Dbl(11.1111),
+                                Int(11),
+                                Int(0),
+                                Dbl(0.5),
+                                Dbl(0.1),
+                                Dbl(300.0),
+                                Int(1),
+                                Dbl(9.5),
+                                Byte(0),
+                                Dbl(0.2),
+                                Dbl(35.0)});
     EXPECT_EQ(StoreBytes([&](CArchive& ar) { ar.WriteObject(&l); }), expected);
     const auto back = Load(expected);
     ASSERT_TRUE(back);
@@ -566,7 +605,10 @@ TEST(CRackLayoutTest, RefusesAnEntryCountTheBytesCannotHold)
                                  Int(2), Dbl(0.25), Dbl(0.0), Dbl(0.0)});
         EXPECT_EQ(ArchiveFailure([&] { Load(bytes); }), CArchiveException::endOfFile);
     }
-    EXPECT_EQ(ArchiveFailure([&] { Load(Cat({NewClass("CRackLayout", 3), NewClass("CObjLayout", 0)})); }),
+    EXPECT_EQ(ArchiveFailure(
+                  [&] {
+                      Load(Cat({NewClass("CRackLayout", 3), NewClass("CObjLayout", 0)}));
+                  }),
               CArchiveException::badClass);
 }
 

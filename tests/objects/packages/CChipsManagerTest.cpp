@@ -143,9 +143,9 @@ TEST_F(CChipsManagerTest, AnEmptyLibraryIsItsRootFolderAlone)
     const CString target(path.c_str());
     ASSERT_TRUE(library->SaveFile(&target));
     const std::string base = "CChipsBrowserNode";
-    const Bytes expected = Cat({Bytes{0xFF, 0xFF, 0x00, 0x00, 0x11, 0x00},
-                                Bytes(base.begin(), base.end()), Int(0), Int(0),
-                                Text("User Library 1")});
+    const Bytes expected =
+        Cat({Bytes{0xFF, 0xFF, 0x00, 0x00, 0x11, 0x00}, Bytes(base.begin(), base.end()), Int(0),
+             Int(0), Text("User Library 1")});
     EXPECT_EQ(FileBytes(path), expected);
     EXPECT_EQ(library->LibraryName, target);
     EXPECT_EQ(library->Unsaved, 0);
@@ -177,9 +177,9 @@ TEST_F(CChipsManagerTest, FoldersThenPackagesWithTheBaseClassReferredBack)
     for (std::size_t i = 0; i + laterPackage.size() <= bytes.size(); ++i)
         packages += std::equal(laterPackage.begin(), laterPackage.end(), bytes.begin() + i);
     EXPECT_EQ(packages, 5);
-    for (const char* layoutClass : {"CChipObjLayout_DEL", "CChipObjLayout_Bga",
-                                    "CChipObjLayout_Dip", "CChipObjLayout_Qfp",
-                                    "CChipObjLayout_TO2"})
+    for (const char* layoutClass :
+         {"CChipObjLayout_DEL", "CChipObjLayout_Bga", "CChipObjLayout_Dip", "CChipObjLayout_Qfp",
+          "CChipObjLayout_TO2"})
     {
         const std::string name(layoutClass);
         EXPECT_NE(std::search(bytes.begin(), bytes.end(), name.begin(), name.end()), bytes.end())
@@ -265,9 +265,9 @@ TEST_F(CChipsManagerTest, InsertAndRemoveKeepFoldersFirst)
         dir.AddPackage(new CChipObjLayout_RES);
         dir.AddPackage(new CChipObjLayout_RES);
         CChipsBrowserNode* after = c.after < 0 ? &dir : dir.GetChild(c.after);
-        CChipsBrowserNode* node = c.folderNode
-                                      ? static_cast<CChipsBrowserNode*>(new CChipsBrowserNode_Dir("N", -1, 0))
-                                      : new CChipsBrowserNode_Chip(new CChipObjLayout_RES);
+        CChipsBrowserNode* node =
+            c.folderNode ? static_cast<CChipsBrowserNode*>(new CChipsBrowserNode_Dir("N", -1, 0))
+                         : new CChipsBrowserNode_Chip(new CChipObjLayout_RES);
         ASSERT_TRUE(dir.InsertNode(node, after));
         EXPECT_EQ(dir.GetChild(c.index), node);
         EXPECT_EQ(dir.GetFolderCount(), c.folderNode ? 3 : 2);
@@ -300,8 +300,10 @@ TEST_F(CChipsManagerTest, TitlesEndBeforeTheLastDotOfTheLastElement)
         const char* name;
         const char* title;
     } cases[] = {
-        {"/home/user/my.pkgs.scl", "my.pkgs"}, {"C:\\libs\\old.scl", "old"},
-        {"plain", "plain"},                    {"/data.v2/chips", "chips"},
+        {"/home/user/my.pkgs.scl", "my.pkgs"},
+        {"C:\\libs\\old.scl", "old"},
+        {"plain", "plain"},
+        {"/data.v2/chips", "chips"},
         {"Standard IC Packages Library", "Standard IC Packages Library"},
     };
     for (const auto& c : cases)
@@ -357,8 +359,9 @@ TEST_F(CChipsManagerTest, ReopenListOpensEachFileOnceAndTellsFailures)
     WriteFileBytes(damaged, Cat({NewClass("CChipsBrowserNode", 0), Int(3)}));
 
     // Written backwards at the end of a run: b was opened first.
-    reopen = {CString(a.c_str()), CString(), CString((folder / "missing.scl").c_str()),
-              CString(damaged.c_str()), CString(a.c_str()), bPath};
+    reopen = {
+        CString(a.c_str()),       CString(),          CString((folder / "missing.scl").c_str()),
+        CString(damaged.c_str()), CString(a.c_str()), bPath};
     auto fresh = CreateChipsManager();
     fresh->SetReopenList(&reopen);
     fresh->ReopenLibraries();
@@ -497,7 +500,8 @@ TEST_F(CChipsManagerTest, DamagedFilesAreRefusedBeforeAnythingIsReserved)
     } cases[] = {
         {"empty", {}},
         {"truncated", Bytes(bytes.begin(), bytes.begin() + bytes.size() / 2)},
-        {"first class another", Cat({NewClass("CChipsBrowserNode_Dir", 0), Int(0), Int(0), Text("x")})},
+        {"first class another",
+         Cat({NewClass("CChipsBrowserNode_Dir", 0), Int(0), Int(0), Text("x")})},
         {"more children than bytes", Cat({NewClass("CChipsBrowserNode", 0), Int(0x7FFFFFFF)})},
         {"negative child count", Cat({NewClass("CChipsBrowserNode", 0), Int(-1)})},
         {"folder count above the children",
@@ -542,12 +546,9 @@ TEST_F(CChipsManagerTest, StandardLibraryHoldsTheTablesInTypeOrder)
     {
         const char* folder;
         int packages;
-    } folders[] = {{"Resistor Model", 1},
-                   {"DELPHI Model", 5},
-                   {"BGA (Ball Grid Array)", 185},
-                   {"DIP (Dual In-line Package)", 12},
-                   {"QFP (Quad Flat Package)", 36},
-                   {"TO-220, -252, -263 (Transistor Outline)", 5}};
+    } folders[] = {{"Resistor Model", 1},           {"DELPHI Model", 5},
+                   {"BGA (Ball Grid Array)", 185},  {"DIP (Dual In-line Package)", 12},
+                   {"QFP (Quad Flat Package)", 36}, {"TO-220, -252, -263 (Transistor Outline)", 5}};
     ASSERT_EQ(standard.GetFolderCount(), 6);
     EXPECT_EQ(standard.GetPackageCount(), 0);
     for (int type = 0; type < 6; ++type)
@@ -565,7 +566,8 @@ TEST_F(CChipsManagerTest, StandardLibraryHoldsTheTablesInTypeOrder)
     }
     EXPECT_EQ(GetStandardFolderCapacity(6), 0);
     EXPECT_EQ(GetStandardFolderCapacity(-1), 0);
-    auto layout = [&](int type, int i) { return standard.GetFolder(type)->GetPackage(i)->GetLayout(); };
+    auto layout = [&](int type, int i)
+    { return standard.GetFolder(type)->GetPackage(i)->GetLayout(); };
 
     const auto& resistor = dynamic_cast<const CChipObjLayout_RES&>(*layout(0, 0));
     EXPECT_EQ(resistor.Name, "Default Sorvik Resistor");
@@ -596,7 +598,9 @@ TEST_F(CChipsManagerTest, StandardLibraryHoldsTheTablesInTypeOrder)
         SCOPED_TRACE(bga.Name.GetString());
         int count = 0;
         char pitch[16] = {};
-        ASSERT_EQ(std::sscanf(bga.Name.GetString(), "%d PBGA, %*[0-9.]x%*[0-9.]%*c-%15s", &count, pitch), 2);
+        ASSERT_EQ(
+            std::sscanf(bga.Name.GetString(), "%d PBGA, %*[0-9.]x%*[0-9.]%*c-%15s", &count, pitch),
+            2);
         EXPECT_EQ(bga.BallCount, count);
         EXPECT_NEAR(bga.BallPitch, std::atof(pitch) * 0.001, 1e-12);
         EXPECT_LE(bga.BallCount, bga.BallsAcross * bga.BallsAlong);

@@ -99,12 +99,9 @@ TEST(CImportObj, SharedEdgeIsHiddenWhenItsFacesMeetAtSmallAngles)
     };
     // The second face turns about the shared edge (x axis) away from the first (in z = 0).
     const Case cases[] = {
-        {"flat", 0.0, true},
-        {"15 degrees", 15.0, true},
-        {"19 degrees", 19.0, true},
-        {"21 degrees", 21.0, false},
-        {"30 degrees", 30.0, false},
-        {"folded flat onto itself", 180.0, true},
+        {"flat", 0.0, true},         {"15 degrees", 15.0, true},
+        {"19 degrees", 19.0, true},  {"21 degrees", 21.0, false},
+        {"30 degrees", 30.0, false}, {"folded flat onto itself", 180.0, true},
     };
     for (const Case& c : cases)
     {
@@ -112,8 +109,7 @@ TEST(CImportObj, SharedEdgeIsHiddenWhenItsFacesMeetAtSmallAngles)
         const double a = c.degrees * pi / 180.0;
         TImportedBody body;
         body.triangles.push_back(Facet({0, 0, 0}, {1, 0, 0}, {0.5, 1, 0}));
-        body.triangles.push_back(
-            Facet({1, 0, 0}, {0, 0, 0}, {0.3, -std::cos(a), -std::sin(a)}));
+        body.triangles.push_back(Facet({1, 0, 0}, {0, 0, 0}, {0.3, -std::cos(a), -std::sin(a)}));
         CImportObjLayout layout;
         layout.TakeBody(body, TPoint3D(), 0, false);
         EXPECT_EQ(HasEdge(layout, {0, 0, 0}, {1, 0, 0}), !c.hidden);
@@ -295,10 +291,9 @@ TEST(CImportObj, ReportGivesTheStepsAndWithDetailsTheVolumetricAccuracy)
         MakeBody(Box({0, 0, 0}, {0.04, 0.03, 0.02}), true, 0.01);
     CImportObjLayout* layout = object->GetImportLayout();
     layout->Steps[2] = 0.005;
-    const std::vector<std::string> resolution = {"Section Resolution", "Property 409",
-                                                 "Double 0.01",        "Property 410",
-                                                 "Double 0.01",        "Property 411",
-                                                 "Double 0.005",       "EndSection"};
+    const std::vector<std::string> resolution = {
+        "Section Resolution", "Property 409", "Double 0.01",  "Property 410",
+        "Double 0.01",        "Property 411", "Double 0.005", "EndSection"};
     struct TCase
     {
         const char* name;
@@ -322,10 +317,9 @@ TEST(CImportObj, ReportGivesTheStepsAndWithDetailsTheVolumetricAccuracy)
         layout->WriteReport(&writer, object.Get(), nullptr);
         std::vector<std::string> expected = resolution;
         if (t.error)
-            expected.insert(expected.end(),
-                            {"Section Volumetric Accuracy", "Property 339",
-                             FormatString("Double %g", t.gridVolume).str(), "Property 408",
-                             t.error, "EndSection"});
+            expected.insert(expected.end(), {"Section Volumetric Accuracy", "Property 339",
+                                             FormatString("Double %g", t.gridVolume).str(),
+                                             "Property 408", t.error, "EndSection"});
         EXPECT_EQ(writer.m_calls, expected);
     }
 }
@@ -337,8 +331,8 @@ TEST(CImportObj, OffersTheFirstValueOfItsPropertySetOnly)
     ASSERT_NE(props, nullptr);
     ASSERT_TRUE(props->IsParamSupported(PARAM_FIRST_PROPS)) << "a solid offers its first value";
     double value = 0.0;
-    for (const int type : {int{PARAM_POS_X}, int{PARAM_SIZE_Y}, int{PARAM_ENABLED},
-                           PARAM_FIRST_PROPS + 1})
+    for (const int type :
+         {int{PARAM_POS_X}, int{PARAM_SIZE_Y}, int{PARAM_ENABLED}, PARAM_FIRST_PROPS + 1})
     {
         SCOPED_TRACE(type);
         EXPECT_FALSE(object->IsParamSupported(type));
@@ -418,7 +412,8 @@ TEST(CImportObj, ArchiveFormKeepsTheBodyAndChecksItsCounts)
     }
     ASSERT_TRUE(patched);
     EXPECT_EQ(ReadFailure<CImportObjLayout>(damaged), CArchiveException::endOfFile);
-    const Bytes cut(stored.begin(), stored.begin() + static_cast<std::ptrdiff_t>(stored.size() / 2));
+    const Bytes cut(stored.begin(),
+                    stored.begin() + static_cast<std::ptrdiff_t>(stored.size() / 2));
     EXPECT_EQ(ReadFailure<CImportObjLayout>(cut), CArchiveException::endOfFile);
 }
 

@@ -211,8 +211,8 @@ TEST_F(CWxMainFrameGuiTest, TheVariableListsAreMadeWhenAResultFillsThemAndFollow
     m_frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
     for (const TVariableComboRow& row : CToolBar_Variables::GetRows())
     {
-        auto* list = dynamic_cast<wxOwnerDrawnComboBox*>(
-            m_frame->FindWindow(static_cast<int>(row.id)));
+        auto* list =
+            dynamic_cast<wxOwnerDrawnComboBox*>(m_frame->FindWindow(static_cast<int>(row.id)));
         ASSERT_NE(list, nullptr) << row.id;
         const CToolBarCombo* combo = m_frame->GetVariablesBar().GetCombo(row.id);
         ASSERT_NE(combo, nullptr);

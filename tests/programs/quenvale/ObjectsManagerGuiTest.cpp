@@ -346,20 +346,20 @@ TEST_F(CObjectsManagerGuiTest, ContextMenuLabelEditAndEscape)
                       keys.Char('n');
                   });
     wxTimer dialogKeys;
-    dialogKeys.Bind(wxEVT_TIMER,
-                    [&](wxTimerEvent&)
-                    {
-                        for (wxWindow* window : wxTopLevelWindows)
-                            if (window->IsShown() && window->GetLabel() == "Create Results Table")
-                            {
-                                dialogTitle = window->GetLabel();
-                                SaveWholeScreen((std::filesystem::temp_directory_path() /
-                                                 "objman-new-table.ppm")
-                                                    .string());
-                                window->Raise();
-                            }
-                        wxUIActionSimulator().Char(WXK_RETURN);
-                    });
+    dialogKeys.Bind(
+        wxEVT_TIMER,
+        [&](wxTimerEvent&)
+        {
+            for (wxWindow* window : wxTopLevelWindows)
+                if (window->IsShown() && window->GetLabel() == "Create Results Table")
+                {
+                    dialogTitle = window->GetLabel();
+                    SaveWholeScreen(
+                        (std::filesystem::temp_directory_path() / "objman-new-table.ppm").string());
+                    window->Raise();
+                }
+            wxUIActionSimulator().Char(WXK_RETURN);
+        });
     menuKeys.StartOnce(700);
     dialogKeys.StartOnce(2000);
     input.MouseMove(LabelOnScreen(*view, block, 8));

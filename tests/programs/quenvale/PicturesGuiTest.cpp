@@ -99,8 +99,7 @@ protected:
                            wxDialog* open = nullptr;
                            for (wxWindow* window : wxTopLevelWindows)
                                if (auto* dialog = dynamic_cast<wxDialog*>(window);
-                                   dialog && dialog->IsModal() &&
-                                   dialog->GetTitle() == following)
+                                   dialog && dialog->IsModal() && dialog->GetTitle() == following)
                                    open = dialog;
                            if (!open)
                            {
@@ -136,9 +135,9 @@ TEST_F(CPicturesGuiTest, SaveImageAsWritesAPictureAndTheFilmCommandAFilm)
     size.m_bKeepAspect = 0;
     ASSERT_TRUE(RunWithChooser(kSaveImageCommand, "picture.png", "Image Size"));
     const std::string picture = m_folder / "picture.png";
-    const std::string described = RunAviTool(
-        "/usr/bin/python3 -c \"from PIL import Image; i = Image.open('" + picture +
-        "'); print(i.format, i.size[0], i.size[1], i.getpixel((3, 3)))\"");
+    const std::string described =
+        RunAviTool("/usr/bin/python3 -c \"from PIL import Image; i = Image.open('" + picture +
+                   "'); print(i.format, i.size[0], i.size[1], i.getpixel((3, 3)))\"");
     EXPECT_EQ(described, "PNG 800 600 (255, 255, 255)\n");
     std::error_code ignored;
     std::filesystem::copy_file(picture, ScreenshotPath(m_folder.Path(), "saved-picture.png"),
@@ -183,11 +182,23 @@ TEST_F(CPicturesGuiTest, TheTimeStepBarPlaysTheStepsOfTheResult)
     CRect rect;
     bar->GetWindowRect(&rect);
     bar->MoveWindow(480, 300, rect.Width(), rect.Height());
-    (void)WaitFor([] { wxYield(); return false; }, 1);
+    (void)WaitFor(
+        []
+        {
+            wxYield();
+            return false;
+        },
+        1);
     SaveWholeScreen(ScreenshotPath(m_folder.Path(), "time-step-bar.ppm").string());
     bar->SendMessage(WM_COMMAND, MAKEWPARAM(CTransientInfoBar::kPause, BN_CLICKED), 0);
     EXPECT_FALSE(bar->IsRunning());
-    (void)WaitFor([] { wxYield(); return false; }, 1);
+    (void)WaitFor(
+        []
+        {
+            wxYield();
+            return false;
+        },
+        1);
     SaveWholeScreen(ScreenshotPath(m_folder.Path(), "time-step-bar-idle.ppm").string());
 }
 TEST_F(CPicturesGuiTest, TheSectionViewSavesAPicturePreviewsAPageAndMakesAFilm)

@@ -235,8 +235,10 @@ TEST_F(CSceneInteractionGuiTest, RotateDragWheelClickMenuUndoAndMeasure)
     Picture();
     ASSERT_NO_FATAL_FAILURE(Click(input, pointer, ModelPoint(1, 1)));
     ASSERT_NO_FATAL_FAILURE(Click(input, pointer, ModelPoint(2, 2)));
-    ASSERT_TRUE(
-        WaitFor([&] { return m_doc->GetDistanceMeasure().GetSecondPoint() == TPoint3D{2, 2, 2}; }));
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            return m_doc->GetDistanceMeasure().GetSecondPoint() == TPoint3D{2, 2, 2};
+        }));
     EXPECT_EQ(m_doc->GetDistanceMeasure().GetFirstPoint(), (TPoint3D{1, 1, 2}));
     Picture();
     if (const char* shot = std::getenv("QUENVALE_SHOT"))

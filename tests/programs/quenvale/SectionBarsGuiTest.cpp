@@ -52,21 +52,21 @@ namespace
 /// The text another program reads from the X clipboard (xclip), while this one serves it.
 std::string ReadXClipboard()
 {
-    std::future<std::string> reading = std::async(
-        std::launch::async,
-        []
-        {
-            std::string text;
-            if (FILE* pipe = ::popen("xclip -o -selection clipboard 2>/dev/null", "r"))
-            {
-                char buffer[4096];
-                std::size_t n = 0;
-                while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-                    text.append(buffer, n);
-                ::pclose(pipe);
-            }
-            return text;
-        });
+    std::future<std::string> reading =
+        std::async(std::launch::async,
+                   []
+                   {
+                       std::string text;
+                       if (FILE* pipe = ::popen("xclip -o -selection clipboard 2>/dev/null", "r"))
+                       {
+                           char buffer[4096];
+                           std::size_t n = 0;
+                           while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+                               text.append(buffer, n);
+                           ::pclose(pipe);
+                       }
+                       return text;
+                   });
     // The clipboard's owner answers the request from its event loop.
     WaitFor(
         [&]
@@ -319,8 +319,7 @@ TEST_F(CSectionBarsGuiTest, TheProbeBarFollowsThePointerAndTheSliderMovesTheSect
     // Add: a probe at the section view's cursor, which becomes the bar's subject.
     CWnd* add = probeBar->GetDlgItem(CProbeWnd::kAdd);
     ASSERT_TRUE(add);
-    ASSERT_TRUE(
-        ClickUntil(input, *add, [&] { return doc->GetProbes()->GetChildCount() > 0; }));
+    ASSERT_TRUE(ClickUntil(input, *add, [&] { return doc->GetProbes()->GetChildCount() > 0; }));
     EXPECT_EQ(doc->GetProbes()->GetChildCount(), 1);
     EXPECT_TRUE(WaitFor(
         [&]
@@ -464,10 +463,9 @@ TEST_P(CFirstBarPlaceGuiTest, TheSectionBarWithoutAPlaceOfItsOwnComesUpBesideThe
     // left out: the toolkit gives it a push button's default width as its best.)
     for (const int id :
          {CSectionInfoBar::kAxisX, CSectionInfoBar::kAxisY, CSectionInfoBar::kAxisZ,
-          CSectionInfoBar::kClip, CSectionInfoBar::kClipPlus,
-          CSectionInfoBar::kClipMinus, CSectionInfoBar::kModeVariable,
-          CSectionInfoBar::kModeObject, CSectionInfoBar::kVariableMin,
-          CSectionInfoBar::kVariableMax, CSectionInfoBar::kObjectMin,
+          CSectionInfoBar::kClip, CSectionInfoBar::kClipPlus, CSectionInfoBar::kClipMinus,
+          CSectionInfoBar::kModeVariable, CSectionInfoBar::kModeObject,
+          CSectionInfoBar::kVariableMin, CSectionInfoBar::kVariableMax, CSectionInfoBar::kObjectMin,
           CSectionInfoBar::kObjectCentre, CSectionInfoBar::kObjectMax})
     {
         CWnd* control = sectionBar->GetDlgItem(id);

@@ -62,7 +62,8 @@ TEST_F(CSectionWindowGuiTest, CreateSectionThenTheSectionWindowShowsRasterAndFoo
     for (int k = 0; k < 4; ++k)
         for (int j = 0; j < 4; ++j)
             for (int i = 0; i < 4; ++i)
-                values[n++] = 300.0f + 20.0f * static_cast<float>(i) + 10.0f * static_cast<float>(k);
+                values[n++] =
+                    300.0f + 20.0f * static_cast<float>(i) + 10.0f * static_cast<float>(k);
     ASSERT_NO_FATAL_FAILURE(StartOn(model));
     CPlot3DDoc* doc = m_viewer->GetDocument();
     ASSERT_TRUE(doc);
@@ -91,8 +92,7 @@ TEST_F(CSectionWindowGuiTest, CreateSectionThenTheSectionWindowShowsRasterAndFoo
         {
             area->Refresh();
             wxYield();
-            return area->IsShownOnScreen() && area->GetSize().x > 200 &&
-                   view->GetView().HasImage();
+            return area->IsShownOnScreen() && area->GetSize().x > 200 && view->GetView().HasImage();
         },
         10));
     const wxRect rect(area->GetScreenPosition(), area->GetSize());
@@ -143,7 +143,8 @@ TEST_F(CSectionWindowGuiTest, CreateSectionThenTheSectionWindowShowsRasterAndFoo
     shown.WorldToWindow(middle, centre);
     double value = 0;
     section->ValueAt(1.5, 1.5, &value, nullptr, nullptr);
-    const std::uint32_t raster = rgb(palette[PaletteIndex(value, t->m_paletteMin, t->m_paletteMax)]);
+    const std::uint32_t raster =
+        rgb(palette[PaletteIndex(value, t->m_paletteMin, t->m_paletteMax)]);
     std::set<std::uint32_t> hatch;
     for (int dy = -8; dy <= 8; ++dy)
         for (int dx = -8; dx <= 8; ++dx)
@@ -204,7 +205,8 @@ TEST_F(CSectionWindowGuiTest, ThePointerDrawsTheCrossAndInsertProbeAddsAProbeSho
     double xyz[3];
     section->ToWorld(shown.GetCursorPoint(), xyz);
     double value = 0.0;
-    section->ValueAt(shown.GetCursorPoint()[0], shown.GetCursorPoint()[1], &value, nullptr, nullptr);
+    section->ValueAt(shown.GetCursorPoint()[0], shown.GetCursorPoint()[1], &value, nullptr,
+                     nullptr);
     EXPECT_DOUBLE_EQ(shown.GetCursorValue(), value);
     const wxRect rect(area->GetScreenPosition(), area->GetSize());
     std::vector<std::uint32_t> now;

@@ -62,8 +62,8 @@ protected:
         solver::TSolverRun<float> run(c, paths, console);
         const auto begun = std::chrono::steady_clock::now();
         EXPECT_EQ(run.Run(), solver::ERunStatus::Converged) << console.str();
-        std::cout << "solved in " << std::chrono::duration<double>(
-                                          std::chrono::steady_clock::now() - begun).count()
+        std::cout << "solved in "
+                  << std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count()
                   << " s\n";
         return paths[solver::kPlotFile];
     }

@@ -406,19 +406,19 @@ TEST_F(CXyPlotGuiTest, TheToolbarOpensTheOptionsAndANarrowFrameShowsTheChevron)
     // The options button: the dialog shows (the timer reads its title, then closes it).
     wxString title;
     wxTimer close;
-    close.Bind(wxEVT_TIMER,
-               [&](wxTimerEvent&)
-               {
-                   for (wxWindow* window : wxTopLevelWindows)
-                       if (window->IsShown() && window->GetLabel() == "XY-Plot Options")
-                       {
-                           title = window->GetLabel();
-                           quenvale_gui::SaveWholeScreen(
-                               (std::filesystem::temp_directory_path() / "xy-options.ppm")
-                                   .string());
-                       }
-                   wxUIActionSimulator().Char(WXK_ESCAPE);
-               });
+    close.Bind(
+        wxEVT_TIMER,
+        [&](wxTimerEvent&)
+        {
+            for (wxWindow* window : wxTopLevelWindows)
+                if (window->IsShown() && window->GetLabel() == "XY-Plot Options")
+                {
+                    title = window->GetLabel();
+                    quenvale_gui::SaveWholeScreen(
+                        (std::filesystem::temp_directory_path() / "xy-options.ppm").string());
+                }
+            wxUIActionSimulator().Char(WXK_ESCAPE);
+        });
     close.StartOnce(1000);
     CChevToolBar& strip = bar->GetStrip();
     wxUIActionSimulator input;
@@ -436,12 +436,15 @@ TEST_F(CXyPlotGuiTest, TheToolbarOpensTheOptionsAndANarrowFrameShowsTheChevron)
     ASSERT_TRUE(bar->GetChevBar().IsChevronShown());
     input.MouseMove(onScreen(bar->GetChevBar(), bar->GetChevBar().GetChevronRect()));
     input.MouseClick();
-    WaitFor([&] { return bar->GetChevBar().GetDrop() && bar->GetChevBar().GetDrop()->IsWindowVisible(); },
-            3);
+    WaitFor(
+        [&]
+        { return bar->GetChevBar().GetDrop() && bar->GetChevBar().GetDrop()->IsWindowVisible(); },
+        3);
     CChevDrop* drop = bar->GetChevBar().GetDrop();
     ASSERT_TRUE(drop && drop->IsWindowVisible());
     Settle();
-    quenvale_gui::SaveWholeScreen((std::filesystem::temp_directory_path() / "xy-chevron.ppm").string());
+    quenvale_gui::SaveWholeScreen(
+        (std::filesystem::temp_directory_path() / "xy-chevron.ppm").string());
     CChevToolBar& inner = *drop->GetInnerBar();
     const int grid = inner.CommandToIndex(33147);
     ASSERT_GE(grid, 0);

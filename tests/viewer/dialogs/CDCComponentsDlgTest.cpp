@@ -49,7 +49,8 @@ protected:
         m_registration.emplace(m_ui);
         m_doc.SetComponentDataFactory(MakeZuvLibraryFactory(ZUVDATA_FOLDER));
         TReportDialogFactories factories;
-        factories.dataCenter = [this](std::shared_ptr<const ITableData> table) -> IDataCenterDialog* {
+        factories.dataCenter = [this](std::shared_ptr<const ITableData> table) -> IDataCenterDialog*
+        {
             auto* dialog = new CDCComponentsDlg(m_doc, std::move(table), &m_layout);
             if (!dialog->CreateModeless())
             {
@@ -59,7 +60,8 @@ protected:
             m_dcDialog = dialog;
             return dialog;
         };
-        factories.pcb = [this](CObjManNode* board, CWnd* parent) -> IPcbComponentsDialog* {
+        factories.pcb = [this](CObjManNode* board, CWnd* parent) -> IPcbComponentsDialog*
+        {
             auto* dialog = new CPcbComponentsDlg(m_doc, board, &m_layout, parent);
             if (!dialog->CreateModeless())
             {

@@ -106,12 +106,13 @@ TEST_F(CExtremumInfoDlgTest, ShowsTheExtremumAndItsPointInDisplayUnits)
             {
                 shown = true;
                 EXPECT_EQ(d.GetWindowText(), m_t->m_name);
-                EXPECT_EQ(d.GetDlgItemText(CExtremumInfoDlg::kValueLabel).Left(
-                              static_cast<int>(std::strlen(c.label))),
+                EXPECT_EQ(d.GetDlgItemText(CExtremumInfoDlg::kValueLabel)
+                              .Left(static_cast<int>(std::strlen(c.label))),
                           c.label);
                 EXPECT_EQ(d.GetDlgItemText(CExtremumInfoDlg::kValue),
                           G(Units().ToDisplay(m_t->m_unitKind, c.value, false)));
-                const TPoint3D shownAt = Units().ToDisplay(CExtremumInfoDlg::kLengthQuantity, c.where);
+                const TPoint3D shownAt =
+                    Units().ToDisplay(CExtremumInfoDlg::kLengthQuantity, c.where);
                 EXPECT_EQ(d.GetDlgItemText(CExtremumInfoDlg::kX), G(shownAt.x));
                 EXPECT_EQ(d.GetDlgItemText(CExtremumInfoDlg::kY), G(shownAt.y));
                 EXPECT_EQ(d.GetDlgItemText(CExtremumInfoDlg::kZ), G(shownAt.z));

@@ -28,10 +28,7 @@ protected:
         m_host.OnModal([&](CDialog&) { script(dialog); });
         return dialog.DoModal();
     }
-    static int Shown(CImageSizeDlg& d, int id)
-    {
-        return atoi(d.GetDlgItemText(id).GetString());
-    }
+    static int Shown(CImageSizeDlg& d, int id) { return atoi(d.GetDlgItemText(id).GetString()); }
     static bool Enabled(CImageSizeDlg& d, int id) { return d.GetDlgItem(id)->IsWindowEnabled(); }
 
     CHeadlessHost m_host;

@@ -147,9 +147,8 @@ TEST_F(COptionsDlgTest, PreviewSendsAtTheEndOfADragAndCancelTakesAllBackInOneBat
     m_views.m_hints.clear();
     dlg.OnCancel();
     EXPECT_EQ(SectionOpacity(), 128);
-    EXPECT_EQ(m_views.m_hints,
-              std::vector<std::uint32_t>{kHint3D | kHintSection | kHintColors | kHintPalette |
-                                         kHintStreamlines});
+    EXPECT_EQ(m_views.m_hints, std::vector<std::uint32_t>{kHint3D | kHintSection | kHintColors |
+                                                          kHintPalette | kHintStreamlines});
     EXPECT_FALSE(dlg.IsShown());
 }
 
@@ -167,9 +166,8 @@ TEST_F(COptionsDlgTest, PreviewOffWaitsForOkAndCancelThenChangesNothing)
     dlg.OnOK();
     EXPECT_EQ(SectionOpacity(), 40);
     EXPECT_EQ(m_profile.m_pModelView->m_bShowAxesTriad, 0);
-    EXPECT_EQ(m_views.m_hints,
-              (std::vector<std::uint32_t>{kHint3D, kHintSection, kHintColors, kHintPalette,
-                                         kHintStreamlines}));
+    EXPECT_EQ(m_views.m_hints, (std::vector<std::uint32_t>{kHint3D, kHintSection, kHintColors,
+                                                           kHintPalette, kHintStreamlines}));
 
     m_views.m_hints.clear();
     dlg.Show(-1, -1);
@@ -236,9 +234,8 @@ TEST_F(COptionsDlgTest, ResetShowsTheDefaultsAndOkWritesThem)
     m_views.m_hints.clear();
     CHeadlessHost::Click(dlg, COptionsDlg::kReset);
     EXPECT_EQ(SectionOpacity(), 128);
-    EXPECT_EQ(m_views.m_hints,
-              std::vector<std::uint32_t>{kHint3D | kHintSection | kHintColors | kHintPalette |
-                                         kHintStreamlines});
+    EXPECT_EQ(m_views.m_hints, std::vector<std::uint32_t>{kHint3D | kHintSection | kHintColors |
+                                                          kHintPalette | kHintStreamlines});
     dlg.OnCancel();
     EXPECT_EQ(SectionOpacity(), 60);
 }
@@ -250,7 +247,8 @@ TEST_F(COptionsDlgTest, SectionSlidersUseTheirScales)
     COptionsDlg& dlg = Open(COptionsDlg::kPageSectionView);
     EXPECT_EQ(SliderPos(1, COptionsSectViewPage::kVectorSize), 25942);
     EXPECT_EQ(SliderPos(1, COptionsSectViewPage::kArrowheadSize), 20000);
-    auto* count = static_cast<CSliderCtrl*>(Page(1).GetDlgItem(COptionsSectViewPage::kVectorsAlongY));
+    auto* count =
+        static_cast<CSliderCtrl*>(Page(1).GetDlgItem(COptionsSectViewPage::kVectorsAlongY));
     EXPECT_EQ(count->GetRangeMin(), 2);
     EXPECT_EQ(count->GetRangeMax(), 200);
     EXPECT_EQ(count->GetTics().size(), 9u);
@@ -275,7 +273,8 @@ TEST_F(COptionsDlgTest, ColoursTreeFollowsTheSelectionAndWritesByPreview)
     // The first colour is selected and shown; a group hides the tool.
     EXPECT_EQ(tree.GetSelectedItem(), items[0]);
     EXPECT_EQ(colors.GetTool().GetColor(), RGB(255, 255, 255));
-    ASSERT_TRUE(CHeadlessHost::SelectNode(colors, COptionsColorsPage::kTree, tree.GetParentItem(items[0])));
+    ASSERT_TRUE(
+        CHeadlessHost::SelectNode(colors, COptionsColorsPage::kTree, tree.GetParentItem(items[0])));
     EXPECT_FALSE(colors.GetTool().GetArea().GetStyle() & WS_VISIBLE);
     // "Objects Manager" / "Text".
     ASSERT_TRUE(CHeadlessHost::SelectNode(colors, COptionsColorsPage::kTree, items[18]));
@@ -303,9 +302,8 @@ TEST_F(COptionsDlgTest, ColoursTreeFollowsTheSelectionAndWritesByPreview)
     EXPECT_EQ(swatch.pixels[5 * swatch.width + 5], 0xFF000000u);
     dlg.OnOK();
     EXPECT_EQ(m_profile.m_pSectionView->m_backgroundColor, RGB(0, 0, 0));
-    EXPECT_EQ(m_views.m_hints,
-              (std::vector<std::uint32_t>{kHint3D, kHintSection, kHintColors, kHintPalette,
-                                         kHintStreamlines}));
+    EXPECT_EQ(m_views.m_hints, (std::vector<std::uint32_t>{kHint3D, kHintSection, kHintColors,
+                                                           kHintPalette, kHintStreamlines}));
 }
 
 TEST_F(COptionsDlgTest, PaletteChoiceGoesThroughTheApplicationAndAnIndexPastTheTableStays)
@@ -427,10 +425,10 @@ TEST_F(COptionsDlgTest, StreamlineTypeDecidesWhatTheSubPagesShow)
         bool ribbon;
         bool rod;
     } cases[] = {
-        {COptionsStreamtracePage::kTypeLine, "Diameter:", "Particle Size:", "Number of Particles:",
-         true, false, false},
-        {COptionsStreamtracePage::kTypeRibbon, "Width:", "Ribbon Length:", "Number of Ribbons:",
-         false, true, false},
+        {COptionsStreamtracePage::kTypeLine,
+         "Diameter:", "Particle Size:", "Number of Particles:", true, false, false},
+        {COptionsStreamtracePage::kTypeRibbon,
+         "Width:", "Ribbon Length:", "Number of Ribbons:", false, true, false},
         {COptionsStreamtracePage::kTypeRod, "Diameter:", "Rod Length:", "Number of Rods:", false,
          false, true},
     };
@@ -441,7 +439,8 @@ TEST_F(COptionsDlgTest, StreamlineTypeDecidesWhatTheSubPagesShow)
         SCOPED_TRACE(c.radio);
         m_views.m_hints.clear();
         CHeadlessHost::Click(page, c.radio);
-        EXPECT_EQ(m_profile.m_pStreamtrace->m_streamlineType, c.radio - COptionsStreamtracePage::kTypeLine);
+        EXPECT_EQ(m_profile.m_pStreamtrace->m_streamlineType,
+                  c.radio - COptionsStreamtracePage::kTypeLine);
         EXPECT_EQ(m_views.m_hints, std::vector<std::uint32_t>{kHintStreamlines});
         TAppearance& look = page.GetAppearance();
         EXPECT_EQ(look.GetDlgItemText(TAppearance::kSizeLabel), c.sizeLabel);
@@ -502,7 +501,8 @@ TEST_F(COptionsDlgTest, InjectorChangeAddsItsHint)
 {
     COptionsDlg& dlg = Open(COptionsDlg::kPageStreamlines);
     CWnd& injector = Streamlines(dlg).GetInjector();
-    auto* list = static_cast<CComboBox*>(injector.GetDlgItem(COptionsStreamtracePageInjector::kInjector));
+    auto* list =
+        static_cast<CComboBox*>(injector.GetDlgItem(COptionsStreamtracePageInjector::kInjector));
     ASSERT_EQ(list->GetCount(), 3);
     CString text;
     list->GetLBText(2, text);

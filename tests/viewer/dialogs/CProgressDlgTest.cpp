@@ -40,7 +40,8 @@ TEST_F(CProgressDlgTest, TheBarShowsTheShareDone)
         int current;
         int total;
         int position;
-    } cases[] = {{1, 3, 33}, {3, 3, 100}, {0, 5, 0}, {7, 0, 0}, {2'000'000'000, 2'000'000'000, 100}};
+    } cases[] = {
+        {1, 3, 33}, {3, 3, 100}, {0, 5, 0}, {7, 0, 0}, {2'000'000'000, 2'000'000'000, 100}};
     for (const auto& c : cases)
     {
         dialog.SetProgress(c.current, c.total);

@@ -109,8 +109,7 @@ TEST_F(CReportFileDlgTest, PartsFollowTheEmbeddedReport)
                     auto& picker = dynamic_cast<quenvale::CSelectObjectDlg&>(p);
                     // An interior block only.
                     HTREEITEM item = picker.GetTree().GetRootItem();
-                    item = picker.GetTree().GetNextSiblingItem(
-                        picker.GetTree().GetChildItem(item));
+                    item = picker.GetTree().GetNextSiblingItem(picker.GetTree().GetChildItem(item));
                     item = picker.GetTree().GetChildItem(item);
                     (void)picker.GetTree().EnsureVisible(item);
                     (void)picker.GetTree().SetItemSelection(item, TVIS_SELECTED, TVIS_SELECTED);
@@ -172,9 +171,8 @@ TEST_F(CReportFileDlgTest, NothingIsStoredUntilAFileIsChosen)
                 CHeadlessHost::Click(d, CReportFileDlg::kRemoveAll);
                 CHeadlessHost::Click(d, IDOK);
                 // Still open: Cancel ends it.
-                EXPECT_EQ(dynamic_cast<CListBox*>(d.GetDlgItem(CReportFileDlg::kObjects))
-                              ->GetCount(),
-                          0);
+                EXPECT_EQ(
+                    dynamic_cast<CListBox*>(d.GetDlgItem(CReportFileDlg::kObjects))->GetCount(), 0);
             });
         EXPECT_EQ(dialog.DoModal(), IDCANCEL);
         EXPECT_EQ(asked, !c.chooseFile);

@@ -119,7 +119,8 @@ TEST(StreamlinePatternSeeds, CircularSpokesAndRings)
     for (const TCase& c : cases)
     {
         SCOPED_TRACE(c.normal);
-        const std::vector<TPoint3D> seeds = CStreamlinePatternDlg::MakeCircularSeeds(p, c.normal, 0.1, 4, 1);
+        const std::vector<TPoint3D> seeds =
+            CStreamlinePatternDlg::MakeCircularSeeds(p, c.normal, 0.1, 4, 1);
         ASSERT_EQ(seeds.size(), 4u);
         for (int a = 0; a < 3; ++a)
         {
@@ -143,8 +144,8 @@ TEST(StreamlinePatternSeeds, ClippingKeepsOrderAndMovesInside)
 {
     const TPoint3D low{0.0, 0.0, 0.0};
     const TPoint3D high{1.0, 2.0, 4.0};
-    std::vector<TPoint3D> seeds = {{0.5, 1.0, 2.0}, {-0.5, 1.0, 2.0}, {1.0, 2.0, 4.0},
-                                   {0.5, 2.1, 2.0}, {-1e-7, 0.0, 0.0}};
+    std::vector<TPoint3D> seeds = {
+        {0.5, 1.0, 2.0}, {-0.5, 1.0, 2.0}, {1.0, 2.0, 4.0}, {0.5, 2.1, 2.0}, {-1e-7, 0.0, 0.0}};
     EXPECT_EQ(CStreamlinePatternDlg::ClipSeeds(seeds, low, high), 2);
     ASSERT_EQ(seeds.size(), 3u);
     ExpectPoint(seeds[0], {0.5, 1.0, 2.0});
@@ -198,7 +199,10 @@ protected:
         const CObjManGroup* root = m_doc.GetComponentsRoot();
         return root && root->GetChildCount() > 0 ? root->GetChild(0) : nullptr;
     }
-    static double Number(CWnd& page, int id) { return std::atof(page.GetDlgItemText(id).GetString()); }
+    static double Number(CWnd& page, int id)
+    {
+        return std::atof(page.GetDlgItemText(id).GetString());
+    }
     /// A length as the fields show it (the display unit of lengths).
     double Shown(double si) { return m_doc.GetBuiltInUnits().ToDisplay(kLength, si, false); }
     std::string Typed(double si)
@@ -229,23 +233,27 @@ protected:
 TEST_F(CStreamlinePatternDlgTest, DefaultsWithoutAComponentComeFromTheDomain)
 {
     m_doc.SetCurrentObject(nullptr);
-    const INT_PTR result = Run(nullptr, [&](CStreamlinePatternDlg& d) {
-        EXPECT_DOUBLE_EQ(Number(d, CStreamlinePatternDlg::kPositionX), Shown(1.0));
-        EXPECT_DOUBLE_EQ(Number(d, CStreamlinePatternDlg::kPositionY), Shown(0.5));
-        EXPECT_DOUBLE_EQ(Number(d, CStreamlinePatternDlg::kPositionZ), Shown(0.25));
-        EXPECT_EQ(d.IsDlgButtonChecked(CStreamlinePatternDlg::kNormalX), BST_CHECKED);
-        CStrmlnPatRectPage& rect = d.GetRectPage();
-        EXPECT_DOUBLE_EQ(Number(rect, CStrmlnPatRectPage::kSize1), Shown(1.0)); // smaller of X, Y
-        EXPECT_DOUBLE_EQ(Number(rect, CStrmlnPatRectPage::kSize2), Shown(1.0));
-        EXPECT_EQ(rect.GetDlgItemText(CStrmlnPatRectPage::kCount1), "2");
-        EXPECT_EQ(rect.GetDlgItemText(CStrmlnPatRectPage::kCount1Label), "Count along Y axis");
-        EXPECT_EQ(rect.GetDlgItemText(CStrmlnPatRectPage::kCount2Label), "Count along Z axis");
-        CStrmlnPatCirPage& cir = d.GetCirPage();
-        EXPECT_DOUBLE_EQ(Number(cir, CStrmlnPatCirPage::kDiameter), Shown(1.0));
-        EXPECT_EQ(cir.GetDlgItemText(CStrmlnPatCirPage::kSpokes), "4");
-        EXPECT_EQ(cir.GetDlgItemText(CStrmlnPatCirPage::kRings), "1");
-        Click(d, IDCANCEL);
-    });
+    const INT_PTR result = Run(
+        nullptr,
+        [&](CStreamlinePatternDlg& d)
+        {
+            EXPECT_DOUBLE_EQ(Number(d, CStreamlinePatternDlg::kPositionX), Shown(1.0));
+            EXPECT_DOUBLE_EQ(Number(d, CStreamlinePatternDlg::kPositionY), Shown(0.5));
+            EXPECT_DOUBLE_EQ(Number(d, CStreamlinePatternDlg::kPositionZ), Shown(0.25));
+            EXPECT_EQ(d.IsDlgButtonChecked(CStreamlinePatternDlg::kNormalX), BST_CHECKED);
+            CStrmlnPatRectPage& rect = d.GetRectPage();
+            EXPECT_DOUBLE_EQ(Number(rect, CStrmlnPatRectPage::kSize1),
+                             Shown(1.0)); // smaller of X, Y
+            EXPECT_DOUBLE_EQ(Number(rect, CStrmlnPatRectPage::kSize2), Shown(1.0));
+            EXPECT_EQ(rect.GetDlgItemText(CStrmlnPatRectPage::kCount1), "2");
+            EXPECT_EQ(rect.GetDlgItemText(CStrmlnPatRectPage::kCount1Label), "Count along Y axis");
+            EXPECT_EQ(rect.GetDlgItemText(CStrmlnPatRectPage::kCount2Label), "Count along Z axis");
+            CStrmlnPatCirPage& cir = d.GetCirPage();
+            EXPECT_DOUBLE_EQ(Number(cir, CStrmlnPatCirPage::kDiameter), Shown(1.0));
+            EXPECT_EQ(cir.GetDlgItemText(CStrmlnPatCirPage::kSpokes), "4");
+            EXPECT_EQ(cir.GetDlgItemText(CStrmlnPatCirPage::kRings), "1");
+            Click(d, IDCANCEL);
+        });
     EXPECT_EQ(result, IDCANCEL);
     EXPECT_EQ(m_doc.GetStreamlines()->GetChildCount(), 0);
 }
@@ -271,22 +279,25 @@ TEST_F(CStreamlinePatternDlgTest, DefaultsFromAVentLieJustInFrontOfItsFace)
 
 TEST_F(CStreamlinePatternDlgTest, ApplyTwiceKeepsOnlyTheSecondGroup)
 {
-    const INT_PTR result = Run(Vent(), [&](CStreamlinePatternDlg& d) {
-        Click(d, CStreamlinePatternDlg::kApply);
-        ASSERT_EQ(Groups().size(), 1u);
-        EXPECT_EQ(Groups()[0]->GetName(), "Group1");
-        EXPECT_EQ(Groups()[0]->GetChildCount(), 4);
-        EXPECT_FALSE(d.IsModified());
-        // Three along Y now: the first group goes, the new one takes the next free name.
-        Type(d.GetRectPage(), CStrmlnPatRectPage::kCount1, "3");
-        EXPECT_TRUE(d.IsModified());
-        Click(d, CStreamlinePatternDlg::kApply);
-        ASSERT_EQ(Groups().size(), 1u);
-        EXPECT_EQ(Groups()[0]->GetChildCount(), 6);
-        EXPECT_EQ(Groups()[0], d.GetCreatedGroup());
-        // OK without a change keeps it and makes nothing more.
-        Click(d, IDOK);
-    });
+    const INT_PTR result = Run(Vent(),
+                               [&](CStreamlinePatternDlg& d)
+                               {
+                                   Click(d, CStreamlinePatternDlg::kApply);
+                                   ASSERT_EQ(Groups().size(), 1u);
+                                   EXPECT_EQ(Groups()[0]->GetName(), "Group1");
+                                   EXPECT_EQ(Groups()[0]->GetChildCount(), 4);
+                                   EXPECT_FALSE(d.IsModified());
+                                   // Three along Y now: the first group goes, the new one takes the
+                                   // next free name.
+                                   Type(d.GetRectPage(), CStrmlnPatRectPage::kCount1, "3");
+                                   EXPECT_TRUE(d.IsModified());
+                                   Click(d, CStreamlinePatternDlg::kApply);
+                                   ASSERT_EQ(Groups().size(), 1u);
+                                   EXPECT_EQ(Groups()[0]->GetChildCount(), 6);
+                                   EXPECT_EQ(Groups()[0], d.GetCreatedGroup());
+                                   // OK without a change keeps it and makes nothing more.
+                                   Click(d, IDOK);
+                               });
     EXPECT_EQ(result, IDOK);
     ASSERT_EQ(Groups().size(), 1u);
     // One undo takes back the second Apply as a whole: the first group returns.
@@ -304,7 +315,7 @@ TEST_F(CStreamlinePatternDlgTest, SeedsOutsideTheDomainAreRefusedOrAskedAbout)
         std::size_t groups;
         unsigned int message;
     } cases[] = {
-        {5.0, 0, 0, CStreamlinePatternDlg::kIdsAllOutside},     // wholly outside
+        {5.0, 0, 0, CStreamlinePatternDlg::kIdsAllOutside},      // wholly outside
         {2.0, IDNO, 0, CStreamlinePatternDlg::kIdsSomeOutside},  // a circle partly outside: No
         {2.0, IDYES, 1, CStreamlinePatternDlg::kIdsSomeOutside}, // Yes makes the group
     };
@@ -315,15 +326,18 @@ TEST_F(CStreamlinePatternDlgTest, SeedsOutsideTheDomainAreRefusedOrAskedAbout)
         m_ui.Reset();
         if (c.answer)
             m_ui.QueueAnswers({c.answer});
-        const INT_PTR result = Run(nullptr, [&](CStreamlinePatternDlg& d) {
-            CHeadlessHost::Select(d, CStreamlinePatternDlg::kKind, 1);
-            Type(d.GetCirPage(), CStrmlnPatCirPage::kDiameter, Typed(0.2).c_str());
-            Type(d, CStreamlinePatternDlg::kPositionX, Typed(c.x).c_str());
-            Click(d, CStreamlinePatternDlg::kNormalZ); // the circle in the X-Y plane
-            Click(d, IDOK);
-            if (c.groups == 0) // refused: the dialog stays open
-                Click(d, IDCANCEL);
-        });
+        const INT_PTR result =
+            Run(nullptr,
+                [&](CStreamlinePatternDlg& d)
+                {
+                    CHeadlessHost::Select(d, CStreamlinePatternDlg::kKind, 1);
+                    Type(d.GetCirPage(), CStrmlnPatCirPage::kDiameter, Typed(0.2).c_str());
+                    Type(d, CStreamlinePatternDlg::kPositionX, Typed(c.x).c_str());
+                    Click(d, CStreamlinePatternDlg::kNormalZ); // the circle in the X-Y plane
+                    Click(d, IDOK);
+                    if (c.groups == 0) // refused: the dialog stays open
+                        Click(d, IDCANCEL);
+                });
         EXPECT_EQ(result, c.groups ? IDOK : IDCANCEL);
         ASSERT_EQ(m_ui.GetBoxes().size(), 1u);
         EXPECT_EQ(m_ui.GetBoxes()[0].text, LoadResString(c.message));
@@ -354,13 +368,16 @@ TEST_F(CStreamlinePatternDlgTest, CountsBeyondTheSpinRangesKeepTheDialogOpen)
         SCOPED_TRACE(c.text);
         GetStreamlinePatternSettings() = TStreamlinePatternSettings();
         m_ui.Reset();
-        const INT_PTR result = Run(nullptr, [&](CStreamlinePatternDlg& d) {
-            CHeadlessHost::Select(d, CStreamlinePatternDlg::kKind, c.page);
-            CWnd& page = c.page == 0 ? static_cast<CWnd&>(d.GetRectPage()) : d.GetCirPage();
-            Type(page, c.control, c.text);
-            Click(d, IDOK);
-            Click(d, IDCANCEL); // still open after the refusal
-        });
+        const INT_PTR result =
+            Run(nullptr,
+                [&](CStreamlinePatternDlg& d)
+                {
+                    CHeadlessHost::Select(d, CStreamlinePatternDlg::kKind, c.page);
+                    CWnd& page = c.page == 0 ? static_cast<CWnd&>(d.GetRectPage()) : d.GetCirPage();
+                    Type(page, c.control, c.text);
+                    Click(d, IDOK);
+                    Click(d, IDCANCEL); // still open after the refusal
+                });
         EXPECT_EQ(result, IDCANCEL);
         EXPECT_EQ(m_ui.GetBoxes().size(), 1u);
         EXPECT_EQ(Groups().size(), 0u);
@@ -375,19 +392,23 @@ TEST_F(CStreamlinePatternDlgTest, AUnitChangeConvertsWhatWasTyped)
     const int selected = length->GetSelectedIndex();
     const int other = selected == 0 ? 1 : 0;
     ASSERT_NE(length->GetUnit(other), nullptr);
-    const INT_PTR result = Run(Vent(), [&](CStreamlinePatternDlg& d) {
-        // A typed size and position (not the vent's defaults) survive the change, converted.
-        Type(d.GetRectPage(), CStrmlnPatRectPage::kSize1, Typed(0.25).c_str());
-        Type(d, CStreamlinePatternDlg::kPositionY, Typed(0.7).c_str());
-        d.OnUnitsChanging();
-        ASSERT_TRUE(length->SetSelectedIndex(other));
-        d.OnUnitsChanged();
-        EXPECT_NEAR(Number(d.GetRectPage(), CStrmlnPatRectPage::kSize1), Shown(0.25),
-                    1e-6 * std::fabs(Shown(0.25)));
-        EXPECT_NEAR(Number(d, CStreamlinePatternDlg::kPositionY), Shown(0.7),
-                    1e-6 * std::fabs(Shown(0.7)));
-        Click(d, IDCANCEL);
-    });
+    const INT_PTR result =
+        Run(Vent(),
+            [&](CStreamlinePatternDlg& d)
+            {
+                // A typed size and position (not the vent's defaults) survive the change,
+                // converted.
+                Type(d.GetRectPage(), CStrmlnPatRectPage::kSize1, Typed(0.25).c_str());
+                Type(d, CStreamlinePatternDlg::kPositionY, Typed(0.7).c_str());
+                d.OnUnitsChanging();
+                ASSERT_TRUE(length->SetSelectedIndex(other));
+                d.OnUnitsChanged();
+                EXPECT_NEAR(Number(d.GetRectPage(), CStrmlnPatRectPage::kSize1), Shown(0.25),
+                            1e-6 * std::fabs(Shown(0.25)));
+                EXPECT_NEAR(Number(d, CStreamlinePatternDlg::kPositionY), Shown(0.7),
+                            1e-6 * std::fabs(Shown(0.7)));
+                Click(d, IDCANCEL);
+            });
     (void)length->SetSelectedIndex(selected);
     EXPECT_EQ(result, IDCANCEL);
     EXPECT_NEAR(GetStreamlinePatternSettings().sizes[0], 0.25, 1e-9);

@@ -48,10 +48,12 @@ protected:
     void Run(const std::function<void(CTexLibsDlg&)>& script)
     {
         CTexLibsDlg dialog(container);
-        host.OnModal([&](CDialog&) {
-            script(dialog);
-            dialog.EndDialog(IDCANCEL);
-        });
+        host.OnModal(
+            [&](CDialog&)
+            {
+                script(dialog);
+                dialog.EndDialog(IDCANCEL);
+            });
         (void)dialog.DoModal();
     }
     static std::vector<std::pair<CString, CString>> Rows(CTexLibsDlg& dlg)
@@ -84,10 +86,13 @@ using TRows = std::vector<std::pair<CString, CString>>;
 TEST_F(CTexLibsDlgTest, ListsOpenAndMissingLibrariesSortedByName)
 {
     ASSERT_NE(mine, nullptr);
-    Run([&](CTexLibsDlg& dlg) {
-        EXPECT_EQ(Rows(dlg), (TRows{{"Gone", "Missed"}, {"Mine", "Loaded"}, {"Standard", "Loaded"}}));
-        EXPECT_EQ(dlg.GetSelectedRow(), nullptr);
-    });
+    Run(
+        [&](CTexLibsDlg& dlg)
+        {
+            EXPECT_EQ(Rows(dlg),
+                      (TRows{{"Gone", "Missed"}, {"Mine", "Loaded"}, {"Standard", "Loaded"}}));
+            EXPECT_EQ(dlg.GetSelectedRow(), nullptr);
+        });
 }
 
 TEST_F(CTexLibsDlgTest, TheMenuOffersOpenAndCloseOnly)
@@ -110,54 +115,67 @@ TEST_F(CTexLibsDlgTest, CloseNeedsAnOpenLibraryOfTheUserAndOpenProposesAMissingO
         {"Mine", true, ""},
         {"Gone", false, "Gone.txl"},
     };
-    Run([&](CTexLibsDlg& dlg) {
-        for (const TCase& c : cases)
+    Run(
+        [&](CTexLibsDlg& dlg)
         {
-            SCOPED_TRACE(c.row ? c.row : "(none)");
-            dlg.GetList().SetItemState(-1, 0, LVIS_SELECTED);
-            if (c.row)
+            for (const TCase& c : cases)
             {
-                ASSERT_TRUE(CHeadlessHost::ClickItem(dlg, CTexLibsDlg::kList, RowOf(dlg, c.row)));
+                SCOPED_TRACE(c.row ? c.row : "(none)");
+                dlg.GetList().SetItemState(-1, 0, LVIS_SELECTED);
+                if (c.row)
+                {
+                    ASSERT_TRUE(
+                        CHeadlessHost::ClickItem(dlg, CTexLibsDlg::kList, RowOf(dlg, c.row)));
+                }
+                EXPECT_EQ(CTestEnableCmdUI::IsCommandEnabled(dlg, kCloseTextureLibraryCommand) !=
+                              FALSE,
+                          c.canClose);
+                EXPECT_TRUE(CTestEnableCmdUI::IsCommandEnabled(dlg, kOpenTextureLibraryCommand));
+                EXPECT_EQ(dlg.ProposedFileName(), c.proposed);
             }
-            EXPECT_EQ(CTestEnableCmdUI::IsCommandEnabled(dlg, kCloseTextureLibraryCommand) != FALSE,
-                      c.canClose);
-            EXPECT_TRUE(CTestEnableCmdUI::IsCommandEnabled(dlg, kOpenTextureLibraryCommand));
-            EXPECT_EQ(dlg.ProposedFileName(), c.proposed);
-        }
-    });
+        });
 }
 
 TEST_F(CTexLibsDlgTest, ADoubleClickOnAMissingLibraryOpensItsFile)
 {
     std::vector<CFileDialogRequest> asked;
-    host.OnFileDialog([&](CFileDialogRequest& request) {
-        asked.push_back(request);
-        request.paths = {scratch.Path("Gone.txl").c_str()};
-        return true;
-    });
-    Run([&](CTexLibsDlg& dlg) {
-        ASSERT_TRUE(CHeadlessHost::ClickItem(dlg, CTexLibsDlg::kList, RowOf(dlg, "Gone"), true));
-        host.RunPending();
-        ASSERT_EQ(asked.size(), 1u);
-        EXPECT_TRUE(asked[0].open);
-        EXPECT_TRUE(asked[0].mustExist);
-        EXPECT_EQ(asked[0].fileName, "Gone.txl");
-        EXPECT_EQ(Rows(dlg), (TRows{{"Gone", "Loaded"}, {"Mine", "Loaded"}, {"Standard", "Loaded"}}));
-    });
+    host.OnFileDialog(
+        [&](CFileDialogRequest& request)
+        {
+            asked.push_back(request);
+            request.paths = {scratch.Path("Gone.txl").c_str()};
+            return true;
+        });
+    Run(
+        [&](CTexLibsDlg& dlg)
+        {
+            ASSERT_TRUE(
+                CHeadlessHost::ClickItem(dlg, CTexLibsDlg::kList, RowOf(dlg, "Gone"), true));
+            host.RunPending();
+            ASSERT_EQ(asked.size(), 1u);
+            EXPECT_TRUE(asked[0].open);
+            EXPECT_TRUE(asked[0].mustExist);
+            EXPECT_EQ(asked[0].fileName, "Gone.txl");
+            EXPECT_EQ(Rows(dlg),
+                      (TRows{{"Gone", "Loaded"}, {"Mine", "Loaded"}, {"Standard", "Loaded"}}));
+        });
     EXPECT_NE(container.FindLibrary("Gone"), nullptr);
-    EXPECT_FALSE(container.FindTexture("Gone/Bricks/Red")->IsMissing()) << "the placeholder resolved";
+    EXPECT_FALSE(container.FindTexture("Gone/Bricks/Red")->IsMissing())
+        << "the placeholder resolved";
 }
 
 TEST_F(CTexLibsDlgTest, CloseLibraryTakesTheRowAway)
 {
-    Run([&](CTexLibsDlg& dlg) {
-        ASSERT_TRUE(CHeadlessHost::ClickItem(dlg, CTexLibsDlg::kList, RowOf(dlg, "Mine")));
-        dlg.SendMessage(WM_COMMAND, kCloseTextureLibraryCommand, 0);
-        EXPECT_EQ(Rows(dlg), (TRows{{"Gone", "Missed"}, {"Standard", "Loaded"}}));
-        // With nothing selected the command does nothing.
-        dlg.SendMessage(WM_COMMAND, kCloseTextureLibraryCommand, 0);
-        EXPECT_EQ(dlg.GetList().GetItemCount(), 2);
-    });
+    Run(
+        [&](CTexLibsDlg& dlg)
+        {
+            ASSERT_TRUE(CHeadlessHost::ClickItem(dlg, CTexLibsDlg::kList, RowOf(dlg, "Mine")));
+            dlg.SendMessage(WM_COMMAND, kCloseTextureLibraryCommand, 0);
+            EXPECT_EQ(Rows(dlg), (TRows{{"Gone", "Missed"}, {"Standard", "Loaded"}}));
+            // With nothing selected the command does nothing.
+            dlg.SendMessage(WM_COMMAND, kCloseTextureLibraryCommand, 0);
+            EXPECT_EQ(dlg.GetList().GetItemCount(), 2);
+        });
     EXPECT_EQ(container.FindLibrary("Mine"), nullptr);
 }
 } // namespace

@@ -97,8 +97,8 @@ protected:
 const char* const kRangeMessage = "Displayed Range Max must be greater than Displayed Range Min.";
 } // namespace xy_options_test
 
-using xy_options_test::CXyGraphPanelSettingsDlgTest;
 using xy_options_test::CHintCounter;
+using xy_options_test::CXyGraphPanelSettingsDlgTest;
 
 TEST_F(CXyGraphPanelSettingsDlgTest, LineStyleAndWeightGoIntoTheGraphWithOneHint)
 {
@@ -114,20 +114,20 @@ TEST_F(CXyGraphPanelSettingsDlgTest, LineStyleAndWeightGoIntoTheGraphWithOneHint
     for (const TCase& c : cases)
     {
         SCOPED_TRACE(c.style);
-        EXPECT_EQ(Run(0,
-                      [&](CXyGraphPanelSettingsDlg& d)
-                      {
-                          CXyGraphStylePage& page = d.GetStylePage();
-                          EXPECT_EQ(d.GetAdaptor().GetCurrentPage(), 0);
-                          EXPECT_TRUE(CHeadlessHost::Select(page, CXyGraphStylePage::kLineStyle,
-                                                            c.style));
-                          EXPECT_TRUE(CHeadlessHost::Select(
-                              page, CXyGraphStylePage::kLineWeight, c.weightItem));
-                          EXPECT_TRUE(page.GetDlgItem(CXyGraphStylePage::kLineWeight)
-                                          ->IsWindowEnabled());
-                          CHeadlessHost::Click(d, IDOK);
-                      }),
-                  IDOK);
+        EXPECT_EQ(
+            Run(0,
+                [&](CXyGraphPanelSettingsDlg& d)
+                {
+                    CXyGraphStylePage& page = d.GetStylePage();
+                    EXPECT_EQ(d.GetAdaptor().GetCurrentPage(), 0);
+                    EXPECT_TRUE(
+                        CHeadlessHost::Select(page, CXyGraphStylePage::kLineStyle, c.style));
+                    EXPECT_TRUE(
+                        CHeadlessHost::Select(page, CXyGraphStylePage::kLineWeight, c.weightItem));
+                    EXPECT_TRUE(page.GetDlgItem(CXyGraphStylePage::kLineWeight)->IsWindowEnabled());
+                    CHeadlessHost::Click(d, IDOK);
+                }),
+            IDOK);
         EXPECT_EQ(m_graph->GetLineStyle().m_style, c.style);
         EXPECT_EQ(m_graph->GetLineStyle().m_width, c.width);
         EXPECT_EQ(XyHints(), 1);
@@ -218,28 +218,27 @@ TEST_F(CXyGraphPanelSettingsDlgTest, EachColumnShowsItsOwnRangeAndCaption)
         {2, "Scale &Range (mm):", "Automatic", "Automatic"},
         {1, "Scale &Range (mm):", "250", "750"},
     };
-    EXPECT_EQ(Run(1,
-                  [&](CXyGraphPanelSettingsDlg& d)
-                  {
-                      CXyScaleConfigPage& page = d.GetScalePage(false);
-                      EXPECT_EQ(d.GetAdaptor().GetCurrentPage(), 1);
-                      EXPECT_EQ(Items(page, CXyScaleConfigPage::kColumn),
-                                (std::vector<std::string>{"Point Number", "X", "Y", "Z", "Time",
-                                                          "Temperature"}));
-                      for (const TCase& c : cases)
-                      {
-                          SCOPED_TRACE(c.item);
-                          EXPECT_TRUE(
-                              CHeadlessHost::Select(page, CXyScaleConfigPage::kColumn, c.item));
-                          EXPECT_EQ(Text(page, CXyScaleConfigPage::kRangeGroup), c.caption);
-                          EXPECT_EQ(Text(page, CXyScaleConfigPage::kMinimum), c.minimum);
-                          EXPECT_EQ(Text(page, CXyScaleConfigPage::kMaximum), c.maximum);
-                      }
-                      EXPECT_FALSE(page.GetDlgItem(CXyScaleConfigPage::kLogarithmic)
-                                       ->IsWindowEnabled());
-                      CHeadlessHost::Click(d, IDCANCEL);
-                  }),
-              IDCANCEL);
+    EXPECT_EQ(
+        Run(1,
+            [&](CXyGraphPanelSettingsDlg& d)
+            {
+                CXyScaleConfigPage& page = d.GetScalePage(false);
+                EXPECT_EQ(d.GetAdaptor().GetCurrentPage(), 1);
+                EXPECT_EQ(Items(page, CXyScaleConfigPage::kColumn),
+                          (std::vector<std::string>{"Point Number", "X", "Y", "Z", "Time",
+                                                    "Temperature"}));
+                for (const TCase& c : cases)
+                {
+                    SCOPED_TRACE(c.item);
+                    EXPECT_TRUE(CHeadlessHost::Select(page, CXyScaleConfigPage::kColumn, c.item));
+                    EXPECT_EQ(Text(page, CXyScaleConfigPage::kRangeGroup), c.caption);
+                    EXPECT_EQ(Text(page, CXyScaleConfigPage::kMinimum), c.minimum);
+                    EXPECT_EQ(Text(page, CXyScaleConfigPage::kMaximum), c.maximum);
+                }
+                EXPECT_FALSE(page.GetDlgItem(CXyScaleConfigPage::kLogarithmic)->IsWindowEnabled());
+                CHeadlessHost::Click(d, IDCANCEL);
+            }),
+        IDCANCEL);
     EXPECT_EQ(XyHints(), 0);
 }
 
@@ -302,29 +301,26 @@ TEST_F(CXyGraphPanelSettingsDlgTest, AnEmptyRangeIsRefusedOnItsPageWithTheFocusO
     {
         SCOPED_TRACE(c.minimum);
         m_host.ClearMessageBoxes();
-        EXPECT_EQ(Run(0,
-                      [&](CXyGraphPanelSettingsDlg& d)
-                      {
-                          CXyScaleConfigPage& page = d.GetScalePage(true);
-                          EXPECT_TRUE(
-                              CHeadlessHost::Select(page, CXyScaleConfigPage::kColumn, 1));
-                          EXPECT_TRUE(
-                              CHeadlessHost::Type(page, CXyScaleConfigPage::kMinimum, c.minimum));
-                          EXPECT_TRUE(
-                              CHeadlessHost::Type(page, CXyScaleConfigPage::kMaximum, c.maximum));
-                          CHeadlessHost::Click(d, IDOK);
-                          ASSERT_NE(d.GetSafeHwnd(), nullptr);
-                          EXPECT_EQ(d.GetAdaptor().GetCurrentPage(), 2);
-                          const CWnd* focus = CWnd::GetFocus();
-                          ASSERT_NE(focus, nullptr);
-                          EXPECT_EQ(focus->GetDlgCtrlID(), CXyScaleConfigPage::kMaximum);
-                          EXPECT_EQ(focus->GetParent(), &page);
-                          CHeadlessHost::Click(d, IDCANCEL);
-                      }),
-                  IDCANCEL);
+        EXPECT_EQ(
+            Run(0,
+                [&](CXyGraphPanelSettingsDlg& d)
+                {
+                    CXyScaleConfigPage& page = d.GetScalePage(true);
+                    EXPECT_TRUE(CHeadlessHost::Select(page, CXyScaleConfigPage::kColumn, 1));
+                    EXPECT_TRUE(CHeadlessHost::Type(page, CXyScaleConfigPage::kMinimum, c.minimum));
+                    EXPECT_TRUE(CHeadlessHost::Type(page, CXyScaleConfigPage::kMaximum, c.maximum));
+                    CHeadlessHost::Click(d, IDOK);
+                    ASSERT_NE(d.GetSafeHwnd(), nullptr);
+                    EXPECT_EQ(d.GetAdaptor().GetCurrentPage(), 2);
+                    const CWnd* focus = CWnd::GetFocus();
+                    ASSERT_NE(focus, nullptr);
+                    EXPECT_EQ(focus->GetDlgCtrlID(), CXyScaleConfigPage::kMaximum);
+                    EXPECT_EQ(focus->GetParent(), &page);
+                    CHeadlessHost::Click(d, IDCANCEL);
+                }),
+            IDCANCEL);
         ASSERT_EQ(m_host.GetMessageBoxes().size(), 1u);
-        EXPECT_STREQ(m_host.GetMessageBoxes()[0].text.GetString(),
-                     xy_options_test::kRangeMessage);
+        EXPECT_STREQ(m_host.GetMessageBoxes()[0].text.GetString(), xy_options_test::kRangeMessage);
         EXPECT_EQ(m_graph->GetAxisScale(true).GetType(), CXyAxisScale::kVariable);
         EXPECT_TRUE(m_graph->GetAxisScale(true).GetUserMins().empty());
         EXPECT_EQ(XyHints(), 0);
@@ -377,17 +373,18 @@ TEST(CXyScaleConfigPageColumns, IndexAndColumnMapBothWays)
         int axis;
     };
     const TCase cases[] = {
-        {true, true, 0, 0, 0},   {true, true, 1, 1, 0},    {true, true, 3, 1, 2},
-        {true, true, 4, 2, 0},   {true, true, 5, 3, 0},    {false, true, 4, 3, 0},
-        {false, true, 5, -1, 0}, {true, false, 5, -1, 0},  {false, false, 4, -1, 0},
-        {true, true, -1, -1, 0}, {true, false, 4, 2, 0},   {false, false, 3, 1, 2},
+        {true, true, 0, 0, 0},   {true, true, 1, 1, 0},   {true, true, 3, 1, 2},
+        {true, true, 4, 2, 0},   {true, true, 5, 3, 0},   {false, true, 4, 3, 0},
+        {false, true, 5, -1, 0}, {true, false, 5, -1, 0}, {false, false, 4, -1, 0},
+        {true, true, -1, -1, 0}, {true, false, 4, 2, 0},  {false, false, 3, 1, 2},
     };
     for (const TCase& c : cases)
     {
         SCOPED_TRACE(testing::Message() << c.time << c.variable << " " << c.index);
         int type = -1;
         int axis = -1;
-        const bool known = CXyScaleConfigPage::ColumnOfIndex(c.index, c.time, c.variable, type, axis);
+        const bool known =
+            CXyScaleConfigPage::ColumnOfIndex(c.index, c.time, c.variable, type, axis);
         EXPECT_EQ(known, c.type >= 0);
         if (!known)
             continue;

@@ -132,21 +132,31 @@ TEST_F(ViewerSelectionDialogsTest, SelectObjectShowsTheComponentTreeAndReturnsTr
         }
     };
     const TCase cases[] = {
-        {"several, picked bottom up", true, nullptr,
+        {"several, picked bottom up",
+         true,
+         nullptr,
          [&](quenvale::CSelectObjectDlg& d)
          {
              pick(d, {"Fan-1", "Wall-1", "Block-A"});
              CHeadlessHost::Click(d, IDOK);
          },
-         IDOK, {"Wall-1", "Block-A", "Fan-1"}, nullptr},
-        {"preset focused in single mode", false, "block-b",
+         IDOK,
+         {"Wall-1", "Block-A", "Fan-1"},
+         nullptr},
+        {"preset focused in single mode",
+         false,
+         "block-b",
          [&](quenvale::CSelectObjectDlg& d)
          {
              EXPECT_EQ(d.GetTree().GetSelectedItem(), d.FindItem(Find("block-b")));
              CHeadlessHost::Click(d, IDOK);
          },
-         IDOK, {"block-b"}, "block-b"},
-        {"double-click takes the item", false, nullptr,
+         IDOK,
+         {"block-b"},
+         "block-b"},
+        {"double-click takes the item",
+         false,
+         nullptr,
          [&](quenvale::CSelectObjectDlg& d)
          {
              (void)d.GetTree().EnsureVisible(d.FindItem(Find("Fan-1")));
@@ -157,27 +167,34 @@ TEST_F(ViewerSelectionDialogsTest, SelectObjectShowsTheComponentTreeAndReturnsTr
              (void)d.SendMessage(WM_NOTIFY, quenvale::CSelectObjectDlg::kTree,
                                  reinterpret_cast<LPARAM>(&header));
          },
-         IDOK, {"Fan-1"}, "Fan-1"},
-        {"cancel", true, nullptr,
+         IDOK,
+         {"Fan-1"},
+         "Fan-1"},
+        {"cancel",
+         true,
+         nullptr,
          [&](quenvale::CSelectObjectDlg& d)
          {
              pick(d, {"Fan-1"});
              CHeadlessHost::Click(d, IDCANCEL);
          },
-         IDCANCEL, {}, nullptr},
+         IDCANCEL,
+         {},
+         nullptr},
     };
     for (const TCase& c : cases)
     {
         SCOPED_TRACE(c.name);
         quenvale::CSelectObjectDlg dialog(m_doc, nullptr, c.multiple);
         dialog.m_pCurrentObject = c.preset ? Find(c.preset) : nullptr;
-        m_host.OnModal([&](CDialog& d)
-                       {
-                           auto& picker = dynamic_cast<quenvale::CSelectObjectDlg&>(d);
-                           // The whole tree: root, two groups, five components.
-                           EXPECT_EQ(picker.GetTree().GetCount(), 8u);
-                           c.act(picker);
-                       });
+        m_host.OnModal(
+            [&](CDialog& d)
+            {
+                auto& picker = dynamic_cast<quenvale::CSelectObjectDlg&>(d);
+                // The whole tree: root, two groups, five components.
+                EXPECT_EQ(picker.GetTree().GetCount(), 8u);
+                c.act(picker);
+            });
         EXPECT_EQ(dialog.DoModal(), c.result);
         std::vector<std::string> chosen;
         for (const CObjManNode* node : dialog.GetResult())
@@ -230,16 +247,23 @@ TEST_F(ViewerSelectionDialogsTest, SelectVariablesOffersTheCataloguesParametersB
              select(d, commonSecond);
              CHeadlessHost::Click(d, IDOK);
          },
-         IDOK, {2, 15}, 0xFFFFFFFFu},
+         IDOK,
+         {2, 15},
+         0xFFFFFFFFu},
         {"only groups: an empty result",
          [&](CSelectParamsDlg& d)
          {
              select(d, d.GetGroupItem(4));
              CHeadlessHost::Click(d, IDOK);
          },
-         IDOK, {}, 0xFFFFFFFFu},
+         IDOK,
+         {},
+         0xFFFFFFFFu},
         {"nothing selected keeps the dialog open",
-         [&](CSelectParamsDlg& d) { CHeadlessHost::Click(d, IDOK); }, IDCANCEL, {7}, 0xFFFFFFFFu},
+         [&](CSelectParamsDlg& d) { CHeadlessHost::Click(d, IDOK); },
+         IDCANCEL,
+         {7},
+         0xFFFFFFFFu},
         {"closed groups remembered on cancel",
          [&](CSelectParamsDlg& d)
          {
@@ -247,7 +271,9 @@ TEST_F(ViewerSelectionDialogsTest, SelectVariablesOffersTheCataloguesParametersB
              (void)CHeadlessHost::ExpandNode(d, CSelectParamsDlg::kTree, d.GetGroupItem(8), false);
              CHeadlessHost::Click(d, IDCANCEL);
          },
-         IDCANCEL, {7}, ~((1u << 2) | (1u << 8))},
+         IDCANCEL,
+         {7},
+         ~((1u << 2) | (1u << 8))},
     };
     for (const TCase& c : cases)
     {
@@ -311,7 +337,11 @@ TEST_F(ViewerSelectionDialogsTest, AddTableEditsTheTableOnlyOnOk)
              CHeadlessHost::Type(d, CAddTableDlg::kName, "Mine");
              CHeadlessHost::Click(d, IDOK);
          },
-         IDOK, {blockA, wall}, {2}, CObjManTable::kByParameter, "Mine"},
+         IDOK,
+         {blockA, wall},
+         {2},
+         CObjManTable::kByParameter,
+         "Mine"},
         {"removing entries 1 and 3 of five keeps 0, 2 and 4",
          [&](CDialog& d)
          {
@@ -325,8 +355,11 @@ TEST_F(ViewerSelectionDialogsTest, AddTableEditsTheTableOnlyOnOk)
              CHeadlessHost::Click(d, CAddTableDlg::kRemoveObjects);
              CHeadlessHost::Click(d, IDOK);
          },
-         IDOK, {blockA, Find("block-b")->GetPath(), Find("<b>&\"x\"")->GetPath()}, {2},
-         CObjManTable::kByParameter, "T"},
+         IDOK,
+         {blockA, Find("block-b")->GetPath(), Find("<b>&\"x\"")->GetPath()},
+         {2},
+         CObjManTable::kByParameter,
+         "T"},
         {"variables added from the picker, an unknown code dropped",
          [&](CDialog& d)
          {
@@ -346,7 +379,11 @@ TEST_F(ViewerSelectionDialogsTest, AddTableEditsTheTableOnlyOnOk)
                        (std::vector<std::string>{"Max Temperature", "Min Temperature"}));
              CHeadlessHost::Click(d, IDOK);
          },
-         IDOK, {blockA}, {2, 1}, CObjManTable::kByParameter, "T"},
+         IDOK,
+         {blockA},
+         {2, 1},
+         CObjManTable::kByParameter,
+         "T"},
         {"cancel after adding changes nothing",
          [&](CDialog& d)
          {
@@ -355,7 +392,11 @@ TEST_F(ViewerSelectionDialogsTest, AddTableEditsTheTableOnlyOnOk)
              CHeadlessHost::Click(d, CAddTableDlg::kRemoveAllVariables);
              CHeadlessHost::Click(d, IDCANCEL);
          },
-         IDCANCEL, {blockA}, {2, 999}, CObjManTable::kByParameter, "T"},
+         IDCANCEL,
+         {blockA},
+         {2, 999},
+         CObjManTable::kByParameter,
+         "T"},
     };
     for (const TCase& c : cases)
     {
@@ -462,16 +503,19 @@ TEST_F(ViewerSelectionDialogsTest, FindObjectListsWhatMatchesAndPicksTheCurrentO
         return s;
     };
     const TCase cases[] = {
-        {"first opening: every visible solid block", TSettings{},
+        {"first opening: every visible solid block",
+         TSettings{},
          {"Model/Interior/Block-A", "Model/Interior/<b>&\"x\""}},
         {"exact name without case", settings(1, "BLOCK-A", 0, 0, 0, 0), {"Model/Interior/Block-A"}},
         {"exact name with case", settings(1, "BLOCK-A", 1, 0, 0, 0), {}},
         {"hidden nodes never listed", settings(1, "block-b", 1, 0, 0, 0), {}},
-        {"partial name plus path finds below a group", settings(3, "interior/", 0, 0, 0, 0),
+        {"partial name plus path finds below a group",
+         settings(3, "interior/", 0, 0, 0, 0),
          {"Model/Interior/Block-A", "Model/Interior/Fan-1", "Model/Interior/<b>&\"x\""}},
         {"the type of a fan, groups never", settings(0, "", 0, 1, 0, 0), {}},
-        {"power greater than 2 W", settings(0, "", 0, 0, 3, 2.0), {"Model/Enclosure/Wall-1",
-                                                                  "Model/Interior/Block-A"}},
+        {"power greater than 2 W",
+         settings(0, "", 0, 0, 3, 2.0),
+         {"Model/Enclosure/Wall-1", "Model/Interior/Block-A"}},
         {"zero power", settings(0, "", 0, 0, 2, 0), {"Model/Interior/Fan-1"}},
     };
     for (const TCase& c : cases)

@@ -200,8 +200,9 @@ protected:
             cell[a] = (box[1][a] - box[0][a]) / n;
         std::vector<bool> reached(static_cast<std::size_t>(n * n * n), false);
         for (int c = 0; c < firstFill; ++c)
-            for (const TStreamtracePoint& p :
-                 dynamic_cast<CObjManStreamtrace*>(group->GetChild(c))->GetStreamtrace()->GetPoints())
+            for (const TStreamtracePoint& p : dynamic_cast<CObjManStreamtrace*>(group->GetChild(c))
+                                                  ->GetStreamtrace()
+                                                  ->GetPoints())
                 for (int k = 0; k < n; ++k)
                     for (int j = 0; j < n; ++j)
                         for (int i = 0; i < n; ++i)
@@ -219,7 +220,8 @@ protected:
             for (int j = 0; j < n; ++j)
                 for (int i = 0; i < n; ++i)
                     if (!reached[static_cast<std::size_t>(i + n * (j + n * k))])
-                        expected.push_back({box[0].x + (i + 0.5) * cell.x, box[0].y + (j + 0.5) * cell.y,
+                        expected.push_back({box[0].x + (i + 0.5) * cell.x,
+                                            box[0].y + (j + 0.5) * cell.y,
                                             box[0].z + (k + 0.5) * cell.z});
         const std::vector<TPoint3D> seeds = Seeds(group);
         ASSERT_EQ(seeds.size(), firstFill + expected.size());
@@ -333,7 +335,8 @@ TEST_F(CPlot3DDocAutoVisualizeTest, ThinningSparesTheSeedsOfCracUnits)
         for (const TPoint3D& seed : Seeds(AutoGroup()))
         {
             onFan += std::fabs(seed.x - 0.201) < 1e-6 ? 1 : 0;
-            onSource += std::fabs(seed.x - 0.501) < 1e-6 || std::fabs(seed.x - 0.499) < 1e-6 ? 1 : 0;
+            onSource +=
+                std::fabs(seed.x - 0.501) < 1e-6 || std::fabs(seed.x - 0.499) < 1e-6 ? 1 : 0;
         }
         EXPECT_EQ(onSource, 9u);
         EXPECT_EQ(onFan, c.fanLines);
@@ -431,7 +434,7 @@ TEST_F(CPlot3DDocAutoVisualizeTest, CancelEndsTheRunAsItGoes)
         int lines;
         int starts;
     } cases[] = {
-        {3, 2, 0},  // during the first seeding: the two made stay, no filling, no animation
+        {3, 2, 0},   // during the first seeding: the two made stay, no filling, no animation
         {11, 10, 1}, // during the filling: it stops after that streamline, the animation runs
     };
     for (const TCase& c : cases)
@@ -459,7 +462,8 @@ TEST_F(CPlot3DDocAutoVisualizeTest, LatticeOfShortStreamlinesInANewGroup)
     {
         m_doc.GetStreamlinePart().OnSeedLattice();
         const CObjManGroup* lines = m_doc.GetStreamlines();
-        const auto* group = dynamic_cast<const CObjManGroup*>(lines->GetChild(lines->GetChildCount() - 1));
+        const auto* group =
+            dynamic_cast<const CObjManGroup*>(lines->GetChild(lines->GetChildCount() - 1));
         ASSERT_NE(group, nullptr);
         EXPECT_EQ(group->GetName(), name);
         EXPECT_EQ(group->GetFlags(), 0x50004u);
@@ -473,7 +477,8 @@ TEST_F(CPlot3DDocAutoVisualizeTest, LatticeOfShortStreamlinesInANewGroup)
         int inSolid = 0;
         for (int c = 0; c < 512; ++c)
         {
-            CPlotStreamtrace* line = dynamic_cast<CObjManStreamtrace*>(group->GetChild(c))->GetStreamtrace();
+            CPlotStreamtrace* line =
+                dynamic_cast<CObjManStreamtrace*>(group->GetChild(c))->GetStreamtrace();
             EXPECT_TRUE(line->IsShortTrace());
             line->Update(TStreamTransform());
             if (seeds[c].x < 0.5)

@@ -85,8 +85,7 @@ public:
         for (int i = 0; i < m_doc.GetProbes()->GetChildCount(); ++i)
         {
             const auto* node = dynamic_cast<CObjManProbe*>(m_doc.GetProbes()->GetChild(i));
-            out << "P:" << node->GetName().str() << "," << node->GetProbe()->GetPosition().x
-                << ";";
+            out << "P:" << node->GetName().str() << "," << node->GetProbe()->GetPosition().x << ";";
         }
         const CSVarDescriptor* t = m_doc.FindScalarVariable("T");
         out << "T:" << t->m_paletteMin << ".." << t->m_paletteMax << ";";
@@ -129,16 +128,16 @@ TEST_F(CPlot3DDocHistoryTest, EveryChangeIsUndoneAndRedone)
          [](auto&, CPlot3DDoc& doc) { (void)doc.CreateSection(nullptr, false, nullptr, nullptr); }},
         {"move a section",
          [](auto& t, CPlot3DDoc& doc) { doc.SetSectionPlane(0, 0.75, t.FirstSection()); }},
-        {"turn a section", [](auto& t, CPlot3DDoc& doc)
-         { doc.SetSectionPlane(2, 0.5, t.FirstSection()); }},
-        {"delete a section",
-         [](auto&, CPlot3DDoc& doc)
+        {"turn a section",
+         [](auto& t, CPlot3DDoc& doc) { doc.SetSectionPlane(2, 0.5, t.FirstSection()); }},
+        {"delete a section", [](auto&, CPlot3DDoc& doc)
          { doc.DeleteSection(dynamic_cast<CObjManSection*>(doc.GetSections()->GetChild(0))); }},
-        {"a section's variable",
-         [](auto& t, CPlot3DDoc& doc)
+        {"a section's variable", [](auto& t, CPlot3DDoc& doc)
          { doc.SetSectionScalarVariable(doc.FindScalarVariable("p"), t.FirstSection()); }},
         {"create a probe",
-         [](auto&, CPlot3DDoc& doc) { (void)doc.CreateProbe({0.25, 1, 1}, nullptr, false); }},
+         [](auto&, CPlot3DDoc& doc) {
+             (void)doc.CreateProbe({0.25, 1, 1}, nullptr, false);
+         }},
         {"a palette range",
          [](auto&, CPlot3DDoc& doc)
          {
@@ -147,7 +146,8 @@ TEST_F(CPlot3DDocHistoryTest, EveryChangeIsUndoneAndRedone)
          }},
         {"an appearance",
          [](auto& t, CPlot3DDoc& doc) { (void)doc.SetObjectAppearance(t.FirstComponent(), 0); }},
-        {"hiding", [](auto& t, CPlot3DDoc& doc) { (void)doc.ToggleObjectHidden(t.FirstComponent()); }},
+        {"hiding",
+         [](auto& t, CPlot3DDoc& doc) { (void)doc.ToggleObjectHidden(t.FirstComponent()); }},
     };
     for (const TChange& c : changes)
     {

@@ -62,10 +62,18 @@ const std::string kFullBody =
     "<!--BEGIN QUENVALE MODEL STATISTICS-->\n<p>old fan statistics</p>\n"
     "<!--END QUENVALE MODEL STATISTICS-->\n"
     "<!--END SORVIK COMPONENT [/Interior/Fan-1]-->\n"
-    "<!--BEGIN SORVIK COMPONENT [" + kSpecialKey + "]-->\n<h2>special kept</h2>\n"
-    "<!--BEGIN QUENVALE COMPONENT [" + kSpecialKey + "]-->\n"
-    "<!--END QUENVALE COMPONENT [" + kSpecialKey + "]-->\n"
-    "<!--END SORVIK COMPONENT [" + kSpecialKey + "]-->\n"
+    "<!--BEGIN SORVIK COMPONENT [" +
+    kSpecialKey +
+    "]-->\n<h2>special kept</h2>\n"
+    "<!--BEGIN QUENVALE COMPONENT [" +
+    kSpecialKey +
+    "]-->\n"
+    "<!--END QUENVALE COMPONENT [" +
+    kSpecialKey +
+    "]-->\n"
+    "<!--END SORVIK COMPONENT [" +
+    kSpecialKey +
+    "]-->\n"
     "<!--BEGIN QUENVALE COMPONENT [/Nowhere]-->\n<p>nothing for it</p>\n"
     "<!--END QUENVALE COMPONENT [/Nowhere]-->\n"
     "<!-- Begin Section [3D Screenshot]-->\n<p><img src=\"report-3d.png\" alt=\"3d\"></p>\n"
@@ -183,12 +191,18 @@ TEST_F(CPlot3DDocReportTest, MergesTheViewersResultsAtTheMarkers)
         {"but keeps its viewer markers", "<!--BEGIN QUENVALE COMPONENT [/Interior/Fan-1]-->", true},
         {"a chosen component found by its escaped name", "<h2>special kept</h2>", true},
         {"a block without results is emptied", "nothing for it", false},
-        {"the total in the display unit", "<p>Total Power (<span class=\"unit\">W</span>) : "
-                                          "<span class=\"value\">9.5</span></p>", true},
-        {"the interior's total", "<p>Total Interior Power (<span class=\"unit\">W</span>) : "
-                                 "<span class=\"value\">5.5</span></p>", true},
-        {"the enclosure's total", "<p>Total Enclosure Power (<span class=\"unit\">W</span>) : "
-                                  "<span class=\"value\">4</span></p>", true},
+        {"the total in the display unit",
+         "<p>Total Power (<span class=\"unit\">W</span>) : "
+         "<span class=\"value\">9.5</span></p>",
+         true},
+        {"the interior's total",
+         "<p>Total Interior Power (<span class=\"unit\">W</span>) : "
+         "<span class=\"value\">5.5</span></p>",
+         true},
+        {"the enclosure's total",
+         "<p>Total Enclosure Power (<span class=\"unit\">W</span>) : "
+         "<span class=\"value\">4</span></p>",
+         true},
     };
     for (const TCase& c : cases)
     {
@@ -244,12 +258,26 @@ TEST_F(CPlot3DDocReportTest, BadInputWritesWhatItCanAndSaysSo)
     const std::string openBlock =
         Report("<!--BEGIN QUENVALE COMPONENT [/Interior/Block-A]-->\n<p>x</p>\n");
     const TCase cases[] = {
-        {"no version line: the report as it was", noVersion, true, true, false, {incompatible},
+        {"no version line: the report as it was",
+         noVersion,
+         true,
+         true,
+         false,
+         {incompatible},
          &noVersion},
         {"a block left open", openBlock, true, true, false, {incompatible}, nullptr},
-        {"a folder that does not exist", Report(kFullBody), false, true, false, {cannotWrite},
+        {"a folder that does not exist",
+         Report(kFullBody),
+         false,
+         true,
+         false,
+         {cannotWrite},
          nullptr},
-        {"pictures that cannot be saved", Report(kFullBody), true, false, true,
+        {"pictures that cannot be saved",
+         Report(kFullBody),
+         true,
+         false,
+         true,
          {FormatString(LoadResString(364).GetString(),
                        (m_folder.Path() / "out" / "report-3d.png").string().c_str())
               .GetString(),
@@ -279,8 +307,7 @@ TEST_F(CPlot3DDocReportTest, BadInputWritesWhatItCanAndSaysSo)
         {
             for (const auto& entry : std::filesystem::directory_iterator(m_folder.Path() / "out"))
             {
-                EXPECT_EQ(entry.path().string().find(".part"), std::string::npos)
-                    << entry.path();
+                EXPECT_EQ(entry.path().string().find(".part"), std::string::npos) << entry.path();
             }
         }
     }

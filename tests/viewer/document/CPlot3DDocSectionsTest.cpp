@@ -200,9 +200,9 @@ TEST_F(CPlot3DDocSectionsTest, StepSizesAreSharesOfTheExtentAlongTheNormal)
         double expected;
     };
     const TCase cases[] = {
-        {true, 0, 1.56},  {false, 0, 1.44}, {true, 1, 1.506}, {false, 1, 1.494},
-        {true, 2, 1.8},   {false, 2, 1.2},  {true, 3, 0.0},   {false, 3, 0.0},
-        {true, 4, 3.0},   {false, 4, 3.0},  {true, 5, 1.5},
+        {true, 0, 1.56}, {false, 0, 1.44}, {true, 1, 1.506}, {false, 1, 1.494},
+        {true, 2, 1.8},  {false, 2, 1.2},  {true, 3, 0.0},   {false, 3, 0.0},
+        {true, 4, 3.0},  {false, 4, 3.0},  {true, 5, 1.5},
     };
     for (const TCase& c : cases)
     {
@@ -240,10 +240,9 @@ TEST_F(CPlot3DDocSectionsTest, PlaneStepsClampToTheDomainAndSkipNoChanges)
     doc.SetSectionPlane(0, 9.0, section);
     EXPECT_EQ(section->GetNormal(), 0);
     EXPECT_EQ(section->GetPosition(), 3.0);
-    EXPECT_EQ(view.m_hints,
-              std::vector<std::uint32_t>{CPlot3DDoc::hintSectionPlane |
-                                         CPlot3DDoc::hintCurrentSectionTurned |
-                                         CPlot3DDoc::hintCurrentSectionMoved});
+    EXPECT_EQ(view.m_hints, std::vector<std::uint32_t>{CPlot3DDoc::hintSectionPlane |
+                                                       CPlot3DDoc::hintCurrentSectionTurned |
+                                                       CPlot3DDoc::hintCurrentSectionMoved});
     doc.RemoveView(&view);
 }
 

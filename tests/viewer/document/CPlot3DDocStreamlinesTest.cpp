@@ -240,7 +240,8 @@ TEST_F(CPlot3DDocStreamlinesTest, DraggingAStreamlineOrAGroupMovesTheSeeds)
     ASSERT_TRUE(group->GetAnchorPoint(anchor));
     EXPECT_DOUBLE_EQ(anchor.x, 0.7);
     EXPECT_DOUBLE_EQ(anchor.z, 1.5);
-    auto seed = [](CObjManStreamtrace* node) {
+    auto seed = [](CObjManStreamtrace* node)
+    {
         const double* s = node->GetStreamtrace()->GetSeedPoint();
         return TPoint3D{s[0], s[1], s[2]};
     };

@@ -93,8 +93,7 @@ TPlotVariable Scalar(const char* name, std::int32_t flags = 3)
 
 double RootValue(const CPlot3DDoc& doc, const char* variable)
 {
-    const CScalarField* field =
-        doc.GetData().m_fields->FindField(doc.FindScalarVariable(variable));
+    const CScalarField* field = doc.GetData().m_fields->FindField(doc.FindScalarVariable(variable));
     return field ? field->GetRootBlock().At(1, 1, 1) : -1.0;
 }
 
@@ -175,8 +174,8 @@ TEST_F(CPlot3DDocTest, AFileOpensWithItsStepVariablesComponentsAndGroups)
     {
         ASSERT_NE(group, nullptr) << name;
         EXPECT_EQ(group->GetName(), name);
-        EXPECT_EQ(group->GetFlags() & (CObjManNode::kRenamable | CObjManNode::kCheckable |
-                                       CObjManNode::kCollapsed),
+        EXPECT_EQ(group->GetFlags() &
+                      (CObjManNode::kRenamable | CObjManNode::kCheckable | CObjManNode::kCollapsed),
                   0u)
             << name;
     }
@@ -205,8 +204,8 @@ TEST_F(CPlot3DDocTest, ViewerRowsFollowTheFileVersion)
     // With a pressure "p" the pressure extremes come too, from its raw range.
     CPlot3DDoc doc;
     ASSERT_TRUE(Open(doc, RichModel(1)));
-    EXPECT_EQ(ParamNames(doc), (std::vector<CString>{"power", "iterations", "Min Pressure",
-                                                     "Max Pressure", ""}));
+    EXPECT_EQ(ParamNames(doc),
+              (std::vector<CString>{"power", "iterations", "Min Pressure", "Max Pressure", ""}));
     const auto& minimum = dynamic_cast<const CScalarModelParam&>(*doc.GetModelParams()[2]);
     EXPECT_EQ(minimum.m_value, doc.FindScalarVariable("p")->m_rawMin);
     EXPECT_EQ(minimum.m_unitKind, 15);
@@ -370,7 +369,8 @@ TEST_F(CPlot3DDocTest, StepsWalkedOverHaveTheirMagnitudeFields)
 TEST_F(CPlot3DDocTest, StepRangesOfUniformZeroAndMissingFields)
 {
     CPlot3DDoc doc;
-    ASSERT_TRUE(Open(doc, FieldModel({Scalar("U"), Scalar("Z"), Scalar("M")}, {{1, 5.0f}, {2, 0.0f}})));
+    ASSERT_TRUE(
+        Open(doc, FieldModel({Scalar("U"), Scalar("Z"), Scalar("M")}, {{1, 5.0f}, {2, 0.0f}})));
     struct TCase
     {
         const char* name;
@@ -486,8 +486,8 @@ TEST_F(CPlot3DDocTest, TheDefaultScalarVariableIsTThenPThenTheFirst)
 
 TEST_F(CPlot3DDocTest, AVectorLackingAComponentFieldIsNotCurrent)
 {
-    const std::vector<TPlotVariable> variables = {Scalar("V_x"), Scalar("V_y"), Scalar("V_z"),
-                                                  {"V", "", 3, 1, 3, {1, 2, 3}}};
+    const std::vector<TPlotVariable> variables = {
+        Scalar("V_x"), Scalar("V_y"), Scalar("V_z"), {"V", "", 3, 1, 3, {1, 2, 3}}};
     for (const bool whole : {true, false})
     {
         SCOPED_TRACE(whole);
@@ -609,7 +609,8 @@ TEST_F(CPlot3DDocTest, BatchesSendCombinedHintsOnce)
          },
          {},
          {}},
-        {"empty batch", [](CPlot3DDoc& d, IPlotUpdateReceiver*)
+        {"empty batch",
+         [](CPlot3DDoc& d, IPlotUpdateReceiver*)
          {
              d.BeginUpdate();
              d.EndUpdate(true);

@@ -55,7 +55,10 @@ protected:
         ASSERT_TRUE(doc.GetCracData() && doc.GetRackData() && doc.GetTileData());
     }
 
-    void SelectUnit(int kind, int unit) { ASSERT_TRUE(units.GetQuantity(kind)->SetSelectedIndex(unit)); }
+    void SelectUnit(int kind, int unit)
+    {
+        ASSERT_TRUE(units.GetQuantity(kind)->SetSelectedIndex(unit));
+    }
 
     static CString Cell(const ITableData& table, int row, int column, COLORREF* colour = nullptr)
     {
@@ -235,12 +238,13 @@ TEST_F(CTableDataTest, TotalsBecomeModelParameters)
     {
         const char* name;
         double value;
-    } expected[] = {{"Total CRACs Flow Rate", 2.0},        {"Total CRACs Cooling Capacity", -24168.0},
-                    {"Total Racks Flow Rate", 0.5},        {"Total Racks Heat Load", 6042.0},
-                    {"Total Cable Cutout Flow Rate", 0.0}, {"Total Tiles Flow Rate", 0.8},
-                    {"Average Tiles Flow Rate", 0.4},      {"Maximum Tiles Flow Rate", 0.5},
-                    {"Minimum Tiles Flow Rate", 0.3},      {"Floor Leakage Flow Rate", 0.05},
-                    {"Ceiling Leakage Flow Rate", 0.0}};
+    } expected[] = {
+        {"Total CRACs Flow Rate", 2.0},        {"Total CRACs Cooling Capacity", -24168.0},
+        {"Total Racks Flow Rate", 0.5},        {"Total Racks Heat Load", 6042.0},
+        {"Total Cable Cutout Flow Rate", 0.0}, {"Total Tiles Flow Rate", 0.8},
+        {"Average Tiles Flow Rate", 0.4},      {"Maximum Tiles Flow Rate", 0.5},
+        {"Minimum Tiles Flow Rate", 0.3},      {"Floor Leakage Flow Rate", 0.05},
+        {"Ceiling Leakage Flow Rate", 0.0}};
     for (const auto& e : expected)
     {
         SCOPED_TRACE(e.name);

@@ -179,18 +179,26 @@ TEST(CMainFrameTest, BarsWithoutAPlaceOfTheirOwnGoBesideAPaletteWithOne)
     struct TCase
     {
         const char* name;
-        bool sectionBarKept;  // the profile keeps a rectangle for the section bar
-        bool paletteFirst;    // the palette comes up before the 3-D and section frames
+        bool sectionBarKept; // the profile keeps a rectangle for the section bar
+        bool paletteFirst;   // the palette comes up before the 3-D and section frames
         std::set<EDialogBar> moved;
     };
     const TCase cases[] = {
-        {"none kept, palette last", false, false,
+        {"none kept, palette last",
+         false,
+         false,
          {EDialogBar::Probe, EDialogBar::Section, EDialogBar::Visual, EDialogBar::Transient}},
-        {"none kept, palette first", false, true,
+        {"none kept, palette first",
+         false,
+         true,
          {EDialogBar::Probe, EDialogBar::Section, EDialogBar::Visual, EDialogBar::Transient}},
-        {"the section bar's kept", true, false,
+        {"the section bar's kept",
+         true,
+         false,
          {EDialogBar::Probe, EDialogBar::Visual, EDialogBar::Transient}},
-        {"the section bar's kept, palette first", true, true,
+        {"the section bar's kept, palette first",
+         true,
+         true,
          {EDialogBar::Probe, EDialogBar::Visual, EDialogBar::Transient}},
     };
     for (const TCase& c : cases)

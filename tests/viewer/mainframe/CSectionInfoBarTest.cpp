@@ -481,8 +481,7 @@ TEST_F(CSectionInfoBarTest, TheObjectButtonChoosesTheAlignmentObjectInSelectObje
         // The chosen component is what the section aligns with.
         ASSERT_TRUE(CHeadlessHost::Click(*m_bar, SectionBar::kObjectMax));
         ASSERT_TRUE(CHeadlessHost::Click(*m_bar, SectionBar::kAlign));
-        EXPECT_NEAR(m_section->GetPosition(), std::string(c.chosen) == "upper" ? 2.0 : 1.0,
-                    1e-6);
+        EXPECT_NEAR(m_section->GetPosition(), std::string(c.chosen) == "upper" ? 2.0 : 1.0, 1e-6);
     }
 }
 

@@ -245,8 +245,7 @@ TEST_F(CXyPlotToolBarWndTest, TheStripHoldsTheCommandsWithTheListsOnTheirSlots)
 
     // A choice in a list on the strip reaches the model.
     (void)plots.SetCurSel(1);
-    m_bar->GetStrip().SendMessage(WM_COMMAND,
-                                  MAKEWPARAM(CToolBarXyPlot::kPlotCombo, CBN_SELCHANGE),
+    m_bar->GetStrip().SendMessage(WM_COMMAND, MAKEWPARAM(CToolBarXyPlot::kPlotCombo, CBN_SELCHANGE),
                                   reinterpret_cast<LPARAM>(plots.GetSafeHwnd()));
     EXPECT_EQ(m_source.m_current, m_source.m_plots.GetChild(1));
 
@@ -308,9 +307,9 @@ TEST_F(CXyPlotToolBarWndTest, ANarrowFrameMovesTheCutOffToolsAndListsIntoThePopu
     // A choice in the popup's plot list reaches the model and closes the popup, the list
     // back on the strip.
     (void)plots.SetCurSel(1);
-    plots.GetParent()->SendMessage(
-        WM_COMMAND, MAKEWPARAM(CToolBarXyPlot::kPlotCombo, CBN_SELCHANGE),
-        reinterpret_cast<LPARAM>(plots.GetSafeHwnd()));
+    plots.GetParent()->SendMessage(WM_COMMAND,
+                                   MAKEWPARAM(CToolBarXyPlot::kPlotCombo, CBN_SELCHANGE),
+                                   reinterpret_cast<LPARAM>(plots.GetSafeHwnd()));
     EXPECT_EQ(m_source.m_current, m_source.m_plots.GetChild(1));
     EXPECT_FALSE(drop->IsWindowVisible());
     EXPECT_EQ(plots.GetParent(), &m_bar->GetStrip());

@@ -130,7 +130,10 @@ TEST(VisualBarRotation, StepPerTickFollowsTheSpeed)
         bool reverse;
         double degrees;
     } cases[] = {
-        {1, false, 0.01}, {50, false, 0.255}, {100, false, 0.505}, {100, true, -0.505},
+        {1, false, 0.01},
+        {50, false, 0.255},
+        {100, false, 0.505},
+        {100, true, -0.505},
     };
     for (const auto& c : cases)
     {
@@ -338,8 +341,7 @@ TEST_F(CVisualBarTest, UpdatesShowTheSettings)
     settings.m_streamlineType = 5;
     Update();
     EXPECT_EQ(settings.m_streamlineType, 0);
-    EXPECT_EQ(m_bar->GetCheckedRadioButton(CVisualBar::kLine, CVisualBar::kRod),
-              CVisualBar::kLine);
+    EXPECT_EQ(m_bar->GetCheckedRadioButton(CVisualBar::kLine, CVisualBar::kRod), CVisualBar::kLine);
 
     m_recorder.hints.clear();
     ASSERT_TRUE(CHeadlessHost::Click(*m_bar, CVisualBar::kRibbon));

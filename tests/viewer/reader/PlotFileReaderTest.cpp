@@ -217,11 +217,20 @@ TEST_F(PlotFileReaderTest, PaddedStringsOfEveryLength)
 TEST_F(PlotFileReaderTest, TextsAreWindows1252OnDisk)
 {
     TPlotFileModel model = SmallModel();
-    model.variables.push_back({"\xc2\xb0" "C", "", 3, 0, 3, {0, 0, 0}}); // a degree sign
+    model.variables.push_back({"\xc2\xb0"
+                               "C",
+                               "",
+                               3,
+                               0,
+                               3,
+                               {0, 0, 0}}); // a degree sign
     const std::string bytes = CPlotFileWriter::Encode(model);
-    EXPECT_NE(bytes.find(Int(2) + "\xb0" "C"), std::string::npos);
+    EXPECT_NE(bytes.find(Int(2) + "\xb0"
+                                  "C"),
+              std::string::npos);
     ASSERT_TRUE(Open(bytes));
-    EXPECT_EQ(data.m_scalars[1]->m_name, "\xc2\xb0" "C");
+    EXPECT_EQ(data.m_scalars[1]->m_name, "\xc2\xb0"
+                                         "C");
 }
 
 TEST_F(PlotFileReaderTest, ReservedBlockOfEachSign)
@@ -294,8 +303,8 @@ TEST_F(PlotFileReaderTest, TwoGridsOfOneIdTheLaterTakesTheId)
 
 TEST_F(PlotFileReaderTest, ComponentFileTypes)
 {
-    const std::pair<int, int> types[] = {{0, 6},   {3, 9},   {8, 2},   {14, 15},
-                                         {21, 22}, {22, 0},  {99, 0},  {-1, 0}};
+    const std::pair<int, int> types[] = {{0, 6},   {3, 9},  {8, 2},  {14, 15},
+                                         {21, 22}, {22, 0}, {99, 0}, {-1, 0}};
     TPlotFileModel model = SmallModel();
     for (const auto& [fileType, type] : types)
     {
@@ -360,7 +369,9 @@ TEST_F(PlotFileReaderTest, ErrorCodes)
     const TCase cases[] = {
         {"variable kind 2", kPltBadVariable, [](TPlotFileModel& m) { m.variables[0].kind = 2; }},
         {"vector of two components", kPltBadVariable,
-         [](TPlotFileModel& m) { m.variables.push_back({"V", "", 1, 1, 2, {1, 1, 1}}); }},
+         [](TPlotFileModel& m) {
+             m.variables.push_back({"V", "", 1, 1, 2, {1, 1, 1}});
+         }},
         {"vector naming a scalar read after it", kPltBadVariable,
          [](TPlotFileModel& m)
          {
@@ -368,12 +379,16 @@ TEST_F(PlotFileReaderTest, ErrorCodes)
              m.variables.push_back({"p", "", 1, 0, 3, {0, 0, 0}});
          }},
         {"vector component 0", kPltBadVariable,
-         [](TPlotFileModel& m) { m.variables.push_back({"V", "", 1, 1, 3, {0, 1, 1}}); }},
+         [](TPlotFileModel& m) {
+             m.variables.push_back({"V", "", 1, 1, 3, {0, 1, 1}});
+         }},
         {"no grids", kPltBadGrid, [](TPlotFileModel& m) { m.grids.clear(); }},
         {"one line on an axis", kPltBadGrid,
          [](TPlotFileModel& m) { m.grids[0].axes[1] = {1.0f}; }},
         {"lines not increasing", kPltBadGrid,
-         [](TPlotFileModel& m) { m.grids[0].axes[0] = {0.0f, 1.0f, 1.0f}; }},
+         [](TPlotFileModel& m) {
+             m.grids[0].axes[0] = {0.0f, 1.0f, 1.0f};
+         }},
         {"unknown parent", kPltBadGrid,
          [](TPlotFileModel& m)
          {
@@ -449,8 +464,8 @@ TEST_F(PlotFileReaderTest, ErrorCodes)
              m.components.push_back(Component(0, 1));
              m.components[0].box = {1, 2, 1, 3, 1, 4};
              m.components[0].surfaceVariableCount = 2;
-             m.steps[0].surfaceValues = {{{1, std::vector<float>(52, 1.0f)},
-                                          {1, std::vector<float>(52, 1.0f)}}};
+             m.steps[0].surfaceValues = {
+                 {{1, std::vector<float>(52, 1.0f)}, {1, std::vector<float>(52, 1.0f)}}};
          }},
         {"component-data block cut short", kPltBadComponentData,
          [](TPlotFileModel& m)
@@ -506,20 +521,17 @@ TEST_F(PlotFileReaderTest, CountsBeyondTheBytesLeftAreRefusedBeforeUse)
         {"string of length -4", Int(4) + "NAME", Int(-4) + "NAME", kPltShortRead},
         {"string longer than 1 MiB", Int(4) + "NAME", Int(0x100001) + "NAME", kPltShortRead},
         {"string longer than the file", Int(4) + "NAME", Int(0xFFFF0) + "NAME", kPltShortRead},
-        {"variable count", Int(1) + Int(4) + "NAME", Int(huge) + Int(4) + "NAME",
-         kPltShortRead},
+        {"variable count", Int(1) + Int(4) + "NAME", Int(huge) + Int(4) + "NAME", kPltShortRead},
         {"axis line count", Int(3) + Int(0) + Int(0x3F000000), Int(huge) + Int(0) + Int(0x3F000000),
          kPltShortRead},
         {"component count", Int(1) + Int(0x5EED), Int(huge) + Int(0x5EED), kPltShortRead},
-        {"negative component count", Int(1) + Int(0x5EED), Int(-1) + Int(0x5EED),
-         kPltBadComponent},
+        {"negative component count", Int(1) + Int(0x5EED), Int(-1) + Int(0x5EED), kPltBadComponent},
         {"negative device count", Int(0x0D0D), Int(-2), kPltBadComponent},
         {"component-data length", Int(0x1234), Int(huge), kPltBadComponentData},
         {"negative component-data length", Int(0x1234), Int(-1), kPltBadComponentData},
         {"negative report length", "zzzz" + Int(0) + Int(1), "zzzz" + Int(-1) + Int(1),
          kPltShortRead},
-        {"step count beyond the file", Int(1) + Int(0x3F000000), Int(huge) + Int(0x3F000000),
-         0},
+        {"step count beyond the file", Int(1) + Int(0x3F000000), Int(huge) + Int(0x3F000000), 0},
     };
     for (const TCase& c : cases)
     {
@@ -570,8 +582,8 @@ TEST_F(PlotFileReaderTest, StepCountReservesNoListsPerComponent)
     model.steps[0].fields[0].blocks[0].values = NodeValues(50, 50, 50, 0);
     model.components.assign(4000, Component(0, 1));
     model.steps[0].time = 1.25f;
-    const std::string bytes =
-        Patch(CPlotFileWriter::Encode(model), Int(1) + Int(0x3FA00000), Int(0x7FFFFFF0) + Int(0x3FA00000));
+    const std::string bytes = Patch(CPlotFileWriter::Encode(model), Int(1) + Int(0x3FA00000),
+                                    Int(0x7FFFFFF0) + Int(0x3FA00000));
     const auto readWithLimit = [&]
     {
         const rlimit limit{rlim_t{2} << 30, rlim_t{2} << 30};
@@ -680,8 +692,8 @@ TEST_F(PlotFileReaderTest, OlderVersions)
         EXPECT_EQ(data.m_modelParams.size(), version >= 5 ? 1u : 0u);
         EXPECT_EQ(data.m_components[0]->GetType(), 4);
         ASSERT_TRUE(data.m_fields);
-        EXPECT_EQ(data.m_fields->FindBlock(data.m_scalars[0].get(), data.m_rootGrid.get())
-                      ->At(2, 2, 3),
-                  300 + 2 + 20 + 300);
+        EXPECT_EQ(
+            data.m_fields->FindBlock(data.m_scalars[0].get(), data.m_rootGrid.get())->At(2, 2, 3),
+            300 + 2 + 20 + 300);
     }
 }

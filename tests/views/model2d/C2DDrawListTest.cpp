@@ -80,9 +80,14 @@ public:
         return found != colors.end() ? found->second : RGB(id % 200, 40, 60);
     }
     std::map<int, COLORREF> colors = {
-        {0, RGB(255, 255, 255)}, {1, RGB(10, 20, 30)}, {3, RGB(250, 250, 0)},
-        {4, RGB(0, 250, 250)},   {228, RGB(200, 0, 0)}, {229, RGB(0, 200, 0)},
-        {GetKindColorId(0), RGB(0, 128, 224)}, {GetKindColorId(2), RGB(224, 128, 0)},
+        {0, RGB(255, 255, 255)},
+        {1, RGB(10, 20, 30)},
+        {3, RGB(250, 250, 0)},
+        {4, RGB(0, 250, 250)},
+        {228, RGB(200, 0, 0)},
+        {229, RGB(0, 200, 0)},
+        {GetKindColorId(0), RGB(0, 128, 224)},
+        {GetKindColorId(2), RGB(224, 128, 0)},
     };
 };
 /// An owner of arbitrary components that paints them itself: a box in its own colour.
@@ -343,8 +348,8 @@ TEST_F(C2DDrawListTest, BoxWithCutOutShowsFilledPiecesAndItsTrueOutline)
 
     const auto canvas = Paint(true);
     // Inside the L no line separates the pieces; the notch shows the background.
-    const CRect inside(Pixel({0.22, 0.48, 0}).x, Pixel({0.22, 0.48, 0}).y,
-                       Pixel({0.48, 0.22, 0}).x, Pixel({0.48, 0.22, 0}).y);
+    const CRect inside(Pixel({0.22, 0.48, 0}).x, Pixel({0.22, 0.48, 0}).y, Pixel({0.48, 0.22, 0}).x,
+                       Pixel({0.48, 0.22, 0}).y);
     EXPECT_EQ(canvas->Count(kOutline, inside), 0) << canvas->Dump(kOutline);
     EXPECT_EQ(canvas->Count(kBlue, inside), inside.Width() * inside.Height());
     EXPECT_EQ(At(*canvas, {0.65, 0.65, 0}), RGB(255, 255, 255));
@@ -355,8 +360,8 @@ TEST_F(C2DDrawListTest, BoxWithCutOutShowsFilledPiecesAndItsTrueOutline)
     // Large-model rendering: each piece is its own outlined rectangle.
     m_list->SetLargeModelRendering(true);
     const auto simple = Paint(true);
-    const CRect body(Pixel({0.21, 0.79, 0}).x, Pixel({0.21, 0.79, 0}).y,
-                     Pixel({0.79, 0.21, 0}).x, Pixel({0.79, 0.21, 0}).y);
+    const CRect body(Pixel({0.21, 0.79, 0}).x, Pixel({0.21, 0.79, 0}).y, Pixel({0.79, 0.21, 0}).x,
+                     Pixel({0.79, 0.21, 0}).y);
     EXPECT_GT(simple->Count(kOutline, body), canvas->Count(kOutline, body));
 }
 
@@ -472,7 +477,8 @@ TEST_F(C2DDrawListTest, SymbolTableOfPixelCountsAndProbes)
         std::function<void(CCompObj&)> prepare;
         std::function<void(const PaintTestCanvas&, const CRect& box)> check;
     };
-    const auto centre = [](const CRect& r) { return CPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2); };
+    const auto centre = [](const CRect& r)
+    { return CPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2); };
     const TCase cases[] = {
         {"a fan of 8 pixels or less is a filled rectangle",
          5,
@@ -630,8 +636,7 @@ TEST_F(C2DDrawListTest, SymbolTableOfPixelCountsAndProbes)
          {
              CRect outside = box;
              outside.InflateRect(20, 0);
-             EXPECT_EQ(Ink(c, outside) - Ink(c, box),
-                       0);
+             EXPECT_EQ(Ink(c, outside) - Ink(c, box), 0);
          }},
         {"a flow source seen from the side with flow has its arrow",
          16,
@@ -649,8 +654,7 @@ TEST_F(C2DDrawListTest, SymbolTableOfPixelCountsAndProbes)
          {
              CRect outside = box;
              outside.InflateRect(20, 0);
-             EXPECT_GT(Ink(c, outside) - Ink(c, box),
-                       5);
+             EXPECT_GT(Ink(c, outside) - Ink(c, box), 5);
          }},
         {"an opening is a halftone: every other pixel",
          10,
@@ -1004,7 +1008,8 @@ TEST_F(C2DDrawListTest, HitTestTableOfFacesBordersAndSnapping)
     const auto canvas = Paint();
     EXPECT_EQ(m_list->GetSnapMarkerCount(), 1);
     EXPECT_EQ(canvas->At(corner.x, corner.y), RGB(0, 0, 255));
-    EXPECT_EQ(m_list->HitTest(m_ctx, CPoint(corner.x - 4, corner.y + 4)), filled) << "the face, no snap";
+    EXPECT_EQ(m_list->HitTest(m_ctx, CPoint(corner.x - 4, corner.y + 4)), filled)
+        << "the face, no snap";
     EXPECT_EQ(m_list->GetHoverVertex(), -1);
     const auto unmarked = Paint();
     EXPECT_EQ(m_list->GetSnapMarkerCount(), 0);
@@ -1053,7 +1058,8 @@ TEST_F(C2DDrawListTest, TexturesAreStretchedOrTiledIntoTheBox)
     ShowSide(0);
     HideWalls();
     // A 10 x 10 block in the middle of each quarter of the box.
-    const auto colours = [&](const PaintTestCanvas& canvas, double x, double y) {
+    const auto colours = [&](const PaintTestCanvas& canvas, double x, double y)
+    {
         std::set<COLORREF> seen;
         const CPoint p = Pixel({x, y, 0});
         for (int dy = -5; dy < 5; ++dy)
@@ -1061,12 +1067,10 @@ TEST_F(C2DDrawListTest, TexturesAreStretchedOrTiledIntoTheBox)
                 seen.insert(canvas.At(p.x + dx, p.y + dy));
         return seen;
     };
-    const auto blueMost = [](COLORREF c) {
-        return GetBValue(c) > GetRValue(c) && GetBValue(c) > GetGValue(c);
-    };
-    const auto anyBlue = [&](const std::set<COLORREF>& seen) {
-        return std::any_of(seen.begin(), seen.end(), blueMost);
-    };
+    const auto blueMost = [](COLORREF c)
+    { return GetBValue(c) > GetRValue(c) && GetBValue(c) > GetGValue(c); };
+    const auto anyBlue = [&](const std::set<COLORREF>& seen)
+    { return std::any_of(seen.begin(), seen.end(), blueMost); };
     // Stretched: the image spans the box once, red in its top left quarter and yellow in its
     // bottom right, the blue texel only at the bottom left.
     (void)texture->SetMapping(true, 1.0);
@@ -1171,7 +1175,8 @@ TEST_F(C2DDrawListTest, BoardLayersAndViasOfPcbComponents)
         {
             EXPECT_EQ(pcb->layerBrush, kOutline) << "the layers take the pen's colour";
         }
-        const CRect R = m_ctx.ToDeviceRect(TBox3D(TPoint3D(0.25, 0.45, 0), TPoint3D(0.75, 0.55, 0)));
+        const CRect R =
+            m_ctx.ToDeviceRect(TBox3D(TPoint3D(0.25, 0.45, 0), TPoint3D(0.75, 0.55, 0)));
         const int vias = canvas->Count(kOutline, R);
         if (c.viaXs.empty())
         {

@@ -79,8 +79,8 @@ public:
         return found != colors.end() ? found->second : RGB(id % 200, 40, 60);
     }
     std::map<int, COLORREF> colors = {
-        {0, RGB(0, 0, 0)},       {1, RGB(10, 20, 30)},  {3, RGB(250, 250, 0)},
-        {4, RGB(0, 250, 250)},   {228, RGB(200, 0, 0)}, {229, RGB(0, 200, 0)},
+        {0, RGB(0, 0, 0)},     {1, RGB(10, 20, 30)},  {3, RGB(250, 250, 0)},
+        {4, RGB(0, 250, 250)}, {228, RGB(200, 0, 0)}, {229, RGB(0, 200, 0)},
     };
 };
 
@@ -232,7 +232,8 @@ protected:
         m_list->Draw(0, 0, highlight, face, nullptr, -1);
         const GLint used = glRenderMode(GL_RENDER);
         std::vector<TFeedbackPolygon> out;
-        auto vertex = [&](GLint& i, TFeedbackPolygon& polygon) {
+        auto vertex = [&](GLint& i, TFeedbackPolygon& polygon)
+        {
             const GLfloat* v = &buffer[static_cast<std::size_t>(i)];
             polygon.points.emplace_back(-0.25 + v[0] / 1000.0 * 1.5, -0.25 + v[1] / 1000.0 * 1.5,
                                         1.25 - v[2] * 1.5);
@@ -294,13 +295,16 @@ TEST_F(C3DDrawListTest, OneTableOfKindAndGeometryPicksTheRoutine)
         R::ERoutine routine;
     };
     const TCase cases[] = {
-        {0, 1, R::kBoxes},          {0, 4, R::kBoxes},           {20, 1, R::kBoxes},
-        {21, 1, R::kBoxes},         {0, 3, R::kCylinders},       {0, 6, R::kTetrahedra},
-        {0, 7, R::kPyramids},       {17, 9, R::kProbes},         {5, 0, R::kFans},
-        {14, 1, R::kCoolingPipes},  {1, 1, R::kPorousBlocks},    {16, 0, R::kFlowSources},
-        {3, 10, R::kPlateDisks},    {0, 11, R::kInclinedBlocks}, {0, 0, R::kRectangles},
-        {0, 5, R::kPrisms},         {0, 8, R::kCaps},
-        {8, 0, R::kVents},          {10, 0, R::kOpenings},       {23, 1, R::kFluidRegions},
+        {0, 1, R::kBoxes},        {0, 4, R::kBoxes},
+        {20, 1, R::kBoxes},       {21, 1, R::kBoxes},
+        {0, 3, R::kCylinders},    {0, 6, R::kTetrahedra},
+        {0, 7, R::kPyramids},     {17, 9, R::kProbes},
+        {5, 0, R::kFans},         {14, 1, R::kCoolingPipes},
+        {1, 1, R::kPorousBlocks}, {16, 0, R::kFlowSources},
+        {3, 10, R::kPlateDisks},  {0, 11, R::kInclinedBlocks},
+        {0, 0, R::kRectangles},   {0, 5, R::kPrisms},
+        {0, 8, R::kCaps},         {8, 0, R::kVents},
+        {10, 0, R::kOpenings},    {23, 1, R::kFluidRegions},
         {3, 2, R::kBaffles},
     };
     std::vector<CCompObj*> nodes;
@@ -394,8 +398,7 @@ TEST_F(C3DDrawListTest, SelectedAndCurrentEdgesFollowEachFramesStates)
         {NODE_IN_CURRENT, NODE_SELECTED, kHighlight, kSelection},
         {0, 0, kPlain, kPlain},
     };
-    const auto edgeOf = [](const TFeedbackPolygon& p)
-    {
+    const auto edgeOf = [](const TFeedbackPolygon& p) {
         return p.color[0] > 0.9f ? kHighlight : p.color[2] > 0.9f ? kSelection : kPlain;
     };
     for (const TFrame& frame : frames)
@@ -434,7 +437,8 @@ TEST_F(C3DDrawListTest, PlainEntriesDrawnTogetherKeepOwnLooksAndFollowTheModel)
     {
         int green = 0, red = 0, lines = 0;
     };
-    auto count = [&](const std::vector<double>& at) {
+    auto count = [&](const std::vector<double>& at)
+    {
         std::vector<TCount> counts(at.size());
         for (const TFeedbackPolygon& p : Feedback())
             for (std::size_t k = 0; k < at.size(); ++k)
@@ -682,14 +686,14 @@ TEST_F(C3DDrawListTest, ReferencePointsTakeOutlineCornersOnce)
     std::map<const CNodeObj*, std::vector<TPoint3D>> points;
     for (const auto& entry : m_list->GetEntries())
         points[entry->object->GetComponent()] = entry->referencePoints;
-    for (const CNodeObj* node : {static_cast<const CNodeObj*>(lone), static_cast<const CNodeObj*>(cut)})
+    for (const CNodeObj* node :
+         {static_cast<const CNodeObj*>(lone), static_cast<const CNodeObj*>(cut)})
     {
         const std::vector<TPoint3D>& p = points[node];
         for (std::size_t i = 0; i < p.size(); ++i)
             for (std::size_t j = i + 1; j < p.size(); ++j)
                 EXPECT_FALSE(std::abs(p[i].x - p[j].x) <= 1e-6 &&
-                             std::abs(p[i].y - p[j].y) <= 1e-6 &&
-                             std::abs(p[i].z - p[j].z) <= 1e-6)
+                             std::abs(p[i].y - p[j].y) <= 1e-6 && std::abs(p[i].z - p[j].z) <= 1e-6)
                     << "points " << i << " and " << j << " coincide";
     }
     EXPECT_GT(points[cut].size(), points[lone].size()) << "the cut adds outline corners";
@@ -699,15 +703,15 @@ TEST_F(C3DDrawListTest, PixelsShowKindColoursCoolerHalvesResistorFacesAndLabels)
 {
     // Well apart colours, so that lit pixels still lie nearest their own.
     const std::map<int, COLORREF> scene = {
-        {0, RGB(0, 0, 0)},                  // background
-        {GetKindColorId(0), RGB(0, 160, 0)},  // solid block
+        {0, RGB(0, 0, 0)},                     // background
+        {GetKindColorId(0), RGB(0, 160, 0)},   // solid block
         {GetKindColorId(2), RGB(160, 0, 160)}, // heat sink
         {GetKindColorId(22), RGB(0, 160, 160)},
-        {221, RGB(110, 60, 0)},             // resistor sides
-        {222, RGB(210, 210, 0)},            // resistor top
-        {223, RGB(60, 60, 60)},             // resistor bottom
-        {2, RGB(255, 255, 255)},            // labels
-        {1, RGB(90, 0, 0)},                 // edges
+        {221, RGB(110, 60, 0)},  // resistor sides
+        {222, RGB(210, 210, 0)}, // resistor top
+        {223, RGB(60, 60, 60)},  // resistor bottom
+        {2, RGB(255, 255, 255)}, // labels
+        {1, RGB(90, 0, 0)},      // edges
     };
     for (const auto& [id, color] : scene)
         m_colors.colors[id] = color;
@@ -752,7 +756,8 @@ TEST_F(C3DDrawListTest, PixelsShowKindColoursCoolerHalvesResistorFacesAndLabels)
     ASSERT_EQ(pixels.size(), static_cast<std::size_t>(kSide * kSide));
 
     // The nearest scene colour of the pixel where a model point shows.
-    auto nearest = [&](double x, double y, double z) {
+    auto nearest = [&](double x, double y, double z)
+    {
         double wx = 0, wy = 0, wz = 0;
         EXPECT_TRUE(gluProject(x, y, z, m_view->GetFrameModelview(), m_view->GetFrameProjection(),
                                m_view->GetFrameViewport(), &wx, &wy, &wz));
@@ -904,7 +909,8 @@ TEST_F(C3DDrawListTest, FlowArrowsAtPipeEndsAndAlongAFlowSourcesFlow)
     ASSERT_TRUE(pipeProps && sourceProps);
     Touch();
     // Lines beyond the object's z extent near its centre: the arrows.
-    auto arrows = [&](double x, double zLow, double zHigh) {
+    auto arrows = [&](double x, double zLow, double zHigh)
+    {
         int above = 0, below = 0;
         for (const TFeedbackPolygon& p : Feedback())
         {

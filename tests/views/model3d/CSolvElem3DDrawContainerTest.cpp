@@ -498,8 +498,9 @@ TEST_F(CSolvElem3DDrawContainerTest, Draw3DDrawsEveryBoxEdgeOnceBesideTheCutShap
     using TEnd = std::array<long, 3>;
     using TSegment = std::pair<TEnd, TEnd>;
     // Positions in thousandths, so that the ends of a line compare exactly.
-    const auto end = [](const V3& p)
-    { return TEnd{std::lround(p[0] * 1000), std::lround(p[1] * 1000), std::lround(p[2] * 1000)}; };
+    const auto end = [](const V3& p) {
+        return TEnd{std::lround(p[0] * 1000), std::lround(p[1] * 1000), std::lround(p[2] * 1000)};
+    };
     std::set<TSegment> boxEdges;
     int cutShapes = 0;
     for (const auto& record : drawing.GetRecords())
@@ -541,9 +542,9 @@ TEST_F(CSolvElem3DDrawContainerTest, Draw3DDrawsEveryBoxEdgeOnceBesideTheCutShap
     CSolvElem3DDrawContainer prism;
     prism.AddElements(alone, true);
     const auto prismLines = GLRecordFeedback([&] { prism.Draw3D(0); });
-    const auto prismLineCount = std::count_if(prismLines.begin(), prismLines.end(),
-                                             [](const TFbPrimitive& p)
-                                             { return p.kind == TFbPrimitive::Line; });
+    const auto prismLineCount =
+        std::count_if(prismLines.begin(), prismLines.end(),
+                      [](const TFbPrimitive& p) { return p.kind == TFbPrimitive::Line; });
     EXPECT_GT(prismLineCount, 0);
     EXPECT_EQ(lines, static_cast<int>(boxEdges.size() + prismLineCount));
 

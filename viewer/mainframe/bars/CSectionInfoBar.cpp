@@ -172,8 +172,8 @@ BOOL CSectionInfoBar::OnInitDialog()
     // GO and the film button show pictures, magenta showing through.
     for (const UINT picture : {kGoPicture, kStopPicture, kAviPicture})
         (void)AddPngResourceBitmap("quenvale", picture);
-    for (auto [button, id, picture] : {std::tuple{&m_goButton, kGo, kGoPicture},
-                                       std::tuple{&m_aviButton, kAvi, kAviPicture}})
+    for (auto [button, id, picture] :
+         {std::tuple{&m_goButton, kGo, kGoPicture}, std::tuple{&m_aviButton, kAvi, kAviPicture}})
         if (button->SubclassDlgItem(id, this))
         {
             button->SetBitmap(picture, RGB(255, 0, 255));

@@ -111,8 +111,8 @@ void CCurrentObjectView::Rebuild()
         (void)LoadEveryTimeStep(m_doc);
     }
     m_rtf = BuildObjectDocument(m_doc, m_node, m_textColour);
-    m_html = m_rtf.IsEmpty() ? CString("<html><body></body></html>")
-                             : RtfToHtml(m_rtf, kUnitLinkScheme);
+    m_html =
+        m_rtf.IsEmpty() ? CString("<html><body></body></html>") : RtfToHtml(m_rtf, kUnitLinkScheme);
     if (!m_peer)
         return;
     m_peer->SetPageText(m_html);

@@ -69,7 +69,8 @@ bool HoldsStreamline(const CObjManGroup& group)
         const CObjManNode* child = group.GetChild(i);
         if (dynamic_cast<const CObjManStreamtrace*>(child))
             return true;
-        if (const auto* sub = dynamic_cast<const CObjManGroup*>(child); sub && HoldsStreamline(*sub))
+        if (const auto* sub = dynamic_cast<const CObjManGroup*>(child);
+            sub && HoldsStreamline(*sub))
             return true;
     }
     return false;
@@ -219,8 +220,8 @@ std::vector<CObjManNode*> CObjectsManagerView::ShownChildren(CObjManNode* node)
 {
     std::vector<CObjManNode*> children;
     auto* group = dynamic_cast<CObjManGroup*>(node);
-    if (!group || std::ranges::find(kWholeItemIcons, group->GetImageIndex()) !=
-                      std::end(kWholeItemIcons))
+    if (!group ||
+        std::ranges::find(kWholeItemIcons, group->GetImageIndex()) != std::end(kWholeItemIcons))
         return children;
     for (int i = 0; i < group->GetChildCount(); ++i)
         children.push_back(group->GetChild(i));
@@ -304,9 +305,8 @@ void CObjectsManagerView::RefreshAll()
 {
     ++m_refills;
     std::vector<CObjManNode*> roots;
-    CObjManNode* groups[] = {m_doc.GetComponentsRoot(), m_doc.GetSections(),
-                             m_doc.GetStreamlines(),    m_doc.GetProbes(),
-                             m_doc.GetMarkUps(),        m_doc.GetTables(),
+    CObjManNode* groups[] = {m_doc.GetComponentsRoot(), m_doc.GetSections(), m_doc.GetStreamlines(),
+                             m_doc.GetProbes(),         m_doc.GetMarkUps(),  m_doc.GetTables(),
                              m_doc.GetXyPlots()};
     for (CObjManNode* group : groups)
         if (group)
@@ -665,8 +665,8 @@ std::vector<CMenuItemInfo> CObjectsManagerView::BuildContextMenu() const
             // A rack's maximum is its inlet's while the 3-D view paints temperatures.
             const CSVarDescriptor* variable =
                 m_doc.GetSceneView() ? m_doc.GetSceneView()->GetCurrentScalarVar() : nullptr;
-            const bool rackInlet = node && node->GetImageIndex() == kRackIcon && variable &&
-                                   variable->m_name == "T";
+            const bool rackInlet =
+                node && node->GetImageIndex() == kRackIcon && variable && variable->m_name == "T";
             info.text = LoadResString(rackInlet ? kRackInletText : kVariableMaxText);
         }
         return info;
@@ -701,8 +701,7 @@ std::vector<CMenuItemInfo> CObjectsManagerView::BuildContextMenu() const
                     table.grayed = !GetCommandState(table.id).enabled;
                     info.subItems.push_back(std::move(table));
                 }
-                info.grayed = std::ranges::none_of(info.subItems,
-                                                   [](const CMenuItemInfo& sub)
+                info.grayed = std::ranges::none_of(info.subItems, [](const CMenuItemInfo& sub)
                                                    { return !sub.separator && !sub.grayed; });
             }
             into.push_back(std::move(info));
@@ -761,8 +760,8 @@ void CObjectsManagerView::ShowContextMenu(CPoint point, bool fromKeyboard)
     append(menu, BuildContextMenu());
     CPoint screen = point;
     ClientToScreen(&screen);
-    const auto chosen =
-        static_cast<UINT>(menu.TrackPopupMenu(TPM_LEFTBUTTON | TPM_RETURNCMD, screen.x, screen.y, this));
+    const auto chosen = static_cast<UINT>(
+        menu.TrackPopupMenu(TPM_LEFTBUTTON | TPM_RETURNCMD, screen.x, screen.y, this));
     if (chosen == 0)
         return;
     if (IsViewCommand(chosen))
@@ -853,8 +852,8 @@ CObjectsManagerView::TCommandState CObjectsManagerView::GetCommandState(UINT id)
         return state;
     case kTreeDisassembleCommand:
     case kTreeDisassembleCaretCommand:
-        state.enabled = dynamic_cast<CObjManGroupStreamtrace*>(node) &&
-                        node != m_doc.GetStreamlines();
+        state.enabled =
+            dynamic_cast<CObjManGroupStreamtrace*>(node) && node != m_doc.GetStreamlines();
         return state;
     case kTreeRenameCommand:
     case kTreeRenameCaretCommand:
@@ -981,8 +980,8 @@ bool CObjectsManagerView::RunCommand(UINT id)
     case kTreeStreamlinePatternCommand:
     {
         // Without a source: the dialog takes its defaults from the current object.
-        CStreamlinePatternDlg dialog(m_doc, m_units ? *m_units : m_doc.GetBuiltInUnits(),
-                                     nullptr, this);
+        CStreamlinePatternDlg dialog(m_doc, m_units ? *m_units : m_doc.GetBuiltInUnits(), nullptr,
+                                     this);
         (void)dialog.DoModal();
         return true;
     }

@@ -129,7 +129,10 @@ public:
     void SetUnitsTable(CUnitsTable* units) { m_units = units; }
     /// How the main window's commands are run later, as its menu would (unset: sent to the
     /// framework's main window when there is one).
-    void SetMainCommandPoster(std::function<void(UINT)> post) { m_postMainCommand = std::move(post); }
+    void SetMainCommandPoster(std::function<void(UINT)> post)
+    {
+        m_postMainCommand = std::move(post);
+    }
     /// Closes the frame the view lives in (Escape); unset, Escape does nothing.
     void SetFrameCloser(std::function<void()> close) { m_closeFrame = std::move(close); }
     /// Told when the view gets the keyboard.

@@ -87,22 +87,53 @@ struct TTypeName
     int code;
     const char* name;
 };
-constexpr TTypeName kTypeNames[] = {
-    {1, "Solid Block"}, {2, "Porous Volume Resistance"}, {3, "Heat Source 3D"}, {4, "Plate"},
-    {5, "Porous Planar Resistance"}, {6, "Fan"}, {7, "Heat Source 2D"},
-    {8, "Enclosure Wall Patch"}, {9, "Enclosure Vent"}, {10, "Enclosure Fan"},
-    {11, "Enclosure Open"}, {12, "Enclosure Symmetry Wall"}, {13, "Cutout (3D/2D)"},
-    {14, "Gauge (2D)"}, {15, "Cooling Pipe object"}, {16, "Inclined Plate"},
-    {17, "Cylinder with SBL properties"}, {18, "Complex object"}, {19, "Package object"},
-    {20, "Enclosure object"}, {21, "Enclosure side object"}, {22, "Interior object"},
-    {23, "Container object"}, {24, "Components array object"}, {25, "Hollow box object"},
-    {26, "Heat sink object"}, {27, "PCB object"}, {32, "Submodel"}, {33, "Flow Source"},
-    {35, "Contact Resistance"}, {36, "Enclosure Cyclic Condition"},
-    {37, "Thermo Electric Cooler"}, {38, "Resistor Model"}, {39, "Thermal Via"},
-    {40, "Disk with PLT properties"}, {41, "Axial Fan"}, {42, "Crossflow Fan"},
-    {43, "Fluid Region"}, {46, "CRAC"}, {47, "Cooling Device"}, {48, "Rack"}, {49, "Tile"},
-    {50, "Probe"}, {54, "Heat Pipe"}, {56, "Cold Plate"}, {57, "PCM Block"},
-    {59, "Inclined Fan"}};
+constexpr TTypeName kTypeNames[] = {{1, "Solid Block"},
+                                    {2, "Porous Volume Resistance"},
+                                    {3, "Heat Source 3D"},
+                                    {4, "Plate"},
+                                    {5, "Porous Planar Resistance"},
+                                    {6, "Fan"},
+                                    {7, "Heat Source 2D"},
+                                    {8, "Enclosure Wall Patch"},
+                                    {9, "Enclosure Vent"},
+                                    {10, "Enclosure Fan"},
+                                    {11, "Enclosure Open"},
+                                    {12, "Enclosure Symmetry Wall"},
+                                    {13, "Cutout (3D/2D)"},
+                                    {14, "Gauge (2D)"},
+                                    {15, "Cooling Pipe object"},
+                                    {16, "Inclined Plate"},
+                                    {17, "Cylinder with SBL properties"},
+                                    {18, "Complex object"},
+                                    {19, "Package object"},
+                                    {20, "Enclosure object"},
+                                    {21, "Enclosure side object"},
+                                    {22, "Interior object"},
+                                    {23, "Container object"},
+                                    {24, "Components array object"},
+                                    {25, "Hollow box object"},
+                                    {26, "Heat sink object"},
+                                    {27, "PCB object"},
+                                    {32, "Submodel"},
+                                    {33, "Flow Source"},
+                                    {35, "Contact Resistance"},
+                                    {36, "Enclosure Cyclic Condition"},
+                                    {37, "Thermo Electric Cooler"},
+                                    {38, "Resistor Model"},
+                                    {39, "Thermal Via"},
+                                    {40, "Disk with PLT properties"},
+                                    {41, "Axial Fan"},
+                                    {42, "Crossflow Fan"},
+                                    {43, "Fluid Region"},
+                                    {46, "CRAC"},
+                                    {47, "Cooling Device"},
+                                    {48, "Rack"},
+                                    {49, "Tile"},
+                                    {50, "Probe"},
+                                    {54, "Heat Pipe"},
+                                    {56, "Cold Plate"},
+                                    {57, "PCM Block"},
+                                    {59, "Inclined Fan"}};
 
 const char* TypeName(int code)
 {
@@ -126,8 +157,8 @@ CString UnitName(const CUnitsTable& units, int quantity)
 
 CString Header(const TRowTemplate& which, COLORREF colour)
 {
-    return FillRowTemplate(which, true,
-                           {int(GetRValue(colour)), int(GetGValue(colour)), int(GetBValue(colour))});
+    return FillRowTemplate(
+        which, true, {int(GetRValue(colour)), int(GetGValue(colour)), int(GetBValue(colour))});
 }
 
 /// The position-and-size block: three rows of min, max and size, or "N/A" on an empty axis.
@@ -208,9 +239,9 @@ CString ComponentDocument(const CPlot3DDoc& doc, const CObjManNode* node, int ty
     out += FillRowTemplate(kType, true, {CString(TypeName(typeCode))});
     double power = 0.0;
     if (dynamic_cast<const CObjManGroup*>(node) && node->GetTotalPower(power))
-        out += FillRowTemplate(kTotalPower, true,
-                               {Rtf(UnitName(units, kPowerQuantity)),
-                                units.ToDisplay(kPowerQuantity, power, false)});
+        out += FillRowTemplate(
+            kTotalPower, true,
+            {Rtf(UnitName(units, kPowerQuantity)), units.ToDisplay(kPowerQuantity, power, false)});
     out += block;
     if (node == doc.GetComponentsRoot() && doc.GetModelParamGroups())
         out += doc.GetModelParamGroups()->FormatAll(true, units);
@@ -244,8 +275,7 @@ CString SectionDocument(const CPlot3DDoc& doc, const CObjManSection& node, COLOR
     return out;
 }
 
-CString StreamlineDocument(const CPlot3DDoc& doc, const CObjManStreamtrace& node,
-                           COLORREF colour)
+CString StreamlineDocument(const CPlot3DDoc& doc, const CObjManStreamtrace& node, COLORREF colour)
 {
     const CPlotStreamtrace* line = node.GetStreamtrace();
     if (!line)
@@ -259,8 +289,8 @@ CString StreamlineDocument(const CPlot3DDoc& doc, const CObjManStreamtrace& node
     CString out = Header(kStreamlineHeader, colour);
     out += FillRowTemplate(kStreamlineName, true, {Rtf(node.GetName())});
     out += FillRowTemplate(kStreamlineRule, true, {});
-    out += FillRowTemplate(kStreamlineVariable, true,
-                           {variable ? Rtf(variable->m_title) : "Unknown"});
+    out +=
+        FillRowTemplate(kStreamlineVariable, true, {variable ? Rtf(variable->m_title) : "Unknown"});
     out += FillRowTemplate(kStreamlineRule, true, {});
     out += FillRowTemplate(kInjectorLines[injector], true, {});
     out += FillRowTemplate(kStreamlineRule, true, {});
@@ -443,8 +473,7 @@ CString BuildTableDocument(const CPlot3DDoc& doc, const CObjManTable* table, COL
 
     CString part;
     const int steps = doc.GetTimeStepCount();
-    const CString timeHeading =
-        UnitHeading("Time", Rtf(UnitName(units, kTimeQuantity)));
+    const CString timeHeading = UnitHeading("Time", Rtf(UnitName(units, kTimeQuantity)));
     const auto timeCell = [&](int step)
     {
         return FormatString("\\intbl\\plain\\f2\\fs20\\cf0\\tab %g\\cell",

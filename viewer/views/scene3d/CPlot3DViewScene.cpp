@@ -991,8 +991,7 @@ bool CPlot3DViewScene::CanPreviousView() const
 
 bool CPlot3DViewScene::CanNextView() const
 {
-    return HasScene() && !m_history.IsAtEnd() &&
-           m_history.GetPosition() + 1 < m_history.GetCount();
+    return HasScene() && !m_history.IsAtEnd() && m_history.GetPosition() + 1 < m_history.GetCount();
 }
 
 void CPlot3DViewScene::OnResetView()
@@ -1222,9 +1221,9 @@ TSceneCommandState CPlot3DViewScene::GetCommandState(UINT id) const
     if (id >= kFrontViewCommand && id <= kIsometricViewCommand)
     {
         const auto& view = kStandardViews[id - kFrontViewCommand];
-        return {true, m_rotationTool->IsRotation(view.angle, view.axis[0], view.axis[1],
-                                                 view.axis[2]) &&
-                          GetZoom() == 0.8 && GetPanX() == 0 && GetPanY() == 0};
+        return {true,
+                m_rotationTool->IsRotation(view.angle, view.axis[0], view.axis[1], view.axis[2]) &&
+                    GetZoom() == 0.8 && GetPanX() == 0 && GetPanY() == 0};
     }
     if (id >= kAppearanceWireframeCommand && id <= kAppearanceVariableMaxCommand)
     {

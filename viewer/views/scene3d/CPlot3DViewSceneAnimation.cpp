@@ -68,10 +68,9 @@ namespace
 
 unsigned long long NowMilliseconds()
 {
-    return static_cast<unsigned long long>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(
-            std::chrono::steady_clock::now().time_since_epoch())
-            .count());
+    return static_cast<unsigned long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                               std::chrono::steady_clock::now().time_since_epoch())
+                                               .count());
 }
 
 } // namespace
@@ -306,9 +305,9 @@ bool CPlot3DViewScene::RenderFrame(int index, CObject* context)
     const AviExportSettings& avi = m_env.avi ? *m_env.avi : defaults;
     if (CSVarDescriptor* legend = GetLegendVariable())
     {
-        dc.FillSolidRect(CRect(m_clientWidth, 0, m_clientWidth + CSVarDescriptor::kLegendWidth,
-                               m_clientHeight),
-                         RGB(255, 255, 255));
+        dc.FillSolidRect(
+            CRect(m_clientWidth, 0, m_clientWidth + CSVarDescriptor::kLegendWidth, m_clientHeight),
+            RGB(255, 255, 255));
         if (avi.bDisplayScale)
             legend->DrawFixedLegend(dc,
                                     CRect(m_clientWidth, 5,
@@ -355,8 +354,7 @@ bool CPlot3DViewScene::EndFrames(CObject* context)
             break;
         default:
             if (CPlotSection* section = m_doc.GetCurrentSection())
-                m_doc.SetSectionPlane(section->GetNormal(), state->m_savedSectionPosition,
-                                      section);
+                m_doc.SetSectionPlane(section->GetNormal(), state->m_savedSectionPosition, section);
             break;
         }
     if (state)

@@ -402,9 +402,9 @@ LRESULT CPlot3DViewScene::OnMButtonUpMessage(WPARAM wParam, LPARAM lParam)
 
 LRESULT CPlot3DViewScene::OnMouseWheelMessage(WPARAM wParam, LPARAM lParam)
 {
-    return OnMouseWheel(LOWORD(wParam), static_cast<short>(HIWORD(wParam)),
-                        CPoint(static_cast<short>(LOWORD(lParam)),
-                               static_cast<short>(HIWORD(lParam))));
+    return OnMouseWheel(
+        LOWORD(wParam), static_cast<short>(HIWORD(wParam)),
+        CPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))));
 }
 
 BOOL CPlot3DViewScene::OnMouseWheel(UINT /*flags*/, short delta, CPoint screenPoint)

@@ -180,7 +180,8 @@ std::vector<TXyPlotPath> CPlot3DViewScene::CollectXyPlotPaths(const CPlot3DDoc& 
             graphs.push_back(graph);
         else if (const auto* several = dynamic_cast<const CXyPlotMultipleGraphs*>(plot))
             for (int k = 0; k < several->GetChildCount(); ++k)
-                if (const auto* inner = dynamic_cast<const CXyPlotSingleGraph*>(several->GetChild(k)))
+                if (const auto* inner =
+                        dynamic_cast<const CXyPlotSingleGraph*>(several->GetChild(k)))
                     graphs.push_back(inner);
     }
     for (const CXyPlotSingleGraph* graph : graphs)

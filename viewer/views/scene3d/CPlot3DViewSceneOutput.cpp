@@ -334,8 +334,8 @@ bool CPlot3DViewScene::CopyAreaToClipboard()
     m_mode = kModeSelect;
     if (GetSafeHwnd())
         Invalidate();
-    if (frame.size() != static_cast<std::size_t>(m_clientWidth) *
-                            static_cast<std::size_t>(m_clientHeight))
+    if (frame.size() !=
+        static_cast<std::size_t>(m_clientWidth) * static_cast<std::size_t>(m_clientHeight))
         return false;
     CDC screen;
     CBitmap picture;

@@ -115,8 +115,8 @@ void CPlot3DViewScene::DrawSectionClipPlanes(int& planeCount)
     {
         const CPlotSection* section = object->GetSection();
         if (section && section->GetClip())
-            clips.push_back({object->GetNormalType(), object->GetScenePosition(),
-                             section->GetClipSide()});
+            clips.push_back(
+                {object->GetNormalType(), object->GetScenePosition(), section->GetClipSide()});
     }
     if (clips.empty())
         return;
@@ -592,8 +592,8 @@ void CPlot3DViewScene::RenderScene(int pick)
                 (void)AddPickItem(nullptr);
             m_cursor->Draw(q, d, static_cast<std::uint32_t>(AddPickItem(m_cursor.get())));
         }
-        const std::uint64_t edgeColours = std::uint64_t{settings.m_framesColor} << 32 |
-                                          std::uint64_t{settings.m_selectionColor};
+        const std::uint64_t edgeColours =
+            std::uint64_t{settings.m_framesColor} << 32 | std::uint64_t{settings.m_selectionColor};
         m_componentBatches->DrawPass(m_components, q, 1, edgeColours);
         for (const std::unique_ptr<CSceneComponent>& component : m_components)
         {

@@ -622,14 +622,14 @@ CSceneComponent::TLook CSceneComponent::GetLook(int quality, const CObjManComp* 
     look.appearance = appearance;
     look.wireframe = appearance == CObjManNode::kWireframe;
     look.faces = !look.wireframe;
-    look.stipple = (type == kTypeOpen || type == kTypeGauge) &&
-                   (appearance == CObjManNode::kTypeColour ||
-                    appearance == CObjManNode::kOwnColour ||
-                    appearance == CObjManNode::kVariableMaxColour);
+    look.stipple =
+        (type == kTypeOpen || type == kTypeGauge) &&
+        (appearance == CObjManNode::kTypeColour || appearance == CObjManNode::kOwnColour ||
+         appearance == CObjManNode::kVariableMaxColour);
     look.overheated = look.faces && quality != kQualityPick && IsOverheated(node);
     // A node the scene hides for itself shows no edges even when highlighted.
-    look.edges = !(flags & kSceneHidden) &&
-                 (look.wireframe || m_view->GetSettings().m_bHighlightEdges != 0);
+    look.edges =
+        !(flags & kSceneHidden) && (look.wireframe || m_view->GetSettings().m_bHighlightEdges != 0);
     look.symbol = look.wireframe && !hidden;
     look.highlighted = highlighted;
     look.edgeLines = !(surface && !look.wireframe && HasNoSurfaceEdges(kind));
@@ -669,8 +669,8 @@ void CSceneComponent::EmitFaces(const TLook& look, int quality, TFaceState* stat
         glPolygonStipple(Checkerboard());
         glEnable(GL_POLYGON_STIPPLE);
     }
-    const bool special = look.appearance == CObjManNode::kTypeColour &&
-                         (type == kTypeCooler || kind == 38);
+    const bool special =
+        look.appearance == CObjManNode::kTypeColour && (type == kTypeCooler || kind == 38);
     if (quality == kQualityPick)
     {
         // Picking needs the geometry only.
@@ -725,8 +725,8 @@ void CSceneComponent::EmitFaces(const TLook& look, int quality, TFaceState* stat
         glPopAttrib();
 }
 
-std::size_t CSceneComponent::TEdgeState::TEdgeHash::operator()(
-    const std::array<double, 6>& ends) const noexcept
+std::size_t
+CSceneComponent::TEdgeState::TEdgeHash::operator()(const std::array<double, 6>& ends) const noexcept
 {
     std::size_t h = 0;
     for (const double v : ends)
@@ -763,10 +763,9 @@ void CSceneComponent::EmitEdges(const TLook& look, int quality, TEdgeState& stat
         state.wide = wide;
     };
     // Wireframes are opaque in their type colour; edges over faces half through.
-    const COLORREF colour =
-        !look.wireframe ? m_view->GetSettings().m_framesColor
-        : kind == kInclinedFanKind ? GetSceneTypeColor(kTypeFan)
-                                   : GetSceneTypeColor(type);
+    const COLORREF colour = !look.wireframe            ? m_view->GetSettings().m_framesColor
+                            : kind == kInclinedFanKind ? GetSceneTypeColor(kTypeFan)
+                                                       : GetSceneTypeColor(type);
     const int alpha = look.wireframe ? 255 : 128;
     if (look.symbol)
     {
@@ -783,10 +782,9 @@ void CSceneComponent::EmitEdges(const TLook& look, int quality, TEdgeState& stat
         use(colour, alpha, false);
     TSolidLayout layout;
     const int axis = m_part->GetAxis();
-    const bool plainBox =
-        type != CPlotComponent::kSolidSurface &&
-        !GetSolidLayout(type, axis, m_part->GetOrientation(), layout) &&
-        !(type == CPlotComponent::kSolidCylinder && axis >= 0 && axis < 3);
+    const bool plainBox = type != CPlotComponent::kSolidSurface &&
+                          !GetSolidLayout(type, axis, m_part->GetOrientation(), layout) &&
+                          !(type == CPlotComponent::kSolidCylinder && axis >= 0 && axis < 3);
     if (!plainBox || quality == kQualityPick)
     {
         GLDrawShapeEdges(*m_part, m_view->GetSceneMatrix(), m_box);
@@ -927,7 +925,9 @@ void CSceneComponentBatches::DrawPass(
         Free();
         m_batches.resize(count);
     }
-    const int slot = pass != 0 ? kEdges : quality == TGLObject::kQualityFast ? kFacesFast : kFacesFull;
+    const int slot = pass != 0                            ? kEdges
+                     : quality == TGLObject::kQualityFast ? kFacesFast
+                                                          : kFacesFull;
     const std::uint64_t stamp =
         pass != 0 ? m_stamp ^ (edgeStamp + 0x9E3779B97F4A7C15ull + (m_stamp << 6)) : m_stamp;
     if (pass == 0)

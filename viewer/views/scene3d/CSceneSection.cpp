@@ -438,8 +438,8 @@ void CSceneSection::BuildVectorList()
                     const double value = coloured ? colours.At(c, r) : -DBL_MAX;
                     if (value != -DBL_MAX)
                     {
-                        const TPaletteEntry& e =
-                            palette[PaletteIndex(value, colour->m_paletteMin, colour->m_paletteMax)];
+                        const TPaletteEntry& e = palette[PaletteIndex(value, colour->m_paletteMin,
+                                                                      colour->m_paletteMax)];
                         glColor3ub(e.red, e.green, e.blue);
                         GLDrawVectorArrow(p, w, head, false, 0, 0);
                     }
@@ -536,7 +536,8 @@ void CSceneSection::Draw(int quality)
             Colour(MeanColour(settings.m_framesColor, settings.m_backgroundColor));
             CallList(g);
         }
-        if (quality == kQualityFull && (section->GetScalarVariable() || section->GetVectorVariable()))
+        if (quality == kQualityFull &&
+            (section->GetScalarVariable() || section->GetVectorVariable()))
         {
             CallList(g + kOutlineList);
             Colour(settings.m_sectionsColor);
@@ -608,8 +609,8 @@ CSceneScalarRect::CSceneScalarRect(const CPlot3DViewScene& view, const CSceneSec
     m_centre[u] = (rect[0] + rect[2]) / 2;
     m_centre[v] = (rect[1] + rect[3]) / 2;
     const double* box = view.GetSceneBox();
-    m_whole = rect[0] == box[u] && rect[2] == box[u + 3] && rect[1] == box[v] &&
-              rect[3] == box[v + 3];
+    m_whole =
+        rect[0] == box[u] && rect[2] == box[u + 3] && rect[1] == box[v] && rect[3] == box[v + 3];
 }
 
 void CSceneScalarRect::Draw() const

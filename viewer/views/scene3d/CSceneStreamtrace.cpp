@@ -112,7 +112,8 @@ TMatrix3x3 CSceneStreamtrace::ComputeBaseFrame(const std::vector<const TStreamtr
         return frame;
     for (double& c : d)
         c /= length;
-    auto cross = [](const double a[3], const double b[3], double out[3]) {
+    auto cross = [](const double a[3], const double b[3], double out[3])
+    {
         out[0] = a[1] * b[2] - a[2] * b[1];
         out[1] = a[2] * b[0] - a[0] * b[2];
         out[2] = a[0] * b[1] - a[1] * b[0];
@@ -283,7 +284,8 @@ void CSceneStreamtrace::DrawParticleParts(IPartsRenderer& renderer)
     RefreshColouring();
     const int last = static_cast<int>(points.size()) - 1;
     // The position on segment [i, i + 1] at travelled distance d, kept on the shown line.
-    auto at = [&points, last](int i, double d, double out[3]) {
+    auto at = [&points, last](int i, double d, double out[3])
+    {
         i = std::clamp(i, 0, last);
         const int j = std::min(i + 1, last);
         const double span = points[static_cast<std::size_t>(j)]->distance -
@@ -325,15 +327,15 @@ void CSceneStreamtrace::DrawParticleParts(IPartsRenderer& renderer)
 }
 
 void CSceneStreamtrace::MoveParticles(const std::vector<const TStreamtracePoint*>& points,
-                                      std::list<TParticle>& particles, int& emitted,
-                                      double phase, double advance, double half, double interval,
-                                      double length, bool unlimited, int limit)
+                                      std::list<TParticle>& particles, int& emitted, double phase,
+                                      double advance, double half, double interval, double length,
+                                      bool unlimited, int limit)
 {
     // The head at its distance; the tail half a particle behind it in chord length, or at the
     // seed while the head is still within that of it.
-    auto place = [&points, half](TParticle& particle) {
-        particle.headChord =
-            DistanceToChord(points, particle.headDistance, particle.headCursor);
+    auto place = [&points, half](TParticle& particle)
+    {
+        particle.headChord = DistanceToChord(points, particle.headDistance, particle.headCursor);
         if (particle.tailDistance != 0.0 || particle.headChord > half)
         {
             particle.tailChord = particle.headChord - half;
@@ -429,14 +431,12 @@ void CSceneStreamtrace::BuildLists()
     const CStreamIntegrator* context = line->GetContext();
     const double extent = context ? 10.0 * context->GetTenthExtent() : 1.0;
     TPreparedArrowhead head;
-    GLPrepareArrowhead(ComputeBaseFrame(points), m_view.ModelToSceneLength(
-                                                     0.1 * extent * settings.m_arrowheadsSize),
-                       head);
+    GLPrepareArrowhead(ComputeBaseFrame(points),
+                       m_view.ModelToSceneLength(0.1 * extent * settings.m_arrowheadsSize), head);
     const bool lineColour = settings.m_bArrowheadsLineColor != 0;
     glNewList(static_cast<GLuint>(m_lists.first + 1), GL_COMPILE);
     std::size_t i = 0;
-    for (const double s : ArrowheadDistances(line->GetArrowheadSpacing(),
-                                             points.back()->distance))
+    for (const double s : ArrowheadDistances(line->GetArrowheadSpacing(), points.back()->distance))
     {
         while (i + 2 < points.size() && points[i + 1]->distance < s)
             ++i;
@@ -503,8 +503,7 @@ void CSceneStreamtrace::Animate(double elapsed)
         return;
     const CStreamIntegrator* context = line->GetContext();
     const double extent = context ? 10.0 * context->GetTenthExtent() : 1.0;
-    const double half =
-        0.5 * m_view.ModelToSceneLength(0.1 * extent * settings.m_ribbonRodLength);
+    const double half = 0.5 * m_view.ModelToSceneLength(0.1 * extent * settings.m_ribbonRodLength);
     MoveParticles(points, m_particles, m_emitted, m_phase, elapsed * line->GetAdvanceRate(), half,
                   line->GetParticleInterval(), points.back()->distance,
                   settings.m_bUnlimitedCount != 0, settings.m_particleCount);
@@ -538,9 +537,9 @@ void CSceneStreamtrace::DrawParticlePoints()
     unsigned char rgba[4];
     glBegin(GL_POINTS);
     std::size_t j = 0;
-    for (const double b : ParticleDistances(m_phase, line->GetTrainLength(),
-                                            line->GetParticleInterval(),
-                                            settings.m_bUnlimitedCount != 0))
+    for (const double b :
+         ParticleDistances(m_phase, line->GetTrainLength(), line->GetParticleInterval(),
+                           settings.m_bUnlimitedCount != 0))
     {
         while (j + 1 < points.size() && points[j + 1]->distance < b)
             ++j;

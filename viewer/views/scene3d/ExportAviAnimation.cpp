@@ -171,9 +171,8 @@ CString AviProjectName(const CString& plotPath)
 int AviCreditsFrameCount(double frameRate)
 {
     const double twice = 2.0 * frameRate;
-    const int frames = twice >= 1.0 && std::isfinite(twice)
-                           ? static_cast<int>(std::min(twice, 1.0e6))
-                           : 1;
+    const int frames =
+        twice >= 1.0 && std::isfinite(twice) ? static_cast<int>(std::min(twice, 1.0e6)) : 1;
     return frames + 1;
 }
 
@@ -182,8 +181,8 @@ int AviPictureFrameCount(int mode, const TAviFilmSource& source, const TAviFilmC
     switch (mode)
     {
     case IAnimationFrameCreator::kParticles:
-        return static_cast<int>(std::max(0.0, std::min(choices.duration * source.particleRate,
-                                                       1.0e6))) +
+        return static_cast<int>(
+                   std::max(0.0, std::min(choices.duration * source.particleRate, 1.0e6))) +
                1;
     case IAnimationFrameCreator::kTimeSteps:
         return source.timeStepCount;
@@ -226,7 +225,7 @@ BOOL ExportAviAnimation(int mode, CSize frameSize, CWnd* window, IAnimationFrame
     choices.path = DefaultAviFileName(source.plotPath);
     choices.frameRate = mode == IAnimationFrameCreator::kParticles   ? source.particleRate
                         : mode == IAnimationFrameCreator::kTimeSteps ? source.timeStepRate
-                                                                      : sweepRate;
+                                                                     : sweepRate;
     if (!choose || !choose(mode, choices) || choices.path.IsEmpty())
         return FALSE;
     // A name without an extension takes ".avi"; another extension is refused.
@@ -241,9 +240,8 @@ BOOL ExportAviAnimation(int mode, CSize frameSize, CWnd* window, IAnimationFrame
         AfxMessageBox(text, MB_OK | MB_ICONWARNING);
         return FALSE;
     }
-    const double frameRate = mode == IAnimationFrameCreator::kSectionPositions
-                                 ? sweepRate
-                                 : choices.frameRate;
+    const double frameRate =
+        mode == IAnimationFrameCreator::kSectionPositions ? sweepRate : choices.frameRate;
     TAviFilmSource counted = source;
     if (mode == IAnimationFrameCreator::kParticles)
         counted.particleRate = choices.frameRate;

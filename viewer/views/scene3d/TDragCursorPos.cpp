@@ -50,8 +50,8 @@ bool TDragCursorPos::Begin(int x, int y, UINT keyFlags)
     if (m_view->CaptureDragMatrices(m_matrices))
     {
         const double* box = m_view->GetSceneBox();
-        ProjectedDragSteps(m_matrices, line.start, line.end, box[m_axis + 3] - box[m_axis],
-                           m_stepX, m_stepY);
+        ProjectedDragSteps(m_matrices, line.start, line.end, box[m_axis + 3] - box[m_axis], m_stepX,
+                           m_stepY);
     }
     m_firstMove = true;
     return true;

@@ -14,9 +14,7 @@ class TDragRotation : public TDragValue
 {
 public:
     /// The zoom tool and the view are borrowed; without a view no pivot is searched.
-    TDragRotation(const TDragZoom* zoom, CPlot3DViewScene* view) : m_zoomTool(zoom), m_view(view)
-    {
-    }
+    TDragRotation(const TDragZoom* zoom, CPlot3DViewScene* view) : m_zoomTool(zoom), m_view(view) {}
 
     bool Begin(int x, int y, UINT keyFlags) override;
     bool Drag(int x, int y) override;
@@ -27,8 +25,8 @@ public:
     /// The pivot of a press: the scene point at the window position and depth when it lies in
     /// the cube [-1, 1]; for a depth that unprojects to no number, the middle of the two first
     /// points where the ray through the position meets the cube's faces; otherwise the origin.
-    static void FindPivot(const TGLMatrices& matrices, double windowX, double windowY,
-                          float depth, double pivot[3]);
+    static void FindPivot(const TGLMatrices& matrices, double windowX, double windowY, float depth,
+                          double pivot[3]);
 
     /// The spin centre: the middle of the client rectangle.
     void SetCentre(int left, int top, int right, int bottom);

@@ -79,8 +79,8 @@ void SectionOrientation::Apply(int swap, int flipHorizontal, int flipVertical)
 // ---------------------------------------------------------------------------------------------
 // Construction
 
-CPlot3DViewSection::CPlot3DViewSection(IPlotSectionSource* source,
-                                       CSectionViewSettings* settings, const CUnitsTable* units)
+CPlot3DViewSection::CPlot3DViewSection(IPlotSectionSource* source, CSectionViewSettings* settings,
+                                       const CUnitsTable* units)
     : m_source(source), m_settings(settings), m_units(units)
 {
     if (m_settings)
@@ -314,10 +314,10 @@ void CPlot3DViewSection::UpdateDisplayExtents(bool recomputeTicks)
             m_units ? m_units->ToDisplay(kLengthQuantity, m_visible[i], false) : m_visible[i];
     if (!recomputeTicks)
         return;
-    m_tickStep[0] = NiceScaleStep(m_displayExtents[0], m_displayExtents[2], m_horzRuler.Width(),
-                                  kTickSpacing);
-    m_tickStep[1] = NiceScaleStep(m_displayExtents[1], m_displayExtents[3],
-                                  m_vertRuler.Height(), kTickSpacing);
+    m_tickStep[0] =
+        NiceScaleStep(m_displayExtents[0], m_displayExtents[2], m_horzRuler.Width(), kTickSpacing);
+    m_tickStep[1] =
+        NiceScaleStep(m_displayExtents[1], m_displayExtents[3], m_vertRuler.Height(), kTickSpacing);
 }
 
 void CPlot3DViewSection::SetZoom(double zoom, CPoint anchorPixel, const double anchorFraction[2])
@@ -418,7 +418,8 @@ void CPlot3DViewSection::Refresh(bool raster, bool vectors)
             const int ch = swapped ? cv : cu;
             const int cw = swapped ? cu : cv;
             // One arrow along an axis spans the whole picture on it.
-            m_arrowUnit = std::max(10, std::min(w / std::max(ch - 1, 1), h / std::max(cw - 1, 1)) / 2);
+            m_arrowUnit =
+                std::max(10, std::min(w / std::max(ch - 1, 1), h / std::max(cw - 1, 1)) / 2);
         }
         // A single arrow along an axis stands at the centre of the window.
         if (cu == 1)
@@ -483,12 +484,10 @@ void CPlot3DViewSection::WorldToWindow(double point[2], CPoint& pixel) const
         std::swap(point[0], point[1]);
     const double hRange = m_bounds[2] - m_bounds[0];
     const double vRange = m_bounds[3] - m_bounds[1];
-    const int px = hRange != 0.0
-                       ? RoundToInt((m_zoomedWidth - 1) * (point[0] - m_bounds[0]) / hRange)
-                       : 0;
-    const int py = vRange != 0.0
-                       ? RoundToInt((m_zoomedHeight - 1) * (point[1] - m_bounds[1]) / vRange)
-                       : 0;
+    const int px =
+        hRange != 0.0 ? RoundToInt((m_zoomedWidth - 1) * (point[0] - m_bounds[0]) / hRange) : 0;
+    const int py =
+        vRange != 0.0 ? RoundToInt((m_zoomedHeight - 1) * (point[1] - m_bounds[1]) / vRange) : 0;
     pixel.x = o.hSign < 0 ? m_image.right - px - 1 + m_scrollX : m_image.left - m_scrollX + px;
     pixel.y = o.vSign < 0 ? m_image.top - m_scrollY + py : m_image.bottom - py - 1 + m_scrollY;
 }
@@ -599,8 +598,7 @@ void CPlot3DViewSection::ApplyViewState(const CSectViewState* state)
     m_zoom = state->m_zoom >= kMinZoom ? std::min(state->m_zoom, kMaxZoom) : kMinZoom;
     Layout();
     SetScrollPosition(RoundToInt(m_zoomedWidth * state->m_centreX) - m_image.Width() / 2,
-                      RoundToInt(m_zoomedHeight * state->m_centreY) - m_image.Height() / 2,
-                      false);
+                      RoundToInt(m_zoomedHeight * state->m_centreY) - m_image.Height() / 2, false);
     Refresh(true, true);
 }
 
@@ -656,8 +654,7 @@ bool CPlot3DViewSection::CanPreviousView() const
 
 bool CPlot3DViewSection::CanNextView() const
 {
-    return m_hasImage && !m_history.IsAtEnd() &&
-           m_history.GetPosition() + 1 < m_history.GetCount();
+    return m_hasImage && !m_history.IsAtEnd() && m_history.GetPosition() + 1 < m_history.GetCount();
 }
 
 void CPlot3DViewSection::SaveOrientationToSettings()
@@ -666,7 +663,8 @@ void CPlot3DViewSection::SaveOrientationToSettings()
         return;
     const SectionOrientation& o = GetCurrentOrientation();
     CSectionViewSettings::TOrientation& stored =
-        m_settings->m_orientation[static_cast<std::size_t>(std::clamp(m_section->GetNormal(), 0, 2))];
+        m_settings
+            ->m_orientation[static_cast<std::size_t>(std::clamp(m_section->GetNormal(), 0, 2))];
     stored.exchanged = o.IsSwapped() ? 1 : 0;
     stored.horizontalReversed = o.hSign < 0 ? 1 : 0;
     stored.verticalReversed = o.vSign < 0 ? 1 : 0;

@@ -150,9 +150,9 @@ void CPlot3DViewSection::DrawComposition(CDC& dc)
                              DIB_RGB_COLORS, SRCCOPY);
         }
         else
-            dc.FillSolidRect(m_image, SettingColour(m_settings,
-                                                    &CSectionViewSettings::m_backgroundColor,
-                                                    RGB(0, 192, 192)));
+            dc.FillSolidRect(m_image,
+                             SettingColour(m_settings, &CSectionViewSettings::m_backgroundColor,
+                                           RGB(0, 192, 192)));
         if (ready)
         {
             DrawGrid(dc);
@@ -306,8 +306,8 @@ void CPlot3DViewSection::DrawGridInto(CDC& dc, const TLayerTarget& target, const
             if (counter >= layout.majorInterval)
             {
                 counter = 0;
-                out.push_back(static_cast<int>(std::floor(layout.firstPixel +
-                                                          i * layout.pixelStep + 0.5)));
+                out.push_back(
+                    static_cast<int>(std::floor(layout.firstPixel + i * layout.pixelStep + 0.5)));
             }
     };
     std::vector<int> xs;
@@ -349,8 +349,8 @@ void CPlot3DViewSection::DrawArrowsInto(CDC& dc, const CRect& rect, double scale
     TSavedDC saved(dc);
     CPen pen(PS_SOLID, penWidth,
              SettingColour(m_settings, &CSectionViewSettings::m_vectorsColor, RGB(0, 0, 0)));
-    CBrush brush(SettingColour(m_settings, &CSectionViewSettings::m_arrowheadsColor,
-                               RGB(196, 196, 32)));
+    CBrush brush(
+        SettingColour(m_settings, &CSectionViewSettings::m_arrowheadsColor, RGB(196, 196, 32)));
     dc.SelectObject(&pen);
     dc.SelectObject(&brush);
     const SectionOrientation& o = GetCurrentOrientation();
@@ -358,7 +358,8 @@ void CPlot3DViewSection::DrawArrowsInto(CDC& dc, const CRect& rect, double scale
     // Column i runs left to right and row j bottom to top after the orientation.
     const int ni = grid.GetCount(swapped ? 1 : 0);
     const int nj = grid.GetCount(swapped ? 0 : 1);
-    const bool coloured = m_colour && m_colourGrid.HasDimensions(grid.GetCount(1), grid.GetCount(0));
+    const bool coloured =
+        m_colour && m_colourGrid.HasDimensions(grid.GetCount(1), grid.GetCount(0));
     const int w = rect.Width();
     const int h = rect.Height();
     for (int j = 0; j < nj; ++j)
@@ -392,8 +393,7 @@ void CPlot3DViewSection::DrawArrowsInto(CDC& dc, const CRect& rect, double scale
                     oldBrush = dc.SelectObject(&arrowBrush);
                 }
             }
-            DrawArrow2D(dc, x, y, o.hSign * scale * horizontal, -o.vSign * scale * vertical,
-                        head);
+            DrawArrow2D(dc, x, y, o.hSign * scale * horizontal, -o.vSign * scale * vertical, head);
             if (oldPen)
             {
                 dc.SelectObject(oldPen);

@@ -250,8 +250,8 @@ void CSectionViewWnd::PaintInto(CDC& dc)
     const CRect& client = m_view.GetClientRect();
     if (client.Width() <= 0 || client.Height() <= 0)
         return;
-    const bool sized = m_composition.GetWidth() == client.Width() &&
-                       m_composition.GetHeight() == client.Height();
+    const bool sized =
+        m_composition.GetWidth() == client.Width() && m_composition.GetHeight() == client.Height();
     // A frozen window shows the picture it has.
     const bool frozen = m_view.IsFrozen() && sized && m_compositions > 0;
     if ((!m_compositionValid && !frozen) || !sized)
@@ -454,8 +454,8 @@ bool CSectionViewWnd::CopyAreaToClipboard()
     ViewChanged();
     if (copied)
     {
-        const CString notice =
-            LoadResStringOr(kCopiedNoticeId, "Selected area has been copied to clipboard as a picture.");
+        const CString notice = LoadResStringOr(
+            kCopiedNoticeId, "Selected area has been copied to clipboard as a picture.");
         if (m_showNotice)
             m_showNotice(notice);
         else
@@ -546,16 +546,16 @@ LRESULT CSectionViewWnd::OnMButtonDownMessage(WPARAM wParam, LPARAM lParam)
     SetFocus();
     if (m_onFocus)
         m_onFocus();
-    m_view.OnMButtonDown(static_cast<UINT>(wParam),
-                         CPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))));
+    m_view.OnMButtonDown(static_cast<UINT>(wParam), CPoint(static_cast<short>(LOWORD(lParam)),
+                                                           static_cast<short>(HIWORD(lParam))));
     SyncCapture();
     return 0;
 }
 
 LRESULT CSectionViewWnd::OnMButtonUpMessage(WPARAM wParam, LPARAM lParam)
 {
-    m_view.OnMButtonUp(static_cast<UINT>(wParam),
-                       CPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))));
+    m_view.OnMButtonUp(static_cast<UINT>(wParam), CPoint(static_cast<short>(LOWORD(lParam)),
+                                                         static_cast<short>(HIWORD(lParam))));
     SyncCapture();
     ViewChanged();
     return 0;

@@ -204,8 +204,7 @@ double CXyPlotViewPlot::ToDisplay(const CXyAxisScale& scale, double value) const
     }
 }
 
-bool CXyPlotViewPlot::SampleToWorld(const XySample& sample, int index, double& x,
-                                    double& y) const
+bool CXyPlotViewPlot::SampleToWorld(const XySample& sample, int index, double& x, double& y) const
 {
     if (!m_graph)
         return false;
@@ -417,8 +416,7 @@ void CXyPlotViewPlot::DrawPlot(CDC& dc, const CRect& plot, const double range[4]
     Draw(dc, client, plot, range, m_screen);
 }
 
-CPoint CXyPlotViewPlot::ToPixel(double x, double y, const CRect& plot,
-                                const double range[4]) const
+CPoint CXyPlotViewPlot::ToPixel(double x, double y, const CRect& plot, const double range[4]) const
 {
     return CPoint(plot.left + Round((x - range[0]) / (range[2] - range[0]) * (plot.Width() - 1)),
                   plot.top + Round((range[3] - y) / (range[3] - range[1]) * (plot.Height() - 1)));
@@ -463,8 +461,8 @@ void CXyPlotViewPlot::DrawScales(CDC& dc, const CRect& plot, const double range[
                                  const XyPlotLayout& layout)
 {
     const int spacing = 5 * layout.m_unit;
-    const auto stepOf = [&](const CXyAxisScale& scale, double first, double last, int length,
-                             int& period)
+    const auto stepOf =
+        [&](const CXyAxisScale& scale, double first, double last, int length, int& period)
     {
         if (scale.GetType() == CXyAxisScale::kPointNumber)
         {
@@ -695,8 +693,7 @@ void CXyPlotViewPlot::DrawCursorMarkers(CDC& dc, const CRect& plot, const XyPlot
     CPen* oldPen = dc.SelectObject(&pen);
     CBrush* oldBrush = dc.SelectObject(&brush);
     const int y = m_mouse.y;
-    const CPoint left[3] = {CPoint(plot.left - c - w, y - kLong / 2),
-                            CPoint(plot.left - c - 1, y),
+    const CPoint left[3] = {CPoint(plot.left - c - w, y - kLong / 2), CPoint(plot.left - c - 1, y),
                             CPoint(plot.left - c - w, y + kLong / 2)};
     dc.Polygon(left, 3);
     const int x = m_mouse.x;
@@ -1028,8 +1025,9 @@ bool CXyPlotViewPlot::SaveImage(const char* path, CSize size)
     for (int y = 0; y < size.cy; ++y)
     {
         bitmap.ReadRowRgb(y, row.data());
-        auto* out = static_cast<std::uint8_t*>(info.bits) +
-                    static_cast<std::size_t>(info.stride) * static_cast<std::size_t>(size.cy - 1 - y);
+        auto* out =
+            static_cast<std::uint8_t*>(info.bits) +
+            static_cast<std::size_t>(info.stride) * static_cast<std::size_t>(size.cy - 1 - y);
         for (int x = 0; x < size.cx; ++x)
         {
             const std::uint32_t rgb = row[static_cast<std::size_t>(x)];

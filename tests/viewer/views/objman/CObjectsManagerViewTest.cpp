@@ -152,7 +152,8 @@ TEST_F(CObjectsManagerViewTest, TheTreeShowsTheRootsAndFollowsTheCurrentObject)
     EXPECT_EQ(top[5], "Tables");
     const HTREEITEM lines = m_view->FindItem(m_doc.GetStreamlines());
     int count = 0;
-    for (HTREEITEM item = m_view->GetChildItem(lines); item; item = m_view->GetNextSiblingItem(item))
+    for (HTREEITEM item = m_view->GetChildItem(lines); item;
+         item = m_view->GetNextSiblingItem(item))
         ++count;
     EXPECT_EQ(count, 3);
 
@@ -288,7 +289,8 @@ TEST_F(CObjectsManagerViewTest, AssembleAndDisassembleStreamlines)
     m_view->SetTargetItem(m_view->FindItem(Line(0)));
     EXPECT_FALSE(m_view->RunCommand(kTreeAssembleCommand));
     ASSERT_FALSE(m_host.GetMessageBoxes().empty());
-    EXPECT_EQ(m_host.GetMessageBoxes().back().text.Left(38), "Unable to create a complex object.\nAll");
+    EXPECT_EQ(m_host.GetMessageBoxes().back().text.Left(38),
+              "Unable to create a complex object.\nAll");
     EXPECT_EQ(root->GetChildCount(), 4);
 
     // L1 and L2 ticked in the root beside Group1: they go into Group2, unticked.
@@ -551,7 +553,8 @@ TEST_F(CObjectsManagerViewTest, CreateStreamlineGoesBesideTheTargetOrIntoItsGrou
         const int before = c.into->GetChildCount();
         m_view->SetTargetItem(c.target ? m_view->FindItem(c.target) : nullptr);
         ASSERT_TRUE(m_view->RunCommand(kTreeCreateStreamlineCommand));
-        EXPECT_EQ(c.into->GetChildCount(), before + 1) << (c.target ? c.target->GetName().str() : "none");
+        EXPECT_EQ(c.into->GetChildCount(), before + 1)
+            << (c.target ? c.target->GetName().str() : "none");
         EXPECT_EQ(m_doc.GetCurrentObject(), c.into->GetChild(c.into->GetChildCount() - 1));
     }
 }

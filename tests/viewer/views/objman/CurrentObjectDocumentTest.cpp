@@ -160,8 +160,7 @@ TEST_F(CCurrentObjectDocumentTest, ResultsTables)
         int rows;
     };
     // Over three steps: a table per object or per parameter, a heading row and three steps.
-    const TCase cases[] = {{CObjManTable::kByObject, 2, 2 * 4},
-                           {CObjManTable::kByParameter, 1, 4}};
+    const TCase cases[] = {{CObjManTable::kByObject, 2, 2 * 4}, {CObjManTable::kByParameter, 1, 4}};
     for (const TCase& c : cases)
     {
         SCOPED_TRACE(c.groupBy);
@@ -310,12 +309,12 @@ TEST_F(CCurrentObjectDocumentTest, AStreamlineByItsInjectorType)
     EXPECT_NE(text.find("1500"), std::string::npos) << text;
     const CSVarDescriptor* t = m_doc.FindScalarVariable("T");
     ASSERT_TRUE(t);
-    EXPECT_NE(text.find("Painted by variable: " + std::string(t->m_title.str())),
-              std::string::npos)
+    EXPECT_NE(text.find("Painted by variable: " + std::string(t->m_title.str())), std::string::npos)
         << text;
     m_doc.GetStreamlinePart().SetStreamlineColorVariable(nullptr);
-    EXPECT_NE(RtfToPlainText(BuildObjectDocument(m_doc, node, 0)).str().find(
-                  "Painted by variable: Unknown"),
+    EXPECT_NE(RtfToPlainText(BuildObjectDocument(m_doc, node, 0))
+                  .str()
+                  .find("Painted by variable: Unknown"),
               std::string::npos);
 }
 
@@ -392,9 +391,8 @@ TEST_F(CCurrentObjectDocumentTest, AProbeShowsItsOwnValues)
     {
         CObjManProbe* probe = m_doc.CreateProbe(c.at, nullptr, false);
         ASSERT_NE(probe, nullptr);
-        const std::string text = RtfToPlainText(RemoveLinkMarkers(
-                                                    BuildObjectDocument(m_doc, probe, 0)))
-                                     .str();
+        const std::string text =
+            RtfToPlainText(RemoveLinkMarkers(BuildObjectDocument(m_doc, probe, 0))).str();
         EXPECT_EQ(text.find("Probe values") != std::string::npos, c.values) << text;
         if (!c.values)
             continue;

@@ -65,9 +65,21 @@ TEST(C3DViewStateTest, HandBuiltRecordsOfEverySchema)
         std::int32_t flag;
     };
     const TCase cases[] = {
-        {"schema 0", 0, [&](CArchive& ar) { axisAngle(ar); ar << std::int32_t(77); }, 0, 0, 1},
+        {"schema 0", 0,
+         [&](CArchive& ar)
+         {
+             axisAngle(ar);
+             ar << std::int32_t(77);
+         },
+         0, 0, 1},
         {"schema 1", 1, axisAngle, 0, 0, 1},
-        {"schema 2", 2, [&](CArchive& ar) { axisAngle(ar); ar << 0.25 << -0.5; }, 0.25, -0.5, 1},
+        {"schema 2", 2,
+         [&](CArchive& ar)
+         {
+             axisAngle(ar);
+             ar << 0.25 << -0.5;
+         },
+         0.25, -0.5, 1},
         {"schema 3", 3,
          [&](CArchive& ar)
          {
@@ -406,7 +418,7 @@ TEST_F(CSceneCameraTest, SectionToolMovesAlongTheNormalAndStopsAtTheBox)
     EXPECT_NEAR(std::abs(stepY), 2.0 / 240, 1e-6);
     EXPECT_NEAR(tool.GetStepX(), 0, 1e-9);
     tool.Drag(200, 140);
-    tool.Drag(260, 140); // sideways: no change
+    tool.Drag(260, 140);                                     // sideways: no change
     EXPECT_EQ(m_doc.GetUndoSteps().GetCount(), stepsBefore); // nothing recorded while dragging
     tool.End(260, 140);
     // A scene unit is 1.5 model units here.

@@ -40,8 +40,7 @@ TEST_F(CSceneMarkUpsTest, MarkUpsAreDrawnWhereTheirFractionsSay)
     ASSERT_NO_FATAL_FAILURE(Open(BlockModel()));
     // A red line across the top left quarter, a blue ellipse in the bottom right one.
     Add({0.05, 0.1}, {0.45, 0.1}, CObjManLabel::kLine, RGB(255, 0, 0));
-    CObjManLabel* ellipse =
-        Add({0.55, 0.55}, {0.95, 0.95}, CObjManLabel::kEllipse, RGB(0, 0, 255));
+    CObjManLabel* ellipse = Add({0.55, 0.55}, {0.95, 0.95}, CObjManLabel::kEllipse, RGB(0, 0, 255));
     CObjManLabel* text = Add({0.05, 0.6}, {0, 0}, CObjManLabel::kText, RGB(0, 160, 0));
     text->SetText("Hot\r\nspot");
     m_doc.SetCurrentObject(nullptr);

@@ -128,7 +128,8 @@ TEST_F(CSceneOutputTest, PictureHasWhiteMarginsAFramedSceneAndTheLegend)
         // The block in the middle of the scene in the colour the window gives it.
         Frame();
         const COLORREF onScreen = Pixel(kWidth / 2, kHeight / 2);
-        const COLORREF inPicture = At((scene.left + scene.right) / 2, (scene.top + scene.bottom) / 2);
+        const COLORREF inPicture =
+            At((scene.left + scene.right) / 2, (scene.top + scene.bottom) / 2);
         EXPECT_LE(ColourDistance(onScreen, inPicture), 0.002);
         EXPECT_NE(inPicture, static_cast<COLORREF>(m_settings.m_backgroundColor));
         if (!c.legend)
@@ -387,7 +388,8 @@ protected:
         environment.settings = &m_settings;
         environment.palettes = &m_palettes;
         environment.avi = &m_avi;
-        environment.chooseFilm = [this](int mode, TAviFilmChoices& choices) {
+        environment.chooseFilm = [this](int mode, TAviFilmChoices& choices)
+        {
             m_defaultName = choices.path;
             m_modes.push_back(mode);
             if (m_choice.path.IsEmpty())
@@ -662,7 +664,8 @@ TEST_F(CSceneOutputTest, PrintedPageHoldsTheComposedPictureAtThePrintersResoluti
         ASSERT_EQ(h, ph);
         std::vector<unsigned char> rgb(static_cast<std::size_t>(w) * h * 3);
         in.read(reinterpret_cast<char*>(rgb.data()), static_cast<std::streamsize>(rgb.size()));
-        const auto at = [&](int x, int y) {
+        const auto at = [&](int x, int y)
+        {
             const unsigned char* p = &rgb[(static_cast<std::size_t>(y) * w + x) * 3];
             return RGB(p[0], p[1], p[2]);
         };

@@ -48,8 +48,7 @@ TPlotFileModel FieldModel(const std::function<float(int, int, int)>& value,
         for (int c = 0; c < 3; ++c)
         {
             model.variables.push_back({names[c], "", 7, 0, 3, {0, 0, 0}});
-            model.steps[0].fields.push_back(
-                {c + 2, {{1, std::vector<float>(64, vector[c])}}});
+            model.steps[0].fields.push_back({c + 2, {{1, std::vector<float>(64, vector[c])}}});
         }
         model.variables.push_back({"V", "", 3, 1, 3, {2, 3, 4}});
     }
@@ -104,10 +103,10 @@ TEST(SceneSectionSurface, HalvesFollowTheLongerSideAndCarryBilinearCorners)
         // Every corner and centre lies on the undivided cell's bilinear surface.
         EXPECT_NEAR(fan.t[0], BilinearAt(wide, fan.rect[0], fan.rect[1]), 1e-12);
         EXPECT_NEAR(fan.t[3], BilinearAt(wide, fan.rect[2], fan.rect[3]), 1e-12);
-        EXPECT_NEAR(fan.centre,
-                    BilinearAt(wide, (fan.rect[0] + fan.rect[2]) / 2,
-                                      (fan.rect[1] + fan.rect[3]) / 2),
-                    1e-12);
+        EXPECT_NEAR(
+            fan.centre,
+            BilinearAt(wide, (fan.rect[0] + fan.rect[2]) / 2, (fan.rect[1] + fan.rect[3]) / 2),
+            1e-12);
     }
     EXPECT_NEAR(covered, 4.0, 1e-12);
     // The first cut halves u: no fan spans both halves of it.
@@ -267,10 +266,9 @@ TEST_F(CSceneSectionTest, CrossingTranslucentSectionsShowEachOtherThrough)
                 continue;
             ++total;
             const auto blend = [](int a, int b) { return (a * 128 + b * 127) / 255; };
-            const COLORREF expected =
-                RGB(blend(GetRValue(colour), GetRValue(background)),
-                    blend(GetGValue(colour), GetGValue(background)),
-                    blend(GetBValue(colour), GetBValue(background)));
+            const COLORREF expected = RGB(blend(GetRValue(colour), GetRValue(background)),
+                                          blend(GetGValue(colour), GetGValue(background)),
+                                          blend(GetBValue(colour), GetBValue(background)));
             once += ColourDistance(pixel, expected) <= 12;
         }
     EXPECT_GT(total, 100);
@@ -457,9 +455,9 @@ TEST_F(CSceneSectionTest, OffScreenPictureOfCrossingTranslucentSectionsEqualsThe
     // The cut halves of crossing sections are masked with the stencil: a picture rendered
     // off-screen needs one as the window has it, or the masks come out black.
     m_settings.m_sectionOpacity = 128;
-    ASSERT_NO_FATAL_FAILURE(OpenAlone(FieldModel([](int i, int, int k) {
-        return 300.0f + 30.0f * static_cast<float>(i) + 3.0f * static_cast<float>(k);
-    })));
+    ASSERT_NO_FATAL_FAILURE(OpenAlone(FieldModel(
+        [](int i, int, int k)
+        { return 300.0f + 30.0f * static_cast<float>(i) + 3.0f * static_cast<float>(k); })));
     ASSERT_TRUE(AddSection(0, 1.5));
     ASSERT_TRUE(AddSection(2, 1.5));
     ASSERT_EQ(m_view->GetScalarRects().size(), 4u);
@@ -516,14 +514,20 @@ TEST_F(CSceneSectionTest, ClippingSectionsCutTheComponentsAwayOnTheirSide)
         {"through the block, not clipping", {{1.5, false, 0}}, true, true},
         {"side 0 cuts away what lies above", {{1.5, true, 0}}, true, false},
         {"side 1 cuts away what lies below", {{1.5, true, 1}}, false, true},
-        {"two facing planes keep the slab between them", {{1.25, true, 1}, {1.75, true, 0}},
-         false, false},
+        {"two facing planes keep the slab between them",
+         {{1.25, true, 1}, {1.75, true, 0}},
+         false,
+         false},
         {"a plane beside the block cuts nothing of it", {{2.5, true, 0}}, true, true},
         // Three planes of one orientation are the most taken: the fourth is left out.
         {"a fourth plane of one orientation is left out",
-         {{2.9, true, 0}, {2.8, true, 0}, {2.7, true, 0}, {1.5, true, 0}}, true, true},
+         {{2.9, true, 0}, {2.8, true, 0}, {2.7, true, 0}, {1.5, true, 0}},
+         true,
+         true},
         {"a non-clipping section does not use up a plane",
-         {{2.9, true, 0}, {2.8, false, 0}, {2.7, true, 0}, {1.5, true, 0}}, true, false},
+         {{2.9, true, 0}, {2.8, false, 0}, {2.7, true, 0}, {1.5, true, 0}},
+         true,
+         false},
     };
     for (const TCase& c : cases)
     {

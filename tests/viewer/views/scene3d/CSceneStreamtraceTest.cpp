@@ -564,8 +564,7 @@ TEST(SceneStreamtraceGeometry, ParticlesOfRibbonsAndRods)
             {
                 EXPECT_DOUBLE_EQ(p.headDistance - newer->headDistance, interval);
             }
-            EXPECT_DOUBLE_EQ(p.tailDistance,
-                             p.headDistance > half ? p.headDistance - half : 0.0);
+            EXPECT_DOUBLE_EQ(p.tailDistance, p.headDistance > half ? p.headDistance - half : 0.0);
             newer = &p;
         }
     }

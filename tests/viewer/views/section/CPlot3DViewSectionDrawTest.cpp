@@ -134,7 +134,8 @@ TEST_F(CPlot3DViewSectionDrawTest, FootprintsAreHatchedOrTheSpaceBetweenThemBlan
         PaintTestCanvas canvas(400, 300);
         Compose(*view, canvas);
         // Inside the left block, away from its outline.
-        const CPoint a = [&] {
+        const CPoint a = [&]
+        {
             double p[2] = {0.5, 1.0};
             CPoint w;
             view->WorldToWindow(p, w);
@@ -227,8 +228,9 @@ TEST_F(CPlot3DViewSectionDrawTest, AfterAFlipTheRulerRunsFromTheRight)
 TEST_F(CPlot3DViewSectionDrawTest, ArrowsOfAUniformFieldPointAlongIt)
 {
     for (int i = 0; i < 3; ++i)
-        FillBlockWith(source.m_fields->GetOrCreateField(source.m_components[i].get())->GetRootBlock(),
-                      [i](const TPoint3D&) { return i == 0 ? 1.0 : 0.0; });
+        FillBlockWith(
+            source.m_fields->GetOrCreateField(source.m_components[i].get())->GetRootBlock(),
+            [i](const TPoint3D&) { return i == 0 ? 1.0 : 0.0; });
     source.m_vector.m_maxMagnitude = 1.0;
     settings.m_vectorsAlongX = 4;
     settings.m_vectorsAlongY = 3;
@@ -257,8 +259,9 @@ TEST_F(CPlot3DViewSectionDrawTest, ArrowsOfAUniformFieldPointAlongIt)
 TEST_F(CPlot3DViewSectionDrawTest, ArrowsColouredByAVariableWithoutARangeTakeTheFirstEntry)
 {
     for (int i = 0; i < 3; ++i)
-        FillBlockWith(source.m_fields->GetOrCreateField(source.m_components[i].get())->GetRootBlock(),
-                      [i](const TPoint3D&) { return i == 0 ? 1.0 : 0.0; });
+        FillBlockWith(
+            source.m_fields->GetOrCreateField(source.m_components[i].get())->GetRootBlock(),
+            [i](const TPoint3D&) { return i == 0 ? 1.0 : 0.0; });
     source.m_vector.m_maxMagnitude = 1.0;
     settings.m_vectorsAlongX = 1;
     settings.m_vectorsAlongY = 1;
@@ -272,7 +275,8 @@ TEST_F(CPlot3DViewSectionDrawTest, ArrowsColouredByAVariableWithoutARangeTakeThe
     Compose(*view, canvas);
     // One arrow, at the centre of the picture, pointing right in the colour of entry 0.
     const CRect image = view->GetImageRect();
-    const CPoint centre(image.left + (image.Width() - 1) / 2, image.bottom - 1 - (image.Height() - 1) / 2);
+    const CPoint centre(image.left + (image.Width() - 1) / 2,
+                        image.bottom - 1 - (image.Height() - 1) / 2);
     EXPECT_EQ(canvas.At(centre.x + view->GetArrowUnit() / 2, centre.y), PaletteColour(0));
 }
 
@@ -283,7 +287,8 @@ TEST_F(CPlot3DViewSectionDrawTest, MinAndMaxMarksKeepTheirWordsInsideTheImage)
     Compose(*view, canvas);
     const CRect image = view->GetImageRect();
     // Nothing but the marks and their words is drawn over the raster.
-    const CRect ink = [&] {
+    const CRect ink = [&]
+    {
         CRect box;
         for (int y = image.top; y < image.bottom; ++y)
             for (int x = image.left; x < image.right; ++x)
@@ -353,7 +358,8 @@ TEST_F(CPlot3DViewSectionDrawTest, TheIndicatorsLCornerAndLettersFollowAQuarterT
     // Unturned: the strokes meet at the bottom left; the horizontal letter ends at the right
     // above the bottom line. A clockwise turn flips the vertical axis: the strokes meet at the
     // top left and the horizontal letter hangs below the top line.
-    auto lowerRight = [](const CRect& r) { return CRect(r.right - 6, r.bottom - 6, r.right, r.bottom); };
+    auto lowerRight = [](const CRect& r)
+    { return CRect(r.right - 6, r.bottom - 6, r.right, r.bottom); };
     auto upperRight = [](const CRect& r) { return CRect(r.right - 6, r.top, r.right, r.top + 6); };
     EXPECT_GT(inkAt(false, lowerRight), 3);
     EXPECT_EQ(inkAt(false, upperRight), 0);
@@ -393,10 +399,10 @@ TEST_F(CPlot3DViewSectionDrawTest, TheCursorCrossCrossesTheImageOnly)
         bool black;
     };
     const TMarkerPixel marks[] = {
-        {at.x, above, true},          {at.x, above - 4, true},      {at.x - 3, above - 4, true},
-        {at.x + 3, above - 4, true},  {at.x + 3, above, false},     {at.x + 4, above - 4, false},
-        {at.x - 1, above - 1, false}, {beside, at.y, true},         {beside + 4, at.y, true},
-        {beside + 4, at.y - 3, true}, {beside + 4, at.y + 3, true}, {beside, at.y + 3, false},
+        {at.x, above, true},           {at.x, above - 4, true},       {at.x - 3, above - 4, true},
+        {at.x + 3, above - 4, true},   {at.x + 3, above, false},      {at.x + 4, above - 4, false},
+        {at.x - 1, above - 1, false},  {beside, at.y, true},          {beside + 4, at.y, true},
+        {beside + 4, at.y - 3, true},  {beside + 4, at.y + 3, true},  {beside, at.y + 3, false},
         {beside + 4, at.y + 4, false}, {beside + 1, at.y - 1, false},
     };
     for (const TMarkerPixel& m : marks)
@@ -421,4 +427,3 @@ TEST_F(CPlot3DViewSectionDrawTest, WithoutASectionTheFramedAreaStaysEmpty)
 }
 
 } // namespace
-

@@ -95,7 +95,7 @@ struct TInputOrientation
     int swap, flipH, flipV;
 };
 const TInputOrientation kEveryOrientation[] = {{0, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 1, 1},
-                                      {1, 0, 0}, {1, 1, 0}, {1, 0, 1}, {1, 1, 1}};
+                                               {1, 0, 0}, {1, 1, 0}, {1, 0, 1}, {1, 1, 1}};
 
 /// Turns the view of normal 0 into an orientation by its own commands.
 void Orient(CPlot3DViewSection& view, const TInputOrientation& o)
@@ -213,7 +213,8 @@ TEST_F(CPlot3DViewSectionInputTest, APanKeepsThePointUnderThePointerInEveryOrien
     }
 }
 
-TEST_F(CPlot3DViewSectionInputTest, ScrollRequestsMoveByTheirStepsAndReachBothEndsInEveryOrientation)
+TEST_F(CPlot3DViewSectionInputTest,
+       ScrollRequestsMoveByTheirStepsAndReachBothEndsInEveryOrientation)
 {
     for (const TInputOrientation& o : kEveryOrientation)
     {
@@ -227,8 +228,9 @@ TEST_F(CPlot3DViewSectionInputTest, ScrollRequestsMoveByTheirStepsAndReachBothEn
         for (const bool horizontal : {true, false})
         {
             const int axis = horizontal ? 0 : 1;
-            const double pixel = (box[2 + axis] - box[axis]) /
-                                 ((horizontal ? view->GetZoomedWidth() : view->GetZoomedHeight()) - 1);
+            const double pixel =
+                (box[2 + axis] - box[axis]) /
+                ((horizontal ? view->GetZoomedWidth() : view->GetZoomedHeight()) - 1);
             // To the start: the smallest value along the axis shows; to the end the largest.
             view->OnScroll(horizontal, horizontal ? SB_LEFT : SB_TOP, 0);
             EXPECT_NEAR(visible[axis], box[axis], pixel);
@@ -239,7 +241,8 @@ TEST_F(CPlot3DViewSectionInputTest, ScrollRequestsMoveByTheirStepsAndReachBothEn
             view->OnScroll(horizontal, horizontal ? SB_LEFT : SB_TOP, 0);
             const int sign = horizontal ? view->GetCurrentOrientation().hSign
                                         : view->GetCurrentOrientation().vSign;
-            const int page = horizontal ? view->GetImageRect().Width() : view->GetImageRect().Height();
+            const int page =
+                horizontal ? view->GetImageRect().Width() : view->GetImageRect().Height();
             const int before = horizontal ? view->GetScrollX() : view->GetScrollY();
             // Right moves the picture's content leftwards (x grows when hSign is +1); up moves
             // it downwards (y grows when vSign is +1).
@@ -270,9 +273,9 @@ TEST_F(CPlot3DViewSectionInputTest, PageKeysStepTheSectionByTheirModifiers)
         bool up;
         int step;
     };
-    const TCase cases[] = {{VK_PRIOR, false, false, true, 0},  {VK_NEXT, false, false, false, 0},
-                           {VK_PRIOR, true, false, true, 1},   {VK_NEXT, true, false, false, 1},
-                           {VK_PRIOR, false, true, true, 2},   {VK_NEXT, true, true, false, 2}};
+    const TCase cases[] = {{VK_PRIOR, false, false, true, 0}, {VK_NEXT, false, false, false, 0},
+                           {VK_PRIOR, true, false, true, 1},  {VK_NEXT, true, false, false, 1},
+                           {VK_PRIOR, false, true, true, 2},  {VK_NEXT, true, true, false, 2}};
     for (const TCase& c : cases)
         view->OnKeyDown(c.key, c.shift, c.control);
     ASSERT_EQ(steps.size(), std::size(cases));
@@ -308,7 +311,8 @@ TEST_F(CPlot3DViewSectionInputTest, DoubleClicksTurnAndFlipByTheirAreaAndCentreI
         else if (std::string(c.where) == "horizontal ruler")
             at = CPoint(view->GetHorzRulerRect().CenterPoint().x, view->GetHorzRulerRect().top + 1);
         else
-            at = CPoint(view->GetVertRulerRect().right - 1, view->GetVertRulerRect().CenterPoint().y);
+            at = CPoint(view->GetVertRulerRect().right - 1,
+                        view->GetVertRulerRect().CenterPoint().y);
         EXPECT_FALSE(view->OnLButtonDblClk(c.flags, at));
         SectionOrientation expected;
         expected.Apply(c.expected.swap, c.expected.flipH, c.expected.flipV);

@@ -387,7 +387,8 @@ TEST_F(CPlot3DViewSectionOutputTest, AVectorOnlySectionPrintsNoRasterOrLegend)
     EXPECT_EQ(view->GetOutputRasterDivisor(), 0);
 }
 
-TEST_F(CPlot3DViewSectionOutputTest, NoSectionComposesNothingAnUnsizedViewItsSectionAndAFailedWriteSaysSo)
+TEST_F(CPlot3DViewSectionOutputTest,
+       NoSectionComposesNothingAnUnsizedViewItsSectionAndAFailedWriteSaysSo)
 {
     auto view = Open(true, false);
     // A file that cannot be written: message 185 and false.

@@ -236,8 +236,8 @@ TEST_F(CPlot3DViewSectionTest, TheRasterShowsTheValueOfEveryPixelInEveryOrientat
 {
     for (const TOrientationCase& oc : kOrientations)
     {
-        SCOPED_TRACE(::testing::Message() << "swap " << oc.swap << " flips " << oc.flipH
-                                          << oc.flipV);
+        SCOPED_TRACE(::testing::Message()
+                     << "swap " << oc.swap << " flips " << oc.flipH << oc.flipV);
         auto view = Open(1);
         view->ApplyViewState(StateWith(1, oc, 2.0, 0.4, 0.6).get());
         const CRect image = view->GetImageRect();
@@ -251,8 +251,8 @@ TEST_F(CPlot3DViewSectionTest, TheRasterShowsTheValueOfEveryPixelInEveryOrientat
                 double value = 0.0;
                 section->ValueAt(world[0], world[1], &value, nullptr, nullptr);
                 const int row = image.bottom - 1 - y;
-                const int got = raster[static_cast<std::size_t>(row * view->GetRasterStride() +
-                                                                x - image.left)];
+                const int got = raster[static_cast<std::size_t>(row * view->GetRasterStride() + x -
+                                                                image.left)];
                 ASSERT_LE(std::abs(got - PaletteIndex(value, 0.0, 40.0)), 1)
                     << "pixel " << x << ", " << y;
             }
@@ -364,8 +364,8 @@ TEST(CSectViewStateTest, HandBuiltRecordsOfEverySchema)
          },
          3.0, 1},
         {"schema 2", 2,
-         [&](CArchive& ar) { ar << std::int32_t(-7) << 99.0 << 98.0 << 4.0 << 0.25 << 0.75; },
-         4.0, 0},
+         [&](CArchive& ar) { ar << std::int32_t(-7) << 99.0 << 98.0 << 4.0 << 0.25 << 0.75; }, 4.0,
+         0},
     };
     for (const Case& c : cases)
     {

@@ -314,7 +314,7 @@ TEST_F(CSectionViewWndTest, ThePointerAndTheDocumentsUpdatesDriveTheProbeBar)
     // Plane moved (0x2), variables (0x20), units (0x1000), time step (0x20000): the same
     // point again with its new values, then the subject; the current object (0x10000): only
     // the subject; anything else: nothing.
-    const Case cases[] = {{0x2, 1, 1},      {0x20, 1, 1},   {0x1000, 1, 1},
+    const Case cases[] = {{0x2, 1, 1},     {0x20, 1, 1},    {0x1000, 1, 1},
                           {0x20000, 1, 1}, {0x10000, 0, 1}, {0x400, 0, 0}};
     for (const Case& c : cases)
     {

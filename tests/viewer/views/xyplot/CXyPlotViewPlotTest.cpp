@@ -282,7 +282,8 @@ TEST_F(CXyPlotViewPlotTest, ThePointerIsMarkedOnBothScalesAndTheFocusShowsTheKey
         return dark;
     };
     // The strips between the plot and its scales, 7 pixels clear of the plot.
-    const auto leftStrip = [&](int y) { return CRect(plot.left - 12, y - 3, plot.left - 7, y + 4); };
+    const auto leftStrip = [&](int y)
+    { return CRect(plot.left - 12, y - 3, plot.left - 7, y + 4); };
     const auto lowerStrip = [&](int x)
     { return CRect(x - 3, plot.bottom + 7, x + 4, plot.bottom + 12); };
     const CPoint pointer(plot.left + plot.Width() / 3, plot.top + plot.Height() / 4);
@@ -419,13 +420,13 @@ TEST_F(CXyPlotViewPlotTest, DoubleClicksBesideTheAxesOpenTheirOptionsPages)
         int page;
     };
     const TCase cases[] = {
-        {{plot.left - 1, plot.top + 5}, 2},           // left of the plot
-        {{plot.left - 1, plot.bottom - 1}, 2},        // left, just above the bottom edge
-        {{plot.left, plot.bottom}, 1},                // on the bottom edge
-        {{plot.right + 2, kHeight - 2}, 1},           // under the plot, right of it
-        {{plot.left - 1, plot.bottom}, -1},           // the corner under the left scale
-        {{plot.left + 10, plot.top + 10}, -1},        // inside the plot
-        {{kWidth + 5, plot.bottom + 5}, -1},          // outside the window
+        {{plot.left - 1, plot.top + 5}, 2},    // left of the plot
+        {{plot.left - 1, plot.bottom - 1}, 2}, // left, just above the bottom edge
+        {{plot.left, plot.bottom}, 1},         // on the bottom edge
+        {{plot.right + 2, kHeight - 2}, 1},    // under the plot, right of it
+        {{plot.left - 1, plot.bottom}, -1},    // the corner under the left scale
+        {{plot.left + 10, plot.top + 10}, -1}, // inside the plot
+        {{kWidth + 5, plot.bottom + 5}, -1},   // outside the window
     };
     for (const TCase& c : cases)
     {
