@@ -392,14 +392,26 @@ TEST_F(CSceneSectionTest, VectorArrowsStandOnTheRasterOfTheSettingsCounts)
         const auto prims = GLRecordFeedback(
             [&] { glCallList(static_cast<GLuint>(section->GetLists().first + 12)); });
         std::vector<std::pair<double, double>> starts;
+        std::vector<double> lengths;
         for (const TFbPrimitive& p : prims)
             if (p.kind == TFbPrimitive::Line)
             {
                 starts.emplace_back(p.vertices[0].pos[0], p.vertices[0].pos[1]);
+                lengths.push_back(p.vertices[1].pos[0] - p.vertices[0].pos[0]);
                 // Along +x, the field's direction.
                 EXPECT_GT(p.vertices[1].pos[0], p.vertices[0].pos[0]);
                 EXPECT_NEAR(p.vertices[1].pos[1], p.vertices[0].pos[1], 1e-4);
             }
+        // The fastest arrow (here every one) is a thirtieth of the section's width long at
+        // Vector Size 1, whatever the speed (2 m/s would be 2 m, beyond the 3 m domain); the
+        // range of a uniform speed is widened by a hundredth.
+        if (c.xs.size() > 1)
+        {
+            const double modelToScreen = (c.xs[1] - c.xs[0]) / (3.0 / (c.alongX - 1));
+            const double fastest = modelToScreen * 3.0 / 30 * sectionSettings.m_vectorSize;
+            for (const double length : lengths)
+                EXPECT_NEAR(length, fastest / 1.01, 1e-4);
+        }
         ASSERT_EQ(starts.size(), c.xs.size() * c.ys.size());
         std::size_t n = 0;
         for (const double y : c.ys)
