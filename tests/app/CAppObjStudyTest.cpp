@@ -28,10 +28,13 @@
 #include "document/CSolverSettings.h"
 #include "document/CSorvikDoc.h"
 
+#include "model/props/CProps_EWP.h"
 #include "model/props/CProps_SBL.h"
 #include "model/props/PropsKindTable.h"
 #include "model/shapes/CCompGeom.h"
 #include "model/tree/CCompObj.h"
+#include "model/tree/CESideObj.h"
+#include "model/tree/CEnclosureObj.h"
 #include "model/tree/CInteriorObj.h"
 #include "model/tree/CPackageObj.h"
 
@@ -435,11 +438,7 @@ TEST_F(CAppObjStudyTest, StopAsksEveryRunningSlotCaseAndTheStudyEndsWithThem)
         EXPECT_EQ(study->GetCase(i)->status, COptCenterCase::kWaiting) << i << " never started";
 }
 
-// Disabled: since the day's changes to walls held at a temperature every case of the study
-// ends at 320.326 K wherever the source stands, so the optimiser has nothing to find. The
-// fault is open; the test comes back with its mend.
-TEST_F(CAppObjStudyTest,
-       DISABLED_AnOptimisationFindsTheHottestPlaceOfAHeatSourceMidwayBetweenHeldWalls)
+TEST_F(CAppObjStudyTest, AnOptimisationFindsTheHottestPlaceOfAHeatSourceMidwayBetweenHeldWalls)
 {
     // A powered block moves along x in a box whose walls are held at the ambient temperature,
     // its two x walls alike: the block is hottest midway between them, where its heat has the
@@ -462,6 +461,21 @@ TEST_F(CAppObjStudyTest,
     m_block->GetGeometry()->SetSize({side, side, side});
     m_block->SetTransform(CTransform({low, (box.y - side) / 2.0, (box.z - side) / 2.0}, {}));
     static_cast<CProps_SBL*>(m_block->GetProps())->GetHeatSource().SetPower(10.0);
+    // Held, not cooled by the default coefficient of 4 W/m2 K: such a wall warms where the
+    // block faces it closely, and the block there then runs hotter than midway (by 0.1 K).
+    CEnclosureObj* enclosure = doc.GetPackageRoot()->GetEnclosure();
+    ASSERT_NE(enclosure, nullptr);
+    for (int axis = 0; axis < 3; ++axis)
+        for (int end = 0; end < 2; ++end)
+        {
+            CESideObj* side = enclosure->GetAxisSide(axis, end);
+            ASSERT_NE(side, nullptr);
+            auto* wall = dynamic_cast<CProps_EWP*>(side->GetSideComponent()->GetProps());
+            ASSERT_NE(wall, nullptr);
+            wall->Values().m_nHeatMode = CProps_EWP::TYPE_FIXED_TEMPERATURE;
+            wall->Values().m_temperature =
+                CDependentPropImpl(doc.GetGlobalSettingsObject()->fTemperature);
+        }
     doc.GetSolverSettings()->nMaxIterations = 60;
     ASSERT_TRUE(doc.OnSaveDocument(project.c_str()));
     study->GetObjFunc(0)->sense = 1;
