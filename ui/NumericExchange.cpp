@@ -12,6 +12,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
+#include <limits>
 #include <string>
 
 namespace
@@ -155,6 +157,11 @@ void DDX_UnitDouble(CDataExchange* pDX, int nIDC, double& value, const CUnitsTab
     // A unit's factor can carry a finite field out of range; that is no number either.
     if (!std::isfinite(internal))
         DDX_FailEdit(pDX, nIDC, expressions ? IDS_ENTER_EXPRESSION : IDS_ENTER_NUMBER);
+    if (!ValidateFieldMagnitude(internal, table, quantity, pDX->m_pDlgWnd, nIDC))
+    {
+        pDX->PrepareEditCtrl(nIDC);
+        pDX->Fail();
+    }
     value = internal;
 }
 
@@ -221,6 +228,62 @@ BOOL ValidateLess(double value, double limit, const CUnitsTable* table, int quan
 {
     return Validate(value, limit, table, quantity, pDlg, nID, limitIsDifference, IDS_ENTER_LESS,
                     [](double v, double l) { return v < l; });
+}
+
+double GetFieldMagnitudeLimit(int quantity)
+{
+    constexpr double none = std::numeric_limits<double>::infinity();
+    // By quantity index of the built-in units table. Generous: each is far beyond anything
+    // modelled (a data-centre hall, a diamond's conductivity, a 1e10 K/W "no path"
+    // resistance) yet stops a slip of the exponent that would wreck a run.
+    static constexpr double limits[] = {
+        1e6,  // acceleration, m/s^2
+        1e4,  // angle, rad
+        1e6,  // angular velocity, rad/s
+        1e8,  // area, m^2
+        1e5,  // density, kg/m^3
+        1e6,  // heat capacity, J/kg K
+        1e10, // heat flux, W/m^2
+        1e8,  // heat transfer coefficient, W/m^2 K
+        none, // inertial resistance factor
+        1e5,  // length, m (an aircraft's altitude too)
+        1e9,  // mass, kg
+        1e6,  // mass flow rate, kg/s
+        1e6,  // molecular mass
+        none, // permeability (1e20 stands for an open vent)
+        1e9,  // power, W
+        1e10, // pressure, Pa
+        1e12, // pressure gradient, Pa/m
+        1e6,  // resistivity, K m^2/W
+        10,   // surface roughness, m
+        1e5,  // temperature, K
+        1e8,  // thermal conductivity, W/m K
+        10,   // thermal expansion coefficient, 1/K
+        1e12, // thermal resistance, K/W
+        1e10, // time, s
+        1e6,  // turbulence kinetic energy, m^2/s^2
+        1e4,  // velocity, m/s
+        1e8,  // dynamic viscosity, Pa s
+        1e6,  // kinematic viscosity, m^2/s
+        1e4,  // volumetric flow rate, m^3/s
+        1e25, // electrical resistivity, Ohm m
+        10,   // Seebeck coefficient, V/K
+        1e6,  // current, A
+        1e7,  // voltage, V
+        1e12, // volume, m^3
+        1e8,  // latent heat, J/kg
+    };
+    if (quantity < 0 || quantity >= static_cast<int>(std::size(limits)))
+        return none;
+    return limits[quantity];
+}
+
+BOOL ValidateFieldMagnitude(double value, const CUnitsTable* table, int quantity, CWnd* pDlg,
+                            int nID)
+{
+    const double limit = GetFieldMagnitudeLimit(quantity);
+    return ValidateLessOrEqual(value, limit, table, quantity, pDlg, nID, false) &&
+           ValidateGreaterOrEqual(value, -limit, table, quantity, pDlg, nID, false);
 }
 
 void ReportLimitViolation(double limit, const CUnitsTable* table, int quantity, CWnd* pDlg, int nID,

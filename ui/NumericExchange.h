@@ -50,7 +50,8 @@ int GetNumberPrecision();
 /// unchanged.
 void DDX_Double(CDataExchange* pDX, int nIDC, double& value, bool expressions);
 /// As DDX_Double, the field showing the internal value in the selected unit of `quantity`
-/// (an absolute value). A null table converts nothing.
+/// (an absolute value). A null table converts nothing. Saving also fails, with the limit's
+/// message, a value beyond the quantity's magnitude limit (ValidateFieldMagnitude).
 void DDX_UnitDouble(CDataExchange* pDX, int nIDC, double& value, const CUnitsTable* table,
                     int quantity, bool expressions);
 
@@ -79,6 +80,16 @@ void PointToDisplay(TPoint3D& out, const CUnitsTable* table, int quantity, const
                                        int quantity, CWnd* pDlg, int nID, bool limitIsDifference);
 [[nodiscard]] BOOL ValidateLess(double value, double limit, const CUnitsTable* table, int quantity,
                                 CWnd* pDlg, int nID, bool limitIsDifference);
+
+/// The largest magnitude a field of `quantity` takes (internal units): a bound no real
+/// equipment reaches, well inside what the solver's single-precision files can carry
+/// (a power of 1e9 W, a length of 100 km). Infinity for quantities without one.
+double GetFieldMagnitudeLimit(int quantity);
+/// -limit <= value <= limit for the field's quantity; otherwise the violated side is
+/// reported as the range checks do (in the user's unit, focus on the field) and FALSE
+/// returned. Every unit-aware field read by a dialog's exchange passes this check.
+[[nodiscard]] BOOL ValidateFieldMagnitude(double value, const CUnitsTable* table, int quantity,
+                                          CWnd* pDlg, int nID);
 
 /// Shows message `messageId` (a format with one "%g") with the limit, in the display unit of
 /// `quantity` when a table is given (without the unit's offset for a difference), with the

@@ -239,6 +239,10 @@ BOOL CDependentPropEdit::Exchange(BOOL bSave)
             WarnAndFocusItem(m_pDlg->GetSafeHwnd(), IDS_ENTER_NUMBER, m_nEditId, true);
             return FALSE;
         }
+        const CWnd* edit = m_pDlg->GetDlgItem(m_nEditId);
+        if (edit && edit->IsWindowVisible() &&
+            !ValidateFieldMagnitude(value, units, m_nUnitKind, m_pDlg, m_nEditId))
+            return FALSE;
         m_pProp->SetValue(value);
         return TRUE;
     }

@@ -24,6 +24,8 @@ constexpr int kEdit = 1001;
 constexpr int kOtherEdit = 1002;
 constexpr int kAngle = 1;
 constexpr int kLength = 9;
+constexpr int kPermeability = 13;
+constexpr int kPower = 14;
 constexpr int kTemperature = 19;
 // Unit indexes in the built-in table.
 constexpr int kMillimetre = 0;
@@ -32,6 +34,8 @@ constexpr int kKilometre = 3;
 constexpr int kKelvin = 0;
 constexpr int kCelsius = 1;
 constexpr int kFahrenheit = 2;
+constexpr int kWatt = 0;
+constexpr int kKilowatt = 3;
 
 const char* const kNumberMessage = "Please enter a number";
 const char* const kExpressionMessage = "Please enter a valid expression";
@@ -165,8 +169,8 @@ TEST_F(NumericExchangeTest, TableOfFieldTexts)
         {"1e308*10", true, kLength, kMetre, false, 0, kExpressionMessage},
         {"1/0", true, kLength, kMetre, false, 0, kExpressionMessage},
         {"sqrt(-1)", true, kLength, kMetre, false, 0, kExpressionMessage},
-        // Finite in the display unit, beyond double in SI.
-        {"1e308", false, kLength, kMetre, true, 1e308, nullptr},
+        // Finite in the display unit, beyond double in SI (the metres read as they are).
+        {"9", false, kLength, kKilometre, true, 9000, nullptr},
         {"1e306", false, kLength, kKilometre, false, 0, kNumberMessage},
     };
     for (const auto& c : cases)
@@ -403,6 +407,53 @@ TEST_F(NumericExchangeTest, RangeChecksShowTheLimitInTheUsersUnit)
     // A dialog without the control still shows the message.
     EXPECT_FALSE(ValidateLess(1, 0.5, &m_table, kLength, &m_dlg, 4242, false));
     EXPECT_EQ(TakeMessage(), "Please enter a number less than 500.");
+}
+
+TEST_F(NumericExchangeTest, AFieldRefusesAValueBeyondItsQuantitysMagnitude)
+{
+    // A slip of the exponent (a power of 1e30 W, a size of 1e30 mm) is refused with the
+    // bound in the user's unit; the bound itself and values of quantities without one pass.
+    const struct
+    {
+        const char* text;
+        int quantity;
+        int unit;
+        const char* message; // null when the field takes the value
+    } cases[] = {
+        {"1e30", kPower, kWatt, "Please enter a number less than or equal to 1e+09."},
+        {"1e9", kPower, kWatt, nullptr},
+        {"-1e9", kPower, kWatt, nullptr},
+        {"-2e9", kPower, kWatt, "Please enter a number greater than or equal to -1e+09."},
+        {"1e6", kPower, kKilowatt, nullptr},
+        {"1000001", kPower, kKilowatt, "Please enter a number less than or equal to 1e+06."},
+        {"1e30", kLength, kMillimetre, "Please enter a number less than or equal to 1e+08."},
+        {"100000", kLength, kMetre, nullptr},
+        {"1e5*1e25", kLength, kMetre, "Please enter a number less than or equal to 100000."},
+        {"1e5", kTemperature, kCelsius, "Please enter a number less than or equal to 99726.9."},
+        // A vent's open face is a permeability of 1e20.
+        {"1e20", kPermeability, 0, nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        Select(c.quantity, c.unit);
+        m_dlg.GetDlgItem(kOtherEdit)->SetFocus();
+        double value = 42;
+        EXPECT_EQ(Save(c.text, value, c.quantity, true), c.message == nullptr);
+        EXPECT_EQ(TakeMessage(), c.message ? c.message : "");
+        if (c.message)
+        {
+            EXPECT_EQ(value, 42) << "a refused value is not taken";
+            EXPECT_TRUE(EditFocusedAndSelected(kEdit));
+        }
+    }
+    // Fields without a quantity have no such bound.
+    EXPECT_TRUE(std::isinf(GetFieldMagnitudeLimit(-1)));
+    double plain = 0;
+    m_dlg.SetDlgItemText(kEdit, "1e30");
+    m_dlg.m_exchange = [&](CDataExchange* pDX) { DDX_Double(pDX, kEdit, plain, false); };
+    EXPECT_TRUE(m_dlg.UpdateData(TRUE));
+    EXPECT_EQ(plain, 1e30);
 }
 
 TEST_F(NumericExchangeTest, WarnAndFailHelpers)

@@ -2,7 +2,8 @@
 // Properties command of the main window opens the dialog, a power is typed into the panel's
 // field and applied; the block's heat source holds it and one undo takes the edit back. The
 // dialog is saved as a picture (kept in the folder SORVIK_SCREENSHOT names, when set) and probed:
-// the typed number shows as dark text in the power field.
+// the typed number shows as dark text in the power field. A power no equipment reaches is
+// refused with its bound and the block keeps its own.
 #include "tests/app/frame/MainFrameGuiSession.h"
 #include "tests/platform/TempFolder.h"
 
@@ -97,5 +98,52 @@ TEST(SolidBlockDialogGuiTest, APowerTypedAndAppliedReachesTheBlockAndUndoesInOne
 
         session.Finish();
     }
+}
+
+TEST(SolidBlockDialogGuiTest, APowerBeyondAnyEquipmentIsRefusedAndTheBlockKeepsItsOwn)
+{
+    ASSERT_TRUE(StartWxForTests());
+    const TempFolder testFolder("solid-block-limit-gui");
+    CMainFrameGuiSession session;
+    session.Start(testFolder.Path());
+    if (!session.IsUp())
+        return;
+    CSorvikDoc* doc = session.GetApp()->GetCurrentDocument();
+    ASSERT_NE(doc, nullptr);
+    ObjRefHolder<CCompObj> block = CreateComponent(PROPS_SBL, GEOM_BOX);
+    ASSERT_TRUE(block);
+    block->SetName("Block");
+    block->SetSize(TPoint3D(0.05, 0.05, 0.01));
+    doc->GetPackageRoot()->GetInterior()->AddChild(block.Get());
+    ASSERT_EQ(doc->SetCurrentObject(block.Get(), true, true, true), 1);
+    const double before = BlockPower(*doc);
+
+    ASSERT_TRUE(ClickPropertiesButton(*session.GetFrame()));
+    auto* dialog = dynamic_cast<CPropDlgSBL*>(doc->GetEditDialog());
+    ASSERT_NE(dialog, nullptr);
+    wxWindow* window = CWxHost::WindowOf(dialog->GetPeer());
+    wxWindow* panel = CWxHost::WindowOf(dialog->GetHeatTransferPanel().GetPeer());
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(panel, nullptr);
+    auto* power = wxDynamicCast(panel->FindWindow(thermal::IDC_POWER), wxTextCtrl);
+    ASSERT_NE(power, nullptr);
+
+    {
+        CWxBoxAnswers boxes;
+        boxes.Queue({IDOK});
+        power->SetValue("1e30");
+        Press(*window, CPropDlgBase::kApplyCommand);
+        ASSERT_TRUE(WaitFor([&] { return !boxes.GetBoxes().empty(); }, 10));
+        EXPECT_EQ(boxes.GetBoxes()[0].text, "Please enter a number less than or equal to 1e+09.");
+    }
+    EXPECT_EQ(BlockPower(*doc), before) << "the block keeps its power";
+    EXPECT_EQ(doc->GetEditDialog(), dialog) << "the dialog stays open on the field";
+
+    // A power within reach is taken.
+    power->SetValue("2.5e6");
+    Press(*window, IDOK);
+    ASSERT_TRUE(WaitFor([&] { return doc->GetEditDialog() == nullptr; }, 10));
+    EXPECT_EQ(BlockPower(*doc), 2.5e6);
+    session.Finish();
 }
 } // namespace
