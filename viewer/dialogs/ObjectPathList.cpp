@@ -58,7 +58,19 @@ bool AddChosenObjects(CPlot3DDoc& doc, CWnd* parent, CListBox& list)
     if (dialog.DoModal() != IDOK)
         return false;
     for (const CObjManNode* node : dialog.GetResult())
-        (void)AddUnique(list, node->GetPath());
+    {
+        // The package itself has no path of its own (an empty entry would stand for every
+        // object): it stands for the objects it holds, each listed as the user can see it.
+        const auto* group = dynamic_cast<const CObjManGroup*>(node);
+        if (node->GetPath().IsEmpty() && group)
+        {
+            for (int i = 0; i < group->GetChildCount(); ++i)
+                (void)AddUnique(list, group->GetChild(i)->GetPath());
+            continue;
+        }
+        if (!node->GetPath().IsEmpty())
+            (void)AddUnique(list, node->GetPath());
+    }
     WidenToWidestEntry(list);
     return true;
 }

@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -302,6 +303,14 @@ TEST_F(ViewerSelectionDialogsTest, AddTableEditsTheTableOnlyOnOk)
 {
     const CString wall = Find("Wall-1")->GetPath();
     const CString blockA = Find("Block-A")->GetPath();
+    // The table's entry, then the package's own objects in their order (Wall-1 among them).
+    std::vector<CString> packageRows{blockA};
+    const CObjManGroupComp* package = m_doc.GetComponentsRoot();
+    for (int i = 0; i < package->GetChildCount(); ++i)
+        if (package->GetChild(i)->GetPath() != blockA)
+            packageRows.push_back(package->GetChild(i)->GetPath());
+    if (std::find(packageRows.begin(), packageRows.end(), wall) == packageRows.end())
+        packageRows.push_back(wall);
     struct TCase
     {
         const char* name;
@@ -382,6 +391,20 @@ TEST_F(ViewerSelectionDialogsTest, AddTableEditsTheTableOnlyOnOk)
          IDOK,
          {blockA},
          {2, 1},
+         CObjManTable::kByParameter,
+         "T"},
+        {"the package stands for the objects it holds, never for an empty entry",
+         [&](CDialog& d)
+         {
+             ChooseObjects({m_doc.GetComponentsRoot()->GetName().GetString(), "Wall-1"});
+             CHeadlessHost::Click(d, CAddTableDlg::kAddObjects);
+             for (const std::string& text : Texts(d, CAddTableDlg::kObjects))
+                 EXPECT_FALSE(text.empty());
+             CHeadlessHost::Click(d, IDOK);
+         },
+         IDOK,
+         packageRows,
+         {2},
          CObjManTable::kByParameter,
          "T"},
         {"cancel after adding changes nothing",
