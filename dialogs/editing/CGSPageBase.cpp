@@ -4,6 +4,9 @@
 #include "dialogs/editing/CGlobalSettingsDlg.h"
 #include "dialogs/editing/ExpertKey.h"
 
+#include "document/CGlobalSettings.h"
+#include "document/CSorvikDoc.h"
+
 #include "ui/IDialogServices.h"
 #include "platform/CUserException.h"
 #include "platform/window/CDataExchange.h"
@@ -22,9 +25,20 @@ CGSPageBase::CGSPageBase(UINT nIDTemplate, CGlobalSettings* settings, CGlobalSet
 
 void CGSPageBase::OnOK()
 {
+    // The change is one undoable edit whose snapshot holds the settings as the sheet found
+    // them: what the pages applied live (the sun) is taken back first and stored again with
+    // the rest from the fields. An OK that changed nothing leaves no step.
+    CSorvikDoc* document = m_pGSSheet->GetDocument();
+    RevertLive();
+    QuerySiblings(kQueryCancel, 0);
+    const CGlobalSettings opened = *m_pSettings;
+    if (document)
+        document->BeginUndoableEdit();
     // A page that fails here has shown why; the others still store.
     (void)StoreSettings();
     QuerySiblings(kQueryStore, 0);
+    if (document)
+        document->EndUndoableEdit(m_pSettings->IsEqual(opened) ? 0 : 1);
     m_pGSSheet->EndDialog(IDOK);
 }
 

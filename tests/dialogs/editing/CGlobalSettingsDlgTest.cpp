@@ -12,24 +12,26 @@
 
 #include "tests/dialogs/properties/DialogTestSupport.h"
 #include "tests/document/DocCommandTestSupport.h"
+#include "tests/platform/window/CProbeCmdUI.h"
 
 #include "document/CDocUndo.h"
 #include "document/CGlobalSettings.h"
 #include "document/DocumentParts.h"
 #include "document/IGlobalSettingsSheet.h"
+#include "foundation/TObjRef.h"
+#include "foundation/TQuantityDef.h"
 #include "model/props/CModelProps.h"
+#include "model/props/IScalarProp.h"
 #include "model/props/PropsKindTable.h"
 #include "model/shapes/CCompGeom.h"
 #include "model/tree/CCompObj.h"
 #include "model/tree/CGroupObj.h"
 #include "model/tree/CInteriorObj.h"
 #include "model/tree/CPackageObj.h"
-#include "model/props/IScalarProp.h"
-#include "foundation/TObjRef.h"
-#include "foundation/TQuantityDef.h"
 #include "platform/paint/CBitmap.h"
 #include "platform/paint/CDC.h"
 #include "platform/paint/SysColor.h"
+#include "platform/window/FrameworkCommandIds.h"
 
 #include <gtest/gtest.h>
 
@@ -480,6 +482,46 @@ TEST_F(CGlobalSettingsDlgTest, TurbulenceCodesWithoutAnEntryShowTheirFamilyAndSu
             EXPECT_EQ(settings->nTurbModel, choose ? 1 : c.kept);
         }
     }
+}
+
+TEST_F(CGlobalSettingsDlgTest, OkIsOneUndoStepBackToTheSettingsAsTheSheetFoundThem)
+{
+    settings->bSolarEnabled = 1;
+    // Whole degrees, so that the fields give back what they showed.
+    settings->SolarAlpha = 30 * std::numbers::pi / 180;
+    settings->UpdateSolarVector();
+    // The first OK settles what the settings derive from the model (the length scale).
+    ASSERT_NE(Open(kEnv), nullptr);
+    Press(IDOK);
+    const CGlobalSettings before(*settings);
+    const int records = doc.GetUndo().GetRecordCount();
+
+    // OK without a change leaves no step; Cancel none either.
+    for (const int button : {IDOK, IDCANCEL})
+    {
+        ASSERT_NE(Open(kEnv), nullptr);
+        Press(button);
+        EXPECT_EQ(doc.GetUndo().GetRecordCount(), records) << button;
+    }
+
+    // A typed field and the sun moved live on another page: one step, and Undo is offered
+    // as soon as the sheet is gone.
+    ASSERT_NE(Open(kEnv), nullptr);
+    CHeadlessHost::Type(Page(kEnv), IDC_GX, "1.5");
+    Show(kHeat);
+    ASSERT_TRUE(CHeadlessHost::Slide(Page(kHeat), IDC_ELEVATION_SLIDER, 60));
+    EXPECT_FALSE(ProbeCommand(doc, ID_EDIT_UNDO).m_enabled) << "no undo while the sheet edits";
+    Press(IDOK);
+    ASSERT_EQ(Sheet(), nullptr);
+    EXPECT_EQ(settings->fGVector0, 1.5);
+    EXPECT_EQ(settings->SolarBeta, before.SolarBeta);
+    EXPECT_NEAR(settings->SolarAlpha, std::numbers::pi / 3, 1e-12);
+    EXPECT_EQ(doc.GetUndo().GetRecordCount(), records + 1);
+    EXPECT_TRUE(ProbeCommand(doc, ID_EDIT_UNDO).m_enabled) << "Undo is offered at once";
+
+    doc.GetUndo().OnEditUndo();
+    settings = doc.GetGlobalSettingsObject();
+    EXPECT_TRUE(settings->IsEqual(before)) << "the sun as it was before the live change too";
 }
 
 TEST_F(CGlobalSettingsDlgTest, ResetQuestionSetsInitialTemperaturesInOneUndoableEdit)
