@@ -494,9 +494,12 @@ BOOL CAppObj::OpenFirstProject(const CString& projectPath)
     if (!m_pDocument->NewDocument())
         return FALSE;
     SetCurrentDocument(m_pDocument.get());
-    // The project named on the command line replaces the new one; one that cannot be opened
-    // ends the start (the document has said why).
-    return projectPath.IsEmpty() || m_pDocument->OpenDocumentFile(projectPath.GetString());
+    // The project named on the command line replaces the new one. One that cannot be opened
+    // (the document has said why) leaves the new one: the file is read whole before anything
+    // is replaced, so the program goes on with an empty project rather than ending.
+    if (!projectPath.IsEmpty())
+        (void)m_pDocument->OpenDocumentFile(projectPath.GetString());
+    return TRUE;
 }
 
 BOOL CAppObj::CreateMainWindow(bool noSplash)

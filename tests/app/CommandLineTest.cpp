@@ -1,6 +1,6 @@
 // The modeller's command line: what each parameter means, a project named on the command line
 // opens at start (found from the folder the program started in), one that cannot be opened
-// ends the start, and the program itself answers --help and a display it cannot reach.
+// leaves a new project open, and the program itself answers --help and a display it cannot reach.
 #include "THeadlessAppTest.h"
 #include "tests/app/ProgramRun.h"
 #include "tests/platform/TempFolder.h"
@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -166,9 +167,30 @@ TEST_F(CommandLineStartTest, TheProjectNamedOpensFromTheFolderTheProgramStartedI
     EXPECT_EQ(m_app->GetRecentFileList().Get(0), doc.GetPathName());
 }
 
-TEST_F(CommandLineStartTest, AProjectThatCannotBeOpenedEndsTheStart)
+TEST_F(CommandLineStartTest, AProjectThatCannotBeOpenedLeavesANewOneOpen)
 {
-    EXPECT_FALSE(Start({(m_folder / "Missing.hcc").c_str()}));
+    // A file that is not there, and one whose bytes are no project: the user hears why and
+    // gets the program with a new project, and the damaged file stays as it was.
+    const std::string damaged = "not a project at all";
+    {
+        std::ofstream out(m_folder / "Damaged.hcc", std::ios::binary);
+        out << damaged;
+    }
+    for (const char* name : {"Missing.hcc", "Damaged.hcc"})
+    {
+        SCOPED_TRACE(name);
+        m_host.ClearMessageBoxes();
+        ASSERT_TRUE(Start({(m_folder / name).c_str()}));
+        EXPECT_EQ(m_host.GetMessageBoxes().size(), 1u) << "the reason is shown once";
+        CSorvikDoc& doc = *m_app->GetDocument();
+        EXPECT_TRUE(doc.IsUntitled()) << doc.GetPathName();
+        EXPECT_NE(doc.GetPackageRoot(), nullptr) << "a new project";
+        EXPECT_FALSE(doc.IsModified());
+        m_app->ExitInstance();
+        m_app.reset();
+    }
+    std::ifstream in(m_folder / "Damaged.hcc", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), damaged);
 }
 
 TEST(SorvikCommandLineTest, HelpNeedsNoDisplay)
