@@ -57,6 +57,12 @@ constexpr const char* kTitleStep = "Import STEP Files";
 constexpr const char* kNoSelection = "No Selection";
 constexpr const char* kRootSelected = "%s Selected";
 constexpr const char* kPartFormat = "%s-%d";
+constexpr const char* kChooseBodies =
+    "Select the bodies to import in the tree, or the assembly to import all of them.";
+constexpr const char* kNothingOpened = "Open a file first: there are no bodies to import.";
+constexpr const char* kImportBeforeClosing =
+    "%d of the bodies have not been imported into the model.\n"
+    "Import them before the window closes?";
 /// Images of the normal list: root and body, then both selected; of the state list: none,
 /// eye closed, eye open.
 constexpr int kImageRoot = 0;
@@ -266,7 +272,13 @@ void CStlImportWnd::ShowFor(CSorvikDoc* document)
 
 void CStlImportWnd::SetImportMode(int mode)
 {
-    g_importMode = mode == kModeStep ? kModeStep : kModeStl;
+    const int chosen = mode == kModeStep ? kModeStep : kModeStl;
+    // Reopened for the other kind of file: the bodies of the last one are not this one's
+    // (closing asked about any that were not imported).
+    const bool closed = !GetSafeHwnd() || !IsWindowVisible();
+    if (closed && m_bodies.size() > 1 && chosen != m_bodiesMode)
+        OnNewAssembly();
+    g_importMode = chosen;
     // Help has a menu of its own (About...) only while STEP files are converted.
     m_toolBar.SetDropDown(ID_TBSTL_HELP, g_importMode == kModeStep);
     if (GetSafeHwnd())
@@ -887,6 +899,7 @@ CString CStlImportWnd::GetStatusText() const
 
 void CStlImportWnd::OpenStlFiles(const std::vector<CString>& paths, bool recognise)
 {
+    const std::size_t firstNew = m_bodies.size();
     m_failedFiles.Empty();
     if (!paths.empty())
         m_currentPath = paths.back();
@@ -919,8 +932,23 @@ void CStlImportWnd::OpenStlFiles(const std::vector<CString>& paths, bool recogni
     UpdateExtents();
     if (recognise)
         RecogniseShapes();
-    if (m_panelShown)
+    if (!SelectNewBodies(firstNew) && m_panelShown)
         RefillPanel();
+}
+
+bool CStlImportWnd::SelectNewBodies(std::size_t firstNew)
+{
+    if (m_bodies.size() <= firstNew)
+        return false;
+    m_bodiesMode = g_importMode;
+    if (!m_tree.GetSafeHwnd())
+        return false;
+    // What was just opened is what Import takes next.
+    std::vector<CStlObject*> added;
+    for (std::size_t i = firstNew; i < m_bodies.size(); ++i)
+        added.push_back(m_bodies[i].get());
+    SelectBodies(added);
+    return true;
 }
 
 void CStlImportWnd::RecogniseShapes()
@@ -1054,6 +1082,16 @@ void CStlImportWnd::ImportSelected()
         return;
     if (!m_document)
         return;
+    RefreshSelection();
+    const bool rootChosen = std::ranges::find(m_selection, m_root) != m_selection.end();
+    if (m_bodies.size() < 2 || (!rootChosen && GetSelectedBodies().empty()))
+    {
+        // Nothing chosen is nothing done: the user hears what to choose.
+        (void)TRegistry<IUiService>::Get().MessageBox(m_bodies.size() < 2 ? kNothingOpened
+                                                                          : kChooseBodies,
+                                                      GetAppTitle(), MB_OK | MB_ICONINFORMATION);
+        return;
+    }
     if (m_group && !IsGroupInModel())
         m_group.Clear();
     const bool newGroup = !m_group;
@@ -1061,9 +1099,8 @@ void CStlImportWnd::ImportSelected()
         m_group = ObjRefHolder<CGroupObj>(new CGroupObj);
     m_group->SetName(m_bodies.front()->m_name);
 
-    RefreshSelection();
     std::vector<CStlObject*> bodies;
-    if (std::ranges::find(m_selection, m_root) != m_selection.end())
+    if (rootChosen)
         for (std::size_t i = 1; i < m_bodies.size(); ++i)
             bodies.push_back(m_bodies[i].get());
     else
@@ -1145,6 +1182,7 @@ bool CStlImportWnd::ConvertStepFile(const CString& path)
         return false;
     StopWorker();
     m_currentPath = path;
+    const std::size_t firstNew = m_bodies.size();
     auto run = std::make_shared<TStepRun>();
     run->stepPath = path.str();
     run->stlPath = m_tempStlPath.str();
@@ -1191,6 +1229,7 @@ bool CStlImportWnd::ConvertStepFile(const CString& path)
         (void)TRegistry<IUiService>::Get().MessageBox(text, GetAppTitle(), MB_OK);
     }
     RecogniseShapes();
+    (void)SelectNewBodies(firstNew);
     return true;
 }
 
@@ -1288,6 +1327,24 @@ void CStlImportWnd::OnCancel()
 
 void CStlImportWnd::OnClose()
 {
+    std::vector<CStlObject*> waiting;
+    for (std::size_t i = 1; i < m_bodies.size(); ++i)
+        if (!m_bodies[i]->GetModelObject())
+            waiting.push_back(m_bodies[i].get());
+    if (!waiting.empty() && m_document && GetSafeHwnd())
+    {
+        CString question;
+        question.Format(kImportBeforeClosing, static_cast<int>(waiting.size()));
+        const int answer = TRegistry<IUiService>::Get().MessageBox(
+            question, GetAppTitle(), MB_YESNOCANCEL | MB_ICONQUESTION);
+        if (answer == IDCANCEL)
+            return;
+        if (answer == IDYES)
+        {
+            SelectBodies(waiting);
+            ImportSelected();
+        }
+    }
     if (m_lastPathStore)
         *m_lastPathStore = m_currentPath;
     if (m_document)

@@ -109,6 +109,9 @@ public:
     bool ConvertStepFile(const CString& path);
     /// Dropped paths are read as STL files, whatever the mode; folders are ignored.
     void OnDropFiles(const std::vector<CString>& paths);
+    /// The bodies chosen in the tree (all of them with the assembly) into the model; with
+    /// none chosen the user is told what to choose. Closing the window asks about bodies
+    /// never imported.
     void ImportSelected();
     void OnNewAssembly();
     void OnUnhideAll();
@@ -210,6 +213,9 @@ private:
     void ClearTreeSelection();
     void RefillPanel();
     void RecogniseShapes();
+    /// Selects the bodies from index `firstNew` on, the ones just opened; false when there
+    /// are none or no tree.
+    bool SelectNewBodies(std::size_t firstNew);
     void RemoveBody(HTREEITEM item);
     bool IsGroupInModel() const;
     std::uint32_t NewBodyColor() const;
@@ -245,6 +251,8 @@ private:
     CRect* m_placementStore = nullptr;
     CString m_tempStlPath;
     CString m_failedFiles;
+    /// The mode in which the bodies of the list were opened.
+    int m_bodiesMode = kModeStl;
     bool m_ignoreSelection = false;
     bool m_panelShown = false;
     std::shared_ptr<TStepRun> m_run;

@@ -252,7 +252,17 @@ TEST(ImportStepGuiTest, AStepPartImportedAsASolidBlockStandsInTheModel)
     window->ClickSelectBody(window->GetBodies().back().get(), false);
     Pump();
     SaveScreenshot(*shown, ScreenshotPath(folder, "import-stl-window.png").c_str());
-    window->SendMessage(WM_CLOSE, 0, 0);
+    {
+        // The wedge never went into the model: closing asks, and No leaves it out.
+        CWxBoxAnswers boxes;
+        boxes.Queue({IDNO});
+        window->SendMessage(WM_CLOSE, 0, 0);
+        ASSERT_EQ(boxes.GetBoxes().size(), 1u);
+        EXPECT_NE(std::string(boxes.GetBoxes()[0].text.GetString()).find("not been imported"),
+                  std::string::npos);
+    }
+    EXPECT_EQ(window->GetSafeHwnd(), nullptr);
+    EXPECT_EQ(group->GetChildCount(), 1);
     Pump();
     session.Finish();
 }

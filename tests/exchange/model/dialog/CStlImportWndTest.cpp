@@ -269,13 +269,75 @@ TEST_F(CStlImportWndTest, BodiesOutliveTheWindow)
 {
     Show();
     Open({"box.stl", "cyl.stl"});
+    // Closed without importing them: the user said so when asked.
+    m_host.AnswerMessageBox(IDNO);
     m_window.SendMessage(WM_CLOSE, 0, 0);
+    EXPECT_EQ(m_host.GetMessageBoxes().size(), 1u);
+    EXPECT_EQ(GroupCount("Assembly Object"), 0);
     EXPECT_EQ(m_window.GetSafeHwnd(), nullptr);
     EXPECT_EQ(m_window.GetBodies().size(), 3u);
     Show();
     EXPECT_EQ(TreeNames(), (std::vector<std::string>{"box", "cyl"}));
     EXPECT_NE(std::string(m_window.GetStatusText().GetString()).find("Max{10; 20; 40}"),
               std::string::npos);
+}
+
+TEST_F(CStlImportWndTest, ImportTakesWhatWasOpenedSaysWhatToChooseAndClosingAsks)
+{
+    const auto takeMessages = [&]
+    {
+        std::vector<std::string> texts;
+        for (const auto& box : m_host.GetMessageBoxes())
+            texts.emplace_back(box.text.GetString());
+        m_host.ClearMessageBoxes();
+        return texts;
+    };
+    Show();
+    m_window.ImportSelected();
+    EXPECT_EQ(takeMessages(),
+              std::vector<std::string>{"Open a file first: there are no bodies to import."});
+
+    // The bodies just opened are chosen: Import takes them at once.
+    Open({"box.stl", "cyl.stl"});
+    EXPECT_TRUE(m_window.IsBodySelected(&Body(1)));
+    EXPECT_TRUE(m_window.IsBodySelected(&Body(2)));
+    m_window.ImportSelected();
+    ASSERT_NE(Group("Assembly Object"), nullptr);
+    EXPECT_EQ(Group("Assembly Object")->GetChildCount(), 2);
+    EXPECT_TRUE(takeMessages().empty());
+
+    // Nothing chosen: nothing done, and the user hears what to choose.
+    Open({"plate.stl"});
+    EXPECT_TRUE(m_window.IsBodySelected(&Body(3)));
+    EXPECT_FALSE(m_window.IsBodySelected(&Body(1)));
+    m_window.ClickSelectBody(nullptr, false);
+    m_window.ImportSelected();
+    EXPECT_EQ(takeMessages(), std::vector<std::string>{"Select the bodies to import in the tree, "
+                                                       "or the assembly to import all of them."});
+    EXPECT_EQ(Group("Assembly Object")->GetChildCount(), 2);
+
+    // Closing asks about the plate: Cancel keeps the window, Yes imports it and closes.
+    m_host.AnswerMessageBox(IDCANCEL);
+    m_window.SendMessage(WM_CLOSE, 0, 0);
+    EXPECT_NE(m_window.GetSafeHwnd(), nullptr);
+    const std::vector<std::string> asked = takeMessages();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].rfind("1 of the bodies have not been imported", 0), 0u) << asked[0];
+    m_host.AnswerMessageBox(IDYES);
+    m_window.SendMessage(WM_CLOSE, 0, 0);
+    EXPECT_EQ(m_window.GetSafeHwnd(), nullptr);
+    EXPECT_EQ(Group("Assembly Object")->GetChildCount(), 3);
+    takeMessages();
+
+    // Every body is in the model now: closing again asks nothing; reopened for STEP files,
+    // the STL bodies are gone and the next assembly starts afresh.
+    Show();
+    m_window.SendMessage(WM_CLOSE, 0, 0);
+    EXPECT_TRUE(takeMessages().empty());
+    m_window.SetImportMode(CStlImportWnd::kModeStep);
+    EXPECT_EQ(m_window.GetBodies().size(), 1u);
+    EXPECT_EQ(m_window.GetAssemblyGroup(), nullptr);
+    EXPECT_EQ(GroupCount("Assembly Object"), 1) << "what was imported stays in the model";
 }
 
 // The window cannot be made smaller than 500 x 400, and it opens again where it was closed, on
@@ -292,6 +354,7 @@ TEST_F(CStlImportWndTest, ReopensWhereItWasClosedOnTheLastFile)
     Open({"box.stl"});
     const CRect moved(40, 30, 740, 630);
     m_window.MoveWindow(moved);
+    m_host.AnswerMessageBox(IDNO);
     m_window.SendMessage(WM_CLOSE, 0, 0);
     EXPECT_EQ(placement, moved);
     EXPECT_NE(std::string(lastPath.GetString()).find("box.stl"), std::string::npos) << lastPath;
