@@ -67,8 +67,17 @@ void CWxStatusBar::PlaceIconPane()
         return;
     }
     wxRect field;
-    if (GetFieldsCount() > pane && GetFieldRect(pane, field))
-        m_iconPane->SetSize(field);
+    if (GetFieldsCount() <= pane || !GetFieldRect(pane, field))
+        return;
+    // Before the bar has its height (the window manager sizes the frame late) the field
+    // is smaller than the bar's borders; the toolkit takes no negative size.
+    if (field.width <= 0 || field.height <= 0)
+    {
+        m_iconPane->Hide();
+        return;
+    }
+    m_iconPane->SetSize(field);
+    m_iconPane->Show();
 }
 
 void CWxStatusBar::OnPaintIconPane(wxPaintEvent&)

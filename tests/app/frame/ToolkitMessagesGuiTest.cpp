@@ -4,6 +4,8 @@
 #include "tests/platform/TempFolder.h"
 #include "tests/platform/wx/CCapturedStderr.h"
 
+#include "common/wx/CWxStatusBar.h"
+
 #include "foundation/CommandIds.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +46,35 @@ TEST(ToolkitMessagesGuiTest, StartAndEveryModeLeaveTheToolkitSilent)
                        frame.SendSizeEvent();
                        Pump();
                    }
+               });
+    EXPECT_EQ(ToolkitComplaints(captured.Restore()), std::vector<std::string>());
+}
+
+TEST(ToolkitMessagesGuiTest, AStatusBarShorterThanItsBordersAsksNoNegativeSize)
+{
+    // A window manager sizes the frame after it is shown, and the status bar is laid out
+    // for a moment lower than its own borders: its drawn pane must then wait, not ask the
+    // toolkit for a negative height.
+    ASSERT_TRUE(StartWxForTests());
+    const TempFolder testFolder("toolkit-status-bar-gui");
+    CCapturedStderr captured(testFolder.Path() / "stderr.txt");
+    RunSession(testFolder.Path(),
+               [&](CAppObj&, CWxMainFrame& frame)
+               {
+                   CWxStatusBar* bar = frame.GetStatusBarPeer();
+                   ASSERT_NE(bar, nullptr);
+                   const wxSize normal = bar->GetSize();
+                   bar->SetSize(normal.x, 1);
+                   wxSizeEvent squeezed(wxSize(normal.x, 1));
+                   bar->ProcessWindowEvent(squeezed);
+                   EXPECT_GE(bar->GetIconPane()->GetSize().y, 0);
+                   EXPECT_FALSE(bar->GetIconPane()->IsShown());
+                   // Back at its height the pane shows again.
+                   bar->SetSize(normal);
+                   wxSizeEvent restored(normal);
+                   bar->ProcessWindowEvent(restored);
+                   EXPECT_TRUE(WaitFor([&] { return bar->GetIconPane()->IsShown(); }, 5));
+                   EXPECT_GT(bar->GetIconPane()->GetSize().y, 0);
                });
     EXPECT_EQ(ToolkitComplaints(captured.Restore()), std::vector<std::string>());
 }
