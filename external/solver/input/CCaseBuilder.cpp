@@ -50,6 +50,7 @@ TSolverCase CCaseBuilder::Build(const std::vector<TGridBlockLines>& grid,
             ReadRecord(static_cast<int>(b), record);
     // After every block's records, so that a body's surface finds its cells filled.
     TakeSurfaceCells();
+    KeepFlowSourcesInTheFluid();
     ShareOutPower();
     NetworkPower();
     LinkFlowSources();

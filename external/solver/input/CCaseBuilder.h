@@ -227,6 +227,10 @@ private:
     /// block that holds a piece of them.
     void LinkFlowSources();
     void ReadFlowSource(int b, const TElementRecord& record);
+    /// A flow source on a plane inside the block gives the share of a side without fluid
+    /// cells (a unit's face against its own body) to the other side, so that its whole flow
+    /// comes in or goes out; one without fluid cells on either side is named in the notes.
+    void KeepFlowSourcesInTheFluid();
     void Porous(int b, const TElementRecord& record);
 
     // Grid blocks: matching, nesting and the plates they share (CCaseBuilderBlocks.cpp).

@@ -406,6 +406,40 @@ void CCaseBuilder::FlowSource(int b, const TElementRecord& record)
     m_flowSources.push_back(read);
 }
 
+void CCaseBuilder::KeepFlowSourcesInTheFluid()
+{
+    const auto holdsFluid = [](const TBlockModel& model, const TCellBox& box)
+    {
+        for (int k = std::max(box.lo[2], 0); k < std::min(box.hi[2], model.Cells(2)); ++k)
+            for (int j = std::max(box.lo[1], 0); j < std::min(box.hi[1], model.Cells(1)); ++j)
+                for (int i = std::max(box.lo[0], 0); i < std::min(box.hi[0], model.Cells(0)); ++i)
+                    if (model.MaterialOf(model.Index(i, j, k)).fluid)
+                        return true;
+        return false;
+    };
+    for (const TReadFlowSource& read : m_flowSources)
+    {
+        std::vector<TMassSource>& sources = m_case.blocks[read.block].massSources;
+        std::vector<std::size_t> wet, dry;
+        for (std::size_t s = read.firstSource; s < read.endSource && s < sources.size(); ++s)
+            (holdsFluid(m_case.blocks[read.block], sources[s].cells) ? wet : dry).push_back(s);
+        if (dry.empty())
+            continue;
+        if (wet.empty())
+        {
+            Note("Flow sources with no fluid cell beside them move no air: they are left out");
+            continue;
+        }
+        // The pieces are the two sides of one plane: what the dry side would take goes to
+        // the wet one, the indices staying as the links expect them.
+        for (const std::size_t s : dry)
+        {
+            sources[wet.front()].mass += sources[s].mass;
+            sources[s].mass = 0.0;
+        }
+    }
+}
+
 void CCaseBuilder::LinkFlowSources()
 {
     std::map<std::string, std::vector<const TReadFlowSource*>> byPath;
