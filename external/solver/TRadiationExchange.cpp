@@ -417,10 +417,123 @@ TRadiationExchange::TRadiationExchange(const TBlockModel& model, const TBlockGeo
         if (!file.empty())
             WriteFile(file);
     }
+    // A surface that no ray leaves unblocked exchanges nothing: given off, its heat would
+    // go nowhere. It takes no part, as a surface of emissivity 0.
+    for (std::size_t i = 0; i < m_surfaces.size(); ++i)
+        if (m_exchange[i].empty())
+            m_surfaces[i].emissivity = 0.0;
     Pack();
     m_radiosity.assign(m_surfaces.size(), 0.0);
     m_irradiation.assign(m_surfaces.size(), 0.0);
     m_emission.assign(m_surfaces.size(), 0.0);
+}
+
+namespace
+{
+/// Whether a cell of indices `c` lies in a block of `n` cells along the axes.
+bool CellInside(const std::array<int, 3>& n, const std::array<int, 3>& c)
+{
+    for (int a = 0; a < 3; ++a)
+        if (c[a] < 0 || c[a] >= n[a])
+            return false;
+    return true;
+}
+} // namespace
+
+void TRadiationExchange::AddRectangle(const TBlockGeometry& geometry, const TSurfaceRange& r,
+                                      double emissivity, double fixed, int linkId, bool heatInFront)
+{
+    // A surface over cells [u0, u1) x [v0, v1) of the plane `line` of `axis`: its faces whose
+    // front cell is fluid, their heat into the cells behind (or in front, where those behind
+    // do not conduct it: a plate's side, a block face).
+    const TBlockModel& model = m_model;
+    const std::array<int, 3>& n = geometry.n;
+    const auto fluid = [&](std::array<int, 3> c)
+    { return model.MaterialOf(model.Index(c[0], c[1], c[2])).fluid; };
+    const int axis = r.axis, line = r.line;
+    const bool high = r.high;
+    const int u = (axis + 1) % 3, v = (axis + 2) % 3;
+    TSurface s;
+    s.rectangle.axis = axis;
+    s.rectangle.high = high;
+    s.rectangle.lo[axis] = s.rectangle.hi[axis] = model.lines[axis][line];
+    s.rectangle.lo[u] = model.lines[u][r.u0];
+    s.rectangle.hi[u] = model.lines[u][r.u1];
+    s.rectangle.lo[v] = model.lines[v][r.v0];
+    s.rectangle.hi[v] = model.lines[v][r.v1];
+    s.area = s.rectangle.Area();
+    s.emissivity = std::clamp(emissivity, 0.0, 1.0);
+    s.fixedTemperature = fixed;
+    s.linkId = linkId;
+    if (!(s.area > 0.0))
+        return;
+    double kept = 0.0;
+    for (int b = r.v0; b < r.v1; ++b)
+        for (int a = r.u0; a < r.u1; ++a)
+        {
+            std::array<int, 3> front{}, behind{};
+            front[axis] = high ? line : line - 1;
+            behind[axis] = high ? line - 1 : line;
+            front[u] = behind[u] = a;
+            front[v] = behind[v] = b;
+            if (!CellInside(n, front) || !fluid(front))
+                continue;
+            const double area = geometry.width[u][a] * geometry.width[v][b];
+            kept += area;
+            if (!std::isnan(fixed))
+                continue;
+            const bool inFront = heatInFront || !CellInside(n, behind) || fluid(behind);
+            const std::array<int, 3>& cell = inFront ? front : behind;
+            s.cells.emplace_back(model.Index(cell[0], cell[1], cell[2]), area);
+        }
+    if (!(kept > 0.0))
+        return;
+    for (auto& [cell, share] : s.cells)
+        share /= kept;
+    m_surfaces.push_back(std::move(s));
+}
+
+void TRadiationExchange::AddSurface(const TBlockGeometry& geometry, const TSurfaceRange& r,
+                                    double emissivity, double fixed, int linkId, bool heatInFront)
+{
+    // Where some of the range's faces have no fluid in front (a body standing against a
+    // wall), the rest is cut into rectangles of its own: a surface's rectangle is what
+    // radiates and what its view factors are sampled over, and one reaching behind the body
+    // would see through it, or, sampled there, see nothing and give off into nowhere.
+    const std::array<int, 3>& n = geometry.n;
+    const int u = (r.axis + 1) % 3, v = (r.axis + 2) % 3;
+    const int nu = r.u1 - r.u0, nv = r.v1 - r.v0;
+    if (nu <= 0 || nv <= 0)
+        return;
+    std::vector<int> open(static_cast<std::size_t>(nu) * nv, -1);
+    bool all = true;
+    for (int b = 0; b < nv; ++b)
+        for (int a = 0; a < nu; ++a)
+        {
+            std::array<int, 3> front{};
+            front[r.axis] = r.high ? r.line : r.line - 1;
+            front[u] = r.u0 + a;
+            front[v] = r.v0 + b;
+            const bool fluidFront =
+                CellInside(n, front) &&
+                m_model.MaterialOf(m_model.Index(front[0], front[1], front[2])).fluid;
+            open[static_cast<std::size_t>(b) * nu + a] = fluidFront ? 0 : -1;
+            all = all && fluidFront;
+        }
+    if (all)
+    {
+        AddRectangle(geometry, r, emissivity, fixed, linkId, heatInFront);
+        return;
+    }
+    for (const auto& part : Rectangles(open, nu, nv, {0, nu}, {0, nv}))
+    {
+        TSurfaceRange piece = r;
+        piece.u0 = r.u0 + part[0];
+        piece.u1 = r.u0 + part[1];
+        piece.v0 = r.v0 + part[2];
+        piece.v1 = r.v0 + part[3];
+        AddRectangle(geometry, piece, emissivity, fixed, linkId, heatInFront);
+    }
 }
 
 void TRadiationExchange::BuildSurfaces(const TBlockGeometry& geometry, const TFacePlates& plates)
@@ -431,60 +544,6 @@ void TRadiationExchange::BuildSurfaces(const TBlockGeometry& geometry, const TFa
         return;
     const auto fluid = [&](std::array<int, 3> c)
     { return model.MaterialOf(model.Index(c[0], c[1], c[2])).fluid; };
-    const auto inside = [&](const std::array<int, 3>& c)
-    {
-        for (int a = 0; a < 3; ++a)
-            if (c[a] < 0 || c[a] >= n[a])
-                return false;
-        return true;
-    };
-    // A surface over cells [u0, u1) x [v0, v1) of the plane `line` of `axis`: its faces whose
-    // front cell is fluid, their heat into the cells behind (or in front, where those behind
-    // do not conduct it: a plate's side, a block face).
-    const auto add = [&](int axis, int line, bool high, int u0, int u1, int v0, int v1,
-                         double emissivity, double fixed, int linkId, bool heatInFront)
-    {
-        const int u = (axis + 1) % 3, v = (axis + 2) % 3;
-        TSurface s;
-        s.rectangle.axis = axis;
-        s.rectangle.high = high;
-        s.rectangle.lo[axis] = s.rectangle.hi[axis] = model.lines[axis][line];
-        s.rectangle.lo[u] = model.lines[u][u0];
-        s.rectangle.hi[u] = model.lines[u][u1];
-        s.rectangle.lo[v] = model.lines[v][v0];
-        s.rectangle.hi[v] = model.lines[v][v1];
-        s.area = s.rectangle.Area();
-        s.emissivity = std::clamp(emissivity, 0.0, 1.0);
-        s.fixedTemperature = fixed;
-        s.linkId = linkId;
-        if (!(s.area > 0.0))
-            return;
-        double kept = 0.0;
-        for (int b = v0; b < v1; ++b)
-            for (int a = u0; a < u1; ++a)
-            {
-                std::array<int, 3> front{}, behind{};
-                front[axis] = high ? line : line - 1;
-                behind[axis] = high ? line - 1 : line;
-                front[u] = behind[u] = a;
-                front[v] = behind[v] = b;
-                if (!inside(front) || !fluid(front))
-                    continue;
-                const double area = geometry.width[u][a] * geometry.width[v][b];
-                kept += area;
-                if (!std::isnan(fixed))
-                    continue;
-                const bool inFront = heatInFront || !inside(behind) || fluid(behind);
-                const std::array<int, 3>& cell = inFront ? front : behind;
-                s.cells.emplace_back(model.Index(cell[0], cell[1], cell[2]), area);
-            }
-        if (!(kept > 0.0))
-            return;
-        for (auto& [cell, share] : s.cells)
-            share /= kept;
-        m_surfaces.push_back(std::move(s));
-    };
-
     const TFacePatches patches(model);
     // The surfaces of the solids and plates: as the input lists them, else cut from the grid.
     if (!model.radiationPatches.empty())
@@ -503,8 +562,8 @@ void TRadiationExchange::BuildSurfaces(const TBlockGeometry& geometry, const TFa
             if ((lowFace || highFace) &&
                 FacePatched(patches, n, 2 * p.axis + (highFace ? 1 : 0), {u0, u1, v0, v1}))
                 continue;
-            add(p.axis, p.line, p.high, u0, u1, v0, v1, p.emissivity,
-                std::numeric_limits<double>::quiet_NaN(), p.linkId, false);
+            AddSurface(geometry, {p.axis, p.line, p.high, u0, u1, v0, v1}, p.emissivity,
+                       std::numeric_limits<double>::quiet_NaN(), p.linkId, false);
         }
     else
     {
@@ -561,8 +620,9 @@ void TRadiationExchange::BuildSurfaces(const TBlockGeometry& geometry, const TFa
                         // A plate's surface is its own; a solid's goes by the cells behind.
                         const int link =
                             key >= kPlateKey ? model.plates[key - kPlateKey].linkId : 65535;
-                        add(axis, line, high, r[0], r[1], r[2], r[3], emissivity,
-                            std::numeric_limits<double>::quiet_NaN(), link, key >= kPlateKey);
+                        AddSurface(geometry, {axis, line, high, r[0], r[1], r[2], r[3]}, emissivity,
+                                   std::numeric_limits<double>::quiet_NaN(), link,
+                                   key >= kPlateKey);
                     }
                 }
         }
@@ -608,16 +668,17 @@ void TRadiationExchange::BuildSurfaces(const TBlockGeometry& geometry, const TFa
                     fixed = patch.value;
             }
             const std::size_t before = m_surfaces.size();
-            add(axis, highFace ? n[axis] : 0, !highFace, r[0], r[1], r[2], r[3], emissivity, fixed,
-                65535, true);
-            if (m_surfaces.size() == before)
-                continue;
-            TSurface& s = m_surfaces.back();
-            s.blockFace = true;
-            if (index >= 0)
-                s.wall = WallBalanceOf(model.patches[index],
-                                       0.5 * geometry.width[axis][highFace ? n[axis] - 1 : 0],
-                                       s.cells.size());
+            AddSurface(geometry, {axis, highFace ? n[axis] : 0, !highFace, r[0], r[1], r[2], r[3]},
+                       emissivity, fixed, 65535, true);
+            for (std::size_t k = before; k < m_surfaces.size(); ++k)
+            {
+                TSurface& s = m_surfaces[k];
+                s.blockFace = true;
+                if (index >= 0)
+                    s.wall = WallBalanceOf(model.patches[index],
+                                           0.5 * geometry.width[axis][highFace ? n[axis] - 1 : 0],
+                                           s.cells.size());
+            }
         }
     }
 }

@@ -141,7 +141,20 @@ public:
                                        std::size_t firstRow, std::size_t rowStep);
 
 private:
+    /// Cells [u0, u1) x [v0, v1) of the plane `line` of `axis`, facing its `high` side.
+    struct TSurfaceRange
+    {
+        int axis = 0, line = 0;
+        bool high = false;
+        int u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+    };
     void BuildSurfaces(const TBlockGeometry& geometry, const TFacePlates& plates);
+    /// The surface over the range's faces with fluid in front, in as many rectangles as
+    /// those faces take.
+    void AddSurface(const TBlockGeometry& geometry, const TSurfaceRange& range, double emissivity,
+                    double fixed, int linkId, bool heatInFront);
+    void AddRectangle(const TBlockGeometry& geometry, const TSurfaceRange& range, double emissivity,
+                      double fixed, int linkId, bool heatInFront);
     void ComputeViewFactors(const TFacePlates& plates);
     void CorrectRows();
     /// Packs the rows into m_rowStart, m_column and m_value and frees them.

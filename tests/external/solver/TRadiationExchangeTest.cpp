@@ -1,6 +1,6 @@
 // Radiation between grey diffuse surfaces against analytic answers: view factors of squares,
 // the exchange of two large parallel plates, and the heat balance of a heated block in a
-// sealed box with and without radiation.
+// sealed box with and without radiation, and of one standing against a wall.
 #include "external/solver/TEnergyEquation.h"
 #include "external/solver/TRadiationExchange.h"
 
@@ -193,6 +193,57 @@ TEST(TRadiationExchangeTest, SealedBoxBalancesAndRadiationCoolsTheBlock)
     // A block that does not radiate (emissivity 0) is as warm as without radiation.
     const TBox dull(true, power, 0.0);
     EXPECT_NEAR(dull.blockTemperature, off.blockTemperature, 1e-6 * off.blockTemperature);
+}
+
+TEST(TRadiationExchangeTest, AWallPatchPartlyBehindABodyRadiatesFromItsOpenPartAlone)
+{
+    // A 1 m box whose z = 0 wall is one patch of radiation, a warm block standing against it
+    // over 0.6 x 0.6 m of it: the patch's middle lies behind the block. What the wall gives
+    // off comes from the rest of it, which the block's sides and the other walls see; no
+    // surface gives off into nowhere, and the walls take up what the block gives off.
+    TBlockModel model;
+    model.lines = {test::Uniform(10, 1.0), test::Uniform(10, 1.0), test::Uniform(10, 1.0)};
+    model.materials = {test::Air(), TMaterial::Isotropic(200.0)};
+    model.materials[1].emissivity = 0.9;
+    const TCellBox block{{2, 2, 0}, {8, 8, 3}};
+    model.Fill(block, 1);
+    model.ambient = 300.0;
+    model.radiation.on = true;
+    model.radiation.patchSize = 0.3;
+    model.radiation.facePatchSize = 1.0;
+    for (int face = 0; face < 6; ++face)
+    {
+        TPatch wall = test::Wall(model, static_cast<EFace>(face), EPatchKind::Temperature, 300.0);
+        wall.emissivity = 0.9;
+        model.patches.push_back(wall);
+    }
+    const TBlockGeometry geometry(model);
+    const TFacePlates plates(model);
+    TRadiationExchange exchange(model, geometry, plates);
+    std::vector<double> t(model.CellCount(), 300.0);
+    for (int k = block.lo[2]; k < block.hi[2]; ++k)
+        for (int j = block.lo[1]; j < block.hi[1]; ++j)
+            for (int i = block.lo[0]; i < block.hi[0]; ++i)
+                t[model.Index(i, j, k)] = 400.0;
+    std::vector<double> heat, centre;
+    exchange.Update(t, model.ambient, heat, centre);
+    double walls = 0.0, body = 0.0, wallArea = 0.0;
+    for (std::size_t i = 0; i < exchange.Count(); ++i)
+    {
+        SCOPED_TRACE(i);
+        const TRadiationExchange::TSurface& s = exchange.Surfaces()[i];
+        double sum = 0.0;
+        for (std::size_t j = 0; j < exchange.Count(); ++j)
+            sum += exchange.ViewFactor(i, j);
+        EXPECT_NEAR(sum, 1.0, 1e-6) << "a surface that sees nothing";
+        (s.blockFace ? walls : body) += exchange.SurfaceHeat(i);
+        if (s.blockFace)
+            wallArea += s.area;
+    }
+    // The walls' open area: six faces less the block's footprint.
+    EXPECT_NEAR(wallArea, 6.0 - 0.36, 1e-9);
+    EXPECT_GT(body, 0.0);
+    EXPECT_NEAR(walls, -body, 1e-6 * body);
 }
 
 TEST(TRadiationExchangeTest, ViewFactorsAreKeptWhileTheGeometryStays)
