@@ -51,6 +51,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -618,3 +619,112 @@ TEST_F(CompactModelsChainTest, ImportedHvacRoomWithTwoOppositeFans)
 }
 
 } // namespace
+
+/// A room of 3.66 x 3 x 3.66 m on a raised floor of 0.6 m with a CRAC, a rack and a tile as
+/// they come, and the same with the rack giving off 6 kW inside walls that pass no heat. The
+/// CRAC's outlets supply air by its operating point (287.85 K at a return of 297.04 K, 0.66 K
+/// more per kelvin), so its heat follows from its return alone: m cp (Ts - Tr), and it takes
+/// out what comes in (the rack's heat, or what the walls let in from the 20 C outside). The
+/// return is where those meet: its no-load point, where the line gives Ts = Tr (270.01 K),
+/// plus the heat over m cp (1 - slope). With a rack that gives off nothing the room is held
+/// below freezing by what the defaults ask.
+TEST_F(CompactModelsChainTest, RoomOfDefaultsBalancesTheCracAgainstWhatComesIn)
+{
+    struct TCase
+    {
+        const char* name;
+        double rackHeat;
+        bool wallsPassHeat;
+    };
+    for (const TCase& t : {TCase{"defaults", 0.0, true}, TCase{"loaded", 6000.0, false}})
+    {
+        SCOPED_TRACE(t.name);
+        ASSERT_NO_FATAL_FAILURE(NewProject());
+        // The equipment builds itself in the active document's room.
+        CFakeDocumentSource source{m_doc.get()};
+        TScopedRegistration<IActiveDocumentSource> active{source};
+        auto* room = dynamic_cast<CRoomSettings*>(m_doc->GetRoomSettings());
+        ASSERT_NE(room, nullptr);
+        room->RaisedFloor = 1;
+        room->FloorHeight = 0.6;
+        room->CreateFloorAndCeiling(TPoint3D(3.6576, 3.0, 3.6576), 0.0);
+        if (!t.wallsPassHeat)
+        {
+            CEnclosureObj* enclosure = m_doc->GetPackageRoot()->GetEnclosure();
+            ASSERT_NE(enclosure, nullptr);
+            for (int axis = 0; axis < 3; ++axis)
+                for (int end = 0; end < 2; ++end)
+                {
+                    CESideObj* side = enclosure->GetAxisSide(axis, end);
+                    ASSERT_NE(side, nullptr);
+                    auto* wall = dynamic_cast<CProps_EWP*>(side->GetSideComponent()->GetProps());
+                    ASSERT_NE(wall, nullptr);
+                    ASSERT_TRUE(
+                        wall->SetParamValue(CProps_EWP::kParamHeatTransferCoefficient, 0.0));
+                }
+        }
+        const auto add = [&](CParametricObj* object, const char* name, const TPoint3D& at)
+        {
+            object->SetName(name);
+            Interior().AddChild(object);
+            object->GetTransform().SetTranslation(at);
+            object->Regenerate();
+        };
+        auto* crac = new CCRAC;
+        add(crac, "CRAC", {0.3, 0.6, 0.0});
+        auto* rack = new CRack;
+        add(rack, "Rack", {1.2192, 0.6, 2.4384});
+        if (t.rackHeat > 0.0)
+        {
+            RackServer& server = rack->GetRackLayout()->Servers[0];
+            server.FlowGiven = 1;
+            server.HeatLoad = t.rackHeat;
+            server.FlowRate =
+                t.rackHeat / (CCoolMdlLayout::kAirDensity * CCoolMdlLayout::kAirHeatCapacity *
+                              RackServer::kDefaultTempRise);
+            rack->Regenerate();
+        }
+        add(new CTile, "Tile", {1.2192, 0.0, 1.8288});
+
+        const TChainRun run = Run(t.name);
+        const CCRACLayout& unit = *crac->GetCRACLayout();
+        const double massCp =
+            unit.FlowRate * CCoolMdlLayout::kAirDensity * CCoolMdlLayout::kAirHeatCapacity;
+        const double slope = unit.SupplyRisePer5K / 5.0;
+        const double noLoad = (unit.SupplyTemp - slope * unit.ReturnTemp) / (1.0 - slope);
+        double removed = 0.0, racks = 0.0, returned = 0.0;
+        for (const auto& [path, values] : SectionRows(run.listing, "Linked flow sources"))
+        {
+            SCOPED_TRACE(path);
+            ASSERT_EQ(values.size(), 3u);
+            if (path.rfind("/Interior/CRAC/", 0) != 0)
+            {
+                racks += values[2];
+                continue;
+            }
+            returned = values[0];
+            const double supplied = values[1];
+            EXPECT_NEAR(supplied, unit.SupplyTemp + slope * (returned - unit.ReturnTemp), 2e-3);
+            // Each of the two outlets blows half the flow.
+            EXPECT_NEAR(values[2], 0.5 * massCp * (supplied - returned), 1e-3 * 0.5 * massCp);
+            removed -= values[2];
+        }
+        EXPECT_NEAR(racks, t.rackHeat, 1e-3 * t.rackHeat + 1e-6) << run.listing;
+        // What comes in: the racks' heat, and through the walls by their coefficient and
+        // by radiation from the outside.
+        const double walls =
+            -ListingValue(run.listing, "Outflow, heat transfer coefficient").value_or(0.0) -
+            ListingValue(run.listing, "Outflow, radiation to the surroundings").value_or(0.0);
+        const double in = t.rackHeat + walls;
+        EXPECT_NEAR(removed, in, 1e-3 * std::max(in, 100.0)) << run.listing;
+        if (t.wallsPassHeat)
+        {
+            EXPECT_GT(walls, 1000.0) << run.listing;
+        }
+        else
+        {
+            EXPECT_NEAR(walls, 0.0, 1.0) << run.listing;
+        }
+        EXPECT_NEAR(returned, noLoad + in / (massCp * (1.0 - slope)), 0.01) << run.listing;
+    }
+}
