@@ -58,6 +58,11 @@ BOOL CMultiPanelWnd::CreateClient(CWnd* parent, UINT id, const CMainFrameLayout&
     GetClientRect(&client);
     if (client.Width() > 0 && client.Height() > 0)
         Arrange();
+    // The project was loaded before the window was made (at start-up, with or without a
+    // project named): the views take it as a load, fitted, as a view made later does.
+    if (IFrameApp* app = GetFrameApp())
+        if (CSorvikDoc* document = app->GetCurrentDocument())
+            document->OnUpdate(nullptr, kHintProjectLoaded, nullptr);
     return TRUE;
 }
 

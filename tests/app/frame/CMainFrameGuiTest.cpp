@@ -7,10 +7,14 @@
 #include "common/wx/CWxStatusBar.h"
 
 #include "app/frame/CMainFrameLayout.h"
-#include "app/frame/MainMenu.h"
 #include "app/frame/CParametersBar.h"
+#include "app/frame/CProjPanelView.h"
+#include "app/frame/MainMenu.h"
 
 #include "document/CSorvikDoc.h"
+
+#include "views/CDrawContext2D.h"
+#include "views/model2d/C2DView.h"
 
 #include "model/props/PropsKindTable.h"
 #include "model/tree/CCompObj.h"
@@ -407,4 +411,42 @@ TEST(CMainFrameGuiTest, AControlBarFieldKeepsItsEditingKeysFromTheAccelerators)
             input.Char('a', wxMOD_CONTROL);
             EXPECT_TRUE(WaitFor([&] { return doc->GetUndo().GetIndex() != undoIndex; }));
         });
+}
+
+TEST(CMainFrameGuiTest, AProjectNamedAtStartIsDrawnFittedAsResetViewsDrawsIt)
+{
+    // The project is loaded before the window is made: its views must still take it as a
+    // load, not show the default scale until the user presses F5 (Reset Views).
+    ASSERT_TRUE(StartWxForTests());
+    const TempFolder testFolder("frame-gui-fitted");
+    const fs::path project = testFolder.Path() / "Small.hcc";
+    {
+        CSorvikDoc doc;
+        ASSERT_TRUE(doc.NewDocument());
+        doc.GetPackageRoot()->SetSize(TPoint3D(0.2, 0.1, 0.05));
+        ASSERT_TRUE(doc.OnSaveDocument(project.c_str()));
+    }
+    RunSession(
+        testFolder.Path(),
+        [](CAppObj& app, CWxMainFrame& frame)
+        {
+            auto* panel = dynamic_cast<CProjPanelView*>(frame.GetMultiPanelWnd().GetPanelView(0));
+            ASSERT_NE(panel, nullptr);
+            auto* view = dynamic_cast<C2DView*>(&panel->GetView());
+            ASSERT_NE(view, nullptr);
+            ASSERT_TRUE(WaitFor([&] { return view->IsWindowVisible() != FALSE; }, 10));
+            const auto span = [&]
+            {
+                const CDrawContext2D& context = view->GetContext();
+                return std::pair<double, double>{context.ToWorldX(0), context.ToWorldX(200)};
+            };
+            const std::pair<double, double> atStart = span();
+            app.GetCommandRoute().OnCmdMsg(ID_VIEW_DEFAULT, CN_COMMAND, nullptr, nullptr);
+            const std::pair<double, double> reset = span();
+            EXPECT_NEAR(atStart.first, reset.first, 1e-9);
+            EXPECT_NEAR(atStart.second, reset.second, 1e-9);
+            // Fitted to a 0.2 m enclosure: 200 pixels cover well under a metre.
+            EXPECT_LT(atStart.second - atStart.first, 0.5);
+        },
+        [&](TAppObjOptions& options) { options.arguments = {CString(project.c_str())}; });
 }
