@@ -10,7 +10,9 @@
 #include "platform/window/CWnd.h"
 #include "platform/window/WindowMessages.h"
 
+#include <wx/combobox.h>
 #include <wx/sizer.h>
+#include <wx/textctrl.h>
 #include <wx/toplevel.h>
 
 #include <algorithm>
@@ -92,6 +94,18 @@ CWndPeer* CWxDialogPeer::KeyTarget() const
     return const_cast<CWxDialogPeer*>(this);
 }
 
+bool CWxDialogPeer::FocusIsOneLineEdit() const
+{
+    // Only the dialog's own controls: the toolkit's in-place editors of trees and grids are
+    // edits too, and end their edit on Enter themselves.
+    wxWindow* focus = wxWindow::FindFocus();
+    if (!focus || !m_host.PeerOf(focus))
+        return false;
+    if (const auto* edit = dynamic_cast<const wxTextCtrl*>(focus))
+        return !edit->IsMultiLine();
+    return dynamic_cast<const wxComboBox*>(focus) != nullptr;
+}
+
 bool CWxDialogPeer::FocusWantsAllKeys() const
 {
     CWndPeer* target = KeyTarget();
@@ -135,6 +149,22 @@ void CWxDialogPeer::BindKindEvents()
            if (e.GetKeyCode() == WXK_ESCAPE && IsWindow(GetHandle()) && !FocusWantsAllKeys())
            {
                SendToWnd(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+               return;
+           }
+           // Enter in a one-line edit sends the default button's command, as the system's
+           // dialogs do: the toolkit clicks a shown default button itself; a hidden one (the
+           // OK of a bar without buttons, that applies what was typed into it) is sent here,
+           // and IDOK where there is none. A disabled default button takes nothing.
+           const auto* topLevel = dynamic_cast<const wxTopLevelWindow*>(m_window);
+           const wxWindow* byDefault = topLevel ? topLevel->GetDefaultItem() : nullptr;
+           if ((e.GetKeyCode() == WXK_RETURN || e.GetKeyCode() == WXK_NUMPAD_ENTER) && topLevel &&
+               !(byDefault && byDefault->IsShown()) && IsWindow(GetHandle()) &&
+               FocusIsOneLineEdit() && !FocusWantsAllKeys())
+           {
+               if (!byDefault)
+                   SendToWnd(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+               else if (byDefault->IsEnabled())
+                   SendToWnd(WM_COMMAND, MAKEWPARAM(byDefault->GetId(), BN_CLICKED), 0);
                return;
            }
            e.Skip();

@@ -31,6 +31,9 @@ private:
     /// The layer's window that a key in this dialog goes to: the focus window's, or the
     /// dialog's own when the focus is elsewhere.
     CWndPeer* KeyTarget() const;
+    /// Whether the focus is one of the layer's one-line edits (or combo boxes); the toolkit's
+    /// in-place editors of trees and grids are not.
+    bool FocusIsOneLineEdit() const;
     /// Whether the layer's window with the focus asks for every key (WM_GETDLGCODE).
     bool FocusWantsAllKeys() const;
     /// Raises the window's least size to the tracking size and grows a smaller window to it.

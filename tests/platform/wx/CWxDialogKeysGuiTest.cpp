@@ -195,3 +195,77 @@ TEST_F(CWxDialogKeysGuiTest, FunctionKeysArriveAsTheirVirtualKeys)
     }
     dlg.DestroyWindow();
 }
+
+namespace
+{
+/// Keeps the clicks its buttons and keys sent, and stays open on OK.
+class COkRecordingDlg : public CDialog
+{
+public:
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
+    {
+        if (HIWORD(wParam) == BN_CLICKED)
+            commands.push_back(LOWORD(wParam));
+        return CDialog::OnCommand(wParam, lParam);
+    }
+    void OnOK() override { ++oks; }
+    std::vector<UINT> commands;
+    int oks = 0;
+};
+} // namespace
+
+// Enter in a one-line edit applies what was typed: the default button's command, shown or
+// hidden (a bar applying a position typed into it has a hidden OK), else IDOK; an edit of
+// several lines keeps its Enter.
+TEST_F(CWxDialogKeysGuiTest, EnterInAnEditSendsTheDefaultCommandOrOk)
+{
+    struct TCase
+    {
+        const char* name;
+        const char* buttons;
+        const char* editStyle;
+        std::vector<UINT> commands;
+    };
+    const TCase cases[] = {
+        {"default Apply",
+         R"({"id": 7, "kind": "button", "text": "Apply", "style": ["default"]})",
+         "[]",
+         {7}},
+        {"no buttons", "", "[]", {IDOK}},
+        {"hidden default OK",
+         R"({"id": 1, "kind": "button", "text": "OK", "style": ["default"], "hidden": true})",
+         "[]",
+         {IDOK}},
+        {"several lines", "", R"(["multiline"])", {}},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string text =
+            std::string(R"({"id": 9103, "caption": "Enter", "style": ["caption", "sysmenu"],
+                "grid": {"columns": 1}, "controls": [
+                  {"id": 22, "kind": "edit", "at": [0, 0], "style": )") +
+            c.editStyle + "}]" +
+            (*c.buttons ? std::string(R"(, "buttons": {"side": "bottom", "controls": [)") +
+                              c.buttons + "]}"
+                        : std::string()) +
+            "}";
+        COkRecordingDlg dlg;
+        ASSERT_TRUE(dlg.CreateIndirect(CDialogTemplate::Parse(text, "inline")));
+        ASSERT_NO_FATAL_FAILURE(ShowOnScreen(dlg));
+        CWnd* edit = dlg.GetDlgItem(22);
+        edit->SetFocus();
+        ASSERT_TRUE(WaitFor([edit] { return CWnd::GetFocus() == edit; }));
+        wxUIActionSimulator input;
+        input.Char('7');
+        ASSERT_TRUE(WaitFor([edit] { return edit->GetWindowText().Find('7') >= 0; }));
+        input.Char(WXK_RETURN);
+        // The key has arrived once the edit of several lines has its new line; the others
+        // send their command.
+        EXPECT_TRUE(WaitFor(
+            [&] { return !dlg.commands.empty() || edit->GetWindowText().Find('\n') >= 0; }));
+        EXPECT_EQ(dlg.commands, c.commands);
+        EXPECT_EQ(dlg.oks, c.commands == std::vector<UINT>{IDOK} ? 1 : 0);
+        dlg.DestroyWindow();
+    }
+}

@@ -25,6 +25,7 @@
 #include "viewer/treenodes/ObjManRootGroups.h"
 
 #include "viewer/fields/CPlotSection.h"
+#include "viewer/fields/CProbe.h"
 
 #include "viewer/settings/CFrameLayout.h"
 
@@ -35,6 +36,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
 #include <algorithm>
@@ -396,6 +398,126 @@ TEST_F(CSectionBarsGuiTest, TheProbeBarFollowsThePointerAndTheSliderMovesTheSect
     ASSERT_TRUE(ClickUntil(input, *clip, [&] { return !section->GetClip(); }));
     EXPECT_TRUE(WaitFor([&] { return Middle(*canvas) == after; }, 5))
         << "the picture did not come back without clipping";
+}
+
+/// Types `text` over the whole of an edit of a bar, with the bar in front and the focus in
+/// the edit, and ends it with `key`.
+void TypeIntoBar(CWnd& bar, int id, const CString& text, int key)
+{
+    CWnd* edit = bar.GetDlgItem(id);
+    auto* window = edit ? dynamic_cast<wxTextCtrl*>(ToolkitWindow(*edit)) : nullptr;
+    ASSERT_TRUE(window) << id;
+    if (wxWindow* top = ToolkitWindow(bar))
+        top->Raise();
+    window->SetFocus();
+    ASSERT_TRUE(WaitFor(
+        [&]
+        {
+            wxYield();
+            return wxWindow::FindFocus() == window;
+        },
+        5));
+    window->SelectAll();
+    wxUIActionSimulator input;
+    input.Text(text.GetString());
+    ASSERT_TRUE(WaitFor(
+        [&]
+        {
+            wxYield();
+            return edit->GetWindowText() == text;
+        },
+        5))
+        << edit->GetWindowText().GetString();
+    input.Char(key);
+}
+
+// Positions typed into the bars: Enter moves the section, and Enter or Tab moves the probe,
+// whose values follow (the temperature rises by 10 K per metre along x).
+TEST_F(CSectionBarsGuiTest, TypedPositionsMoveTheSectionAndTheProbe)
+{
+    TPlotFileModel model = BlockModel();
+    std::vector<float>& t = model.steps[0].fields[0].blocks[0].values;
+    for (std::size_t n = 0; n < t.size(); ++n)
+        t[n] = 300.0f + 10.0f * static_cast<float>(n % 4);
+    ASSERT_NO_FATAL_FAILURE(StartOn(model));
+    CPlot3DDoc* doc = m_viewer->GetDocument();
+    ASSERT_TRUE(doc);
+    ASSERT_TRUE(m_frame->RunCommand(kCreateSectionCommand));
+    CPlotSection* section = doc->GetCurrentSection();
+    ASSERT_TRUE(section);
+    doc->SetSectionPlane(2, 0.5, section);
+    doc->SetCurrentObject(doc->GetCurrentSectionNode());
+    doc->NotifyViews(nullptr, 0x10000);
+    ASSERT_TRUE(m_frame->RunCommand(kSectionWindowCommand));
+    CSectionInfoBar* sectionBar = m_frame->GetSectionBar();
+    CProbeWnd* probeBar = m_frame->GetProbeBar();
+    ASSERT_TRUE(sectionBar && probeBar);
+    ASSERT_TRUE(WaitFor(
+        [&]
+        {
+            wxYield();
+            return sectionBar->IsWindowVisible() && probeBar->IsWindowVisible();
+        },
+        10));
+    ASSERT_EQ(sectionBar->GetSection(), section);
+    const CUnitsTable& units = doc->GetUnitsTable();
+    const auto shown = [&units](double metres)
+    {
+        CString text;
+        text.Format("%g", units.ToDisplay(CProbeWnd::kLengthQuantity, metres, false));
+        return text;
+    };
+
+    ASSERT_NO_FATAL_FAILURE(
+        TypeIntoBar(*sectionBar, CSectionInfoBar::kPositionEdit, shown(1.5), WXK_RETURN));
+    EXPECT_TRUE(WaitFor(
+        [&]
+        {
+            wxYield();
+            return std::abs(section->GetPosition() - 1.5) < 1e-9;
+        },
+        5))
+        << section->GetPosition();
+
+    CObjManProbe* node = doc->CreateProbe(TPoint3D{0.5, 0.5, 0.5}, nullptr, true);
+    ASSERT_TRUE(node && node->GetProbe());
+    doc->NotifyViews(nullptr, 0x10000);
+    ASSERT_TRUE(WaitFor(
+        [&]
+        {
+            wxYield();
+            return probeBar->HasSubject();
+        },
+        5));
+    const struct
+    {
+        int key;
+        double x;
+    } typed[] = {{WXK_RETURN, 2.5}, {WXK_TAB, 1.0}};
+    for (const auto& c : typed)
+    {
+        SCOPED_TRACE(c.key);
+        ASSERT_NO_FATAL_FAILURE(TypeIntoBar(*probeBar, CProbeWnd::kPositionX, shown(c.x), c.key));
+        EXPECT_TRUE(WaitFor(
+            [&]
+            {
+                wxYield();
+                return std::abs(node->GetProbe()->GetPosition().x - c.x) < 1e-9;
+            },
+            5))
+            << node->GetProbe()->GetPosition().x;
+        CString value;
+        value.Format("%g", units.ToDisplay(19, 300.0 + 10.0 * c.x, false));
+        EXPECT_TRUE(WaitFor(
+            [&]
+            {
+                wxYield();
+                return probeBar->GetDlgItemText(CProbeWnd::kScalarValue) == value;
+            },
+            5))
+            << probeBar->GetDlgItemText(CProbeWnd::kScalarValue).GetString() << " not "
+            << value.GetString();
+    }
 }
 
 } // namespace

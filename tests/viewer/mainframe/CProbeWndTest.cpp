@@ -229,6 +229,29 @@ TEST_F(CProbeWndTest, TypedCoordinatesMoveTheSubjectProbe)
     EXPECT_TRUE(m_recorder.hints.empty());
 }
 
+TEST_F(CProbeWndTest, LeavingAChangedCoordinateMovesTheProbeAndAnUntouchedOneDoesNot)
+{
+    // A position whose shown text is rounded: passing through the edits must not move it.
+    const TPoint3D start{0.123456789, 1.0, 1.5};
+    CProbe* probe = TakeProbeAt(start);
+    ASSERT_NE(probe, nullptr);
+    m_recorder.hints.clear();
+    for (const int id : {ProbeBar::kPositionX, ProbeBar::kPositionY, ProbeBar::kPositionZ})
+        ASSERT_TRUE(CHeadlessHost::Focus(*m_bar, id));
+    ASSERT_TRUE(CHeadlessHost::Focus(*m_bar, ProbeBar::kScalarValue));
+    EXPECT_EQ(probe->GetPosition().x, start.x);
+    EXPECT_TRUE(m_recorder.hints.empty());
+
+    // Typed into Y, then Tab to Z: the probe moves and shows the values there.
+    ASSERT_TRUE(CHeadlessHost::Focus(*m_bar, ProbeBar::kPositionY));
+    ASSERT_TRUE(CHeadlessHost::Type(*m_bar, ProbeBar::kPositionY, "2.5"));
+    ASSERT_TRUE(CHeadlessHost::Focus(*m_bar, ProbeBar::kPositionZ));
+    EXPECT_NEAR(probe->GetPosition().y, m_units->FromDisplay(9, 2.5, false), 1e-12);
+    ASSERT_FALSE(m_recorder.hints.empty());
+    EXPECT_TRUE(m_recorder.hints.back() & ProbeBar::kHintProbes);
+    EXPECT_NEAR(Shown(ProbeBar::kScalarValue), Scalar(FieldAt(0.0, 0, probe->GetPosition())), 1e-3);
+}
+
 TEST_F(CProbeWndTest, CopyJoinsSevenFieldsEvenWhenTheVectorIsEmpty)
 {
     const double uv[2] = {0.75, 1.5};

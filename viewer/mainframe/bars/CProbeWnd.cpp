@@ -120,6 +120,9 @@ BEGIN_MESSAGE_MAP(CProbeWnd, CDialog)
     ON_BN_CLICKED(CProbeWnd::kAdd, OnAddProbe)
     ON_BN_CLICKED(CProbeWnd::kCopy, OnCopy)
     ON_BN_CLICKED(CProbeWnd::kCopyAll, OnCopyAll)
+    ON_EN_KILLFOCUS(CProbeWnd::kPositionX, OnPositionLeft)
+    ON_EN_KILLFOCUS(CProbeWnd::kPositionY, OnPositionLeft)
+    ON_EN_KILLFOCUS(CProbeWnd::kPositionZ, OnPositionLeft)
 END_MESSAGE_MAP()
 
 CProbeWnd::CProbeWnd(CPlot3DDoc& doc, CUnitsTable* units, CWndPlacement* placement)
@@ -326,9 +329,12 @@ void CProbeWnd::ShowValues(const TPoint3D& point, const CPlotSection* section, d
     if (!GetSafeHwnd())
         return;
     BindLabels();
-    for (int i = 0; i < 3; ++i)
-        SetTextIfChanged(kPositionEdits[static_cast<std::size_t>(i)],
-                         FormatProbeNumber(ProbeToDisplay(m_units, kLengthQuantity, point[i])));
+    for (std::size_t i = 0; i < kPositionEdits.size(); ++i)
+    {
+        m_shownPosition[i] =
+            FormatProbeNumber(ProbeToDisplay(m_units, kLengthQuantity, point[static_cast<int>(i)]));
+        SetTextIfChanged(kPositionEdits[i], m_shownPosition[i]);
+    }
 
     m_scalar = section ? section->GetScalarVariable() : nullptr;
     if (m_scalar)
@@ -423,6 +429,20 @@ void CProbeWnd::OnOK()
         probe->SetPosition(point);
     ShowSubject();
     m_doc.NotifyViews(nullptr, kHintProbes);
+}
+
+void CProbeWnd::OnPositionLeft()
+{
+    // Leaving a coordinate the user changed (Tab, a click elsewhere) moves the probe as Enter
+    // does; an untouched one leaves it where it is, not where its rounded text says.
+    if (!m_subject || !GetSafeHwnd())
+        return;
+    for (std::size_t i = 0; i < kPositionEdits.size(); ++i)
+        if (GetDlgItemText(kPositionEdits[i]) != m_shownPosition[i])
+        {
+            OnOK();
+            return;
+        }
 }
 
 void CProbeWnd::OnCancel()

@@ -141,6 +141,8 @@ protected:
     void OnAddProbe();
     void OnCopy();
     void OnCopyAll();
+    /// A position edit lost the focus: a changed coordinate moves the probe.
+    void OnPositionLeft();
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -158,6 +160,8 @@ private:
     CWndPlacement* m_placement = nullptr;
     std::function<void()> m_insertProbe;
     CString m_labelFormat;
+    /// The position texts the bar wrote last, to tell a typed coordinate.
+    CString m_shownPosition[3];
     CUnitLabel m_positionLabel;
     CUnitLabel m_scalarLabel;
     CUnitLabel m_vectorLabel;
