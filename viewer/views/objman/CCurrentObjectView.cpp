@@ -78,7 +78,8 @@ void CCurrentObjectView::OnUpdate(IPlotUpdateReceiver* /*sender*/, std::uint32_t
         m_node = nullptr;
         m_dirty = true;
     }
-    if (m_node && ((hint & kSettingsHint) || (hint & GetUpdateMask(m_node))))
+    if (m_node && ((hint & kSettingsHint) || (hint & GetUpdateMask(m_node)) ||
+                   m_node->GetName() != m_nodeName))
         m_dirty = true;
     // A node that left the tree is never read again; a new file has steps not yet visited.
     if (hint & CPlot3DDoc::hintDocument)
@@ -94,6 +95,7 @@ void CCurrentObjectView::ShowNode(const CObjManNode* node)
     if (node == m_node && !m_dirty)
         return;
     m_node = node;
+    m_nodeName = node ? node->GetName() : CString();
     m_dirty = false;
     Rebuild();
 }

@@ -73,6 +73,8 @@ private:
     CUnitsTable& m_units;
     ICurrentObjectPeer* m_peer = nullptr;
     const CObjManNode* m_node = nullptr;
+    /// The shown node's name when it was shown: a rename tells no hint of the node's kind.
+    CString m_nodeName;
     bool m_dirty = true;
     bool m_restoreScroll = false;
     CPoint m_scroll;

@@ -15,6 +15,7 @@
 
 #include "viewer/componentdata/CZuvLibraryLoader.h"
 
+#include "viewer/fields/CProbe.h"
 #include "viewer/fields/CSVarDescriptor.h"
 #include "viewer/settings/CStreamtraceSettings.h"
 #include "viewer/treenodes/CObjManComp.h"
@@ -403,6 +404,31 @@ TEST_F(CCurrentObjectDocumentTest, AProbeShowsItsOwnValues)
         // |V| = sqrt(3266.5^2 + 4266.5^2 + 5266.5^2).
         EXPECT_NE(text.find("7523.9"), std::string::npos) << text;
     }
+}
+
+// The pane follows its probe: a move (the probe bar's Enter or Tab) shows the new position
+// and values, a rename in the tree the new name, though the rename's hint names no probes.
+TEST_F(CCurrentObjectDocumentTest, TheShownProbeFollowsItsMoveAndItsRename)
+{
+    ASSERT_NO_FATAL_FAILURE(Open(1));
+    CUnitsTable& units = const_cast<CUnitsTable&>(m_doc.GetUnitsTable());
+    CCurrentObjectView view(m_doc, units);
+    CFakePane pane;
+    view.Attach(&pane);
+    CObjManProbe* probe = m_doc.CreateProbe({0.75, 1.5, 2.5}, "Probe-1", true);
+    ASSERT_TRUE(probe && probe->GetProbe());
+    const auto shown = [&view] { return RtfToPlainText(RemoveLinkMarkers(view.GetText())).str(); };
+    ASSERT_NE(shown().find("1266.5"), std::string::npos) << shown();
+
+    probe->GetProbe()->SetPosition({0.25, 1.5, 2.5});
+    m_doc.NotifyViews(nullptr, CPlot3DDoc::hintProbes);
+    EXPECT_EQ(shown().find("1266.5"), std::string::npos) << shown();
+    EXPECT_NE(shown().find("1265.5"), std::string::npos) << shown();
+
+    probe->SetName("Inlet probe");
+    m_doc.NotifyViews(nullptr, 0xC0400010);
+    EXPECT_NE(shown().find("Inlet probe"), std::string::npos) << shown();
+    view.Detach();
 }
 
 // A results table over several steps shows, for every step, the values made from that step's
