@@ -142,13 +142,13 @@ void CPlot3DDoc::CreateMagnitudeVariables()
         magnitude->m_unitKind = vector->m_unitKind;
         magnitude->m_flags = vector->m_flags;
         m_magnitudes[vector.get()] = magnitude;
+        vector->m_magnitude = magnitude;
     }
 }
 
 CSVarDescriptor* CPlot3DDoc::GetMagnitudeVariable(const CVVarDescriptor* vector) const
 {
-    const auto found = m_magnitudes.find(vector);
-    return found == m_magnitudes.end() ? nullptr : found->second;
+    return vector ? vector->m_magnitude : nullptr;
 }
 
 void CPlot3DDoc::ComputeMagnitudeFields(CScalarFieldContainer* fields)
@@ -408,16 +408,6 @@ void CPlot3DDoc::OnStepRead(bool resetRanges)
     SumGroupPowers(GetComponentsRoot());
     for (const std::unique_ptr<CSVarDescriptor>& variable : m_data.m_scalars)
         ComputeVariableRange(variable.get(), resetRanges);
-    // Arrows are scaled by the largest speed over the whole result: without it a speed of
-    // 1 m/s would be drawn 1 m long, far beyond a small enclosure.
-    for (const std::unique_ptr<CVVarDescriptor>& vector : m_data.m_vectors)
-        if (const CSVarDescriptor* magnitude = GetMagnitudeVariable(vector.get()))
-        {
-            vector->m_magnitudeMin = magnitude->m_fullMin;
-            vector->m_magnitudeMax = magnitude->m_fullMax;
-            vector->m_maxMagnitude =
-                std::isfinite(magnitude->m_fullMax) ? std::max(0.0, magnitude->m_fullMax) : 0.0;
-        }
 }
 
 CSVarDescriptor* CPlot3DDoc::GetRangeViewVariable() const

@@ -3,6 +3,8 @@
 
 #include "foundation/CUnitsTable.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string_view>
 
@@ -135,6 +137,13 @@ void CSVarDescriptor::SetStepRange(double minimum, const TPoint3D& minPoint, dou
         m_fullMax = maximum;
         m_fullMaxPoint = maxPoint;
     }
+}
+
+double CVVarDescriptor::GetMaxMagnitude() const
+{
+    if (m_magnitude && std::isfinite(m_magnitude->m_fullMax))
+        return std::max(0.0, m_magnitude->m_fullMax);
+    return m_maxMagnitude;
 }
 
 bool CVVarDescriptor::Init(const char* fileName, int fileVersion)

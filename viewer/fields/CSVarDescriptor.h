@@ -176,6 +176,13 @@ public:
     double m_magnitudeMax = -DBL_MAX;
     /// The X, Y and Z component variables; not owned, null when the file has none.
     const CSVarDescriptor* m_components[3] = {nullptr, nullptr, nullptr};
-    /// Largest magnitude over the data; arrows are scaled by it.
+    /// Largest magnitude over the data where no magnitude variable tells it.
     double m_maxMagnitude = 0.0;
+    /// The document's variable of the vector's magnitude (not owned; null until made).
+    CSVarDescriptor* m_magnitude = nullptr;
+
+    /// The largest magnitude over the steps read, which arrows are scaled by: the full
+    /// maximum of the magnitude variable. Without it a speed of 1 m/s is drawn 1 m long, far
+    /// beyond a small enclosure.
+    double GetMaxMagnitude() const;
 };

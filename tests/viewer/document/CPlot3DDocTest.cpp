@@ -129,9 +129,7 @@ TEST_F(CPlot3DDocTest, AFileOpensWithItsStepVariablesComponentsAndGroups)
     EXPECT_NE(doc.GetData().m_fields->FindField(magnitude), nullptr);
     // The vector knows its magnitude's range over the steps read: arrows are scaled by it.
     EXPECT_GT(magnitude->m_fullMax, 0.0);
-    EXPECT_EQ(velocity->m_magnitudeMin, magnitude->m_fullMin);
-    EXPECT_EQ(velocity->m_magnitudeMax, magnitude->m_fullMax);
-    EXPECT_EQ(velocity->m_maxMagnitude, magnitude->m_fullMax);
+    EXPECT_EQ(velocity->GetMaxMagnitude(), magnitude->m_fullMax);
 
     // Without a component tree, the flat list: one node per part, enclosure parts hidden.
     const CObjManGroupComp* root = doc.GetComponentsRoot();

@@ -421,8 +421,8 @@ void CSceneSection::BuildVectorList()
             double scale = 1;
             if (equalSize)
                 scale = std::min(du, dv) * settings.m_vectorSize;
-            else if (vector->m_maxMagnitude > 0)
-                scale = (extentU / 30) * settings.m_vectorSize / vector->m_maxMagnitude;
+            else if (vector->GetMaxMagnitude() > 0)
+                scale = (extentU / 30) * settings.m_vectorSize / vector->GetMaxMagnitude();
             const double s = type == 0 ? 1.0 : -1.0;
             const double head = std::min(du, dv) * settings.m_arrowheadSize;
             const CModelViewSettings& looks = m_view->GetSettings();

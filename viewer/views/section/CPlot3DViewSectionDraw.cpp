@@ -335,8 +335,8 @@ void CPlot3DViewSection::DrawVectors(CDC& dc)
     const double headFactor = m_settings ? m_settings->m_arrowheadSize : 0.5;
     const bool equalSize = m_settings && m_settings->m_bVectorsEqualSize != 0;
     double scale = m_arrowUnit * size;
-    if (!equalSize && m_vector->m_maxMagnitude > 0.0)
-        scale /= m_vector->m_maxMagnitude;
+    if (!equalSize && m_vector->GetMaxMagnitude() > 0.0)
+        scale /= m_vector->GetMaxMagnitude();
     DrawArrowsInto(dc, m_image, scale, m_arrowUnit * headFactor, 0);
 }
 

@@ -364,8 +364,8 @@ void CPlot3DViewSection::DrawVectorsForOutput(CDC& dc, const CRect& q, const dou
     const double headFactor = m_settings ? m_settings->m_arrowheadSize : 0.5;
     const bool equalSize = m_settings && m_settings->m_bVectorsEqualSize != 0;
     double scale = size * u;
-    if (!equalSize && m_vector->m_maxMagnitude > 0.0)
-        scale /= m_vector->m_maxMagnitude;
+    if (!equalSize && m_vector->GetMaxMagnitude() > 0.0)
+        scale /= m_vector->GetMaxMagnitude();
     DrawArrowsInto(dc, q, scale, headFactor * u, 2);
 }
 
