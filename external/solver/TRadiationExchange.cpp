@@ -280,15 +280,27 @@ std::array<double, 3> TRadiationRectangle::Centre() const
     return {0.5 * (lo[0] + hi[0]), 0.5 * (lo[1] + hi[1]), 0.5 * (lo[2] + hi[2])};
 }
 
-double RectangleViewFactor(const TRadiationRectangle& from, const TRadiationRectangle& to,
-                           int order)
+namespace
 {
-    if (!Faces(from, to) || !(from.Area() > 0.0))
-        return 0.0;
+/// The shortest distance between two rectangles (0 where they touch).
+double RectangleGap(const TRadiationRectangle& a, const TRadiationRectangle& b)
+{
+    double squared = 0.0;
+    for (int k = 0; k < 3; ++k)
+    {
+        const double gap = std::max({0.0, b.lo[k] - a.hi[k], a.lo[k] - b.hi[k]});
+        squared += gap * gap;
+    }
+    return std::sqrt(squared);
+}
+
+/// The factor from `from` to `to` by Gauss points of `order` over `from`.
+double GaussViewFactor(const TRadiationRectangle& from, const std::array<TVector, 4>& corners,
+                       int order)
+{
     const TGauss& gauss = Gauss(order);
     const int u = (from.axis + 1) % 3, v = (from.axis + 2) % 3;
     const TVector n = Normal(from);
-    const std::array<TVector, 4> corners = Corners(to);
     double sum = 0.0;
     for (std::size_t a = 0; a < gauss.x.size(); ++a)
         for (std::size_t b = 0; b < gauss.x.size(); ++b)
@@ -299,6 +311,49 @@ double RectangleViewFactor(const TRadiationRectangle& from, const TRadiationRect
             sum += gauss.w[a] * gauss.w[b] * PointToPolygon(x, n, corners);
         }
     return sum;
+}
+} // namespace
+
+double RectangleViewFactor(const TRadiationRectangle& from, const TRadiationRectangle& to,
+                           int order)
+{
+    if (!Faces(from, to) || !(from.Area() > 0.0))
+        return 0.0;
+    const std::array<TVector, 4> corners = Corners(to);
+    // The integrand changes over the distance between the two: where a source is many times
+    // that distance across (a small patch close under the edge of a large one), its points
+    // are spread over tiles of about twice the distance, each taking its order from it.
+    const double gap = RectangleGap(from, to);
+    const int u = (from.axis + 1) % 3, v = (from.axis + 2) % 3;
+    const double du = from.hi[u] - from.lo[u], dv = from.hi[v] - from.lo[v];
+    constexpr int kMostTiles = 4;
+    const auto tilesAlong = [&](double extent)
+    {
+        return gap > 0.0
+                   ? std::clamp(static_cast<int>(std::ceil(extent / (2.0 * gap))), 1, kMostTiles)
+                   : 1;
+    };
+    const int nu = tilesAlong(du), nv = tilesAlong(dv);
+    const double ratio = gap > 0.0 ? std::max(du / nu, dv / nv) / gap : 0.0;
+    const int tileOrder = std::max(order, ratio < 0.1   ? 1
+                                          : ratio < 0.5 ? 2
+                                          : ratio < 1.5 ? 3
+                                          : ratio < 4.0 ? 4
+                                                        : 6);
+    if (nu == 1 && nv == 1)
+        return GaussViewFactor(from, corners, tileOrder);
+    double sum = 0.0;
+    for (int a = 0; a < nu; ++a)
+        for (int b = 0; b < nv; ++b)
+        {
+            TRadiationRectangle tile = from;
+            tile.lo[u] = from.lo[u] + du * a / nu;
+            tile.hi[u] = from.lo[u] + du * (a + 1) / nu;
+            tile.lo[v] = from.lo[v] + dv * b / nv;
+            tile.hi[v] = from.lo[v] + dv * (b + 1) / nv;
+            sum += GaussViewFactor(tile, corners, tileOrder);
+        }
+    return sum / (nu * nv);
 }
 
 int ViewFactorOrder(const TRadiationRectangle& from, const TRadiationRectangle& to)

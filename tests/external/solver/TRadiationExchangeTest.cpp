@@ -64,6 +64,94 @@ TEST(TRadiationExchangeTest, ViewFactorsOfSquaresMatchTheAnalyticOnes)
     EXPECT_EQ(RectangleViewFactor(floor, Square(2, true, 0.0, 2, 3, 0, 1), 3), 0.0);
 }
 
+/// Parallel rectangles [x1, x2] x [y1, y2] and [e1, e2] x [n1, n2] at distance c, from the
+/// first: the sum of the corner function over the sixteen corner pairs.
+double ParallelRectangles(double x1, double x2, double y1, double y2, double e1, double e2,
+                          double n1, double n2, double c)
+{
+    const auto g = [c](double x, double y)
+    {
+        const double cy = std::sqrt(c * c + y * y), cx = std::sqrt(c * c + x * x);
+        double value = -0.25 * c * c * std::log(c * c + x * x + y * y);
+        if (x != 0.0)
+            value += 0.5 * x * cy * std::atan(x / cy);
+        if (y != 0.0)
+            value += 0.5 * y * cx * std::atan(y / cx);
+        return value;
+    };
+    const double xs[] = {x1, x2}, ys[] = {y1, y2}, es[] = {e1, e2}, ns[] = {n1, n2};
+    double sum = 0.0;
+    for (int i = 0; i < 2; ++i)
+        for (int j = 0; j < 2; ++j)
+            for (int k = 0; k < 2; ++k)
+                for (int l = 0; l < 2; ++l)
+                    sum +=
+                        ((i + j + k + l) % 2 == 0 ? 1.0 : -1.0) * g(es[k] - xs[i], ns[l] - ys[j]);
+    return sum / (kPi * (x2 - x1) * (y2 - y1));
+}
+
+/// Rectangles at right angles along a common edge of length l, from the one of width w to
+/// the one of height h.
+double PerpendicularRectangles(double l, double w, double h)
+{
+    const double W = w / l, H = h / l, W2 = W * W, H2 = H * H, R = std::sqrt(W2 + H2);
+    const double logTerm = std::log((1 + W2) * (1 + H2) / (1 + W2 + H2)) +
+                           W2 * std::log(W2 * (1 + W2 + H2) / ((1 + W2) * (W2 + H2))) +
+                           H2 * std::log(H2 * (1 + H2 + W2) / ((1 + H2) * (H2 + W2)));
+    return (W * std::atan(1 / W) + H * std::atan(1 / H) - R * std::atan(1 / R) + 0.25 * logTerm) /
+           (kPi * W);
+}
+
+TEST(TRadiationExchangeTest, ViewFactorsOfMismatchedRectanglesMatchTheAnalyticOnes)
+{
+    // Patches of unlike sizes and places, as the grid's cuts and the walls' patches meet.
+    struct TParallel
+    {
+        const char* what;
+        double x1, x2, y1, y2, e1, e2, n1, n2, c;
+    };
+    const TParallel parallel[] = {
+        {"small under the middle of a large one", 0.4, 0.6, 0.4, 0.6, 0, 1, 0, 1, 0.1},
+        {"small under the corner of a large one", 0, 0.1, 0, 0.1, 0, 1, 0, 1, 0.05},
+        {"small beside a large one, not under it", 1.0, 1.1, 0, 0.1, 0, 1, 0, 1, 0.05},
+        {"long strip across a square", 0, 2, 0.45, 0.55, 0.5, 1.5, 0, 1, 0.2},
+        {"large over a small one far off", 0, 1, 0, 1, 2, 2.2, 2, 2.2, 0.5},
+        // Under the edge of a large one, close: the edge crosses the integrand at the
+        // distance's scale (6 % and 2.4 % off when the points went by the centres alone).
+        {"small close under the edge of a large one", 0, 0.05, 0.3, 0.35, 0, 1, 0, 1, 0.01},
+        {"as wide as its distance, under an edge", 0, 0.05, 0.3, 0.35, 0, 1, 0, 1, 0.05},
+        {"tiny very close under an edge", 0, 0.01, 0.3, 0.31, 0, 1, 0, 1, 0.002},
+    };
+    // The exchange is integrated from the smaller of the two, exactly over the larger: A_i
+    // F_ij, the same both ways.
+    const auto exchange = [](const TRadiationRectangle& a, const TRadiationRectangle& b)
+    {
+        const bool aSmaller = a.Area() <= b.Area();
+        const TRadiationRectangle& from = aSmaller ? a : b;
+        const TRadiationRectangle& to = aSmaller ? b : a;
+        return from.Area() * RectangleViewFactor(from, to, ViewFactorOrder(from, to));
+    };
+    for (const TParallel& p : parallel)
+    {
+        SCOPED_TRACE(p.what);
+        const TRadiationRectangle a = Square(2, true, 0.0, p.x1, p.x2, p.y1, p.y2);
+        const TRadiationRectangle b = Square(2, false, p.c, p.e1, p.e2, p.n1, p.n2);
+        const double expected =
+            a.Area() * ParallelRectangles(p.x1, p.x2, p.y1, p.y2, p.e1, p.e2, p.n1, p.n2, p.c);
+        EXPECT_NEAR(exchange(a, b), expected, 0.002 * expected);
+    }
+    // At right angles along a common edge of 1: widths and heights apart.
+    for (const auto& [w, h] : {std::pair{1.0, 0.1}, std::pair{0.1, 1.0}, std::pair{2.0, 0.5},
+                               std::pair{0.2, 3.0}, std::pair{1.0, 0.02}})
+    {
+        SCOPED_TRACE(testing::Message() << w << " by " << h);
+        const TRadiationRectangle floor = Square(2, true, 0.0, 0.0, w, 0.0, 1.0);
+        const TRadiationRectangle wall = Square(0, true, 0.0, 0.0, 1.0, 0.0, h);
+        const double expected = w * PerpendicularRectangles(1.0, w, h);
+        EXPECT_NEAR(exchange(floor, wall), expected, 0.01 * expected);
+    }
+}
+
 /// A block of air over [0, size]^2 x [0, gap] with `cells` x `cells` x `layers` cells.
 TBlockModel Slab(double size, double gap, int cells, int layers)
 {
