@@ -166,7 +166,7 @@ bool CWxFloatingFrame::MakeFrameWindow()
 
 CSectionViewWnd* CWxFloatingFrame::ShowSectionView(CPlot3DDoc& doc, CSectionViewSettings* settings,
                                                    const CUnitsTable* units,
-                                                   const TPaletteEntry* palette)
+                                                   std::function<const TPaletteEntry*()> palette)
 {
     if (m_sectionView)
         return m_sectionView.get();
@@ -174,7 +174,7 @@ CSectionViewWnd* CWxFloatingFrame::ShowSectionView(CPlot3DDoc& doc, CSectionView
         return nullptr;
     const wxSize size = GetClientSize();
     auto view = std::make_unique<CSectionViewWnd>(doc, settings, units);
-    view->SetPalette(palette);
+    view->SetPaletteSource(std::move(palette));
     if (!view->CreateView(&m_frameWnd, CRect(0, 0, std::max(size.x, 1), std::max(size.y, 1)), 1))
         return nullptr;
     m_sectionView = std::move(view);

@@ -47,7 +47,8 @@ public:
     CPlot3DViewScene* GetSceneView() const { return m_sceneView.get(); }
     /// Puts a section view over `doc` into the frame, filling its client area.
     CSectionViewWnd* ShowSectionView(CPlot3DDoc& doc, CSectionViewSettings* settings,
-                                     const CUnitsTable* units, const TPaletteEntry* palette);
+                                     const CUnitsTable* units,
+                                     std::function<const TPaletteEntry*()> palette);
     CSectionViewWnd* GetSectionView() const { return m_sectionView.get(); }
     /// Puts the XY graph view over `doc` into the frame's upper part and the table of its
     /// samples (column widths from `layout`) into the lower part; each keeps the other's

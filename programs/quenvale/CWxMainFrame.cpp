@@ -1335,7 +1335,7 @@ IFloatingFrameWindow* CWxMainFrame::CreateFloatingWindow(CFloatingFrame& frame,
         CPlot3DDoc& doc = *m_viewer.GetDocument();
         if (CSectionViewWnd* view = window->ShowSectionView(
                 doc, m_viewer.GetSettings().profile->m_pSectionView.get(), &doc.GetUnitsTable(),
-                m_viewer.GetPalettes().GetCurrentPalette()))
+                [this] { return m_viewer.GetPalettes().GetCurrentPalette(); }))
         {
             TSectionViewActions& actions = view->GetView().m_actions;
             actions.showInfoBar = [this] { m_frame.ShowInfoBar(true); };

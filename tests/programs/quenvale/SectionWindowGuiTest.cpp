@@ -152,6 +152,38 @@ TEST_F(CSectionWindowGuiTest, CreateSectionThenTheSectionWindowShowsRasterAndFoo
     EXPECT_EQ(hatch.size(), 2u);
     EXPECT_FALSE(hatch.count(raster));
 
+    // Another palette chosen (the grey one) recolours the raster at once, as it does the
+    // pictures the view saves.
+    m_viewer->SetCurrentPalette(1);
+    const TPaletteEntry* grey = m_viewer->GetPalettes().GetCurrentPalette();
+    ASSERT_NE(grey, palette);
+    const auto greyAt = [&](CPoint at, double u, double v)
+    {
+        double shownValue = 0;
+        section->ValueAt(u, v, &shownValue, nullptr, nullptr);
+        const int index = PaletteIndex(shownValue, t->m_paletteMin, t->m_paletteMax);
+        for (const int i : {std::max(index - 1, 0), index, std::min(index + 1, 255)})
+            if (pixel(at) == rgb(grey[i]))
+                return true;
+        return false;
+    };
+    double corner[2] = {0.5, 0.5};
+    CPoint cornerAt;
+    shown.WorldToWindow(corner, cornerAt);
+    EXPECT_TRUE(WaitFor(
+        [&]
+        {
+            area->Refresh();
+            area->Update();
+            wxYield();
+            now = GrabScreen(rect);
+            return now.size() == static_cast<std::size_t>(rect.width) * rect.height &&
+                   greyAt(cornerAt, 0.5, 0.5);
+        },
+        10))
+        << std::hex << pixel(cornerAt);
+    m_viewer->SetCurrentPalette(0);
+
     // The view's own changes are the document's undo steps.
     const int steps = doc->GetUndoSteps().GetCount();
     CPlot3DViewSection& model2d = view->GetView();

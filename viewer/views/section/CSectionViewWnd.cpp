@@ -33,6 +33,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <utility>
 
 namespace
 {
@@ -196,8 +197,19 @@ void CSectionViewWnd::SetPalette(const TPaletteEntry* palette)
         Invalidate();
 }
 
+void CSectionViewWnd::SetPaletteSource(std::function<const TPaletteEntry*()> source)
+{
+    m_paletteSource = std::move(source);
+    if (m_paletteSource)
+        SetPalette(m_paletteSource());
+}
+
 void CSectionViewWnd::OnUpdate(IPlotUpdateReceiver* /*sender*/, std::uint32_t hint)
 {
+    // The view keeps a copy of the palette, for its pictures and films too: another palette
+    // chosen is copied in again.
+    if ((hint & CPlot3DDoc::hintColouring) && m_paletteSource)
+        SetPalette(m_paletteSource());
     m_view.OnUpdate(hint);
     m_view.UpdateProbeBar(hint);
     SyncCapture();

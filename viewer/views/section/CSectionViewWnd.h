@@ -43,6 +43,9 @@ public:
     BOOL CreateView(CWnd* parent, const CRect& rect, UINT id);
     /// The 256 palette colours the raster is shown in (null: left as they are).
     void SetPalette(const TPaletteEntry* palette);
+    /// Where the program's current palette is read: taken now and again whenever the
+    /// document says the colouring changed (another palette chosen).
+    void SetPaletteSource(std::function<const TPaletteEntry*()> source);
 
     void OnUpdate(IPlotUpdateReceiver* sender, std::uint32_t hint) override;
 
@@ -123,6 +126,7 @@ private:
     CBitmap m_composition;
     bool m_compositionValid = false;
     int m_compositions = 0;
+    std::function<const TPaletteEntry*()> m_paletteSource;
 
     DECLARE_MESSAGE_MAP()
 };
