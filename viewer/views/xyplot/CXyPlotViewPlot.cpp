@@ -475,12 +475,30 @@ void CXyPlotViewPlot::DrawScales(CDC& dc, const CRect& plot, const double range[
     int period = 10;
     const double xStep =
         stepOf(m_graph->GetAxisScale(false), range[0], range[2], plot.Width(), period);
+    TScaleStyle horizontal = layout.m_horizontalStyle;
+    horizontal.digits = XyScaleLabelDigits(range[0], range[2], xStep * period, horizontal.digits);
     DrawHorzScale(dc, plot.left, plot.right - 1, plot.bottom + layout.m_horizontalScaleOffset,
-                  range[0], range[2], xStep, period, layout.m_horizontalStyle);
+                  range[0], range[2], xStep, period, horizontal);
     const double yStep =
         stepOf(m_graph->GetAxisScale(true), range[1], range[3], plot.Height(), period);
+    TScaleStyle vertical = layout.m_verticalStyle;
+    vertical.digits = XyScaleLabelDigits(range[1], range[3], yStep * period, vertical.digits);
     DrawVertScale(dc, plot.bottom - 1, plot.top, plot.left - layout.m_verticalScaleOffset - 1,
-                  range[1], range[3], yStep, period, layout.m_verticalStyle);
+                  range[1], range[3], yStep, period, vertical);
+}
+
+unsigned CXyPlotViewPlot::XyScaleLabelDigits(double first, double last, double labelStep,
+                                             unsigned least)
+{
+    // Labels a step apart must read apart: 294.06 and 294.08 both read 294.1 with four
+    // digits. As many digits as the largest label has above the step's, one more for the
+    // step's own digit.
+    const double largest = std::max(std::fabs(first), std::fabs(last));
+    if (!(labelStep > 0) || !(largest > 0) || !std::isfinite(largest) || !std::isfinite(labelStep))
+        return least;
+    const double needed =
+        std::floor(std::log10(largest)) - std::floor(std::log10(labelStep) + 1e-9) + 1;
+    return static_cast<unsigned>(std::clamp(needed, static_cast<double>(least), 15.0));
 }
 
 CString CXyPlotViewPlot::GetAxisTitle(bool vertical) const

@@ -64,6 +64,9 @@ class CXyPlotViewPlot : public CVirtualView, public IPlotUpdateReceiver
     DECLARE_MESSAGE_MAP()
 
 public:
+    /// Significant digits of a scale's labels `labelStep` apart between `first` and `last`:
+    /// at least `least`, and enough that neighbouring labels differ.
+    static unsigned XyScaleLabelDigits(double first, double last, double labelStep, unsigned least);
     /// The message of a failed image export.
     static constexpr unsigned int kSaveImageFailed = 185;
 

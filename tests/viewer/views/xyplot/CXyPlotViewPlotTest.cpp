@@ -22,8 +22,11 @@
 #include <cairo.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <set>
+#include <string>
 
 using namespace xyplot_test;
 
@@ -444,3 +447,43 @@ TEST_F(CXyPlotViewPlotTest, DoubleClicksBesideTheAxesOpenTheirOptionsPages)
         EXPECT_EQ(m_host.GetModalDepth(), 0);
     }
 }
+
+namespace
+{
+
+// The labels of a scale read apart however narrow its range: a temperature that varies by a
+// tenth of a kelvin is not labelled "294.1" at every tick. Wide ranges keep four digits.
+TEST(CXyPlotViewPlotLabels, NeighbouringScaleLabelsReadApart)
+{
+    struct TCase
+    {
+        double first, last, labelStep;
+        unsigned digits;
+    };
+    const TCase cases[] = {
+        {294.05, 294.15, 0.02, 5}, {0.0, 100.0, 10.0, 4},         {-3.0, 3.0, 1.0, 4},
+        {99990, 100010, 5.0, 6},   {1e-3, 2e-3, 1e-4, 4},         {-294.15, -294.05, 0.01, 5},
+        {0.0, 0.0, 0.0, 4},        {300.0, 300.000002, 2e-7, 10},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.first << " .. " << c.last << " by " << c.labelStep);
+        const unsigned digits =
+            CXyPlotViewPlot::XyScaleLabelDigits(c.first, c.last, c.labelStep, 4);
+        EXPECT_EQ(digits, c.digits);
+        if (!(c.labelStep > 0))
+            continue;
+        std::set<std::string> labels;
+        int count = 0;
+        for (double v = std::ceil(c.first / c.labelStep) * c.labelStep; v <= c.last + 1e-12;
+             v += c.labelStep, ++count)
+        {
+            char text[64];
+            std::snprintf(text, sizeof text, "%.*g", static_cast<int>(digits), v);
+            labels.insert(text);
+        }
+        EXPECT_EQ(static_cast<int>(labels.size()), count);
+    }
+}
+
+} // namespace
