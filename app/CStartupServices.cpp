@@ -88,7 +88,9 @@ template <class Interface> bool Registered()
 }
 
 /// The features whose document commands the application registers (RegisterCommandSets).
-constexpr EDocFeature kCommandFeatures[] = {EDocFeature::editTools};
+constexpr EDocFeature kCommandFeatures[] = {EDocFeature::editTools, EDocFeature::pcb,
+                                            EDocFeature::exchange, EDocFeature::modelCheck,
+                                            EDocFeature::settings};
 
 bool HasEveryCommandSet()
 {
@@ -112,6 +114,10 @@ void CStartupServices::RegisterCommands(EDocFeature feature, IDocCommandSet& set
 void CStartupServices::RegisterCommandSets(CStartupServices& services, const TInputs&)
 {
     services.RegisterCommands(EDocFeature::editTools, services.m_editToolCommands);
+    services.RegisterCommands(EDocFeature::pcb, services.m_pcbCommands);
+    services.RegisterCommands(EDocFeature::exchange, services.m_exchangeCommands);
+    services.RegisterCommands(EDocFeature::modelCheck, services.m_modelCheckWindow);
+    services.RegisterCommands(EDocFeature::settings, services.m_settingsCommands);
 }
 
 // One row per seam, laid out by hand so that a row reads as one.
@@ -301,7 +307,7 @@ std::span<const CStartupServices::TSeam> CStartupServices::GetSeams()
         {"IStudyDialogs", "CStudyDialogs (studies/dialogs)", ERegistrar::Application,
          &Registered<IStudyDialogs>,
          [](S& s, const I&) { s.Register<IStudyDialogs>(s.m_studyDialogs); }, {}},
-        {"the features' document commands", "CEditToolCommands (dialogs/editing)",
+        {"the features' document commands", "one IDocCommandSet per feature (RegisterCommandSets)",
          ERegistrar::Application, &HasEveryCommandSet, &RegisterCommandSets, {}},
         {"the application's update listener", "CAppObj::CDocumentRing (app)",
          ERegistrar::Application, &CSorvikDoc::HasApplicationListener,

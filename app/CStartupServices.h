@@ -34,13 +34,16 @@
 #include "dialogs/editing/CEnclosureDialogs.h"
 #include "dialogs/editing/CGlobalSettingsDlg.h"
 #include "dialogs/editing/CGridSettingsDlg.h"
+#include "dialogs/editing/CSettingsCommands.h"
 #include "dialogs/editing/CSolverSettingsDlg.h"
 #include "dialogs/packages/CChipsLibraryBrowser.h"
 #include "dialogs/packages/CPackageDialogs.h"
+#include "dialogs/pcb/CPcbCommands.h"
 #include "dialogs/pcb/CPcbLayoutDialogs.h"
 #include "dialogs/properties/CConstructorDialogs.h"
 #include "dialogs/properties/CPropsDialogs.h"
 #include "dialogs/properties/CVisualPropsEditor.h"
+#include "exchange/commands/CExchangeCommands.h"
 #include "exchange/model/CModelExport.h"
 #include "exchange/model/CTarrowConverter.h"
 #include "exchange/model/dialog/CHvacImportDlg.h"
@@ -151,7 +154,9 @@ public:
 private:
     template <class Interface> void Register(Interface& instance);
     void RegisterCommands(EDocFeature feature, IDocCommandSet& set);
-    /// Registers the command set of every feature (one row of the table).
+    /// Registers the command set of every feature (one row of the table): CEditToolCommands and
+    /// CSettingsCommands (dialogs/editing), CPcbCommands (dialogs/pcb), CExchangeCommands
+    /// (exchange/commands) and CModelCheckWindow (dialogs/check).
     static void RegisterCommandSets(CStartupServices& services, const TInputs& inputs);
     void Remember(std::function<void()> restore) { m_restore.push_back(std::move(restore)); }
 
@@ -204,6 +209,9 @@ private:
     CSolverSettingsOpener m_solverSettings;
     CStudyDialogs m_studyDialogs;
     CEditToolCommands m_editToolCommands;
+    CSettingsCommands m_settingsCommands;
+    CPcbCommands m_pcbCommands;
+    CExchangeCommands m_exchangeCommands;
     /// Puts back the registrations before ours, newest first.
     std::vector<std::function<void()>> m_restore;
 };

@@ -112,7 +112,7 @@ void CModelErrorSettings::OnUpdate(const void* /*sender*/, std::uint64_t hints,
             model->SetLastRootId(-1);
     }
     if (bAutoUpdate)
-        m_pDocument->RefreshModelCheckDialog();
+        m_pDocument->GetWindows().RefreshModelCheck();
 }
 
 bool CModelErrorSettings::AddError(std::unique_ptr<CModelError> error)

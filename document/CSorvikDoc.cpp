@@ -146,6 +146,7 @@ std::size_t LastSeparator(const std::string& path)
 CSorvikDoc::CSorvikDoc() : m_nFileVersion(kProgramVersion), m_nDocVersion(kProgramVersion)
 {
     m_pSelection = std::make_unique<CDocSelection>(*this);
+    m_pWindows = std::make_unique<CDocWindows>(*this);
     m_pClipboard = std::make_unique<CDocClipboard>(*this);
     const IPreprocModelDataFactory& preproc = TRegistry<const IPreprocModelDataFactory>::Get();
     m_pComponentsPreproc = preproc.Create(this);
@@ -186,10 +187,7 @@ void CSorvikDoc::RefreshSolverElementDrawing()
 CSorvikDoc::~CSorvikDoc()
 {
     // The Model Check window listens to this document: it goes first.
-    if (m_pModelCheckDialog)
-        (void)m_pModelCheckDialog->DestroyWindow();
-    CloseToolWindows();
-    CloseGlobalSettings();
+    m_pWindows->CloseAll();
     ClearContents();
     m_pUndo.reset();
 }
@@ -245,6 +243,11 @@ void CSorvikDoc::ShowMessage(const CString& text)
 void CSorvikDoc::ShowError(const CString& text)
 {
     AfxMessageBox(text, MB_OK | MB_ICONERROR);
+}
+
+void CSorvikDoc::ShowInformation(const CString& text)
+{
+    AfxMessageBox(text, MB_OK | MB_ICONINFORMATION);
 }
 
 // ---- Change notification --------------------------------------------------------------------
@@ -559,18 +562,10 @@ BOOL CSorvikDoc::OnOpenDocument(const char* path)
     return CDocument::OnOpenDocument(path);
 }
 
-void CSorvikDoc::CloseGlobalSettings()
-{
-    // The sheet tells the document on its way out (OnGlobalSettingsClosed).
-    if (m_pGlobalSettingsDlg && m_pGlobalSettingsDlg->GetSafeHwnd())
-        m_pGlobalSettingsDlg->DestroyWindow();
-    m_pGlobalSettingsDlg = nullptr;
-}
-
 void CSorvikDoc::OnCloseDocument()
 {
-    CloseToolWindows();
-    CloseGlobalSettings();
+    m_pWindows->CloseTools();
+    m_pWindows->CloseGlobalSettings();
     (void)SaveConfigFile(true);
     TRegistry<IProgramLog>::Get().StoreSessionLog();
     CDocument::OnCloseDocument();

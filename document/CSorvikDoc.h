@@ -10,6 +10,7 @@
 #include "document/CDocManipulator.h"
 #include "document/CDocSelection.h"
 #include "document/CDocUndo.h"
+#include "document/CDocWindows.h"
 #include "document/ISettingsDocument.h"
 #include "document/IViewStates.h"
 
@@ -45,7 +46,6 @@ class CDocHistory;
 
 class CDocProperties;
 class CGroupObj;
-struct HvacTables;
 class CGlobalSettings;
 class CMateAnchor;
 class CNodeObj;
@@ -214,6 +214,8 @@ public:
     CProjectSettings* GetProjectSettings() const { return m_pProjectSettings.get(); }
     CSolverSettings* GetSolverSettings() const { return m_pSolverSettings.get(); }
     CDocProperties* GetDocProperties() const { return m_pProperties.get(); }
+    /// The project's descriptive texts, made when missing.
+    CDocProperties& GetOrMakeDocProperties();
     CRefPoints* GetRefPoints() const { return m_pRefPoints.get(); }
     CDocHistory* GetHistory() const { return m_pHistory.get(); }
     /// The undo history.
@@ -246,18 +248,9 @@ public:
     /// Whether member `member` of mate `mate` faces the anchor face in its plane; false
     /// outside the list or the mate's members.
     bool IsMateAligned(int mate, int member) const;
-    /// Opens the Model Check window (command 32870) on its Mates page, searching for the
-    /// node path.
-    void ShowMatesCheck(const CString& path);
-    /// Command 32870: brings the emissivities up to date, then opens the Model Check window
-    /// or, when it is open, brings it forward.
-    void OpenModelCheck();
-    /// The open Model Check window refreshes its tree and page; nothing when none is open.
-    void RefreshModelCheckDialog();
-    /// The open Model Check window, or null; the window tells the document when it goes.
-    CDialog* GetModelCheckDialog() const { return m_pModelCheckDialog; }
-    void SetModelCheckDialog(CDialog* dialog) { m_pModelCheckDialog = dialog; }
-    void ForgetModelCheckDialog() { m_pModelCheckDialog = nullptr; }
+    /// The windows open on the document: the editing tools, the Model Check window and the
+    /// settings sheets.
+    CDocWindows& GetWindows() const { return *m_pWindows; }
     /// The node at the path below the shown tree's root becomes current (none: no object
     /// is current).
     void SelectObjectByName(const CString& path);
@@ -281,63 +274,25 @@ public:
     /// The private temporary folder of the program (the thumbnail's picture is drawn there).
     void SetTempFolder(const CString& folder) { m_strTempFolder = folder; }
 
+    /// Shows a message (none while the batch queue runs its projects).
+    virtual void ShowMessage(const CString& text);
+    /// Shows an error with the error icon.
+    virtual void ShowError(const CString& text);
+    /// Shows a notice with the information icon.
+    virtual void ShowInformation(const CString& text);
+    /// The window the document's dialogs belong to.
+    virtual CWnd* GetDialogParent() const;
+
     /// Draws the main project view into a picture file; false without a project view.
     virtual bool WriteViewPicture(const CString& path);
 
-    /// Whether the Measure window is open: the views then draw the measure and snap to
-    /// vertices.
-    bool IsMeasureActive() const { return m_pMeasureDlg != nullptr; }
-    /// A picked vertex, or a point bound to one, handed to the open Measure window; nothing
-    /// while none is open.
-    void MeasurePickFace(CNodeObj* node, int face);
-    void MeasurePickPoint(CNodeObj* node, int index, const TPoint3D& point);
-    /// The open tool windows (null when closed).
-    CDialog* GetPlacementDialog() const { return m_pPlacementDlg; }
-    CDialog* GetRefPointDialog() const { return m_pRefPointDlg; }
-    CDialog* GetMeasureDialog() const { return m_pMeasureDlg; }
-    /// Destroy the tool's window and forget it; closing the measure also resets it and tells
-    /// the views (hint 4).
-    void ClosePlacementDialog();
-    void CloseRefPointDialog();
-    void CloseMeasureDialog();
-    /// A tool window is going on its own: the document stops pointing at it.
-    void ForgetToolWindow(const CDialog* dialog);
-    /// Closes all three and the group-to-resistor converter (the document is closing).
-    void CloseToolWindows();
-    /// Command 33029: activates the open group-to-resistor converter, or opens one on the
-    /// current group; while it is open other object edits wait.
-    void OnConvertToResistor(UINT id);
-    /// The open group-to-resistor converter; null when none.
-    CDialog* GetGroupToResistorDlg() const { return m_pGroupToResistorDlg; }
-    /// Destroys the converter's window, forgets it and clears the object-edit flag.
-    void CloseGroupToResistorDlg();
     /// Set while the objects library's synchronisation dialog is open on this document:
     /// Delete, Properties and the insertion of an objects array then do nothing.
     bool IsSynchronizing() const { return m_bSynchronizing != 0; }
     void SetSynchronizing(bool on) { m_bSynchronizing = on ? 1 : 0; }
-    /// The page the global settings command (32868) or the solver settings command (32875)
-    /// opens on; -1 none. The command resets it.
-    int GetSettingsPageRequest() const { return m_nSettingsPageRequest; }
-    void SetSettingsPageRequest(int page) { m_nSettingsPageRequest = page; }
-    /// Command 32868: activates the open global settings sheet (on the requested page) or
-    /// opens one.
-    void OnGlobalSettings(UINT id);
-    /// Command 32870: OpenModelCheck.
-    void OnModelCheck(UINT id);
     /// The global settings sheet's window is going: the sun direction is derived again, the
     /// document counts as modified and everyone hears of the new settings.
     void OnGlobalSettingsClosed();
-    /// The open global settings sheet, null when none.
-    CPropertySheet* GetGlobalSettingsDlg() const { return m_pGlobalSettingsDlg; }
-    /// Destroys the open global settings sheet (the document is closing).
-    void CloseGlobalSettings();
-    /// Command 32875: shows the open solver settings sheet, or runs a new one modally; OK
-    /// marks the document modified.
-    void OnSolverSettings(UINT id);
-    /// Solver Settings is enabled while the application's optimiser dialog is closed.
-    void OnUpdateSolverSettings(CCmdUI* pCmdUI);
-    /// The solver settings sheet while it runs, null otherwise.
-    CPropertySheet* GetSolverSettingsDlg() const { return m_pSolverSettingsDlg; }
     /// The anchor of the mate being built in the mate mode.
     CMateAnchor* GetMateAnchor() const { return m_pMateAnchor.Get(); }
 
@@ -516,33 +471,6 @@ public:
     /// With `open` the group is not collapsed. The group, or null when nothing was assembled.
     CGroupObj* AssembleNodes(const std::vector<CNodeObj*>& nodes, bool interactive,
                              const char* name, bool open);
-    /// Import PCB layout: a file chosen by the user, imported as ImportPcbLayoutFile does.
-    void OnImportPcbLayout(UINT id);
-    /// File/Import/IC Package File: an .icp file chosen by the user, imported as
-    /// ImportIcPackageFile does.
-    void OnImportIcPackage(UINT id);
-    /// The boxes of an IC package file as one new group in the project objects, named after the
-    /// file and made unique (current, one undo step, modified); a file that cannot be read or
-    /// ends early is reported and inserts nothing. True when the group was inserted.
-    bool ImportIcPackageFile(const char* path);
-    /// Import DXF file: a drawing chosen by the user, imported as ImportDxfFile does.
-    void OnImportDxf(UINT id);
-    /// The shapes of a DXF drawing as one new group in the project objects, named after the
-    /// file: the import method asked for, then per non-empty shape a plate or a block (a
-    /// rectangle for a shape flat along one axis) of the property kind the user picks, at the
-    /// shape's place (current, one undo step, modified). A drawing that cannot be read is
-    /// reported and inserts nothing. True when the group was inserted.
-    bool ImportDxfFile(const char* path);
-    /// Import HVAC File: the tables chosen in the HVAC import dialog, after the question whether
-    /// the model may be erased, imported as ImportHvacTables does.
-    void OnImportHvac(UINT id);
-    /// Replaces the model by the room the HVAC tables build, as one undo step, and marks the
-    /// document modified; rows that built nothing are listed in one warning.
-    void ImportHvacTables(const HvacTables& tables);
-    /// The board and components of a PCB layout text file as one new group in the project
-    /// objects (current, undoable); a refused file is reported and inserts nothing. True when
-    /// the group was inserted.
-    bool ImportPcbLayoutFile(const char* path);
     /// Whether the current object is a package or resistor component on a PCB that can move it
     /// to the board's other face.
     bool CanChangePcbSide() const;
@@ -711,10 +639,6 @@ protected:
     virtual std::uint32_t GetTickCount() const;
     /// Posts the save command to the main window; false when there is no enabled one.
     virtual bool PostSaveCommand();
-    /// Shows a message (none while the batch queue runs its projects).
-    virtual void ShowMessage(const CString& text);
-    /// Shows an error with the error icon.
-    virtual void ShowError(const CString& text);
     /// The file dialog of the configuration-file commands; false on Cancel.
     virtual bool ChooseConfigFile(bool saving, CString& name);
     void SetLastSaveTick(std::uint32_t tick) { m_nLastSaveTick = tick; }
@@ -758,9 +682,6 @@ protected:
     void OnModelAppearance(UINT id);
     void OnObjectAppearance(UINT id);
     void OnNotes(UINT id);
-    /// Distance Toolkit (32794), Set Reference Point (32799) and Measure (32944): activate the
-    /// open window or open a new one.
-    void OnEditTool(UINT id);
     /// Selected/Move (33013): the selected movable objects shifted by the shift dialog's vector.
     void OnSelectedMove(UINT id);
     void OnResetOrigin(UINT id);
@@ -768,10 +689,6 @@ protected:
     void OnSelectedPainting(UINT id);
     void OnSelectedDisable(UINT id);
     void OnSelectedDelete(UINT id);
-    /// Export, Power File: all objects (33087) or the selected ones (33088).
-    void OnExportPowerFile(UINT id);
-    /// Import, Power File (33086): ImportPowerFile.
-    void OnImportPowerFile(UINT id);
     /// Selected/Properties (32803) and Selected/Size (33010): the editors of the selection in
     /// one undoable edit.
     void OnSelectedProperties(UINT id);
@@ -785,35 +702,8 @@ protected:
     void OnTransformSelectedTriads(UINT id);
     /// Internal Settings (32849).
     void OnInternalSettings(UINT id);
-    /// Export, STL File (32978): the model written as STL with the options the save dialog
-    /// asks for; the files that could not be written are named.
-    void OnExportStl(UINT id);
-    void OnExportStep(UINT id);
-    /// Export, IDF File (33015): the PCB objects written as IDF files into a chosen folder.
-    void OnExportIdf(UINT id);
-    /// Import, IDF File (32810): the IDF import wizard; the group it built when the user
-    /// finished is inserted in one undoable edit.
-    void OnImportIdf(UINT id);
-    /// File/Import/STL File and STEP File: the main frame's import window in that mode.
-    void OnImportStl(UINT id);
-    void OnImportStep(UINT id);
-    /// Writes the powers of the model's objects (or of the selected ones) to a file the user
-    /// names; a notice instead when no object has a power.
-    void ExportPowerFile(bool selectedOnly);
-    /// Reads a power file the user picks, lets the user confirm the rows matched with the
-    /// model's objects and sets the matched powers in one update batch and one undo step. A
-    /// file that cannot be read is named in a message and nothing is set.
-    void ImportPowerFile();
-    /// The open dialog of the power-file import; false on Cancel.
-    virtual bool ChooseImportPowerPath(CString& path);
-    /// The save dialog of the power-file export; false on Cancel.
-    virtual bool ChoosePowerFilePath(CString& path);
-    /// Shows a notice with the information icon.
-    virtual void ShowInformation(const CString& text);
     /// The file dialog of Save As; false on Cancel.
     virtual bool ChooseSavePath(CString& path);
-    /// The window the document's dialogs belong to.
-    virtual CWnd* GetDialogParent() const;
     /// The parent of Transform Local Triad: the frame that holds the focus, else the
     /// dialogs' window.
     CWnd* GetLocalAxesParent() const;
@@ -822,15 +712,6 @@ protected:
     void OnInsertComponent(UINT id);
     /// The parametric inserts: a new object of the command's kind, given its defaults.
     void OnInsertParametric(UINT id);
-    /// A new PCB object with its default board and layers, placed by the history.
-    void OnInsertNewPcb(UINT id);
-    /// Add IC Package: a two-resistor package on the board of the current PCB.
-    void OnPcbAddPackage(UINT id);
-    /// Attach Thermal Via: a via under the current package or resistor component, else on the
-    /// board of the current PCB.
-    void OnPcbAttachVia(UINT id);
-    /// Change Side: the current package or resistor component to the board's other face.
-    void OnPcbChangeSide(UINT id);
     /// The PCB path of the cylinder, contact-resistance and heat-sink inserts: the PCB that
     /// holds the current object mounts the part. False, nothing changed, when it adds nothing.
     bool TryPcbInsert(UINT id);
@@ -901,8 +782,6 @@ private:
 
     CString m_strFolder;
     CString m_strTempFolder;
-    /// The folder the IDF export's folder browser opens in: the one chosen last.
-    CString m_idfExportFolder;
     CUpdateListenerList<IUpdateListener> m_listeners;
     int m_nHintTop = 0;
     std::array<std::uint32_t, kMaxHintLevels> m_hintStack = {};
@@ -942,15 +821,7 @@ private:
     int m_bCreatingNew = 0;
     std::vector<ObjRefHolder<CMateAnchor>> m_mates;
     ObjRefHolder<CMateAnchor> m_pMateAnchor;
-    int m_nSettingsPageRequest = -1;
-    CPropertySheet* m_pGlobalSettingsDlg = nullptr;
-    /// The tool windows; each deletes itself and tells the document (ForgetToolWindow).
-    CDialog* m_pPlacementDlg = nullptr;
-    CDialog* m_pRefPointDlg = nullptr;
-    CDialog* m_pMeasureDlg = nullptr;
-    CDialog* m_pGroupToResistorDlg = nullptr;
     int m_bSynchronizing = 0;
-    CPropertySheet* m_pSolverSettingsDlg = nullptr;
     bool m_bAutoSave = true;
     unsigned int m_nAutoSaveSeconds = kDefaultAutoSaveSeconds;
     CUnitsTable* m_pUnits = nullptr;
@@ -958,14 +829,13 @@ private:
     std::unique_ptr<CDocUndo> m_pUndo;
     std::unique_ptr<CDocClipboard> m_pClipboard;
     std::unique_ptr<CDocSelection> m_pSelection;
+    std::unique_ptr<CDocWindows> m_pWindows;
     int m_bLibraryDialogOpen = 0;
     CDialog* m_pEditDialog = nullptr;
     int m_bEditOfNewObject = 0;
     /// The open constructor dialog, the library whose undo step its edit took (null for the
     /// document's own edit) and whether the group went into the objects library.
     CDialog* m_pConstructorDialog = nullptr;
-    /// The open Model Check window (it deletes itself; it forgets itself here on going).
-    CDialog* m_pModelCheckDialog = nullptr;
     int m_bConstructorEditOpen = 0;
     ObjRefHolder<CGroupObj> m_pConstructorGroup;
     CObjLib* m_pConstructorLibrary = nullptr;

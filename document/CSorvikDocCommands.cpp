@@ -367,13 +367,7 @@ constexpr TRuleCondition kRuleConditions[] = {
      [](const TRuleContext& c) { return c.doc.IsSolverRunCommandEnabled(c.id); }},
     {kViewerAndPlotFile, [](const TRuleContext& c) { return c.doc.CanStartViewer(); }},
     {kSolverSettingsAllowed,
-     [](const TRuleContext& c)
-     {
-         CRecordingCmdUI ui;
-         ui.m_nID = c.id;
-         c.doc.OnUpdateSolverSettings(&ui);
-         return ui.m_bEnabled;
-     }},
+     [](const TRuleContext&) { return !TRegistry<IDocumentHost>::Get().IsOptCenterOpen(); }},
     {kPcbSideChangeable, [](const TRuleContext& c) { return c.doc.CanChangePcbSide(); }},
     {kIdfLoader,
      [](const TRuleContext&) { return TRegistry<IDocumentHost>::Get().CanImportIdf(); }},
@@ -537,9 +531,9 @@ int CheckOf(ERuleCheck check, const TRuleContext& c, int menuCheck)
     case ERuleCheck::interactionMode:
         return mark(c.doc.GetViewModeState().GetMode() == InteractionModeOfCommand(c.id));
     case ERuleCheck::measureOpen:
-        return mark(c.doc.IsMeasureActive());
+        return mark(c.doc.GetWindows().IsMeasureActive());
     case ERuleCheck::modelCheckOpen:
-        return mark(c.doc.GetModelCheckDialog() != nullptr);
+        return mark(c.doc.GetWindows().GetModelCheckDialog() != nullptr);
     case ERuleCheck::paintTarget:
         return mark(c.doc.GetViewModeState().GetApplyToFace() == (c.id == ID_PAINT_FACE ? 1 : 0));
     }
@@ -756,52 +750,9 @@ void CSorvikDoc::OnMenuGroupButton(UINT id)
 
 // ---- Global settings ------------------------------------------------------------------------
 
-void CSorvikDoc::OnGlobalSettings(UINT /*id*/)
-{
-    const int page = std::exchange(m_nSettingsPageRequest, -1);
-    if (m_pGlobalSettingsDlg)
-    {
-        (void)m_pGlobalSettingsDlg->SetActiveWindow();
-        if (page != -1)
-            (void)m_pGlobalSettingsDlg->SetActivePage(page);
-        return;
-    }
-    // Properties stays shut while the sheet edits the settings.
-    m_bObjectEditOpen = 1;
-    m_pGlobalSettingsDlg =
-        TRegistry<IGlobalSettingsSheet>::Get().OpenGlobalSettings(this, GetDialogParent(), page);
-    // Without a window nothing would ever clear the flag, and Properties would stay dead.
-    if (!m_pGlobalSettingsDlg)
-        m_bObjectEditOpen = 0;
-}
-
-void CSorvikDoc::OnSolverSettings(UINT /*id*/)
-{
-    const int page = std::exchange(m_nSettingsPageRequest, -1);
-    if (m_pSolverSettingsDlg)
-    {
-        (void)m_pSolverSettingsDlg->ShowWindow(SW_SHOW);
-        return;
-    }
-    std::unique_ptr<CPropertySheet> sheet =
-        TRegistry<ISolverSettingsSheet>::Get().CreateSolverSettings(this, GetDialogParent(), page);
-    if (!sheet)
-        return;
-    m_pSolverSettingsDlg = sheet.get();
-    const INT_PTR result = sheet->DoModal();
-    m_pSolverSettingsDlg = nullptr;
-    if (result == IDOK)
-        SetModifiedFlag(TRUE);
-}
-
-void CSorvikDoc::OnUpdateSolverSettings(CCmdUI* pCmdUI)
-{
-    pCmdUI->Enable(TRegistry<IDocumentHost>::Get().IsOptCenterOpen() ? FALSE : TRUE);
-}
-
 void CSorvikDoc::OnGlobalSettingsClosed()
 {
-    m_pGlobalSettingsDlg = nullptr;
+    m_pWindows->SetGlobalSettingsDlg(nullptr);
     if (m_pGlobalSettings)
         m_pGlobalSettings->UpdateSolarVector();
     SetModifiedFlag(TRUE);

@@ -107,11 +107,16 @@ void CSorvikDoc::OnCloneObject(UINT /*id*/)
     EndUndoableEdit(ok ? 1 : 0);
 }
 
-void CSorvikDoc::OnProjectProperties(UINT /*id*/)
+CDocProperties& CSorvikDoc::GetOrMakeDocProperties()
 {
     if (!m_pProperties)
         m_pProperties = std::make_unique<CDocProperties>(this);
-    if (Dialogs().RunDocProperties(*m_pProperties, GetDialogParent()) == IDOK)
+    return *m_pProperties;
+}
+
+void CSorvikDoc::OnProjectProperties(UINT /*id*/)
+{
+    if (Dialogs().RunDocProperties(GetOrMakeDocProperties(), GetDialogParent()) == IDOK)
         SetModifiedFlag(TRUE);
 }
 

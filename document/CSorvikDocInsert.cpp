@@ -281,23 +281,6 @@ void CSorvikDoc::OnInsertParametric(UINT id)
     EndInsertEdit(*this, library, object.Get(), placed);
 }
 
-void CSorvikDoc::OnInsertNewPcb(UINT id)
-{
-    if (!m_pHistory || !IsDocCommandEnabled(*this, id))
-        return;
-    RefreshBeforeEdit();
-    // Made by name: the document needs none of the PCB boards' code.
-    const CRuntimeClass* cls = CRuntimeClass::FromName("CNewPcbObj");
-    if (!cls || !cls->IsDerivedFrom(RUNTIME_CLASS(CGroupObj)))
-        return;
-    const ObjRefHolder<CGroupObj> pcb(static_cast<CGroupObj*>(cls->CreateObject()));
-    if (!pcb)
-        return;
-    CObjLib* const library = BeginInsertEdit(*this);
-    const bool placed = m_pHistory->PlaceNewParametricObject(pcb.Get()) != 0;
-    EndInsertEdit(*this, library, pcb.Get(), placed);
-}
-
 void CSorvikDoc::OnInsertNewObject(UINT id)
 {
     if (!m_pComponentsRoot || !IsDocCommandEnabled(*this, id))

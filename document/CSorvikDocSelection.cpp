@@ -4,10 +4,9 @@
 #include "document/CSorvikDoc.h"
 
 #include "document/CDocHistory.h"
-#include "document/DocumentParts.h"
 #include "document/CViewModeState.h"
+#include "document/DocumentParts.h"
 #include "document/IDocumentHost.h"
-#include "document/IModelCheckWindow.h"
 #include "document/IGridEditing.h"
 #include "document/IUndoHost.h"
 
@@ -210,28 +209,6 @@ void CSorvikDoc::SetGroupOpen(CNodeObj* group, bool open)
 bool CSorvikDoc::HasModelConflicts(bool silent)
 {
     return CheckConflicts(silent ? 1 : 0) != 0;
-}
-
-void CSorvikDoc::OpenModelCheck()
-{
-    (void)UpdateEmissivities();
-    TRegistry<IModelCheckWindow>::Get().Open(*this);
-}
-
-void CSorvikDoc::OnModelCheck(UINT /*id*/)
-{
-    OpenModelCheck();
-}
-
-void CSorvikDoc::RefreshModelCheckDialog()
-{
-    TRegistry<IModelCheckWindow>::Get().Refresh(*this);
-}
-
-void CSorvikDoc::ShowMatesCheck(const CString& path)
-{
-    OpenModelCheck();
-    TRegistry<IModelCheckWindow>::Get().ShowCategoryPage(*this, 3, path);
 }
 
 void CSorvikDoc::SelectGridLineAt(int axis, double coordinate, const CString& zonePath)

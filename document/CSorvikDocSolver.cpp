@@ -285,7 +285,7 @@ int CSorvikDoc::CheckConflicts(int silent)
     if (!silent)
     {
         ShowResMessage(kRunConflictsTextId, kRunConflictsText);
-        OpenModelCheck();
+        m_pWindows->OpenModelCheck();
     }
     return 1;
 }

@@ -18,15 +18,17 @@ enum class EDocFeature : std::uint8_t
     document,
     /// The PCB object's commands (dialogs/pcb).
     pcb,
-    /// The tool windows of the current object: distance, reference point, measure and the
-    /// group-to-resistor converter (dialogs/editing).
+    /// The tool windows of the current object: distance, reference point, measure, the
+    /// group-to-resistor converter and Object Rotate (dialogs/editing).
     editTools,
     /// The Model Check window (dialogs/check).
     modelCheck,
     /// The imports and exports (exchange/commands).
     exchange,
+    /// The global settings and solver settings sheets (dialogs/editing).
+    settings,
 };
-inline constexpr std::size_t kDocFeatureCount = 5;
+inline constexpr std::size_t kDocFeatureCount = 6;
 
 class IDocCommandSet
 {

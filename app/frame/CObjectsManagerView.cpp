@@ -756,7 +756,7 @@ void CObjectsManagerView::OnDoubleClickAt(CPoint point)
         g_settingsStartPage[kind] = GetRowValue(node);
         // The solver settings sheet opens on the row's page.
         if (kind == kSolverSettingsRow && m_pDocument)
-            m_pDocument->SetSettingsPageRequest(GetRowValue(node));
+            m_pDocument->GetWindows().SetSettingsPageRequest(GetRowValue(node));
         Post(kSheetCommands[kind]);
     }
     else if (kind == kMateMemberRow)
@@ -1188,7 +1188,7 @@ void CObjectsManagerView::OnMates()
     }
     else
         return;
-    m_pDocument->ShowMatesCheck(path);
+    m_pDocument->GetWindows().ShowMatesCheck(path);
 }
 
 void CObjectsManagerView::OnUpdateMates(CCmdUI* pCmdUI)

@@ -3,6 +3,7 @@
 
 #include "dialogs/check/CModelErrorsDlg.h"
 
+#include "document/CDocWindows.h"
 #include "document/CSorvikDoc.h"
 
 #include "platform/CString.h"
@@ -12,10 +13,15 @@ namespace
 {
 CModelErrorsDlg* WindowOf(const CSorvikDoc& document)
 {
-    auto* window = dynamic_cast<CModelErrorsDlg*>(document.GetModelCheckDialog());
+    auto* window = dynamic_cast<CModelErrorsDlg*>(document.GetWindows().GetModelCheckDialog());
     return window && window->GetSafeHwnd() ? window : nullptr;
 }
 } // namespace
+
+void CModelCheckWindow::Execute(CSorvikDoc& document, UINT /*id*/)
+{
+    document.GetWindows().OpenModelCheck();
+}
 
 void CModelCheckWindow::Open(CSorvikDoc& document)
 {
@@ -28,10 +34,10 @@ void CModelCheckWindow::Open(CSorvikDoc& document)
         return;
     auto* window = new CModelErrorsDlg(document, AfxGetMainWnd());
     // The window is known before it opens: its first check may hear of itself.
-    document.SetModelCheckDialog(window);
+    document.GetWindows().SetModelCheckDialog(window);
     if (!window->CreateModeless())
     {
-        document.ForgetModelCheckDialog();
+        document.GetWindows().ForgetModelCheckDialog();
         delete window;
     }
 }

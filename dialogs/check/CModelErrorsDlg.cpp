@@ -122,8 +122,8 @@ CModelErrorsDlg::~CModelErrorsDlg()
         entry.page.reset();
     m_pages.clear();
     (void)m_document.RemoveListener(this);
-    if (m_document.GetModelCheckDialog() == this)
-        m_document.ForgetModelCheckDialog();
+    if (m_document.GetWindows().GetModelCheckDialog() == this)
+        m_document.GetWindows().ForgetModelCheckDialog();
 }
 
 CRect& CModelErrorsDlg::RememberedRect()
@@ -411,6 +411,6 @@ void CModelErrorsDlg::PostNcDestroy()
 {
     if (!m_bModeless)
         return;
-    m_document.ForgetModelCheckDialog();
+    m_document.GetWindows().ForgetModelCheckDialog();
     delete this;
 }

@@ -369,8 +369,8 @@ void CDistanceMeasureDlg::OnCancel()
 
 void CDistanceMeasureDlg::CloseThroughDocument()
 {
-    if (GetDocument().GetMeasureDialog() == this)
-        GetDocument().CloseMeasureDialog();
+    if (GetDocument().GetWindows().GetTool(EEditTool::measure) == this)
+        GetDocument().GetWindows().CloseTool(EEditTool::measure);
     else
         DestroyWindow();
 }

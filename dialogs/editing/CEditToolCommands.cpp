@@ -3,6 +3,7 @@
 
 #include "dialogs/editing/CObjectRotateDlg.h"
 
+#include "document/CDocWindows.h"
 #include "document/CSorvikDoc.h"
 #include "document/DocInsertEdit.h"
 
@@ -12,8 +13,27 @@
 
 void CEditToolCommands::Execute(CSorvikDoc& doc, UINT id)
 {
-    if (id == ID_OBJECT_ROTATE)
+    switch (id)
+    {
+    case ID_OBJECT_ROTATE:
         RotateCurrentObject(doc, id);
+        break;
+    case ID_EDIT_OBJPLACEMENT:
+        doc.GetWindows().OpenTool(EEditTool::placement);
+        break;
+    case ID_EDIT_REFPOINT:
+        doc.GetWindows().OpenTool(EEditTool::refPoint);
+        break;
+    case ID_EDIT_DIST_MEASURE:
+        doc.GetWindows().OpenTool(EEditTool::measure);
+        break;
+    case ID_EDIT_GROUPTORM:
+        // While the converter is open other object edits wait.
+        doc.GetWindows().OpenTool(EEditTool::groupToResistor);
+        break;
+    default:
+        break;
+    }
 }
 
 void CEditToolCommands::RotateCurrentObject(CSorvikDoc& doc, UINT id)

@@ -1,5 +1,7 @@
 // CEditToolCommands: the document commands of the current object's editing tools that live
-// beside their dialogs: Object Rotate.
+// beside their dialogs: the Distance Toolkit, Set Reference Point and Measure windows and the
+// group-to-resistor converter (at most one of each per document, brought forward when asked
+// again), and Object Rotate.
 #pragma once
 
 #include "document/IDocCommandSet.h"

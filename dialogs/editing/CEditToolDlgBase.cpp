@@ -24,7 +24,7 @@ CEditToolDlgBase::CEditToolDlgBase(UINT nIDTemplate, CSorvikDoc& document, CWnd*
 CEditToolDlgBase::~CEditToolDlgBase()
 {
     (void)m_document.RemoveListener(this);
-    m_document.ForgetToolWindow(this);
+    m_document.GetWindows().ForgetTool(this);
 }
 
 BOOL CEditToolDlgBase::CreateModeless()

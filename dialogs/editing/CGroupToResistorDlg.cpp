@@ -247,7 +247,7 @@ void CGroupToResistorDlg::OnCancel()
 
 void CGroupToResistorDlg::CloseThroughDocument()
 {
-    GetDocument().CloseGroupToResistorDlg();
+    GetDocument().GetWindows().CloseTool(EEditTool::groupToResistor);
 }
 
 bool CGroupToResistorDlg::Convert()

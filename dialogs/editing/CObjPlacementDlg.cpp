@@ -142,8 +142,8 @@ void CObjPlacementDlg::OnEditRefPoint()
 
 void CObjPlacementDlg::CloseThroughDocument()
 {
-    if (GetDocument().GetPlacementDialog() == this)
-        GetDocument().ClosePlacementDialog();
+    if (GetDocument().GetWindows().GetTool(EEditTool::placement) == this)
+        GetDocument().GetWindows().CloseTool(EEditTool::placement);
     else
         DestroyWindow();
 }

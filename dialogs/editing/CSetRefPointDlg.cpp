@@ -239,8 +239,8 @@ void CSetRefPointDlg::OnCancel()
 
 void CSetRefPointDlg::CloseThroughDocument()
 {
-    if (GetDocument().GetRefPointDialog() == this)
-        GetDocument().CloseRefPointDialog();
+    if (GetDocument().GetWindows().GetTool(EEditTool::refPoint) == this)
+        GetDocument().GetWindows().CloseTool(EEditTool::refPoint);
     else
         DestroyWindow();
 }

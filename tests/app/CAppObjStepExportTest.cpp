@@ -10,8 +10,8 @@
 #include "app/CCommandRoute.h"
 
 #include "document/CDocProperties.h"
-#include "document/CExportStlFileDialog.h"
 #include "document/CSorvikDoc.h"
+#include "exchange/commands/CExportStlFileDialog.h"
 
 #include "model/shapes/CCompGeom.h"
 #include "model/tree/CCompObj.h"

@@ -3,8 +3,8 @@
 // that writes nothing and a file that cannot be written named in a box.
 #include "THeadlessAppTest.h"
 
-#include "document/CExportStlFileDialog.h"
 #include "document/CSorvikDoc.h"
+#include "exchange/commands/CExportStlFileDialog.h"
 
 #include "exchange/model/CStlImportData.h"
 #include "exchange/model/StlReader.h"

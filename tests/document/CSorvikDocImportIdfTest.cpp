@@ -3,6 +3,8 @@
 // undoable edit, and a wizard that was cancelled changes nothing.
 #include "DocCommandTestSupport.h"
 
+#include "exchange/commands/CExchangeCommands.h"
+
 #include "document/CDocUndo.h"
 
 #include "foundation/CommandIds.h"
@@ -11,7 +13,12 @@
 
 namespace
 {
-using CSorvikDocImportIdfTest = CDocWithObjectsTestBase;
+class CSorvikDocImportIdfTest : public CDocWithObjectsTestBase
+{
+protected:
+    CExchangeCommands exchangeCommands;
+    CDocCommandSetScope exchangeScope{EDocFeature::exchange, exchangeCommands};
+};
 
 TEST_F(CSorvikDocImportIdfTest, OfferedOnlyWithTheLoader)
 {

@@ -1,5 +1,5 @@
-// PCB objects in the project: the Create PCB command, a project with a PCB saved, reopened and
-// saved again byte for byte, and the conversion of old boards after loading.
+// PCB objects in the project: a project with a PCB saved, reopened and saved again byte for
+// byte, and the conversion of old boards after loading.
 #include "DocCommandTestSupport.h"
 
 #include "document/CPCBUpdater.h"
@@ -43,21 +43,6 @@ protected:
     TScopedRegistration<IPcbBoardPropsQuery> m_queryRegistration{m_query};
 };
 } // namespace
-
-TEST_F(CSorvikDocPcbTest, CreatePcbPlacesANewBoardAndMakesItCurrent)
-{
-    doc.SetObjectEditOpen(false);
-    ASSERT_TRUE(doc.SetDocumentMode(0));
-    ASSERT_EQ(doc.SetCurrentObject(w.c, false, true, true), 1);
-    ASSERT_TRUE(doc.OnCmdMsg(32966, CN_COMMAND, nullptr, nullptr));
-    CNewPcbObj* pcb = doc.GetCurrentObject() ? doc.GetCurrentObject()->AsNewPcbObj() : nullptr;
-    ASSERT_NE(pcb, nullptr);
-    EXPECT_NE(doc.GetNodeTree(pcb), 0);
-    EXPECT_EQ(pcb->GetLayerCount(), 4);
-    ASSERT_NE(pcb->GetBoardGroup(), nullptr);
-    EXPECT_EQ(pcb->GetChild(0), pcb->GetBoardGroup());
-    EXPECT_EQ(pcb->GetName(), CString("PCB-1"));
-}
 
 TEST_F(CSorvikDocPcbTest, ProjectWithPcbSavesReopensAndSavesAlike)
 {

@@ -395,11 +395,18 @@ TEST_F(CSorvikDocSolverTest, RunCommandsAreEnabledAsTheRunsAllow)
     host.programs = false;
     EXPECT_FALSE(enabled(ID_SOLVER_RESTART));
     // Writing the solver files is always at hand; the settings while no optimiser dialog is
-    // open.
+    // open (the rule: the settings sheets' command set is not registered here).
+    const auto settingsRule = [&]
+    {
+        bool ruleEnabled = false;
+        int check = -1;
+        EXPECT_TRUE(doc.EvaluateCommandRule(ID_SOLVER_SETTINGS, ruleEnabled, check));
+        return ruleEnabled;
+    };
     EXPECT_TRUE(enabled(32878));
-    EXPECT_TRUE(enabled(ID_SOLVER_SETTINGS));
+    EXPECT_TRUE(settingsRule());
     host.optCenterOpen = true;
-    EXPECT_FALSE(enabled(ID_SOLVER_SETTINGS));
+    EXPECT_FALSE(settingsRule());
     host.optCenterOpen = false;
 }
 

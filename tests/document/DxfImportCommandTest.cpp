@@ -7,6 +7,8 @@
 
 #include "tests/document/DocCommandTestSupport.h"
 
+#include "exchange/commands/CExchangeCommands.h"
+
 #include "document/CSorvikDoc.h"
 
 #include "model/props/CModelProps.h"
@@ -138,6 +140,8 @@ protected:
     CHeadlessHost windows;
     CFakeDxfImport dxf;
     TScopedRegistration<IDxfImport> registration{dxf};
+    CExchangeCommands exchangeCommands;
+    CDocCommandSetScope exchangeScope{EDocFeature::exchange, exchangeCommands};
 };
 } // namespace
 
@@ -164,7 +168,7 @@ TEST_F(DxfImportCommandTest, ShapesBecomePlatesAndBlocksLyingOnTheirBoxes)
     ASSERT_TRUE(dxf.shapes[2].IsEmpty());
 
     const int before = doc.GetComponentsRoot()->GetChildCount();
-    EXPECT_TRUE(doc.ImportDxfFile("/drawings/room.plan.dxf"));
+    EXPECT_TRUE(CExchangeCommands::ImportDxfFile(doc, "/drawings/room.plan.dxf"));
     ASSERT_EQ(dxf.reads.size(), 1u);
     EXPECT_EQ(dxf.reads[0], std::make_pair(std::string("/drawings/room.plan.dxf"), 0));
     CGroupObj* group = Imported(before);
@@ -205,7 +209,7 @@ TEST_F(DxfImportCommandTest, EntitiesAreNumberedAmongTheShapesKept)
                   Shape("CIRCLE", {4, 4, 0}, {6, 6, 0})};
     dxf.shapes[1].max[0] = TDxfShape::kEmptyMax;
     const int before = doc.GetComponentsRoot()->GetChildCount();
-    ASSERT_TRUE(doc.ImportDxfFile("shapes.dxf"));
+    ASSERT_TRUE(CExchangeCommands::ImportDxfFile(doc, "shapes.dxf"));
     EXPECT_EQ(dxf.reads.at(0).second, 2);
     CGroupObj* group = Imported(before);
     ASSERT_NE(group, nullptr);
@@ -231,7 +235,7 @@ TEST_F(DxfImportCommandTest, TheChosenTypeHoldsAndAssumingItStopsTheQuestionsFor
         }
     };
     const int before = doc.GetComponentsRoot()->GetChildCount();
-    ASSERT_TRUE(doc.ImportDxfFile("a.dxf"));
+    ASSERT_TRUE(CExchangeCommands::ImportDxfFile(doc, "a.dxf"));
     CGroupObj* group = Imported(before);
     ASSERT_NE(group, nullptr);
     const int kinds[] = {PROPS_HS2, PROPS_HS3, PROPS_HS2, PROPS_HS3};
@@ -250,7 +254,7 @@ TEST_F(DxfImportCommandTest, TheChosenTypeHoldsAndAssumingItStopsTheQuestionsFor
     // The next import has a dialog of its own and asks again, from the first choices.
     dxf.asked.clear();
     dxf.answer = nullptr;
-    ASSERT_TRUE(doc.ImportDxfFile("a.dxf"));
+    ASSERT_TRUE(CExchangeCommands::ImportDxfFile(doc, "a.dxf"));
     EXPECT_EQ(dxf.dialogs, 2);
     EXPECT_EQ(dxf.asked.size(), 4u);
     group = Imported(before + 1);

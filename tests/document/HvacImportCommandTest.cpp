@@ -5,6 +5,8 @@
 
 #include "tests/document/DocCommandTestSupport.h"
 
+#include "exchange/commands/CExchangeCommands.h"
+
 #include "document/CSorvikDoc.h"
 
 #include "model/tree/CESideObj.h"
@@ -63,6 +65,8 @@ protected:
     CHeadlessHost windows;
     CFakeHvacDialog dialog;
     TScopedRegistration<IHvacImportDialog> registration{dialog};
+    CExchangeCommands exchangeCommands;
+    CDocCommandSetScope exchangeScope{EDocFeature::exchange, exchangeCommands};
 };
 } // namespace
 

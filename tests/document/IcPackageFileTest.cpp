@@ -5,6 +5,8 @@
 
 #include "tests/document/DocCommandTestSupport.h"
 
+#include "exchange/commands/CExchangeCommands.h"
+
 #include "document/CSorvikDoc.h"
 
 #include "model/props/CProps_HSx.h"
@@ -240,6 +242,8 @@ protected:
 
     CHeadlessHost windows;
     TempFolder folder;
+    CExchangeCommands exchangeCommands;
+    CDocCommandSetScope exchangeScope{EDocFeature::exchange, exchangeCommands};
 };
 } // namespace
 
@@ -288,7 +292,7 @@ TEST_F(IcPackageCommandTest, ImportsAreUndoStepsWithUniqueNames)
         windows.ClearMessageBoxes();
         const int children = objects->GetChildCount();
         doc.SetModifiedFlag(FALSE);
-        EXPECT_FALSE(doc.ImportIcPackageFile(bad.c_str()));
+        EXPECT_FALSE(CExchangeCommands::ImportIcPackageFile(doc, bad.c_str()));
         EXPECT_EQ(objects->GetChildCount(), children);
         EXPECT_FALSE(doc.IsModified());
         ASSERT_EQ(windows.GetMessageBoxes().size(), 1u);

@@ -14,6 +14,7 @@
 
 #include "check/CPreprocModelData.h"
 
+#include "exchange/commands/CExchangeCommands.h"
 #include "exchange/model/HvacTableReader.h"
 
 #include "objects/packages/CChipObj.h"
@@ -578,7 +579,7 @@ TEST_F(CompactModelsChainTest, ImportedHvacRoomWithTwoOppositeFans)
         ASSERT_TRUE(ReadHvacOpenings((tables / "supply.csv").c_str(), rows.inlets));
         ASSERT_TRUE(ReadHvacOpenings((tables / "exhaust.csv").c_str(), rows.exhausts));
         rows.threshold = 0.1;
-        m_doc->ImportHvacTables(rows);
+        CExchangeCommands::ImportHvacTables(*m_doc, rows);
         CEnclosureObj* enclosure = m_doc->GetPackageRoot()->GetEnclosure();
         ASSERT_NE(enclosure, nullptr);
         for (int axis = 0; axis < 3; ++axis)

@@ -214,7 +214,7 @@ CGridUi* C2DView::GridUi() const
 
 bool C2DView::IsDistanceMeasureActive() const
 {
-    return GetDocument() && GetDocument()->IsMeasureActive();
+    return GetDocument() && GetDocument()->GetWindows().IsMeasureActive();
 }
 
 std::vector<CMenuItemInfo> C2DView::GetContextMenu(CPoint)

@@ -180,8 +180,9 @@ void C2DView::SelectLButtonDown(CPoint point)
     const bool measuring = IsDistanceMeasureActive();
     if (measuring && m_pDrawList->GetHoverNode() && m_pDrawList->GetHoverVertex() >= 0)
     {
-        doc->MeasurePickPoint(m_pDrawList->GetHoverNode(), m_pDrawList->GetHoverVertex(),
-                              m_pDrawList->GetSnapPoint());
+        doc->GetWindows().MeasurePickPoint(m_pDrawList->GetHoverNode(),
+                                           m_pDrawList->GetHoverVertex(),
+                                           m_pDrawList->GetSnapPoint());
         return;
     }
     if (m_bFrameEnabled && doc->GetCurrentObject() &&

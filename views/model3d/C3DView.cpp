@@ -577,7 +577,7 @@ void C3DView::OnRubberBandDone()
 
 bool C3DView::IsDistanceMeasureActive() const
 {
-    return GetDocument() && GetDocument()->IsMeasureActive();
+    return GetDocument() && GetDocument()->GetWindows().IsMeasureActive();
 }
 
 const TViewModeRow& C3DView::ChooseModeRow() const

@@ -87,9 +87,9 @@ void C3DView::SelectAtPoint(CPoint point)
             return pick.detail.entry && p.entry == pick.detail.entry && p.index == pick.face;
         });
         if (found != points.end())
-            doc->MeasurePickPoint(pick.node, pick.face, found->point);
+            doc->GetWindows().MeasurePickPoint(pick.node, pick.face, found->point);
         else
-            doc->MeasurePickFace(pick.node, pick.face);
+            doc->GetWindows().MeasurePickFace(pick.node, pick.face);
         return;
     }
     if (ControlHeld())
@@ -122,7 +122,7 @@ void C3DView::OpenAtPoint(CPoint point)
     if (gadget[2] > 0 && point.x >= left && point.x < left + gadget[2] && point.y <= bottom &&
         point.y > bottom - gadget[2])
     {
-        doc->SetSettingsPageRequest(kEnvironmentPage);
+        doc->GetWindows().SetSettingsPageRequest(kEnvironmentPage);
         PostMessage(WM_COMMAND, ID_PACKAGE_GLOBCOND, 0);
         return;
     }
@@ -131,7 +131,7 @@ void C3DView::OpenAtPoint(CPoint point)
         return;
     if (pick.node == GetSolarMarkerNode())
     {
-        doc->SetSettingsPageRequest(kHeatPage);
+        doc->GetWindows().SetSettingsPageRequest(kHeatPage);
         PostMessage(WM_COMMAND, ID_PACKAGE_GLOBCOND, 0);
         return;
     }

@@ -112,52 +112,54 @@ TEST(CommandWindowsGuiTest, EveryWindowOfTheMenusComesUpAndGivesTheProgramBack)
         {"Tools", "Units Setup..."},     {"Tools", "Options..."},
         {"Components", "Room..."},       {"Help", "About Sorvik..."},
     };
-    RunSession(folder,
-               [&](CAppObj& app, CWxMainFrame& frame)
-               {
-                   for (const TItem& item : modal)
-                   {
-                       SCOPED_TRACE(std::string(item.menu) + " > " + item.item);
-                       bool seen = false;
-                       CModalSteps steps({
-                           [&](wxDialog& shown)
-                           {
-                               seen = WaitFor([&shown] { return shown.IsShownOnScreen(); }, 10);
-                               CloseModal(shown);
-                           },
-                       });
-                       ASSERT_TRUE(ChooseMenu(frame, item.menu, item.item));
-                       ASSERT_TRUE(WaitFor([&] { return steps.Taken() == 1u && !TopModal(); }, 20));
-                       EXPECT_TRUE(seen) << "the window was never on the screen";
-                       ExpectCommandsFree(app);
-                   }
+    RunSession(
+        folder,
+        [&](CAppObj& app, CWxMainFrame& frame)
+        {
+            for (const TItem& item : modal)
+            {
+                SCOPED_TRACE(std::string(item.menu) + " > " + item.item);
+                bool seen = false;
+                CModalSteps steps({
+                    [&](wxDialog& shown)
+                    {
+                        seen = WaitFor([&shown] { return shown.IsShownOnScreen(); }, 10);
+                        CloseModal(shown);
+                    },
+                });
+                ASSERT_TRUE(ChooseMenu(frame, item.menu, item.item));
+                ASSERT_TRUE(WaitFor([&] { return steps.Taken() == 1u && !TopModal(); }, 20));
+                EXPECT_TRUE(seen) << "the window was never on the screen";
+                ExpectCommandsFree(app);
+            }
 
-                   // The optimiser's sheet is modeless: it holds the Solver commands while it is
-                   // open, and gives them back when it closes.
-                   ASSERT_TRUE(ChooseMenu(frame, "Solver", "Tunewell..."));
-                   ASSERT_TRUE(WaitFor([&] { return OnScreen(app.GetOptCenterDlg()); }, 10))
-                       << (app.GetOptCenterDlg() ? "the sheet is not on the screen" : "no sheet");
-                   app.GetOptCenterDlg()->SendMessage(WM_CLOSE);
-                   ASSERT_TRUE(WaitFor([&] { return app.GetOptCenterDlg() == nullptr; }, 10));
-                   ExpectCommandsFree(app);
+            // The optimiser's sheet is modeless: it holds the Solver commands while it is
+            // open, and gives them back when it closes.
+            ASSERT_TRUE(ChooseMenu(frame, "Solver", "Tunewell..."));
+            ASSERT_TRUE(WaitFor([&] { return OnScreen(app.GetOptCenterDlg()); }, 10))
+                << (app.GetOptCenterDlg() ? "the sheet is not on the screen" : "no sheet");
+            app.GetOptCenterDlg()->SendMessage(WM_CLOSE);
+            ASSERT_TRUE(WaitFor([&] { return app.GetOptCenterDlg() == nullptr; }, 10));
+            ExpectCommandsFree(app);
 
-                   // So is the batch list: it holds nothing else.
-                   ASSERT_TRUE(ChooseMenu(frame, "Solver", "Batch Processing..."));
-                   const auto batchDialog = [&]
-                   { return dynamic_cast<CBatchProcDlg*>(app.GetBatchQueue().GetBatchDialog()); };
-                   ASSERT_TRUE(WaitFor([&] { return OnScreen(batchDialog()); }, 10));
-                   batchDialog()->SendMessage(WM_COMMAND, IDCANCEL);
-                   ASSERT_TRUE(
-                       WaitFor([&] { return !app.GetBatchQueue().IsBatchDialogOpen(); }, 10));
-                   ExpectCommandsFree(app);
+            // So is the batch list: it holds nothing else.
+            ASSERT_TRUE(ChooseMenu(frame, "Solver", "Batch Processing..."));
+            const auto batchDialog = [&]
+            { return dynamic_cast<CBatchProcDlg*>(app.GetBatchQueue().GetBatchDialog()); };
+            ASSERT_TRUE(WaitFor([&] { return OnScreen(batchDialog()); }, 10));
+            batchDialog()->SendMessage(WM_COMMAND, IDCANCEL);
+            ASSERT_TRUE(WaitFor([&] { return !app.GetBatchQueue().IsBatchDialogOpen(); }, 10));
+            ExpectCommandsFree(app);
 
-                   // The global settings sheet is modeless too.
-                   CSorvikDoc* doc = app.GetCurrentDocument();
-                   ASSERT_TRUE(ChooseMenu(frame, "Package", "Global Settings..."));
-                   ASSERT_TRUE(WaitFor([&] { return OnScreen(doc->GetGlobalSettingsDlg()); }, 10));
-                   doc->GetGlobalSettingsDlg()->SendMessage(WM_COMMAND, IDCANCEL);
-                   ASSERT_TRUE(WaitFor([&] { return doc->GetGlobalSettingsDlg() == nullptr; }, 10));
-                   ExpectCommandsFree(app);
-               });
+            // The global settings sheet is modeless too.
+            CSorvikDoc* doc = app.GetCurrentDocument();
+            ASSERT_TRUE(ChooseMenu(frame, "Package", "Global Settings..."));
+            ASSERT_TRUE(
+                WaitFor([&] { return OnScreen(doc->GetWindows().GetGlobalSettingsDlg()); }, 10));
+            doc->GetWindows().GetGlobalSettingsDlg()->SendMessage(WM_COMMAND, IDCANCEL);
+            ASSERT_TRUE(
+                WaitFor([&] { return doc->GetWindows().GetGlobalSettingsDlg() == nullptr; }, 10));
+            ExpectCommandsFree(app);
+        });
 }
 } // namespace

@@ -102,7 +102,8 @@ TEST(EditToolsGuiTest, TheToolsOpenFromTheirMenusAndTheToolkitMovesTheBlock)
             ASSERT_EQ(doc->SetCurrentObject(block, true, true, true), 1);
             Pump();
             ASSERT_TRUE(ChooseMenu(frame, "Tools", "Distance Toolkit"));
-            auto* toolkit = dynamic_cast<CObjPlacementDlg*>(doc->GetPlacementDialog());
+            auto* toolkit =
+                dynamic_cast<CObjPlacementDlg*>(doc->GetWindows().GetTool(EEditTool::placement));
             ASSERT_NE(toolkit, nullptr);
             CBoxPlacementPage* page = toolkit->GetShownPage();
             ASSERT_NE(page, nullptr);
@@ -119,16 +120,18 @@ TEST(EditToolsGuiTest, TheToolsOpenFromTheirMenusAndTheToolkitMovesTheBlock)
             SaveScreenshot(frame, ScreenshotPath(folder, "model-moved.png").c_str());
 
             ASSERT_TRUE(ChooseMenu(frame, "Tools", "Set Reference Point"));
-            ASSERT_NE(doc->GetRefPointDialog(), nullptr);
-            Shoot(*doc->GetRefPointDialog(), ScreenshotPath(folder, "reference-point.png"));
+            ASSERT_NE(doc->GetWindows().GetTool(EEditTool::refPoint), nullptr);
+            Shoot(*doc->GetWindows().GetTool(EEditTool::refPoint),
+                  ScreenshotPath(folder, "reference-point.png"));
             ASSERT_TRUE(ChooseMenu(frame, "Tools", "Measure"));
-            ASSERT_NE(doc->GetMeasureDialog(), nullptr);
-            EXPECT_TRUE(doc->IsMeasureActive());
-            Shoot(*doc->GetMeasureDialog(), ScreenshotPath(folder, "measure.png"));
+            ASSERT_NE(doc->GetWindows().GetTool(EEditTool::measure), nullptr);
+            EXPECT_TRUE(doc->GetWindows().IsMeasureActive());
+            Shoot(*doc->GetWindows().GetTool(EEditTool::measure),
+                  ScreenshotPath(folder, "measure.png"));
 
-            doc->CloseToolWindows();
+            doc->GetWindows().CloseTools();
             Pump();
-            EXPECT_EQ(doc->GetMeasureDialog(), nullptr);
+            EXPECT_EQ(doc->GetWindows().GetTool(EEditTool::measure), nullptr);
         });
 }
 
@@ -176,7 +179,8 @@ TEST(EditToolsGuiTest, ResistorConversionAndSynchronizationOpenFromTheirCommands
             Pump();
 
             ASSERT_TRUE(ChooseMenu(frame, "Edit", "Convert to Resistor Model"));
-            auto* converter = dynamic_cast<CGroupToResistorDlg*>(doc->GetGroupToResistorDlg());
+            auto* converter = dynamic_cast<CGroupToResistorDlg*>(
+                doc->GetWindows().GetTool(EEditTool::groupToResistor));
             ASSERT_NE(converter, nullptr);
             Shoot(*converter, ScreenshotPath(folder, "group-to-resistor.png"));
             wxWindow* shown = CWxHost::WindowOf(converter->GetPeer());
@@ -188,7 +192,7 @@ TEST(EditToolsGuiTest, ResistorConversionAndSynchronizationOpenFromTheirCommands
             Shoot(*converter, ScreenshotPath(folder, "group-to-resistor-custom.png"));
             Press(*shown, IDOK);
             Pump();
-            EXPECT_EQ(doc->GetGroupToResistorDlg(), nullptr);
+            EXPECT_EQ(doc->GetWindows().GetTool(EEditTool::groupToResistor), nullptr);
             CNodeObj* block = doc->GetCurrentObject();
             ASSERT_NE(block, nullptr);
             EXPECT_STREQ(block->GetName().GetString(), "Chip-2Resistor");

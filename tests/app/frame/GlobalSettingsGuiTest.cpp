@@ -118,7 +118,7 @@ TEST(GlobalSettingsGuiTest, TheElevationSliderTurnsTheSunAndCancelPutsItBack)
     bar->UpdateMenus();
     ASSERT_TRUE(bar->IsEnabled(item));
     ChooseCommand(*frame, item);
-    auto* sheet = dynamic_cast<CGlobalSettingsDlg*>(doc->GetGlobalSettingsDlg());
+    auto* sheet = dynamic_cast<CGlobalSettingsDlg*>(doc->GetWindows().GetGlobalSettingsDlg());
     ASSERT_NE(sheet, nullptr) << "the command opened no sheet";
     wxWindow* sheetWindow = CWxHost::WindowOf(sheet->GetPeer());
     ASSERT_NE(sheetWindow, nullptr);
@@ -178,7 +178,7 @@ TEST(GlobalSettingsGuiTest, TheElevationSliderTurnsTheSunAndCancelPutsItBack)
 
     Press(*sheetWindow, IDCANCEL);
     Pump();
-    EXPECT_EQ(doc->GetGlobalSettingsDlg(), nullptr);
+    EXPECT_EQ(doc->GetWindows().GetGlobalSettingsDlg(), nullptr);
     EXPECT_NEAR(settings.SolarAlpha, std::numbers::pi / 12, 1e-12);
     const TPicture after = Grab(*view);
     KeepPicture(after, "sun-after.png");

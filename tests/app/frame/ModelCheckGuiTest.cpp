@@ -160,7 +160,7 @@ TEST(ModelCheckGuiTest, TheWindowLeadsToTheConflictAndFollowsTheModel)
     // Package > Model Check.
     ASSERT_TRUE(doc->OnCmdMsg(ID_PACKAGE_MODELCHECK, CN_COMMAND, nullptr, nullptr));
     Pump();
-    auto* window = dynamic_cast<CModelErrorsDlg*>(doc->GetModelCheckDialog());
+    auto* window = dynamic_cast<CModelErrorsDlg*>(doc->GetWindows().GetModelCheckDialog());
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(window->IsWindowVisible());
     constexpr int kComponents = 2;

@@ -74,7 +74,8 @@ TEST(SolverSettingsGuiTest, SettingsOpenTheSheetAndTypedTimesAppearSorted)
         [&]
         {
             acted = true;
-            auto* sheet = dynamic_cast<CSolverSettingsDlg*>(doc->GetSolverSettingsDlg());
+            auto* sheet =
+                dynamic_cast<CSolverSettingsDlg*>(doc->GetWindows().GetSolverSettingsDlg());
             ASSERT_NE(sheet, nullptr) << "the command ran no sheet";
             wxWindow* window = CWxHost::WindowOf(sheet->GetPeer());
             ASSERT_NE(window, nullptr);
@@ -116,7 +117,7 @@ TEST(SolverSettingsGuiTest, SettingsOpenTheSheetAndTypedTimesAppearSorted)
     ChooseCommand(*frame, item);
     Pump();
     EXPECT_TRUE(acted);
-    EXPECT_EQ(doc->GetSolverSettingsDlg(), nullptr);
+    EXPECT_EQ(doc->GetWindows().GetSolverSettingsDlg(), nullptr);
     EXPECT_EQ(shown, (std::vector<std::string>{"0.25", "0.5", "0.75", ""}));
     EXPECT_EQ(tabs, 7);
     EXPECT_TRUE(doc->IsModified());

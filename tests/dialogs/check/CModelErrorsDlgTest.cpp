@@ -95,7 +95,7 @@ protected:
 
     ~CModelErrorsDlgTest() override
     {
-        if (CDialog* open = m_doc.GetModelCheckDialog())
+        if (CDialog* open = m_doc.GetWindows().GetModelCheckDialog())
             (void)open->DestroyWindow();
     }
 
@@ -131,8 +131,8 @@ protected:
     {
         m_doc.GetPackageRoot()->RenewObjectId();
         m_checkHost.runs = 0;
-        m_doc.OpenModelCheck();
-        auto* dialog = dynamic_cast<CModelErrorsDlg*>(m_doc.GetModelCheckDialog());
+        m_doc.GetWindows().OpenModelCheck();
+        auto* dialog = dynamic_cast<CModelErrorsDlg*>(m_doc.GetWindows().GetModelCheckDialog());
         if (!dialog)
             throw std::runtime_error("the Model Check window did not open");
         return *dialog;
@@ -231,8 +231,8 @@ TEST_F(CModelErrorsDlgTest, OpeningRunsTheCheckOnceAndParentsCountTheirCategorie
     EXPECT_EQ(dialog.GetShownPage(), kConflicts);
 
     // A second command brings the same window forward; the check does not run again.
-    m_doc.OpenModelCheck();
-    EXPECT_EQ(m_doc.GetModelCheckDialog(), &dialog);
+    m_doc.GetWindows().OpenModelCheck();
+    EXPECT_EQ(m_doc.GetWindows().GetModelCheckDialog(), &dialog);
     EXPECT_EQ(m_checkHost.runs, 1);
 }
 
@@ -416,7 +416,7 @@ TEST_F(CModelErrorsDlgTest, TheWindowReopensWhereItWasClosed)
     first.GetWindowRect(&placed);
     // "Close" keeps the place; so does Escape.
     ASSERT_TRUE(CHeadlessHost::Click(first, IDOK));
-    EXPECT_EQ(m_doc.GetModelCheckDialog(), nullptr);
+    EXPECT_EQ(m_doc.GetWindows().GetModelCheckDialog(), nullptr);
     CModelErrorsDlg& second = Open();
     CRect reopened;
     second.GetWindowRect(&reopened);
@@ -424,7 +424,7 @@ TEST_F(CModelErrorsDlgTest, TheWindowReopensWhereItWasClosed)
     second.MoveWindow(60, 70, 700, 600);
     second.GetWindowRect(&placed);
     (void)second.SendMessage(WM_COMMAND, IDCANCEL, 0);
-    EXPECT_EQ(m_doc.GetModelCheckDialog(), nullptr);
+    EXPECT_EQ(m_doc.GetWindows().GetModelCheckDialog(), nullptr);
     Open().GetWindowRect(&reopened);
     EXPECT_EQ(reopened, placed);
 }

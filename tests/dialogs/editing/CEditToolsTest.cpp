@@ -36,7 +36,8 @@ protected:
     {
         EXPECT_EQ(doc.SetCurrentObject(current, true, true, true), 1);
         EXPECT_TRUE(Command(ID_EDIT_OBJPLACEMENT));
-        auto* toolkit = dynamic_cast<CObjPlacementDlg*>(doc.GetPlacementDialog());
+        auto* toolkit =
+            dynamic_cast<CObjPlacementDlg*>(doc.GetWindows().GetTool(EEditTool::placement));
         EXPECT_NE(toolkit, nullptr);
         EXPECT_NE(toolkit->GetShownPage(), nullptr);
         return *toolkit->GetShownPage();
@@ -98,8 +99,9 @@ TEST_F(CEditToolsTest, PlacementPageMovesThePreviewFromEveryColumnAndApplyCommit
                     kTight);
         // Nothing reached the model before Apply; closing drops the preview.
         EXPECT_EQ(block->GetTransform().GetTranslation().x, 0.2);
-        EXPECT_TRUE(CHeadlessHost::Click(*doc.GetPlacementDialog(), IDCANCEL));
-        EXPECT_EQ(doc.GetPlacementDialog(), nullptr);
+        EXPECT_TRUE(
+            CHeadlessHost::Click(*doc.GetWindows().GetTool(EEditTool::placement), IDCANCEL));
+        EXPECT_EQ(doc.GetWindows().GetTool(EEditTool::placement), nullptr);
         EXPECT_EQ(block->GetTransform().GetTranslation().x, 0.2);
     }
 
@@ -115,7 +117,9 @@ TEST_F(CEditToolsTest, PlacementPageMovesThePreviewFromEveryColumnAndApplyCommit
     EXPECT_NEAR(Number(page, Page::kEdits[1][Page::kMin]), 2 * M_PI / 10 - 0.1, 1e-5);
     // Enter in the toolkit applies the page as well.
     EXPECT_TRUE(CHeadlessHost::Type(page, Page::kEdits[0][Page::kOrigin], "0"));
-    doc.GetPlacementDialog()->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    doc.GetWindows()
+        .GetTool(EEditTool::placement)
+        ->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     // From the reference point at x = 0.1.
     EXPECT_NEAR(block->GetTransform().GetTranslation().x, 0.1, kTight);
     EXPECT_EQ(doc.GetUndo().GetRecordCount(), records + 2);
@@ -152,7 +156,7 @@ TEST_F(CEditToolsTest, PlacementPageResizesPlainAndQuarterTurnedBlocks)
         EXPECT_NEAR(after.min.y, before.min.y - 0.05, kTight);
         EXPECT_NEAR(after.max.y, before.max.y, kTight);
         EXPECT_NEAR(after.max.z, before.max.z, kTight);
-        doc.ClosePlacementDialog();
+        doc.GetWindows().CloseTool(EEditTool::placement);
     }
 }
 
@@ -187,7 +191,7 @@ TEST_F(CEditToolsTest, TheToolkitFollowsTheCurrentObjectAndShowsTinyValuesAsZero
 {
     ASSERT_EQ(doc.SetCurrentObject(nullptr, false, false, true), 1);
     ASSERT_TRUE(Command(ID_EDIT_OBJPLACEMENT));
-    auto* toolkit = dynamic_cast<CObjPlacementDlg*>(doc.GetPlacementDialog());
+    auto* toolkit = dynamic_cast<CObjPlacementDlg*>(doc.GetWindows().GetTool(EEditTool::placement));
     ASSERT_NE(toolkit, nullptr);
     EXPECT_EQ(toolkit->GetShownPage(), nullptr);
     SetRefPoint(TPoint3D(3e-8, 0.25, 0.0));
@@ -199,15 +203,15 @@ TEST_F(CEditToolsTest, TheToolkitFollowsTheCurrentObjectAndShowsTinyValuesAsZero
               "Distance to Object \"Block\"");
     // A second command activates the open window.
     EXPECT_TRUE(Command(ID_EDIT_OBJPLACEMENT));
-    EXPECT_EQ(doc.GetPlacementDialog(), toolkit);
+    EXPECT_EQ(doc.GetWindows().GetTool(EEditTool::placement), toolkit);
     // Its Edit... button opens Set Reference Point.
     EXPECT_TRUE(CHeadlessHost::Click(*toolkit, ID_EDIT_REFPOINT));
-    EXPECT_NE(doc.GetRefPointDialog(), nullptr);
+    EXPECT_NE(doc.GetWindows().GetTool(EEditTool::refPoint), nullptr);
     // Close on the page applies and closes the toolkit.
     EXPECT_TRUE(CHeadlessHost::Type(*toolkit->GetShownPage(), Page::kEdits[2][Page::kMin], "0"));
     EXPECT_TRUE(CHeadlessHost::Click(*toolkit->GetShownPage(), IDOK));
     m_host.RunPending();
-    EXPECT_EQ(doc.GetPlacementDialog(), nullptr);
+    EXPECT_EQ(doc.GetWindows().GetTool(EEditTool::placement), nullptr);
     EXPECT_EQ(block->GetTransform().GetTranslation().z, 0.0);
 }
 
@@ -215,7 +219,7 @@ TEST_F(CEditToolsTest, SetReferencePointSnapsEvaluatesAndStores)
 {
     ASSERT_EQ(doc.SetCurrentObject(block, true, true, true), 1);
     ASSERT_TRUE(Command(ID_EDIT_REFPOINT));
-    auto* d = dynamic_cast<CSetRefPointDlg*>(doc.GetRefPointDialog());
+    auto* d = dynamic_cast<CSetRefPointDlg*>(doc.GetWindows().GetTool(EEditTool::refPoint));
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->GetDlgItemText(CSetRefPointDlg::IDC_OBJECT_GROUP), "&Object \"Block\"");
     // Snaps: x to the centre, y to the centre, z to the origin.
@@ -238,23 +242,23 @@ TEST_F(CEditToolsTest, SetReferencePointSnapsEvaluatesAndStores)
     CHeadlessHost::Focus(*d, CSetRefPointDlg::kEdits[1]);
     EXPECT_TRUE(CHeadlessHost::Click(*d, IDOK));
     EXPECT_EQ(d->GetDlgItemText(CSetRefPointDlg::kEdits[1]), "2");
-    EXPECT_EQ(doc.GetRefPointDialog(), d);
+    EXPECT_EQ(doc.GetWindows().GetTool(EEditTool::refPoint), d);
     // A text that does not evaluate keeps it too.
     EXPECT_TRUE(CHeadlessHost::Type(*d, CSetRefPointDlg::kEdits[0], "abc"));
     CHeadlessHost::Focus(*d, IDOK);
     EXPECT_TRUE(CHeadlessHost::Click(*d, IDOK));
     EXPECT_EQ(Messages(), std::vector<std::string>{"Please enter a valid expression"});
-    EXPECT_EQ(doc.GetRefPointDialog(), d);
+    EXPECT_EQ(doc.GetWindows().GetTool(EEditTool::refPoint), d);
     EXPECT_TRUE(CHeadlessHost::Type(*d, CSetRefPointDlg::kEdits[0], "0.5"));
     CHeadlessHost::Focus(*d, IDOK);
     EXPECT_TRUE(CHeadlessHost::Click(*d, IDOK));
-    EXPECT_EQ(doc.GetRefPointDialog(), nullptr);
+    EXPECT_EQ(doc.GetWindows().GetTool(EEditTool::refPoint), nullptr);
     ExpectPoint(doc.GetRefPoints()->m_refPoint, TPoint3D(0.5, 2.0, 0.4));
     EXPECT_EQ(recorder.Last(), kHintRefPoints | kHintViewOptions);
 
     // Reset zeroes the point; Cancel keeps the stored one.
     ASSERT_TRUE(Command(ID_EDIT_REFPOINT));
-    d = dynamic_cast<CSetRefPointDlg*>(doc.GetRefPointDialog());
+    d = dynamic_cast<CSetRefPointDlg*>(doc.GetWindows().GetTool(EEditTool::refPoint));
     ASSERT_NE(d, nullptr);
     EXPECT_NEAR(Number(*d, CSetRefPointDlg::kEdits[0]), 0.5, kTight);
     EXPECT_TRUE(CHeadlessHost::Click(*d, CSetRefPointDlg::IDC_RESET));
@@ -267,15 +271,15 @@ TEST_F(CEditToolsTest, MeasurePicksShowTheVectorAndATypedDistanceMovesThePickedV
 {
     SelectLengthUnit("mm");
     ASSERT_TRUE(Command(ID_EDIT_DIST_MEASURE));
-    auto* d = dynamic_cast<CDistanceMeasureDlg*>(doc.GetMeasureDialog());
+    auto* d = dynamic_cast<CDistanceMeasureDlg*>(doc.GetWindows().GetTool(EEditTool::measure));
     ASSERT_NE(d, nullptr);
-    EXPECT_TRUE(doc.IsMeasureActive());
+    EXPECT_TRUE(doc.GetWindows().IsMeasureActive());
     EXPECT_EQ(Checked(ID_EDIT_DIST_MEASURE), 1);
     // Unlocked: consecutive picks measure from the last picked point.
     EXPECT_EQ(d->IsDlgButtonChecked(CDistanceMeasureDlg::IDC_LOCK), BST_CHECKED);
     EXPECT_TRUE(CHeadlessHost::Click(*d, CDistanceMeasureDlg::IDC_LOCK));
-    doc.MeasurePickFace(block, 0);
-    doc.MeasurePickFace(block, 6);
+    doc.GetWindows().MeasurePickFace(block, 0);
+    doc.GetWindows().MeasurePickFace(block, 6);
     const TPoint3D a = Vertex(block, 0);
     const TPoint3D b = Vertex(block, 6);
     for (int axis = 0; axis < 3; ++axis)
@@ -305,7 +309,7 @@ TEST_F(CEditToolsTest, MeasurePicksShowTheVectorAndATypedDistanceMovesThePickedV
     EXPECT_TRUE(CHeadlessHost::Click(*d, IDOK));
     ExpectPoint(Vertex(block, 6), TPoint3D(0.5, 0.4, 0.3));
     EXPECT_EQ(doc.GetUndo().GetRecordCount(), records + 1);
-    EXPECT_EQ(doc.GetMeasureDialog(), d);
+    EXPECT_EQ(doc.GetWindows().GetTool(EEditTool::measure), d);
     ExpectPoint(doc.GetRefPoints()->m_measureEnd, TPoint3D(0.5, 0.4, 0.3));
 
     // The picked object leaves the model: nothing is selected any more.
@@ -314,8 +318,8 @@ TEST_F(CEditToolsTest, MeasurePicksShowTheVectorAndATypedDistanceMovesThePickedV
 
     // Close resets the measure and the views stop drawing it.
     EXPECT_TRUE(CHeadlessHost::Click(*d, IDCANCEL));
-    EXPECT_EQ(doc.GetMeasureDialog(), nullptr);
-    EXPECT_FALSE(doc.IsMeasureActive());
+    EXPECT_EQ(doc.GetWindows().GetTool(EEditTool::measure), nullptr);
+    EXPECT_FALSE(doc.GetWindows().IsMeasureActive());
     EXPECT_EQ(Checked(ID_EDIT_DIST_MEASURE), 0);
     EXPECT_EQ(doc.GetRefPoints()->m_pEndObject, nullptr);
 }
@@ -323,9 +327,9 @@ TEST_F(CEditToolsTest, MeasurePicksShowTheVectorAndATypedDistanceMovesThePickedV
 TEST_F(CEditToolsTest, MeasureApplyRefusesUnreadableFieldsAndPointsOutsideTheModel)
 {
     ASSERT_TRUE(Command(ID_EDIT_DIST_MEASURE));
-    auto* d = dynamic_cast<CDistanceMeasureDlg*>(doc.GetMeasureDialog());
+    auto* d = dynamic_cast<CDistanceMeasureDlg*>(doc.GetWindows().GetTool(EEditTool::measure));
     ASSERT_NE(d, nullptr);
-    doc.MeasurePickFace(block, 0);
+    doc.GetWindows().MeasurePickFace(block, 0);
     const TPoint3D origin = block->GetTransform().GetTranslation();
     // The base point stays at the origin (locked) unless the case types its y.
     struct TCase
@@ -347,7 +351,7 @@ TEST_F(CEditToolsTest, MeasureApplyRefusesUnreadableFieldsAndPointsOutsideTheMod
     {
         SCOPED_TRACE(c.name);
         m_host.ClearMessageBoxes();
-        doc.MeasurePickFace(block, 0);
+        doc.GetWindows().MeasurePickFace(block, 0);
         const TPoint3D base = doc.GetRefPoints()->m_measureStart;
         EXPECT_TRUE(CHeadlessHost::Type(*d, CDistanceMeasureDlg::kBaseEdits[1], c.baseY));
         EXPECT_TRUE(CHeadlessHost::Type(*d, c.id, c.text));
@@ -357,7 +361,7 @@ TEST_F(CEditToolsTest, MeasureApplyRefusesUnreadableFieldsAndPointsOutsideTheMod
         EXPECT_EQ(doc.GetRefPoints()->m_measureStart, base);
     }
     // A change of units shows every field in the new unit.
-    doc.MeasurePickFace(block, 6);
+    doc.GetWindows().MeasurePickFace(block, 6);
     const double dx = Number(*d, CDistanceMeasureDlg::kDistanceEdits[0]);
     const double dy = Number(*d, CDistanceMeasureDlg::kDistanceEdits[1]);
     NotifyUnitsChanging();
@@ -370,7 +374,7 @@ TEST_F(CEditToolsTest, MeasureApplyRefusesUnreadableFieldsAndPointsOutsideTheMod
     NotifyUnitsChanged();
     // A length typed without a direction is shared equally.
     doc.GetRefPoints()->ResetMeasure();
-    doc.MeasurePickFace(nullptr, -1);
+    doc.GetWindows().MeasurePickFace(nullptr, -1);
     EXPECT_FALSE(d->HasDirection());
     EXPECT_TRUE(CHeadlessHost::Type(*d, CDistanceMeasureDlg::IDC_LENGTH, "0.3"));
     for (const int id : CDistanceMeasureDlg::kDistanceEdits)
@@ -389,9 +393,9 @@ TEST_F(CEditToolsTest, TheToolCommandsFollowModeAndOpenDialogs)
     }
     // One window of each kind.
     ASSERT_TRUE(Command(ID_EDIT_DIST_MEASURE));
-    CDialog* measure = doc.GetMeasureDialog();
+    CDialog* measure = doc.GetWindows().GetTool(EEditTool::measure);
     ASSERT_TRUE(Command(ID_EDIT_DIST_MEASURE));
-    EXPECT_EQ(doc.GetMeasureDialog(), measure);
+    EXPECT_EQ(doc.GetWindows().GetTool(EEditTool::measure), measure);
     // Rotation is carried out by the editing tools' command set: without it the command
     // stays grey, with it a box block can be turned.
     ASSERT_EQ(doc.SetCurrentObject(block, true, true, true), 1);
@@ -403,7 +407,7 @@ TEST_F(CEditToolsTest, TheToolCommandsFollowModeAndOpenDialogs)
     (void)SetDocCommandSet(EDocFeature::editTools, registered);
     // Grid mode closes the measure and disables the tools.
     ASSERT_TRUE(doc.SetDocumentMode(kModeGrid));
-    EXPECT_EQ(doc.GetMeasureDialog(), nullptr);
+    EXPECT_EQ(doc.GetWindows().GetTool(EEditTool::measure), nullptr);
     for (const UINT id : {ID_EDIT_OBJPLACEMENT, ID_EDIT_REFPOINT, ID_EDIT_DIST_MEASURE})
         EXPECT_FALSE(Enabled(id)) << id;
 }
@@ -545,27 +549,27 @@ TEST_F(CEditToolsTest, EachToolReopensWhereItWasClosed)
     struct TCase
     {
         UINT command;
-        CDialog* (CSorvikDoc::*open)() const;
+        EEditTool tool;
         CPoint moved;
-    } const cases[] = {{ID_EDIT_OBJPLACEMENT, &CSorvikDoc::GetPlacementDialog, {120, 90}},
-                       {ID_EDIT_REFPOINT, &CSorvikDoc::GetRefPointDialog, {200, 60}},
-                       {ID_EDIT_DIST_MEASURE, &CSorvikDoc::GetMeasureDialog, {40, 300}}};
+    } const cases[] = {{ID_EDIT_OBJPLACEMENT, EEditTool::placement, {120, 90}},
+                       {ID_EDIT_REFPOINT, EEditTool::refPoint, {200, 60}},
+                       {ID_EDIT_DIST_MEASURE, EEditTool::measure, {40, 300}}};
     for (const TCase& c : cases)
     {
         SCOPED_TRACE(c.command);
         ASSERT_TRUE(Command(c.command));
-        CDialog* d = (doc.*c.open)();
+        CDialog* d = doc.GetWindows().GetTool(c.tool);
         ASSERT_NE(d, nullptr);
         CRect rect;
         d->GetWindowRect(&rect);
         d->MoveWindow(c.moved.x, c.moved.y, rect.Width(), rect.Height());
         EXPECT_TRUE(CHeadlessHost::Click(*d, IDCANCEL));
-        ASSERT_EQ((doc.*c.open)(), nullptr);
+        ASSERT_EQ(doc.GetWindows().GetTool(c.tool), nullptr);
         ASSERT_TRUE(Command(c.command));
-        (doc.*c.open)()->GetWindowRect(&rect);
+        doc.GetWindows().GetTool(c.tool)->GetWindowRect(&rect);
         EXPECT_EQ(rect.TopLeft(), c.moved);
     }
-    doc.CloseToolWindows();
+    doc.GetWindows().CloseTools();
     // Every kind keeps its own place.
     EXPECT_EQ(CObjPlacementDlg::RememberedRect().TopLeft(), CPoint(120, 90));
     EXPECT_EQ(CDistanceMeasureDlg::RememberedRect().TopLeft(), CPoint(40, 300));

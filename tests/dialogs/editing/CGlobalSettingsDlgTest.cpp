@@ -8,6 +8,7 @@
 #include "dialogs/editing/CGSFlowPage.h"
 #include "dialogs/editing/CGSHeatPage.h"
 #include "dialogs/editing/CGSMediumPage.h"
+#include "dialogs/editing/CSettingsCommands.h"
 #include "dialogs/editing/GlobalSettingsIds.h"
 
 #include "tests/dialogs/properties/DialogTestSupport.h"
@@ -114,7 +115,7 @@ protected:
     }
     void TearDown() override
     {
-        doc.CloseGlobalSettings();
+        doc.GetWindows().CloseGlobalSettings();
         RestoreUnits();
         CDialogTest::TearDown();
     }
@@ -135,13 +136,13 @@ protected:
     /// Opens the sheet through the command, on a requested page.
     CGlobalSettingsDlg* Open(int page = -1)
     {
-        doc.SetSettingsPageRequest(page);
+        doc.GetWindows().SetSettingsPageRequest(page);
         EXPECT_TRUE(doc.OnCmdMsg(32868, CN_COMMAND, nullptr, nullptr));
         return Sheet();
     }
     CGlobalSettingsDlg* Sheet() const
     {
-        return static_cast<CGlobalSettingsDlg*>(doc.GetGlobalSettingsDlg());
+        return static_cast<CGlobalSettingsDlg*>(doc.GetWindows().GetGlobalSettingsDlg());
     }
     CGSPageBase& Page(int index) const { return *static_cast<CGSPageBase*>(Sheet()->GetPage(index)); }
     void Show(int page) { ASSERT_TRUE(Sheet()->SetActivePage(page)); }
@@ -187,6 +188,8 @@ protected:
     TScopedRegistration<const IUndoHost> undoRegistration{undoHost};
     CGlobalSettingsOpener opener;
     TScopedRegistration<IGlobalSettingsSheet> sheetRegistration{opener};
+    CSettingsCommands commands;
+    CDocCommandSetScope commandsScope{EDocFeature::settings, commands};
     CQuietDoc doc;
     CGlobalSettings* settings = nullptr;
     std::vector<int> m_savedUnits;
@@ -592,7 +595,7 @@ TEST_F(CGlobalSettingsDlgTest, CommandActivatesTheOpenSheetOnTheRequestedPage)
     EXPECT_EQ(first->GetActiveIndex(), 0);
     EXPECT_EQ(Open(kHeat), first);
     EXPECT_EQ(first->GetActiveIndex(), kHeat);
-    EXPECT_EQ(doc.GetSettingsPageRequest(), -1);
+    EXPECT_EQ(doc.GetWindows().GetSettingsPageRequest(), -1);
     EXPECT_EQ(docHost.counts[32868], 2);
     Press(IDCANCEL);
     // The next sheet starts where the last one closed.
@@ -600,7 +603,7 @@ TEST_F(CGlobalSettingsDlgTest, CommandActivatesTheOpenSheetOnTheRequestedPage)
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->GetActiveIndex(), kHeat);
     // Closing the document closes the sheet and frees Properties again.
-    doc.CloseGlobalSettings();
+    doc.GetWindows().CloseGlobalSettings();
     EXPECT_EQ(Sheet(), nullptr);
     EXPECT_FALSE(doc.IsObjectEditOpen());
 }

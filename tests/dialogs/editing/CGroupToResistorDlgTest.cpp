@@ -87,7 +87,7 @@ protected:
     }
     void TearDown() override
     {
-        doc.CloseToolWindows();
+        doc.GetWindows().CloseTools();
         CEditToolTest::TearDown();
     }
     CNodeObj* Add(const ObjRefHolder<CCompObj>& node)
@@ -123,7 +123,8 @@ protected:
         EXPECT_EQ(doc.SetCurrentObject(group.Get(), true, true, true), 1);
         EXPECT_TRUE(Enabled(ID_EDIT_GROUPTORM));
         EXPECT_TRUE(Command(ID_EDIT_GROUPTORM));
-        return dynamic_cast<CGroupToResistorDlg*>(doc.GetGroupToResistorDlg());
+        return dynamic_cast<CGroupToResistorDlg*>(
+            doc.GetWindows().GetTool(EEditTool::groupToResistor));
     }
     /// The block the conversion put before the group; null when there is none.
     CCompObj* Converted() const
@@ -183,7 +184,7 @@ TEST_F(CGroupToResistorTest, RefusedGroupsAreToldWhyAndLeaveNoWindow)
         ASSERT_EQ(Messages().size(), 1u);
         EXPECT_EQ(Messages()[0], c.message);
         // The document holds no pointer to the gone window, and other edits may open.
-        EXPECT_EQ(doc.GetGroupToResistorDlg(), nullptr);
+        EXPECT_EQ(doc.GetWindows().GetTool(EEditTool::groupToResistor), nullptr);
         EXPECT_FALSE(doc.IsObjectEditOpen());
         EXPECT_EQ(Converted(), nullptr);
         for (const auto& node : c.extra)
@@ -205,9 +206,9 @@ TEST_F(CGroupToResistorTest, RefusedGroupsAreToldWhyAndLeaveNoWindow)
     EXPECT_TRUE(doc.IsObjectEditOpen());
     // The command again brings the same window forward.
     EXPECT_TRUE(Command(ID_EDIT_GROUPTORM));
-    EXPECT_EQ(doc.GetGroupToResistorDlg(), dialog);
+    EXPECT_EQ(doc.GetWindows().GetTool(EEditTool::groupToResistor), dialog);
     EXPECT_TRUE(CHeadlessHost::Click(*dialog, IDCANCEL));
-    EXPECT_EQ(doc.GetGroupToResistorDlg(), nullptr);
+    EXPECT_EQ(doc.GetWindows().GetTool(EEditTool::groupToResistor), nullptr);
     EXPECT_FALSE(doc.IsObjectEditOpen());
     EXPECT_EQ(Converted(), nullptr);
 }
@@ -232,7 +233,7 @@ TEST_F(CGroupToResistorTest, ThinnestExtentPreselectsTheTopSide)
         EXPECT_EQ(dialog->GetTopSide(), c.expected);
         EXPECT_EQ(GetRadioIndex(dialog->GetSafeHwnd(), CGroupToResistorDlg::IDC_TOP_FIRST),
                   c.expected);
-        doc.CloseGroupToResistorDlg();
+        doc.GetWindows().CloseTool(EEditTool::groupToResistor);
     }
 }
 
@@ -252,14 +253,14 @@ TEST_F(CGroupToResistorTest, CustomResistancesMakeTheBlockInOneUndoStep)
     // A resistance that does not read keeps the window open and converts nothing.
     EXPECT_TRUE(CHeadlessHost::Type(*dialog, CGroupToResistorDlg::IDC_R_BOARD, "2.5 C/W"));
     EXPECT_TRUE(CHeadlessHost::Click(*dialog, IDOK));
-    EXPECT_EQ(doc.GetGroupToResistorDlg(), dialog);
+    EXPECT_EQ(doc.GetWindows().GetTool(EEditTool::groupToResistor), dialog);
     EXPECT_EQ(Converted(), nullptr);
     EXPECT_EQ(doc.GetUndo().GetIndex(), undoIndex);
 
     EXPECT_TRUE(CHeadlessHost::Type(*dialog, CGroupToResistorDlg::IDC_R_BOARD, "2.5"));
     EXPECT_TRUE(CHeadlessHost::Type(*dialog, CGroupToResistorDlg::IDC_R_CASE, "10"));
     EXPECT_TRUE(CHeadlessHost::Click(*dialog, IDOK));
-    EXPECT_EQ(doc.GetGroupToResistorDlg(), nullptr);
+    EXPECT_EQ(doc.GetWindows().GetTool(EEditTool::groupToResistor), nullptr);
     EXPECT_FALSE(doc.IsObjectEditOpen());
 
     CCompObj* block = Converted();
@@ -408,7 +409,7 @@ TEST_F(CGroupToResistorTest, FailedSolverRunConvertsNothing)
         EXPECT_EQ(Converted(), nullptr);
         EXPECT_FALSE(group->HasFlags(NODE_DISABLED));
         EXPECT_EQ(doc.GetUndo().GetIndex(), undoIndex);
-        EXPECT_EQ(doc.GetGroupToResistorDlg(), nullptr);
+        EXPECT_EQ(doc.GetWindows().GetTool(EEditTool::groupToResistor), nullptr);
     }
 }
 } // namespace

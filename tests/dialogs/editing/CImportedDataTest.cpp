@@ -1,9 +1,11 @@
-// The power-file import through the document's command, on real files: a workbook written by
+// The power-file import through its document command, on real files: a workbook written by
 // a spreadsheet library (constants, a formula naming a table, names that match no object or
 // several), a text table of ours, our own export read back by that library and imported again,
 // and the files the import refuses with one message and nothing set.
 #include "dialogs/editing/CImportedData.h"
 #include "dialogs/editing/CDocDialogs.h"
+
+#include "exchange/commands/CExchangeCommands.h"
 
 #include "tests/dialogs/editing/EditToolTestSupport.h"
 #include "tests/platform/TempFolder.h"
@@ -116,6 +118,8 @@ protected:
 
     CDocDialogs docDialogs;
     TScopedRegistration<IDocDialogs> docRegistration{docDialogs};
+    CExchangeCommands exchangeCommands;
+    CDocCommandSetScope exchangeScope{EDocFeature::exchange, exchangeCommands};
     TempFolder folder;
     CCompObj* u10 = nullptr;
     CCompObj* heater = nullptr;

@@ -12,6 +12,7 @@
 #include "dialogs/editing/CSSRestartPage.h"
 #include "dialogs/editing/CSSSolMethodPage.h"
 #include "dialogs/editing/CSSSteadyPage.h"
+#include "dialogs/editing/CSettingsCommands.h"
 #include "dialogs/editing/SolverSettingsIds.h"
 
 #include "tests/dialogs/properties/DialogTestSupport.h"
@@ -102,12 +103,12 @@ protected:
                 ran = true;
                 auto* sheet = dynamic_cast<CSolverSettingsDlg*>(&dialog);
                 ASSERT_NE(sheet, nullptr);
-                EXPECT_EQ(doc.GetSolverSettingsDlg(), sheet);
+                EXPECT_EQ(doc.GetWindows().GetSolverSettingsDlg(), sheet);
                 script(*sheet);
             });
         EXPECT_TRUE(doc.OnCmdMsg(32875, CN_COMMAND, nullptr, nullptr));
         EXPECT_TRUE(ran) << "the sheet did not run";
-        EXPECT_EQ(doc.GetSolverSettingsDlg(), nullptr);
+        EXPECT_EQ(doc.GetWindows().GetSolverSettingsDlg(), nullptr);
     }
     void SelectUnit(int quantity, const char* name)
     {
@@ -169,6 +170,8 @@ protected:
     TScopedRegistration<const IUndoHost> undoRegistration{undoHost};
     CSolverSettingsOpener opener;
     TScopedRegistration<ISolverSettingsSheet> sheetRegistration{opener};
+    CSettingsCommands commands;
+    CDocCommandSetScope commandsScope{EDocFeature::settings, commands};
     CQuietDoc doc;
     CSolverSettings* settings = nullptr;
     std::vector<int> m_savedUnits;
@@ -707,9 +710,9 @@ TEST_F(CSolverSettingsDlgTest, SheetOpensOnTheLastOrTheRequestedPage)
 {
     Run([&](CSolverSettingsDlg& sheet) { ASSERT_TRUE(sheet.SetActivePage(kRestartPage)); });
     Run([&](CSolverSettingsDlg& sheet) { EXPECT_EQ(sheet.GetActiveIndex(), kRestartPage); });
-    doc.SetSettingsPageRequest(kSolMethodPage);
+    doc.GetWindows().SetSettingsPageRequest(kSolMethodPage);
     Run([&](CSolverSettingsDlg& sheet) { EXPECT_EQ(sheet.GetActiveIndex(), kSolMethodPage); });
-    EXPECT_EQ(doc.GetSettingsPageRequest(), -1);
+    EXPECT_EQ(doc.GetWindows().GetSettingsPageRequest(), -1);
 }
 
 TEST_F(CSolverSettingsDlgTest, CommandIsDisabledWhileTheOptimiserDialogIsOpen)

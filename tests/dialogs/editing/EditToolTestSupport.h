@@ -3,6 +3,7 @@
 // the model, and the program's seams of those dialogs registered for the test.
 #pragma once
 
+#include "dialogs/editing/CEditToolCommands.h"
 #include "dialogs/editing/CEditToolDialogs.h"
 #include "dialogs/editing/CEnclosureDialogs.h"
 
@@ -47,7 +48,7 @@ protected:
     }
     void TearDown() override
     {
-        doc.CloseToolWindows();
+        doc.GetWindows().CloseTools();
         doc.RemoveListener(&recorder);
         (void)m_units->GetQuantity(kLength)->SetSelectedIndex(m_lengthUnit);
         CDialogTest::TearDown();
@@ -105,6 +106,8 @@ protected:
     TScopedRegistration<IEnclosureDialogs> enclosureRegistration{enclosureDialogs};
     CEditToolDialogs toolDialogs;
     TScopedRegistration<IEditToolDialogs> toolRegistration{toolDialogs};
+    CEditToolCommands toolCommands;
+    CDocCommandSetScope toolCommandsScope{EDocFeature::editTools, toolCommands};
     CQuietDoc doc;
     CHintRecorder recorder;
     CCompObj* block = nullptr;

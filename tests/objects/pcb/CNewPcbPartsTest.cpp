@@ -11,6 +11,10 @@
 #include "objects/parametric/CHeatSinkPinsObj.h"
 #include "objects/parametric/CRadialHeatSinkObj.h"
 
+#include "dialogs/pcb/CPcbCommands.h"
+
+#include "exchange/commands/CExchangeCommands.h"
+
 #include "document/CDocUndo.h"
 #include "document/CSorvikDoc.h"
 
@@ -128,9 +132,20 @@ protected:
     CHeadlessHost windows;
     CPcbBoardAccess access;
     TScopedRegistration<IPcbBoardAccess> accessRegistration{access};
+    CPcbCommands pcbCommands;
+    CDocCommandSetScope pcbCommandsScope{EDocFeature::pcb, pcbCommands};
     CNewPcbObj* pcb = nullptr;
     CString pcbName;
 };
+
+TEST_F(CNewPcbPartsTest, CreatePcbPlacesANewBoardAndMakesItCurrent)
+{
+    EXPECT_NE(doc.GetNodeTree(pcb), 0);
+    EXPECT_EQ(pcb->GetLayerCount(), 4);
+    ASSERT_NE(pcb->GetBoardGroup(), nullptr);
+    EXPECT_EQ(pcb->GetChild(0), pcb->GetBoardGroup());
+    EXPECT_EQ(pcb->GetName(), CString("PCB-1"));
+}
 
 TEST_F(CNewPcbPartsTest, PartsOnTheBoardTakeTheirSizesPlacesAndUniqueNames)
 {
@@ -423,19 +438,20 @@ TEST_F(CNewPcbPartsTest, ALayoutFileImportsAsOneUndoableGroupOrIsRefusedWithItsM
         const std::string path = (folder.Path() / c.name).string();
         std::ofstream(path, std::ios::binary) << units << c.body;
         windows.ClearMessageBoxes();
-        EXPECT_FALSE(doc.ImportPcbLayoutFile(path.c_str()));
+        EXPECT_FALSE(CExchangeCommands::ImportPcbLayoutFile(doc, path.c_str()));
         ASSERT_EQ(windows.GetMessageBoxes().size(), 1u);
         EXPECT_STREQ(windows.GetMessageBoxes()[0].text, c.message);
         EXPECT_EQ(Trees(), before);
     }
-    EXPECT_FALSE(doc.ImportPcbLayoutFile((folder.Path() / "missing.pcbl").string().c_str()));
+    EXPECT_FALSE(CExchangeCommands::ImportPcbLayoutFile(
+        doc, (folder.Path() / "missing.pcbl").string().c_str()));
 
     const std::string path = (folder.Path() / "good.PCBL").string();
     std::ofstream(path, std::ios::binary)
         << units << "BOARD (\"B\", PLATE, 10, 20, 1, 0, 1, 1, 1)\r\n"
         << "COMPONENT (\"C\", 1, 5, 1, 2, 1, 0, 1, 1, 1, 0)\r\n";
     windows.ClearMessageBoxes();
-    ASSERT_TRUE(doc.ImportPcbLayoutFile(path.c_str()));
+    ASSERT_TRUE(CExchangeCommands::ImportPcbLayoutFile(doc, path.c_str()));
     EXPECT_TRUE(windows.GetMessageBoxes().empty());
     CNodeObj* group = doc.GetCurrentObject();
     ASSERT_NE(group, nullptr);

@@ -551,8 +551,8 @@ TEST_F(C2DViewTest, WithTheMeasureOpenTheViewDrawsItsLineAndSnapsToAVertex)
         return black;
     };
     EXPECT_EQ(lineCount(), 0);
-    ASSERT_TRUE(m_doc->OnCmdMsg(32944, CN_COMMAND, nullptr, nullptr));
-    ASSERT_TRUE(m_doc->IsMeasureActive());
+    m_doc->GetWindows().OpenTool(EEditTool::measure);
+    ASSERT_TRUE(m_doc->GetWindows().IsMeasureActive());
     EXPECT_GT(lineCount(), 5);
 
     // The pointer near a corner of the box snaps to it; the click hands it to the window.
@@ -564,6 +564,6 @@ TEST_F(C2DViewTest, WithTheMeasureOpenTheViewDrawsItsLineAndSnapsToAVertex)
     EXPECT_EQ(tools.measure.vertices.back().first, box);
     EXPECT_GE(tools.measure.vertices.back().second, 0);
 
-    m_doc->CloseMeasureDialog();
+    m_doc->GetWindows().CloseTool(EEditTool::measure);
     EXPECT_EQ(lineCount(), 0);
 }

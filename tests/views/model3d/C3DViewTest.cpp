@@ -912,8 +912,8 @@ TEST_F(C3DViewModesTest, WithTheMeasureOpenTheViewDrawsItsLineAndPicksVertices)
         return black;
     };
     EXPECT_EQ(lineCount(), 0);
-    ASSERT_TRUE(m_doc->OnCmdMsg(32944, CN_COMMAND, nullptr, nullptr));
-    ASSERT_TRUE(m_doc->IsMeasureActive());
+    m_doc->GetWindows().OpenTool(EEditTool::measure);
+    ASSERT_TRUE(m_doc->GetWindows().IsMeasureActive());
     EXPECT_GT(lineCount(), 5);
 
     // The pointer over a corner of the block shows its vertices; a click there hands the
@@ -927,7 +927,7 @@ TEST_F(C3DViewModesTest, WithTheMeasureOpenTheViewDrawsItsLineAndPicksVertices)
     EXPECT_EQ(tools.measure.vertices.back().first, m_block);
     EXPECT_GE(tools.measure.vertices.back().second, 0);
 
-    m_doc->CloseMeasureDialog();
-    EXPECT_FALSE(m_doc->IsMeasureActive());
+    m_doc->GetWindows().CloseTool(EEditTool::measure);
+    EXPECT_FALSE(m_doc->GetWindows().IsMeasureActive());
     EXPECT_EQ(lineCount(), 0);
 }

@@ -1,5 +1,5 @@
 // CExportStlFileDialog: the options shown below the chooser, and the answers taken back.
-#include "document/CExportStlFileDialog.h"
+#include "exchange/commands/CExportStlFileDialog.h"
 
 #include "foundation/CUnitsTable.h"
 #include "foundation/TQuantityDef.h"
@@ -13,8 +13,7 @@ constexpr int kLengthQuantity = 9;
 CExportStlFileDialog::CExportStlFileDialog(const CUnitsTable& units, BOOL stepMode,
                                            const char* defExt, const char* fileName,
                                            const char* filter, CWnd* parent)
-    : CFileDialog(FALSE, defExt, fileName, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter,
-                  parent),
+    : CFileDialog(FALSE, defExt, fileName, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter, parent),
       m_bStepMode(stepMode), m_units(units)
 {
 }

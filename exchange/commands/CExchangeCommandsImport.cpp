@@ -1,15 +1,18 @@
-// The document's imports of package files, drawings and tables: IC package files (.icp) and
-// the shapes of DXF drawings as new groups of components in the project objects, and the room
-// of an HVAC layout's tables as a new model.
-#include "document/CSorvikDoc.h"
+// The exchange commands' imports of package files, drawings, tables and layouts: IC package
+// files (.icp) and the shapes of DXF drawings as new groups of components in the project
+// objects, the room of an HVAC layout's tables as a new model, and the board and components of
+// a PCB layout text file.
+#include "exchange/commands/CExchangeCommands.h"
 
 #include "document/CGlobalSettings.h"
+#include "document/CSorvikDoc.h"
 #include "document/HvacModel.h"
 #include "document/IDxfImport.h"
 #include "document/IcPackageFile.h"
 
 #include "ui/CFileDialogExtBuf.h"
 
+#include "model/IPcbBoardAccess.h"
 #include "model/UniqueName.h"
 #include "model/props/CModelProps.h"
 #include "model/shapes/CCompGeom.h"
@@ -40,14 +43,17 @@ constexpr const char* kIcpFilter = "All ICP Files (*.icp)|*.icp||";
 constexpr unsigned int kEraseModelId = 650;
 constexpr const char* kEraseModel =
     "The current model will be erased. \nAre you sure you want to continue?";
-constexpr const char* kHvacSkipped =
-    "These rows of the HVAC tables were not imported:\n";
+constexpr const char* kHvacSkipped = "These rows of the HVAC tables were not imported:\n";
 constexpr unsigned int kDxfTitleId = 372;
 constexpr unsigned int kDxfFilterId = 554;
 constexpr unsigned int kDxfUnsupportedId = 470;
 constexpr const char* kDxfUnsupported = "Unsupported DXF file format";
 /// Density of air at 20 degrees Celsius and sea level, kg/m3, when the project gives none.
 constexpr double kDefaultAirDensity = 1.2;
+constexpr unsigned int kPcbLayoutTitleId = 376;
+constexpr unsigned int kPcbLayoutFilterId = 556;
+constexpr unsigned int kPcbLayoutInvalidId = 526;
+constexpr const char* kPcbLayoutInvalid = "Invalid PCB layout file";
 
 /// The group name of an imported file: its name without the folder and the last four
 /// characters (the extension).
@@ -114,7 +120,7 @@ ObjRefHolder<CCompObj> MakeTypedComponent(const CModelProps* props, bool planar)
 }
 } // namespace
 
-void CSorvikDoc::OnImportIcPackage(UINT /*id*/)
+void CExchangeCommands::ImportIcPackage(CSorvikDoc& doc)
 {
     CFileDialog dialog(TRUE, nullptr, nullptr, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, kIcpFilter,
                        nullptr);
@@ -122,56 +128,56 @@ void CSorvikDoc::OnImportIcPackage(UINT /*id*/)
         return;
     const CString path = dialog.GetPathName();
     if (!path.IsEmpty())
-        (void)ImportIcPackageFile(path);
+        (void)ImportIcPackageFile(doc, path);
 }
 
-bool CSorvikDoc::ImportIcPackageFile(const char* path)
+bool CExchangeCommands::ImportIcPackageFile(CSorvikDoc& doc, const char* path)
 {
-    if (!m_pComponentsRoot)
+    if (!doc.GetComponentsRoot())
         return false;
-    const CNodeNameChecker checker(m_pComponentsRoot.Get(), nullptr);
+    const CNodeNameChecker checker(doc.GetComponentsRoot(), nullptr);
     CString name;
     (void)MakeUniqueName(checker, NameWithoutExtension(path), name, "-%d", 0);
     const ObjRefHolder<CGroupObj> group = ReadIcPackageFile(path, name);
     if (!group)
     {
-        ShowError(LoadResStringOr(kIcpBadFormatId, kIcpBadFormat));
+        doc.ShowError(LoadResStringOr(kIcpBadFormatId, kIcpBadFormat));
         return false;
     }
-    InsertNode(group.Get(), true);
-    SetModifiedFlag(TRUE);
+    doc.InsertNode(group.Get(), true);
+    doc.SetModifiedFlag(TRUE);
     return true;
 }
 
-void CSorvikDoc::OnImportDxf(UINT /*id*/)
+void CExchangeCommands::ImportDxf(CSorvikDoc& doc)
 {
     CString path;
     if (!PromptFileName(TRUE, kDxfTitleId, kDxfFilterId, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY,
                         "dxf", nullptr, path) ||
         path.IsEmpty())
         return;
-    (void)ImportDxfFile(path);
+    (void)ImportDxfFile(doc, path);
 }
 
-bool CSorvikDoc::ImportDxfFile(const char* path)
+bool CExchangeCommands::ImportDxfFile(CSorvikDoc& doc, const char* path)
 {
-    if (!m_pComponentsRoot)
+    if (!doc.GetComponentsRoot())
         return false;
     IDxfImport& dxf = TRegistry<IDxfImport>::Get();
     int method = 0;
-    if (!dxf.AskDxfImportMethod(GetDialogParent(), method))
+    if (!dxf.AskDxfImportMethod(doc.GetDialogParent(), method))
         return false;
     std::vector<TDxfShape> shapes;
     {
         const CWaitCursor wait;
         if (!dxf.ReadDxfShapes(path, method, shapes))
         {
-            ShowError(LoadResStringOr(kDxfUnsupportedId, kDxfUnsupported));
+            doc.ShowError(LoadResStringOr(kDxfUnsupportedId, kDxfUnsupported));
             return false;
         }
     }
-    const std::unique_ptr<IDxfComponentTypes> types = dxf.CreateDxfComponentTypes(this,
-                                                                                  AfxGetMainWnd());
+    const std::unique_ptr<IDxfComponentTypes> types =
+        dxf.CreateDxfComponentTypes(&doc, AfxGetMainWnd());
     if (!types)
         return false;
     const ObjRefHolder<CGroupObj> group(new CGroupObj);
@@ -209,42 +215,69 @@ bool CSorvikDoc::ImportDxfFile(const char* path)
         }
         group->AddChild(component.Get());
     }
-    InsertNode(group.Get(), true);
-    SetModifiedFlag(TRUE);
+    doc.InsertNode(group.Get(), true);
+    doc.SetModifiedFlag(TRUE);
     return true;
 }
 
-void CSorvikDoc::OnImportHvac(UINT /*id*/)
+void CExchangeCommands::ImportHvac(CSorvikDoc& doc)
 {
     HvacTables tables;
-    if (!TRegistry<IHvacImportDialog>::Get().RunHvacImportDialog(GetDialogParent(), tables))
+    if (!TRegistry<IHvacImportDialog>::Get().RunHvacImportDialog(doc.GetDialogParent(), tables))
         return;
     if (AfxMessageBox(LoadResStringOr(kEraseModelId, kEraseModel), MB_YESNO | MB_ICONQUESTION) !=
         IDYES)
         return;
-    ImportHvacTables(tables);
+    ImportHvacTables(doc, tables);
 }
 
-void CSorvikDoc::ImportHvacTables(const HvacTables& tables)
+void CExchangeCommands::ImportHvacTables(CSorvikDoc& doc, const HvacTables& tables)
 {
     const CWaitCursor wait;
     double tolerance = 1e-6;
-    (void)GetMinObjectSize(tolerance);
+    (void)doc.GetMinObjectSize(tolerance);
     double density = kDefaultAirDensity;
-    if (m_pGlobalSettings && m_pGlobalSettings->GetFluidDensity() > 0.0)
-        density = m_pGlobalSettings->GetFluidDensity();
+    const CGlobalSettings* settings = doc.GetGlobalSettingsObject();
+    if (settings && settings->GetFluidDensity() > 0.0)
+        density = settings->GetFluidDensity();
     HvacSkipped skipped;
     const ObjRefHolder<CPackageObj> package = BuildHvacModel(tables, tolerance, density, &skipped);
     // One undo step brings the old model back; the new room is a change to be saved.
-    BeginUndoableEdit(0);
-    ReplaceModel(package.Get());
-    EndUndoableEdit(1);
-    SetModifiedFlag(TRUE);
+    doc.BeginUndoableEdit(0);
+    doc.ReplaceModel(package.Get());
+    doc.EndUndoableEdit(1);
+    doc.SetModifiedFlag(TRUE);
     if (!skipped.lines.empty())
     {
         std::string text = kHvacSkipped;
         for (const std::string& line : skipped.lines)
             text += line + "\n";
-        ShowMessage(CString(text.c_str()));
+        doc.ShowMessage(CString(text.c_str()));
     }
+}
+
+void CExchangeCommands::ImportPcbLayout(CSorvikDoc& doc)
+{
+    CString path;
+    if (!PromptFileName(TRUE, kPcbLayoutTitleId, kPcbLayoutFilterId,
+                        OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, ".pcbl", nullptr, path) ||
+        path.IsEmpty())
+        return;
+    (void)ImportPcbLayoutFile(doc, path);
+}
+
+bool CExchangeCommands::ImportPcbLayoutFile(CSorvikDoc& doc, const char* path)
+{
+    unsigned int messageId = kPcbLayoutInvalidId;
+    const ObjRefHolder<CGroupObj> group =
+        TRegistry<IPcbBoardAccess>::Get().ImportPcbLayout(path, doc.GetUnitsTable(), messageId);
+    if (!group)
+    {
+        doc.ShowError(
+            LoadResStringOr(messageId ? messageId : kPcbLayoutInvalidId, kPcbLayoutInvalid));
+        return false;
+    }
+    doc.InsertNode(group.Get(), true);
+    doc.SetModifiedFlag(TRUE);
+    return true;
 }

@@ -1,15 +1,15 @@
-// CSorvikDoc: the power files of File, Export and Import, Power File: the heat powers of all
-// the model's objects, or of the selected ones, written to a workbook or a text table the user
-// names, and read back from one after the user confirmed the rows matched with objects.
-#include "document/CSorvikDoc.h"
+// The exchange commands' power files (File, Export and Import, Power File): the heat powers of
+// all the model's objects, or of the selected ones, written to a workbook or a text table the
+// user names, and read back from one after the user confirmed the rows matched with objects.
+#include "exchange/commands/CExchangeCommands.h"
 
 #include "document/CPowerObjCollector.h"
+#include "document/CSorvikDoc.h"
 #include "document/IDocDialogs.h"
 #include "document/PowerFile.h"
 
 #include "model/tree/CGroupObj.h"
 
-#include "foundation/CommandIds.h"
 #include "foundation/UpdateHints.h"
 
 #include "platform/CStringTable.h"
@@ -42,85 +42,59 @@ bool RunPowerFileDialog(bool open, const CString& title, const CString& folder, 
 }
 } // namespace
 
-void CSorvikDoc::OnExportPowerFile(UINT id)
+void CExchangeCommands::ExportPowerFile(CSorvikDoc& doc, bool selectedOnly)
 {
-    ExportPowerFile(id == ID_FILE_EXPORT_PWL_SELECTED);
-}
-
-void CSorvikDoc::ExportPowerFile(bool selectedOnly)
-{
-    const std::vector<TPowerObject> objects = CollectPowerObjects(GetModelRoot(), selectedOnly);
+    const std::vector<TPowerObject> objects = CollectPowerObjects(doc.GetModelRoot(), selectedOnly);
     if (objects.empty())
     {
-        ShowInformation(LoadResStringOr(kNoPowerObjectsId, kNoPowerObjects));
+        doc.ShowInformation(LoadResStringOr(kNoPowerObjectsId, kNoPowerObjects));
         return;
     }
     CString path;
-    if (!ChoosePowerFilePath(path))
+    if (!RunPowerFileDialog(false, doc.GetTitle(), doc.GetFolder(), doc.GetDialogParent(), path))
         return;
     CString message;
     if (!WritePowerFile(path, objects, message))
-        ShowError(message);
-}
-
-bool CSorvikDoc::ChoosePowerFilePath(CString& path)
-{
-    return RunPowerFileDialog(false, m_strTitle, m_strFolder, GetDialogParent(), path);
-}
-
-void CSorvikDoc::ShowInformation(const CString& text)
-{
-    AfxMessageBox(text, MB_OK | MB_ICONINFORMATION);
+        doc.ShowError(message);
 }
 
 // ---- Power-file import ------------------------------------------------------------------------
 
-void CSorvikDoc::OnImportPowerFile(UINT /*id*/)
-{
-    ImportPowerFile();
-}
-
-bool CSorvikDoc::ChooseImportPowerPath(CString& path)
-{
-    return RunPowerFileDialog(true, m_strTitle, m_strFolder, GetDialogParent(), path);
-}
-
-void CSorvikDoc::ImportPowerFile()
+void CExchangeCommands::ImportPowerFile(CSorvikDoc& doc)
 {
     CString path;
-    if (!ChooseImportPowerPath(path))
+    if (!RunPowerFileDialog(true, doc.GetTitle(), doc.GetFolder(), doc.GetDialogParent(), path))
         return;
     std::vector<TPowerEntry> rows;
     const TPowerReadResult read = ReadPowerFile(path, rows);
     if (!read.ok)
     {
-        ShowError(read.cause.IsEmpty() ? read.message
-                                       : read.message + "\n" + read.cause);
+        doc.ShowError(read.cause.IsEmpty() ? read.message : read.message + "\n" + read.cause);
         return;
     }
     if (read.firstSkippedLine > 0)
     {
         // A damaged line may hide a row the user counts on: nothing is set from such a file.
-        ShowError(FormatString("Line %d of the file '%s' holds no name followed by a number.",
-                               read.firstSkippedLine, path.GetString()));
+        doc.ShowError(FormatString("Line %d of the file '%s' holds no name followed by a number.",
+                                   read.firstSkippedLine, path.GetString()));
         return;
     }
     if (rows.empty())
     {
-        ShowError(FormatString("The file '%s' holds no object names with powers.",
-                               path.GetString()));
+        doc.ShowError(
+            FormatString("The file '%s' holds no object names with powers.", path.GetString()));
         return;
     }
-    if (TRegistry<IDocDialogs>::Get().RunImportedData(*this, rows, GetDialogParent()) != IDOK)
+    if (TRegistry<IDocDialogs>::Get().RunImportedData(doc, rows, doc.GetDialogParent()) != IDOK)
         return;
-    BeginUndoableEdit(0);
-    BeginUpdateBatch();
+    doc.BeginUndoableEdit(0);
+    doc.BeginUpdateBatch();
     const int applied = ApplyPowerEntries(rows);
     if (applied > 0)
     {
-        SetModifiedFlag(TRUE);
-        NotifyUpdate(nullptr, kHintPropertiesApplied, nullptr);
+        doc.SetModifiedFlag(TRUE);
+        doc.NotifyUpdate(nullptr, kHintPropertiesApplied, nullptr);
     }
-    EndUpdateBatch(true);
-    EndUndoableEdit(applied > 0 ? 1 : 0);
+    doc.EndUpdateBatch(true);
+    doc.EndUndoableEdit(applied > 0 ? 1 : 0);
 }
