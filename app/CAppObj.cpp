@@ -25,7 +25,6 @@
 #include "common/textures/CTexturesLibsContainer.h"
 #include "views/CMruPainting.h"
 
-#include "solver/run/BatchDialogIds.h"
 #include "solver/run/SolverServerSettings.h"
 
 #include "studies/dialogs/COptCenterDlg.h"
@@ -178,11 +177,6 @@ BEGIN_MESSAGE_MAP(CAppObj, CWinApp)
     ON_COMMAND(ID_VIEW_OPTCENTER, OnOptCenter)
     ON_COMMAND(ID_VIEW_PARAMETRIZATION, OnParametrization)
     ON_COMMAND(ID_SOLVER_SELECT_SERVER, OnSelectServer)
-    ON_COMMAND(ID_SOLVER_STOP, OnSolverStop)
-    ON_COMMAND(ID_SOLVER_ABORT, OnSolverAbort)
-    ON_COMMAND(ID_SOLVER_OUTPLOTFILE, OnSolverPlotNow)
-    ON_COMMAND(ID_SOLVER_TEQUATION, OnSolverTemperature)
-    ON_COMMAND(ID_SOLVER_SETPRIORITY, OnSolverYield)
     ON_UPDATE_COMMAND_UI(ID_FILE_NEW, OnUpdateFileCommand)
     ON_UPDATE_COMMAND_UI(ID_FILE_OPEN, OnUpdateFileCommand)
     ON_UPDATE_COMMAND_UI_RANGE(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE1 + 15, OnUpdateFileCommand)
@@ -191,29 +185,6 @@ BEGIN_MESSAGE_MAP(CAppObj, CWinApp)
     // Menu commands whose owners (the views' printing) the program lacks yet.
     ON_UPDATE_COMMAND_UI(ID_FILE_PRINT, OnUpdateMissingService)
     ON_UPDATE_COMMAND_UI(ID_GRID_SETTINGS, OnUpdateMissingService)
-    ON_UPDATE_COMMAND_UI(ID_SOLVER_OUTPLOTFILE, OnUpdateSolverRunning)
-    ON_UPDATE_COMMAND_UI(ID_SOLVER_ABORT, OnUpdateSolverRunning)
-    ON_UPDATE_COMMAND_UI(ID_SOLVER_SETPRIORITY, OnUpdateSolverYield)
-    // The T-equation switch of the main toolbar (Start T/Stop T).
-    ON_UPDATE_COMMAND_UI(ID_SOLVER_TEQUATION, OnUpdateSolverTemperature)
-    ON_COMMAND(ID_BATCH_CONFIG, OnBatchProcessing)
-    ON_COMMAND(ID_BATCH_START, OnBatchStart)
-    ON_COMMAND(ID_BATCH_CONTINUE, OnBatchContinue)
-    ON_COMMAND(ID_BATCH_STOP, OnBatchStop)
-    ON_COMMAND(ID_BATCH_ABORT, OnBatchAbort)
-    ON_COMMAND(ID_BATCH_NEW, OnBatchNew)
-    ON_COMMAND(ID_BATCH_OPEN, OnBatchOpen)
-    ON_COMMAND(ID_BATCH_SAVE, OnBatchSave)
-    ON_COMMAND(ID_BATCH_SAVEAS, OnBatchSaveAs)
-    ON_UPDATE_COMMAND_UI(ID_BATCH_CONFIG, OnUpdateBatchProcessing)
-    ON_UPDATE_COMMAND_UI(ID_BATCH_START, OnUpdateBatchIdle)
-    ON_UPDATE_COMMAND_UI(ID_BATCH_CONTINUE, OnUpdateBatchIdle)
-    ON_UPDATE_COMMAND_UI(ID_BATCH_NEW, OnUpdateBatchIdle)
-    ON_UPDATE_COMMAND_UI(ID_BATCH_OPEN, OnUpdateBatchIdle)
-    ON_UPDATE_COMMAND_UI(ID_BATCH_STOP, OnUpdateBatchRunning)
-    ON_UPDATE_COMMAND_UI(ID_BATCH_ABORT, OnUpdateBatchRunning)
-    ON_UPDATE_COMMAND_UI(ID_BATCH_SAVE, OnUpdateBatchSave)
-    ON_UPDATE_COMMAND_UI(ID_BATCH_NETWORK, OnUpdateBatchIdle)
     ON_UPDATE_COMMAND_UI(ID_CHECK_UPDATE, OnUpdateAlwaysEnabled)
     ON_UPDATE_COMMAND_UI(ID_SUPPORT, OnUpdateAlwaysEnabled)
     ON_UPDATE_COMMAND_UI(ID_UNITS_SETUP, OnUpdateAlwaysEnabled)
@@ -228,7 +199,6 @@ BEGIN_MESSAGE_MAP(CAppObj, CWinApp)
     ON_UPDATE_COMMAND_UI(ID_APP_PREFERENCES, OnUpdateDialogCommand)
     ON_UPDATE_COMMAND_UI(ID_PAINT_SELECT_TEXTURE, OnUpdateSelectTexture)
     ON_UPDATE_COMMAND_UI(ID_VIEW_PARAMETRIZATION, OnUpdateDialogCommand)
-    ON_UPDATE_COMMAND_UI(ID_SOLVER_SELECT_SERVER, OnUpdateSolverServers)
     ON_UPDATE_COMMAND_UI(ID_TOOLS_MARDUNE, OnUpdateStartMardune)
     ON_UPDATE_COMMAND_UI(ID_VIEW_SHOWANCHORLINES, OnUpdateViewFlag)
     ON_UPDATE_COMMAND_UI(ID_VIEW_SHOWSNAPGRID, OnUpdateViewFlag)
@@ -594,6 +564,8 @@ void CAppObj::SaveUnitsTable()
 BOOL CAppObj::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
 {
     if (CWinApp::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+        return TRUE;
+    if (m_runCommands.OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
         return TRUE;
     // Then the library command targets, in this order; the first that takes it ends the search.
     for (CSorvikLibUi* target : {m_pObjLibUi.get(), m_pPcbLibUi.get(), m_pMaterialsLibUi.get()})

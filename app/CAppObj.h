@@ -19,6 +19,7 @@
 #include "app/CInstanceCounter.h"
 #include "app/CPrivateTempFolder.h"
 #include "app/CProgramLog.h"
+#include "app/CRunCommands.h"
 #include "app/TUpdateServer.h"
 #include "app/frame/CMainFrameLayout.h"
 #include "app/frame/IFrameApp.h"
@@ -345,43 +346,6 @@ protected:
     void OnUpdateAlwaysEnabled(CCmdUI* pCmdUI);
     /// Commands whose service this program does not have yet: disabled.
     void OnUpdateMissingService(CCmdUI* pCmdUI);
-    // The running solver's commands (CAppObjSolver.cpp).
-    void OnSolverStop();
-    void OnSolverAbort();
-    void OnSolverPlotNow();
-    void OnSolverTemperature();
-    void OnSolverYield();
-    /// Abort and the plot file now: while a local solver runs.
-    void OnUpdateSolverRunning(CCmdUI* pCmdUI);
-    void OnUpdateSolverTemperature(CCmdUI* pCmdUI);
-    void OnUpdateSolverYield(CCmdUI* pCmdUI);
-    // The batch queue's commands: each counts its use, then the runner does the work.
-    CBatchQueueRun& CountBatchCommand(UINT id)
-    {
-        CountCommandUse(id);
-        return GetBatchQueue();
-    }
-    void OnBatchProcessing() { CountBatchCommand(ID_BATCH_CONFIG).OpenDialog(); }
-    void OnBatchStart() { CountBatchCommand(ID_BATCH_START).Run(true); }
-    void OnBatchContinue() { CountBatchCommand(ID_BATCH_CONTINUE).Run(false); }
-    void OnBatchStop() { CountBatchCommand(ID_BATCH_STOP).Stop(); }
-    void OnBatchAbort() { CountBatchCommand(ID_BATCH_ABORT).Abort(); }
-    void OnBatchNew() { CountBatchCommand(ID_BATCH_NEW).NewList(); }
-    void OnBatchOpen() { CountBatchCommand(ID_BATCH_OPEN).OpenList(); }
-    void OnBatchSave() { CountBatchCommand(ID_BATCH_SAVE).SaveList(); }
-    void OnBatchSaveAs() { CountBatchCommand(ID_BATCH_SAVEAS).SaveListAs(); }
-    void OnUpdateBatchProcessing(CCmdUI* pCmdUI)
-    {
-        pCmdUI->Enable(!IsOptCenterOpen() && !GetBatchQueue().IsBatchDialogOpen());
-    }
-    void OnUpdateBatchIdle(CCmdUI* pCmdUI) { pCmdUI->Enable(!GetBatchQueue().IsBatchRunning()); }
-    void OnUpdateBatchRunning(CCmdUI* pCmdUI) { pCmdUI->Enable(GetBatchQueue().IsBatchRunning()); }
-    void OnUpdateBatchSave(CCmdUI* pCmdUI) { pCmdUI->Enable(GetBatchQueue().IsListModified()); }
-    void OnUpdateSolverServers(CCmdUI* pCmdUI)
-    {
-        pCmdUI->Enable(!GetBatchQueue().IsBatchRunning() && !IsOptimizerRunning());
-    }
-
     /// The application dialog (EAppDialog) a command opens; -1 for none.
     static int DialogOfCommand(UINT id);
 
@@ -536,6 +500,8 @@ private:
     CAppSolverRunHost m_solverRunHost{*this};
     CAppBatchQueueHost m_batchQueueHost{*this};
     CSolverRunControl m_solverRuns{m_solverRunHost, m_batchQueueHost};
+    /// The commands of the runs and the batch queue, routed after the application's own.
+    CRunCommands m_runCommands{*this};
 };
 
 /// The modeller's application object, or null when the running program has another (tests).
