@@ -157,6 +157,8 @@ CSorvikDoc::CSorvikDoc() : m_nFileVersion(kProgramVersion), m_nDocVersion(kProgr
     m_pUndo = std::make_unique<CDocUndo>(*this);
     // The grid layer's parts, when the program has that layer.
     m_pGrids = CreatePart("CGridAndElements");
+    if (auto* grids = dynamic_cast<IGridsPart*>(m_pGrids.get()))
+        grids->AttachDocument(this);
     m_pSolverElemDrawing = CreatePart("CSolvElem3DDrawContainer");
     std::unique_ptr<CObject> gridUi = CreatePart("CGridUi");
     if (auto* target = dynamic_cast<CCmdTarget*>(gridUi.get()))

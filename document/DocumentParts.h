@@ -223,6 +223,9 @@ struct TSolverElementsEstimate
 class IGridsPart
 {
 public:
+    /// The document the grids belong to, told once when the document makes its part (a
+    /// document that is not the program's active one has grids too: a batch case, a report).
+    virtual void AttachDocument(CSorvikDoc* document) = 0;
     /// Brings the grids up to date, generating their lines (entering grid mode).
     virtual void UpdateGrids() = 0;
     /// Lets the grid tree drop its generated lines (leaving grid mode).

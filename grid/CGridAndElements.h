@@ -138,6 +138,7 @@ public:
 
     // ---- The document's interfaces --------------------------------------------------------
     void OnUpdate(const void* sender, std::uint64_t hints, CObject* object) override;
+    void AttachDocument(CSorvikDoc* document) override { SetDocument(document); }
     void UpdateGrids() override;
     void DropGeneratedLines() override;
     void RefreshStage(unsigned int stage) override;

@@ -568,10 +568,9 @@ TEST_F(CProjectReportWriterTest, WriteReportCommand)
 // The report of the model above is kept as a fixture for the viewer's merge of reports. It is
 // this report, line for line, but for the rows of the moment and the machine (file name, date,
 // time, program versions), which the fixture keeps as they were when it was made.
-// Disabled: the report of this model now lacks its grid section (the grid pipeline gives no
-// grids here), so it is 350 lines short of the fixture. The fault is open; the test comes back
-// with its mend.
-TEST_F(CProjectReportWriterTest, DISABLED_SharedFixtureIsThisReport)
+// The model's document is not the program's active one (there is no program here): its grid
+// section is there all the same, as the grids know their document from its start.
+TEST_F(CProjectReportWriterTest, SharedFixtureIsThisReport)
 {
     const std::string fixturePath = REPORTS_TEST_DATA "/ProjectReport.htm";
     const std::vector<std::string> fixture = Lines(ReadTextFile(fixturePath));
