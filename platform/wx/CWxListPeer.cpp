@@ -819,14 +819,49 @@ void CWxListPeer::BindListViewEvents()
 
 void CWxListPeer::BindTabEvents()
 {
+    // What the user does on the tabs themselves: the flag holds while the event is handled
+    // (the toolkit changes the page inside it) and is dropped once it has been.
+    const auto userInput = [this](wxEvent& e)
+    {
+        e.Skip();
+        if (m_tabInput)
+            return;
+        m_tabInput = true;
+        CallAfter([this] { m_tabInput = false; });
+    };
+    On(wxEVT_LEFT_DOWN,
+       [this, userInput](wxMouseEvent& e)
+       {
+           auto* book = static_cast<wxBookCtrlBase*>(m_window);
+           if (book->HitTest(e.GetPosition()) != wxNOT_FOUND)
+               userInput(e);
+           else
+               e.Skip();
+       });
+    On(wxEVT_KEY_DOWN, [userInput](wxKeyEvent& e) { userInput(e); });
+    On(wxEVT_NAVIGATION_KEY, [userInput](wxNavigationKeyEvent& e) { userInput(e); });
     On(wxEVT_NOTEBOOK_PAGE_CHANGING,
        [this](wxBookCtrlEvent& e)
        {
            if (m_pushing)
                return;
            const int index = e.GetSelection();
-           e.Veto();
            const HWND self = GetHandle();
+           // A change the user did not ask for (the toolkit's own, when the focus goes to a
+           // control of a page not shown): the page shown comes back at once, with the focus.
+           // It is let through rather than refused, as the toolkit undoes a refused change to
+           // the page it last took for current, which may be none (it then shows the last).
+           if (!m_tabInput)
+           {
+               CallAfter(
+                   [this, self]
+                   {
+                       if (IsWindow(self))
+                           ShowCurrentPageAgain();
+                   });
+               return;
+           }
+           e.Veto();
            CallAfter(
                [this, self, index]
                {
@@ -834,6 +869,31 @@ void CWxListPeer::BindTabEvents()
                        UserSelectRow(index);
                });
        });
+}
+
+void CWxListPeer::ShowCurrentPageAgain()
+{
+    auto* book = static_cast<wxBookCtrlBase*>(m_window);
+    const int current = GetCurSel();
+    if (current < 0 || static_cast<size_t>(current) >= book->GetPageCount())
+        return;
+    if (book->GetSelection() != current)
+    {
+        const CPushGuard guard(m_pushing);
+        book->ChangeSelection(static_cast<size_t>(current));
+    }
+    // Keys typed now must not go to a control the user cannot see.
+    wxWindow* page = book->GetPage(static_cast<size_t>(current));
+    for (wxWindow* focus = wxWindow::FindFocus(); focus; focus = focus->GetParent())
+    {
+        if (focus == page)
+            return;
+        if (focus->GetParent() == book)
+        {
+            page->SetFocus();
+            return;
+        }
+    }
 }
 
 bool CWxListPeer::BeginRowLabelEdit(int index)

@@ -48,6 +48,8 @@ private:
     void BindListBoxEvents();
     void BindListViewEvents();
     void BindTabEvents();
+    /// Shows the control's current page in the widget again, the focus within it.
+    void ShowCurrentPageAgain();
     void InsertNativeRow(int index);
     void FillListRow(int index);
     /// The picture the widget shows for a row.
@@ -70,4 +72,8 @@ private:
     int m_headerLineHeight = -1;
     /// Set while the list paints its rows under the cells' looks.
     bool m_paintingRows = false;
+    /// A tab control: a click on its tabs or a key on it is being handled, so a change of page
+    /// now is the user's. The toolkit also changes pages by itself (when the focus goes to a
+    /// control of another page); those changes are refused.
+    bool m_tabInput = false;
 };

@@ -1,5 +1,7 @@
 // Acts on the program's modal dialogs as they open, for the GUI tests: each dialog that opens
-// gets the next step once its modal loop runs; the step closes it.
+// gets the next step once its modal loop runs; the step closes it. A step that stops early (a
+// failed assertion returns from it) leaves its dialog open: the hook then closes it with Cancel
+// and reports it, so that the test fails instead of waiting for ever in the modal loop.
 #pragma once
 
 #include "tests/app/frame/MainFrameGuiSession.h"
@@ -32,6 +34,14 @@ protected:
                 {
                     Pump();
                     m_steps[step](*shown);
+                    // A close the step asked for may come a few events later.
+                    if (shown->IsModal() && !WaitFor([shown] { return !shown->IsModal(); }, 10))
+                    {
+                        ADD_FAILURE()
+                            << "step " << step << " left its dialog \""
+                            << shown->GetTitle().ToStdString() << "\" open: closed with Cancel";
+                        shown->EndModal(wxID_CANCEL);
+                    }
                 });
         }
         return wxID_NONE;

@@ -112,7 +112,7 @@ void TypeInto(CWnd& field, const char* text)
 
 // Disabled: it waits forever under Xvfb after the tab change (seen twice on main); to be
 // mended with the sheet fault it was written for.
-TEST(SettingsSheetsGuiTest, DISABLED_SolverSettingsKeepsEachPagesEditsUntilOk)
+TEST(SettingsSheetsGuiTest, SolverSettingsKeepsEachPagesEditsUntilOk)
 {
     ASSERT_TRUE(StartWxForTests());
     const TempFolder testFolder("solver-settings-sheet-gui");
@@ -167,7 +167,7 @@ TEST(SettingsSheetsGuiTest, DISABLED_SolverSettingsKeepsEachPagesEditsUntilOk)
 }
 
 // Disabled for the same reason as the solver sheet's case above: it waits without end.
-TEST(SettingsSheetsGuiTest, DISABLED_GridSettingsSliderMovesAndTheTabsGoBothWays)
+TEST(SettingsSheetsGuiTest, GridSettingsSliderMovesAndTheTabsGoBothWays)
 {
     ASSERT_TRUE(StartWxForTests());
     const TempFolder testFolder("grid-settings-sheet-gui");
@@ -194,15 +194,21 @@ TEST(SettingsSheetsGuiTest, DISABLED_GridSettingsSliderMovesAndTheTabsGoBothWays
                     const int before = slider->GetPos();
                     // A click on the track far from the thumb pages the slider towards it.
                     const wxSize size = face->GetSize();
+                    // (An eighth of the way in from the far end: the widget's own margins
+                    // take its last few points.)
                     const int x = before > (slider->GetRangeMin() + slider->GetRangeMax()) / 2
-                                      ? 4
-                                      : size.x - 4;
+                                      ? size.x / 8
+                                      : size.x - size.x / 8;
                     wxUIActionSimulator input;
                     CPointerWatch watch(*face);
                     ASSERT_TRUE(watch.MoveTo(input, face->ClientToScreen(wxPoint(x, size.y / 2))));
                     input.MouseClick();
                     ASSERT_TRUE(WaitFor([&] { return slider->GetPos() != before; }, 10))
-                        << "the slider did not move";
+                        << "the slider stays at " << slider->GetPos() << " in "
+                        << slider->GetRangeMin() << ".." << slider->GetRangeMax() << " (clicked at "
+                        << x << " of " << size.x << "); the sheet shows page "
+                        << sheet->GetActiveIndex() << ", its tabs page "
+                        << BookOf(*sheet)->GetSelection();
                     EXPECT_EQ(sheet->GetActiveIndex(), 0) << "the click changed the page";
                     EXPECT_EQ(BookOf(*sheet)->GetSelection(), 0);
                     SaveScreenshot(shown, ScreenshotPath(folder, "grid-sizes.png").c_str());
