@@ -54,19 +54,6 @@ constexpr double kNearZero = 1e-5;
 // A pair of range ends this close (relative) counts as one value.
 constexpr double kSameEnds = 1e-10;
 
-bool FindScalarParam(const std::vector<std::unique_ptr<CModelParam>>& params, const char* name,
-                     double& value)
-{
-    for (const std::unique_ptr<CModelParam>& param : params)
-        if (std::strcmp(param->m_name, name) == 0)
-            if (const auto* scalar = dynamic_cast<const CScalarModelParam*>(param.get()))
-            {
-                value = scalar->m_value;
-                return true;
-            }
-    return false;
-}
-
 bool IsDegenerate(double low, double high)
 {
     return std::max(std::fabs(low), std::fabs(high)) * kSameEnds >= std::fabs(high - low);
@@ -283,14 +270,14 @@ void CPlot3DDoc::ComputeVariableRange(CSVarDescriptor* variable, bool reset)
     if (m_data.GetFileVersion() >= kOwnExtremesVersion && variable->m_name == "T")
     {
         const auto& params = m_data.m_modelParams;
-        FindScalarParam(params, "Min Temperature", low);
-        FindScalarParam(params, "Max Temperature", high);
-        FindScalarParam(params, "x Min Temperature", lowPoint.x);
-        FindScalarParam(params, "y Min Temperature", lowPoint.y);
-        FindScalarParam(params, "z Min Temperature", lowPoint.z);
-        FindScalarParam(params, "x Max Temperature", highPoint.x);
-        FindScalarParam(params, "y Max Temperature", highPoint.y);
-        FindScalarParam(params, "z Max Temperature", highPoint.z);
+        FindScalarModelParam(params, "Min Temperature", low);
+        FindScalarModelParam(params, "Max Temperature", high);
+        FindScalarModelParam(params, "x Min Temperature", lowPoint.x);
+        FindScalarModelParam(params, "y Min Temperature", lowPoint.y);
+        FindScalarModelParam(params, "z Min Temperature", lowPoint.z);
+        FindScalarModelParam(params, "x Max Temperature", highPoint.x);
+        FindScalarModelParam(params, "y Max Temperature", highPoint.y);
+        FindScalarModelParam(params, "z Max Temperature", highPoint.z);
     }
     variable->SetRawRange(low, high);
 

@@ -1,6 +1,8 @@
 // CModelParam and its kinds: the rows of model parameters.
 #include "viewer/reader/CModelParam.h"
 
+#include <cstring>
+
 #include "viewer/fields/RowTemplate.h"
 
 #include "foundation/CUnitsTable.h"
@@ -63,4 +65,17 @@ CString CStringModelParam::Format(bool rtf, const CUnitsTable&) const
     if (m_name.IsEmpty() && m_value.IsEmpty())
         return FillRowTemplate(kSeparator, rtf, {CString()});
     return FillRowTemplate(kText, rtf, {EscapeRowText(rtf, m_name), EscapeRowText(rtf, m_value)});
+}
+
+bool FindScalarModelParam(const std::vector<std::unique_ptr<CModelParam>>& params, const char* name,
+                          double& value)
+{
+    for (const std::unique_ptr<CModelParam>& param : params)
+        if (std::strcmp(param->m_name, name) == 0)
+            if (const auto* scalar = dynamic_cast<const CScalarModelParam*>(param.get()))
+            {
+                value = scalar->m_value;
+                return true;
+            }
+    return false;
 }

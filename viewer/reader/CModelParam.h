@@ -7,6 +7,8 @@
 #include "platform/CString.h"
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 class CUnitsTable;
 
@@ -69,3 +71,8 @@ public:
     CString Format(bool rtf, const CUnitsTable& units) const override;
     CString m_value;
 };
+
+/// The value of the real parameter named `name` among `params`; false (and `value` as it was)
+/// when there is none of that name and kind.
+bool FindScalarModelParam(const std::vector<std::unique_ptr<CModelParam>>& params, const char* name,
+                          double& value);
