@@ -53,6 +53,8 @@ TEST(ExportStepGuiTest, TheChooserAsksForTheUnitAndTheFileIsWrittenInIt)
     block->SetName("Block1");
     block->GetGeometry()->SetSize(TPoint3D{0.0254, 0.0254, 0.0254});
     doc->GetPackageRoot()->GetInterior()->AddChild(block.Get());
+    // Told as an insert tells it: the exported model is made from the tree the document knows.
+    doc->NotifyUpdate(nullptr, kHintTreeChanged, nullptr);
     CWxMainFrame* frame = session.GetFrame();
     wxMenuBar* bar = frame->GetMenuBar();
     ASSERT_NE(bar, nullptr);

@@ -334,6 +334,9 @@ TEST(MonitorWndGuiTest, ShowsAMonitorProbesTemperature)
             dynamic_cast<CProps_MPO&>(*probe->GetProps())
                 .SetCurveColor(static_cast<int>(kProbeColor));
             doc.GetPackageRoot()->GetInterior()->AddChild(probe.Get());
+            // Told as an insert tells it: the model the run writes is made from the tree the
+            // document knows, which the start made already.
+            doc.NotifyUpdate(nullptr, kHintTreeChanged, nullptr);
             doc.GetSolverSettings()->nMaxIterations = 40;
             doc.GetSolverSettings()->nCpuCores = 1;
             const std::filesystem::path project = folder / "Probe.hcc";
