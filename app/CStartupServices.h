@@ -9,12 +9,12 @@
 // than enabled doing nothing.
 #pragma once
 
+#include "app/CAppArtworkImport.h"
 #include "app/CAppDialogs.h"
+#include "app/CAppDxfImport.h"
 #include "app/CAppManipulatorHost.h"
 #include "app/CAppMaterialsDialogHost.h"
 #include "app/CAppModelCheckHost.h"
-#include "app/CAppArtworkImport.h"
-#include "app/CAppDxfImport.h"
 #include "app/CAppPcbComponentsLibrary.h"
 #include "app/CAppPropDialogHost.h"
 #include "app/CAppStatusText.h"

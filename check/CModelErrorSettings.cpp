@@ -66,8 +66,7 @@ void CModelErrorSettings::SetOwnerDocument(CSorvikDoc* document)
         m_pDocument->AddListener(this);
 }
 
-void CModelErrorSettings::OnUpdate(const void* /*sender*/, std::uint64_t hints,
-                                   CObject* /*object*/)
+void CModelErrorSettings::OnUpdate(const void* /*sender*/, std::uint64_t hints, CObject* /*object*/)
 {
     // Only a loaded model: not while a project is being set up or read.
     if ((hints & kRecheckHints) == 0 || !m_pDocument || !m_pDocument->IsInitialized() ||
@@ -108,7 +107,8 @@ void CModelErrorSettings::OnUpdate(const void* /*sender*/, std::uint64_t hints,
         }
         // A project just loaded or made keeps its preprocessed data unbuilt, as the steps
         // after loading leave it: the first user builds it from the tree as it is then.
-        if (auto* model = dynamic_cast<CPreprocModelData*>(data); model && (hints & kHintProjectLoaded))
+        if (auto* model = dynamic_cast<CPreprocModelData*>(data);
+            model && (hints & kHintProjectLoaded))
             model->SetLastRootId(-1);
     }
     if (bAutoUpdate)
@@ -161,8 +161,8 @@ void CModelErrorSettings::RemoveErrorsIf(int kindMask,
 int CModelErrorSettings::CountErrors(int kindMask) const
 {
     const std::lock_guard lock(m_errorsMutex);
-    return static_cast<int>(std::ranges::count_if(
-        m_errors, [kindMask](const auto& error) { return (error->GetKind() & kindMask) != 0; }));
+    return static_cast<int>(std::ranges::count_if(m_errors, [kindMask](const auto& error)
+                                                  { return (error->GetKind() & kindMask) != 0; }));
 }
 
 void CModelErrorSettings::GetErrors(int kindMask, std::vector<CModelError*>& out) const

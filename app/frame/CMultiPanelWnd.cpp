@@ -18,8 +18,8 @@ namespace
 } // namespace
 
 BEGIN_MESSAGE_MAP(CMultiPanelWnd, CWnd)
-ON_WM_SIZE()
-ON_WM_PAINT()
+    ON_WM_SIZE()
+    ON_WM_PAINT()
 END_MESSAGE_MAP()
 
 COLORREF CMultiPanelWnd::GapColor()
@@ -68,8 +68,7 @@ BOOL CMultiPanelWnd::CreateClient(CWnd* parent, UINT id, const CMainFrameLayout&
 
 IPanelView* CMultiPanelWnd::GetPanelView(int index) const
 {
-    return index >= 0 && index < kPanels ? m_views[static_cast<std::size_t>(index)].get()
-                                         : nullptr;
+    return index >= 0 && index < kPanels ? m_views[static_cast<std::size_t>(index)].get() : nullptr;
 }
 
 int CMultiPanelWnd::GetPanelType(int index) const

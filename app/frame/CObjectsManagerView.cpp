@@ -805,8 +805,7 @@ void CObjectsManagerView::TrackMenu(const TMenuNode& popup, CPoint screen, bool 
             probe.enabled = false;
         if (entry.id == ID_OBJLIB_SAVE && library && library->GetName().Find("[]") >= 0)
             probe.enabled = false;
-        menu.AppendMenu(MF_STRING | (probe.enabled ? MF_ENABLED : MF_GRAYED), entry.id,
-                        entry.text);
+        menu.AppendMenu(MF_STRING | (probe.enabled ? MF_ENABLED : MF_GRAYED), entry.id, entry.text);
         if (probe.check > 0)
             menu.CheckMenuItem(entry.id, MF_CHECKED);
     };
