@@ -795,10 +795,14 @@ TEnergyBalance TEnergyEquation<Real>::Balance(const std::vector<Real>& t) const
             if (!IsFixed(c))
                 balance.stored += m_timeStep.capacity[c] / m_timeStep.step *
                                   (static_cast<double>(t[c]) - m_timeStep.previous[c]);
-        // The latent heat, as the last assembly linearised it.
-        for (std::size_t c = 0; c < m_phaseLatent.size(); ++c)
-            if (!IsFixed(c))
-                balance.stored += m_phaseLatent[c] * (t[c] - m_model.ambient) - m_phaseLatentSource[c];
+        // The latent heat, as the melted shares stand after the solve: the last assembly's
+        // linearisation is m L / (dt range) a kelvin, so large in a narrow melting range that
+        // temperatures rounded to single precision would book a share of the step's heat
+        // that no cell took up.
+        for (std::size_t p = 0; p < m_phaseCells.size(); ++p)
+            if (const TPhaseCell& cell = m_phaseCells[p]; !IsFixed(cell.cell))
+                balance.stored +=
+                    cell.mass * cell.latent * (m_melted[p] - m_meltedBefore[p]) / m_timeStep.step;
     }
     return balance;
 }

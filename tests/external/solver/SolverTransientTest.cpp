@@ -416,5 +416,49 @@ TEST_F(SolverTransientTest, CollapsingTimeStepEndsAsDivergedWithTheLastGoodStep)
     EXPECT_FALSE(Slurp(m_paths[kPlotFile]).empty());
 }
 
+TEST_F(SolverTransientTest, PhaseChangeStoresWhatItIsGivenInEveryStep)
+{
+    // A 1 kg box of wax (c 2000 J/kg K, L 2e5 J/kg, melting at 305 K over the narrowest range
+    // the input allows) from 300 K, heated by 100 W in half of it and insulated: at every time
+    // what it holds, m c (T - 300) + m L f, is 100 W times the time, and the listing's last
+    // step books the 100 W as stored. The run is in single precision, as the program's.
+    TBlockModel model;
+    model.lines = {Uniform(6, 0.1), Uniform(5, 0.1), Uniform(5, 0.1)};
+    TMaterial wax = TMaterial::Isotropic(5.0);
+    wax.density = 1000.0;
+    wax.heatCapacity = 2000.0;
+    model.materials = {wax};
+    model.ambient = 300.0;
+    model.phaseChanges.push_back({model.All(), 305.0, 0.01, 2e5});
+    model.volumeSources = {{{{0, 0, 0}, {3, 5, 5}}, 100.0}};
+    // Solid still, melting begun, half melted, nearly all melted, all liquid.
+    for (const double end : {50.0, 100.0, 1000.0, 2100.0, 4000.0})
+    {
+        SCOPED_TRACE(testing::Message() << "at " << end << " s");
+        const TSolverCase c = Transient(model, end, 10.0);
+        std::ostringstream console;
+        TSolverRun<float> run(c, m_paths, console);
+        ASSERT_EQ(run.Run(), ERunStatus::TimeReached) << console.str();
+        const std::string listing = Slurp(m_paths[kListingFile]);
+        const auto value = [&](const std::string& label, std::size_t from = 0)
+        {
+            const std::size_t at = listing.find("\n" + label + " ", from);
+            EXPECT_NE(at, std::string::npos) << label << "\n" << listing;
+            return at == std::string::npos ? NAN : std::stod(listing.substr(at + label.size() + 1));
+        };
+        const double melted =
+            value("phase change", listing.find("\nPhase change (melted share of the volume)\n"));
+        const double held = 2000.0 * (Mean(run.Fields()[0].temperature) - 300.0) + 2e5 * melted;
+        EXPECT_NEAR(held, 100.0 * end, 1e-4 * 100.0 * end);
+        EXPECT_NEAR(value("Sources"), 100.0, 1e-9);
+        EXPECT_NEAR(value("Outflow, heat stored in the cells"), 100.0, 1e-3 * 100.0);
+        EXPECT_LT(std::abs(value("Imbalance")), 1e-3 * 100.0);
+        if (end == 50.0)
+            EXPECT_EQ(melted, 0.0);
+        if (end == 4000.0)
+            EXPECT_EQ(melted, 1.0);
+    }
+}
+
 } // namespace
 } // namespace solver
