@@ -7,7 +7,6 @@
 #include "model/ActiveDocument.h"
 #include "model/ModelArchive.h"
 #include "model/parametric/CParametricObj.h"
-#include "model/parametric/TPartNameFormat.h"
 #include "model/props/CModelProps.h"
 #include "model/props/CProps_SBL.h"
 
@@ -31,15 +30,8 @@ CChipObjLayout_Dip::CChipObjLayout_Dip()
 }
 
 CChipObjLayout_Dip::CChipObjLayout_Dip(const CChipObjLayout_Dip& other)
-    : CChipObjLayout(other), MoldWidth(other.MoldWidth), DipLength(other.DipLength),
-      MoldThickness(other.MoldThickness), MoldProps(ClonePackageProps(other.MoldProps)),
-      DieWidth(other.DieWidth), DieLength(other.DieLength), DieThickness(other.DieThickness),
-      DieProps(ClonePackageProps(other.DieProps)), AirGap(other.AirGap),
-      LeadCount(other.LeadCount), LeadWidth(other.LeadWidth), LeadThickness(other.LeadThickness),
-      LeadPitch(other.LeadPitch), LeadProps(ClonePackageProps(other.LeadProps)),
-      PaddleWidth(other.PaddleWidth), PaddleLength(other.PaddleLength),
-      PaddleThickness(other.PaddleThickness), PaddleProps(ClonePackageProps(other.PaddleProps)),
-      AttachThickness(other.AttachThickness), AttachConductivity(other.AttachConductivity)
+    : CLeadedChipLayout(other), MoldWidth(other.MoldWidth), DipLength(other.DipLength),
+      AirGap(other.AirGap)
 {
 }
 
@@ -65,22 +57,18 @@ void CChipObjLayout_Dip::SetOwnDefaults(IModelDocument* document)
     MoldWidth = 0.00635;
     DipLength = 0.01905;
     MoldThickness = 0.003302;
-    MoldProps = MakePackageMaterialSet(document, PACKAGE_PLASTIC);
-    SetPackageSurface(MoldProps, kPackageMoldEmissivity, kPackageMoldInitialTemperature);
+    MakeLeadedSets(document);
     DieWidth = 0.0020828;
     DieLength = 0.0020828;
     DieThickness = 0.000508;
-    DieProps = MakePackageMaterialSet(document, PACKAGE_SILICON);
     AirGap = 0.000381;
     LeadCount = 16;
     LeadWidth = 0.0004572;
     LeadThickness = 0.0003048;
     LeadPitch = 0.00254;
-    LeadProps = MakePackageMaterialSet(document, PACKAGE_COPPER);
     PaddleWidth = 0.003048;
     PaddleLength = 0.00381;
     PaddleThickness = 0.0001905;
-    PaddleProps = MakePackageMaterialSet(document, PACKAGE_COPPER);
     AttachThickness = 0.0000254;
     AttachConductivity = 1.9;
 }
@@ -105,20 +93,9 @@ void CChipObjLayout_Dip::InitFromRow(const CString& name, double width, double m
     LeadPitch = pitch * kMil;
 }
 
-double CChipObjLayout_Dip::LeadframeConductivity() const
-{
-    return kLeadframeMetalShare * PackagePropsConductivity(LeadProps.Get()) +
-           (1.0 - kLeadframeMetalShare) * PackagePropsConductivity(MoldProps.Get());
-}
-
 double CChipObjLayout_Dip::JunctionSideResistance() const
 {
-    const double w = Width;
-    const double l = DipLength;
-    const double t = LeadThickness;
-    const double m = MoldThickness;
-    return (w + l) / 2 / (w * l) * (t + m) /
-           (t * LeadframeConductivity() + m * PackagePropsConductivity(MoldProps.Get()));
+    return SideResistance(Width, DipLength);
 }
 
 std::vector<TPackagePart> CChipObjLayout_Dip::MakeParts() const
@@ -130,29 +107,13 @@ std::vector<TPackagePart> CChipObjLayout_Dip::MakeParts() const
     const double m = MoldThickness;
     const double c = (w - MoldWidth) / 2;
     const double u = g + m / 2 - DieThickness / 2;
-    const double kMold = PackagePropsConductivity(MoldProps.Get());
-    const double kLead = PackagePropsConductivity(LeadProps.Get());
-    const double kFrame = LeadframeConductivity();
     const TPoint3D die{(w - DieWidth) / 2, (l - DieLength) / 2, u};
 
     std::vector<TPackagePart> parts;
-    parts.push_back({PackagePartName(kPartMoldId, "Mold"), MoldProps, {c, 0, 0},
-                     {MoldWidth, l, g + m}, {kMold, kMold, kMold}, 0, 0.0});
-    parts.push_back({PackagePartName(kPartLeadframeId, "Leadframe"),
-                     ClonePackagePropsWithConductivity(LeadProps, kFrame, kFrame, kFrame),
-                     {c, 0, u}, {MoldWidth, l, LeadThickness}, {kFrame, kFrame, kFrame}, 0, 0.0});
-    const double kDie = PackagePropsConductivityValue(DieProps.Get());
-    parts.push_back({PackagePartName(kPartDieId, "Die"), DieProps, die,
-                     {DieWidth, DieLength, DieThickness}, {kDie, kDie, kDie}, 0, 1.0});
-    parts.push_back({PackagePartName(kPartPaddleId, "Paddle"), PaddleProps,
-                     {(w - PaddleWidth) / 2, (l - PaddleLength) / 2, u - PaddleThickness},
-                     {PaddleWidth, PaddleLength, PaddleThickness},
-                     PackagePropsConductivities(PaddleProps.Get()), 0, 0.0});
-    parts.push_back({PackagePartName(kPartAttachId, "Attach"),
-                     MakePackagePlate(document, AttachThickness, AttachConductivity,
-                                      kPackagePlateEmissivity),
-                     die, {DieWidth, DieLength, AttachThickness},
-                     {AttachConductivity, AttachConductivity, AttachConductivity}, 3, 0.0});
+    parts.push_back(MoldPart({c, 0, 0}, {MoldWidth, l, g + m}));
+    parts.push_back(LeadframePart({c, 0, u}, MoldWidth, l));
+    AddDieStack(parts, document, die,
+                {(w - PaddleWidth) / 2, (l - PaddleLength) / 2, u - PaddleThickness});
     const double air = kPackageAirConductivity;
     parts.push_back({"Air gap", MakePackagePlate(document, g, air, kPackagePlateEmissivity), {c, 0, 0},
                      {MoldWidth, l, g}, {air, air, air}, 3, 0.0});
@@ -162,17 +123,13 @@ std::vector<TPackagePart> CChipObjLayout_Dip::MakeParts() const
     const int n = std::clamp(LeadCount, 0, kMaxLeads);
     const int half = n / 2;
     const double y1 = (l - ((half - 1) * LeadPitch + LeadWidth)) / 2;
-    const TPartNameFormat up(PackagePartName(kPartLeadUpId, "Lead up %d"));
-    const TPartNameFormat down(PackagePartName(kPartLeadDownId, "Lead down %d"));
-    const TPoint3D leadK{kLead, kLead, kLead};
+    TLeadRows leads(*this, parts);
     for (int k = 1; k <= n; ++k)
     {
         const bool first = k <= half;
         const double y = y1 + (first ? k - 1 : k - half - 1) * LeadPitch;
-        parts.push_back({up.Make(k), LeadProps, {first ? 0.0 : w - c, y, u},
-                         {c, LeadWidth, LeadThickness}, leadK, 0, 0.0});
-        parts.push_back({down.Make(k), LeadProps, {first ? 0.0 : w - LeadThickness, y, 0.0},
-                         {LeadThickness, LeadWidth, u}, leadK, 0, 0.0});
+        leads.AddBentLead(k, {first ? 0.0 : w - c, y, u}, {c, LeadWidth, LeadThickness},
+                          {first ? 0.0 : w - LeadThickness, y, 0.0}, {LeadThickness, LeadWidth, u});
     }
     return parts;
 }
@@ -198,17 +155,8 @@ bool CChipObjLayout_Dip::IsAxisResizable(int /*axis*/) const
 bool CChipObjLayout_Dip::IsEqual(const CObjLayout& other) const
 {
     const auto* o = dynamic_cast<const CChipObjLayout_Dip*>(&other);
-    return o && EqualBase(*o) && MoldWidth == o->MoldWidth && DipLength == o->DipLength &&
-           MoldThickness == o->MoldThickness && DieWidth == o->DieWidth &&
-           DieLength == o->DieLength && DieThickness == o->DieThickness && AirGap == o->AirGap &&
-           LeadCount == o->LeadCount && LeadWidth == o->LeadWidth &&
-           LeadThickness == o->LeadThickness && LeadPitch == o->LeadPitch &&
-           PaddleWidth == o->PaddleWidth && PaddleLength == o->PaddleLength &&
-           PaddleThickness == o->PaddleThickness && AttachThickness == o->AttachThickness &&
-           AttachConductivity == o->AttachConductivity &&
-           SamePackageProps(MoldProps, o->MoldProps) && SamePackageProps(DieProps, o->DieProps) &&
-           SamePackageProps(LeadProps, o->LeadProps) &&
-           SamePackageProps(PaddleProps, o->PaddleProps);
+    return o && EqualLeaded(*o) && MoldWidth == o->MoldWidth && DipLength == o->DipLength &&
+           AirGap == o->AirGap;
 }
 
 void CChipObjLayout_Dip::Serialize(CArchive& ar)
@@ -246,32 +194,20 @@ void CChipObjLayout_Dip::Load(CArchive& ar, unsigned int schema)
         for (ObjRefHolder<CModelProps>* props : {&MoldProps, &DieProps, &LeadProps, &PaddleProps})
             ReadModelPropsRef(ar, *props);
     }
-    // A count no package has: a damaged file, refused before a build walks it.
-    if (LeadCount < 0 || LeadCount > kMaxLeads)
-        ar.ThrowException(CArchiveException::genericException);
+    CheckLeadCount(ar);
 }
 
 void CChipObjLayout_Dip::LoadOldForm(CArchive& ar, unsigned int schema)
 {
-    // The outer size is the base part's, read before.
-    const double width = Width, length = Length, thickness = Thickness;
-    SetOwnDefaults(nullptr);
-    Width = width;
-    Length = length;
-    Thickness = thickness;
-    double moldEmissivity = 0.0, moldK = 0.0, moldTemperature = 0.0, leadK = 0.0, paddleK = 0.0;
-    ar >> MoldWidth >> DipLength >> MoldThickness >> moldEmissivity >> moldK >> moldTemperature >>
-        DieWidth >> DieLength >> DieThickness;
+    KeepingOuterSize([this] { SetOwnDefaults(nullptr); });
+    TOldLeadedValues old;
+    ar >> MoldWidth >> DipLength >> MoldThickness >> old.moldEmissivity >> old.moldK >>
+        old.moldTemperature >> DieWidth >> DieLength >> DieThickness;
     TOldDieValues die;
     ReadOldDieValues(ar, die);
     ar >> AirGap;
     LeadCount = ReadPackageInt(ar);
-    ar >> LeadWidth >> LeadThickness >> LeadPitch >> leadK >> PaddleWidth >> PaddleLength >>
-        PaddleThickness >> paddleK >> AttachThickness >> AttachConductivity;
-    ReadOldPowerBinding(ar, schema, die);
-    SetPackageSolidConductivity(MoldProps, moldK);
-    SetPackageSurface(MoldProps, moldEmissivity, moldTemperature);
-    SetPackageSolidConductivity(LeadProps, leadK);
-    SetPackageSolidConductivity(PaddleProps, paddleK);
-    ApplyOldDieValues(die, DieProps);
+    ar >> LeadWidth >> LeadThickness >> LeadPitch >> old.leadK >> PaddleWidth >> PaddleLength >>
+        PaddleThickness >> old.paddleK >> AttachThickness >> AttachConductivity;
+    ApplyOldValues(ar, schema, old, die);
 }

@@ -4,24 +4,19 @@
 // takes the package's place.
 #pragma once
 
-#include "objects/packages/CChipObjLayout.h"
-
-#include "foundation/ObjRefHolder.h"
+#include "objects/packages/CLeadedChipLayout.h"
 
 #include <vector>
 
-class CModelProps;
 struct TPackagePart;
 
-class CChipObjLayout_Dip : public CChipObjLayout
+class CChipObjLayout_Dip : public CLeadedChipLayout
 {
     DECLARE_SERIAL(CChipObjLayout_Dip)
 
 public:
     static constexpr unsigned int kSchema = 2;
     static constexpr int kType = 3;
-    /// The most leads a package may have: a bound on the work a damaged file can ask for.
-    static constexpr int kMaxLeads = 100000;
     /// Metres in a mil, the unit of the library rows.
     static constexpr double kMil = 2.54e-5;
 
@@ -43,16 +38,12 @@ public:
     bool IsAxisResizable(int axis) const override;
     bool IsEqual(const CObjLayout& other) const override;
     int GetType() const override { return kType; }
-    CModelProps* GetPowerProps() const override { return DieProps.Get(); }
-    CModelProps* GetBodyProps() const override { return MoldProps.Get(); }
     double GetBodyExtent() const override;
 
     /// A library row, lengths in mils, over the defaults for the current document.
     void InitFromRow(const CString& name, double width, double moldWidth, double dipLength,
                      double moldThickness, int leadCount, double pitch);
 
-    /// The leadframe's conductivity: lead and mold by the share of metal in the plane.
-    double LeadframeConductivity() const;
     /// The variant 0 junction-to-side resistance.
     double JunctionSideResistance() const;
     /// The parts in build order (the leads' two blocks each, lead by lead), with the length
@@ -61,24 +52,7 @@ public:
 
     double MoldWidth = 0.00635;
     double DipLength = 0.01905;
-    double MoldThickness = 0.003302;
-    ObjRefHolder<CModelProps> MoldProps;
-    double DieWidth = 0.0020828;
-    double DieLength = 0.0020828;
-    double DieThickness = 0.000508;
-    ObjRefHolder<CModelProps> DieProps;
     double AirGap = 0.000381;
-    int LeadCount = 16;
-    double LeadWidth = 0.0004572;
-    double LeadThickness = 0.0003048;
-    double LeadPitch = 0.00254;
-    ObjRefHolder<CModelProps> LeadProps;
-    double PaddleWidth = 0.003048;
-    double PaddleLength = 0.00381;
-    double PaddleThickness = 0.0001905;
-    ObjRefHolder<CModelProps> PaddleProps;
-    double AttachThickness = 0.0000254;
-    double AttachConductivity = 1.9;
 
 private:
     struct TLoading

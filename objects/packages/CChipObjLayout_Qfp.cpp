@@ -8,7 +8,6 @@
 #include "model/ActiveDocument.h"
 #include "model/ModelArchive.h"
 #include "model/parametric/CParametricObj.h"
-#include "model/parametric/TPartNameFormat.h"
 #include "model/props/CModelProps.h"
 
 #include "platform/CArchive.h"
@@ -42,16 +41,7 @@ CChipObjLayout_Qfp::CChipObjLayout_Qfp()
 }
 
 CChipObjLayout_Qfp::CChipObjLayout_Qfp(const CChipObjLayout_Qfp& other)
-    : CChipObjLayout(other), MoldThickness(other.MoldThickness),
-      MoldProps(ClonePackageProps(other.MoldProps)), DieWidth(other.DieWidth),
-      DieLength(other.DieLength), DieThickness(other.DieThickness),
-      DieProps(ClonePackageProps(other.DieProps)), AirGap(other.AirGap),
-      LeadCount(other.LeadCount), LeadLength(other.LeadLength), LeadWidth(other.LeadWidth),
-      LeadThickness(other.LeadThickness), LeadPitch(other.LeadPitch),
-      LeadProps(ClonePackageProps(other.LeadProps)), PaddleWidth(other.PaddleWidth),
-      PaddleLength(other.PaddleLength), PaddleThickness(other.PaddleThickness),
-      PaddleProps(ClonePackageProps(other.PaddleProps)), AttachThickness(other.AttachThickness),
-      AttachConductivity(other.AttachConductivity)
+    : CLeadedChipLayout(other), AirGap(other.AirGap), LeadLength(other.LeadLength)
 {
 }
 
@@ -76,23 +66,19 @@ void CChipObjLayout_Qfp::SetOwnDefaults(IModelDocument* document)
     Width = kQfpSize;
     Length = kQfpSize;
     MoldThickness = 0.002;
-    MoldProps = MakePackageMaterialSet(document, PACKAGE_PLASTIC);
-    SetPackageSurface(MoldProps, kPackageMoldEmissivity, kPackageMoldInitialTemperature);
+    MakeLeadedSets(document);
     DieWidth = 0.002;
     DieLength = 0.002;
     DieThickness = 0.0005;
-    DieProps = MakePackageMaterialSet(document, PACKAGE_SILICON);
     AirGap = 0.00025;
     LeadCount = 44;
     LeadLength = 0.0016;
     LeadWidth = 0.0004;
     LeadThickness = 0.00018;
     LeadPitch = 0.0008;
-    LeadProps = MakePackageMaterialSet(document, PACKAGE_COPPER);
     PaddleWidth = 0.004;
     PaddleLength = 0.004;
     PaddleThickness = 0.0002;
-    PaddleProps = MakePackageMaterialSet(document, PACKAGE_COPPER);
     AttachThickness = 0.00005;
     AttachConductivity = 1.9;
 }
@@ -136,20 +122,9 @@ CChipObjLayout_Qfp::TLeadSides CChipObjLayout_Qfp::GetLeadSides() const
     return sides;
 }
 
-double CChipObjLayout_Qfp::LeadframeConductivity() const
-{
-    return kLeadframeMetalShare * PackagePropsConductivity(LeadProps.Get()) +
-           (1.0 - kLeadframeMetalShare) * PackagePropsConductivity(MoldProps.Get());
-}
-
 double CChipObjLayout_Qfp::JunctionSideResistance() const
 {
-    const double w = Width;
-    const double l = Length;
-    const double t = LeadThickness;
-    const double m = MoldThickness;
-    return (w + l) / 2 / (w * l) * (m + t) /
-           (m * PackagePropsConductivity(MoldProps.Get()) + t * LeadframeConductivity());
+    return SideResistance(Width, Length);
 }
 
 std::vector<TPackagePart> CChipObjLayout_Qfp::MakeParts() const
@@ -163,29 +138,13 @@ std::vector<TPackagePart> CChipObjLayout_Qfp::MakeParts() const
     const double a = AirGap;
     const double m = MoldThickness;
     const double u = a + m / 2 - DieThickness / 2;
-    const double kMold = PackagePropsConductivity(MoldProps.Get());
-    const double kLead = PackagePropsConductivity(LeadProps.Get());
-    const double kFrame = LeadframeConductivity();
     const TPoint3D die{(w - DieWidth) / 2, (l - DieLength) / 2, u};
 
     std::vector<TPackagePart> parts;
-    parts.push_back({PackagePartName(kPartMoldId, "Mold"), MoldProps, {e, e, 0}, {f, g, m + a},
-                     {kMold, kMold, kMold}, 0, 0.0});
-    parts.push_back({PackagePartName(kPartLeadframeId, "Leadframe"),
-                     ClonePackagePropsWithConductivity(LeadProps, kFrame, kFrame, kFrame),
-                     {e, e, u}, {f, g, LeadThickness}, {kFrame, kFrame, kFrame}, 0, 0.0});
-    const double kDie = PackagePropsConductivityValue(DieProps.Get());
-    parts.push_back({PackagePartName(kPartDieId, "Die"), DieProps, die,
-                     {DieWidth, DieLength, DieThickness}, {kDie, kDie, kDie}, 0, 1.0});
-    parts.push_back({PackagePartName(kPartPaddleId, "Paddle"), PaddleProps,
-                     {(w - PaddleWidth) / 2, (l - PaddleLength) / 2, u - PaddleThickness},
-                     {PaddleWidth, PaddleLength, PaddleThickness},
-                     PackagePropsConductivities(PaddleProps.Get()), 0, 0.0});
-    parts.push_back({PackagePartName(kPartAttachId, "Attach"),
-                     MakePackagePlate(document, AttachThickness, AttachConductivity,
-                                      kPackagePlateEmissivity),
-                     die, {DieWidth, DieLength, AttachThickness},
-                     {AttachConductivity, AttachConductivity, AttachConductivity}, 3, 0.0});
+    parts.push_back(MoldPart({e, e, 0}, {f, g, m + a}));
+    parts.push_back(LeadframePart({e, e, u}, f, g));
+    AddDieStack(parts, document, die,
+                {(w - PaddleWidth) / 2, (l - PaddleLength) / 2, u - PaddleThickness});
     const double air = kPackageAirConductivity;
     parts.push_back({"Air gap", MakePackagePlate(document, a, air, kPackagePlateEmissivity), {e, e, 0},
                      {f, g, a}, {air, air, air}, 3, 0.0});
@@ -196,25 +155,20 @@ std::vector<TPackagePart> CChipObjLayout_Qfp::MakeParts() const
     const double t = LeadThickness;
     const double lw = LeadWidth;
     const double half = e / 2;
-    const TPoint3D leadK{kLead, kLead, kLead};
-    const TPartNameFormat name("Lead %d (%d)");
     // The three segments of a lead: shoulder at the leadframe level, foot on the board, the
     // vertical part between them.
-    auto addLead = [&](int number, const TPoint3D (&corners)[3], const TPoint3D (&sizes)[3])
-    {
-        for (int segment = 0; segment < 3; ++segment)
-            parts.push_back({name.Make(number, segment + 1), LeadProps, corners[segment],
-                             sizes[segment], leadK, 0, 0.0});
-    };
+    TLeadRows leads(*this, parts);
     const double y1 = e + (g - ((sides.alongY - 1) * p + lw)) / 2;
     const TPoint3D acrossY[3] = {{half, lw, t}, {half, lw, t}, {t, lw, u}};
     for (int k = 1; k <= sides.alongY; ++k)
     {
         // The left side counts from the top down, the right side from the bottom up.
         const double y = y1 + (k - 1) * p;
-        addLead(sides.alongY + 1 - k, {{half, y, u}, {0, y, 0}, {half, y, 0}}, acrossY);
-        addLead(sides.alongY + sides.alongX + k,
-                {{e + f, y, u}, {1.5 * e + f, y, 0}, {1.5 * e + f - t, y, 0}}, acrossY);
+        leads.AddGullWingLead(sides.alongY + 1 - k, {{half, y, u}, {0, y, 0}, {half, y, 0}},
+                              acrossY);
+        leads.AddGullWingLead(sides.alongY + sides.alongX + k,
+                              {{e + f, y, u}, {1.5 * e + f, y, 0}, {1.5 * e + f - t, y, 0}},
+                              acrossY);
     }
     const double x1 = e + (f - ((sides.alongX - 1) * p + lw)) / 2;
     const TPoint3D acrossX[3] = {{lw, half, t}, {lw, half, t}, {lw, t, u}};
@@ -222,9 +176,9 @@ std::vector<TPackagePart> CChipObjLayout_Qfp::MakeParts() const
     {
         // The bottom side counts left to right, the top side right to left ending at n.
         const double x = x1 + (k - 1) * p;
-        addLead(sides.alongY + k, {{x, half, u}, {x, 0, 0}, {x, half, 0}}, acrossX);
-        addLead(n + 1 - k, {{x, e + g, u}, {x, 1.5 * e + g, 0}, {x, 1.5 * e + g - t, 0}},
-                acrossX);
+        leads.AddGullWingLead(sides.alongY + k, {{x, half, u}, {x, 0, 0}, {x, half, 0}}, acrossX);
+        leads.AddGullWingLead(
+            n + 1 - k, {{x, e + g, u}, {x, 1.5 * e + g, 0}, {x, 1.5 * e + g - t, 0}}, acrossX);
     }
     return parts;
 }
@@ -249,16 +203,7 @@ bool CChipObjLayout_Qfp::IsAxisResizable(int /*axis*/) const
 bool CChipObjLayout_Qfp::IsEqual(const CObjLayout& other) const
 {
     const auto* o = dynamic_cast<const CChipObjLayout_Qfp*>(&other);
-    return o && EqualBase(*o) && MoldThickness == o->MoldThickness && DieWidth == o->DieWidth &&
-           DieLength == o->DieLength && DieThickness == o->DieThickness && AirGap == o->AirGap &&
-           LeadCount == o->LeadCount && LeadLength == o->LeadLength &&
-           LeadWidth == o->LeadWidth && LeadThickness == o->LeadThickness &&
-           LeadPitch == o->LeadPitch && PaddleWidth == o->PaddleWidth &&
-           PaddleLength == o->PaddleLength && PaddleThickness == o->PaddleThickness &&
-           AttachThickness == o->AttachThickness && AttachConductivity == o->AttachConductivity &&
-           SamePackageProps(MoldProps, o->MoldProps) && SamePackageProps(DieProps, o->DieProps) &&
-           SamePackageProps(LeadProps, o->LeadProps) &&
-           SamePackageProps(PaddleProps, o->PaddleProps);
+    return o && EqualLeaded(*o) && AirGap == o->AirGap && LeadLength == o->LeadLength;
 }
 
 void CChipObjLayout_Qfp::Serialize(CArchive& ar)
@@ -295,32 +240,20 @@ void CChipObjLayout_Qfp::Load(CArchive& ar, unsigned int schema)
         for (ObjRefHolder<CModelProps>* props : {&MoldProps, &DieProps, &LeadProps, &PaddleProps})
             ReadModelPropsRef(ar, *props);
     }
-    // A count no package has: a damaged file, refused before a build walks it.
-    if (LeadCount < 0 || LeadCount > kMaxLeads)
-        ar.ThrowException(CArchiveException::genericException);
+    CheckLeadCount(ar);
 }
 
 void CChipObjLayout_Qfp::LoadOldForm(CArchive& ar, unsigned int schema)
 {
-    // The outer size is the base part's, read before.
-    const double width = Width, length = Length, thickness = Thickness;
-    SetOwnDefaults(nullptr);
-    Width = width;
-    Length = length;
-    Thickness = thickness;
-    double moldEmissivity = 0.0, moldK = 0.0, moldTemperature = 0.0, leadK = 0.0, paddleK = 0.0;
-    ar >> MoldThickness >> moldEmissivity >> moldK >> moldTemperature >> DieWidth >> DieLength >>
-        DieThickness;
+    KeepingOuterSize([this] { SetOwnDefaults(nullptr); });
+    TOldLeadedValues old;
+    ar >> MoldThickness >> old.moldEmissivity >> old.moldK >> old.moldTemperature >> DieWidth >>
+        DieLength >> DieThickness;
     TOldDieValues die;
     ReadOldDieValues(ar, die);
     ar >> AirGap;
     LeadCount = ReadPackageInt(ar);
-    ar >> LeadLength >> LeadWidth >> LeadThickness >> LeadPitch >> leadK >> PaddleWidth >>
-        PaddleLength >> PaddleThickness >> paddleK >> AttachThickness >> AttachConductivity;
-    ReadOldPowerBinding(ar, schema, die);
-    SetPackageSolidConductivity(MoldProps, moldK);
-    SetPackageSurface(MoldProps, moldEmissivity, moldTemperature);
-    SetPackageSolidConductivity(LeadProps, leadK);
-    SetPackageSolidConductivity(PaddleProps, paddleK);
-    ApplyOldDieValues(die, DieProps);
+    ar >> LeadLength >> LeadWidth >> LeadThickness >> LeadPitch >> old.leadK >> PaddleWidth >>
+        PaddleLength >> PaddleThickness >> old.paddleK >> AttachThickness >> AttachConductivity;
+    ApplyOldValues(ar, schema, old, die);
 }

@@ -4,24 +4,19 @@
 // the package's place.
 #pragma once
 
-#include "objects/packages/CChipObjLayout.h"
-
-#include "foundation/ObjRefHolder.h"
+#include "objects/packages/CLeadedChipLayout.h"
 
 #include <vector>
 
-class CModelProps;
 struct TPackagePart;
 
-class CChipObjLayout_Qfp : public CChipObjLayout
+class CChipObjLayout_Qfp : public CLeadedChipLayout
 {
     DECLARE_SERIAL(CChipObjLayout_Qfp)
 
 public:
     static constexpr unsigned int kSchema = 2;
     static constexpr int kType = 4;
-    /// The most leads a package may have: a bound on the work a damaged file can ask for.
-    static constexpr int kMaxLeads = 100000;
 
     /// Leads per side: along x (bottom and top) and along y (left and right).
     struct TLeadSides
@@ -48,8 +43,6 @@ public:
     bool IsAxisResizable(int axis) const override;
     bool IsEqual(const CObjLayout& other) const override;
     int GetType() const override { return kType; }
-    CModelProps* GetPowerProps() const override { return DieProps.Get(); }
-    CModelProps* GetBodyProps() const override { return MoldProps.Get(); }
     double GetBodyExtent() const override;
 
     /// A library row, lengths in millimetres (the lead span is both lead lengths together),
@@ -63,32 +56,13 @@ public:
     /// How many leads each side takes: a square body shares them equally, an oblong one
     /// gives its long sides more.
     TLeadSides GetLeadSides() const;
-    /// The leadframe's conductivity: lead and mold by the share of metal in the plane.
-    double LeadframeConductivity() const;
     /// The variant 0 junction-to-side resistance.
     double JunctionSideResistance() const;
     /// The parts in build order (each lead's three segments, side by side).
     std::vector<TPackagePart> MakeParts() const;
 
-    double MoldThickness = 0.002;
-    ObjRefHolder<CModelProps> MoldProps;
-    double DieWidth = 0.002;
-    double DieLength = 0.002;
-    double DieThickness = 0.0005;
-    ObjRefHolder<CModelProps> DieProps;
     double AirGap = 0.00025;
-    int LeadCount = 44;
     double LeadLength = 0.0016;
-    double LeadWidth = 0.0004;
-    double LeadThickness = 0.00018;
-    double LeadPitch = 0.0008;
-    ObjRefHolder<CModelProps> LeadProps;
-    double PaddleWidth = 0.004;
-    double PaddleLength = 0.004;
-    double PaddleThickness = 0.0002;
-    ObjRefHolder<CModelProps> PaddleProps;
-    double AttachThickness = 0.00005;
-    double AttachConductivity = 1.9;
 
 private:
     struct TLoading

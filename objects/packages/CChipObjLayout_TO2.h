@@ -5,7 +5,7 @@
 // package's place.
 #pragma once
 
-#include "objects/packages/CChipObjLayout.h"
+#include "objects/packages/CLeadedChipLayout.h"
 
 #include "foundation/ObjRefHolder.h"
 
@@ -14,15 +14,13 @@
 class CModelProps;
 struct TPackagePart;
 
-class CChipObjLayout_TO2 : public CChipObjLayout
+class CChipObjLayout_TO2 : public CLeadedChipLayout
 {
     DECLARE_SERIAL(CChipObjLayout_TO2)
 
 public:
     static constexpr unsigned int kSchema = 2;
     static constexpr int kType = 5;
-    /// The most leads a package may have: a bound on the work a damaged file can ask for.
-    static constexpr int kMaxLeads = 100000;
     /// Packages narrower than this get a paddle and die in proportion to their width.
     static constexpr double kNarrowWidth = 0.008;
 
@@ -44,8 +42,6 @@ public:
     bool IsAxisResizable(int axis) const override;
     bool IsEqual(const CObjLayout& other) const override;
     int GetType() const override { return kType; }
-    CModelProps* GetPowerProps() const override { return DieProps.Get(); }
-    CModelProps* GetBodyProps() const override { return MoldProps.Get(); }
     double GetBodyExtent() const override;
 
     /// A library row, lengths in millimetres, over the defaults for the current document.
@@ -56,8 +52,6 @@ public:
 
     /// The Y of the mold's front face: the length of the leads outside the mold.
     double MoldFront() const { return Length - (SeatingLength + MoldGap); }
-    /// The leadframe's conductivity: a quarter lead metal, the rest mold.
-    double LeadframeConductivity() const;
     /// The variant 0 junction-to-side resistance.
     double JunctionSideResistance() const;
     /// The parts in build order (each lead's upper then lower block, lead by lead).
@@ -65,28 +59,15 @@ public:
 
     double PackageWidth = 0.01;
     double MoldLength = 0.01;
-    double MoldThickness = 0.0045;
-    ObjRefHolder<CModelProps> MoldProps;
     double SeatingWidth = 0.01;
     double SeatingLength = 0.014;
     double SeatingThickness = 0.0013;
     double MoldGap = 0.002;
     ObjRefHolder<CModelProps> SeatingProps;
-    double DieWidth = 0.005;
-    double DieLength = 0.005;
-    double DieThickness = 0.0006;
-    ObjRefHolder<CModelProps> DieProps;
-    int LeadCount = 3;
-    double LeadWidth = 0.0015;
-    double LeadThickness = 0.0004;
-    double LeadPitch = 0.00254;
-    ObjRefHolder<CModelProps> LeadProps;
-    double PaddleWidth = 0.006;
-    double PaddleLength = 0.006;
-    double PaddleThickness = 0.0005;
-    ObjRefHolder<CModelProps> PaddleProps;
-    double AttachThickness = 0.0000254;
-    double AttachConductivity = 1.9;
+
+protected:
+    /// A quarter lead metal, the rest mold.
+    double LeadframeMetalShare() const override;
 
 private:
     struct TLoading
