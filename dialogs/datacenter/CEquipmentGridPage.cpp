@@ -1,13 +1,19 @@
 // The grid pages' shared keys, list editing and cell reading.
 #include "dialogs/datacenter/CEquipmentGridPage.h"
 
+#include "dialogs/datacenter/DataCenterDialogIds.h"
+
 #include "ui/NumericExchange.h"
 
 #include "document/CSorvikDoc.h"
 
 #include "foundation/CUnitsTable.h"
 
+#include "platform/IUiService.h"
+#include "platform/window/CDataExchange.h"
 #include "platform/window/CDialog.h"
+
+#include <algorithm>
 
 IMPLEMENT_DYNAMIC(CEquipmentGridPage, CCoolMdlPage)
 
@@ -96,6 +102,54 @@ bool CEquipmentGridPage::ReadCellNumber(const CString& text, int quantity, bool 
     }
     value = typed;
     return true;
+}
+
+void CEquipmentGridPage::DoDataExchange(CDataExchange* pDX)
+{
+    if (!pDX->m_bSaveAndValidate)
+        RefreshGrid();
+}
+
+void CEquipmentGridPage::ShowRecordsFromTop()
+{
+    RefreshGrid();
+    if (m_grid.GetSafeHwnd() && m_grid.GetNumberRows() > 0)
+        (void)m_grid.GotoCell(0, 0);
+}
+
+void CEquipmentGridPage::GoToLastRow()
+{
+    if (m_grid.GetSafeHwnd() && GetRecordCount() > 0)
+        (void)m_grid.GotoCell(0, GetRecordCount() - 1);
+}
+
+void CEquipmentGridPage::RemoveSelectedRows()
+{
+    int first = -1;
+    int last = -1;
+    if (!m_grid.GetSafeHwnd() || !m_grid.GetSelectedRange(nullptr, &first, nullptr, &last))
+        return;
+    // From the bottom up, so the rows still to remove keep their indices.
+    bool removed = false;
+    for (int row = std::min(last, GetRecordCount() - 1); row >= first; --row)
+    {
+        RemoveRecord(row);
+        removed = true;
+    }
+    if (!removed)
+        return;
+    m_grid.ClearSelection();
+    RefreshGrid();
+}
+
+void CEquipmentGridPage::RemoveAllRows()
+{
+    if (AfxMessageBox(dc::IDS_DELETE_ALL, MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
+    RemoveAllRecords();
+    AddRow();
+    if (m_grid.GetSafeHwnd())
+        m_grid.SetFocus();
 }
 
 void CEquipmentGridPage::RefreshAfterEdit()

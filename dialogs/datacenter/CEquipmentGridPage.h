@@ -33,12 +33,27 @@ public:
     /// Shows the records in the grid.
     virtual void RefreshGrid() = 0;
     virtual void AddRow() = 0;
-    virtual void RemoveSelectedRows() = 0;
+    /// Removes the records of the grid's selected rows.
+    void RemoveSelectedRows();
+    /// Asks, then leaves one blank record.
+    void RemoveAllRows();
     /// The end of a list edit of a cell with the chosen entry's item data.
     virtual void OnComboEditEnd(int col, int row, int index) = 0;
 
 protected:
     BOOL OnInitDialog() override;
+    /// Shows the records whenever the page is filled.
+    void DoDataExchange(CDataExchange* pDX) override;
+    /// How many records the page holds.
+    virtual int GetRecordCount() const = 0;
+    /// Removes the record of the row.
+    virtual void RemoveRecord(int row) = 0;
+    /// Removes every record.
+    virtual void RemoveAllRecords() = 0;
+    /// Shows the records and makes the first row current.
+    void ShowRecordsFromTop();
+    /// Makes the last row current.
+    void GoToLastRow();
     /// Edits the current cell: a list or the grid's edit box, as the column asks.
     virtual void StartCellEdit(UINT key) = 0;
     /// A list of `texts` (item data: their index) over the cell with `selection` chosen.

@@ -23,12 +23,12 @@
 
 using namespace dc;
 
-IMPLEMENT_DYNAMIC(CPropPanelCRACGeom, CCoolMdlPage)
+IMPLEMENT_DYNAMIC(CPropPanelCRACGeom, CEquipmentBoxPage)
 IMPLEMENT_DYNAMIC(CPropPanelCRACFlow, CCoolMdlPage)
 IMPLEMENT_DYNAMIC(CPropPanelCRACTherm, CCoolMdlPage)
 IMPLEMENT_DYNAMIC(CPropPanelCRACInlets, CEquipmentGridPage)
 
-BEGIN_MESSAGE_MAP(CPropPanelCRACGeom, CCoolMdlPage)
+BEGIN_MESSAGE_MAP(CPropPanelCRACGeom, CEquipmentBoxPage)
     ON_BN_CLICKED(dc::IDC_CRAC_DUCT_AUTO, OnAutoClicked)
 END_MESSAGE_MAP()
 
@@ -59,7 +59,9 @@ constexpr double kMaxAlpha = 1.570796;
 // ---- General --------------------------------------------------------------------------------
 
 CPropPanelCRACGeom::CPropPanelCRACGeom(IModelDocument* document)
-    : CCoolMdlPage(kCRACGeomTemplate), m_pDocument(document)
+    : CEquipmentBoxPage(kCRACGeomTemplate, {IDC_CRAC_OFF, IDC_NAME, IDC_NAMEPLATE, IDC_CRAC_WIDTH,
+                                            IDC_CRAC_HEIGHT, IDC_CRAC_DEPTH}),
+      m_pDocument(document)
 {
     AddUnitLabel(IDC_CRAC_WIDTH_LABEL, kUnitLength);
     AddUnitLabel(IDC_CRAC_HEIGHT_LABEL, kUnitLength);
@@ -69,28 +71,15 @@ CPropPanelCRACGeom::CPropPanelCRACGeom(IModelDocument* document)
 
 CPropPanelCRACGeom::~CPropPanelCRACGeom() = default;
 
-BOOL CPropPanelCRACGeom::OnInitDialog()
-{
-    ReadyColorButton(IDC_COLOR);
-    CCoolMdlPage::OnInitDialog();
-    UpdateEnabling();
-    return TRUE;
-}
-
 void CPropPanelCRACGeom::LoadFromLayout()
 {
     auto* layout = dynamic_cast<CCRACLayout*>(m_pLayout);
     if (!layout)
         return;
-    LoadNameFields();
-    m_bTurnedOff = layout->TurnedOff ? 1 : 0;
-    m_width = layout->Width;
-    m_height = layout->Height;
-    m_depth = layout->Depth;
+    LoadBox();
     m_ductHeight = layout->DuctHeight;
     m_bDuctAuto = layout->DuctToCeiling ? 1 : 0;
     m_bTurningVanes = layout->TurningVanes ? 1 : 0;
-    m_color = layout->Color;
     // With return ducts up to a drop ceiling the duct always reaches the ceiling.
     const CRoomSettings* room = FindRoomSettings(m_pDocument);
     if (room && room->DropCeiling && room->ReturnDucts)
@@ -103,25 +92,16 @@ void CPropPanelCRACGeom::SaveToLayout()
     auto* layout = dynamic_cast<CCRACLayout*>(m_pLayout);
     if (!layout)
         return;
-    layout->TurnedOff = m_bTurnedOff != 0;
-    layout->Width = m_width;
-    layout->Height = m_height;
-    layout->Depth = m_depth;
+    SaveBox();
     layout->DuctHeight = m_ductHeight;
     layout->DuctToCeiling = m_bDuctAuto != 0;
     layout->TurningVanes = m_bTurningVanes != 0;
-    layout->Color = m_color;
 }
 
 void CPropPanelCRACGeom::DoDataExchange(CDataExchange* pDX)
 {
     const CUnitsTable* units = GetUnitsTable();
-    DDX_Check(pDX, IDC_CRAC_OFF, m_bTurnedOff);
-    DDX_Text(pDX, IDC_NAME, m_strName);
-    DDX_Text(pDX, IDC_NAMEPLATE, m_strLabel);
-    DDX_UnitDouble(pDX, IDC_CRAC_WIDTH, m_width, units, kUnitLength, false);
-    DDX_UnitDouble(pDX, IDC_CRAC_HEIGHT, m_height, units, kUnitLength, false);
-    DDX_UnitDouble(pDX, IDC_CRAC_DEPTH, m_depth, units, kUnitLength, false);
+    ExchangeBox(pDX);
     DDX_UnitDouble(pDX, IDC_CRAC_DUCT_HEIGHT, m_ductHeight, units, kUnitLength, false);
     DDX_Check(pDX, IDC_CRAC_DUCT_AUTO, m_bDuctAuto);
     DDX_Check(pDX, IDC_CRAC_VANES, m_bTurningVanes);
@@ -142,11 +122,8 @@ void CPropPanelCRACGeom::UpdateEnabling()
 BOOL CPropPanelCRACGeom::ValidateData()
 {
     const CUnitsTable* units = GetUnitsTable();
-    return ValidateGreater(m_width, 0.0, units, kUnitLength, this, IDC_CRAC_WIDTH, false) &&
-           ValidateGreater(m_height, 0.0, units, kUnitLength, this, IDC_CRAC_HEIGHT, false) &&
-           ValidateGreater(m_depth, 0.0, units, kUnitLength, this, IDC_CRAC_DEPTH, false) &&
-           ValidateGreaterOrEqual(m_ductHeight, 0.0, units, kUnitLength, this,
-                                  IDC_CRAC_DUCT_HEIGHT, false);
+    return ValidateBox() && ValidateGreaterOrEqual(m_ductHeight, 0.0, units, kUnitLength, this,
+                                                   IDC_CRAC_DUCT_HEIGHT, false);
 }
 
 // ---- Air Flow -------------------------------------------------------------------------------
@@ -384,9 +361,7 @@ BOOL CPropPanelCRACInlets::OnInitDialog()
         for (int j = 0; j < COL_COUNT; ++j)
             m_grid.SetColHeading(j, LoadResString(kHeadings[j]), width);
     }
-    RefreshGrid();
-    if (m_grid.GetSafeHwnd() && m_grid.GetNumberRows() > 0)
-        (void)m_grid.GotoCell(0, 0);
+    ShowRecordsFromTop();
     return TRUE;
 }
 
@@ -428,12 +403,6 @@ void CPropPanelCRACInlets::SaveToLayout()
     // The page goes on showing what was saved (a blank row when nothing is left).
     if (m_rows.GetCount() == 0)
         m_rows.Add(CFlow());
-}
-
-void CPropPanelCRACInlets::DoDataExchange(CDataExchange* pDX)
-{
-    if (!pDX->m_bSaveAndValidate)
-        RefreshGrid();
 }
 
 void CPropPanelCRACInlets::RefreshGrid()
@@ -539,37 +508,7 @@ void CPropPanelCRACInlets::AddRow()
         m_rows.Add(CFlow());
         RefreshGrid();
     }
-    if (m_grid.GetSafeHwnd() && m_rows.GetCount() > 0)
-        (void)m_grid.GotoCell(0, m_rows.GetCount() - 1);
-}
-
-void CPropPanelCRACInlets::RemoveSelectedRows()
-{
-    int first = -1;
-    int last = -1;
-    if (!m_grid.GetSafeHwnd() || !m_grid.GetSelectedRange(nullptr, &first, nullptr, &last))
-        return;
-    // From the bottom up, so the rows still to remove keep their indices.
-    bool removed = false;
-    for (int row = std::min(last, m_rows.GetCount() - 1); row >= first; --row)
-    {
-        m_rows.RemoveAt(row);
-        removed = true;
-    }
-    if (!removed)
-        return;
-    m_grid.ClearSelection();
-    RefreshGrid();
-}
-
-void CPropPanelCRACInlets::RemoveAllRows()
-{
-    if (AfxMessageBox(IDS_DELETE_ALL, MB_YESNO | MB_ICONQUESTION) != IDYES)
-        return;
-    m_rows.RemoveAll();
-    AddRow();
-    if (m_grid.GetSafeHwnd())
-        m_grid.SetFocus();
+    GoToLastRow();
 }
 
 BOOL CPropPanelCRACInlets::ValidateData()

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "dialogs/datacenter/CCoolMdlPage.h"
+#include "dialogs/datacenter/CEquipmentBoxPage.h"
 #include "dialogs/datacenter/CEquipmentGridPage.h"
 
 #include "objects/datacenter/CFlow.h"
@@ -14,7 +15,7 @@ class CCRACLayout;
 class CDialog;
 class IModelDocument;
 
-class CPropPanelCRACGeom : public CCoolMdlPage
+class CPropPanelCRACGeom : public CEquipmentBoxPage
 {
     DECLARE_DYNAMIC(CPropPanelCRACGeom)
 
@@ -23,25 +24,18 @@ public:
     explicit CPropPanelCRACGeom(IModelDocument* document);
     ~CPropPanelCRACGeom() override;
 
-    bool HasNameFields() const override { return true; }
     void LoadFromLayout() override;
     void SaveToLayout() override;
     BOOL ValidateData() override;
 
-    int m_bTurnedOff = 0;
-    double m_width = 0.0;
-    double m_height = 0.0;
-    double m_depth = 0.0;
     double m_ductHeight = 0.0;
     int m_bDuctAuto = 0;
     int m_bTurningVanes = 0;
-    COLORREF m_color = 0;
 
 protected:
-    BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
     void OnAutoClicked();
-    void UpdateEnabling();
+    void UpdateEnabling() override;
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -142,12 +136,12 @@ public:
     UINT GetShownSidePicture() const { return m_nSidePicture; }
 
     void AddRow() override;
-    void RemoveSelectedRows() override;
-    void RemoveAllRows();
 
 protected:
     BOOL OnInitDialog() override;
-    void DoDataExchange(CDataExchange* pDX) override;
+    int GetRecordCount() const override { return m_rows.GetCount(); }
+    void RemoveRecord(int row) override { m_rows.RemoveAt(row); }
+    void RemoveAllRecords() override { m_rows.RemoveAll(); }
     void StartCellEdit(UINT key) override;
     void OnClick(const CGridClick& click) override;
     void OnCellChange(const CGridCellChange& change) override;

@@ -25,11 +25,11 @@
 
 using namespace dc;
 
-IMPLEMENT_DYNAMIC(CPropPanelRackGeom, CCoolMdlPage)
+IMPLEMENT_DYNAMIC(CPropPanelRackGeom, CEquipmentBoxPage)
 IMPLEMENT_DYNAMIC(CPropPanelRackFlowConf, CCoolMdlPage)
 IMPLEMENT_DYNAMIC(CPropPanelRackServers, CEquipmentGridPage)
 
-BEGIN_MESSAGE_MAP(CPropPanelRackGeom, CCoolMdlPage)
+BEGIN_MESSAGE_MAP(CPropPanelRackGeom, CEquipmentBoxPage)
     ON_BN_CLICKED(dc::IDC_RACK_REAR_DOOR, OnRearDoorClicked)
 END_MESSAGE_MAP()
 
@@ -72,7 +72,9 @@ bool IsBlank(const RackServer& entry)
 
 // ---- General --------------------------------------------------------------------------------
 
-CPropPanelRackGeom::CPropPanelRackGeom() : CCoolMdlPage(kRackGeomTemplate)
+CPropPanelRackGeom::CPropPanelRackGeom()
+    : CEquipmentBoxPage(kRackGeomTemplate, {IDC_RACK_OFF, IDC_RACK_NAME, IDC_RACK_NAMEPLATE,
+                                            IDC_RACK_WIDTH, IDC_RACK_HEIGHT, IDC_RACK_DEPTH})
 {
     AddUnitLabel(IDC_RACK_WIDTH_LABEL, kUnitLength);
     AddUnitLabel(IDC_RACK_HEIGHT_LABEL, kUnitLength);
@@ -83,29 +85,16 @@ CPropPanelRackGeom::CPropPanelRackGeom() : CCoolMdlPage(kRackGeomTemplate)
 
 CPropPanelRackGeom::~CPropPanelRackGeom() = default;
 
-BOOL CPropPanelRackGeom::OnInitDialog()
-{
-    ReadyColorButton(IDC_COLOR);
-    CCoolMdlPage::OnInitDialog();
-    UpdateEnabling();
-    return TRUE;
-}
-
 void CPropPanelRackGeom::LoadFromLayout()
 {
     auto* layout = dynamic_cast<CRackLayout*>(m_pLayout);
     if (!layout)
         return;
-    LoadNameFields();
-    m_bTurnedOff = layout->TurnedOff ? 1 : 0;
-    m_width = layout->Width;
-    m_height = layout->Height;
-    m_depth = layout->Depth;
+    LoadBox();
     m_maxInletTemp = layout->MaxInletTemp;
     m_bRearDoor = layout->RearDoor ? 1 : 0;
     m_heatRemoval = layout->HeatRemoval;
     m_doorThickness = layout->RearDoorThickness;
-    m_color = layout->Color;
     UpdateEnabling();
 }
 
@@ -114,26 +103,17 @@ void CPropPanelRackGeom::SaveToLayout()
     auto* layout = dynamic_cast<CRackLayout*>(m_pLayout);
     if (!layout)
         return;
-    layout->TurnedOff = m_bTurnedOff != 0;
-    layout->Width = m_width;
-    layout->Height = m_height;
-    layout->Depth = m_depth;
+    SaveBox();
     layout->MaxInletTemp = m_maxInletTemp;
     layout->RearDoor = m_bRearDoor != 0;
     layout->HeatRemoval = m_heatRemoval;
     layout->RearDoorThickness = m_doorThickness;
-    layout->Color = m_color;
 }
 
 void CPropPanelRackGeom::DoDataExchange(CDataExchange* pDX)
 {
     const CUnitsTable* units = GetUnitsTable();
-    DDX_Check(pDX, IDC_RACK_OFF, m_bTurnedOff);
-    DDX_Text(pDX, IDC_RACK_NAME, m_strName);
-    DDX_Text(pDX, IDC_RACK_NAMEPLATE, m_strLabel);
-    DDX_UnitDouble(pDX, IDC_RACK_WIDTH, m_width, units, kUnitLength, false);
-    DDX_UnitDouble(pDX, IDC_RACK_HEIGHT, m_height, units, kUnitLength, false);
-    DDX_UnitDouble(pDX, IDC_RACK_DEPTH, m_depth, units, kUnitLength, false);
+    ExchangeBox(pDX);
     DDX_UnitDouble(pDX, IDC_RACK_TMAX, m_maxInletTemp, units, kUnitTemperature, false);
     DDX_Check(pDX, IDC_RACK_REAR_DOOR, m_bRearDoor);
     DDX_Double(pDX, IDC_RACK_HEAT_REMOVAL, m_heatRemoval, false);
@@ -157,13 +137,11 @@ void CPropPanelRackGeom::UpdateEnabling()
 BOOL CPropPanelRackGeom::ValidateData()
 {
     const CUnitsTable* units = GetUnitsTable();
-    if (!ValidateGreater(m_width, 0.0, units, kUnitLength, this, IDC_RACK_WIDTH, false) ||
-        !ValidateGreater(m_height, 0.0, units, kUnitLength, this, IDC_RACK_HEIGHT, false) ||
-        !ValidateGreater(m_depth, 0.0, units, kUnitLength, this, IDC_RACK_DEPTH, false) ||
+    if (!ValidateBox() ||
         !ValidateGreater(m_maxInletTemp, 0.0, units, kUnitTemperature, this, IDC_RACK_TMAX,
                          false) ||
-        !ValidateGreater(m_doorThickness, 0.0, units, kUnitLength, this,
-                         IDC_RACK_DOOR_THICKNESS, false))
+        !ValidateGreater(m_doorThickness, 0.0, units, kUnitLength, this, IDC_RACK_DOOR_THICKNESS,
+                         false))
         return FALSE;
     // The share of the heat the door removes: a percentage, checked while the door is in.
     return !m_bRearDoor || ValidateRangeWithUnits(m_heatRemoval, 0.0, 100.0, nullptr, kUnitNone,
@@ -363,9 +341,7 @@ BOOL CPropPanelRackServers::OnInitDialog()
     CEquipmentGridPage::OnInitDialog();
     if (m_grid.GetSafeHwnd())
         m_grid.SetNumberCols(COL_COUNT);
-    RefreshGrid();
-    if (m_grid.GetSafeHwnd() && m_grid.GetNumberRows() > 0)
-        (void)m_grid.GotoCell(0, 0);
+    ShowRecordsFromTop();
     return TRUE;
 }
 
@@ -394,12 +370,6 @@ void CPropPanelRackServers::SaveToLayout()
     if (saved.GetCount() > 0 && IsBlank(saved[saved.GetCount() - 1]))
         saved.RemoveAt(saved.GetCount() - 1);
     layout->Servers = saved;
-}
-
-void CPropPanelRackServers::DoDataExchange(CDataExchange* pDX)
-{
-    if (!pDX->m_bSaveAndValidate)
-        RefreshGrid();
 }
 
 void CPropPanelRackServers::UpdateTotals()
@@ -588,8 +558,7 @@ void CPropPanelRackServers::AddRow()
         m_entries.Add(RackServer());
         RefreshGrid();
     }
-    if (m_grid.GetSafeHwnd() && m_entries.GetCount() > 0)
-        (void)m_grid.GotoCell(0, m_entries.GetCount() - 1);
+    GoToLastRow();
     UpdateTotals();
 }
 
@@ -611,35 +580,6 @@ void CPropPanelRackServers::MoveDown()
     std::swap(m_entries[row], m_entries[row + 1]);
     (void)m_grid.GotoCell(std::max(m_grid.GetCurrentCol(), 0), row + 1);
     RefreshGrid();
-}
-
-void CPropPanelRackServers::RemoveSelectedRows()
-{
-    int first = -1;
-    int last = -1;
-    if (!m_grid.GetSafeHwnd() || !m_grid.GetSelectedRange(nullptr, &first, nullptr, &last))
-        return;
-    // From the bottom up, so the rows still to remove keep their indices.
-    bool removed = false;
-    for (int row = std::min(last, m_entries.GetCount() - 1); row >= first; --row)
-    {
-        m_entries.RemoveAt(row);
-        removed = true;
-    }
-    if (!removed)
-        return;
-    m_grid.ClearSelection();
-    RefreshGrid();
-}
-
-void CPropPanelRackServers::RemoveAllRows()
-{
-    if (AfxMessageBox(IDS_DELETE_ALL, MB_YESNO | MB_ICONQUESTION) != IDYES)
-        return;
-    m_entries.RemoveAll();
-    AddRow();
-    if (m_grid.GetSafeHwnd())
-        m_grid.SetFocus();
 }
 
 BOOL CPropPanelRackServers::ValidateData()

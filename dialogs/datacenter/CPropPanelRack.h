@@ -5,6 +5,7 @@
 #pragma once
 
 #include "dialogs/datacenter/CCoolMdlPage.h"
+#include "dialogs/datacenter/CEquipmentBoxPage.h"
 #include "dialogs/datacenter/CEquipmentGridPage.h"
 
 #include "objects/datacenter/CRackLayout.h"
@@ -16,7 +17,7 @@
 class CDialog;
 class IModelDocument;
 
-class CPropPanelRackGeom : public CCoolMdlPage
+class CPropPanelRackGeom : public CEquipmentBoxPage
 {
     DECLARE_DYNAMIC(CPropPanelRackGeom)
 
@@ -24,26 +25,19 @@ public:
     CPropPanelRackGeom();
     ~CPropPanelRackGeom() override;
 
-    bool HasNameFields() const override { return true; }
     void LoadFromLayout() override;
     void SaveToLayout() override;
     BOOL ValidateData() override;
 
-    int m_bTurnedOff = 0;
-    double m_width = 0.0;
-    double m_height = 0.0;
-    double m_depth = 0.0;
     double m_maxInletTemp = 0.0;
     int m_bRearDoor = 0;
     double m_heatRemoval = 0.0;
     double m_doorThickness = 0.0;
-    COLORREF m_color = 0;
 
 protected:
-    BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
     void OnRearDoorClicked();
-    void UpdateEnabling();
+    void UpdateEnabling() override;
     DECLARE_MESSAGE_MAP()
 };
 
@@ -124,12 +118,12 @@ public:
     void AddRow() override;
     void MoveUp();
     void MoveDown();
-    void RemoveSelectedRows() override;
-    void RemoveAllRows();
 
 protected:
     BOOL OnInitDialog() override;
-    void DoDataExchange(CDataExchange* pDX) override;
+    int GetRecordCount() const override { return m_entries.GetCount(); }
+    void RemoveRecord(int row) override { m_entries.RemoveAt(row); }
+    void RemoveAllRecords() override { m_entries.RemoveAll(); }
     void StartCellEdit(UINT key) override;
     DECLARE_MESSAGE_MAP()
 
