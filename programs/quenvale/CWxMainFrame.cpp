@@ -733,7 +733,7 @@ bool CWxMainFrame::RunCommand(UINT command)
         return true;
     case kCreateSectionCommand:
         if (CPlot3DDoc* doc = m_viewer.GetDocument(); doc && doc->IsDataLoaded())
-            (void)doc->CreateSection(nullptr, true, nullptr, nullptr);
+            (void)doc->GetSectionPart().CreateSection(nullptr, true, nullptr, nullptr);
         return true;
     case kXyPlotWindowCommand:
         ToggleFrame(EFloatingFrameKind::XyPlot);

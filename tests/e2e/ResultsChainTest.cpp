@@ -241,9 +241,9 @@ TEST_F(ResultsChainTest, ProbeAtTheCentreEqualsTheSectionThroughIt)
     ASSERT_TRUE(s_opened);
     CPlotSection* section = s_doc->GetCurrentSection();
     ASSERT_NE(section, nullptr);
-    s_doc->SetSectionScalarVariable(s_doc->FindScalarVariable("T"), section);
+    s_doc->GetSectionPart().SetSectionScalarVariable(s_doc->FindScalarVariable("T"), section);
     // Normal code 1: the plane y = const.
-    s_doc->SetSectionPlane(1, 0.5, section);
+    s_doc->GetSectionPart().SetSectionPlane(1, 0.5, section);
     ASSERT_DOUBLE_EQ(section->GetPosition(), 0.5);
     const auto values = ProbeAndSectionValues(*s_doc, *section, {0.5, 0.5, 0.5});
     ASSERT_TRUE(values);

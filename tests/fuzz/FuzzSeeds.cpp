@@ -984,12 +984,12 @@ void WriteConfigurationSeeds()
     doc.SetModelViewSettings(&settings);
     doc.SetViewHistory(1, &scene);
     doc.SetViewHistory(2, &section);
-    (void)doc.CreateSection("Cut", true, nullptr, nullptr);
+    (void)doc.GetSectionPart().CreateSection("Cut", true, nullptr, nullptr);
     const TPoint3D seed{0.5, 1.0, 1.0};
     (void)doc.CreateStreamline(nullptr, nullptr, nullptr, false, &seed, false);
     (void)doc.CreateXyPlot(nullptr, nullptr, true);
     (void)doc.AddXyPlotPoint(nullptr, nullptr, -1, false);
-    (void)doc.CreateProbe({0.25, 1, 1}, nullptr, false);
+    (void)doc.GetSectionPart().CreateProbe({0.25, 1, 1}, nullptr, false);
     (void)doc.AddMarkUpLabel({40, 30}, CObjManLabel::kEllipse);
     (void)doc.AddTable(std::make_unique<CObjManTable>(doc.GetTables()));
     if (CSVarDescriptor* t = doc.FindScalarVariable("T"))

@@ -78,9 +78,9 @@ void CAviFileDlg::LoadDefaults()
         break;
     default:
     {
-        const double shown = m_doc ? m_doc->GetSectionSweepDuration() : 1.0;
+        const double shown = m_doc ? m_doc->GetSectionPart().GetSectionSweepDuration() : 1.0;
         m_frameRate = shown > 0 ? 1.0 / shown : 1.0;
-        const int positions = m_doc ? m_doc->GetSectionSweepCount() : 0;
+        const int positions = m_doc ? m_doc->GetSectionPart().GetSectionSweepCount() : 0;
         m_duration = RoundToSignificant(positions / m_frameRate, kAviSignificantDigits);
         break;
     }

@@ -86,10 +86,10 @@ void CSelectVariableDialog::ApplySelection()
     CPlotSection* section = m_doc.GetCurrentSection();
     m_doc.BeginUpdate();
     if (const int i = scalars->GetCurSel(); i >= 0)
-        m_doc.SetSectionScalarVariable(reinterpret_cast<CSVarDescriptor*>(scalars->GetItemData(i)),
-                                       section);
+        m_doc.GetSectionPart().SetSectionScalarVariable(
+            reinterpret_cast<CSVarDescriptor*>(scalars->GetItemData(i)), section);
     if (const int i = vectors->GetCurSel(); i >= 0)
-        m_doc.SetSectionVectorVariable(reinterpret_cast<CVVarDescriptor*>(vectors->GetItemData(i)),
-                                       section);
+        m_doc.GetSectionPart().SetSectionVectorVariable(
+            reinterpret_cast<CVVarDescriptor*>(vectors->GetItemData(i)), section);
     m_doc.EndUpdate(true);
 }

@@ -136,7 +136,7 @@ void CPlot3DDoc::ClearData()
     m_rackData.reset();
     m_tileData.reset();
     m_currentObject = nullptr;
-    m_currentSection = nullptr;
+    m_sectionPart.Forget();
     m_xyPlotPart.Forget();
     m_recentlyHidden.clear();
     m_partNodes.clear();
@@ -254,8 +254,8 @@ void CPlot3DDoc::SetUpLoadedFile()
     m_dataLoaded = 1;
     // The first section, with the default variables, is the one the section view shows.
     CObjManGroupSection* sections = GetSections();
-    if (CreateSection("S1", false, nullptr, nullptr) && sections->GetChildCount() > 0)
-        SetCurrentSection(
+    if (m_sectionPart.CreateSection("S1", false, nullptr, nullptr) && sections->GetChildCount() > 0)
+        m_sectionPart.SetCurrentSection(
             dynamic_cast<CObjManSection*>(sections->GetChild(sections->GetChildCount() - 1)));
     EndUpdate(false);
     // Setting the file up is no change of the user's: nothing of it is undone.
@@ -341,7 +341,7 @@ bool CPlot3DDoc::LoadTimeStep(int step)
     m_dataLoaded = 1;
     (void)m_streamlinePart.BuildTracingContext();
     m_streamlinePart.InvalidateStreamlines();
-    RefreshPlotObjects();
+    m_sectionPart.RefreshPlotObjects();
     EndUpdate(false);
     return true;
 }

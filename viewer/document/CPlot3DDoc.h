@@ -7,6 +7,7 @@
 #include "viewer/commands/ViewerCommandIds.h"
 #include "viewer/document/CModelParamGroups.h"
 #include "viewer/document/CPlotDocProjectReport.h"
+#include "viewer/document/CPlotDocSections.h"
 #include "viewer/document/CPlotDocStreamlines.h"
 #include "viewer/document/CPlotDocXyPlots.h"
 #include "viewer/document/CPlotDomainBox.h"
@@ -382,47 +383,14 @@ public:
     CVVarDescriptor* GetCurrentVectorVariable() const { return m_currentVector; }
     CSVarDescriptor* GetViewScalarVariable() const { return m_viewScalar; }
     CVVarDescriptor* GetVelocityVariable() const { return m_velocity; }
-    /// The scalar variable of the current section; null while there is none.
-    CSVarDescriptor* GetCurrentSectionVariable() const;
 
-    // Sections and probes
+    // Sections and probes: their part makes, deletes, moves and sweeps them and runs the
+    // section commands.
 
-    /// A new section named `name`, or "S<n>" with the smallest free n (null, nothing
-    /// recorded, when S1 to S999 are taken), on the default plane with the given variables
-    /// (the current ones when null); made the current object with `select`.
-    CPlotSection* CreateSection(const char* name, bool select, CSVarDescriptor* scalar,
-                                CVVarDescriptor* vector);
+    CPlotDocSections& GetSectionPart() { return m_sectionPart; }
+    const CPlotDocSections& GetSectionPart() const { return m_sectionPart; }
     /// The section shown in the section view; null when none.
-    CPlotSection* GetCurrentSection() const override;
-    CObjManSection* GetCurrentSectionNode() const { return m_currentSection; }
-    void SetCurrentSection(CObjManSection* node);
-    /// Hint bits of the change (0 when the normal stays); the caller brackets the change.
-    std::uint32_t SetSectionNormal(int normal, CPlotSection* section);
-    /// Hint bits of the change; the position is clamped into the domain along the normal.
-    std::uint32_t ApplySectionPlane(int normal, double position, CPlotSection* section);
-    /// One recorded change of a section's plane (nothing for a null section).
-    void SetSectionPlane(int normal, double position, CPlotSection* section);
-    /// Steps 0, 1, 2 move by 2 %, 0.2 % and 10 % of the extent, 3 and 4 go to its ends; a null
-    /// section means the current one.
-    void StepSection(bool upward, int step, CPlotSection* section);
-    /// StepSection as the views' keys call it, the section first.
-    void StepSectionPosition(CPlotSection* section, bool upward, int step)
-    {
-        StepSection(upward, step, section);
-    }
-    void SetSectionScalarVariable(CSVarDescriptor* variable, CPlotSection* section);
-    void SetSectionVectorVariable(CVVarDescriptor* variable, CPlotSection* section);
-    void SetSectionVectorColorVariable(CSVarDescriptor* variable, CPlotSection* section);
-    /// The domain's extent along a section normal code (0 z, 1 y, 2 x); other codes leave the
-    /// outputs alone.
-    void GetDomainRange(int normal, double& low, double& high) const;
-    void DeleteSection(CObjManSection* node);
-    /// Deletes every section of `group` (which stays).
-    void DeleteAllSections(CObjManGroup* group);
-    /// A probe at `position` named `name`, or "Probe-<n>" with the smallest free n (an empty
-    /// name when Probe-1 to Probe-999 are taken).
-    CObjManProbe* CreateProbe(const TPoint3D& position, const char* name, bool select);
-    void DeleteProbe(CObjManProbe* node);
+    CPlotSection* GetCurrentSection() const override { return m_sectionPart.GetCurrentSection(); }
 
     // Streamlines: their part holds the walls, the tracing context and the settings, makes,
     // deletes and moves streamlines, makes the automatic flow pictures and runs their commands.
@@ -448,21 +416,6 @@ public:
     void ApplyLegacyStreamtraceSettings(const TLegacyStreamtraceSettings& settings) override;
     const CSVarDescriptor* FindStreamlineVariable(const CString& name) const override;
     const CScalarField* FindCurrentField(const CSVarDescriptor* variable) const override;
-
-    // Section sweep: the positions a section passes through in a recorded sweep, and the
-    // time each of them is shown in a film of it.
-
-    /// No positions, one second each (also the state of a new document).
-    void ResetSectionSweep();
-    void AddSectionSweepPosition(double position) { m_sweepPositions.push_back(position); }
-    int GetSectionSweepCount() const { return static_cast<int>(m_sweepPositions.size()); }
-    /// 0.0 outside 0 .. count - 1.
-    double GetSectionSweepPosition(int index) const;
-    /// The section's position in frame `frame` of a film of the sweep (one recorded position
-    /// a frame; 0.0 outside the sweep).
-    double GetSectionFramePosition(int frame) const { return GetSectionSweepPosition(frame); }
-    double GetSectionSweepDuration() const { return m_sweepDuration; }
-    void SetSectionSweepDuration(double seconds) { m_sweepDuration = seconds; }
 
     // Mark-ups and results tables
 
@@ -621,8 +574,6 @@ public:
     /// Delete: the current object by its kind; nothing for kinds that cannot go.
     bool CanDeleteCurrentObject() const;
     void DeleteCurrentObject();
-    /// The current section's normal as one change; nothing recorded when it stays.
-    void SetCurrentSectionNormal(int normal);
 
     // Configuration files: the whole view state of a result in one file, and its automatic
     // copy beside the plot file, written whenever the file goes and read when it comes back.
@@ -725,14 +676,6 @@ private:
     void SetUpLoadedFile();
     /// Forgets every step but the current one, which becomes step 0.
     void KeepOnlyCurrentStep();
-    /// The default plane of a new section: normal code and position.
-    void GetDefaultSectionPlane(int& normal, double& position) const;
-    /// No current section any more (one recorded change, hint 0x1); nothing when none.
-    void ClearCurrentSection();
-    /// Resamples every section and recomputes every probe for the loaded step.
-    void RefreshPlotObjects();
-    /// Recomputes every probe from the current section's variables.
-    void UpdateProbeValues();
     /// Deletes a node of a result-object group as one state change of `part` with `hint`.
     void DeleteObjectNode(CObjManNode* node, int part, std::uint32_t hint);
 
@@ -760,10 +703,7 @@ private:
     std::unique_ptr<IOptionsDialog> m_optionsDialog;
     bool m_hasBoards = false;
     CObjManNode* m_currentObject = nullptr;
-    CObjManSection* m_currentSection = nullptr;
     std::vector<CObjManNode*> m_recentlyHidden;
-    std::vector<double> m_sweepPositions;
-    double m_sweepDuration = 1.0;
     IPlotSceneView* m_sceneView = nullptr;           // not owned
     CModelViewSettings* m_modelViewSettings = nullptr; // not owned
     std::unique_ptr<CVerticeContainer> m_vertices;
@@ -793,10 +733,14 @@ private:
     std::function<void()> m_viewFramesMaker;
     CSectionViewSettings* m_sectionViewSettings = nullptr; // not owned
 
+    CPlotDocSections m_sectionPart{*this};
     CPlotDocXyPlots m_xyPlotPart{*this};
     CPlotDocStreamlines m_streamlinePart{*this};
     CPlotDocProjectReport m_reportPart{*this};
     // The streamlines part moves the current object and reads the component nodes and the
     // progress host the way the document's own operations do.
     friend class CPlotDocStreamlines;
+    // The sections part reads the components, the parameters and the domain box for a new
+    // section's plane and deletes nodes the way the document's own operations do.
+    friend class CPlotDocSections;
 };

@@ -1,7 +1,7 @@
 // CPlot3DDoc: the document's command table. Every command of the document's menus, bars and
 // keys has its enable and check rule here and, unless a window above the document runs it (a
 // dialog), its action; the groups of commands with files of their own (XY plots, palette
-// ranges, streamlines, report windows) are reached through their own handlers.
+// ranges, streamlines, sections, report windows) are reached through their own handlers.
 #include "viewer/document/CPlot3DDoc.h"
 
 #include "viewer/document/IPlotSceneView.h"
@@ -108,10 +108,10 @@ void CPlot3DDoc::DeleteCurrentObject()
     switch (GetCurrentObjectKind())
     {
     case kindSection:
-        DeleteSection(static_cast<CObjManSection*>(node));
+        m_sectionPart.DeleteSection(static_cast<CObjManSection*>(node));
         break;
     case kindSections:
-        DeleteAllSections(static_cast<CObjManGroup*>(node));
+        m_sectionPart.DeleteAllSections(static_cast<CObjManGroup*>(node));
         break;
     case kindStreamline:
         m_streamlinePart.DeleteStreamline(static_cast<CObjManStreamtrace*>(node));
@@ -131,7 +131,7 @@ void CPlot3DDoc::DeleteCurrentObject()
         m_xyPlotPart.DeleteXyPlot(static_cast<CXyPlot*>(node));
         break;
     case kindProbe:
-        DeleteProbe(static_cast<CObjManProbe*>(node));
+        m_sectionPart.DeleteProbe(static_cast<CObjManProbe*>(node));
         break;
     case kindMarkUp:
         DeleteLabel(static_cast<CObjManLabel*>(node));
@@ -144,21 +144,6 @@ void CPlot3DDoc::DeleteCurrentObject()
     }
 }
 
-void CPlot3DDoc::SetCurrentSectionNormal(int normal)
-{
-    auto* node = dynamic_cast<CObjManSection*>(m_currentObject);
-    if (!node || !node->GetSection())
-        return;
-    BeginStateChange(partSections);
-    if (const std::uint32_t hint = SetSectionNormal(normal, node->GetSection()))
-    {
-        NotifyViews(nullptr, hint);
-        EndStateChange();
-    }
-    else
-        CancelStateChange();
-}
-
 bool CPlot3DDoc::GetDocCommandState(unsigned int id, bool& enabled, bool& checked) const
 {
     enabled = false;
@@ -168,13 +153,13 @@ bool CPlot3DDoc::GetDocCommandState(unsigned int id, bool& enabled, bool& checke
         return true;
     if (GetPaletteRangeCommandState(id, enabled) || m_streamlinePart.GetCommandState(id, enabled))
         return true;
-    const int kind = GetCurrentObjectKind();
+    if (m_sectionPart.GetCommandState(id, enabled, checked))
+        return true;
     switch (id)
     {
     case kDeleteCommand:
         enabled = CanDeleteCurrentObject();
         return true;
-    case kCreateSectionCommand:
     case kOpenConfigurationCommand:
     case kSaveConfigurationCommand:
     case kSaveConfigurationAsCommand:
@@ -189,23 +174,6 @@ bool CPlot3DDoc::GetDocCommandState(unsigned int id, bool& enabled, bool& checke
     case kAllVariableMaxCommand:
         enabled = true;
         return true;
-    case kSectionPositionCommand:
-        enabled = kind == kindSection;
-        return true;
-    case kZNormalCommand:
-    case kYNormalCommand:
-    case kXNormalCommand:
-    {
-        // Without a current section the items keep the state they had.
-        const auto* node = dynamic_cast<const CObjManSection*>(m_currentObject);
-        if (!node || !node->GetSection())
-            return false;
-        enabled = true;
-        checked = node->GetSection()->GetNormal() == static_cast<int>(id == kZNormalCommand   ? 0
-                                                                      : id == kYNormalCommand ? 1
-                                                                                              : 2);
-        return true;
-    }
     case kStartAnimationCommand:
     {
         CObjManGroup* lines = GetStreamlines();
@@ -244,17 +212,13 @@ bool CPlot3DDoc::RunDocCommand(unsigned int id)
     if (m_xyPlotPart.GetCommandState(id, enabled, checked))
         return m_xyPlotPart.RunCommand(id);
     if (RunReportCommand(id, nullptr) || RunPaletteRangeCommand(id) ||
-        m_streamlinePart.RunCommand(id))
+        m_streamlinePart.RunCommand(id) || m_sectionPart.RunCommand(id))
         return true;
     switch (id)
     {
     case kDeleteCommand:
         if (CanDeleteCurrentObject())
             DeleteCurrentObject();
-        return true;
-    case kCreateSectionCommand:
-        if (IsDataLoaded())
-            (void)CreateSection(nullptr, true, nullptr, nullptr);
         return true;
     case kOpenConfigurationCommand:
         OnOpenConfigurationFile();
@@ -265,17 +229,7 @@ bool CPlot3DDoc::RunDocCommand(unsigned int id)
     case kSaveConfigurationAsCommand:
         OnSaveConfigurationFileAs();
         return true;
-    case kSectionPositionCommand:
     case kNoActionCommand:
-        return true;
-    case kZNormalCommand:
-        SetCurrentSectionNormal(0);
-        return true;
-    case kYNormalCommand:
-        SetCurrentSectionNormal(1);
-        return true;
-    case kXNormalCommand:
-        SetCurrentSectionNormal(2);
         return true;
     case kAllWireframeCommand:
     case kAllComponentColorsCommand:

@@ -219,7 +219,7 @@ void CPlot3DDoc::SetCurrentObject(CObjManNode* node)
     if (node)
         node->ModifyFlags(0, CObjManNode::kCurrent);
     if (auto* section = dynamic_cast<CObjManSection*>(node))
-        SetCurrentSection(section);
+        m_sectionPart.SetCurrentSection(section);
     m_xyPlotPart.OnCurrentObject(node);
     NotifyViews(nullptr, hintCurrentObject);
 }

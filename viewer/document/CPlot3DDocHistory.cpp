@@ -186,7 +186,7 @@ void CPlot3DDoc::ApplyState(const CPlot3DState* state)
     CObjManSection* markedSection = nullptr;
     if (state->m_sections && GetSections())
     {
-        SetCurrentSection(nullptr);
+        m_sectionPart.SetCurrentSection(nullptr);
         replace(GetSections(), state->m_sections.get(), kConstructionFlags);
         CObjManGroup* sections = GetSections();
         for (auto it = sections->BeginLeaves(); !it.IsEqual(sections->EndLeaves()); it.Next())
@@ -265,7 +265,7 @@ void CPlot3DDoc::ApplyState(const CPlot3DState* state)
         m_xyPlotPart.RestoreShownPlot(shownPlot);
     BeginUpdate();
     if (state->m_sections)
-        SetCurrentSection(markedSection);
+        m_sectionPart.SetCurrentSection(markedSection);
     if (objects)
         SetCurrentObject(current);
     NotifyViews(nullptr, hints);

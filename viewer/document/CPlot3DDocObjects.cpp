@@ -1,8 +1,10 @@
 // CPlot3DDoc: hiding objects, their appearance, the recently hidden list and the variable the
-// model's surfaces show.
+// model's surfaces show, the keyboard moves of the current object and what the sections read
+// of the components.
 #include "viewer/document/CPlot3DDoc.h"
 
 #include "viewer/treenodes/CObjManComp.h"
+#include "viewer/treenodes/ObjManRootGroups.h"
 
 #include "viewer/settings/CModelViewSettings.h"
 
@@ -113,4 +115,84 @@ void CPlot3DDoc::SetModelViewVariable(const CSVarDescriptor* variable)
     ShowVariableInRangeView(FindScalarVariable(variable->m_name));
     NotifyViews(nullptr, hintColouring);
     EndStateChange();
+}
+
+void CPlot3DDoc::GetDomainExtent(int axis, double& low, double& high) const
+{
+    m_domainBox.GetExtent(axis, low, high);
+}
+
+TComponentNodeInfo CPlot3DDoc::GetComponentNode(const CPlotComponent* component) const
+{
+    TComponentNodeInfo info;
+    const auto found = m_partNodes.find(component);
+    if (found == m_partNodes.end())
+        return info;
+    const CObjManComp* node = found->second;
+    info.m_node = node;
+    info.m_kind = node->GetKind();
+    info.m_partCount = static_cast<int>(node->GetParts().size());
+    info.m_firstPart = node->GetParts().empty() ? nullptr : node->GetParts().front();
+    info.m_flags = node->GetFlags();
+    info.m_parentImage = node->GetParent() ? node->GetParent()->GetImageIndex() : -1;
+    return info;
+}
+
+void CPlot3DDoc::SelectNextSiblingOf(CObjManNode* node, bool backwards)
+{
+    CObjManGroup* parent = node ? node->GetParent() : nullptr;
+    if (!parent)
+    {
+        // The top groups form a cycle of their own; a group missing from it is passed over.
+        CObjManNode* const cycle[3] = {GetComponentsRoot(), GetSections(), GetStreamlines()};
+        CObjManNode* next = nullptr;
+        for (int i = 0; node && i < 3 && !next; ++i)
+            if (cycle[i] == node)
+                for (int k = 1; k <= 3 && !next; ++k)
+                    next = cycle[(i + (backwards ? 3 - k : k)) % 3];
+        SetCurrentObject(next);
+        return;
+    }
+    const int count = parent->GetChildCount();
+    if (count > 1)
+        SetCurrentObject(
+            parent->GetChild((parent->IndexOfChild(node) + (backwards ? count - 1 : 1)) % count));
+    else
+        SetCurrentObject(parent);
+}
+
+CObjManNode* CPlot3DDoc::SelectNextSibling()
+{
+    if (m_currentObject)
+        SelectNextSiblingOf(m_currentObject);
+    return m_currentObject;
+}
+
+CObjManNode* CPlot3DDoc::SelectPreviousSibling()
+{
+    if (m_currentObject)
+        SelectNextSiblingOf(m_currentObject, true);
+    return m_currentObject;
+}
+
+CObjManNode* CPlot3DDoc::SelectFirstChild()
+{
+    auto* group = dynamic_cast<CObjManGroup*>(m_currentObject);
+    if (group && group->GetChildCount() > 0)
+    {
+        group->ModifyFlags(CObjManNode::kCollapsed, 0);
+        SetCurrentObject(group->GetChild(0));
+    }
+    return m_currentObject;
+}
+
+CObjManNode* CPlot3DDoc::SelectParent()
+{
+    if (m_currentObject && m_currentObject->GetParent())
+    {
+        CObjManGroup* parent = m_currentObject->GetParent();
+        parent->ModifyFlags(0, CObjManNode::kCollapsed);
+        SetCurrentObject(parent);
+    }
+    return m_currentObject;
 }

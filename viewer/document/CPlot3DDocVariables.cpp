@@ -313,7 +313,7 @@ void CPlot3DDoc::ComputeVariableRange(CSVarDescriptor* variable, bool reset)
 void CPlot3DDoc::SetVariableDomainRange(CSVarDescriptor* variable, double low, double high)
 {
     if (!variable)
-        variable = GetCurrentSectionVariable();
+        variable = m_sectionPart.GetCurrentSectionVariable();
     if (!variable)
         return;
     if (IsDegenerate(low, high))
@@ -328,7 +328,7 @@ void CPlot3DDoc::SetVariableDomainRange(CSVarDescriptor* variable, double low, d
 void CPlot3DDoc::SetVariablePaletteRange(CSVarDescriptor* variable, double low, double high)
 {
     if (!variable)
-        variable = GetCurrentSectionVariable();
+        variable = m_sectionPart.GetCurrentSectionVariable();
     if (!variable)
         return;
     BeginStateChange(partVariableRanges);
@@ -347,7 +347,7 @@ void CPlot3DDoc::SetVariablePaletteRange(CSVarDescriptor* variable, double low, 
     }
     variable->m_paletteMin = low;
     variable->m_paletteMax = high;
-    NotifyViews(nullptr, variable == GetCurrentSectionVariable()
+    NotifyViews(nullptr, variable == m_sectionPart.GetCurrentSectionVariable()
                              ? hintVariableRange | hintShownVariableRange
                              : hintVariableRange);
     EndStateChange();

@@ -19,20 +19,20 @@ CPlotSection* CPlotDocVariableSource::GetCurrentSection() const
 void CPlotDocVariableSource::SetSectionScalarVariable(CSVarDescriptor* variable)
 {
     m_doc.BeginUpdate();
-    m_doc.SetSectionScalarVariable(variable, m_doc.GetCurrentSection());
+    m_doc.GetSectionPart().SetSectionScalarVariable(variable, m_doc.GetCurrentSection());
     m_doc.EndUpdate(true);
 }
 
 void CPlotDocVariableSource::SetSectionVectorVariable(CVVarDescriptor* variable)
 {
     m_doc.BeginUpdate();
-    m_doc.SetSectionVectorVariable(variable, m_doc.GetCurrentSection());
+    m_doc.GetSectionPart().SetSectionVectorVariable(variable, m_doc.GetCurrentSection());
     m_doc.EndUpdate(true);
 }
 
 void CPlotDocVariableSource::SetSectionVectorColorVariable(CSVarDescriptor* variable)
 {
     m_doc.BeginUpdate();
-    m_doc.SetSectionVectorColorVariable(variable, m_doc.GetCurrentSection());
+    m_doc.GetSectionPart().SetSectionVectorColorVariable(variable, m_doc.GetCurrentSection());
     m_doc.EndUpdate(true);
 }

@@ -209,7 +209,7 @@ TEST_F(CConfigurationFileGuiTest, SavedOpenedAndReopenedWithThePlotFile)
     ASSERT_TRUE(Section());
     const std::vector<std::uint32_t> opened = SettledPictures();
     // The user's changes: the section turned and moved, an XY plot, the camera zoomed.
-    m_doc->SetSectionPlane(1, 1.25, Section());
+    m_doc->GetSectionPart().SetSectionPlane(1, 1.25, Section());
     ASSERT_TRUE(m_doc->GetXyPlotPart().CreateXyPlot(nullptr, nullptr, true));
     m_scene->GetSceneView()->SetZoom(2.0);
     const std::vector<std::uint32_t> changed = SettledPictures();
@@ -220,7 +220,7 @@ TEST_F(CConfigurationFileGuiTest, SavedOpenedAndReopenedWithThePlotFile)
     ASSERT_TRUE(std::filesystem::exists(m_folder.Path() / "saved.pcf"));
 
     // Taken away.
-    m_doc->SetSectionPlane(2, 1.5, Section());
+    m_doc->GetSectionPart().SetSectionPlane(2, 1.5, Section());
     ASSERT_TRUE(m_doc->GetXyPlotPart().DeleteAllXyPlots());
     m_scene->GetSceneView()->SetZoom(0.8);
     ASSERT_GT(Differing(Pictures(), changed), 0.05);

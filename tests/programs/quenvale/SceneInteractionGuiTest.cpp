@@ -213,17 +213,18 @@ TEST_F(CSceneInteractionGuiTest, RotateDragWheelClickMenuUndoAndMeasure)
     EXPECT_FALSE(block->HasFlags(CObjManNode::kHidden));
 
     // Ctrl+Z takes a section move back.
-    auto* node = dynamic_cast<CObjManSection*>(m_doc->GetCurrentSectionNode());
+    auto* node = dynamic_cast<CObjManSection*>(m_doc->GetSectionPart().GetCurrentSectionNode());
     ASSERT_TRUE(node && node->GetSection());
     CPlotSection* section = node->GetSection();
     const double before = section->GetPosition();
-    m_doc->SetSectionPlane(section->GetNormal(), before + 0.5, section);
+    m_doc->GetSectionPart().SetSectionPlane(section->GetNormal(), before + 0.5, section);
     ASSERT_NE(section->GetPosition(), before);
     Press('Z', wxMOD_CONTROL);
     ASSERT_TRUE(WaitFor(
         [&]
         {
-            auto* current = dynamic_cast<CObjManSection*>(m_doc->GetCurrentSectionNode());
+            auto* current =
+                dynamic_cast<CObjManSection*>(m_doc->GetSectionPart().GetCurrentSectionNode());
             return current && current->GetSection() &&
                    current->GetSection()->GetPosition() == before;
         }));

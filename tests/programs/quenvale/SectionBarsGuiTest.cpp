@@ -161,8 +161,8 @@ TEST_F(CSectionBarsGuiTest, TheProbeBarFollowsThePointerAndTheSliderMovesTheSect
     ASSERT_TRUE(section);
     // Normal to x near the domain's low side; the section bar works on the current object's
     // section.
-    doc->SetSectionPlane(2, 0.5, section);
-    doc->SetCurrentObject(doc->GetCurrentSectionNode());
+    doc->GetSectionPart().SetSectionPlane(2, 0.5, section);
+    doc->SetCurrentObject(doc->GetSectionPart().GetCurrentSectionNode());
     doc->NotifyViews(nullptr, 0x10000);
 
     ASSERT_TRUE(m_frame->GetFrame().CreateModelFrame());
@@ -333,7 +333,7 @@ TEST_F(CSectionBarsGuiTest, TheProbeBarFollowsThePointerAndTheSliderMovesTheSect
 
     // The new probe is the current object: the section bar works on a section again once its
     // node is chosen. Dragging the slider: the section follows, and so does the 3-D picture.
-    doc->SetCurrentObject(doc->GetCurrentSectionNode());
+    doc->SetCurrentObject(doc->GetSectionPart().GetCurrentSectionNode());
     doc->NotifyViews(nullptr, 0x10000);
     ASSERT_EQ(sectionBar->GetSection(), section);
     const std::vector<std::uint32_t> before = Middle(*canvas);
@@ -445,8 +445,8 @@ TEST_F(CSectionBarsGuiTest, TypedPositionsMoveTheSectionAndTheProbe)
     ASSERT_TRUE(m_frame->RunCommand(kCreateSectionCommand));
     CPlotSection* section = doc->GetCurrentSection();
     ASSERT_TRUE(section);
-    doc->SetSectionPlane(2, 0.5, section);
-    doc->SetCurrentObject(doc->GetCurrentSectionNode());
+    doc->GetSectionPart().SetSectionPlane(2, 0.5, section);
+    doc->SetCurrentObject(doc->GetSectionPart().GetCurrentSectionNode());
     doc->NotifyViews(nullptr, 0x10000);
     ASSERT_TRUE(m_frame->RunCommand(kSectionWindowCommand));
     CSectionInfoBar* sectionBar = m_frame->GetSectionBar();
@@ -479,7 +479,7 @@ TEST_F(CSectionBarsGuiTest, TypedPositionsMoveTheSectionAndTheProbe)
         5))
         << section->GetPosition();
 
-    CObjManProbe* node = doc->CreateProbe(TPoint3D{0.5, 0.5, 0.5}, nullptr, true);
+    CObjManProbe* node = doc->GetSectionPart().CreateProbe(TPoint3D{0.5, 0.5, 0.5}, nullptr, true);
     ASSERT_TRUE(node && node->GetProbe());
     doc->NotifyViews(nullptr, 0x10000);
     ASSERT_TRUE(WaitFor(

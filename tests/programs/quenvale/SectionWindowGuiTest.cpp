@@ -73,7 +73,7 @@ TEST_F(CSectionWindowGuiTest, CreateSectionThenTheSectionWindowShowsRasterAndFoo
     ASSERT_TRUE(section);
     EXPECT_NE(section, before);
     // Normal to y through the block's middle: the picture is x across, z up.
-    doc->SetSectionPlane(1, 1.5, section);
+    doc->GetSectionPart().SetSectionPlane(1, 1.5, section);
     ASSERT_TRUE(m_frame->RunCommand(kSectionWindowCommand));
 
     CFloatingFrame* frame = nullptr;
@@ -203,7 +203,7 @@ TEST_F(CSectionWindowGuiTest, ThePointerDrawsTheCrossAndInsertProbeAddsAProbeSho
     ASSERT_TRUE(m_frame->RunCommand(kCreateSectionCommand));
     CPlotSection* section = doc->GetCurrentSection();
     ASSERT_TRUE(section);
-    doc->SetSectionPlane(1, 1.5, section);
+    doc->GetSectionPart().SetSectionPlane(1, 1.5, section);
     ASSERT_TRUE(m_frame->RunCommand(kSectionWindowCommand));
     CSectionViewWnd* view = nullptr;
     wxWindow* area = nullptr;

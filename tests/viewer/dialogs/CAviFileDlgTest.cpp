@@ -101,8 +101,8 @@ TEST_F(CAviFileDlgTest, EachKindOfFilmOpensWithItsDurationAndRate)
     ASSERT_NO_FATAL_FAILURE(Open(3));
     // Four recorded section positions, a quarter second each.
     for (const double position : {0.0, 1.0, 2.0, 3.0})
-        m_doc.AddSectionSweepPosition(position);
-    m_doc.SetSectionSweepDuration(0.25);
+        m_doc.GetSectionPart().AddSectionSweepPosition(position);
+    m_doc.GetSectionPart().SetSectionSweepDuration(0.25);
     struct TCase
     {
         int mode;

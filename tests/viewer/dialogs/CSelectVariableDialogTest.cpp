@@ -110,7 +110,7 @@ TEST_F(CSelectVariableDialogTest, ListsStartWithNoneAndNoneRemovesTheSectionsSca
 
 TEST_F(CSelectVariableDialogTest, WithoutACurrentSectionNothingIsSelectedAndOkChangesNothing)
 {
-    m_doc.DeleteAllSections(m_doc.GetSections());
+    m_doc.GetSectionPart().DeleteAllSections(m_doc.GetSections());
     ASSERT_EQ(m_doc.GetCurrentSection(), nullptr);
     const int steps = m_doc.GetUndoSteps().GetCount();
     m_host.OnModal(

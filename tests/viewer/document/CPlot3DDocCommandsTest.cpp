@@ -187,7 +187,7 @@ TEST_F(CPlot3DDocCommandsTest, EveryRuleOverResultsAndCurrentObjects)
          "DED---EDEEEEEEDEEEEDDDEDDDCEEEEEEEDDDDDDEEEE"},
         {"a probe", 1,
          [](auto&, CPlot3DDoc& doc) {
-             (void)doc.CreateProbe({0.25, 1, 1}, nullptr, true);
+             (void)doc.GetSectionPart().CreateProbe({0.25, 1, 1}, nullptr, true);
          },
          "EED---EDEEEEEEDEEEEDDDEDDDCEEEEEEEDDDDEDEEEE"},
         {"the probes", 1, [](auto&, CPlot3DDoc& doc) { doc.SetCurrentObject(doc.GetProbes()); },
@@ -231,7 +231,7 @@ TEST_F(CPlot3DDocCommandsTest, DeleteTakesTheCurrentObjectByItsKind)
         {"the sections, which stay",
          [](auto&, CPlot3DDoc& doc)
          {
-             (void)doc.CreateSection(nullptr, false, nullptr, nullptr);
+             (void)doc.GetSectionPart().CreateSection(nullptr, false, nullptr, nullptr);
              doc.SetCurrentObject(doc.GetSections());
          },
          [](const CPlot3DDoc& doc)
@@ -274,7 +274,7 @@ TEST_F(CPlot3DDocCommandsTest, DeleteTakesTheCurrentObjectByItsKind)
          [](const CPlot3DDoc& doc) { return doc.GetXyPlots()->GetChildCount(); }, 1, 0},
         {"a probe",
          [](auto&, CPlot3DDoc& doc) {
-             (void)doc.CreateProbe({0.25, 1, 1}, nullptr, true);
+             (void)doc.GetSectionPart().CreateProbe({0.25, 1, 1}, nullptr, true);
          },
          [](const CPlot3DDoc& doc) { return doc.GetProbes()->GetChildCount(); }, 1, 0},
         {"a mark-up",

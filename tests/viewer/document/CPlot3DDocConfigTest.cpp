@@ -177,15 +177,15 @@ protected:
         v.sectionSettings = CSectionViewSettings();
         v.sectionSettings.m_bVectorsEqualSize = !v.sectionSettings.m_bVectorsEqualSize;
         v.streamSettings.m_lastStreamlineCommand = 33186;
-        CPlotSection* second = doc.CreateSection("Cut", true, nullptr, nullptr);
+        CPlotSection* second = doc.GetSectionPart().CreateSection("Cut", true, nullptr, nullptr);
         ASSERT_NE(second, nullptr);
-        doc.SetSectionPlane(1, 0.75, second);
+        doc.GetSectionPart().SetSectionPlane(1, 0.75, second);
         const TPoint3D seed{0.5, 1.0, 1.0};
         ASSERT_NE(doc.GetStreamlinePart().CreateStreamline(nullptr, nullptr, nullptr, false, &seed,
                                                            false),
                   nullptr);
         ASSERT_NE(doc.GetXyPlotPart().CreateXyPlot(nullptr, nullptr, true), nullptr);
-        ASSERT_NE(doc.CreateProbe({0.25, 1, 1}, nullptr, false), nullptr);
+        ASSERT_NE(doc.GetSectionPart().CreateProbe({0.25, 1, 1}, nullptr, false), nullptr);
         ASSERT_NE(doc.AddMarkUpLabel({40, 30}, CObjManLabel::kEllipse), nullptr);
         ASSERT_NE(doc.AddTable(std::make_unique<CObjManTable>(doc.GetTables())), nullptr);
         CSVarDescriptor* t = doc.FindScalarVariable("T");
@@ -560,7 +560,7 @@ TEST_F(CPlot3DDocConfigTest, TheAutomaticFileOnCloseOpenAndReload)
         EXPECT_FALSE(v.doc.CanUndo());
         EXPECT_TRUE(v.doc.GetLastConfigurationPath().IsEmpty());
         // A reload keeps what was made since.
-        ASSERT_NE(v.doc.CreateProbe({0.5, 1, 1}, "Late", false), nullptr);
+        ASSERT_NE(v.doc.GetSectionPart().CreateProbe({0.5, 1, 1}, "Late", false), nullptr);
         const std::string withProbe = Fingerprint(v);
         v.doc.OnReload();
         EXPECT_EQ(Fingerprint(v), withProbe);
@@ -611,7 +611,7 @@ TEST_F(CPlot3DDocConfigTest, WithoutAnAutomaticFileTheConfigurationFileIsOffered
             continue;
         // A reload whose automatic file cannot be written goes back to the configuration
         // file in use, without asking.
-        ASSERT_NE(v.doc.CreateProbe({0.5, 1, 1}, "Late", false), nullptr);
+        ASSERT_NE(v.doc.GetSectionPart().CreateProbe({0.5, 1, 1}, "Late", false), nullptr);
         {
             const CReplacementFailurePoint full(CFileReplacement::Step::Sync, ENOSPC);
             v.doc.OnReload();
@@ -670,7 +670,7 @@ TEST_F(CPlot3DDocConfigTest, TheFileMenuCommands)
     EXPECT_TRUE(m_ui.GetBoxes().empty());
     // A save that fails says so and keeps the file.
     const std::string before = ReadAll(other);
-    ASSERT_NE(v.doc.CreateProbe({0.5, 1, 1}, "Late", false), nullptr);
+    ASSERT_NE(v.doc.GetSectionPart().CreateProbe({0.5, 1, 1}, "Late", false), nullptr);
     {
         const CReplacementFailurePoint full(CFileReplacement::Step::Sync, ENOSPC);
         choose(other);

@@ -124,19 +124,26 @@ struct TChange
 TEST_F(CPlot3DDocHistoryTest, EveryChangeIsUndoneAndRedone)
 {
     const TChange changes[] = {
-        {"create a section",
-         [](auto&, CPlot3DDoc& doc) { (void)doc.CreateSection(nullptr, false, nullptr, nullptr); }},
-        {"move a section",
-         [](auto& t, CPlot3DDoc& doc) { doc.SetSectionPlane(0, 0.75, t.FirstSection()); }},
-        {"turn a section",
-         [](auto& t, CPlot3DDoc& doc) { doc.SetSectionPlane(2, 0.5, t.FirstSection()); }},
-        {"delete a section", [](auto&, CPlot3DDoc& doc)
-         { doc.DeleteSection(dynamic_cast<CObjManSection*>(doc.GetSections()->GetChild(0))); }},
-        {"a section's variable", [](auto& t, CPlot3DDoc& doc)
-         { doc.SetSectionScalarVariable(doc.FindScalarVariable("p"), t.FirstSection()); }},
+        {"create a section", [](auto&, CPlot3DDoc& doc)
+         { (void)doc.GetSectionPart().CreateSection(nullptr, false, nullptr, nullptr); }},
+        {"move a section", [](auto& t, CPlot3DDoc& doc)
+         { doc.GetSectionPart().SetSectionPlane(0, 0.75, t.FirstSection()); }},
+        {"turn a section", [](auto& t, CPlot3DDoc& doc)
+         { doc.GetSectionPart().SetSectionPlane(2, 0.5, t.FirstSection()); }},
+        {"delete a section",
+         [](auto&, CPlot3DDoc& doc)
+         {
+             doc.GetSectionPart().DeleteSection(
+                 dynamic_cast<CObjManSection*>(doc.GetSections()->GetChild(0)));
+         }},
+        {"a section's variable",
+         [](auto& t, CPlot3DDoc& doc) {
+             doc.GetSectionPart().SetSectionScalarVariable(doc.FindScalarVariable("p"),
+                                                           t.FirstSection());
+         }},
         {"create a probe",
          [](auto&, CPlot3DDoc& doc) {
-             (void)doc.CreateProbe({0.25, 1, 1}, nullptr, false);
+             (void)doc.GetSectionPart().CreateProbe({0.25, 1, 1}, nullptr, false);
          }},
         {"a palette range",
          [](auto&, CPlot3DDoc& doc)
@@ -180,9 +187,9 @@ TEST_F(CPlot3DDocHistoryTest, EveryChangeIsUndoneAndRedone)
 TEST_F(CPlot3DDocHistoryTest, TwoChangesOfDifferentPartsWalkBackAndForth)
 {
     const std::string start = Fingerprint();
-    m_doc.SetSectionPlane(0, 0.75, FirstSection()); // A: sections
+    m_doc.GetSectionPart().SetSectionPlane(0, 0.75, FirstSection()); // A: sections
     const std::string afterA = Fingerprint();
-    (void)m_doc.CreateProbe({0.25, 1, 1}, nullptr, false); // B: probes
+    (void)m_doc.GetSectionPart().CreateProbe({0.25, 1, 1}, nullptr, false); // B: probes
     const std::string afterB = Fingerprint();
     m_doc.Undo();
     EXPECT_EQ(Fingerprint(), afterA);
@@ -204,7 +211,7 @@ TEST_F(CPlot3DDocHistoryTest, NestedBracketsMakeOneStepAndACancelNone)
     const int steps = m_doc.GetUndoSteps().GetCount();
     m_doc.BeginStateChange(CPlot3DDoc::partObjects);
     (void)m_doc.ToggleObjectHidden(FirstComponent());
-    m_doc.SetSectionPlane(0, 0.75, FirstSection()); // brackets partSections inside
+    m_doc.GetSectionPart().SetSectionPlane(0, 0.75, FirstSection()); // brackets partSections inside
     m_doc.EndStateChange();
     EXPECT_EQ(m_doc.GetUndoSteps().GetCount(), steps + 1);
     ASSERT_EQ(m_doc.GetStateHistory().GetCount(), 1);
@@ -220,7 +227,7 @@ TEST_F(CPlot3DDocHistoryTest, NestedBracketsMakeOneStepAndACancelNone)
     const int stepsNow = m_doc.GetUndoSteps().GetCount();
     const int entries = m_doc.GetStateHistory().GetCount();
     m_doc.BeginStateChange(CPlot3DDoc::partProbes);
-    (void)m_doc.CreateProbe({0.25, 1, 1}, nullptr, false);
+    (void)m_doc.GetSectionPart().CreateProbe({0.25, 1, 1}, nullptr, false);
     m_doc.CancelStateChange();
     EXPECT_EQ(m_doc.GetUndoSteps().GetCount(), stepsNow);
     EXPECT_EQ(m_doc.GetStateHistory().GetCount(), entries);
@@ -251,9 +258,9 @@ TEST_F(CPlot3DDocHistoryTest, ViewStepsInterleaveAndANewFileKeepsOnlyThem)
     m_doc.SetViewHistory(CPlotUndoSteps::step3DView, &view3d);
     m_doc.SetViewHistory(CPlotUndoSteps::stepSectionView, &viewSection);
     const std::string start = Fingerprint();
-    m_doc.SetSectionPlane(0, 0.75, FirstSection());
+    m_doc.GetSectionPart().SetSectionPlane(0, 0.75, FirstSection());
     m_doc.PushUndoStep(CPlotUndoSteps::step3DView);
-    (void)m_doc.CreateProbe({0.25, 1, 1}, nullptr, false);
+    (void)m_doc.GetSectionPart().CreateProbe({0.25, 1, 1}, nullptr, false);
     m_doc.PushUndoStep(CPlotUndoSteps::stepSectionView);
     m_doc.Undo(); // the section view
     EXPECT_EQ(viewSection.camera, -1);

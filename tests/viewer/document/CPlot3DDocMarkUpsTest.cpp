@@ -116,7 +116,7 @@ TEST_F(CPlot3DDocMarkUpsTest, ClearEmptiesAGroupInOneStep)
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->GetName(), "Table-2");
     EXPECT_EQ(m_doc.GetCurrentObject(), second);
-    m_doc.CreateProbe({0.5, 0.5, 0.5}, nullptr, false);
+    m_doc.GetSectionPart().CreateProbe({0.5, 0.5, 0.5}, nullptr, false);
 
     // Undo puts a copy of a group in its place: each group is looked up again.
     using TGetter = CObjManGroup* (*)(const CPlot3DDoc&);

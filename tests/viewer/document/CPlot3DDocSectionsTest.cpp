@@ -114,7 +114,7 @@ TEST_F(CPlot3DDocSectionsTest, ALoadedFileShowsItsFirstSectionOnTheDefaultPlane)
         CObjManSection* node = SectionNode(doc, 0);
         ASSERT_NE(node, nullptr);
         EXPECT_EQ(node->GetName(), CString("S1"));
-        EXPECT_EQ(doc.GetCurrentSectionNode(), node);
+        EXPECT_EQ(doc.GetSectionPart().GetCurrentSectionNode(), node);
         EXPECT_TRUE(node->HasFlags(CObjManNode::kActive));
         EXPECT_FALSE(node->HasFlags(CObjManNode::kCurrent));
         const CPlotSection* section = doc.GetCurrentSection();
@@ -124,7 +124,7 @@ TEST_F(CPlot3DDocSectionsTest, ALoadedFileShowsItsFirstSectionOnTheDefaultPlane)
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(section->GetAxisName(i), CString(std::string(1, c.axes[i]).c_str()));
         EXPECT_EQ(section->GetScalarVariable(), doc.FindScalarVariable("T"));
-        EXPECT_EQ(doc.GetCurrentSectionVariable(), doc.FindScalarVariable("T"));
+        EXPECT_EQ(doc.GetSectionPart().GetCurrentSectionVariable(), doc.FindScalarVariable("T"));
         ASSERT_NE(section->GetRootPiece(), nullptr);
     }
 }
@@ -134,29 +134,30 @@ TEST_F(CPlot3DDocSectionsTest, NewSectionsTakeTheSmallestFreeNameAndStopAt999)
     CPlot3DDoc doc;
     ASSERT_TRUE(Open(doc, SmallModel()));
     for (int i = 0; i < 3; ++i)
-        ASSERT_NE(doc.CreateSection(nullptr, false, nullptr, nullptr), nullptr);
+        ASSERT_NE(doc.GetSectionPart().CreateSection(nullptr, false, nullptr, nullptr), nullptr);
     EXPECT_EQ(SectionNames(doc), (std::vector<CString>{"S1", "S2", "S3", "S4"}));
-    doc.DeleteSection(SectionNode(doc, 1));
-    ASSERT_NE(doc.CreateSection(nullptr, true, nullptr, nullptr), nullptr);
+    doc.GetSectionPart().DeleteSection(SectionNode(doc, 1));
+    ASSERT_NE(doc.GetSectionPart().CreateSection(nullptr, true, nullptr, nullptr), nullptr);
     EXPECT_EQ(SectionNames(doc), (std::vector<CString>{"S1", "S3", "S4", "S2"}));
     // The selected one is the current object and the current section.
     EXPECT_EQ(doc.GetCurrentObject(), SectionNode(doc, 3));
-    EXPECT_EQ(doc.GetCurrentSectionNode(), SectionNode(doc, 3));
+    EXPECT_EQ(doc.GetSectionPart().GetCurrentSectionNode(), SectionNode(doc, 3));
 
     // With every default name taken, a section without a name is refused and nothing is
     // recorded or announced.
     for (int n = 5; n <= 999; ++n)
-        ASSERT_NE(doc.CreateSection(("S" + std::to_string(n)).c_str(), false, nullptr, nullptr),
+        ASSERT_NE(doc.GetSectionPart().CreateSection(("S" + std::to_string(n)).c_str(), false,
+                                                     nullptr, nullptr),
                   nullptr);
     const int count = doc.GetSections()->GetChildCount();
     EXPECT_EQ(count, 999);
     CHintRecorder view;
     doc.AddView(&view);
-    EXPECT_EQ(doc.CreateSection(nullptr, false, nullptr, nullptr), nullptr);
+    EXPECT_EQ(doc.GetSectionPart().CreateSection(nullptr, false, nullptr, nullptr), nullptr);
     EXPECT_EQ(doc.GetSections()->GetChildCount(), count);
     EXPECT_TRUE(view.m_hints.empty());
     // A given name is still taken as it stands.
-    EXPECT_NE(doc.CreateSection("Extra", false, nullptr, nullptr), nullptr);
+    EXPECT_NE(doc.GetSectionPart().CreateSection("Extra", false, nullptr, nullptr), nullptr);
     EXPECT_EQ(view.m_hints, std::vector<std::uint32_t>{CPlot3DDoc::hintSections});
     doc.RemoveView(&view);
 }
@@ -168,7 +169,7 @@ TEST_F(CPlot3DDocSectionsTest, DeletingTheCurrentSectionClearsIt)
     doc.SetCurrentObject(SectionNode(doc, 0));
     CHintRecorder view;
     doc.AddView(&view);
-    doc.DeleteSection(SectionNode(doc, 0));
+    doc.GetSectionPart().DeleteSection(SectionNode(doc, 0));
     EXPECT_EQ(doc.GetSections()->GetChildCount(), 0);
     EXPECT_EQ(doc.GetCurrentSection(), nullptr);
     EXPECT_EQ(doc.GetCurrentObject(), doc.GetSections());
@@ -176,8 +177,8 @@ TEST_F(CPlot3DDocSectionsTest, DeletingTheCurrentSectionClearsIt)
     EXPECT_EQ(view.m_hints[0] & (CPlot3DDoc::hintCurrentSection | CPlot3DDoc::hintSections),
               CPlot3DDoc::hintCurrentSection | CPlot3DDoc::hintSections);
     // Section operations without a current section do nothing.
-    doc.StepSection(true, 0, nullptr);
-    doc.SetSectionScalarVariable(nullptr, nullptr);
+    doc.GetSectionPart().StepSection(true, 0, nullptr);
+    doc.GetSectionPart().SetSectionScalarVariable(nullptr, nullptr);
     doc.RemoveView(&view);
 }
 
@@ -189,9 +190,9 @@ TEST_F(CPlot3DDocSectionsTest, StepSizesAreSharesOfTheExtentAlongTheNormal)
     ASSERT_TRUE(Open(doc, SmallModel()));
     CPlotSection* stepped = doc.GetCurrentSection();
     ASSERT_NE(stepped, nullptr);
-    CPlotSection* other = doc.CreateSection(nullptr, true, nullptr, nullptr);
+    CPlotSection* other = doc.GetSectionPart().CreateSection(nullptr, true, nullptr, nullptr);
     ASSERT_NE(other, nullptr);
-    doc.SetSectionPlane(1, 1.0, other);
+    doc.GetSectionPart().SetSectionPlane(1, 1.0, other);
     ASSERT_EQ(doc.GetCurrentSection(), other);
     struct TCase
     {
@@ -207,14 +208,14 @@ TEST_F(CPlot3DDocSectionsTest, StepSizesAreSharesOfTheExtentAlongTheNormal)
     for (const TCase& c : cases)
     {
         SCOPED_TRACE(testing::Message() << c.upward << " " << c.step);
-        doc.SetSectionPlane(0, 1.5, stepped);
-        doc.StepSectionPosition(stepped, c.upward, c.step);
+        doc.GetSectionPart().SetSectionPlane(0, 1.5, stepped);
+        doc.GetSectionPart().StepSection(c.upward, c.step, stepped);
         EXPECT_NEAR(stepped->GetPosition(), c.expected, 1e-12);
         EXPECT_EQ(stepped->GetNormal(), 0);
         EXPECT_EQ(other->GetPosition(), 1.0);
     }
     // Null steps the current section along its own normal: 2 % of y's extent.
-    doc.StepSectionPosition(nullptr, true, 0);
+    doc.GetSectionPart().StepSection(true, 0, nullptr);
     EXPECT_NEAR(other->GetPosition(), 1.04, 1e-12);
 }
 
@@ -226,18 +227,19 @@ TEST_F(CPlot3DDocSectionsTest, PlaneStepsClampToTheDomainAndSkipNoChanges)
     ASSERT_NE(section, nullptr);
     CHintRecorder view;
     doc.AddView(&view);
-    doc.StepSection(true, 3, nullptr);
+    doc.GetSectionPart().StepSection(true, 3, nullptr);
     EXPECT_EQ(section->GetPosition(), 0.0);
     EXPECT_EQ(view.m_hints, std::vector<std::uint32_t>{CPlot3DDoc::hintSectionPlane |
                                                        CPlot3DDoc::hintCurrentSectionMoved});
     view.m_hints.clear();
-    doc.StepSection(false, 2, nullptr); // below the lower bound: clamped, unchanged
+    doc.GetSectionPart().StepSection(false, 2,
+                                     nullptr); // below the lower bound: clamped, unchanged
     EXPECT_EQ(section->GetPosition(), 0.0);
     EXPECT_TRUE(view.m_hints.empty());
-    doc.StepSection(true, 2, nullptr);
+    doc.GetSectionPart().StepSection(true, 2, nullptr);
     EXPECT_DOUBLE_EQ(section->GetPosition(), 0.1);
     view.m_hints.clear();
-    doc.SetSectionPlane(0, 9.0, section);
+    doc.GetSectionPart().SetSectionPlane(0, 9.0, section);
     EXPECT_EQ(section->GetNormal(), 0);
     EXPECT_EQ(section->GetPosition(), 3.0);
     EXPECT_EQ(view.m_hints, std::vector<std::uint32_t>{CPlot3DDoc::hintSectionPlane |
@@ -253,7 +255,7 @@ TEST_F(CPlot3DDocSectionsTest, AProbeAndASectionThroughItAgreeOnAKnownField)
     ASSERT_TRUE(Open(doc, SmallModel()));
     CPlotSection* section = doc.GetCurrentSection();
     ASSERT_NE(section, nullptr);
-    doc.SetSectionPlane(0, 1.25, section);
+    doc.GetSectionPart().SetSectionPlane(0, 1.25, section);
     const TPoint3D points[] = {{0.3, 1.7, 1.25}, {0.5, 1.0, 1.25}, {1.0, 2.0, 1.25}};
     for (const TPoint3D& p : points)
     {
@@ -272,18 +274,19 @@ TEST_F(CPlot3DDocSectionsTest, ProbesTakeTheSmallestFreeNameOrNoneAfter999)
     CPlot3DDoc doc;
     ASSERT_TRUE(Open(doc, SmallModel()));
     for (int i = 0; i < 999; ++i)
-        ASSERT_NE(doc.CreateProbe({0.5, 0.5, 0.5}, nullptr, false), nullptr);
+        ASSERT_NE(doc.GetSectionPart().CreateProbe({0.5, 0.5, 0.5}, nullptr, false), nullptr);
     EXPECT_EQ(doc.GetProbes()->GetChild(998)->GetName(), CString("Probe-999"));
-    CObjManProbe* unnamed = doc.CreateProbe({0.5, 0.5, 0.5}, nullptr, true);
+    CObjManProbe* unnamed = doc.GetSectionPart().CreateProbe({0.5, 0.5, 0.5}, nullptr, true);
     ASSERT_NE(unnamed, nullptr);
     EXPECT_TRUE(unnamed->GetName().IsEmpty());
     EXPECT_EQ(doc.GetCurrentObject(), unnamed);
     // Deleting the current probe makes its next sibling current (the first, wrapping).
-    doc.DeleteProbe(unnamed);
+    doc.GetSectionPart().DeleteProbe(unnamed);
     EXPECT_EQ(doc.GetCurrentObject(), doc.GetProbes()->GetChild(0));
     auto* first = dynamic_cast<CObjManProbe*>(doc.GetProbes()->GetChild(0));
-    doc.DeleteProbe(first);
-    EXPECT_EQ(doc.CreateProbe({0.5, 0.5, 0.5}, nullptr, false)->GetName(), CString("Probe-1"));
+    doc.GetSectionPart().DeleteProbe(first);
+    EXPECT_EQ(doc.GetSectionPart().CreateProbe({0.5, 0.5, 0.5}, nullptr, false)->GetName(),
+              CString("Probe-1"));
 }
 
 TEST_F(CPlot3DDocSectionsTest, SectionsAndProbesFollowTheLoadedStep)
@@ -294,7 +297,7 @@ TEST_F(CPlot3DDocSectionsTest, SectionsAndProbesFollowTheLoadedStep)
     ASSERT_EQ(doc.GetCurrentTimeStep(), 0);
     CPlotSection* section = doc.GetCurrentSection();
     ASSERT_NE(section, nullptr);
-    CObjManProbe* probe = doc.CreateProbe({0.75, 1.5, 2.5}, nullptr, false);
+    CObjManProbe* probe = doc.GetSectionPart().CreateProbe({0.75, 1.5, 2.5}, nullptr, false);
     ASSERT_NE(probe, nullptr);
     double before = 0.0;
     section->ValueAt(2.5, 1.5, &before, nullptr, nullptr);

@@ -452,7 +452,7 @@ TEST_F(CPlot3DDocTest, PaletteRangesStayInsideTheDomainRange)
     doc.SetVariablePaletteRange(nullptr, 4.2, 4.8);
     EXPECT_EQ(view.m_hints, std::vector<std::uint32_t>{CPlot3DDoc::hintVariableRange |
                                                        CPlot3DDoc::hintShownVariableRange});
-    doc.DeleteAllSections(doc.GetSections());
+    doc.GetSectionPart().DeleteAllSections(doc.GetSections());
     view.m_hints.clear();
     doc.SetVariablePaletteRange(nullptr, 0.0, 1.0);
     EXPECT_TRUE(view.m_hints.empty());

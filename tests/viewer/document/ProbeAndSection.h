@@ -19,7 +19,7 @@
 inline std::optional<std::pair<double, double>>
 ProbeAndSectionValues(CPlot3DDoc& doc, const CPlotSection& section, const TPoint3D& point)
 {
-    CObjManProbe* node = doc.CreateProbe(point, nullptr, false);
+    CObjManProbe* node = doc.GetSectionPart().CreateProbe(point, nullptr, false);
     if (!node)
         return std::nullopt;
     double probeValue = 0.0;

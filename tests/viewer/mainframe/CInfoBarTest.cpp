@@ -55,7 +55,7 @@ protected:
         ASSERT_TRUE(m_doc.OpenDocumentFile(path.c_str()));
         m_section = m_doc.GetCurrentSection();
         ASSERT_NE(m_section, nullptr);
-        m_doc.SetSectionVectorVariable(m_doc.FindVectorVariable("V"), m_section);
+        m_doc.GetSectionPart().SetSectionVectorVariable(m_doc.FindVectorVariable("V"), m_section);
         m_units = &m_doc.GetBuiltInUnits();
         m_bar = new InfoBar(m_doc, m_units, &m_placement);
         ASSERT_TRUE(m_bar->CreateBar(nullptr));
@@ -196,8 +196,8 @@ TEST_F(CInfoBarTest, RowsFollowTheSectionsVariables)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        m_doc.SetSectionScalarVariable(c.scalar ? scalar : nullptr, m_section);
-        m_doc.SetSectionVectorVariable(c.vector ? vector : nullptr, m_section);
+        m_doc.GetSectionPart().SetSectionScalarVariable(c.scalar ? scalar : nullptr, m_section);
+        m_doc.GetSectionPart().SetSectionVectorVariable(c.vector ? vector : nullptr, m_section);
         m_bar->Refill(true);
         EXPECT_EQ(Text(InfoBar::kRows[0].label), "Area :");
         EXPECT_EQ(Visible(InfoBar::kRows[0].unit), c.scalar || c.vector);

@@ -85,7 +85,7 @@ protected:
         ASSERT_TRUE(m_doc.OpenDocumentFile(path.c_str()));
         m_section = m_doc.GetCurrentSection();
         ASSERT_NE(m_section, nullptr);
-        m_doc.SetSectionVectorVariable(m_doc.FindVectorVariable("V"), m_section);
+        m_doc.GetSectionPart().SetSectionVectorVariable(m_doc.FindVectorVariable("V"), m_section);
         ASSERT_NE(m_section->GetScalarVariable(), nullptr);
         ASSERT_NE(m_section->GetVectorVariable(), nullptr);
         m_units = &m_doc.GetBuiltInUnits();
@@ -113,7 +113,7 @@ protected:
     /// A probe at `p` made the document's current object and the bar's subject.
     CProbe* TakeProbeAt(const TPoint3D& p)
     {
-        CObjManProbe* node = m_doc.CreateProbe(p, nullptr, true);
+        CObjManProbe* node = m_doc.GetSectionPart().CreateProbe(p, nullptr, true);
         EXPECT_NE(node, nullptr);
         m_bar->UpdateFromSelection();
         EXPECT_EQ(m_bar->GetSubject(), node);
@@ -264,7 +264,7 @@ TEST_F(CProbeWndTest, CopyJoinsSevenFieldsEvenWhenTheVectorIsEmpty)
     EXPECT_EQ(fields[6], Text(ProbeBar::kVectorZ).GetString());
     EXPECT_FALSE(fields[6].empty());
 
-    m_doc.SetSectionVectorVariable(nullptr, m_section);
+    m_doc.GetSectionPart().SetSectionVectorVariable(nullptr, m_section);
     const double next[2] = {0.25, 0.5};
     m_bar->TrackSectionPoint(m_section, next);
     EXPECT_FALSE(m_bar->GetDlgItem(ProbeBar::kVectorLabel)->IsWindowVisible());
@@ -323,7 +323,7 @@ TEST_F(CProbeWndTest, CopyAllWritesTheHeaderAndOneLinePerStepAtTheProbe)
 
 TEST_F(CProbeWndTest, CopyAllWithOnlyAScalarAndWithoutVariables)
 {
-    m_doc.SetSectionVectorVariable(nullptr, m_section);
+    m_doc.GetSectionPart().SetSectionVectorVariable(nullptr, m_section);
     const double uv[2] = {0.75, 1.5};
     m_bar->TrackSectionPoint(m_section, uv);
     const std::vector<std::string> lines =
@@ -334,7 +334,7 @@ TEST_F(CProbeWndTest, CopyAllWithOnlyAScalarAndWithoutVariables)
 
     // Nothing shown: nothing copied, the clipboard keeps what it had.
     ASSERT_TRUE(CopyTextToClipboard("before"));
-    m_doc.SetSectionScalarVariable(nullptr, m_section);
+    m_doc.GetSectionPart().SetSectionScalarVariable(nullptr, m_section);
     const double other[2] = {0.25, 1.5};
     m_bar->TrackSectionPoint(m_section, other);
     m_bar->SendMessage(WM_COMMAND, ProbeBar::kCopyAll);

@@ -96,7 +96,7 @@ protected:
         m_doc.SetMainFrame(this);
         m_bar->ShowWindow(SW_SHOW);
         // The section node becomes the current object: the bar takes its section.
-        m_doc.SetCurrentObject(m_doc.GetCurrentSectionNode());
+        m_doc.SetCurrentObject(m_doc.GetSectionPart().GetCurrentSectionNode());
         m_bar->OnDocumentUpdate(nullptr, 0x10000);
         ASSERT_EQ(m_bar->GetSection(), m_section);
     }
@@ -259,7 +259,7 @@ TEST_F(CSectionInfoBarTest, SweepStepsPeriodsAndRepeat)
         {
             ASSERT_TRUE(CHeadlessHost::Click(*m_bar, SectionBar::kRepeat));
         }
-        m_doc.SetSectionPlane(0, 2.94, m_section);
+        m_doc.GetSectionPart().SetSectionPlane(0, 2.94, m_section);
         ASSERT_TRUE(CHeadlessHost::Click(*m_bar, SectionBar::kGo));
         ASSERT_TRUE(m_bar->IsRunning());
         // While it runs only the normal, the speed and repeat stay enabled.
@@ -292,13 +292,15 @@ TEST_F(CSectionInfoBarTest, TheFilmButtonRecordsTheSweepInOrderAndAsksForTheFilm
     ASSERT_TRUE(CHeadlessHost::Slide(*m_bar, SectionBar::kSpeed, 10));
     ASSERT_TRUE(CHeadlessHost::Click(*m_bar, SectionBar::kAvi));
     ASSERT_EQ(m_commands, std::vector<UINT>{kAviSectionPositionsCommand});
-    const int count = m_doc.GetSectionSweepCount();
+    const int count = m_doc.GetSectionPart().GetSectionSweepCount();
     ASSERT_EQ(count, 52); // 0, 50 steps of 1/50 (the last lands on 1), then 1 again
-    EXPECT_EQ(m_doc.GetSectionSweepPosition(0), 0.0);
+    EXPECT_EQ(m_doc.GetSectionPart().GetSectionSweepPosition(0), 0.0);
     for (int i = 1; i < count; ++i)
-        EXPECT_GE(m_doc.GetSectionSweepPosition(i), m_doc.GetSectionSweepPosition(i - 1)) << i;
-    EXPECT_EQ(m_doc.GetSectionSweepPosition(count - 1), 1.0);
-    EXPECT_NEAR(m_doc.GetSectionSweepDuration(), 0.025, 1e-12);
+        EXPECT_GE(m_doc.GetSectionPart().GetSectionSweepPosition(i),
+                  m_doc.GetSectionPart().GetSectionSweepPosition(i - 1))
+            << i;
+    EXPECT_EQ(m_doc.GetSectionPart().GetSectionSweepPosition(count - 1), 1.0);
+    EXPECT_NEAR(m_doc.GetSectionPart().GetSectionSweepDuration(), 0.025, 1e-12);
 }
 
 TEST_F(CSectionInfoBarTest, ClippingFollowsTheBoxAndTheSideRadios)
@@ -341,7 +343,7 @@ TEST_F(CSectionInfoBarTest, AlignmentWithAComponentsBoxAndAVariablesExtreme)
         EXPECT_NE(m_section->GetPosition(), c.position) << "the choice alone moves nothing";
         ASSERT_TRUE(CHeadlessHost::Click(*m_bar, SectionBar::kAlign));
         EXPECT_NEAR(m_section->GetPosition(), c.position, 1e-9);
-        m_doc.SetSectionPlane(1, 0.0, m_section);
+        m_doc.GetSectionPart().SetSectionPlane(1, 0.0, m_section);
     }
     // An object without extent changes nothing.
     CBoxNode empty;
@@ -399,7 +401,7 @@ TEST_F(CSectionInfoBarTest, TheObjectButtonChoosesTheAlignmentObjectInSelectObje
     ASSERT_TRUE(CPlotFileWriter::Write(path, model, cause)) << cause;
     ASSERT_TRUE(m_doc.OpenDocumentFile(path.c_str()));
     m_section = m_doc.GetCurrentSection();
-    m_doc.SetCurrentObject(m_doc.GetCurrentSectionNode());
+    m_doc.SetCurrentObject(m_doc.GetSectionPart().GetCurrentSectionNode());
     m_bar->OnDocumentUpdate(nullptr, 0x10000);
     ASSERT_EQ(m_bar->GetSection(), m_section);
     ChooseAxis(1);

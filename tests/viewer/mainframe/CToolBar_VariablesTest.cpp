@@ -144,7 +144,7 @@ TEST_F(CToolBar_VariablesTest, SelectionFollowsTheSectionAndTheViews)
     EXPECT_EQ(m_source.m_palette.size(), 1u);
 
     // No current section: "None".
-    m_doc.SetCurrentSection(nullptr);
+    m_doc.GetSectionPart().SetCurrentSection(nullptr);
     m_bar.UpdateSelection(false);
     EXPECT_EQ(Selected(*m_bar.GetCombo(1288)), "None");
 }
@@ -180,7 +180,7 @@ TEST_F(CToolBar_VariablesTest, CombosAreOfferedWhileTheyApply)
             ASSERT_TRUE(CPlotFileWriter::Write(path, plotfile_test::RichModel(1), cause));
             ASSERT_TRUE(doc.OpenDocumentFile(path.c_str()));
             if (!c.section)
-                doc.SetCurrentSection(nullptr);
+                doc.GetSectionPart().SetCurrentSection(nullptr);
         }
         source.m_scene = c.scene;
         source.m_streamlineCurrent = c.streamlineCurrent;

@@ -108,20 +108,20 @@ TEST(SectionSweepTest, ARecordedSweepHoldsLowTheStepsAndHighInOrder)
     EXPECT_EQ(SectionSweep::RecordedPositions(2.0, 2.0, 5), std::vector<double>{2.0});
 
     CPlot3DDoc doc;
-    EXPECT_EQ(doc.GetSectionSweepCount(), 0);
-    EXPECT_EQ(doc.GetSectionSweepDuration(), 1.0);
-    doc.AddSectionSweepPosition(9.0);
+    EXPECT_EQ(doc.GetSectionPart().GetSectionSweepCount(), 0);
+    EXPECT_EQ(doc.GetSectionPart().GetSectionSweepDuration(), 1.0);
+    doc.GetSectionPart().AddSectionSweepPosition(9.0);
     SectionSweep::RecordSweep(doc, -1.0, 1.0, 10);
-    ASSERT_EQ(doc.GetSectionSweepCount(), 52);
-    EXPECT_EQ(doc.GetSectionSweepPosition(0), -1.0);
-    EXPECT_NEAR(doc.GetSectionSweepPosition(1), -0.96, 1e-12);
-    EXPECT_EQ(doc.GetSectionSweepPosition(51), 1.0);
-    EXPECT_EQ(doc.GetSectionSweepPosition(52), 0.0);
-    EXPECT_EQ(doc.GetSectionSweepPosition(-1), 0.0);
-    EXPECT_DOUBLE_EQ(doc.GetSectionSweepDuration(), 0.025);
-    doc.ResetSectionSweep();
-    EXPECT_EQ(doc.GetSectionSweepCount(), 0);
-    EXPECT_EQ(doc.GetSectionSweepDuration(), 1.0);
+    ASSERT_EQ(doc.GetSectionPart().GetSectionSweepCount(), 52);
+    EXPECT_EQ(doc.GetSectionPart().GetSectionSweepPosition(0), -1.0);
+    EXPECT_NEAR(doc.GetSectionPart().GetSectionSweepPosition(1), -0.96, 1e-12);
+    EXPECT_EQ(doc.GetSectionPart().GetSectionSweepPosition(51), 1.0);
+    EXPECT_EQ(doc.GetSectionPart().GetSectionSweepPosition(52), 0.0);
+    EXPECT_EQ(doc.GetSectionPart().GetSectionSweepPosition(-1), 0.0);
+    EXPECT_DOUBLE_EQ(doc.GetSectionPart().GetSectionSweepDuration(), 0.025);
+    doc.GetSectionPart().ResetSectionSweep();
+    EXPECT_EQ(doc.GetSectionPart().GetSectionSweepCount(), 0);
+    EXPECT_EQ(doc.GetSectionPart().GetSectionSweepDuration(), 1.0);
 }
 
 } // namespace

@@ -238,7 +238,7 @@ void CSectionInfoBar::Refresh(int parts)
     }
     ApplyEnableTable();
     CString title;
-    const CObjManSection* node = m_doc.GetCurrentSectionNode();
+    const CObjManSection* node = m_doc.GetSectionPart().GetCurrentSectionNode();
     title.Format("Section : %s", node && node->GetSection() == m_section
                                      ? node->GetName().GetString()
                                      : "Not Selected");
@@ -250,7 +250,7 @@ void CSectionInfoBar::Refresh(int parts)
         m_axis = code >= 0 && code <= 2 ? kAxisOfCode[code] : -1;
         CheckRadioButton(kAxisX, kAxisZ, m_axis >= 0 ? kAxisIds[m_axis] : 0);
         m_position = m_section->GetPosition();
-        m_doc.GetDomainRange(code, m_rangeMin, m_rangeMax);
+        m_doc.GetSectionPart().GetDomainRange(code, m_rangeMin, m_rangeMax);
         if (m_positionSlider.GetSafeHwnd())
             m_positionSlider.SetPos(
                 SectionSweep::SliderFromPosition(m_position, m_rangeMin, m_rangeMax));
@@ -379,7 +379,7 @@ void CSectionInfoBar::ApplyPlane()
 {
     if (!m_section || m_axis < 0)
         return;
-    m_doc.SetSectionPlane(NormalCodeOfAxis(m_axis), m_position, m_section);
+    m_doc.GetSectionPart().SetSectionPlane(NormalCodeOfAxis(m_axis), m_position, m_section);
 }
 
 void CSectionInfoBar::OnAxis(UINT id)

@@ -83,10 +83,10 @@ int FrameMilliseconds(int speed)
 
 void RecordSweep(CPlot3DDoc& doc, double low, double high, int speed)
 {
-    doc.ResetSectionSweep();
+    doc.GetSectionPart().ResetSectionSweep();
     for (const double position : RecordedPositions(low, high, speed))
-        doc.AddSectionSweepPosition(position);
-    doc.SetSectionSweepDuration(FrameMilliseconds(speed) / 1000.0);
+        doc.GetSectionPart().AddSectionSweepPosition(position);
+    doc.GetSectionPart().SetSectionSweepDuration(FrameMilliseconds(speed) / 1000.0);
 }
 
 } // namespace SectionSweep

@@ -1007,15 +1007,15 @@ bool CObjectsManagerView::RunCommand(UINT id)
 bool CObjectsManagerView::DeleteNode(CObjManNode* node)
 {
     if (auto* section = dynamic_cast<CObjManSection*>(node))
-        m_doc.DeleteSection(section);
+        m_doc.GetSectionPart().DeleteSection(section);
     else if (auto* sections = dynamic_cast<CObjManGroupSection*>(node))
-        m_doc.DeleteAllSections(sections);
+        m_doc.GetSectionPart().DeleteAllSections(sections);
     else if (auto* line = dynamic_cast<CObjManStreamtrace*>(node))
         m_doc.GetStreamlinePart().DeleteStreamline(line);
     else if (auto* lines = dynamic_cast<CObjManGroupStreamtrace*>(node))
         m_doc.GetStreamlinePart().DeleteStreamlineGroup(lines);
     else if (auto* probe = dynamic_cast<CObjManProbe*>(node))
-        m_doc.DeleteProbe(probe);
+        m_doc.GetSectionPart().DeleteProbe(probe);
     else if (auto* label = dynamic_cast<CObjManLabel*>(node))
         m_doc.DeleteLabel(label);
     else if (auto* table = dynamic_cast<CObjManTable*>(node))

@@ -404,7 +404,7 @@ CSVarDescriptor* CPlot3DViewScene::GetLegendVariable() const
     if (dynamic_cast<const CObjManComp*>(node) || dynamic_cast<const CObjManGroupComp*>(node))
         return GetCurrentScalarVar();
     if (dynamic_cast<const CObjManSection*>(node) || dynamic_cast<const CObjManGroupSection*>(node))
-        return m_doc.GetCurrentSectionVariable();
+        return m_doc.GetSectionPart().GetCurrentSectionVariable();
     return nullptr;
 }
 

@@ -260,8 +260,9 @@ bool CPlot3DViewScene::RenderFrame(int index, CObject* context)
         break;
     case kSectionPositions:
         if (CPlotSection* section = m_doc.GetCurrentSection())
-            m_doc.SetSectionPlane(section->GetNormal(), m_doc.GetSectionFramePosition(index),
-                                  section);
+            m_doc.GetSectionPart().SetSectionPlane(
+                section->GetNormal(), m_doc.GetSectionPart().GetSectionFramePosition(index),
+                section);
         break;
     default:
         // Frame 0 shows the particles at their start; each later one a frame's time on.
@@ -354,7 +355,8 @@ bool CPlot3DViewScene::EndFrames(CObject* context)
             break;
         default:
             if (CPlotSection* section = m_doc.GetCurrentSection())
-                m_doc.SetSectionPlane(section->GetNormal(), state->m_savedSectionPosition, section);
+                m_doc.GetSectionPart().SetSectionPlane(section->GetNormal(),
+                                                       state->m_savedSectionPosition, section);
             break;
         }
     if (state)

@@ -655,7 +655,7 @@ void CPlot3DViewScene::OnKeyDown(UINT key, UINT /*repeat*/, UINT flags)
         CObjManNode* current = m_doc.GetCurrentObject();
         CObjManGroup* sections = m_doc.GetSections();
         if (dynamic_cast<CObjManSection*>(current) || (current && current == sections))
-            (void)m_doc.CreateSection(nullptr, true, nullptr, nullptr);
+            (void)m_doc.GetSectionPart().CreateSection(nullptr, true, nullptr, nullptr);
         else if (dynamic_cast<CObjManStreamtrace*>(current) ||
                  dynamic_cast<CObjManGroupStreamtrace*>(current))
             (void)m_doc.GetStreamlinePart().OnCreateStreamline(); // beside it, or in the group
@@ -666,11 +666,11 @@ void CPlot3DViewScene::OnKeyDown(UINT key, UINT /*repeat*/, UINT flags)
         CObjManNode* current = m_doc.GetCurrentObject();
         CObjManGroup* sections = m_doc.GetSections();
         if (auto* section = dynamic_cast<CObjManSection*>(current))
-            m_doc.DeleteSection(section);
+            m_doc.GetSectionPart().DeleteSection(section);
         else if (current && current == sections)
-            m_doc.DeleteAllSections(sections);
+            m_doc.GetSectionPart().DeleteAllSections(sections);
         else if (auto* probe = dynamic_cast<CObjManProbe*>(current))
-            m_doc.DeleteProbe(probe);
+            m_doc.GetSectionPart().DeleteProbe(probe);
         else if (auto* line = dynamic_cast<CObjManStreamtrace*>(current))
             m_doc.GetStreamlinePart().DeleteStreamline(line);
         else if (auto* group = dynamic_cast<CObjManGroupStreamtrace*>(current))

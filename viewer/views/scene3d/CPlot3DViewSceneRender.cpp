@@ -307,7 +307,7 @@ bool CPlot3DViewScene::BuildFogTexture(CSVarDescriptor** variableOut, double* lo
     if (m_fogTexturePresent && glIsTexture(m_fogTexture))
         glDeleteTextures(1, &m_fogTexture);
     m_fogTexturePresent = 0;
-    CSVarDescriptor* variable = m_doc.GetCurrentSectionVariable();
+    CSVarDescriptor* variable = m_doc.GetSectionPart().GetCurrentSectionVariable();
     if (!variable)
         variable = m_doc.FindScalarVariable("T");
     if (variableOut)

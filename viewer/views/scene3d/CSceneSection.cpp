@@ -571,7 +571,7 @@ void CSceneSection::ApplyPosition()
     if (!section || !m_doc || m_scenePosition == m_planePosition)
         return;
     // The document answers with hints that rebuild this object: nothing may follow the call.
-    m_doc->SetSectionPlane(section->GetNormal(), GetModelPosition(), section);
+    m_doc->GetSectionPart().SetSectionPlane(section->GetNormal(), GetModelPosition(), section);
 }
 
 void CSceneSection::SetPosition(double position)
@@ -591,7 +591,7 @@ void CSceneSection::CommitPosition(double /*from*/)
 void CSceneSection::StepPosition(bool upward, int step)
 {
     if (CPlotSection* section = GetSection(); section && m_doc)
-        m_doc->StepSectionPosition(section, upward, step);
+        m_doc->GetSectionPart().StepSection(upward, step, section);
 }
 
 // ---- CSceneScalarRect ------------------------------------------------------------------------

@@ -196,8 +196,8 @@ TAviFilmSource AviFilmSourceOf(const CPlot3DDoc& doc, const AviExportSettings& a
     TAviFilmSource source;
     source.plotPath = doc.GetPathName();
     source.timeStepCount = doc.GetTimeStepCount();
-    source.sweepCount = doc.GetSectionSweepCount();
-    source.sweepDuration = doc.GetSectionSweepDuration();
+    source.sweepCount = doc.GetSectionPart().GetSectionSweepCount();
+    source.sweepDuration = doc.GetSectionPart().GetSectionSweepDuration();
     source.particleRate = avi.particleFps;
     source.timeStepRate = avi.timeStepFps;
     return source;

@@ -444,7 +444,8 @@ bool CPlot3DViewSection::RenderFrame(int index, CObject* context)
     }
     else if (CPlotSection* section = doc.GetCurrentSection())
     {
-        doc.SetSectionPlane(section->GetNormal(), doc.GetSectionFramePosition(index), section);
+        doc.GetSectionPart().SetSectionPlane(
+            section->GetNormal(), doc.GetSectionPart().GetSectionFramePosition(index), section);
         OnUpdate(CPlot3DDoc::hintCurrentSectionMoved);
     }
     Refresh(true, true);
@@ -507,7 +508,8 @@ bool CPlot3DViewSection::EndFrames(CObject* context)
         }
         else if (CPlotSection* section = doc.GetCurrentSection())
         {
-            doc.SetSectionPlane(section->GetNormal(), state->m_savedSectionPosition, section);
+            doc.GetSectionPart().SetSectionPlane(section->GetNormal(),
+                                                 state->m_savedSectionPosition, section);
             OnUpdate(CPlot3DDoc::hintCurrentSectionMoved);
         }
         (void)doc.EnableHistory(state->m_savedHistory);

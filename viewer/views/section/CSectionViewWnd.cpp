@@ -126,15 +126,15 @@ CSectionViewWnd::CSectionViewWnd(CPlot3DDoc& doc, CSectionViewSettings* settings
         m_doc.SetCurrentObject(nullptr);
     };
     actions.createProbe = [this](const double xyz[3]) {
-        (void)m_doc.CreateProbe(TPoint3D{xyz[0], xyz[1], xyz[2]}, nullptr, true);
+        (void)m_doc.GetSectionPart().CreateProbe(TPoint3D{xyz[0], xyz[1], xyz[2]}, nullptr, true);
     };
     actions.deleteCurrentProbe = [this]()
     {
         if (auto* probe = dynamic_cast<CObjManProbe*>(m_doc.GetCurrentObject()))
-            m_doc.DeleteProbe(probe);
+            m_doc.GetSectionPart().DeleteProbe(probe);
     };
     actions.stepSection = [this](bool up, int step)
-    { m_doc.StepSectionPosition(nullptr, up, step); };
+    { m_doc.GetSectionPart().StepSection(up, step, nullptr); };
     // The palette window shows the section's variable with the value under the cursor marked.
     actions.showValue = [this](double value)
     {

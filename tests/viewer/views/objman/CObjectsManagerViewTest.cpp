@@ -85,7 +85,7 @@ protected:
         }
         m_doc.AddMarkUpLabel({10, 10}, CObjManLabel::kText);
         m_doc.AddTable(std::make_unique<CObjManTable>(m_doc.GetTables()));
-        m_doc.CreateProbe({0.5, 0.5, 0.5}, nullptr, false);
+        m_doc.GetSectionPart().CreateProbe({0.5, 0.5, 0.5}, nullptr, false);
         // Every root group open.
         for (CObjManNode* root : Roots())
             root->ModifyFlags(CObjManNode::kCollapsed, 0);

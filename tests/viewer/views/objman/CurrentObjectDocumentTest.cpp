@@ -390,7 +390,7 @@ TEST_F(CCurrentObjectDocumentTest, AProbeShowsItsOwnValues)
     const TCase cases[] = {{{0.75, 1.5, 2.5}, true}, {{5.0, 5.0, 5.0}, false}};
     for (const TCase& c : cases)
     {
-        CObjManProbe* probe = m_doc.CreateProbe(c.at, nullptr, false);
+        CObjManProbe* probe = m_doc.GetSectionPart().CreateProbe(c.at, nullptr, false);
         ASSERT_NE(probe, nullptr);
         const std::string text =
             RtfToPlainText(RemoveLinkMarkers(BuildObjectDocument(m_doc, probe, 0))).str();
@@ -415,7 +415,7 @@ TEST_F(CCurrentObjectDocumentTest, TheShownProbeFollowsItsMoveAndItsRename)
     CCurrentObjectView view(m_doc, units);
     CFakePane pane;
     view.Attach(&pane);
-    CObjManProbe* probe = m_doc.CreateProbe({0.75, 1.5, 2.5}, "Probe-1", true);
+    CObjManProbe* probe = m_doc.GetSectionPart().CreateProbe({0.75, 1.5, 2.5}, "Probe-1", true);
     ASSERT_TRUE(probe && probe->GetProbe());
     const auto shown = [&view] { return RtfToPlainText(RemoveLinkMarkers(view.GetText())).str(); };
     ASSERT_NE(shown().find("1266.5"), std::string::npos) << shown();

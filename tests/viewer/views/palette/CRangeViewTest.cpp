@@ -123,7 +123,7 @@ TEST_F(CRangeViewTest, ListsTheScalarsAndFollowsTheSection)
     // Another variable on the section comes into the window with the section.
     CSVarDescriptor* pressure = m_doc.FindScalarVariable("p");
     ASSERT_NE(pressure, nullptr);
-    m_doc.SetSectionScalarVariable(pressure, nullptr);
+    m_doc.GetSectionPart().SetSectionScalarVariable(pressure, nullptr);
     EXPECT_EQ(m_view->GetCurrentVariable(), pressure);
     EXPECT_EQ(list.GetCurSel(), IndexOf("p"));
     EXPECT_EQ(m_doc.GetRangeViewVariable(), pressure);

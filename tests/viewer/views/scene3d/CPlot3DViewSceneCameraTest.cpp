@@ -399,9 +399,9 @@ TEST_F(CSceneCameraTest, ClickSelectsTheBlockAndEmptySpaceClearsIt)
 TEST_F(CSceneCameraTest, SectionToolMovesAlongTheNormalAndStopsAtTheBox)
 {
     ASSERT_NO_FATAL_FAILURE(Open(BlockModel()));
-    CPlotSection* section = m_doc.CreateSection(nullptr, true, nullptr, nullptr);
+    CPlotSection* section = m_doc.GetSectionPart().CreateSection(nullptr, true, nullptr, nullptr);
     ASSERT_NE(section, nullptr);
-    m_doc.SetSectionPlane(0, 1.5, section); // normal z through the middle
+    m_doc.GetSectionPart().SetSectionPlane(0, 1.5, section); // normal z through the middle
     ASSERT_NE(m_view->GetSectionTool().GetSection(), nullptr);
     m_view->RunCommand(kMoveModeCommand);
     m_view->RunCommand(kTopViewCommand); // z along the screen's vertical

@@ -105,7 +105,7 @@ TEST_F(CSceneMarkersTest, HoverHighlightsTheSnapPointUnderThePointer)
 TEST_F(CSceneMarkersTest, HiddenProbeNeitherDrawsNorPicks)
 {
     ASSERT_NO_FATAL_FAILURE(Open(BlockModel()));
-    CObjManProbe* probe = m_doc.CreateProbe({0.5, 0.5, 2.5}, nullptr, false);
+    CObjManProbe* probe = m_doc.GetSectionPart().CreateProbe({0.5, 0.5, 2.5}, nullptr, false);
     ASSERT_NE(probe, nullptr);
     const CPoint at = PixelOf(0.5, 0.5);
     Frame();

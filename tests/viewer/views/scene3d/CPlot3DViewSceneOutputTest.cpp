@@ -91,7 +91,7 @@ TEST_F(CSceneOutputTest, PictureHasWhiteMarginsAFramedSceneAndTheLegend)
         {
             m_settings.m_scalarVariable = "";
             m_doc.ClearVariableSelection();
-            m_doc.DeleteAllSections(m_doc.GetSections());
+            m_doc.GetSectionPart().DeleteAllSections(m_doc.GetSections());
         }
         ASSERT_EQ(m_view->GetOutputLegendVariable() != nullptr, c.legend);
         ASSERT_NO_FATAL_FAILURE(SavePicture(c.width, c.height));
@@ -504,7 +504,7 @@ TEST_F(CSceneFilmTest, TimeStepFilmShowsEachStepThenTheCreditsAndPutsTheStepBack
     ASSERT_EQ(m_doc.GetTimeStepCount(), 3);
     // The section faces the camera: the field shows around the block.
     ASSERT_TRUE(m_doc.GetCurrentSection());
-    m_doc.SetSectionPlane(0, 1.5, m_doc.GetCurrentSection());
+    m_doc.GetSectionPart().SetSectionPlane(0, 1.5, m_doc.GetCurrentSection());
     ASSERT_TRUE(m_doc.LoadTimeStep(1));
     m_view->OnUpdate(nullptr, CPlot3DDoc::hintTimeStep);
     ASSERT_TRUE(m_view->GetCommandState(kAviTimeStepsCommand).enabled);
@@ -565,11 +565,11 @@ TEST_F(CSceneFilmTest, SectionFilmMovesTheSectionAtTheSweepsRateAndPutsItBack)
     ASSERT_NO_FATAL_FAILURE(OpenFilm(ThreeStepModel()));
     CPlotSection* section = m_doc.GetCurrentSection();
     ASSERT_TRUE(section);
-    m_doc.SetSectionPlane(0, 1.5, section);
-    m_doc.ResetSectionSweep();
+    m_doc.GetSectionPart().SetSectionPlane(0, 1.5, section);
+    m_doc.GetSectionPart().ResetSectionSweep();
     for (double position : {0.5, 1.0, 2.0, 2.5})
-        m_doc.AddSectionSweepPosition(position);
-    m_doc.SetSectionSweepDuration(0.25);
+        m_doc.GetSectionPart().AddSectionSweepPosition(position);
+    m_doc.GetSectionPart().SetSectionSweepDuration(0.25);
     // With the section current its variable's legend goes beside the picture.
     ASSERT_TRUE(m_view->GetCurrentSectionObject());
     m_doc.SetCurrentObject(m_view->GetCurrentSectionObject()->GetNode());

@@ -469,7 +469,7 @@ TEST_F(CScene3DTest, FogChangesTheDomainAndHidesSectionsUntilItGoes)
 {
     ASSERT_NO_FATAL_FAILURE(Open(BlockModel()));
     m_settings.m_fogOpacity = 20;
-    CPlotSection* section = m_doc.CreateSection(nullptr, true, nullptr, nullptr);
+    CPlotSection* section = m_doc.GetSectionPart().CreateSection(nullptr, true, nullptr, nullptr);
     ASSERT_TRUE(section);
     auto* node = dynamic_cast<CObjManSection*>(m_doc.GetCurrentObject());
     ASSERT_TRUE(node);
@@ -616,11 +616,11 @@ TEST_F(CScene3DTest, HidingCommandsKeepTheRecentlyHiddenList)
     EXPECT_FALSE(node->HasFlags(CObjManNode::kHidden));
     EXPECT_TRUE(m_doc.GetRecentlyHidden().empty());
     // A deleted section leaves the list.
-    ASSERT_TRUE(m_doc.CreateSection(nullptr, true, nullptr, nullptr));
+    ASSERT_TRUE(m_doc.GetSectionPart().CreateSection(nullptr, true, nullptr, nullptr));
     auto* section = dynamic_cast<CObjManSection*>(m_doc.GetCurrentObject());
     ASSERT_TRUE(section);
     ASSERT_TRUE(m_doc.SetObjectHidden(section, true));
-    m_doc.DeleteSection(section);
+    m_doc.GetSectionPart().DeleteSection(section);
     EXPECT_TRUE(m_doc.GetRecentlyHidden().empty());
 }
 

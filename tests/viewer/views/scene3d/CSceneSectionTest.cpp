@@ -130,18 +130,19 @@ protected:
     void OpenAlone(const TPlotFileModel& model)
     {
         ASSERT_NO_FATAL_FAILURE(Open(model));
-        m_doc.DeleteAllSections(m_doc.GetSections());
+        m_doc.GetSectionPart().DeleteAllSections(m_doc.GetSections());
         ASSERT_TRUE(m_view->GetSectionObjects().empty());
     }
     /// A section of our own on the plane, made current; its scene object (valid until the
     /// sections change again).
     CSceneSection* AddSection(int normal, double position)
     {
-        CPlotSection* section = m_doc.CreateSection(nullptr, true, nullptr, nullptr);
+        CPlotSection* section =
+            m_doc.GetSectionPart().CreateSection(nullptr, true, nullptr, nullptr);
         EXPECT_NE(section, nullptr);
         if (!section)
             return nullptr;
-        m_doc.SetSectionPlane(normal, position, section);
+        m_doc.GetSectionPart().SetSectionPlane(normal, position, section);
         return ObjectOf(section);
     }
     /// The scene object of a section: adding or deleting sections makes them anew.
@@ -295,7 +296,7 @@ TEST_F(CSceneSectionTest, ScalarRectanglesCutAtTheOtherPlanesOnly)
     for (const TCase& c : cases)
     {
         SCOPED_TRACE(c.name);
-        m_doc.DeleteAllSections(m_doc.GetSections());
+        m_doc.GetSectionPart().DeleteAllSections(m_doc.GetSections());
         for (const auto& [normal, position] : c.planes)
             ASSERT_TRUE(AddSection(normal, position));
         EXPECT_EQ(m_view->GetSectionObjects().size(), c.planes.size());
@@ -544,7 +545,7 @@ TEST_F(CSceneSectionTest, ClippingSectionsCutTheComponentsAwayOnTheirSide)
     for (const TCase& c : cases)
     {
         SCOPED_TRACE(c.name);
-        m_doc.DeleteAllSections(m_doc.GetSections());
+        m_doc.GetSectionPart().DeleteAllSections(m_doc.GetSections());
         for (const TPlane& plane : c.planes)
         {
             CSceneSection* object = AddSection(2, plane.position);
@@ -562,7 +563,7 @@ TEST_F(CSceneSectionTest, ClippingSectionsCutTheComponentsAwayOnTheirSide)
             EXPECT_FALSE(glIsEnabled(static_cast<GLenum>(GL_CLIP_PLANE0 + i))) << i;
     }
     // Hiding the clipping section keeps its cut: the Clip box alone decides.
-    m_doc.DeleteAllSections(m_doc.GetSections());
+    m_doc.GetSectionPart().DeleteAllSections(m_doc.GetSections());
     CSceneSection* object = AddSection(2, 1.5);
     ASSERT_TRUE(object);
     object->GetSection()->SetClip(true);

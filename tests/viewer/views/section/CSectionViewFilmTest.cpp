@@ -216,12 +216,12 @@ TEST_F(CSectionViewFilmTest, SweepFilmMovesTheSectionAndPutsItBack)
 {
     CPlotSection* section = m_doc.GetCurrentSection();
     const double before = section->GetPosition();
-    m_doc.ResetSectionSweep();
+    m_doc.GetSectionPart().ResetSectionSweep();
     const double low = 0.25;
     const double high = 2.75;
     for (const double position : {low, 1.0, 2.0, high})
-        m_doc.AddSectionSweepPosition(position);
-    m_doc.SetSectionSweepDuration(0.25);
+        m_doc.GetSectionPart().AddSectionSweepPosition(position);
+    m_doc.GetSectionPart().SetSectionSweepDuration(0.25);
     TSectionCommandState state;
     ASSERT_TRUE(m_window->GetCommandState(kAviSectionPositionsCommand, state));
     ASSERT_TRUE(state.enabled);
@@ -243,7 +243,7 @@ TEST_F(CSectionViewFilmTest, SweepFilmMovesTheSectionAndPutsItBack)
     // The first and last pictures are the view's at the sweep's ends.
     for (const auto& [frame, position] : {std::pair{0, low}, std::pair{3, high}})
     {
-        m_doc.SetSectionPlane(section->GetNormal(), position, section);
+        m_doc.GetSectionPart().SetSectionPlane(section->GetNormal(), position, section);
         EXPECT_EQ(WindowPart(frames[static_cast<std::size_t>(frame)], probe.width), Composition())
             << frame;
     }

@@ -1,7 +1,9 @@
-// CPlot3DDoc: the user's sections and probes: creation with their naming rules and the default
-// plane, the current section, plane and variable changes, deletion, and the refresh of both
-// when another time step is loaded.
+// CPlotDocSections: the document's sections and probes part.
+#include "viewer/document/CPlotDocSections.h"
+
 #include "viewer/document/CPlot3DDoc.h"
+
+#include "viewer/commands/ViewerCommandIds.h"
 
 #include "viewer/treenodes/CObjManComp.h"
 #include "viewer/treenodes/CObjManNode.h"
@@ -17,6 +19,7 @@
 
 #include "platform/CStringTable.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -73,51 +76,30 @@ int NormalAxis(int normal)
 
 } // namespace
 
-void CPlot3DDoc::GetDomainExtent(int axis, double& low, double& high) const
-{
-    m_domainBox.GetExtent(axis, low, high);
-}
-
-TComponentNodeInfo CPlot3DDoc::GetComponentNode(const CPlotComponent* component) const
-{
-    TComponentNodeInfo info;
-    const auto found = m_partNodes.find(component);
-    if (found == m_partNodes.end())
-        return info;
-    const CObjManComp* node = found->second;
-    info.m_node = node;
-    info.m_kind = node->GetKind();
-    info.m_partCount = static_cast<int>(node->GetParts().size());
-    info.m_firstPart = node->GetParts().empty() ? nullptr : node->GetParts().front();
-    info.m_flags = node->GetFlags();
-    info.m_parentImage = node->GetParent() ? node->GetParent()->GetImageIndex() : -1;
-    return info;
-}
-
-void CPlot3DDoc::GetDomainRange(int normal, double& low, double& high) const
+void CPlotDocSections::GetDomainRange(int normal, double& low, double& high) const
 {
     if (normal < 0 || normal > 2)
         return;
-    GetDomainExtent(NormalAxis(normal), low, high);
+    m_doc.GetDomainExtent(NormalAxis(normal), low, high);
 }
 
-CPlotSection* CPlot3DDoc::GetCurrentSection() const
+CPlotSection* CPlotDocSections::GetCurrentSection() const
 {
     return m_currentSection ? m_currentSection->GetSection() : nullptr;
 }
 
-CSVarDescriptor* CPlot3DDoc::GetCurrentSectionVariable() const
+CSVarDescriptor* CPlotDocSections::GetCurrentSectionVariable() const
 {
     const CPlotSection* section = GetCurrentSection();
     return section ? section->GetScalarVariable() : nullptr;
 }
 
-void CPlot3DDoc::GetDefaultSectionPlane(int& normal, double& position) const
+void CPlotDocSections::GetDefaultSectionPlane(int& normal, double& position) const
 {
     // The main axis: the axis of the fan with the largest flow, else of gravity, else z.
     const CPlotComponent* fan = nullptr;
     double largestFlow = 0.0;
-    for (const std::unique_ptr<CPlotComponent>& part : m_data.m_components)
+    for (const std::unique_ptr<CPlotComponent>& part : m_doc.m_data.m_components)
     {
         if (part->GetType() != kFanType)
             continue;
@@ -137,7 +119,8 @@ void CPlot3DDoc::GetDefaultSectionPlane(int& normal, double& position) const
     else
     {
         const CString gravityName = LoadResStringOr(kGravityVectorName, "Gravity Vector");
-        const CModelParam* param = m_paramGroups ? m_paramGroups->FindParam(gravityName) : nullptr;
+        const CModelParam* param =
+            m_doc.m_paramGroups ? m_doc.m_paramGroups->FindParam(gravityName) : nullptr;
         if (const auto* gravity = dynamic_cast<const CVectorModelParam*>(param))
         {
             mainAxis = 0;
@@ -152,7 +135,8 @@ void CPlot3DDoc::GetDefaultSectionPlane(int& normal, double& position) const
     for (int axis = 0; axis < 3; ++axis)
     {
         const double extent =
-            axis == mainAxis ? 0.0 : m_domainBox.GetMax()[axis] - m_domainBox.GetMin()[axis];
+            axis == mainAxis ? 0.0
+                             : m_doc.m_domainBox.GetMax()[axis] - m_doc.m_domainBox.GetMin()[axis];
         if (extent > longest)
         {
             longest = extent;
@@ -164,93 +148,94 @@ void CPlot3DDoc::GetDefaultSectionPlane(int& normal, double& position) const
     const int normalAxis = 3 - mainAxis - secondAxis;
     normal = 2 - normalAxis;
     position = fan ? 0.5 * (fan->GetLowerCorner()[normalAxis] + fan->GetUpperCorner()[normalAxis])
-                   : m_domainBox.GetCentre()[normalAxis];
+                   : m_doc.m_domainBox.GetCentre()[normalAxis];
 }
 
-CPlotSection* CPlot3DDoc::CreateSection(const char* name, bool select, CSVarDescriptor* scalar,
-                                        CVVarDescriptor* vector)
+CPlotSection* CPlotDocSections::CreateSection(const char* name, bool select,
+                                              CSVarDescriptor* scalar, CVVarDescriptor* vector)
 {
-    if (!GetSections())
+    if (!m_doc.GetSections())
         return nullptr;
     CString sectionName = name ? name : "";
     if (sectionName.IsEmpty())
     {
         std::set<std::string> taken;
-        ForEachSection(GetSections(),
+        ForEachSection(m_doc.GetSections(),
                        [&](CObjManSection& node) { taken.insert(node.GetName().GetString()); });
         sectionName = FirstFreeName("S%d", kMaxSectionNumber, taken);
         if (sectionName.IsEmpty())
             return nullptr;
     }
-    BeginStateChange(partSections);
-    auto owned = std::make_unique<CObjManSection>(std::make_unique<CPlotSection>(this));
+    m_doc.BeginStateChange(CPlot3DDoc::partSections);
+    auto owned = std::make_unique<CObjManSection>(std::make_unique<CPlotSection>(&m_doc));
     CObjManSection* node = owned.get();
     CPlotSection* section = node->GetSection();
     node->SetName(sectionName);
-    GetSections()->InsertChild(std::move(owned));
+    m_doc.GetSections()->InsertChild(std::move(owned));
     int normal = 0;
     double position = 0.0;
     GetDefaultSectionPlane(normal, position);
     (void)ApplySectionPlane(normal, position, section);
-    section->SetVectorVariable(vector ? vector : m_currentVector, true);
-    section->SetScalarVariable(scalar ? scalar : m_currentScalar, true);
+    section->SetVectorVariable(vector ? vector : m_doc.m_currentVector, true);
+    section->SetScalarVariable(scalar ? scalar : m_doc.m_currentScalar, true);
     if (select)
-        SetCurrentObject(node);
-    NotifyViews(nullptr, hintSections);
-    EndStateChange();
+        m_doc.SetCurrentObject(node);
+    m_doc.NotifyViews(nullptr, CPlot3DDoc::hintSections);
+    m_doc.EndStateChange();
     return section;
 }
 
-CObjManProbe* CPlot3DDoc::CreateProbe(const TPoint3D& position, const char* name, bool select)
+CObjManProbe* CPlotDocSections::CreateProbe(const TPoint3D& position, const char* name, bool select)
 {
-    if (!GetProbes())
+    if (!m_doc.GetProbes())
         return nullptr;
     CString probeName = name ? name : "";
     if (probeName.IsEmpty())
     {
         std::set<std::string> taken;
-        for (int i = 0; i < GetProbes()->GetChildCount(); ++i)
+        for (int i = 0; i < m_doc.GetProbes()->GetChildCount(); ++i)
         {
-            const auto* probe = dynamic_cast<const CObjManProbe*>(GetProbes()->GetChild(i));
+            const auto* probe = dynamic_cast<const CObjManProbe*>(m_doc.GetProbes()->GetChild(i));
             if (probe && probe->GetProbe())
                 taken.insert(probe->GetName().GetString());
         }
         // With every number taken the probe goes without a name.
         probeName = FirstFreeName("Probe-%d", kMaxProbeNumber, taken);
     }
-    BeginStateChange(partProbes);
-    auto owned = std::make_unique<CObjManProbe>(std::make_unique<CProbe>(position, this));
+    m_doc.BeginStateChange(CPlot3DDoc::partProbes);
+    auto owned = std::make_unique<CObjManProbe>(std::make_unique<CProbe>(position, &m_doc));
     CObjManProbe* node = owned.get();
     node->SetName(probeName);
-    GetProbes()->InsertChild(std::move(owned));
+    m_doc.GetProbes()->InsertChild(std::move(owned));
     if (select)
-        SetCurrentObject(node);
-    NotifyViews(nullptr, hintProbes);
-    EndStateChange();
+        m_doc.SetCurrentObject(node);
+    m_doc.NotifyViews(nullptr, CPlot3DDoc::hintProbes);
+    m_doc.EndStateChange();
     return node;
 }
 
-void CPlot3DDoc::SetCurrentSection(CObjManSection* node)
+void CPlotDocSections::SetCurrentSection(CObjManSection* node)
 {
     if (node == m_currentSection)
         return;
-    BeginStateChange(partSections);
+    m_doc.BeginStateChange(CPlot3DDoc::partSections);
     if (m_currentSection)
         m_currentSection->ModifyFlags(CObjManNode::kActive, 0);
     m_currentSection = node;
     if (node)
         node->ModifyFlags(0, CObjManNode::kActive);
     UpdateProbeValues();
-    NotifyViews(nullptr, hintCurrentSection);
-    EndStateChange();
+    m_doc.NotifyViews(nullptr, CPlot3DDoc::hintCurrentSection);
+    m_doc.EndStateChange();
 }
 
-std::uint32_t CPlot3DDoc::SetSectionNormal(int normal, CPlotSection* section)
+std::uint32_t CPlotDocSections::SetSectionNormal(int normal, CPlotSection* section)
 {
     if (!section || normal < 0 || normal > 2 || section->GetNormal() == normal)
         return 0;
     const bool current = section == GetCurrentSection();
-    std::uint32_t hints = hintSectionPlane | (current ? hintCurrentSectionTurned : 0u);
+    std::uint32_t hints =
+        CPlot3DDoc::hintSectionPlane | (current ? CPlot3DDoc::hintCurrentSectionTurned : 0u);
     const double before = section->GetPosition();
     section->SetNormal(normal, false);
     double low = 0.0;
@@ -258,11 +243,12 @@ std::uint32_t CPlot3DDoc::SetSectionNormal(int normal, CPlotSection* section)
     GetDomainRange(normal, low, high);
     section->SetPosition(0.5 * (low + high), true);
     if (current && section->GetPosition() != before)
-        hints |= hintCurrentSectionMoved;
+        hints |= CPlot3DDoc::hintCurrentSectionMoved;
     return hints;
 }
 
-std::uint32_t CPlot3DDoc::ApplySectionPlane(int normal, double position, CPlotSection* section)
+std::uint32_t CPlotDocSections::ApplySectionPlane(int normal, double position,
+                                                  CPlotSection* section)
 {
     if (!section || normal < 0 || normal > 2)
         return 0;
@@ -270,7 +256,8 @@ std::uint32_t CPlot3DDoc::ApplySectionPlane(int normal, double position, CPlotSe
     std::uint32_t hints = 0;
     if (normal != section->GetNormal())
     {
-        hints |= hintSectionPlane | (current ? hintCurrentSectionTurned : 0u);
+        hints |=
+            CPlot3DDoc::hintSectionPlane | (current ? CPlot3DDoc::hintCurrentSectionTurned : 0u);
         section->SetNormal(normal, false);
     }
     double low = 0.0;
@@ -278,31 +265,32 @@ std::uint32_t CPlot3DDoc::ApplySectionPlane(int normal, double position, CPlotSe
     GetDomainRange(normal, low, high);
     position = position < low ? low : std::min(position, high);
     if (position != section->GetPosition())
-        hints |= hintSectionPlane | (current ? hintCurrentSectionMoved : 0u);
+        hints |=
+            CPlot3DDoc::hintSectionPlane | (current ? CPlot3DDoc::hintCurrentSectionMoved : 0u);
     // A new section has no pieces yet: it is built even on an unchanged plane.
     if (hints != 0 || !section->GetRootPiece())
         section->SetPosition(position, true);
     return hints;
 }
 
-void CPlot3DDoc::SetSectionPlane(int normal, double position, CPlotSection* section)
+void CPlotDocSections::SetSectionPlane(int normal, double position, CPlotSection* section)
 {
     if (!section)
         return;
-    BeginStateChange(partSections);
+    m_doc.BeginStateChange(CPlot3DDoc::partSections);
     const std::uint32_t hints = ApplySectionPlane(normal, position, section);
     if (hints == 0)
     {
-        CancelStateChange();
+        m_doc.CancelStateChange();
         return;
     }
     if (section == GetCurrentSection())
         UpdateProbeValues();
-    NotifyViews(nullptr, hints);
-    EndStateChange();
+    m_doc.NotifyViews(nullptr, hints);
+    m_doc.EndStateChange();
 }
 
-void CPlot3DDoc::StepSection(bool upward, int step, CPlotSection* section)
+void CPlotDocSections::StepSection(bool upward, int step, CPlotSection* section)
 {
     if (!section)
         section = GetCurrentSection();
@@ -336,183 +324,194 @@ void CPlot3DDoc::StepSection(bool upward, int step, CPlotSection* section)
     SetSectionPlane(section->GetNormal(), position, section);
 }
 
-void CPlot3DDoc::SetSectionScalarVariable(CSVarDescriptor* variable, CPlotSection* section)
+void CPlotDocSections::SetSectionScalarVariable(CSVarDescriptor* variable, CPlotSection* section)
 {
     if (!section)
         section = GetCurrentSection();
     if (!section || section->GetScalarVariable() == variable)
         return;
-    BeginStateChange(partSections | partVariableRanges);
+    m_doc.BeginStateChange(CPlot3DDoc::partSections | CPlot3DDoc::partVariableRanges);
     section->SetScalarVariable(variable, true);
     if (section == GetCurrentSection())
         UpdateProbeValues();
-    ShowVariableInRangeView(variable);
-    NotifyViews(nullptr, hintColouring | hintSectionVariables);
-    EndStateChange();
+    m_doc.ShowVariableInRangeView(variable);
+    m_doc.NotifyViews(nullptr, CPlot3DDoc::hintColouring | CPlot3DDoc::hintSectionVariables);
+    m_doc.EndStateChange();
 }
 
-void CPlot3DDoc::SetSectionVectorColorVariable(CSVarDescriptor* variable, CPlotSection* section)
+void CPlotDocSections::SetSectionVectorColorVariable(CSVarDescriptor* variable,
+                                                     CPlotSection* section)
 {
     if (!section)
         section = GetCurrentSection();
     if (!section || section->GetVectorColorVariable() == variable)
         return;
-    BeginStateChange(partSections);
+    m_doc.BeginStateChange(CPlot3DDoc::partSections);
     section->SetVectorColorVariable(variable, true);
-    NotifyViews(nullptr, hintColouring | hintSectionVariables);
-    EndStateChange();
+    m_doc.NotifyViews(nullptr, CPlot3DDoc::hintColouring | CPlot3DDoc::hintSectionVariables);
+    m_doc.EndStateChange();
 }
 
-void CPlot3DDoc::SetSectionVectorVariable(CVVarDescriptor* variable, CPlotSection* section)
+void CPlotDocSections::SetSectionVectorVariable(CVVarDescriptor* variable, CPlotSection* section)
 {
     if (!section)
         section = GetCurrentSection();
     if (!section || section->GetVectorVariable() == variable)
         return;
-    BeginStateChange(partSections);
+    m_doc.BeginStateChange(CPlot3DDoc::partSections);
     section->SetVectorVariable(variable, true);
     if (section == GetCurrentSection())
         UpdateProbeValues();
-    EndStateChange();
-    NotifyViews(nullptr, hintSectionVariables);
+    m_doc.EndStateChange();
+    m_doc.NotifyViews(nullptr, CPlot3DDoc::hintSectionVariables);
 }
 
-void CPlot3DDoc::SelectNextSiblingOf(CObjManNode* node, bool backwards)
-{
-    CObjManGroup* parent = node ? node->GetParent() : nullptr;
-    if (!parent)
-    {
-        // The top groups form a cycle of their own; a group missing from it is passed over.
-        CObjManNode* const cycle[3] = {GetComponentsRoot(), GetSections(), GetStreamlines()};
-        CObjManNode* next = nullptr;
-        for (int i = 0; node && i < 3 && !next; ++i)
-            if (cycle[i] == node)
-                for (int k = 1; k <= 3 && !next; ++k)
-                    next = cycle[(i + (backwards ? 3 - k : k)) % 3];
-        SetCurrentObject(next);
-        return;
-    }
-    const int count = parent->GetChildCount();
-    if (count > 1)
-        SetCurrentObject(
-            parent->GetChild((parent->IndexOfChild(node) + (backwards ? count - 1 : 1)) % count));
-    else
-        SetCurrentObject(parent);
-}
-
-CObjManNode* CPlot3DDoc::SelectNextSibling()
-{
-    if (m_currentObject)
-        SelectNextSiblingOf(m_currentObject);
-    return m_currentObject;
-}
-
-CObjManNode* CPlot3DDoc::SelectPreviousSibling()
-{
-    if (m_currentObject)
-        SelectNextSiblingOf(m_currentObject, true);
-    return m_currentObject;
-}
-
-CObjManNode* CPlot3DDoc::SelectFirstChild()
-{
-    auto* group = dynamic_cast<CObjManGroup*>(m_currentObject);
-    if (group && group->GetChildCount() > 0)
-    {
-        group->ModifyFlags(CObjManNode::kCollapsed, 0);
-        SetCurrentObject(group->GetChild(0));
-    }
-    return m_currentObject;
-}
-
-CObjManNode* CPlot3DDoc::SelectParent()
-{
-    if (m_currentObject && m_currentObject->GetParent())
-    {
-        CObjManGroup* parent = m_currentObject->GetParent();
-        parent->ModifyFlags(0, CObjManNode::kCollapsed);
-        SetCurrentObject(parent);
-    }
-    return m_currentObject;
-}
-
-void CPlot3DDoc::ClearCurrentSection()
+void CPlotDocSections::ClearCurrentSection()
 {
     if (!m_currentSection)
         return;
-    BeginStateChange(partSections);
+    m_doc.BeginStateChange(CPlot3DDoc::partSections);
     m_currentSection->ModifyFlags(CObjManNode::kActive, 0);
     m_currentSection = nullptr;
-    NotifyViews(nullptr, hintCurrentSection);
-    EndStateChange();
+    m_doc.NotifyViews(nullptr, CPlot3DDoc::hintCurrentSection);
+    m_doc.EndStateChange();
 }
 
-void CPlot3DDoc::DeleteSection(CObjManSection* node)
+void CPlotDocSections::DeleteSection(CObjManSection* node)
 {
     if (!node || !node->GetParent())
         return;
-    BeginStateChange(partSections);
-    BeginUpdate();
-    if (node == m_currentObject)
-        SelectNextSiblingOf(node);
+    m_doc.BeginStateChange(CPlot3DDoc::partSections);
+    m_doc.BeginUpdate();
+    if (node == m_doc.m_currentObject)
+        m_doc.SelectNextSiblingOf(node);
     if (node == m_currentSection)
         ClearCurrentSection();
-    if (m_currentObject == node)
-        m_currentObject = nullptr;
-    ForgetHidden(node);
+    if (m_doc.m_currentObject == node)
+        m_doc.m_currentObject = nullptr;
+    m_doc.ForgetHidden(node);
     (void)node->GetParent()->RemoveChild(node);
-    NotifyViews(nullptr, hintSections);
-    EndUpdate(true);
-    EndStateChange();
+    m_doc.NotifyViews(nullptr, CPlot3DDoc::hintSections);
+    m_doc.EndUpdate(true);
+    m_doc.EndStateChange();
 }
 
-void CPlot3DDoc::DeleteAllSections(CObjManGroup* group)
+void CPlotDocSections::DeleteAllSections(CObjManGroup* group)
 {
     if (!group)
         return;
-    BeginStateChange(partSections);
-    BeginUpdate();
-    if (m_currentObject && m_currentObject->IsDescendantOf(group))
-        SetCurrentObject(group);
+    m_doc.BeginStateChange(CPlot3DDoc::partSections);
+    m_doc.BeginUpdate();
+    if (m_doc.m_currentObject && m_doc.m_currentObject->IsDescendantOf(group))
+        m_doc.SetCurrentObject(group);
     ClearCurrentSection();
     for (int i = 0; i < group->GetChildCount(); ++i)
-        ForgetHidden(group->GetChild(i));
+        m_doc.ForgetHidden(group->GetChild(i));
     group->DeleteAllChildren();
-    NotifyViews(nullptr, hintSections);
-    EndUpdate(true);
-    EndStateChange();
+    m_doc.NotifyViews(nullptr, CPlot3DDoc::hintSections);
+    m_doc.EndUpdate(true);
+    m_doc.EndStateChange();
 }
 
-void CPlot3DDoc::DeleteProbe(CObjManProbe* node)
+void CPlotDocSections::DeleteProbe(CObjManProbe* node)
 {
-    DeleteObjectNode(node, partProbes, hintProbes);
+    m_doc.DeleteObjectNode(node, CPlot3DDoc::partProbes, CPlot3DDoc::hintProbes);
 }
 
-void CPlot3DDoc::RefreshPlotObjects()
+void CPlotDocSections::RefreshPlotObjects()
 {
-    ForEachSection(GetSections(), [](CObjManSection& node) { node.GetSection()->RefreshValues(); });
+    ForEachSection(m_doc.GetSections(),
+                   [](CObjManSection& node) { node.GetSection()->RefreshValues(); });
     UpdateProbeValues();
 }
 
-void CPlot3DDoc::UpdateProbeValues()
+void CPlotDocSections::UpdateProbeValues()
 {
-    if (!GetProbes())
+    if (!m_doc.GetProbes())
         return;
-    for (int i = 0; i < GetProbes()->GetChildCount(); ++i)
-        if (auto* node = dynamic_cast<CObjManProbe*>(GetProbes()->GetChild(i)))
+    for (int i = 0; i < m_doc.GetProbes()->GetChildCount(); ++i)
+        if (auto* node = dynamic_cast<CObjManProbe*>(m_doc.GetProbes()->GetChild(i)))
             if (node->GetProbe())
                 node->GetProbe()->UpdateValues();
 }
 
-void CPlot3DDoc::ResetSectionSweep()
+void CPlotDocSections::ResetSectionSweep()
 {
     m_sweepPositions.clear();
     m_sweepDuration = 1.0;
 }
 
-double CPlot3DDoc::GetSectionSweepPosition(int index) const
+double CPlotDocSections::GetSectionSweepPosition(int index) const
 {
     if (index < 0 || index >= GetSectionSweepCount())
         return 0.0;
     return m_sweepPositions[static_cast<std::size_t>(index)];
+}
+
+void CPlotDocSections::SetCurrentSectionNormal(int normal)
+{
+    auto* node = dynamic_cast<CObjManSection*>(m_doc.GetCurrentObject());
+    if (!node || !node->GetSection())
+        return;
+    m_doc.BeginStateChange(CPlot3DDoc::partSections);
+    if (const std::uint32_t hint = SetSectionNormal(normal, node->GetSection()))
+    {
+        m_doc.NotifyViews(nullptr, hint);
+        m_doc.EndStateChange();
+    }
+    else
+        m_doc.CancelStateChange();
+}
+
+bool CPlotDocSections::GetCommandState(unsigned int id, bool& enabled, bool& checked) const
+{
+    switch (id)
+    {
+    case kCreateSectionCommand:
+        enabled = true;
+        return true;
+    case kSectionPositionCommand:
+        enabled = m_doc.GetCurrentObjectKind() == CPlot3DDoc::kindSection;
+        return true;
+    case kZNormalCommand:
+    case kYNormalCommand:
+    case kXNormalCommand:
+    {
+        // Without a current section the items keep the state they had.
+        const auto* node = dynamic_cast<const CObjManSection*>(m_doc.GetCurrentObject());
+        if (!node || !node->GetSection())
+            return false;
+        enabled = true;
+        checked = node->GetSection()->GetNormal() == static_cast<int>(id == kZNormalCommand   ? 0
+                                                                      : id == kYNormalCommand ? 1
+                                                                                              : 2);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool CPlotDocSections::RunCommand(unsigned int id)
+{
+    switch (id)
+    {
+    case kCreateSectionCommand:
+        if (m_doc.IsDataLoaded())
+            (void)CreateSection(nullptr, true, nullptr, nullptr);
+        return true;
+    case kSectionPositionCommand:
+        return true;
+    case kZNormalCommand:
+        SetCurrentSectionNormal(0);
+        return true;
+    case kYNormalCommand:
+        SetCurrentSectionNormal(1);
+        return true;
+    case kXNormalCommand:
+        SetCurrentSectionNormal(2);
+        return true;
+    default:
+        return false;
+    }
 }
