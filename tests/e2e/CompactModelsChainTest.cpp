@@ -83,6 +83,33 @@ struct TChainRun
                 return std::stod(line.substr(33));
         return std::nullopt;
     }
+
+    /// The power column of the listing's components, by name (a name may hold spaces: the
+    /// four numbers end the row).
+    std::vector<std::pair<std::string, double>> ComponentPowers() const
+    {
+        std::vector<std::pair<std::string, double>> powers;
+        const std::size_t at = listing.find("\nComponents\n");
+        if (at == std::string::npos)
+            return powers;
+        std::istringstream lines(listing.substr(at + 12));
+        std::string line;
+        std::getline(lines, line); // the column heads
+        while (std::getline(lines, line) && !line.empty())
+        {
+            std::istringstream fields(line);
+            std::vector<std::string> words;
+            for (std::string word; fields >> word;)
+                words.push_back(word);
+            if (words.size() < 5)
+                continue;
+            std::string name = words[0];
+            for (std::size_t w = 1; w + 4 < words.size(); ++w)
+                name += " " + words[w];
+            powers.emplace_back(name, std::stod(words.back()));
+        }
+        return powers;
+    }
 };
 
 /// The rows of the listing's section `title`: each row's first word and the numbers after it.
@@ -477,6 +504,22 @@ TEST_F(CompactModelsChainTest, RacksAndACracOnARaisedFloor)
             tiles += values.back();
     EXPECT_NEAR(racks, 2 * heat, 0.01 * 2 * heat) << run.listing;
     EXPECT_NEAR(-cooler, racks, 0.01 * racks) << run.listing;
+    // The components' rows: each rack's its heat load, the CRAC's the heat its air took out
+    // (not its rated capacity); together they are the sources of the balance, to the rows'
+    // six digits.
+    double listed = 0.0;
+    std::optional<double> cracRow;
+    for (const auto& [name, power] : run.ComponentPowers())
+    {
+        listed += power;
+        if (name == "CRAC")
+            cracRow = power;
+    }
+    ASSERT_TRUE(cracRow) << run.listing;
+    EXPECT_NEAR(*cracRow, cooler, 1e-5 * racks) << run.listing;
+    const std::optional<double> balanced = ListingValue(run.listing, "Sources");
+    ASSERT_TRUE(balanced) << run.listing;
+    EXPECT_NEAR(listed, *balanced, 1e-5 * racks) << run.listing;
     // Up through the tiles: all that the CRAC's outlets blow into the floor.
     const double supplied = flow * CCoolMdlLayout::kAirDensity;
     EXPECT_NEAR(tiles, supplied, 0.01 * supplied) << run.listing;

@@ -132,6 +132,75 @@ TListingComponent ComponentResult(const TSolverCase& solverCase,
     return result;
 }
 
+void BookLinkedHeat(const TSolverCase& solverCase, const TDeviceResults& devices,
+                    std::vector<TListingComponent>& rows)
+{
+    // The object a component is part of: its path up to the last name.
+    const auto objectOf = [](const std::string& path)
+    {
+        const std::size_t slash = path.rfind('/');
+        return slash == std::string::npos || slash == 0 ? std::string() : path.substr(0, slash);
+    };
+    const auto byLink = [&](int linkId) -> const TSolverComponent*
+    {
+        if (linkId == 65535)
+            return nullptr;
+        for (const TSolverComponent& c : solverCase.components)
+            if (c.linkId == linkId)
+                return &c;
+        return nullptr;
+    };
+    // What the linked sources added, by the object of their outlets' components.
+    std::vector<std::pair<std::string, double>> objects;
+    std::vector<int> sourceLinks;
+    for (const TDeviceResults::TLinked& l : devices.linked)
+    {
+        if (l.block < 0 || static_cast<std::size_t>(l.block) >= solverCase.blocks.size())
+            continue;
+        const TBlockModel& model = solverCase.blocks[l.block];
+        if (l.index >= model.linkedSources.size())
+            continue;
+        const int linkId = model.linkedSources[l.index].linkId;
+        const TSolverComponent* outlet = byLink(linkId);
+        const std::string object = outlet ? objectOf(outlet->path) : std::string();
+        if (object.empty())
+            continue;
+        sourceLinks.push_back(linkId);
+        auto it = std::find_if(objects.begin(), objects.end(),
+                               [&](const auto& entry) { return entry.first == object; });
+        if (it == objects.end())
+            objects.emplace_back(object, l.added);
+        else
+            it->second += l.added;
+    }
+    const auto bounding = [&](const std::string& path)
+    {
+        for (const TBlockModel& model : solverCase.blocks)
+            for (const TSurfaceBody& body : model.surfaceBodies)
+                if (body.path == path)
+                    return true;
+        return false;
+    };
+    const std::size_t count = std::min(rows.size(), solverCase.components.size());
+    for (const auto& [object, heat] : objects)
+    {
+        // The unit's row: given a power, else bounding the body; never an outlet's own.
+        std::size_t row = count;
+        for (int pass = 0; pass < 2 && row == count; ++pass)
+            for (std::size_t i = 0; i < count && row == count; ++i)
+            {
+                const TSolverComponent& c = solverCase.components[i];
+                if (objectOf(c.path) != object || std::find(sourceLinks.begin(), sourceLinks.end(),
+                                                            c.linkId) != sourceLinks.end())
+                    continue;
+                if (pass == 0 ? c.power != 0.0 : bounding(c.path))
+                    row = i;
+            }
+        if (row < count)
+            rows[row].power = heat;
+    }
+}
+
 TListingDevices DeviceListing(const TSolverCase& solverCase, const TDeviceResults& devices)
 {
     TListingDevices listing;

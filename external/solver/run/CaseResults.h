@@ -36,6 +36,14 @@ TListingComponent ComponentResult(const TSolverCase& solverCase,
                                   const std::vector<TBlockFields>& fields,
                                   const TSolverComponent& component);
 
+/// Books on the rows of the units whose heat their linked flow sources carry (a cooling
+/// unit, a rack: the sources of an object's outlets) the heat those sources added in the run,
+/// in place of the power the unit was given (a cooling unit's rated capacity). A unit's row
+/// is the component of its object given a power, else the one bounding its body; `rows` are
+/// ComponentResult's of the case's components in order.
+void BookLinkedHeat(const TSolverCase& solverCase, const TDeviceResults& devices,
+                    std::vector<TListingComponent>& rows);
+
 /// The listing's radiation and devices, named by the case's components: a surface by its
 /// link id, else by the component whose cells hold its cell (the smallest such one that is
 /// not on a grid plane).

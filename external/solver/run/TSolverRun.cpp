@@ -309,10 +309,12 @@ void TSolverRun<Real>::WriteResults(ERunStatus status, const TStepResult& last)
     }
     for (const TSolverComponent& component : m_case.components)
         listing.components.push_back(ComponentResult(m_case, m_fields, component));
+    const TDeviceResults devices = m_stepper->Devices();
+    BookLinkedHeat(m_case, devices, listing.components);
     listing.balance = m_stepper->Balance();
     listing.solves = m_solves;
     listing.turbulence = m_stepper->Turbulence();
-    listing.devices = DeviceListing(m_case, m_stepper->Devices());
+    listing.devices = DeviceListing(m_case, devices);
     listing.turbulence.model = TurbulenceNote(m_case.task);
     if (listing.turbulence.model.empty())
         listing.turbulence.hasWalls = false;
