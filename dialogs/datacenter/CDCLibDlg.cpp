@@ -10,8 +10,8 @@
 #include "objects/datacenter/CTile.h"
 
 #include "ui/CTestEnableCmdUI.h"
-#include "ui/MenuResource.h"
 #include "ui/ResourceBitmaps.h"
+#include "ui/TLibTreeAdapter.h"
 
 #include "model/IEditingDialogs.h"
 #include "model/library/LibraryNodeDrop.h"
@@ -20,7 +20,8 @@
 
 #include "platform/CStringTable.h"
 #include "platform/IUiService.h"
-#include "platform/window/CMenu.h"
+
+#include <memory>
 
 namespace
 {
@@ -39,30 +40,9 @@ constexpr int kIconButtons[6] = {CDCLibDlg::IDC_NEW_FOLDER,  CDCLibDlg::IDC_NEW_
 int g_newLibraryCounter = 0;
 int g_newFolderCounter = 1;
 
-DWORD_PTR ToData(const CDCLibNode* node)
-{
-    return reinterpret_cast<DWORD_PTR>(node);
-}
-
-bool IsFolderKind(const CDCLibNode* node)
+bool IsDCFolderKind(const CDCLibNode* node)
 {
     return node && (node->GetKind() == LIB_NODE_FOLDER || node->GetKind() == LIB_NODE_LIBRARY);
-}
-
-/// Whether `node` is `inside` or lies below it.
-bool Holds(const CDCLibNode& node, const CDCLibNode* inside)
-{
-    if (&node == inside)
-        return true;
-    if (!IsFolderKind(&node))
-        return false;
-    const auto& folder = static_cast<const CDCLibDir&>(node);
-    for (int i = 0; i < folder.GetChildCount(); ++i)
-    {
-        if (Holds(*folder.GetChild(i), inside))
-            return true;
-    }
-    return false;
 }
 
 /// A new object of the New Item command's kind with its defaults; null for another command.
@@ -82,17 +62,74 @@ CCoolMdl* NewEquipment(UINT id)
         return nullptr;
     }
 }
+static_assert(LIB_NODE_FOLDER == ILibraryTreeAdapter::NODE_FOLDER &&
+                  LIB_NODE_LIBRARY == ILibraryTreeAdapter::NODE_LIBRARY &&
+                  LIB_NODE_ITEM == ILibraryTreeAdapter::NODE_ITEM,
+              "the browser reads the library nodes' kinds");
 } // namespace
 
-IMPLEMENT_DYNAMIC(CDCLibDlg, CTreeDragDlgBase)
+/// The equipment libraries for the browser: their pictures, the type filter, the folder-name
+/// check and the drop through the equipment name checker.
+class CDCLibDlg::CTreeAdapter : public TLibTreeAdapter<CDCLibNode, CDCLibDir, CDCLib, CDCManager>
+{
+public:
+    CTreeAdapter(CDCManager& manager, const int& typeFilter)
+        : TLibTreeAdapter(manager), m_typeFilter(typeFilter)
+    {
+    }
 
-BEGIN_MESSAGE_MAP(CDCLibDlg, CTreeDragDlgBase)
+    void ImagesOf(const void* node, int& image, int& selectedImage) const override
+    {
+        NodeImages(*Node(node), image, selectedImage);
+    }
+    bool AcceptFolderName(const void* folder, const void* parent, const CString& text,
+                          CWnd* owner) const override
+    {
+        const CDCLibNode* node = Node(folder);
+        if (text == node->GetName())
+            return false;
+        const CDCNameChecker checker(parent ? Folder(parent) : nullptr, node);
+        if (checker.IsValid(text.GetString()) && checker.IsUnique(text.GetString()))
+            return true;
+        CString message;
+        message.Format(
+            LoadResStringOr(kBadNameText, "The name '%s' cannot be used here.").GetString(),
+            text.GetString());
+        (void)owner;
+        AfxMessageBox(message, MB_OK | MB_ICONWARNING);
+        return false;
+    }
+    void* DropNode(void* source, void* dest, void* dragged, void* after, bool move,
+                   CWnd* owner) override
+    {
+        const CDCNameChecker checker(Folder(dest), move ? Node(dragged) : nullptr);
+        return Handle(DropLibraryNode(*Folder(source), *Folder(dest), *Node(dragged), Node(after),
+                                      move, checker, owner));
+    }
+
+protected:
+    bool IsShown(const CDCLibNode& node) const override
+    {
+        if (m_typeFilter < 0)
+            return true;
+        if (IsDCFolderKind(&node))
+            return static_cast<const CDCLibDir&>(node).CountItemsOfType(m_typeFilter) != 0;
+        return static_cast<const CDCLibItem&>(node).GetEquipmentType() == m_typeFilter;
+    }
+
+private:
+    const int& m_typeFilter;
+};
+
+IMPLEMENT_DYNAMIC(CDCLibDlg, CLibraryBrowserDlg)
+
+BEGIN_MESSAGE_MAP(CDCLibDlg, CLibraryBrowserDlg)
     ON_BN_CLICKED(CDCLibDlg::IDC_LIBRARY_FILE, OnLibraryFileMenu)
     ON_BN_CLICKED(CDCLibDlg::IDC_NEW_FOLDER, OnNewFolder)
     ON_BN_CLICKED(CDCLibDlg::IDC_NEW_ITEM, OnNewItemMenu)
     ON_BN_CLICKED(CDCLibDlg::IDC_ITEM_PROPERTIES, OnItemProperties)
     ON_BN_CLICKED(CDCLibDlg::IDC_REMOVE, OnRemove)
-    ON_BN_CLICKED(CDCLibDlg::IDC_REMOVE_ALL, OnRemoveAll)
+    ON_BN_CLICKED(CDCLibDlg::IDC_REMOVE_ALL, OnClearLibrary)
     ON_BN_CLICKED(CDCLibDlg::IDC_FIND_NEXT, OnFindNext)
     ON_BN_CLICKED(CDCLibDlg::IDC_SELECT, OnSelect)
     ON_EN_CHANGE(CDCLibDlg::IDC_FIND_TEXT, OnFindTextChanged)
@@ -113,7 +150,7 @@ END_MESSAGE_MAP()
 
 void CDCLibDlg::NodeImages(const CDCLibNode& node, int& image, int& selectedImage)
 {
-    if (IsFolderKind(&node))
+    if (IsDCFolderKind(&node))
     {
         image = kFolderImage;
         selectedImage = kOpenFolderImage;
@@ -126,15 +163,11 @@ void CDCLibDlg::NodeImages(const CDCLibNode& node, int& image, int& selectedImag
 }
 
 CDCLibDlg::CDCLibDlg(CDCManager& manager, CWnd* parent, bool selectMode, IModelDocument* document)
-    : CTreeDragDlgBase(IDD, parent, kDragTimer), m_manager(manager), m_pDocument(document),
-      m_bSelectMode(selectMode)
+    : CLibraryBrowserDlg(
+          IDD, parent, kDragTimer, std::make_unique<CTreeAdapter>(manager, m_nTypeFilter),
+          {IDC_FIND_TEXT, 2, false, true, false}, g_newLibraryCounter, g_newFolderCounter),
+      m_pDocument(document), m_bSelectMode(selectMode)
 {
-}
-
-bool CDCLibDlg::CanDropInto(HTREEITEM folder) const
-{
-    const CDCLibNode* node = NodeOf(folder);
-    return node && !node->ReadOnly;
 }
 
 CDCLibDlg::~CDCLibDlg() = default;
@@ -144,22 +177,19 @@ CCoolMdl* CDCLibDlg::GetChosenItem() const
     return m_pChosen ? m_pChosen->GetObject() : nullptr;
 }
 
+const void* CDCLibDlg::GetChosenTreeNode() const
+{
+    return static_cast<const CDCLibNode*>(m_pChosen);
+}
+
 CDCLibNode* CDCLibDlg::NodeOf(HTREEITEM item) const
 {
-    return item ? reinterpret_cast<CDCLibNode*>(m_tree.GetItemData(item)) : nullptr;
+    return static_cast<CDCLibNode*>(NodeAt(item));
 }
 
 CDCLib* CDCLibDlg::LibraryOf(HTREEITEM item, HTREEITEM* root) const
 {
-    if (!item)
-        return nullptr;
-    HTREEITEM top = item;
-    while (const HTREEITEM parent = m_tree.GetParentItem(top))
-        top = parent;
-    if (root)
-        *root = top;
-    CDCLibNode* node = NodeOf(top);
-    return node && node->GetKind() == LIB_NODE_LIBRARY ? static_cast<CDCLib*>(node) : nullptr;
+    return static_cast<CDCLib*>(static_cast<CDCLibNode*>(LibraryNodeOf(item, root)));
 }
 
 // ---- Start -----------------------------------------------------------------------------------
@@ -186,75 +216,16 @@ BOOL CDCLibDlg::OnInitDialog()
     if (CWnd* select = GetDlgItem(IDC_SELECT))
         select->ShowWindow(m_bSelectMode ? SW_SHOW : SW_HIDE);
 
-    ++m_nFill;
-    m_tree.DeleteAllItems();
-    for (int i = 0; i < m_manager.GetLibraryCount(); ++i)
-        (void)AddLibraryToTree(*m_manager.GetLibrary(i));
-    --m_nFill;
-    LRESULT result = 0;
-    OnSelChanged(nullptr, &result);
+    FillTree();
+    RefreshSelection();
     m_tree.SetFocus();
     return FALSE;
 }
 
-HTREEITEM CDCLibDlg::InsertNodeItem(CDCLibNode& node, HTREEITEM parent, HTREEITEM after)
-{
-    int image = 0;
-    int selectedImage = 0;
-    NodeImages(node, image, selectedImage);
-    const bool library = node.GetKind() == LIB_NODE_LIBRARY;
-    const CString label = library ? static_cast<CDCLib&>(node).GetTitle() : node.GetName();
-    const HTREEITEM item = m_tree.InsertItem(label, image, selectedImage, parent, after);
-    if (!item)
-        return nullptr;
-    m_tree.SetItemData(item, ToData(&node));
-    if (IsFolderKind(&node))
-    {
-        m_tree.SetItemState(item, TVIS_BOLD, TVIS_BOLD);
-        AddFolderChildren(static_cast<CDCLibDir&>(node), item);
-        const CDCLibNode* parentNode = parent == TVI_ROOT ? nullptr : NodeOf(parent);
-        if (library || (parentNode && parentNode->GetKind() == LIB_NODE_LIBRARY))
-            m_tree.Expand(item, TVE_EXPAND);
-    }
-    return item;
-}
-
-HTREEITEM CDCLibDlg::AddLibraryToTree(CDCLib& library)
-{
-    return InsertNodeItem(library, TVI_ROOT, TVI_LAST);
-}
-
-void CDCLibDlg::AddFolderChildren(const CDCLibDir& folder, HTREEITEM parent)
-{
-    for (int i = 0; i < folder.GetFolderCount(); ++i)
-    {
-        CDCLibDir* sub = folder.GetFolder(i);
-        if (m_nTypeFilter >= 0 && sub->CountItemsOfType(m_nTypeFilter) == 0)
-            continue;
-        (void)InsertNodeItem(*sub, parent, TVI_LAST);
-    }
-    for (int i = 0; i < folder.GetItemCount(); ++i)
-    {
-        CDCLibItem* item = folder.GetEquipment(i);
-        if (m_nTypeFilter >= 0 && item->GetEquipmentType() != m_nTypeFilter)
-            continue;
-        (void)InsertNodeItem(*item, parent, TVI_LAST);
-    }
-}
-
 // ---- Selection and buttons -------------------------------------------------------------------
 
-void CDCLibDlg::EnableButton(int id, bool enable)
+void CDCLibDlg::OnSelectionChanged()
 {
-    if (CWnd* button = GetDlgItem(id))
-        button->EnableWindow(enable ? TRUE : FALSE);
-}
-
-void CDCLibDlg::OnSelChanged(NMHDR*, LRESULT* pResult)
-{
-    *pResult = 0;
-    if (m_nFill > 0)
-        return;
     const CDCLibNode* node = NodeOf(m_tree.GetSelectedItem());
     if (!node)
     {
@@ -272,57 +243,11 @@ void CDCLibDlg::OnSelChanged(NMHDR*, LRESULT* pResult)
         EnableButton(id, writable);
 }
 
-CString CDCLibDlg::GetSelectedLibraryPath(HTREEITEM* root) const
-{
-    const CDCLib* library = LibraryOf(m_tree.GetSelectedItem(), root);
-    return library ? library->GetName() : CString();
-}
-
-CDCLibDir* CDCLibDlg::TargetFolder(HTREEITEM& folderItem) const
-{
-    folderItem = m_tree.GetSelectedItem();
-    CDCLibNode* node = NodeOf(folderItem);
-    if (node && node->GetKind() == LIB_NODE_ITEM)
-    {
-        folderItem = m_tree.GetParentItem(folderItem);
-        node = NodeOf(folderItem);
-    }
-    return IsFolderKind(node) ? static_cast<CDCLibDir*>(node) : nullptr;
-}
-
-HTREEITEM CDCLibDlg::LastFolderChild(HTREEITEM folderItem) const
-{
-    return CTreeDragTracker::LastChildWhere(
-        m_tree, folderItem,
-        [](DWORD_PTR data) { return IsFolderKind(reinterpret_cast<const CDCLibNode*>(data)); });
-}
-
-void CDCLibDlg::SetModified(HTREEITEM item)
-{
-    if (CDCLib* library = LibraryOf(item))
-        library->Modified = 1;
-}
-
 void CDCLibDlg::ShowMenu(int buttonId, UINT menuId)
 {
-    CRect rect;
-    if (CWnd* button = GetDlgItem(buttonId))
-        button->GetWindowRect(&rect);
-    CMenu menu;
-    menu.CreatePopupMenu();
-    for (const TMenuResourceItem& entry :
-         ReadMenuResource(menuId == kLibraryMenu ? kLibraryMenuPath : kNewItemMenuPath))
-    {
-        if (entry.id == 0)
-        {
-            menu.AppendMenu(MF_SEPARATOR);
-            continue;
-        }
-        const bool enabled = CTestEnableCmdUI::IsMenuItemEnabled(*this, entry.id) != FALSE;
-        menu.AppendMenu(MF_STRING | (enabled ? MF_ENABLED : MF_GRAYED), entry.id,
-                        entry.text.GetString());
-    }
-    menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_LEFTBUTTON, rect.left, rect.bottom, this);
+    ShowCommandMenu(*this, buttonId, menuId == kLibraryMenu ? kLibraryMenuPath : kNewItemMenuPath,
+                    [this](UINT id)
+                    { return CTestEnableCmdUI::IsMenuItemEnabled(*this, id) != FALSE; });
 }
 
 void CDCLibDlg::OnLibraryFileMenu()
@@ -335,96 +260,12 @@ void CDCLibDlg::OnNewItemMenu()
     ShowMenu(IDC_NEW_ITEM, kNewItemMenu);
 }
 
-// ---- Library file commands -------------------------------------------------------------------
-
-void CDCLibDlg::OnUpdateLibraryCommand(CCmdUI* pCmdUI)
-{
-    const CDCLib* library = m_manager.FindLibrary(GetSelectedLibraryPath());
-    pCmdUI->Enable(library && !library->ReadOnly ? TRUE : FALSE);
-}
-
-void CDCLibDlg::OnNewLibrary()
-{
-    CString name;
-    name.Format(m_strLibraryFormat.GetString(), ++g_newLibraryCounter);
-    if (CDCLib* library = m_manager.NewLibrary(name))
-    {
-        const HTREEITEM item = AddLibraryToTree(*library);
-        m_tree.SelectItem(item);
-    }
-}
-
-void CDCLibDlg::OnOpenLibrary()
-{
-    if (CDCLib* library = m_manager.OpenLibrary())
-    {
-        const HTREEITEM item = AddLibraryToTree(*library);
-        m_tree.SelectItem(item);
-    }
-}
-
-void CDCLibDlg::OnCloseLibrary()
-{
-    HTREEITEM root = nullptr;
-    const CString path = GetSelectedLibraryPath(&root);
-    const CDCLib* library = m_manager.FindLibrary(path);
-    if (!library || library->ReadOnly)
-        return;
-    const bool chosenHere = m_pChosen && Holds(*library, m_pChosen);
-    if (!m_manager.CloseLibraryWithQuery(path))
-        return;
-    if (chosenHere)
-        m_pChosen = nullptr;
-    ++m_nFill;
-    m_tree.DeleteItem(root);
-    --m_nFill;
-    LRESULT result = 0;
-    OnSelChanged(nullptr, &result);
-}
-
-void CDCLibDlg::OnSaveLibrary()
-{
-    HTREEITEM root = nullptr;
-    const CString path = GetSelectedLibraryPath(&root);
-    (void)m_manager.SaveLibrary(path);
-    if (CDCLib* library = LibraryOf(root))
-        m_tree.SetItemText(root, library->GetTitle());
-}
-
-void CDCLibDlg::OnSaveLibraryAs()
-{
-    HTREEITEM root = nullptr;
-    const CString path = GetSelectedLibraryPath(&root);
-    (void)m_manager.SaveLibraryAs(path);
-    if (CDCLib* library = LibraryOf(root))
-        m_tree.SetItemText(root, library->GetTitle());
-}
-
 // ---- Folders and items -----------------------------------------------------------------------
-
-void CDCLibDlg::OnNewFolder()
-{
-    HTREEITEM folderItem = nullptr;
-    CDCLibDir* target = TargetFolder(folderItem);
-    if (!target || target->ReadOnly)
-        return;
-    CString name;
-    name.Format(m_strFolderFormat.GetString(), g_newFolderCounter);
-    CDCLibDir* folder = target->AddFolder(name);
-    if (!folder)
-        return;
-    ++g_newFolderCounter;
-    SetModified(folderItem);
-    const HTREEITEM last = LastFolderChild(folderItem);
-    const HTREEITEM item = InsertNodeItem(*folder, folderItem, last ? last : TVI_FIRST);
-    m_tree.Expand(folderItem, TVE_EXPAND);
-    m_tree.SelectItem(item);
-}
 
 void CDCLibDlg::OnNewItem(UINT id)
 {
     HTREEITEM folderItem = nullptr;
-    CDCLibDir* target = TargetFolder(folderItem);
+    auto* target = static_cast<CDCLibDir*>(static_cast<CDCLibNode*>(TargetFolder(folderItem)));
     if (!target || target->ReadOnly)
         return;
     const CDCNameChecker checker(target);
@@ -439,7 +280,7 @@ void CDCLibDlg::OnNewItem(UINT id)
     if (!item)
         return;
     SetModified(folderItem);
-    const HTREEITEM treeItem = InsertNodeItem(*item, folderItem, TVI_LAST);
+    const HTREEITEM treeItem = InsertNodeItem(static_cast<CDCLibNode*>(item), folderItem, TVI_LAST);
     m_tree.Expand(folderItem, TVE_EXPAND);
     m_tree.SelectItem(treeItem);
 }
@@ -463,109 +304,7 @@ void CDCLibDlg::OnItemProperties()
     m_tree.SetItemText(selected, node->GetName());
 }
 
-void CDCLibDlg::OnRemove()
-{
-    const HTREEITEM selected = m_tree.GetSelectedItem();
-    CDCLibNode* node = NodeOf(selected);
-    if (!node || node->ReadOnly)
-        return;
-    if (node->GetKind() == LIB_NODE_LIBRARY)
-    {
-        OnCloseLibrary();
-        return;
-    }
-    const HTREEITEM parentItem = m_tree.GetParentItem(selected);
-    CDCLibNode* parent = NodeOf(parentItem);
-    if (!IsFolderKind(parent))
-        return;
-    const bool chosenHere = m_pChosen && Holds(*node, m_pChosen);
-    if (!static_cast<CDCLibDir*>(parent)->RemoveNode(node, 0))
-        return;
-    if (chosenHere)
-        m_pChosen = nullptr;
-    SetModified(parentItem);
-    HTREEITEM next = m_tree.GetPrevVisibleItem(selected);
-    if (!next)
-        next = m_tree.GetNextVisibleItem(selected);
-    ++m_nFill;
-    m_tree.SelectItem(next);
-    m_tree.DeleteItem(selected);
-    --m_nFill;
-    LRESULT result = 0;
-    OnSelChanged(nullptr, &result);
-}
-
-void CDCLibDlg::OnRemoveAll()
-{
-    HTREEITEM root = nullptr;
-    CDCLib* library = m_manager.FindLibrary(GetSelectedLibraryPath(&root));
-    if (!library || library->ReadOnly)
-        return;
-    if (m_pChosen && Holds(*library, m_pChosen))
-        m_pChosen = nullptr;
-    ++m_nFill;
-    m_tree.SelectItem(root);
-    library->Clear();
-    while (const HTREEITEM child = m_tree.GetChildItem(root))
-        m_tree.DeleteItem(child);
-    --m_nFill;
-    LRESULT result = 0;
-    OnSelChanged(nullptr, &result);
-}
-
-// ---- Finding ---------------------------------------------------------------------------------
-
-void CDCLibDlg::FindFrom(HTREEITEM start)
-{
-    CString text;
-    GetDlgItemText(IDC_FIND_TEXT, text);
-    (void)CTreeDragTracker::FindFrom(m_tree, start, text);
-}
-
-void CDCLibDlg::OnFindTextChanged()
-{
-    const HTREEITEM selected = m_tree.GetSelectedItem();
-    FindFrom(selected ? selected : m_tree.GetRootItem());
-}
-
-void CDCLibDlg::OnFindNext()
-{
-    const HTREEITEM selected = m_tree.GetSelectedItem();
-    FindFrom(selected ? CTreeDragTracker::NextTreeItem(m_tree, selected) : m_tree.GetRootItem());
-}
-
 // ---- Keys, double clicks, ending -------------------------------------------------------------
-
-BOOL CDCLibDlg::PreTranslateMessage(MSG* pMsg)
-{
-    if (pMsg->message == WM_KEYDOWN && m_tree.GetSafeHwnd())
-    {
-        if (pMsg->hwnd == m_tree.GetSafeHwnd() && !m_tree.GetEditedItem())
-        {
-            if (pMsg->wParam == VK_DELETE)
-            {
-                OnRemove();
-                return TRUE;
-            }
-            if (pMsg->wParam == VK_F2)
-            {
-                const HTREEITEM selected = m_tree.GetSelectedItem();
-                const CDCLibNode* node = NodeOf(selected);
-                if (node && node->GetKind() == LIB_NODE_FOLDER && !node->ReadOnly)
-                    (void)m_tree.EditLabel(selected);
-                return TRUE;
-            }
-        }
-        CWnd* find = GetDlgItem(IDC_FIND_TEXT);
-        if (find && pMsg->hwnd == find->GetSafeHwnd() &&
-            (pMsg->wParam == VK_RETURN || pMsg->wParam == VK_F3))
-        {
-            OnFindNext();
-            return TRUE;
-        }
-    }
-    return CTreeDragDlgBase::PreTranslateMessage(pMsg);
-}
 
 void CDCLibDlg::OnTreeDoubleClick(NMHDR*, LRESULT* pResult)
 {
@@ -585,109 +324,3 @@ void CDCLibDlg::OnOK()
 {
     // Enter finds or selects through its own keys; the dialog ends by its buttons alone.
 }
-
-// ---- Renaming --------------------------------------------------------------------------------
-
-void CDCLibDlg::OnBeginLabelEdit(NMHDR* pNMHDR, LRESULT* pResult)
-{
-    const auto* info = reinterpret_cast<const NMTVDISPINFO*>(pNMHDR);
-    const CDCLibNode* node = NodeOf(info->item.hItem);
-    // Only folders of a writable library take a new name (library roots show their file).
-    *pResult = node && node->GetKind() == LIB_NODE_FOLDER && !node->ReadOnly ? FALSE : TRUE;
-}
-
-void CDCLibDlg::OnEndLabelEdit(NMHDR* pNMHDR, LRESULT* pResult)
-{
-    const auto* info = reinterpret_cast<const NMTVDISPINFO*>(pNMHDR);
-    *pResult = FALSE;
-    CDCLibNode* node = NodeOf(info->item.hItem);
-    if (!info->item.pszText || !node || node->GetKind() != LIB_NODE_FOLDER || node->ReadOnly)
-        return;
-    const CString text(info->item.pszText);
-    if (text == node->GetName())
-        return;
-    const CDCLibNode* parent = NodeOf(m_tree.GetParentItem(info->item.hItem));
-    const CDCNameChecker checker(IsFolderKind(parent) ? static_cast<const CDCLibDir*>(parent)
-                                                      : nullptr,
-                                 node);
-    if (!checker.IsValid(text.GetString()) || !checker.IsUnique(text.GetString()))
-    {
-        CString message;
-        message.Format(LoadResStringOr(kBadNameText, "The name '%s' cannot be used here.")
-                           .GetString(),
-                       text.GetString());
-        AfxMessageBox(message, MB_OK | MB_ICONWARNING);
-        return;
-    }
-    node->SetName(text);
-    SetModified(info->item.hItem);
-    *pResult = TRUE;
-}
-
-// ---- Drag and drop ---------------------------------------------------------------------------
-
-void CDCLibDlg::Drop(CPoint dialogPoint, bool move)
-{
-    const HTREEITEM target = m_drag.ItemAt(dialogPoint);
-    if (!target)
-        return;
-    m_tree.SelectDropTarget(target);
-    CDCLibNode* targetNode = NodeOf(target);
-    const HTREEITEM parentOfTarget = m_tree.GetParentItem(target);
-    const HTREEITEM destItem = parentOfTarget ? parentOfTarget : target;
-    CDCLibNode* destNode = NodeOf(destItem);
-    const HTREEITEM dragItem = m_drag.GetDragItem();
-    const HTREEITEM dragParent = m_drag.GetDragParent();
-    CDCLibNode* dragged = NodeOf(dragItem);
-    CDCLibNode* sourceNode = NodeOf(dragParent);
-    if (!IsFolderKind(destNode) || destNode->ReadOnly || !dragged || !IsFolderKind(sourceNode))
-    {
-        m_drag.Refuse();
-        return;
-    }
-    auto* dest = static_cast<CDCLibDir*>(destNode);
-    auto* source = static_cast<CDCLibDir*>(sourceNode);
-    if (move)
-    {
-        // A move never leaves a read-only library, never lands on the node itself and never
-        // goes into the node's own subtree.
-        bool intoItself = target == dragItem;
-        for (HTREEITEM at = destItem; at && !intoItself; at = m_tree.GetParentItem(at))
-            intoItself = at == dragItem;
-        if (dragged->ReadOnly || source->ReadOnly || intoItself)
-        {
-            m_drag.Refuse();
-            return;
-        }
-    }
-    const CDCNameChecker checker(dest, move ? dragged : nullptr);
-    CDCLibNode* after = targetNode == dest ? static_cast<CDCLibNode*>(dest) : targetNode;
-    CDCLibNode* node = DropLibraryNode(*source, *dest, *dragged, after, move, checker, this);
-    if (!node)
-    {
-        m_drag.Refuse();
-        return;
-    }
-    if (move)
-        SetModified(dragParent);
-    SetModified(destItem);
-
-    ++m_nFill;
-    if (move)
-        m_tree.DeleteItem(dragItem);
-    m_drag.ForgetSource();
-    // The tree item goes where the node went: after the item of the nearest node before it.
-    HTREEITEM insertAfter = TVI_FIRST;
-    for (int i = dest->IndexOf(node) - 1; i >= 0 && insertAfter == TVI_FIRST; --i)
-    {
-        if (const HTREEITEM child =
-                CTreeDragTracker::ChildWithData(m_tree, destItem, ToData(dest->GetChild(i))))
-            insertAfter = child;
-    }
-    const HTREEITEM item = InsertNodeItem(*node, destItem, insertAfter);
-    m_tree.SelectDropTarget(nullptr);
-    --m_nFill;
-    m_tree.SelectItem(item);
-    m_tree.EnsureVisible(item);
-}
-

@@ -6,7 +6,7 @@
 // items of one equipment type and hands back the one chosen.
 #pragma once
 
-#include "ui/CTreeDragDlgBase.h"
+#include "ui/CLibraryBrowserDlg.h"
 #include "ui/FooButton.h"
 
 #include "platform/window/CImageList.h"
@@ -16,14 +16,13 @@
 
 class CCoolMdl;
 class CDCLib;
-class CDCLibDir;
 class CDCLibItem;
 class CDCLibNode;
 class CDCManager;
 class IModelDocument;
 struct NMHDR;
 
-class CDCLibDlg : public CTreeDragDlgBase
+class CDCLibDlg : public CLibraryBrowserDlg
 {
     DECLARE_DYNAMIC(CDCLibDlg)
 
@@ -73,67 +72,32 @@ public:
     /// The library holding the item's node, and the item of its root.
     CDCLib* LibraryOf(HTREEITEM item, HTREEITEM* root = nullptr) const;
 
-    BOOL PreTranslateMessage(MSG* pMsg) override;
-
 protected:
     BOOL OnInitDialog() override;
     void OnOK() override;
 
     void OnLibraryFileMenu();
-    void OnNewFolder();
     void OnNewItemMenu();
     void OnItemProperties();
-    void OnRemove();
-    void OnRemoveAll();
-    void OnFindNext();
     void OnSelect();
-    void OnFindTextChanged();
-    void OnNewLibrary();
-    void OnOpenLibrary();
-    void OnCloseLibrary();
-    void OnSaveLibrary();
-    void OnSaveLibraryAs();
     void OnNewItem(UINT id);
-    void OnUpdateLibraryCommand(CCmdUI* pCmdUI);
-    void OnSelChanged(NMHDR* pNMHDR, LRESULT* pResult);
-    void OnBeginLabelEdit(NMHDR* pNMHDR, LRESULT* pResult);
-    void OnEndLabelEdit(NMHDR* pNMHDR, LRESULT* pResult);
     void OnTreeDoubleClick(NMHDR* pNMHDR, LRESULT* pResult);
+
+    void OnSelectionChanged() override;
+    const void* GetChosenTreeNode() const override;
+    void ForgetChosenTreeNode() override { m_pChosen = nullptr; }
 
     DECLARE_MESSAGE_MAP()
 
 private:
-    /// A library root and its subtree, last among the roots.
-    HTREEITEM AddLibraryToTree(CDCLib& library);
-    /// The node's sub-folders (each filled in turn) and items below its tree item.
-    void AddFolderChildren(const CDCLibDir& folder, HTREEITEM parent);
-    /// Inserts the item of a node (a folder with its subtree) after `after`.
-    HTREEITEM InsertNodeItem(CDCLibNode& node, HTREEITEM parent, HTREEITEM after);
-    /// The path of the library holding the selected node (empty for none) and its root item.
-    CString GetSelectedLibraryPath(HTREEITEM* root = nullptr) const;
-    /// The folder that New Folder and New Item put into: the selected folder or library, or
-    /// the selected item's folder; with its tree item.
-    CDCLibDir* TargetFolder(HTREEITEM& folderItem) const;
-    /// The last child of a folder's tree item that stands for a sub-folder; null for none.
-    HTREEITEM LastFolderChild(HTREEITEM folderItem) const;
-    void SetModified(HTREEITEM item);
-    void EnableButton(int id, bool enable);
-    /// Selects the first item, from `start` on in search order and round to it, whose label
-    /// begins with the find text (in any case).
-    void FindFrom(HTREEITEM start);
+    class CTreeAdapter;
+
     void ShowMenu(int buttonId, UINT menuId);
 
-    bool CanDropInto(HTREEITEM folder) const override;
-    void Drop(CPoint dialogPoint, bool move) override;
-
-    CDCManager& m_manager;
     IModelDocument* m_pDocument;
     bool m_bSelectMode;
     int m_nTypeFilter = -1;
     CDCLibItem* m_pChosen = nullptr;
-    int m_nFill = 0;
-    CString m_strLibraryFormat;
-    CString m_strFolderFormat;
     CImageList m_images;
     std::array<FooButton, 6> m_iconButtons;
 };

@@ -11,8 +11,8 @@
 #include "dialogs/packages/CChipPropsTabs_Res.h"
 #include "dialogs/packages/CChipPropsTabs_TO2.h"
 #include "ui/CTestEnableCmdUI.h"
-#include "ui/MenuResource.h"
 #include "ui/ResourceBitmaps.h"
+#include "ui/TLibTreeAdapter.h"
 
 #include "objects/packages/CChipNameChecker.h"
 #include "objects/packages/CChipObj.h"
@@ -26,7 +26,8 @@
 #include "foundation/CommandIds.h"
 
 #include "platform/CStringTable.h"
-#include "platform/window/CMenu.h"
+
+#include <memory>
 
 namespace
 {
@@ -58,36 +59,48 @@ constexpr int kTypeOfPanel[CChipsLibDlg::kPanelCount] = {0, 2, 3, 4, 5, 1};
 int g_newLibraryCounter = 0;
 int g_newFolderCounter = 1;
 
-DWORD_PTR ToData(const CChipsBrowserNode* node)
-{
-    return reinterpret_cast<DWORD_PTR>(node);
-}
-
-bool IsFolderKind(const CChipsBrowserNode* node)
+bool IsChipsFolderKind(const CChipsBrowserNode* node)
 {
     return node && (node->GetKind() == LIB_NODE_FOLDER || node->GetKind() == LIB_NODE_LIBRARY);
 }
 
-/// Whether `inside` is `node` or lies below it.
-bool Holds(const CChipsBrowserNode& node, const CChipsBrowserNode* inside)
-{
-    if (&node == inside)
-        return true;
-    if (!IsFolderKind(&node))
-        return false;
-    const auto& folder = static_cast<const CChipsBrowserNode_Dir&>(node);
-    for (int i = 0; i < folder.GetChildCount(); ++i)
-    {
-        if (Holds(*folder.GetChild(i), inside))
-            return true;
-    }
-    return false;
-}
+static_assert(LIB_NODE_FOLDER == ILibraryTreeAdapter::NODE_FOLDER &&
+                  LIB_NODE_LIBRARY == ILibraryTreeAdapter::NODE_LIBRARY &&
+                  LIB_NODE_ITEM == ILibraryTreeAdapter::NODE_ITEM,
+              "the browser reads the library nodes' kinds");
 } // namespace
 
-IMPLEMENT_DYNAMIC(CChipsLibDlg, CTreeDragDlgBase)
+/// The package libraries for the browser: their pictures, the folder-name rule and the drop
+/// through the package name checker.
+class CChipsLibDlg::CTreeAdapter
+    : public TLibTreeAdapter<CChipsBrowserNode, CChipsBrowserNode_Dir, CChipsLib, CChipsManager>
+{
+public:
+    using TLibTreeAdapter::TLibTreeAdapter;
 
-BEGIN_MESSAGE_MAP(CChipsLibDlg, CTreeDragDlgBase)
+    void ImagesOf(const void* node, int& image, int& selectedImage) const override
+    {
+        NodeImages(*Node(node), image, selectedImage);
+    }
+    bool AcceptFolderName(const void* /*folder*/, const void* /*parent*/, const CString& text,
+                          CWnd* /*owner*/) const override
+    {
+        // A folder name follows the node rule (an empty one would leave a folder without a
+        // label).
+        return CChipNameChecker::IsValidName(text.GetString());
+    }
+    void* DropNode(void* source, void* dest, void* dragged, void* after, bool move,
+                   CWnd* owner) override
+    {
+        const CChipNameChecker checker(Folder(dest));
+        return Handle(DropLibraryNode(*Folder(source), *Folder(dest), *Node(dragged), Node(after),
+                                      move, checker, owner));
+    }
+};
+
+IMPLEMENT_DYNAMIC(CChipsLibDlg, CLibraryBrowserDlg)
+
+BEGIN_MESSAGE_MAP(CChipsLibDlg, CLibraryBrowserDlg)
     ON_BN_CLICKED(CChipsLibDlg::IDC_LIBRARY_FILE, OnLibraryFileMenu)
     ON_BN_CLICKED(CChipsLibDlg::IDC_NEW_FOLDER, OnNewFolder)
     ON_BN_CLICKED(CChipsLibDlg::IDC_NEW_PACKAGE, OnNewPackage)
@@ -123,7 +136,7 @@ int CChipsLibDlg::TypeOfPanel(int panel)
 
 void CChipsLibDlg::NodeImages(const CChipsBrowserNode& node, int& image, int& selectedImage)
 {
-    if (IsFolderKind(&node))
+    if (IsChipsFolderKind(&node))
     {
         image = kFolderImage;
         selectedImage = kOpenFolderImage;
@@ -138,7 +151,9 @@ void CChipsLibDlg::NodeImages(const CChipsBrowserNode& node, int& image, int& se
 }
 
 CChipsLibDlg::CChipsLibDlg(CChipsManager& manager, CWnd* parent)
-    : CTreeDragDlgBase(IDD, parent, kDragTimer), m_manager(manager),
+    : CLibraryBrowserDlg(IDD, parent, kDragTimer, std::make_unique<CTreeAdapter>(manager),
+                         {IDC_FIND_TEXT, 1, true, false, true}, g_newLibraryCounter,
+                         g_newFolderCounter),
       m_bSelectMode(dynamic_cast<CChipObjPropsDlg*>(parent) != nullptr)
 {
     // Inside the browser the pages work without a document.
@@ -163,22 +178,19 @@ CChipPropsTabs* CChipsLibDlg::GetPanel(int panel) const
                                              : nullptr;
 }
 
+const void* CChipsLibDlg::GetChosenTreeNode() const
+{
+    return static_cast<const CChipsBrowserNode*>(m_pRemembered);
+}
+
 CChipsBrowserNode* CChipsLibDlg::NodeOf(HTREEITEM item) const
 {
-    return item ? reinterpret_cast<CChipsBrowserNode*>(m_tree.GetItemData(item)) : nullptr;
+    return static_cast<CChipsBrowserNode*>(NodeAt(item));
 }
 
 CChipsLib* CChipsLibDlg::LibraryOf(HTREEITEM item, HTREEITEM* root) const
 {
-    if (!item)
-        return nullptr;
-    HTREEITEM top = item;
-    while (const HTREEITEM parent = m_tree.GetParentItem(top))
-        top = parent;
-    if (root)
-        *root = top;
-    CChipsBrowserNode* node = NodeOf(top);
-    return node && node->GetKind() == LIB_NODE_LIBRARY ? static_cast<CChipsLib*>(node) : nullptr;
+    return static_cast<CChipsLib*>(static_cast<CChipsBrowserNode*>(LibraryNodeOf(item, root)));
 }
 
 // ---- Start -----------------------------------------------------------------------------------
@@ -216,11 +228,7 @@ BOOL CChipsLibDlg::OnInitDialog()
     if (CWnd* select = GetDlgItem(IDC_SELECT))
         select->ShowWindow(m_bSelectMode ? SW_SHOW : SW_HIDE);
 
-    ++m_nFill;
-    m_tree.DeleteAllItems();
-    for (int i = 0; i < m_manager.GetLibraryCount(); ++i)
-        (void)AddLibraryToTree(*m_manager.GetLibrary(i));
-    --m_nFill;
+    FillTree();
     (void)m_typeCombo.SetCurSel(0);
     ShowPanel(0);
     RefreshSelection();
@@ -228,47 +236,7 @@ BOOL CChipsLibDlg::OnInitDialog()
     return FALSE;
 }
 
-HTREEITEM CChipsLibDlg::InsertNodeItem(CChipsBrowserNode& node, HTREEITEM parent, HTREEITEM after)
-{
-    int image = 0;
-    int selectedImage = 0;
-    NodeImages(node, image, selectedImage);
-    const bool library = node.GetKind() == LIB_NODE_LIBRARY;
-    const CString label = library ? static_cast<CChipsLib&>(node).GetTitle() : node.GetName();
-    const HTREEITEM item = m_tree.InsertItem(label, image, selectedImage, parent, after);
-    if (!item)
-        return nullptr;
-    m_tree.SetItemData(item, ToData(&node));
-    if (IsFolderKind(&node))
-    {
-        m_tree.SetItemState(item, TVIS_BOLD, TVIS_BOLD);
-        FillFolder(item, static_cast<CChipsBrowserNode_Dir&>(node));
-        if (library)
-            m_tree.Expand(item, TVE_EXPAND);
-    }
-    return item;
-}
-
-HTREEITEM CChipsLibDlg::AddLibraryToTree(CChipsLib& library)
-{
-    return InsertNodeItem(library, TVI_ROOT, TVI_LAST);
-}
-
-void CChipsLibDlg::FillFolder(HTREEITEM item, const CChipsBrowserNode_Dir& folder)
-{
-    for (int i = 0; i < folder.GetFolderCount(); ++i)
-        (void)InsertNodeItem(*folder.GetFolder(i), item, TVI_LAST);
-    for (int i = 0; i < folder.GetPackageCount(); ++i)
-        (void)InsertNodeItem(*folder.GetPackage(i), item, TVI_LAST);
-}
-
 // ---- Selection, type and buttons -------------------------------------------------------------
-
-void CChipsLibDlg::EnableButton(int id, bool enable)
-{
-    if (CWnd* button = GetDlgItem(id))
-        button->EnableWindow(enable ? TRUE : FALSE);
-}
 
 void CChipsLibDlg::ShowPanel(int panel)
 {
@@ -286,17 +254,8 @@ void CChipsLibDlg::OnTypeChange()
     ShowPanel(m_typeCombo.GetCurSel());
 }
 
-void CChipsLibDlg::RefreshSelection()
+void CChipsLibDlg::OnSelectionChanged()
 {
-    LRESULT result = 0;
-    OnSelChanged(nullptr, &result);
-}
-
-void CChipsLibDlg::OnSelChanged(NMHDR*, LRESULT* pResult)
-{
-    *pResult = 0;
-    if (m_nFill > 0)
-        return;
     CChipsBrowserNode* node = NodeOf(m_tree.GetSelectedItem());
     if (!node)
     {
@@ -335,61 +294,11 @@ void CChipsLibDlg::OnSelChanged(NMHDR*, LRESULT* pResult)
         EnableButton(id, writable);
 }
 
-CChipsLib* CChipsLibDlg::SelectedLibrary(HTREEITEM* root) const
-{
-    return LibraryOf(m_tree.GetSelectedItem(), root);
-}
-
-CChipsBrowserNode_Dir* CChipsLibDlg::TargetFolder(HTREEITEM& folderItem) const
-{
-    folderItem = m_tree.GetSelectedItem();
-    CChipsBrowserNode* node = NodeOf(folderItem);
-    if (node && node->GetKind() == LIB_NODE_ITEM)
-    {
-        folderItem = m_tree.GetParentItem(folderItem);
-        node = NodeOf(folderItem);
-    }
-    return IsFolderKind(node) ? static_cast<CChipsBrowserNode_Dir*>(node) : nullptr;
-}
-
-HTREEITEM CChipsLibDlg::LastFolderChild(HTREEITEM folderItem) const
-{
-    return CTreeDragTracker::LastChildWhere(
-        m_tree, folderItem,
-        [](DWORD_PTR data) { return IsFolderKind(reinterpret_cast<const CChipsBrowserNode*>(data)); });
-}
-
-void CChipsLibDlg::SetModified(HTREEITEM item)
-{
-    if (CChipsLib* library = LibraryOf(item))
-        library->Modified = 1;
-}
-
-void CChipsLibDlg::ForgetIfInside(const CChipsBrowserNode& node)
-{
-    if (m_pRemembered && Holds(node, m_pRemembered))
-        m_pRemembered = nullptr;
-}
-
 void CChipsLibDlg::OnLibraryFileMenu()
 {
-    CRect rect;
-    if (CWnd* button = GetDlgItem(IDC_LIBRARY_FILE))
-        button->GetWindowRect(&rect);
-    CMenu menu;
-    menu.CreatePopupMenu();
-    for (const TMenuResourceItem& entry : ReadMenuResource(kLibraryMenuPath))
-    {
-        if (entry.id == 0)
-        {
-            menu.AppendMenu(MF_SEPARATOR);
-            continue;
-        }
-        const bool enabled = CTestEnableCmdUI::IsMenuItemEnabled(*this, entry.id) != FALSE;
-        menu.AppendMenu(MF_STRING | (enabled ? MF_ENABLED : MF_GRAYED), entry.id,
-                        entry.text.GetString());
-    }
-    menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_LEFTBUTTON, rect.left, rect.bottom, this);
+    ShowCommandMenu(*this, IDC_LIBRARY_FILE, kLibraryMenuPath,
+                    [this](UINT id)
+                    { return CTestEnableCmdUI::IsMenuItemEnabled(*this, id) != FALSE; });
 }
 
 // ---- Packages: Update and New ----------------------------------------------------------------
@@ -454,7 +363,8 @@ void CChipsLibDlg::OnUpdate()
 void CChipsLibDlg::OnNewPackage()
 {
     HTREEITEM folderItem = nullptr;
-    CChipsBrowserNode_Dir* target = TargetFolder(folderItem);
+    auto* target = static_cast<CChipsBrowserNode_Dir*>(
+        static_cast<CChipsBrowserNode*>(TargetFolder(folderItem)));
     if (!target || target->ReadOnly)
         return;
     const CChipNameChecker checker(target);
@@ -465,192 +375,13 @@ void CChipsLibDlg::OnNewPackage()
     if (!package)
         return;
     SetModified(folderItem);
-    const HTREEITEM item = InsertNodeItem(*package, folderItem, TVI_LAST);
+    const HTREEITEM item =
+        InsertNodeItem(static_cast<CChipsBrowserNode*>(package), folderItem, TVI_LAST);
     m_tree.Expand(folderItem, TVE_EXPAND);
     m_tree.SelectItem(item);
 }
 
-// ---- Folders, delete, clear ------------------------------------------------------------------
-
-void CChipsLibDlg::OnNewFolder()
-{
-    HTREEITEM folderItem = nullptr;
-    CChipsBrowserNode_Dir* target = TargetFolder(folderItem);
-    if (!target || target->ReadOnly)
-        return;
-    CString name;
-    name.Format(m_strFolderFormat.GetString(), g_newFolderCounter);
-    CChipsBrowserNode_Dir* folder = target->AddFolder(name);
-    if (!folder)
-        return;
-    ++g_newFolderCounter;
-    SetModified(folderItem);
-    const HTREEITEM last = LastFolderChild(folderItem);
-    const HTREEITEM item = InsertNodeItem(*folder, folderItem, last ? last : TVI_FIRST);
-    m_tree.Expand(folderItem, TVE_EXPAND);
-    m_tree.SelectItem(item);
-}
-
-void CChipsLibDlg::OnRemove()
-{
-    const HTREEITEM selected = m_tree.GetSelectedItem();
-    CChipsBrowserNode* node = NodeOf(selected);
-    if (!node || node->ReadOnly)
-        return;
-    if (node->GetKind() == LIB_NODE_LIBRARY)
-    {
-        OnCloseLibrary();
-        return;
-    }
-    const HTREEITEM parentItem = m_tree.GetParentItem(selected);
-    CChipsBrowserNode* parent = NodeOf(parentItem);
-    if (!IsFolderKind(parent))
-        return;
-    const bool rememberedHere = m_pRemembered && Holds(*node, m_pRemembered);
-    if (!static_cast<CChipsBrowserNode_Dir*>(parent)->RemoveNode(node, 0))
-        return;
-    if (rememberedHere)
-        m_pRemembered = nullptr;
-    SetModified(parentItem);
-    HTREEITEM next = m_tree.GetPrevVisibleItem(selected);
-    if (!next)
-        next = m_tree.GetNextVisibleItem(selected);
-    ++m_nFill;
-    m_tree.SelectItem(next);
-    m_tree.DeleteItem(selected);
-    --m_nFill;
-    RefreshSelection();
-}
-
-void CChipsLibDlg::OnClearLibrary()
-{
-    HTREEITEM root = nullptr;
-    CChipsLib* library = SelectedLibrary(&root);
-    if (!library || library->ReadOnly)
-        return;
-    ForgetIfInside(*library);
-    ++m_nFill;
-    m_tree.SelectItem(root);
-    library->Clear();
-    while (const HTREEITEM child = m_tree.GetChildItem(root))
-        m_tree.DeleteItem(child);
-    --m_nFill;
-    RefreshSelection();
-}
-
-// ---- Library file commands -------------------------------------------------------------------
-
-void CChipsLibDlg::OnUpdateLibraryCommand(CCmdUI* pCmdUI)
-{
-    const CChipsLib* library = SelectedLibrary();
-    pCmdUI->Enable(library && !library->ReadOnly ? TRUE : FALSE);
-}
-
-void CChipsLibDlg::OnNewLibrary()
-{
-    CString name;
-    name.Format(m_strLibraryFormat.GetString(), ++g_newLibraryCounter);
-    if (CChipsLib* library = m_manager.NewLibrary(name))
-        m_tree.SelectItem(AddLibraryToTree(*library));
-}
-
-void CChipsLibDlg::OnOpenLibrary()
-{
-    if (CChipsLib* library = m_manager.OpenLibrary())
-        m_tree.SelectItem(AddLibraryToTree(*library));
-}
-
-void CChipsLibDlg::OnCloseLibrary()
-{
-    HTREEITEM root = nullptr;
-    CChipsLib* library = SelectedLibrary(&root);
-    if (!library || library->ReadOnly)
-        return;
-    const bool rememberedHere = m_pRemembered && Holds(*library, m_pRemembered);
-    if (!m_manager.QueryCloseLibrary(library->LibraryName))
-        return;
-    if (rememberedHere)
-        m_pRemembered = nullptr;
-    ++m_nFill;
-    m_tree.DeleteItem(root);
-    --m_nFill;
-    RefreshSelection();
-}
-
-void CChipsLibDlg::OnSaveLibrary()
-{
-    HTREEITEM root = nullptr;
-    CChipsLib* library = SelectedLibrary(&root);
-    if (!library)
-        return;
-    OnUpdate();
-    (void)m_manager.SaveLibrary(library->LibraryName);
-    m_tree.SetItemText(root, library->GetTitle());
-}
-
-void CChipsLibDlg::OnSaveLibraryAs()
-{
-    HTREEITEM root = nullptr;
-    CChipsLib* library = SelectedLibrary(&root);
-    if (!library)
-        return;
-    OnUpdate();
-    (void)m_manager.SaveLibraryAs(library->LibraryName);
-    m_tree.SetItemText(root, library->GetTitle());
-}
-
-// ---- Finding, keys, ending -------------------------------------------------------------------
-
-void CChipsLibDlg::FindFrom(HTREEITEM start)
-{
-    CString text;
-    GetDlgItemText(IDC_FIND_TEXT, text);
-    if (!CTreeDragTracker::FindFrom(m_tree, start, text) && !text.IsEmpty())
-        m_tree.SelectItem(nullptr);
-}
-
-void CChipsLibDlg::OnFindTextChanged()
-{
-    const HTREEITEM selected = m_tree.GetSelectedItem();
-    FindFrom(selected ? selected : m_tree.GetRootItem());
-}
-
-void CChipsLibDlg::OnFindNext()
-{
-    const HTREEITEM selected = m_tree.GetSelectedItem();
-    FindFrom(selected ? CTreeDragTracker::NextTreeItem(m_tree, selected) : m_tree.GetRootItem());
-}
-
-BOOL CChipsLibDlg::PreTranslateMessage(MSG* pMsg)
-{
-    if (pMsg->message == WM_KEYDOWN && m_tree.GetSafeHwnd())
-    {
-        if (pMsg->hwnd == m_tree.GetSafeHwnd() && !m_tree.GetEditedItem())
-        {
-            if (pMsg->wParam == VK_DELETE)
-            {
-                OnRemove();
-                return TRUE;
-            }
-            if (pMsg->wParam == VK_F2)
-            {
-                const HTREEITEM selected = m_tree.GetSelectedItem();
-                const CChipsBrowserNode* node = NodeOf(selected);
-                if (node && node->GetKind() == LIB_NODE_FOLDER && !node->ReadOnly)
-                    (void)m_tree.EditLabel(selected);
-                return TRUE;
-            }
-        }
-        CWnd* find = GetDlgItem(IDC_FIND_TEXT);
-        if (find && pMsg->hwnd == find->GetSafeHwnd() &&
-            (pMsg->wParam == VK_RETURN || pMsg->wParam == VK_F3))
-        {
-            OnFindNext();
-            return TRUE;
-        }
-    }
-    return CTreeDragDlgBase::PreTranslateMessage(pMsg);
-}
+// ---- Ending ----------------------------------------------------------------------------------
 
 void CChipsLibDlg::OnSelect()
 {
@@ -663,103 +394,3 @@ void CChipsLibDlg::OnOK()
     // Enter runs the default button, "Update"; the dialog ends by its own buttons alone.
     OnUpdate();
 }
-
-// ---- Renaming --------------------------------------------------------------------------------
-
-void CChipsLibDlg::OnBeginLabelEdit(NMHDR* pNMHDR, LRESULT* pResult)
-{
-    const auto* info = reinterpret_cast<const NMTVDISPINFO*>(pNMHDR);
-    const CChipsBrowserNode* node = NodeOf(info->item.hItem);
-    // Only sub-folders of a writable library take a new name in place.
-    *pResult = node && node->GetKind() == LIB_NODE_FOLDER && !node->ReadOnly ? FALSE : TRUE;
-}
-
-void CChipsLibDlg::OnEndLabelEdit(NMHDR* pNMHDR, LRESULT* pResult)
-{
-    const auto* info = reinterpret_cast<const NMTVDISPINFO*>(pNMHDR);
-    *pResult = FALSE;
-    CChipsBrowserNode* node = NodeOf(info->item.hItem);
-    if (!info->item.pszText || !node || node->GetKind() != LIB_NODE_FOLDER || node->ReadOnly)
-        return;
-    const CString text(info->item.pszText);
-    // A folder name follows the node rule (an empty one would leave a folder without a label).
-    if (!CChipNameChecker::IsValidName(text.GetString()))
-        return;
-    node->SetName(text);
-    SetModified(info->item.hItem);
-    *pResult = TRUE;
-}
-
-// ---- Drag and drop ---------------------------------------------------------------------------
-
-bool CChipsLibDlg::CanDropInto(HTREEITEM folder) const
-{
-    const CChipsBrowserNode* node = NodeOf(folder);
-    return node && !node->ReadOnly;
-}
-
-void CChipsLibDlg::Drop(CPoint dialogPoint, bool control)
-{
-    const HTREEITEM target = m_drag.ItemAt(dialogPoint);
-    if (!target)
-        return;
-    CChipsBrowserNode* targetNode = NodeOf(target);
-    const HTREEITEM parentOfTarget = m_tree.GetParentItem(target);
-    const HTREEITEM destItem = parentOfTarget ? parentOfTarget : target;
-    CChipsBrowserNode* destNode = NodeOf(destItem);
-    const HTREEITEM dragItem = m_drag.GetDragItem();
-    const HTREEITEM dragParent = m_drag.GetDragParent();
-    CChipsBrowserNode* dragged = NodeOf(dragItem);
-    CChipsBrowserNode* sourceNode = NodeOf(dragParent);
-    if (!IsFolderKind(destNode) || destNode->ReadOnly || !dragged || !IsFolderKind(sourceNode))
-    {
-        m_drag.Refuse();
-        return;
-    }
-    auto* dest = static_cast<CChipsBrowserNode_Dir*>(destNode);
-    auto* source = static_cast<CChipsBrowserNode_Dir*>(sourceNode);
-    // Ctrl moves; a node of a read-only library cannot leave it, so it is copied instead.
-    const bool move = control && !dragged->ReadOnly && !source->ReadOnly;
-    if (move)
-    {
-        // A move never lands on the node itself and never goes into its own subtree.
-        bool intoItself = target == dragItem;
-        for (HTREEITEM at = destItem; at && !intoItself; at = m_tree.GetParentItem(at))
-            intoItself = at == dragItem;
-        if (intoItself)
-        {
-            m_drag.Refuse();
-            return;
-        }
-    }
-    const CChipNameChecker checker(dest);
-    CChipsBrowserNode* after =
-        targetNode == dest ? static_cast<CChipsBrowserNode*>(dest) : targetNode;
-    CChipsBrowserNode* node = DropLibraryNode(*source, *dest, *dragged, after, move, checker, this);
-    if (!node)
-    {
-        m_drag.Refuse();
-        return;
-    }
-    if (move)
-        SetModified(dragParent);
-    SetModified(destItem);
-
-    ++m_nFill;
-    if (move)
-        m_tree.DeleteItem(dragItem);
-    m_drag.ForgetSource();
-    // The tree item goes where the node went: after the item of the nearest node before it.
-    HTREEITEM insertAfter = TVI_FIRST;
-    for (int i = dest->IndexOf(node) - 1; i >= 0 && insertAfter == TVI_FIRST; --i)
-    {
-        if (const HTREEITEM child =
-                CTreeDragTracker::ChildWithData(m_tree, destItem, ToData(dest->GetChild(i))))
-            insertAfter = child;
-    }
-    const HTREEITEM item = InsertNodeItem(*node, destItem, insertAfter);
-    --m_nFill;
-    m_tree.SelectItem(item);
-    m_tree.EnsureVisible(item);
-}
-

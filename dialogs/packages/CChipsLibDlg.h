@@ -6,7 +6,7 @@
 // "Select", which hands the chosen package's layout back.
 #pragma once
 
-#include "ui/CTreeDragDlgBase.h"
+#include "ui/CLibraryBrowserDlg.h"
 #include "ui/FooButton.h"
 
 #include "foundation/ObjRefHolder.h"
@@ -29,7 +29,7 @@ class CChipsLib;
 class CChipsManager;
 struct NMHDR;
 
-class CChipsLibDlg : public CTreeDragDlgBase
+class CChipsLibDlg : public CLibraryBrowserDlg
 {
     DECLARE_DYNAMIC(CChipsLibDlg)
 
@@ -95,65 +95,32 @@ public:
     /// is cancelled or a page refuses its values.
     ObjRefHolder<CChipObjLayout> MakeLayout(CChipObjLayout* layout, const CChipNameChecker& checker);
 
-    BOOL PreTranslateMessage(MSG* pMsg) override;
-
 protected:
     BOOL OnInitDialog() override;
     void OnOK() override;
 
     void OnLibraryFileMenu();
-    void OnNewFolder();
     void OnNewPackage();
-    void OnRemove();
-    void OnClearLibrary();
-    void OnFindNext();
-    void OnFindTextChanged();
     void OnUpdate();
     void OnSelect();
     void OnTypeChange();
-    void OnNewLibrary();
-    void OnOpenLibrary();
-    void OnCloseLibrary();
-    void OnSaveLibrary();
-    void OnSaveLibraryAs();
-    void OnUpdateLibraryCommand(CCmdUI* pCmdUI);
-    void OnSelChanged(NMHDR* pNMHDR, LRESULT* pResult);
-    void OnBeginLabelEdit(NMHDR* pNMHDR, LRESULT* pResult);
-    void OnEndLabelEdit(NMHDR* pNMHDR, LRESULT* pResult);
 
-    bool CanDropInto(HTREEITEM folder) const override;
-    void Drop(CPoint dialogPoint, bool control) override;
+    void OnSelectionChanged() override;
+    const void* GetChosenTreeNode() const override;
+    void ForgetChosenTreeNode() override { m_pRemembered = nullptr; }
+    /// A library is saved with the package being edited.
+    void BeforeSave() override { OnUpdate(); }
 
     DECLARE_MESSAGE_MAP()
 
 private:
-    /// A library root and its subtree, last among the roots.
-    HTREEITEM AddLibraryToTree(CChipsLib& library);
-    /// The folder's sub-folders (each filled in turn), then its packages, below its item.
-    void FillFolder(HTREEITEM item, const CChipsBrowserNode_Dir& folder);
-    /// Inserts the item of a node (a folder with its subtree) after `after`.
-    HTREEITEM InsertNodeItem(CChipsBrowserNode& node, HTREEITEM parent, HTREEITEM after);
-    /// The library of the selected node (null for none) and its root item.
-    CChipsLib* SelectedLibrary(HTREEITEM* root = nullptr) const;
-    /// The folder New Folder and New Package put into: the selected folder or library, or the
-    /// selected package's folder; with its tree item.
-    CChipsBrowserNode_Dir* TargetFolder(HTREEITEM& folderItem) const;
-    HTREEITEM LastFolderChild(HTREEITEM folderItem) const;
-    void SetModified(HTREEITEM item);
-    void EnableButton(int id, bool enable);
-    void ShowPanel(int panel);
-    void FindFrom(HTREEITEM start);
-    /// Forgets the remembered package when it lies in `node`'s subtree.
-    void ForgetIfInside(const CChipsBrowserNode& node);
-    void RefreshSelection();
+    class CTreeAdapter;
 
-    CChipsManager& m_manager;
+    void ShowPanel(int panel);
+
     bool m_bSelectMode;
     CChipsBrowserNode_Chip* m_pRemembered = nullptr;
-    int m_nFill = 0;
     int m_nPanel = -1;
-    CString m_strLibraryFormat;
-    CString m_strFolderFormat;
     CComboBox m_typeCombo;
     CImageList m_images;
     std::array<FooButton, 5> m_iconButtons;
