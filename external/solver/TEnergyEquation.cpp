@@ -432,6 +432,62 @@ template <typename Real> double TEnergyEquation<Real>::CoolerHeld(std::size_t ce
 }
 
 template <typename Real>
+void TEnergyEquation<Real>::AssemblePatchFace(const std::vector<Real>& t, std::size_t p,
+                                              const std::array<int, 3>& c, int a, int side,
+                                              double area, double rP, double mass, double& aP,
+                                              double& b)
+{
+    const int patchIndex = m_patches.At(static_cast<EFace>(2 * a + side), c[0], c[1], c[2]);
+    if (patchIndex < 0)
+        return;
+    const TMaterial& material = m_model.MaterialOf(p);
+    const TPatch& patch = m_model.patches[patchIndex];
+    double centre = 0.0, outer = 0.0, temperature = patch.ambient;
+    if (!std::isnan(m_patchTemperature[patchIndex]))
+        temperature = m_patchTemperature[patchIndex];
+    const auto rWall = [&]
+    {
+        if (!m_wall || !material.fluid)
+            return rP;
+        const double kW = WallConductivity(p, a, t[p]);
+        return kW > 0.0 ? 0.5 * m_geometry.width[a][c[a]] / kW
+                        : std::numeric_limits<double>::infinity();
+    };
+    switch (patch.kind)
+    {
+    case EPatchKind::Temperature:
+        centre = outer = area / rWall();
+        temperature = patch.value;
+        break;
+    case EPatchKind::HeatTransfer:
+        if (patch.value > 0.0)
+            centre = outer = area / (rWall() + 1.0 / patch.value);
+        break;
+    case EPatchKind::Flux:
+        b += patch.value * area;
+        m_fluxInput[patchIndex] += patch.value * area;
+        break;
+    case EPatchKind::Opening:
+    case EPatchKind::FixedFlow:
+    {
+        const double cp = material.fluid ? material.heatCapacity : 0.0;
+        const double fIn = (side ? -mass : mass) * cp;
+        outer = Hybrid(area / rP, fIn);
+        centre = outer - fIn;
+        break;
+    }
+    case EPatchKind::Symmetry:
+        break;
+    }
+    if (centre != 0.0 || outer != 0.0)
+    {
+        aP += centre;
+        b += outer * (temperature - m_model.ambient);
+        m_links.push_back({p, patchIndex, centre, outer, temperature});
+    }
+}
+
+template <typename Real>
 void TEnergyEquation<Real>::Assemble(const std::vector<Real>& t, const TFaceFlows* flows)
 {
     const std::array<int, 3>& n = m_geometry.n;
@@ -566,53 +622,7 @@ void TEnergyEquation<Real>::Assemble(const std::vector<Real>& t, const TFaceFlow
                                 nb[2 * a + side] = coupling;
                             continue;
                         }
-                        const EFace blockFace = static_cast<EFace>(2 * a + side);
-                        const int patchIndex = m_patches.At(blockFace, i, j, k);
-                        if (patchIndex < 0)
-                            continue;
-                        const TPatch& patch = m_model.patches[patchIndex];
-                        double centre = 0.0, outer = 0.0, temperature = patch.ambient;
-                        if (!std::isnan(m_patchTemperature[patchIndex]))
-                            temperature = m_patchTemperature[patchIndex];
-                        const auto rWall = [&]
-                        {
-                            if (!m_wall || !material.fluid)
-                                return rP;
-                            const double kW = WallConductivity(p, a, t[p]);
-                            return kW > 0.0 ? 0.5 * m_geometry.width[a][c[a]] / kW : inf;
-                        };
-                        switch (patch.kind)
-                        {
-                        case EPatchKind::Temperature:
-                            centre = outer = area / rWall();
-                            temperature = patch.value;
-                            break;
-                        case EPatchKind::HeatTransfer:
-                            if (patch.value > 0.0)
-                                centre = outer = area / (rWall() + 1.0 / patch.value);
-                            break;
-                        case EPatchKind::Flux:
-                            b += patch.value * area;
-                            m_fluxInput[patchIndex] += patch.value * area;
-                            break;
-                        case EPatchKind::Opening:
-                        case EPatchKind::FixedFlow:
-                        {
-                            const double cp = material.fluid ? material.heatCapacity : 0.0;
-                            const double fIn = (side ? -mass : mass) * cp;
-                            outer = Hybrid(area / rP, fIn);
-                            centre = outer - fIn;
-                            break;
-                        }
-                        case EPatchKind::Symmetry:
-                            break;
-                        }
-                        if (centre != 0.0 || outer != 0.0)
-                        {
-                            aP += centre;
-                            b += outer * (temperature - ambient);
-                            m_links.push_back({p, patchIndex, centre, outer, temperature});
-                        }
+                        AssemblePatchFace(t, p, c, a, side, area, rP, mass, aP, b);
                     }
                 }
                 if (m_timeStep.Active())

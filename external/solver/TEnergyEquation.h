@@ -183,6 +183,11 @@ private:
     void AssembleDependentSources(const std::vector<Real>& t);
     /// What the mass sources carry in and out of cell `p` (none without a flow).
     void AddMassSources(std::size_t p, const TFaceFlows* flows, double& aP, double& b);
+    /// What the patch on face `side` of axis `a` of cell `p` (at `c`, its half cell's
+    /// resistance `rP`) adds to the cell's row; `mass` flows in through the face.
+    void AssemblePatchFace(const std::vector<Real>& t, std::size_t p, const std::array<int, 3>& c,
+                           int a, int side, double area, double rP, double mass, double& aP,
+                           double& b);
     double LinkOutflow(const TBoundaryLink& link, const std::vector<Real>& t) const;
     bool IsFixed(std::size_t cell) const;
     /// Whether the networks give their cells their power at the temperatures `t`, within

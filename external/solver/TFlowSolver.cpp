@@ -340,6 +340,61 @@ bool TFlowSolver<Real>::SolidPlate(int axis, const std::array<int, 3>& face) con
 }
 
 template <typename Real>
+double TFlowSolver<Real>::EdgeFaceVelocity(int a, std::size_t row, const std::array<int, 3>& lo,
+                                           const std::array<int, 3>& hi,
+                                           const std::array<std::vector<double>, 3>& u)
+{
+    // A face on the block's edge: a fan's fixed flow, an opening's flow driven by the
+    // pressure difference to the surroundings, or a wall.
+    const bool high = hi[a] == m_geometry.n[a];
+    const std::array<int, 3> c = high ? lo : hi;
+    const int patchIndex =
+        m_patches.At(static_cast<EFace>(2 * a + (high ? 1 : 0)), c[0], c[1], c[2]);
+    const TPatch* patch = patchIndex >= 0 ? &m_model.patches[patchIndex] : nullptr;
+    const double area = m_geometry.Area(a, c[0], c[1], c[2]);
+    const std::size_t cell = m_model.Index(c[0], c[1], c[2]);
+    const TMaterial& fluid = m_model.MaterialOf(cell);
+    double value = 0.0;
+    if (patch && patch->kind == EPatchKind::FixedFlow && m_patchArea[patchIndex] > 0)
+        value = (high ? -1.0 : 1.0) * m_patchFlow[patchIndex] / m_patchArea[patchIndex];
+    else if (patch && patch->kind == EPatchKind::Opening)
+    {
+        // One dynamic head is lost through an opening, either way, and what a vent's
+        // resistance adds.
+        const double uOld = u[a][row];
+        const double loss = 1.0 + (patch->loss > 0.0 ? patch->loss : 0.0);
+        const double aP = 0.5 * loss * fluid.density * std::abs(uOld) * area +
+                          std::max(patch->linear, 0.0) * area +
+                          fluid.viscosity * area / (0.5 * m_geometry.width[a][c[a]]);
+        m_d[a][row] = area / aP;
+        value = (high ? 1.0 : -1.0) * m_d[a][row] * m_pressureSum[cell];
+    }
+    return value;
+}
+
+template <typename Real>
+void TFlowSolver<Real>::BoundaryShear(int bAxis, int side, const std::array<int, 3>& hi,
+                                      double muArea, double fIn, double& sumNb,
+                                      double& netOut) const
+{
+    const int patchIndex = m_patches.At(static_cast<EFace>(2 * bAxis + side), hi[0], hi[1], hi[2]);
+    const EPatchKind kind =
+        patchIndex >= 0 ? m_model.patches[patchIndex].kind : EPatchKind::Temperature;
+    if (kind == EPatchKind::Symmetry)
+        return;
+    if (kind == EPatchKind::Opening)
+    {
+        // No shear; what flows out carries its momentum along, what flows in brings none.
+        netOut += std::max(-fIn, 0.0);
+        return;
+    }
+    // A wall (or a fan's inflow, which has no such component).
+    const double wall = Hybrid(muArea / (0.5 * m_geometry.width[bAxis][hi[bAxis]]), fIn);
+    sumNb += wall;
+    netOut -= fIn;
+}
+
+template <typename Real>
 void TFlowSolver<Real>::AssembleMomentum(int a, const std::array<std::vector<double>, 3>& u)
 {
     const std::array<int, 3>& n = m_geometry.n;
@@ -382,35 +437,7 @@ void TFlowSolver<Real>::AssembleMomentum(int a, const std::array<std::vector<dou
                 }
                 if (fluidLo != fluidHi && (f[a] == 0 || f[a] == n[a]))
                 {
-                    // A face on the block's edge: a fan's fixed flow, an opening's flow
-                    // driven by the pressure difference to the surroundings, or a wall.
-                    const bool high = f[a] == n[a];
-                    const std::array<int, 3> c = high ? lo : hi;
-                    const int patchIndex =
-                        m_patches.At(static_cast<EFace>(2 * a + (high ? 1 : 0)), c[0], c[1], c[2]);
-                    const TPatch* patch = patchIndex >= 0 ? &m_model.patches[patchIndex] : nullptr;
-                    const double area = m_geometry.Area(a, c[0], c[1], c[2]);
-                    const std::size_t cell = m_model.Index(c[0], c[1], c[2]);
-                    const TMaterial& fluid = m_model.MaterialOf(cell);
-                    double value = 0.0;
-                    if (patch && patch->kind == EPatchKind::FixedFlow &&
-                        m_patchArea[patchIndex] > 0)
-                        value =
-                            (high ? -1.0 : 1.0) * m_patchFlow[patchIndex] / m_patchArea[patchIndex];
-                    else if (patch && patch->kind == EPatchKind::Opening)
-                    {
-                        // One dynamic head is lost through an opening, either way, and
-                        // what a vent's resistance adds.
-                        const double uOld = u[a][row];
-                        const double loss = 1.0 + (patch->loss > 0.0 ? patch->loss : 0.0);
-                        const double aP =
-                            0.5 * loss * fluid.density * std::abs(uOld) * area +
-                            std::max(patch->linear, 0.0) * area +
-                            fluid.viscosity * area / (0.5 * m_geometry.width[a][c[a]]);
-                        m_d[a][row] = area / aP;
-                        value = (high ? 1.0 : -1.0) * m_d[a][row] * m_pressureSum[cell];
-                    }
-                    fix(row, value);
+                    fix(row, EdgeFaceVelocity(a, row, lo, hi, u));
                     continue;
                 }
                 if (!fluidLo || !fluidHi)
@@ -506,24 +533,7 @@ void TFlowSolver<Real>::AssembleMomentum(int a, const std::array<std::vector<dou
                             netOut -= fIn;
                             continue;
                         }
-                        const int patchIndex =
-                            m_patches.At(static_cast<EFace>(2 * bAxis + side), hi[0], hi[1], hi[2]);
-                        const EPatchKind kind = patchIndex >= 0 ? m_model.patches[patchIndex].kind
-                                                                : EPatchKind::Temperature;
-                        if (kind == EPatchKind::Symmetry)
-                            continue;
-                        if (kind == EPatchKind::Opening)
-                        {
-                            // No shear; what flows out carries its momentum along, what
-                            // flows in brings none.
-                            netOut += std::max(-fIn, 0.0);
-                            continue;
-                        }
-                        // A wall (or a fan's inflow, which has no such component).
-                        const double wall = Hybrid(
-                            muWall * faceArea / (0.5 * m_geometry.width[bAxis][f[bAxis]]), fIn);
-                        sumNb += wall;
-                        netOut -= fIn;
+                        BoundaryShear(bAxis, side, hi, muWall * faceArea, fIn, sumNb, netOut);
                     }
                 }
                 // A wall's coupling stays in sumNb only: the wall's velocity is 0. A net

@@ -131,6 +131,17 @@ private:
     /// Whether a solid plate lies on the face normal to `axis` at `face`.
     bool SolidPlate(int axis, const std::array<int, 3>& face) const;
     void AssembleMomentum(int axis, const std::array<std::vector<double>, 3>& u);
+    /// The velocity of face `row` of axis `a` on the block's edge, between the cells `lo`
+    /// and `hi` (one of them outside): a fan's, an opening's (whose velocity per pressure
+    /// difference it sets) or a wall's.
+    double EdgeFaceVelocity(int a, std::size_t row, const std::array<int, 3>& lo,
+                            const std::array<int, 3>& hi,
+                            const std::array<std::vector<double>, 3>& u);
+    /// What the block face of axis `bAxis` beside the control volume whose high cell is `hi`
+    /// adds to its coefficients: a wall's shear (`muArea` the viscosity times the face's
+    /// area), an opening's outflow, a symmetry plane nothing.
+    void BoundaryShear(int bAxis, int side, const std::array<int, 3>& hi, double muArea, double fIn,
+                       double& sumNb, double& netOut) const;
     double CorrectPressure();
     void UpdateFlows();
     /// Moves each fan with a curve towards the flow at which its rise meets the pressure it

@@ -454,9 +454,13 @@ TEST_F(SolverTransientTest, PhaseChangeStoresWhatItIsGivenInEveryStep)
         EXPECT_NEAR(value("Outflow, heat stored in the cells"), 100.0, 1e-3 * 100.0);
         EXPECT_LT(std::abs(value("Imbalance")), 1e-3 * 100.0);
         if (end == 50.0)
+        {
             EXPECT_EQ(melted, 0.0);
+        }
         if (end == 4000.0)
+        {
             EXPECT_EQ(melted, 1.0);
+        }
     }
 }
 
