@@ -19,6 +19,7 @@ CTreeDragDlgBase::CTreeDragDlgBase(UINT templateId, CWnd* parent, UINT_PTR dragT
       m_drag(*this, m_tree, dragTimer, kDragTimerPeriod, kCopyCursor, kMoveCursor,
              [this](HTREEITEM folder) { return CanDropInto(folder); })
 {
+    m_drag.SetCarryCheck([this](HTREEITEM item) { return CanCarry(item); });
 }
 
 CTreeDragDlgBase::~CTreeDragDlgBase() = default;

@@ -29,6 +29,9 @@ public:
 protected:
     /// Whether a drop into the folder item may happen (the cursor shows it); any by default.
     virtual bool CanDropInto(HTREEITEM /*folder*/) const { return true; }
+    /// Whether the dragged item may be dropped at all (else no target is marked); any by
+    /// default.
+    virtual bool CanCarry(HTREEITEM /*item*/) const { return true; }
     /// The button went up at the dialog point after a drag, with Ctrl held or not.
     virtual void Drop(CPoint dialogPoint, bool control) = 0;
 

@@ -47,7 +47,7 @@ void CTreeDragTracker::Track(CPoint ownerPoint, UINT keys)
     m_hHitItem = ItemAt(ownerPoint);
     m_hDropFolder = nullptr;
     HCURSOR cursor = nullptr;
-    if (m_hHitItem && m_hHitItem != m_hDragItem)
+    if (m_hHitItem && m_hHitItem != m_hDragItem && (!m_canCarry || m_canCarry(m_hDragItem)))
     {
         m_tree.SelectDropTarget(m_hHitItem);
         const HTREEITEM parent = m_tree.GetParentItem(m_hHitItem);

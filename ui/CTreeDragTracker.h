@@ -8,6 +8,7 @@
 #include "platform/window/CTreeCtrl.h"
 
 #include <functional>
+#include <utility>
 
 class CWnd;
 
@@ -44,6 +45,12 @@ public:
     bool KeepCursor() const;
     /// The capture went to another window (`newCapture`): the drag ends.
     void OnCaptureChanged(HWND newCapture);
+    /// Whether the dragged item may be dropped anywhere at all: while it may not, the pointer
+    /// marks no target and shows "no drop". Any by default.
+    void SetCarryCheck(std::function<bool(HTREEITEM item)> canCarry)
+    {
+        m_canCarry = std::move(canCarry);
+    }
     /// Puts the source back in sight after a refused drop, and forgets it.
     void Refuse();
     /// Forgets the source item (after it was deleted by a move).
@@ -72,6 +79,7 @@ private:
     UINT m_copyCursor;
     UINT m_moveCursor;
     TCanDrop m_canDrop;
+    std::function<bool(HTREEITEM item)> m_canCarry;
 
     bool m_bDragging = false;
     HTREEITEM m_hDragItem = nullptr;

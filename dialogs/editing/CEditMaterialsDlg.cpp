@@ -5,10 +5,10 @@
 #include "dialogs/editing/CNameConflictDlg.h"
 #include "dialogs/editing/IMaterialsDialogHost.h"
 
-#include "ui/IDialogServices.h"
-#include "ui/MenuResource.h"
-#include "ui/ResourceBitmaps.h"
+#include "ui/CLibraryBrowserDlg.h"
 #include "ui/CTestEnableCmdUI.h"
+#include "ui/IDialogServices.h"
+#include "ui/ResourceBitmaps.h"
 
 #include "model/library/CMaterialsLib.h"
 #include "model/materials/BuiltInMaterialRows.h"
@@ -24,9 +24,6 @@
 
 #include "platform/CStringTable.h"
 #include "platform/IUiService.h"
-#include "platform/window/CMenu.h"
-#include "platform/window/IWindowHost.h"
-#include "platform/window/ResourceCursors.h"
 
 namespace
 {
@@ -69,9 +66,9 @@ std::unique_ptr<CMaterialObj> NewMaterialOfKind(int kind)
 }
 } // namespace
 
-IMPLEMENT_DYNAMIC(CEditMaterialsDlg, CUtilDlgBase)
+IMPLEMENT_DYNAMIC(CEditMaterialsDlg, CTreeDragDlgBase)
 
-BEGIN_MESSAGE_MAP(CEditMaterialsDlg, CUtilDlgBase)
+BEGIN_MESSAGE_MAP(CEditMaterialsDlg, CTreeDragDlgBase)
     ON_NOTIFY(TVN_SELCHANGED, CEditMaterialsDlg::IDC_TREE, OnTreeSelChanged)
     ON_NOTIFY(TVN_BEGINDRAG, CEditMaterialsDlg::IDC_TREE, OnBeginDrag)
     ON_CBN_SELCHANGE(CEditMaterialsDlg::IDC_TYPE, OnTypeChanged)
@@ -80,12 +77,6 @@ BEGIN_MESSAGE_MAP(CEditMaterialsDlg, CUtilDlgBase)
     ON_BN_CLICKED(CEditMaterialsDlg::IDC_REMOVE, OnRemove)
     ON_BN_CLICKED(CEditMaterialsDlg::IDC_REMOVE_ALL, OnRemoveAll)
     ON_BN_CLICKED(CEditMaterialsDlg::IDC_LIBRARY_MENU, OnLibraryMenu)
-    ON_WM_MOUSEMOVE()
-    ON_WM_LBUTTONUP()
-    ON_WM_TIMER()
-    ON_WM_CANCELMODE()
-    ON_WM_SETCURSOR()
-    ON_MESSAGE(WM_CAPTURECHANGED, OnCaptureChanged)
 END_MESSAGE_MAP()
 
 int CEditMaterialsDlg::KindOf(const CMaterialObj* material)
@@ -112,7 +103,7 @@ void CEditMaterialsDlg::KindImages(int kind, int& image, int& selectedImage)
     selectedImage = image + 1;
 }
 
-CEditMaterialsDlg::CEditMaterialsDlg(CWnd* pParent) : CUtilDlgBase(IDD, pParent)
+CEditMaterialsDlg::CEditMaterialsDlg(CWnd* pParent) : CTreeDragDlgBase(IDD, pParent, kDragTimer)
 {
     m_pages[0] = std::make_unique<CMaterialEditPage_Solid>();
     m_pages[1] = std::make_unique<CMaterialEditPage_Liquid>();
@@ -528,29 +519,15 @@ void CEditMaterialsDlg::OnRemoveAll()
 
 void CEditMaterialsDlg::OnLibraryMenu()
 {
-    CRect rect;
-    if (CWnd* button = GetDlgItem(IDC_LIBRARY_MENU))
-        button->GetWindowRect(&rect);
-    CMenu menu;
-    menu.CreatePopupMenu();
-    for (const TMenuResourceItem& entry : ReadMenuResource(kLibraryMenuPath))
-    {
-        if (entry.id == 0)
-        {
-            menu.AppendMenu(MF_SEPARATOR);
-            continue;
-        }
-        const bool enabled = CTestEnableCmdUI::IsMenuItemEnabled(*this, entry.id) != FALSE;
-        menu.AppendMenu(MF_STRING | (enabled ? MF_ENABLED : MF_GRAYED), entry.id,
-                        entry.text.GetString());
-    }
-    menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_LEFTBUTTON, rect.left, rect.bottom, this);
+    CLibraryBrowserDlg::ShowCommandMenu(
+        *this, IDC_LIBRARY_MENU, kLibraryMenuPath,
+        [this](UINT id) { return CTestEnableCmdUI::IsMenuItemEnabled(*this, id) != FALSE; });
 }
 
 BOOL CEditMaterialsDlg::OnCmdMsg(UINT nID, int nCode, void* pExtra,
                                  AFX_CMDHANDLERINFO* pHandlerInfo)
 {
-    if (CUtilDlgBase::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+    if (CTreeDragDlgBase::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
         return TRUE;
     // The library file commands go on to the library's manager, as they would through the
     // owner to the application.
@@ -571,7 +548,7 @@ BOOL CEditMaterialsDlg::PreTranslateMessage(MSG* pMsg)
         OnRemove();
         return TRUE;
     }
-    return CUtilDlgBase::PreTranslateMessage(pMsg);
+    return CTreeDragDlgBase::PreTranslateMessage(pMsg);
 }
 
 // ---- Notices ---------------------------------------------------------------------------------
@@ -580,7 +557,7 @@ void CEditMaterialsDlg::OnUpdate(const void*, std::uint64_t hints, CObject*)
 {
     if (!(hints & kHintMaterialsLibChanged) || !m_tree.GetSafeHwnd())
         return;
-    EndDrag();
+    m_drag.End();
     // The old library's materials are gone with it: the current material is forgotten unless
     // it is a standard one, before any item of the old branch can hand it out again.
     const CMaterialsContainer& builtIn = TRegistry<IMaterialsDialogHost>::Get().GetBuiltInMaterials();
@@ -618,31 +595,6 @@ void CEditMaterialsDlg::OnUnitsChanged()
 
 // ---- Drag and drop ---------------------------------------------------------------------------
 
-void CEditMaterialsDlg::OnBeginDrag(NMHDR* pNMHDR, LRESULT* pResult)
-{
-    *pResult = 0;
-    const auto* info = reinterpret_cast<const NMTREEVIEW*>(pNMHDR);
-    const HTREEITEM item = info->itemNew.hItem;
-    const HTREEITEM parent = item ? m_tree.GetParentItem(item) : nullptr;
-    if (!parent || m_bDragging)
-        return;
-    m_hDragItem = item;
-    m_hDragFolder = parent;
-    m_hDropItem = nullptr;
-    m_hDropFolder = nullptr;
-    m_bDragging = true;
-    SetCapture();
-    SetTimer(kDragTimer, kDragTimerPeriod, nullptr);
-}
-
-HTREEITEM CEditMaterialsDlg::TreeItemAt(CPoint dialogPoint) const
-{
-    CPoint point = dialogPoint;
-    ClientToScreen(&point);
-    m_tree.ScreenToClient(&point);
-    return m_tree.HitTest(point);
-}
-
 HTREEITEM CEditMaterialsDlg::DropFolderOf(HTREEITEM& item) const
 {
     if (!item)
@@ -660,75 +612,43 @@ bool CEditMaterialsDlg::IsStandardFolder(HTREEITEM folder) const
     return folder == m_hStandardRoot || m_tree.GetParentItem(folder) == m_hStandardRoot;
 }
 
-void CEditMaterialsDlg::TrackDrag(CPoint dialogPoint, UINT keys)
+bool CEditMaterialsDlg::CanCarry(HTREEITEM item) const
 {
-    m_hDropItem = TreeItemAt(dialogPoint);
-    HCURSOR cursor = nullptr;
-    if (m_hDropItem && m_hDropItem != m_hDragItem && MaterialOf(m_hDragItem))
-    {
-        m_tree.SelectDropTarget(m_hDropItem);
-        m_hDropFolder = DropFolderOf(m_hDropItem);
-        if (!IsStandardFolder(m_hDropFolder))
-            cursor = LoadResourceCursor((keys & MK_CONTROL) ? kMoveCursor : kCopyCursor);
-    }
-    if (!cursor)
-        cursor = LoadCursor(nullptr, IDC_NO);
-    m_hDragCursor = cursor;
-    ::SetCursor(cursor);
+    return MaterialOf(item) != nullptr;
 }
 
-void CEditMaterialsDlg::OnMouseMove(UINT nFlags, CPoint point)
+bool CEditMaterialsDlg::CanDropInto(HTREEITEM folder) const
 {
-    if (m_bDragging)
-        TrackDrag(point, nFlags);
-}
-
-void CEditMaterialsDlg::EndDrag()
-{
-    if (!m_bDragging)
-        return;
-    m_bDragging = false;
-    if (GetCapture() == this)
-        ReleaseCapture();
-    if (m_tree.GetSafeHwnd())
-        m_tree.SelectDropTarget(nullptr);
-    KillTimer(kDragTimer);
-}
-
-void CEditMaterialsDlg::OnLButtonUp(UINT nFlags, CPoint point)
-{
-    if (!m_bDragging)
-        return;
-    EndDrag();
-    Drop(point, (nFlags & MK_CONTROL) != 0);
+    return !IsStandardFolder(folder);
 }
 
 void CEditMaterialsDlg::RefuseDrop()
 {
     m_tree.SelectDropTarget(nullptr);
-    if (m_hDragItem)
+    if (const HTREEITEM dragItem = m_drag.GetDragItem())
     {
-        SelectAndShow(m_hDragItem);
-        m_tree.EnsureVisible(m_hDragItem);
+        SelectAndShow(dragItem);
+        m_tree.EnsureVisible(dragItem);
     }
 }
 
 void CEditMaterialsDlg::Drop(CPoint dialogPoint, bool move)
 {
-    HTREEITEM dropItem = TreeItemAt(dialogPoint);
+    HTREEITEM dropItem = m_drag.ItemAt(dialogPoint);
+    const HTREEITEM dragItem = m_drag.GetDragItem();
     if (!dropItem)
         return;
     const HTREEITEM folder = DropFolderOf(dropItem);
     CMaterialsContainer* content = GetLibraryContainer();
-    const CMaterialObj* dragged = MaterialOf(m_hDragItem);
+    const CMaterialObj* dragged = MaterialOf(dragItem);
     if (!folder || IsStandardFolder(folder) || folder != m_hLibraryRoot || !content || !dragged ||
-        dropItem == m_hDragItem)
+        dropItem == dragItem)
     {
         RefuseDrop();
         return;
     }
     // A standard material is never taken out of the built-in database: moving one copies it.
-    CMaterialObj* moved = move ? LibraryMaterialOf(m_hDragItem) : nullptr;
+    CMaterialObj* moved = move ? LibraryMaterialOf(dragItem) : nullptr;
     // A moved material keeps its place in the checker's eyes: its own name is no conflict.
     const CMaterialNameChecker checker(content, moved);
     CString name;
@@ -761,64 +681,10 @@ void CEditMaterialsDlg::Drop(CPoint dialogPoint, bool move)
     if (moved)
     {
         ++m_nFill;
-        m_tree.DeleteItem(m_hDragItem);
+        m_tree.DeleteItem(dragItem);
         --m_nFill;
     }
-    m_hDragItem = nullptr;
+    m_drag.ForgetSource();
     SelectAndShow(item);
     SetLibraryModified();
-}
-
-void CEditMaterialsDlg::OnTimer(UINT_PTR nIDEvent)
-{
-    if (nIDEvent != kDragTimer)
-        return;
-    if (!m_bDragging)
-    {
-        KillTimer(kDragTimer);
-        return;
-    }
-    CPoint cursor;
-    if (!GetCursorPos(&cursor))
-        return;
-    CPoint inTree = cursor;
-    m_tree.ScreenToClient(&inTree);
-    CRect client;
-    m_tree.GetClientRect(&client);
-    if (!client.PtInRect(inTree))
-        return;
-    const int margin = GetSystemMetrics(SM_CXVSCROLL);
-    UINT code = 0;
-    if (inTree.y < client.top + margin)
-        code = SB_LINEUP;
-    else if (inTree.y > client.bottom - margin)
-        code = SB_LINEDOWN;
-    else
-        return;
-    m_tree.SendMessage(WM_VSCROLL, MAKEWPARAM(code, 0), 0);
-    CPoint point = cursor;
-    ScreenToClient(&point);
-    TrackDrag(point, TRegistry<IWindowHost>::Get().GetMouseKeyFlags());
-}
-
-void CEditMaterialsDlg::OnCancelMode()
-{
-    EndDrag();
-}
-
-LRESULT CEditMaterialsDlg::OnCaptureChanged(WPARAM, LPARAM lParam)
-{
-    if (reinterpret_cast<HWND>(lParam) != GetSafeHwnd())
-        EndDrag();
-    return 0;
-}
-
-BOOL CEditMaterialsDlg::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
-{
-    if (m_bDragging && m_hDragCursor)
-    {
-        ::SetCursor(m_hDragCursor);
-        return TRUE;
-    }
-    return CUtilDlgBase::OnSetCursor(pWnd, nHitTest, message);
 }

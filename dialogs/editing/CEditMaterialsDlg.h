@@ -7,7 +7,7 @@
 
 #include "dialogs/editing/CMaterialEditPage.h"
 
-#include "ui/CUtilDlgBase.h"
+#include "ui/CTreeDragDlgBase.h"
 
 #include "foundation/IUpdateListener.h"
 #include "foundation/dialogs/IUnitLabelListener.h"
@@ -25,7 +25,7 @@ class CMaterialsContainer;
 class CMaterialsLib;
 struct NMHDR;
 
-class CEditMaterialsDlg : public CUtilDlgBase, public IUpdateListener, public IUnitLabelListener
+class CEditMaterialsDlg : public CTreeDragDlgBase, public IUpdateListener, public IUnitLabelListener
 {
     DECLARE_DYNAMIC(CEditMaterialsDlg)
 
@@ -44,10 +44,7 @@ public:
     static constexpr UINT kImageStrip = 4511;
     /// Width of one picture of the image strip.
     static constexpr int kImageWidth = 18;
-    static constexpr UINT kCopyCursor = 119;
-    static constexpr UINT kMoveCursor = 120;
     static constexpr UINT_PTR kDragTimer = 6293;
-    static constexpr UINT kDragTimerPeriod = 50;
     static constexpr int kKindCount = 5;
 
     /// Material kinds by exact class: solid, liquid, gas, surface, phase-change; -1 for none.
@@ -63,13 +60,11 @@ public:
     void SetCurrentMaterial(const CMaterialObj* material) { m_pCurrent = material; }
     const CMaterialObj* GetCurrentMaterial() const { return m_pCurrent; }
 
-    CTreeCtrl& GetTree() { return m_tree; }
     HTREEITEM GetStandardRoot() const { return m_hStandardRoot; }
     HTREEITEM GetLibraryRoot() const { return m_hLibraryRoot; }
     /// The page of a kind (0 to 4).
     CMaterialEditPage& GetPage(int kind) { return *m_pages.at(static_cast<size_t>(kind)); }
     int GetShownPage() const { return m_nShownPage; }
-    bool IsDragging() const { return m_bDragging; }
 
     /// The library was replaced (hint 0x10000000): its branch is built again.
     void OnUpdate(const void* sender, std::uint64_t hints, CObject* object) override;
@@ -84,19 +79,17 @@ protected:
     void OnOK() override;
 
     void OnTreeSelChanged(NMHDR* pNMHDR, LRESULT* pResult);
-    void OnBeginDrag(NMHDR* pNMHDR, LRESULT* pResult);
     void OnTypeChanged();
     void OnAdd();
     void OnUpdateMaterial();
     void OnRemove();
     void OnRemoveAll();
     void OnLibraryMenu();
-    void OnMouseMove(UINT nFlags, CPoint point);
-    void OnLButtonUp(UINT nFlags, CPoint point);
-    void OnTimer(UINT_PTR nIDEvent);
-    void OnCancelMode();
-    LRESULT OnCaptureChanged(WPARAM wParam, LPARAM lParam);
-    BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
+
+    /// Only materials are dragged, and only into the library.
+    bool CanCarry(HTREEITEM item) const override;
+    bool CanDropInto(HTREEITEM folder) const override;
+    void Drop(CPoint dialogPoint, bool move) override;
 
     DECLARE_MESSAGE_MAP()
 
@@ -137,17 +130,12 @@ private:
     int Ask(UINT stringId, const char* fallback, UINT type);
 
     // Drag and drop.
-    /// The tree item under a point of this dialog's client area, and the point in the tree.
-    HTREEITEM TreeItemAt(CPoint dialogPoint) const;
     /// The folder a drop on `item` goes into; `item` becomes null for a drop on a root.
     HTREEITEM DropFolderOf(HTREEITEM& item) const;
     bool IsStandardFolder(HTREEITEM folder) const;
-    void TrackDrag(CPoint dialogPoint, UINT keys);
-    void EndDrag();
-    void Drop(CPoint dialogPoint, bool move);
+    /// The dragged material shown again after a refused drop.
     void RefuseDrop();
 
-    CTreeCtrl m_tree;
     CComboBox m_type;
     CImageList m_images;
     CString m_strStandardText;
@@ -160,11 +148,4 @@ private:
     HTREEITEM m_hLibraryRoot = nullptr;
     CMaterialsLib* m_pLibrary = nullptr;
     bool m_bListening = false;
-
-    bool m_bDragging = false;
-    HTREEITEM m_hDragItem = nullptr;
-    HTREEITEM m_hDragFolder = nullptr;
-    HTREEITEM m_hDropItem = nullptr;
-    HTREEITEM m_hDropFolder = nullptr;
-    HCURSOR m_hDragCursor = nullptr;
 };

@@ -7,8 +7,8 @@
 #include "dialogs/pcb/PcbDialogSupport.h"
 
 #include "dialogs/properties/IPropDialogHost.h"
+#include "ui/CLibraryBrowserDlg.h"
 #include "ui/CTestEnableCmdUI.h"
-#include "ui/MenuResource.h"
 #include "ui/NumericExchange.h"
 
 #include "objects/pcb/CPcbCompsContainer.h"
@@ -26,7 +26,6 @@
 #include "foundation/ResMsg.h"
 
 #include "platform/CStringTable.h"
-#include "platform/window/CMenu.h"
 
 #include <algorithm>
 #include <cmath>
@@ -480,23 +479,9 @@ void CPcbCompLibDlg::OnRemoveAll()
 
 void CPcbCompLibDlg::OnLibraryFileMenu()
 {
-    CRect rect;
-    if (CWnd* button = GetDlgItem(IDC_LIBRARY_FILE))
-        button->GetWindowRect(&rect);
-    CMenu menu;
-    menu.CreatePopupMenu();
-    for (const TMenuResourceItem& entry : ReadMenuResource(kLibraryMenuPath))
-    {
-        if (entry.id == 0)
-        {
-            menu.AppendMenu(MF_SEPARATOR);
-            continue;
-        }
-        const bool enabled = TRegistry<IPcbComponentsLibrary>::Get().IsCommandEnabled(entry.id);
-        menu.AppendMenu(MF_STRING | (enabled ? MF_ENABLED : MF_GRAYED), entry.id,
-                        entry.text.GetString());
-    }
-    menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_LEFTBUTTON, rect.left, rect.bottom, this);
+    CLibraryBrowserDlg::ShowCommandMenu(
+        *this, IDC_LIBRARY_FILE, kLibraryMenuPath,
+        [](UINT id) { return TRegistry<IPcbComponentsLibrary>::Get().IsCommandEnabled(id); });
 }
 
 void CPcbCompLibDlg::OnLibraryCommand(UINT id)
