@@ -91,6 +91,13 @@ ObjRefHolder<CGroupObj> NewGroup(const CString& name, const TPoint3D& at)
     return group;
 }
 
+/// How far the fins of row (or column) `index` move along it: odd rows by a positive
+/// offset, even ones by a negative one.
+double PinRowShift(double offset, int index)
+{
+    return index % 2 == 1 ? std::max(offset, 0.0) : std::max(-offset, 0.0);
+}
+
 double Largest(double a, double b, double c)
 {
     return std::max({a, b, c});
@@ -449,14 +456,12 @@ void CHeatSinkPinsLayout::Build(CParametricObj* owner)
         if (!CompactModel)
             looks.RestorePart(*part.AsCompObj(), false);
     };
-    auto rowShift = [](double offset, int index)
-    { return index % 2 == 1 ? std::max(offset, 0.0) : std::max(-offset, 0.0); };
     for (int j = 0; j < FinsY; ++j)
     {
         for (int i = 0; i < FinsX; ++i)
         {
-            const double x = i * PitchX + rowShift(OffsetX, j);
-            const double y = j * PitchY + rowShift(OffsetY, i);
+            const double x = i * PitchX + PinRowShift(OffsetX, j);
+            const double y = j * PitchY + PinRowShift(OffsetY, i);
             ObjRefHolder<CNodeObj> copy(fin->Clone());
             copy->GetTransform().SetTranslation({x + shift, y, 0.0});
             copy->SetName(pinName.Make(j + 1, i + 1));
@@ -542,39 +547,41 @@ void CHeatSinkPinsLayout::Build(CParametricObj* owner)
 
     // Contact resistances under bonded fins.
     if (!CompactModel && Attachment == 1 && AdhesiveProps && GrooveDepth > 0.0)
-    {
-        const double thickness = (GrooveWidth - width) * 0.5 * width / GrooveDepth;
-        if (thickness > 0.0)
-        {
-            ObjRefHolder<CGroupObj> contacts = NewGroup(
-                LoadResStringOr(kNameContactResistances, "Contact Resistances"), groupOrigin);
-            TObjRef<IScalarProp> adhesiveThickness;
-            if (AdhesiveProps->GetThicknessProp(adhesiveThickness) && adhesiveThickness)
-                adhesiveThickness->Set(thickness);
-            const TPartNameFormat contactName(
-                LoadResStringOr(kNameContactResistance, "CTR-y%d-x%d"));
-            ObjRefHolder<CCompObj> layer =
-                NewPart(AdhesiveProps.Get(), GEOM_RECT, {FinSize.x, FinSize.y, 0.0}, CString());
-            for (int j = 0; j < FinsY; ++j)
-            {
-                for (int i = 0; i < FinsX; ++i)
-                {
-                    ObjRefHolder<CNodeObj> copy(layer->Clone());
-                    copy->GetTransform().SetTranslation({i * PitchX + rowShift(OffsetX, j),
-                                                         j * PitchY + rowShift(OffsetY, i), 0.0});
-                    copy->SetName(contactName.Make(j + 1, i + 1));
-                    contacts->AddChild(copy.Get());
-                }
-            }
-            owner->AddGeneratedChild(contacts.Get());
-        }
-    }
+        AddContactResistances(owner, width, groupOrigin);
 
     looks.Restore(false, CompactModel ? nullptr : fins.Get());
     if (LegacyLayout || CompactModel)
         owner->ModifyFlags(NODE_SIZE_LOCKED, 0);
     else
         owner->ModifyFlags(0, NODE_SIZE_LOCKED);
+}
+
+void CHeatSinkPinsLayout::AddContactResistances(CParametricObj* owner, double width,
+                                                const TPoint3D& groupOrigin)
+{
+    const double thickness = (GrooveWidth - width) * 0.5 * width / GrooveDepth;
+    if (!(thickness > 0.0))
+        return;
+    ObjRefHolder<CGroupObj> contacts =
+        NewGroup(LoadResStringOr(kNameContactResistances, "Contact Resistances"), groupOrigin);
+    TObjRef<IScalarProp> adhesiveThickness;
+    if (AdhesiveProps->GetThicknessProp(adhesiveThickness) && adhesiveThickness)
+        adhesiveThickness->Set(thickness);
+    const TPartNameFormat contactName(LoadResStringOr(kNameContactResistance, "CTR-y%d-x%d"));
+    ObjRefHolder<CCompObj> layer =
+        NewPart(AdhesiveProps.Get(), GEOM_RECT, {FinSize.x, FinSize.y, 0.0}, CString());
+    for (int j = 0; j < FinsY; ++j)
+    {
+        for (int i = 0; i < FinsX; ++i)
+        {
+            ObjRefHolder<CNodeObj> copy(layer->Clone());
+            copy->GetTransform().SetTranslation(
+                {i * PitchX + PinRowShift(OffsetX, j), j * PitchY + PinRowShift(OffsetY, i), 0.0});
+            copy->SetName(contactName.Make(j + 1, i + 1));
+            contacts->AddChild(copy.Get());
+        }
+    }
+    owner->AddGeneratedChild(contacts.Get());
 }
 
 void CHeatSinkPinsLayout::Serialize(CArchive& ar)

@@ -110,4 +110,7 @@ public:
 
 private:
     void Load(CArchive& ar, unsigned int schema);
+    /// The contact resistances under bonded fins of `width` in their grooves, as a group at
+    /// `groupOrigin` of `owner`; none where the groove leaves no adhesive under a fin.
+    void AddContactResistances(CParametricObj* owner, double width, const TPoint3D& groupOrigin);
 };

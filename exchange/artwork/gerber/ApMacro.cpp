@@ -272,7 +272,11 @@ void ApMacro::BuildStatements()
             ClipperLib::ReversePath(path);
         entries.emplace_back(exposure, std::move(path));
     }
+    MergeEntries(entries);
+}
 
+void ApMacro::MergeEntries(const std::vector<std::pair<bool, Path>>& entries)
+{
     if (entries.size() == 1)
         m_shape = {entries.front().second};
     else if (entries.size() >= 2)

@@ -7,6 +7,7 @@
 #include "exchange/artwork/gerber/MacroExpression.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Gerber
@@ -23,6 +24,9 @@ public:
 
 private:
     void BuildStatements();
+    /// The shape of the primitives in order, each added where exposed (`first`) and cut
+    /// away where not, and the size of its bounds.
+    void MergeEntries(const std::vector<std::pair<bool, Path>>& entries);
 
     std::vector<std::string> m_statements;
     MacroVariables m_variables;
