@@ -349,20 +349,12 @@ BOOL CLibraryBrowserDlg::PreTranslateMessage(MSG* pMsg)
 {
     if (pMsg->message == WM_KEYDOWN && m_tree.GetSafeHwnd())
     {
-        if (pMsg->hwnd == m_tree.GetSafeHwnd() && !m_tree.GetEditedItem())
+        if (pMsg->hwnd == m_tree.GetSafeHwnd() && !m_tree.GetEditedItem() && pMsg->wParam == VK_F2)
         {
-            if (pMsg->wParam == VK_DELETE)
-            {
-                OnRemove();
-                return TRUE;
-            }
-            if (pMsg->wParam == VK_F2)
-            {
-                const HTREEITEM selected = m_tree.GetSelectedItem();
-                if (IsWritableFolder(NodeAt(selected)))
-                    (void)m_tree.EditLabel(selected);
-                return TRUE;
-            }
+            const HTREEITEM selected = m_tree.GetSelectedItem();
+            if (IsWritableFolder(NodeAt(selected)))
+                (void)m_tree.EditLabel(selected);
+            return TRUE;
         }
         CWnd* find = m_style.findTextId ? GetDlgItem(m_style.findTextId) : nullptr;
         if (find && pMsg->hwnd == find->GetSafeHwnd() &&

@@ -101,6 +101,7 @@ protected:
     void OnNewFolder();
     /// Removes the selected node (a library root closes its library).
     void OnRemove();
+    void RemoveSelected() override { OnRemove(); }
     /// Empties the selected library.
     void OnClearLibrary();
     void OnFindNext();

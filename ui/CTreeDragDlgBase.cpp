@@ -24,6 +24,17 @@ CTreeDragDlgBase::CTreeDragDlgBase(UINT templateId, CWnd* parent, UINT_PTR dragT
 
 CTreeDragDlgBase::~CTreeDragDlgBase() = default;
 
+BOOL CTreeDragDlgBase::PreTranslateMessage(MSG* pMsg)
+{
+    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_DELETE && m_tree.GetSafeHwnd() &&
+        pMsg->hwnd == m_tree.GetSafeHwnd() && !m_tree.GetEditedItem())
+    {
+        RemoveSelected();
+        return TRUE;
+    }
+    return CUtilDlgBase::PreTranslateMessage(pMsg);
+}
+
 void CTreeDragDlgBase::OnBeginDrag(NMHDR* pNMHDR, LRESULT* pResult)
 {
     *pResult = 0;

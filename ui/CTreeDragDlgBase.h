@@ -26,6 +26,9 @@ public:
     CTreeCtrl& GetTree() { return m_tree; }
     bool IsDragging() const { return m_drag.IsDragging(); }
 
+    /// Delete pressed in the tree (not while a label is edited) removes the selection.
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+
 protected:
     /// Whether a drop into the folder item may happen (the cursor shows it); any by default.
     virtual bool CanDropInto(HTREEITEM /*folder*/) const { return true; }
@@ -34,6 +37,8 @@ protected:
     virtual bool CanCarry(HTREEITEM /*item*/) const { return true; }
     /// The button went up at the dialog point after a drag, with Ctrl held or not.
     virtual void Drop(CPoint dialogPoint, bool control) = 0;
+    /// Removes what is selected in the tree (Delete there).
+    virtual void RemoveSelected() = 0;
 
     /// The tree's TVN_BEGINDRAG, which the dialog maps to this under its tree's id.
     void OnBeginDrag(NMHDR* pNMHDR, LRESULT* pResult);

@@ -540,17 +540,6 @@ void CEditMaterialsDlg::OnOK()
     // Enter presses Update, the default button; the dialog closes by Close alone.
 }
 
-BOOL CEditMaterialsDlg::PreTranslateMessage(MSG* pMsg)
-{
-    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_DELETE && m_tree.GetSafeHwnd() &&
-        pMsg->hwnd == m_tree.GetSafeHwnd() && !m_tree.GetEditedItem())
-    {
-        OnRemove();
-        return TRUE;
-    }
-    return CTreeDragDlgBase::PreTranslateMessage(pMsg);
-}
-
 // ---- Notices ---------------------------------------------------------------------------------
 
 void CEditMaterialsDlg::OnUpdate(const void*, std::uint64_t hints, CObject*)

@@ -72,7 +72,6 @@ public:
     void OnUnitsChanged() override;
 
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
-    BOOL PreTranslateMessage(MSG* pMsg) override;
 
 protected:
     BOOL OnInitDialog() override;
@@ -90,6 +89,7 @@ protected:
     bool CanCarry(HTREEITEM item) const override;
     bool CanDropInto(HTREEITEM folder) const override;
     void Drop(CPoint dialogPoint, bool move) override;
+    void RemoveSelected() override { OnRemove(); }
 
     DECLARE_MESSAGE_MAP()
 

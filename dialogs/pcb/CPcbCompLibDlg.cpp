@@ -543,17 +543,6 @@ void CPcbCompLibDlg::OnTreeDoubleClick(NMHDR*, LRESULT* pResult)
         Choose();
 }
 
-BOOL CPcbCompLibDlg::PreTranslateMessage(MSG* pMsg)
-{
-    if (pMsg->message == WM_KEYDOWN && m_tree.GetSafeHwnd() && pMsg->hwnd == m_tree.GetSafeHwnd() &&
-        pMsg->wParam == VK_DELETE)
-    {
-        OnRemove();
-        return TRUE;
-    }
-    return CTreeDragDlgBase::PreTranslateMessage(pMsg);
-}
-
 // ---- Drag and drop ---------------------------------------------------------------------------
 
 void CPcbCompLibDlg::Drop(CPoint dialogPoint, bool move)

@@ -72,8 +72,6 @@ public:
     /// the type unchanged.
     bool ReadComponentForm(CPcbComp_Box& type, const CPcbCompNameChecker& checker);
 
-    BOOL PreTranslateMessage(MSG* pMsg) override;
-
 protected:
     BOOL OnInitDialog() override;
     void OnOK() override;
@@ -95,6 +93,7 @@ protected:
     void OnTreeDoubleClick(NMHDR* pNMHDR, LRESULT* pResult);
 
     void Drop(CPoint dialogPoint, bool move) override;
+    void RemoveSelected() override { OnRemove(); }
 
     DECLARE_MESSAGE_MAP()
 

@@ -147,11 +147,6 @@ double CChipObjLayout_Dip::GetBodyExtent() const
     return std::max({DipLength, MoldWidth, MoldThickness});
 }
 
-bool CChipObjLayout_Dip::IsAxisResizable(int /*axis*/) const
-{
-    return false;
-}
-
 bool CChipObjLayout_Dip::IsEqual(const CObjLayout& other) const
 {
     const auto* o = dynamic_cast<const CChipObjLayout_Dip*>(&other);

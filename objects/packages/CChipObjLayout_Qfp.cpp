@@ -195,11 +195,6 @@ double CChipObjLayout_Qfp::GetBodyExtent() const
     return std::max({BodyWidth(), BodyLength(), MoldThickness});
 }
 
-bool CChipObjLayout_Qfp::IsAxisResizable(int /*axis*/) const
-{
-    return false;
-}
-
 bool CChipObjLayout_Qfp::IsEqual(const CObjLayout& other) const
 {
     const auto* o = dynamic_cast<const CChipObjLayout_Qfp*>(&other);

@@ -40,7 +40,6 @@ public:
     CObjLayout* Clone() const override;
     void SetDefaults(IModelDocument* document) override;
     void Build(CParametricObj* owner) override;
-    bool IsAxisResizable(int axis) const override;
     bool IsEqual(const CObjLayout& other) const override;
     int GetType() const override { return kType; }
     double GetBodyExtent() const override;

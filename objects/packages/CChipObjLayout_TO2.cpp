@@ -173,11 +173,6 @@ double CChipObjLayout_TO2::GetBodyExtent() const
     return std::max({PackageWidth, MoldLength, MoldThickness});
 }
 
-bool CChipObjLayout_TO2::IsAxisResizable(int /*axis*/) const
-{
-    return false;
-}
-
 bool CChipObjLayout_TO2::IsEqual(const CObjLayout& other) const
 {
     const auto* o = dynamic_cast<const CChipObjLayout_TO2*>(&other);

@@ -25,6 +25,8 @@ public:
     /// The most leads a package may have: a bound on the work a damaged file can ask for.
     static constexpr int kMaxLeads = 100000;
 
+    /// A leaded package keeps the size its rows give it: no axis is resized.
+    bool IsAxisResizable(int /*axis*/) const override { return false; }
     CModelProps* GetPowerProps() const override { return DieProps.Get(); }
     CModelProps* GetBodyProps() const override { return MoldProps.Get(); }
 
