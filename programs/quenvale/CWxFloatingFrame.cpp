@@ -385,6 +385,7 @@ void CWxFloatingFrame::ShowAt(const CRect& rect)
 {
     SetSize(rect.left, rect.top, rect.Width(), rect.Height());
     Show();
+    KeepPlaceOnceShown(rect);
 }
 
 void CWxFloatingFrame::ApplyPlacement(const CRect& normal, bool maximized)
@@ -393,6 +394,42 @@ void CWxFloatingFrame::ApplyPlacement(const CRect& normal, bool maximized)
     Show();
     if (maximized)
         Maximize(true);
+    else
+        KeepPlaceOnceShown(normal);
+}
+
+void CWxFloatingFrame::KeepPlaceOnceShown(const CRect& rect)
+{
+    m_askedPlace = wxRect(rect.left, rect.top, rect.Width(), rect.Height());
+    m_askedAt = wxGetUTCTimeMillis();
+    CallAfter([this] { GoToAskedPlace(); });
+}
+
+void CWxFloatingFrame::GoToAskedPlace()
+{
+    // A window manager places a new window when it maps it, well within this time.
+    constexpr long kPlacingMilliseconds = 2000;
+    if (!m_askedPlace)
+        return;
+    if ((wxGetUTCTimeMillis() - m_askedAt).ToLong() > kPlacingMilliseconds)
+    {
+        m_askedPlace.reset();
+        return;
+    }
+    if (!IsShown() || IsIconized() || wxFrame::IsMaximized() ||
+        GetPosition() == m_askedPlace->GetPosition())
+        return;
+    // The manager may move the window more than once while it maps it.
+    m_movingBack = true;
+    SetSize(*m_askedPlace);
+    m_movingBack = false;
+}
+
+void CWxFloatingFrame::DoSetSize(int x, int y, int width, int height, int sizeFlags)
+{
+    if (!m_movingBack)
+        m_askedPlace.reset();
+    wxFrame::DoSetSize(x, y, width, height, sizeFlags);
 }
 
 void CWxFloatingFrame::Restore()
@@ -447,6 +484,8 @@ void CWxFloatingFrame::PlaceChildren()
 
 void CWxFloatingFrame::OnPlaced(wxEvent& event)
 {
+    if (event.GetEventType() == wxEVT_MOVE)
+        GoToAskedPlace();
     // The toolkit would stretch a lone child over the whole client, the toolbar too; a frame
     // with a toolbar of its own places its children itself.
     if (!(m_frameBar && event.GetEventType() == wxEVT_SIZE))

@@ -25,6 +25,7 @@ class wxAuiToolBar;
 class CWxStatusBar;
 
 #include <memory>
+#include <optional>
 
 class CFloatingFrame;
 class CPlot3DDoc;
@@ -119,6 +120,14 @@ private:
     TChevButtonState XyToolBarState(const CPlot3DDoc& doc, UINT id) const;
     void OnActivate(wxActivateEvent& event);
     void OnPlaced(wxEvent& event);
+    /// A window manager may put a frame where it likes when the frame is first shown (openbox
+    /// puts one that floats on its parent in the screen's corner, over the main menu): the frame
+    /// goes back to `rect` when it is found elsewhere shortly after it was shown and nothing
+    /// has moved it on purpose since.
+    void KeepPlaceOnceShown(const CRect& rect);
+    void GoToAskedPlace();
+    /// A move on purpose: the place asked at the showing no longer counts.
+    void DoSetSize(int x, int y, int width, int height, int sizeFlags) override;
     void OnIconize(wxIconizeEvent& event);
     void OnClose(wxCloseEvent& event);
 
@@ -130,6 +139,10 @@ private:
     CWxStatusBar* m_statusBar = nullptr;
     CStatusBar_Main m_status;
     bool m_detached = false;
+    /// Where the frame was shown, while the window manager may still move it, and since when.
+    std::optional<wxRect> m_askedPlace;
+    wxLongLong m_askedAt;
+    bool m_movingBack = false;
     /// The frame's own peer and window, in which the layer's views live.
     std::unique_ptr<CWndPeer> m_framePeer;
     CWnd m_frameWnd;

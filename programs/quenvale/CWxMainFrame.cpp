@@ -147,6 +147,8 @@ bool IsSceneViewCommand(UINT command)
 constexpr int kImageWidth = CToolBar_Main::kImageWidth;
 constexpr int kImageHeight = CToolBar_Main::kImageHeight;
 constexpr int kToolBarHeight = CToolBar_Main::kHeight;
+/// How much of a bar, at the least, a move leaves on the screen: its title and first row.
+constexpr int kBarRowsKeptOnScreen = 100;
 /// The height of a greyed list slot in the variables bar: a list's own on this toolkit.
 constexpr int kListSlotHeight = 34;
 constexpr int kMenuHeight = 20;
@@ -1557,8 +1559,23 @@ bool CWxMainFrame::HasBar(EDialogBar bar) const
 void CWxMainFrame::MoveBar(EDialogBar bar, CPoint topLeft)
 {
     if (CWnd* window = GetBarWindow(bar))
-        window->SetWindowPos(nullptr, topLeft.x, topLeft.y, 0, 0,
+    {
+        // The bar stays on the screen it is put on: all of its width, however far right the
+        // column beside the palette would take it, and at least its top rows (a bar taller than
+        // the room under the one above it keeps its place in the column).
+        CRect rect;
+        window->GetWindowRect(&rect);
+        const int index = wxDisplay::GetFromPoint(wxPoint(topLeft.x, topLeft.y));
+        const wxRect area =
+            wxDisplay(index == wxNOT_FOUND ? 0u : static_cast<unsigned>(index)).GetClientArea();
+        const auto inside = [](int at, int size, int start, int length)
+        { return std::max(start, std::min(at, start + length - size)); };
+        const CPoint place(
+            inside(topLeft.x, rect.Width(), area.x, area.width),
+            inside(topLeft.y, std::min(rect.Height(), kBarRowsKeptOnScreen), area.y, area.height));
+        window->SetWindowPos(nullptr, place.x, place.y, 0, 0,
                              SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     else if (CanMakeBar(bar))
         m_barPlaces[bar] = topLeft;
 }

@@ -2,7 +2,8 @@
 // display): while the viewer is active the palette and objects-manager frames stay above its
 // other windows, and when another program's window is activated the strip and the other frames
 // go below it while those two stay on top. The order is read from the manager's
-// _NET_CLIENT_LIST_STACKING.
+// _NET_CLIENT_LIST_STACKING. New frames open where the viewer puts them, whatever the manager's
+// own placement would do: below the main strip and apart from each other.
 #include "tests/platform/BackgroundProgram.h"
 #include "tests/platform/TempFolder.h"
 #include "tests/platform/wx/WxTestApp.h"
@@ -23,7 +24,10 @@
 #include <X11/Xlib.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -100,7 +104,73 @@ std::string Describe(const std::vector<std::string>& stack)
     return text;
 }
 
+/// A managed window's client rectangle as the window manager reports it (`wmctrl -lG`);
+/// empty when no window has that title.
+wxRect ManagedRect(const std::string& title)
+{
+    FILE* list = popen("wmctrl -lG 2>/dev/null", "r");
+    if (!list)
+        return {};
+    wxRect found;
+    char line[1024];
+    while (fgets(line, sizeof line, list))
+    {
+        std::istringstream fields(line);
+        std::string id, desktop, host, name;
+        int x = 0, y = 0, width = 0, height = 0;
+        if (!(fields >> id >> desktop >> x >> y >> width >> height >> host))
+            continue;
+        std::getline(fields >> std::ws, name);
+        if (name == title)
+            found = wxRect(x, y, width, height);
+    }
+    pclose(list);
+    return found;
+}
+
+void StartWindowManager(std::unique_ptr<CBackgroundProgram>& manager)
+{
+    manager =
+        std::make_unique<CBackgroundProgram>(std::vector<std::string>{"openbox", "--sm-disable"});
+    ASSERT_TRUE(WaitFor([] { return std::system("wmctrl -m >/dev/null 2>&1") == 0; }, 20))
+        << "openbox did not start";
+}
+
 } // namespace
+
+TEST(FrameStackingGuiTest, NewFramesOpenBelowTheMainStripAndApart)
+{
+    ASSERT_TRUE(StartWxForTests());
+    std::unique_ptr<CBackgroundProgram> manager;
+    ASSERT_NO_FATAL_FAILURE(StartWindowManager(manager));
+
+    // The real program, with a home of its own so that no kept place of another run counts.
+    TempFolder folder;
+    const std::string path = (folder.Path() / "places.plt").string();
+    std::string cause;
+    ASSERT_TRUE(CPlotFileWriter::Write(path, plotfile_test::SmallModel(), cause)) << cause;
+    const std::string home = (folder.Path() / "home").string();
+    CBackgroundProgram viewer({"env", "HOME=" + home, "XDG_CONFIG_HOME=" + home + "/.config",
+                               "XDG_RUNTIME_DIR=" + home, QUENVALE_PROGRAM, path});
+
+    // Openbox puts a frame that floats on its parent in the screen's corner, over the strip's
+    // menu, unless the viewer moves it back once it is shown.
+    wxRect strip, model, section;
+    const bool placed = WaitFor(
+        [&]
+        {
+            strip = ManagedRect("places.plt - Quenvale");
+            model = ManagedRect("places.plt - 3D");
+            section = ManagedRect("places.plt - Section");
+            return !strip.IsEmpty() && !model.IsEmpty() && !section.IsEmpty() &&
+                   model.GetTop() >= strip.GetBottom() && section.GetTop() >= strip.GetBottom() &&
+                   !model.Intersects(section);
+        },
+        20);
+    EXPECT_TRUE(placed) << "strip " << strip.x << "," << strip.y << " " << strip.width << "x"
+                        << strip.height << "; 3-D " << model.x << "," << model.y << "; section "
+                        << section.x << "," << section.y;
+}
 
 TEST(FrameStackingGuiTest, PaletteAndObjectsManagerStayOnTopWhenAnotherProgramIsActive)
 {

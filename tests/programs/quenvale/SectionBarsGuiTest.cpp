@@ -36,6 +36,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/display.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
@@ -349,7 +350,8 @@ TEST_F(CSectionBarsGuiTest, TheProbeBarFollowsThePointerAndTheSliderMovesTheSect
     input.MouseMove(wxPoint(track.left + track.Width() / 6, y));
     WaitFor([&] { return wxGetMousePosition().x == track.left + track.Width() / 6; }, 5);
     input.MouseDown();
-    for (int step = 1; step <= 8; ++step)
+    // To the middle of the track, so that the section cuts the block for the Clip box below.
+    for (int step = 1; step <= 4; ++step)
     {
         input.MouseMove(wxPoint(track.left + track.Width() / 6 + step * track.Width() / 12, y));
         for (int i = 0; i < 5; ++i)
@@ -574,7 +576,11 @@ TEST_P(CFirstBarPlaceGuiTest, TheSectionBarWithoutAPlaceOfItsOwnComesUpBesideThe
     const wxRect paletteRect = palette->GetScreenRect();
     CRect bar;
     sectionBar->GetWindowRect(&bar);
-    EXPECT_EQ(bar.TopLeft(), CPoint(paletteRect.GetRight() + 1 + 12, paletteRect.GetTop() + 6))
+    // Beside the palette, or as far right as the screen lets the whole bar stand.
+    const int screenRight = wxDisplay(0u).GetClientArea().GetRight() + 1;
+    EXPECT_EQ(bar.TopLeft(),
+              CPoint(std::min(paletteRect.GetRight() + 1 + 12, screenRight - bar.Width()),
+                     paletteRect.GetTop() + 6))
         << "palette " << paletteRect.x << "," << paletteRect.y << " " << paletteRect.width << "x"
         << paletteRect.height;
     const wxRect modelRect = model3d->GetScreenRect();
