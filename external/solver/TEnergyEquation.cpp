@@ -432,10 +432,10 @@ template <typename Real> double TEnergyEquation<Real>::CoolerHeld(std::size_t ce
 }
 
 template <typename Real>
-void TEnergyEquation<Real>::AssemblePatchFace(const std::vector<Real>& t, std::size_t p,
-                                              const std::array<int, 3>& c, int a, int side,
-                                              double area, double rP, double mass, double& aP,
-                                              double& b)
+inline void TEnergyEquation<Real>::AssemblePatchFace(const std::vector<Real>& t, std::size_t p,
+                                                     const std::array<int, 3>& c, int a, int side,
+                                                     double area, double rP, double mass,
+                                                     double& aP, double& b)
 {
     const int patchIndex = m_patches.At(static_cast<EFace>(2 * a + side), c[0], c[1], c[2]);
     if (patchIndex < 0)

@@ -340,9 +340,10 @@ bool TFlowSolver<Real>::SolidPlate(int axis, const std::array<int, 3>& face) con
 }
 
 template <typename Real>
-double TFlowSolver<Real>::EdgeFaceVelocity(int a, std::size_t row, const std::array<int, 3>& lo,
-                                           const std::array<int, 3>& hi,
-                                           const std::array<std::vector<double>, 3>& u)
+inline double TFlowSolver<Real>::EdgeFaceVelocity(int a, std::size_t row,
+                                                  const std::array<int, 3>& lo,
+                                                  const std::array<int, 3>& hi,
+                                                  const std::array<std::vector<double>, 3>& u)
 {
     // A face on the block's edge: a fan's fixed flow, an opening's flow driven by the
     // pressure difference to the surroundings, or a wall.
@@ -373,9 +374,9 @@ double TFlowSolver<Real>::EdgeFaceVelocity(int a, std::size_t row, const std::ar
 }
 
 template <typename Real>
-void TFlowSolver<Real>::BoundaryShear(int bAxis, int side, const std::array<int, 3>& hi,
-                                      double muArea, double fIn, double& sumNb,
-                                      double& netOut) const
+inline void TFlowSolver<Real>::BoundaryShear(int bAxis, int side, const std::array<int, 3>& hi,
+                                             double muArea, double fIn, double& sumNb,
+                                             double& netOut) const
 {
     const int patchIndex = m_patches.At(static_cast<EFace>(2 * bAxis + side), hi[0], hi[1], hi[2]);
     const EPatchKind kind =
