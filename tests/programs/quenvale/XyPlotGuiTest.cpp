@@ -28,6 +28,8 @@
 
 #include "viewer/treenodes/ObjManRootGroups.h"
 
+#include "platform/window/CClientDC.h"
+
 #include <wx/app.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
@@ -37,6 +39,7 @@
 #include <cstdlib>
 #include <future>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -337,6 +340,16 @@ TEST_F(CXyPlotGuiTest, TheTableShowsTheSamplesCopiesRowsAndMovesAPointByItsHeadi
         5);
     EXPECT_EQ(table->GetSortColumn(), 0);
     EXPECT_EQ(table->GetSortOrder(), CXyPlotViewTable::kAscending);
+    // Each heading fits its column, the sorted one with its mark too.
+    {
+        CClientDC dc(&grid);
+        const std::pair<int, const char*> headings[] = {
+            {0, "[v] X (mm)"},
+            {CXyPlotViewTable::kTimeColumn, "Time (sec)"},
+            {CXyPlotViewTable::kValueColumn, "Temperature (K)"}};
+        for (const auto& [column, text] : headings)
+            EXPECT_GT(grid.GetColumnWidth(column), dc.GetTextExtent(text).cx) << text;
+    }
     // (The drag left the points at x 250, 500, 0 and 750 mm.)
     EXPECT_EQ(table->GetCellText(0, 0), "0");
     EXPECT_EQ(table->GetCellText(0, 3), "750");

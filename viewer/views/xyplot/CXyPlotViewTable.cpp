@@ -29,6 +29,8 @@
 #include "platform/window/IWindowHost.h"
 #include "platform/window/ScreenResolution.h"
 
+#include "platform/paint/CFont.h"
+#include "platform/window/CClientDC.h"
 #include "platform/window/CPaintDC.h"
 
 #include "platform/paint/CDC.h"
@@ -56,6 +58,8 @@ constexpr int kMaxColumnWidth = 32767;
 constexpr int kTableDigitsWidth = 70;
 constexpr int kTableShortWidth = 30;
 constexpr int kTableMarkerWidth = 16;
+// The room a heading's text needs beside it: the cell's padding on both sides.
+constexpr int kHeadingTextMargin = 16;
 constexpr int kShiftVk = 0x10;
 constexpr int kCtrlVk = 0x11;
 constexpr int kAltVk = 0x12;
@@ -162,8 +166,7 @@ void CXyPlotViewTable::OnUpdate(IPlotUpdateReceiver* /*sender*/, std::uint32_t h
             m_widths[kTimeColumn + 2] = 0;
         else if (hidden)
             m_widths[kTimeColumn + 2] = 70;
-        if (m_grid)
-            m_grid->SetColumnWidth(kTimeColumn, m_widths[kTimeColumn + 2]);
+        WriteHeadings();
     }
     if (hint & (CPlot3DDoc::hintDocument | CPlot3DDoc::hintXyPlots))
         m_forceReload = m_refresh = true;
@@ -332,9 +335,26 @@ void CXyPlotViewTable::WriteHeadings()
     // The corner's keyboard mark tells which pane the keys go to.
     (void)m_grid->SetColHeading(0, m_active ? "[k]" : "", std::max(m_widths[0], 1));
     (void)m_grid->SetColHeading(1, "#", std::max(m_widths[1], 1));
+    // With the default widths a shown column is at least as wide as its heading (a variable's
+    // name and unit may be longer than ten digits); a kept layout's widths stand as they were.
+    // The headings are drawn in bold: measure them so.
+    CClientDC dc(m_grid.get());
+    CFont bold;
+    LOGFONT look{};
+    if (const CFont* font = dc.GetCurrentFont(); font && font->GetLogFont(&look))
+    {
+        look.lfWeight = FW_BOLD;
+        if (bold.CreateFontIndirect(&look))
+            (void)dc.SelectObject(&bold);
+    }
     for (int c = 0; c < kColumnCount; ++c)
-        (void)m_grid->SetColHeading(c + CXyTableGrid::kHeadingColumns, headings[c],
-                                    std::max(m_widths[c + 2], 1));
+    {
+        int width = std::max(m_widths[c + 2], 1);
+        if (m_defaultWidths && m_widths[c + 2] > 0)
+            width = std::max(width, static_cast<int>(dc.GetTextExtent(headings[c]).cx) +
+                                        kHeadingTextMargin);
+        (void)m_grid->SetColHeading(c + CXyTableGrid::kHeadingColumns, headings[c], width);
+    }
 }
 
 CString CXyPlotViewTable::GetCellText(int column, int row) const
@@ -948,6 +968,7 @@ void CXyPlotViewTable::SetDefaultColumnWidths()
     const int w10 = kTableDigitsWidth;
     const int w4 = kTableShortWidth;
     const int b = kTableMarkerWidth;
+    m_defaultWidths = true;
     m_widths[0] = b + 10;
     m_widths[1] = w4 + 10;
     for (int c = 0; c < kColumnCount; ++c)
@@ -965,6 +986,7 @@ void CXyPlotViewTable::ApplyColumnLayout(CXyPlotViewTableLayout* layout)
         SetDefaultColumnWidths();
         return;
     }
+    m_defaultWidths = false;
     const int dpi = LengthDpi();
     // Widths read from the profile may be anything: no wider than a screen of many inches.
     auto pixels = [dpi](int twips)

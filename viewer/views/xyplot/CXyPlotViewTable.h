@@ -188,6 +188,8 @@ private:
     std::vector<int> m_sampleRow;
     /// The column widths in pixels (row headings first).
     int m_widths[kColumnCount + 2] = {};
+    /// The widths are the defaults, not a kept layout's: a heading wider widens its column.
+    bool m_defaultWidths = true;
     mutable int m_dpi = 0;
     /// The four marker pictures in the order of their ids above; not created when one is
     /// missing, and the markers are then written as text.
