@@ -374,7 +374,9 @@ void CXyPlotViewPlot::ComputeLayout(CDC& dc, XyPlotLayout& layout) const
     }
     layout.m_horizontalStyle.flags |= SCALE_END_LABELS_INSIDE;
     layout.m_horizontalStyle.font = layout.m_horizontalLabelFont.get();
-    layout.m_verticalStyle.flags |= SCALE_LABELS_ALONG;
+    // The end labels stand inside both scales: one beyond the top end would be cut by the
+    // margin, which is narrower than a label is long.
+    layout.m_verticalStyle.flags |= SCALE_LABELS_ALONG | SCALE_END_LABELS_INSIDE;
     layout.m_verticalStyle.font = layout.m_verticalLabelFont.get();
     layout.m_clearance = 7 * u;
     layout.m_titleGap = 6 * u;

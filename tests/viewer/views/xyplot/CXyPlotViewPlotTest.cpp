@@ -352,6 +352,28 @@ TEST_F(CXyPlotViewPlotTest, AnExportedPictureHoldsTheGraphAndAFailureSaysSo)
     EXPECT_EQ(m_host.GetMessageBoxes().back().text, "Unable to save image file");
 }
 
+// The vertical scale's end labels stand inside its span: the top one, written upwards from the
+// top end, was cut by the narrow top margin ("471.5" read "4").
+TEST_F(CXyPlotViewPlotTest, TheVerticalScalesTopLabelIsNotCutByTheMargin)
+{
+    Place({0.0, 1.0}, 1);
+    const std::string path = (m_folder / "top.png").string();
+    ASSERT_TRUE(m_view->SaveImage(path.c_str(), CSize(900, 600)));
+    // Dark pixels in the top rows left of the plot, where nothing but a cut label can stand.
+    const std::string out = (m_folder / "top.txt").string();
+    const std::string script =
+        "import sys\nfrom PIL import Image\nim = Image.open(sys.argv[1]).convert('RGB')\n"
+        "px = im.load()\n"
+        "dark = sum(1 for x in range(0, 150) for y in range(0, 6) if sum(px[x, y]) < 300)\n"
+        "open(sys.argv[2], 'w').write('%d' % dark)\n";
+    const std::string scriptPath = (m_folder / "top.py").string();
+    std::ofstream(scriptPath) << script;
+    ASSERT_EQ(std::system(("/usr/bin/python3 " + scriptPath + " " + path + " " + out).c_str()), 0);
+    int dark = -1;
+    std::ifstream(out) >> dark;
+    EXPECT_EQ(dark, 0);
+}
+
 TEST_F(CXyPlotViewPlotTest, APrintedPageHoldsTheGraphWithTheScreenPlotsShape)
 {
     Place({0.0, 1.0}, 0);
