@@ -228,6 +228,27 @@ TEST_F(CPcbComponentsTest, TypesInUseAreNeverRemoved)
     EXPECT_EQ(messages[3].rfind("Some components have not been deleted", 0), 0u);
 }
 
+TEST_F(CPcbComponentsTest, DeleteInTheTreeRemovesTheSelectedTypeAfterAYes)
+{
+    // No, then Yes: only the second press removes, and only from the tree's own container.
+    for (const int answer : {IDNO, IDYES})
+        m_host.AnswerMessageBox(answer);
+    RunLibrary(
+        [&](Lib& d)
+        {
+            CTreeCtrl& tree = d.GetTree();
+            tree.SelectItem(TreeChild(tree, d.GetLibraryRoot(), "SOT23"));
+            ASSERT_TRUE(CHeadlessHost::Focus(d, Lib::IDC_TREE));
+            EXPECT_TRUE(m_host.KeyDown(VK_DELETE));
+            EXPECT_EQ(Names(library.types), (std::vector<std::string>{"SOT23", "BGA256"}));
+            EXPECT_TRUE(m_host.KeyDown(VK_DELETE));
+            EXPECT_EQ(Names(library.types), std::vector<std::string>{"BGA256"});
+            EXPECT_EQ(TreeChildren(tree, d.GetLibraryRoot()), std::vector<std::string>{"BGA256"});
+            EXPECT_EQ(Names(*project), (std::vector<std::string>{"R0603", "U1-QFP"}));
+        });
+    EXPECT_EQ(library.modified, 1);
+}
+
 TEST_F(CPcbComponentsTest, DragsCopyOrMoveBetweenTheProjectAndTheLibrary)
 {
     struct TCase
