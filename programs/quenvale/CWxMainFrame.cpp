@@ -147,6 +147,13 @@ bool IsSceneViewCommand(UINT command)
 constexpr int kImageWidth = CToolBar_Main::kImageWidth;
 constexpr int kImageHeight = CToolBar_Main::kImageHeight;
 constexpr int kToolBarHeight = CToolBar_Main::kHeight;
+/// A command's tooltip: its prompt in the string table ends with it after a line break.
+wxString CommandToolTip(UINT command, const char* fallback)
+{
+    const CString prompt = LoadResStringOr(command, "");
+    const int tip = prompt.Find('\n');
+    return tip >= 0 ? ToWx(prompt.Mid(tip + 1)) : wxString(fallback);
+}
 /// How much of a bar, at the least, a move leaves on the screen: its title and first row.
 constexpr int kBarRowsKeptOnScreen = 100;
 /// The height of a greyed list slot in the variables bar: a list's own on this toolkit.
@@ -441,7 +448,8 @@ void CWxMainFrame::CreateStandardBar()
             continue;
         }
         const int id = AssignWxId(command);
-        m_pStandardBar->AddTool(id, wxString(), ToolPicture(strip, picture++));
+        m_pStandardBar->AddTool(id, wxString(), ToolPicture(strip, picture++),
+                                CommandToolTip(command, ""));
         if (CToolBar_Main::GetDropDownPopup(command))
             m_pStandardBar->SetToolDropDown(id, true);
     }
@@ -541,12 +549,9 @@ wxAuiToolBar* CWxMainFrame::CreateFrameToolBar(wxWindow* parent, const TFrameToo
     int picture = 0;
     for (const TFrameToolButton& button : bar.buttons)
     {
-        // The string table's prompt ends with its tooltip after a line break.
-        const CString prompt = LoadResStringOr(button.command, "");
-        const int tip = prompt.Find('\n');
-        const wxString tooltip = tip >= 0 ? ToWx(prompt.Mid(tip + 1)) : wxString(button.tip);
         toolBar->AddTool(AssignWxId(button.command), wxString(), ToolPicture(strip, picture++),
-                         tooltip, bar.checks ? wxITEM_CHECK : wxITEM_NORMAL);
+                         CommandToolTip(button.command, button.tip),
+                         bar.checks ? wxITEM_CHECK : wxITEM_NORMAL);
     }
     toolBar->SetMinSize(wxSize(-1, kToolBarHeight));
     toolBar->Realize();

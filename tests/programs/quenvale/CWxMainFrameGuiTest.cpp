@@ -324,6 +324,13 @@ TEST_F(CWxMainFrameGuiTest, TheStripShowsItsMenusAndBarsAndNarrowsWithoutThem)
     }
     // The variables toolbar lists the file's variables.
     EXPECT_GT(m_frame->GetVariablesBar().GetCombo(1288)->GetCount(), 1);
+    // Every button of the standard toolbar tells what it does.
+    wxAuiToolBar* standard = m_frame->GetToolBar(0xE800u);
+    for (std::size_t i = 0; i < standard->GetToolCount(); ++i)
+        if (const wxAuiToolBarItem* item = standard->FindToolByIndex(static_cast<int>(i));
+            item && item->GetKind() != wxITEM_SEPARATOR)
+            EXPECT_FALSE(item->GetShortHelp().empty()) << "button " << i;
+    EXPECT_EQ(standard->GetToolShortHelp(standard->FindToolByIndex(0)->GetId()), "Open");
 
     // Without the standard and variables toolbars the strip is as wide as the tools toolbar.
     const wxSize full = m_frame->GetSize();
