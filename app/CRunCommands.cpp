@@ -113,10 +113,10 @@ void CRunCommands::OnUpdateSolverTemperature(CCmdUI* pCmdUI)
     if (!document)
         return;
     if (running && m_app.GetSolverRuns().GetRun().GetTemperatureFlag())
-        document->SetRunButtonImage(static_cast<int>(ID_SOLVER_TEQUATION),
-                                    CSorvikDoc::kTEquationSlot);
+        document->GetRunState().SetRunButtonImage(static_cast<int>(ID_SOLVER_TEQUATION),
+                                                  CDocRunState::kTEquationSlot);
     else
-        document->RestoreRunButtonImage(CSorvikDoc::kTEquationSlot);
+        document->GetRunState().RestoreRunButtonImage(CDocRunState::kTEquationSlot);
 }
 
 void CRunCommands::OnUpdateSolverYield(CCmdUI* pCmdUI)

@@ -72,6 +72,8 @@
 #include "platform/window/IWindowHost.h"
 
 #include <algorithm>
+#include <iterator>
+#include <vector>
 
 namespace
 {
@@ -88,9 +90,12 @@ template <class Interface> bool Registered()
 }
 
 /// The features whose document commands the application registers (RegisterCommandSets).
-constexpr EDocFeature kCommandFeatures[] = {EDocFeature::editTools, EDocFeature::pcb,
-                                            EDocFeature::exchange, EDocFeature::modelCheck,
-                                            EDocFeature::settings};
+constexpr EDocFeature kCommandFeatures[] = {
+    EDocFeature::editTools,    EDocFeature::pcb,         EDocFeature::exchange,
+    EDocFeature::modelCheck,   EDocFeature::settings,    EDocFeature::solverRun,
+    EDocFeature::constructors, EDocFeature::editDialogs, EDocFeature::appearance};
+static_assert(std::size(kCommandFeatures) == kDocFeatureCount - 1,
+              "every feature but the document's own has its set registered");
 
 bool HasEveryCommandSet()
 {
@@ -118,11 +123,17 @@ void CStartupServices::RegisterCommandSets(CStartupServices& services, const TIn
     services.RegisterCommands(EDocFeature::exchange, services.m_exchangeCommands);
     services.RegisterCommands(EDocFeature::modelCheck, services.m_modelCheckWindow);
     services.RegisterCommands(EDocFeature::settings, services.m_settingsCommands);
+    services.RegisterCommands(EDocFeature::solverRun, services.m_solverCommands);
+    services.RegisterCommands(EDocFeature::constructors, services.m_constructorCommands);
+    services.RegisterCommands(EDocFeature::editDialogs, services.m_editDialogCommands);
+    services.RegisterCommands(EDocFeature::appearance, services.m_appearanceCommands);
 }
 
-// One row per seam, laid out by hand so that a row reads as one.
+// One row per seam, laid out by hand so that a row reads as one; the rows by group, in
+// registration order.
 // clang-format off
-std::span<const CStartupServices::TSeam> CStartupServices::GetSeams()
+/// The application's hosts of the document, the model, the views and the runs.
+std::span<const CStartupServices::TSeam> CStartupServices::GetHostSeams()
 {
     using S = CStartupServices;
     using I = TInputs;
@@ -207,6 +218,17 @@ std::span<const CStartupServices::TSeam> CStartupServices::GetSeams()
         {"IUserNumberFormat", "CLocaleNumberFormat (app)", ERegistrar::Application,
          &Registered<const IUserNumberFormat>,
          [](S& s, const I&) { s.Register<const IUserNumberFormat>(s.m_numberFormat); }, {}},
+    };
+    return kSeams;
+}
+
+/// The dialogs and the exchange's windows.
+std::span<const CStartupServices::TSeam> CStartupServices::GetDialogSeams()
+{
+    using S = CStartupServices;
+    using I = TInputs;
+    static const TSeam kSeams[] = {
+        // ---- Registered by the application: the dialogs' seams ------------------------------
         {"IPropsDialogs", "CPropsDialogs (dialogs/properties)", ERegistrar::Application,
          &Registered<IPropsDialogs>,
          [](S& s, const I&) { s.Register<IPropsDialogs>(s.m_propsDialogs); }, {}},
@@ -307,6 +329,17 @@ std::span<const CStartupServices::TSeam> CStartupServices::GetSeams()
         {"IStudyDialogs", "CStudyDialogs (studies/dialogs)", ERegistrar::Application,
          &Registered<IStudyDialogs>,
          [](S& s, const I&) { s.Register<IStudyDialogs>(s.m_studyDialogs); }, {}},
+    };
+    return kSeams;
+}
+
+/// The features' commands, the update listener, and the window layer's and toolkit's own.
+std::span<const CStartupServices::TSeam> CStartupServices::GetCommandAndWindowSeams()
+{
+    using S = CStartupServices;
+    using I = TInputs;
+    static const TSeam kSeams[] = {
+        // ---- Registered by the application: the commands and the update listener -----------
         {"the features' document commands", "one IDocCommandSet per feature (RegisterCommandSets)",
          ERegistrar::Application, &HasEveryCommandSet, &RegisterCommandSets, {}},
         {"the application's update listener", "CAppObj::CDocumentRing (app)",
@@ -335,6 +368,19 @@ std::span<const CStartupServices::TSeam> CStartupServices::GetSeams()
     return kSeams;
 }
 // clang-format on
+
+std::span<const CStartupServices::TSeam> CStartupServices::GetSeams()
+{
+    static const std::vector<TSeam> kSeams = []
+    {
+        std::vector<TSeam> seams;
+        for (const std::span<const TSeam> group :
+             {GetHostSeams(), GetDialogSeams(), GetCommandAndWindowSeams()})
+            seams.insert(seams.end(), group.begin(), group.end());
+        return seams;
+    }();
+    return kSeams;
+}
 
 bool CStartupServices::IsCommandServed(UINT id)
 {

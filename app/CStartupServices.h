@@ -28,6 +28,7 @@
 #include "dialogs/datacenter/CDCLibraryPicker.h"
 #include "dialogs/datacenter/CDataCenterDialogs.h"
 #include "dialogs/editing/CDocDialogs.h"
+#include "dialogs/editing/CEditDialogCommands.h"
 #include "dialogs/editing/CEditToolCommands.h"
 #include "dialogs/editing/CEditToolDialogs.h"
 #include "dialogs/editing/CEditingDialogs.h"
@@ -40,6 +41,8 @@
 #include "dialogs/packages/CPackageDialogs.h"
 #include "dialogs/pcb/CPcbCommands.h"
 #include "dialogs/pcb/CPcbLayoutDialogs.h"
+#include "dialogs/properties/CAppearanceCommands.h"
+#include "dialogs/properties/CConstructorCommands.h"
 #include "dialogs/properties/CConstructorDialogs.h"
 #include "dialogs/properties/CPropsDialogs.h"
 #include "dialogs/properties/CVisualPropsEditor.h"
@@ -54,6 +57,7 @@
 #include "objects/pcb/CPcbBoardAccess.h"
 #include "objects/pcb/CPcbBoardPropsQuery.h"
 #include "reports/CProjectReportWriter.h"
+#include "solver/run/CSolverCommands.h"
 #include "studies/CConstraintFuncTable.h"
 #include "studies/dialogs/CStudyDialogs.h"
 
@@ -154,10 +158,16 @@ public:
 private:
     template <class Interface> void Register(Interface& instance);
     void RegisterCommands(EDocFeature feature, IDocCommandSet& set);
-    /// Registers the command set of every feature (one row of the table): CEditToolCommands and
-    /// CSettingsCommands (dialogs/editing), CPcbCommands (dialogs/pcb), CExchangeCommands
-    /// (exchange/commands) and CModelCheckWindow (dialogs/check).
+    /// Registers the command set of every feature (one row of the table): CEditToolCommands,
+    /// CEditDialogCommands and CSettingsCommands (dialogs/editing), CPcbCommands (dialogs/pcb),
+    /// CExchangeCommands (exchange/commands), CModelCheckWindow (dialogs/check),
+    /// CConstructorCommands and CAppearanceCommands (dialogs/properties) and CSolverCommands
+    /// (solver/run).
     static void RegisterCommandSets(CStartupServices& services, const TInputs& inputs);
+    /// The table's rows by group, in registration order (GetSeams joins them).
+    static std::span<const TSeam> GetHostSeams();
+    static std::span<const TSeam> GetDialogSeams();
+    static std::span<const TSeam> GetCommandAndWindowSeams();
     void Remember(std::function<void()> restore) { m_restore.push_back(std::move(restore)); }
 
     CObjectGridFactory m_gridFactory;
@@ -212,6 +222,10 @@ private:
     CSettingsCommands m_settingsCommands;
     CPcbCommands m_pcbCommands;
     CExchangeCommands m_exchangeCommands;
+    CEditDialogCommands m_editDialogCommands;
+    CConstructorCommands m_constructorCommands;
+    CAppearanceCommands m_appearanceCommands;
+    CSolverCommands m_solverCommands;
     /// Puts back the registrations before ours, newest first.
     std::vector<std::function<void()>> m_restore;
 };

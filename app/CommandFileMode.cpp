@@ -9,6 +9,8 @@
 #include "app/CAppObj.h"
 #include "app/CAppSolverRunHost.h"
 
+#include "solver/run/CRunPreparation.h"
+
 #include "document/CProjectSettings.h"
 #include "document/CReportFileSettings.h"
 #include "document/CSorvikDoc.h"
@@ -81,7 +83,7 @@ int RunSolver(CAppObj& app, CSorvikDoc& document)
     CSolverRunControl& runs = app.GetSolverRuns();
     const int endsBefore = runs.GetEndCount();
     // As Start does: a model with conflicts does not run; the check has said why.
-    if (!document.CheckModelBeforeRun(0))
+    if (!CRunPreparation::CheckModelBeforeRun(document, 0))
     {
         std::fprintf(stderr, "sorvik: the model check stopped the solver run\n");
         return kCommandFileRunFailed;
@@ -216,14 +218,15 @@ int RunCommandFile(CAppObj& app, const CString& commandFile)
         std::fprintf(stderr, "sorvik: %s\n", says.GetString());
     };
     // A model the check stops is the run's failure, told by the run below.
-    if (document->WriteSolverInputFiles(kSolverBase) != 1 && document->CheckModelBeforeRun(1))
+    if (CRunPreparation::WriteSolverInputFiles(*document, kSolverBase) != 1 &&
+        CRunPreparation::CheckModelBeforeRun(*document, 1))
         outputNotWritten("The solver input set a.* could not be written");
     const CString base = kSolverBase;
     const CReportFileSettings* report = document->GetProjectSettings()
                                             ? document->GetProjectSettings()->GetReportSettings()
                                             : nullptr;
     if (report && report->m_bWriteWithSolverFiles &&
-        !document->WriteProjectReport(base + ".rep", 0))
+        !CRunPreparation::WriteProjectReport(*document, base + ".rep", 0))
         outputNotWritten("The project report could not be written to a.rep");
     // Without a 3-D view there is no picture: not a failure of the mode.
     (void)document->WriteViewPicture(base + ".pcx");

@@ -5,6 +5,8 @@
 #include "document/CSorvikDoc.h"
 #include "document/IModelCheckWindow.h"
 
+#include "model/tree/CGroupObj.h"
+
 #include "foundation/UpdateHints.h"
 
 #include "platform/window/CDialog.h"
@@ -20,6 +22,12 @@ void DestroyDocWindow(CWnd* window)
         window->DestroyWindow();
 }
 } // namespace
+
+CDocWindows::CDocWindows(CSorvikDoc& document) : m_document(document)
+{
+}
+
+CDocWindows::~CDocWindows() = default;
 
 void CDocWindows::OpenTool(EEditTool tool)
 {

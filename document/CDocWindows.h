@@ -1,17 +1,22 @@
 // CDocWindows: the windows that stay open on a project document while the user goes on working:
 // the numeric editing tools (Distance Toolkit, Set Reference Point, Measure) and the
 // group-to-resistor converter, at most one of each; the Model Check window; the global settings
-// sheet; and the solver settings sheet while it runs. The commands that open them belong to their
+// sheet; the solver settings sheet while it runs; and the shape-constructor dialog with the edit
+// its command opened. The commands that open them belong to their
 // features (IDocCommandSet); this part keeps what the document and its views need to know of
 // them: which is open, the views' measure picks, and closing them all when the document goes.
 #pragma once
 
 #include "document/IEditToolDialogs.h"
 
+#include "foundation/ObjRefHolder.h"
+
 #include <array>
 
 class CDialog;
+class CGroupObj;
 class CNodeObj;
+class CObjLib;
 class CPropertySheet;
 class CSorvikDoc;
 class CString;
@@ -20,7 +25,8 @@ struct TPoint3D;
 class CDocWindows
 {
 public:
-    explicit CDocWindows(CSorvikDoc& document) : m_document(document) {}
+    explicit CDocWindows(CSorvikDoc& document);
+    ~CDocWindows();
     CDocWindows(const CDocWindows&) = delete;
     CDocWindows& operator=(const CDocWindows&) = delete;
 
@@ -69,6 +75,20 @@ public:
     CPropertySheet* GetSolverSettingsDlg() const { return m_solverSettings; }
     void SetSolverSettingsDlg(CPropertySheet* sheet) { m_solverSettings = sheet; }
 
+    /// The open shape-constructor dialog (null when none) and the edit its command opened: the
+    /// new group, the objects library whose undo step the edit took (null for the document's own
+    /// edit) and whether the group went into that library (CConstructorCommands).
+    struct TConstructorEdit
+    {
+        CDialog* dialog = nullptr;
+        bool open = false;
+        ObjRefHolder<CGroupObj> group;
+        CObjLib* library = nullptr;
+        bool inLibrary = false;
+    };
+    TConstructorEdit& GetConstructorEdit() { return m_constructor; }
+    CDialog* GetConstructorDialog() const { return m_constructor.dialog; }
+
     /// Every window goes: the Model Check window first (it listens to the document), then the
     /// tools and the global settings sheet.
     void CloseAll();
@@ -83,4 +103,5 @@ private:
     CPropertySheet* m_globalSettings = nullptr;
     CPropertySheet* m_solverSettings = nullptr;
     int m_settingsPageRequest = -1;
+    TConstructorEdit m_constructor;
 };

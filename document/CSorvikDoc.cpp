@@ -4,9 +4,7 @@
 
 #include "document/CAmbientUpdater.h"
 #include "document/CCutoutUpdater.h"
-#include "document/CHeatsinkUpdater.h"
-#include "document/CInvalidParametricObjCollector.h"
-#include "document/COldPcbObjCollector.h"
+#include "document/CDocConfigFile.h"
 #include "document/CDocHistory.h"
 #include "document/CDocProperties.h"
 #include "document/CFSRTransformer.h"
@@ -14,8 +12,11 @@
 #include "document/CGlobalSettings.h"
 #include "document/CGrpObjUpdater.h"
 #include "document/CHSRCUpdater.h"
+#include "document/CHeatsinkUpdater.h"
 #include "document/CImpObjResUpdater.h"
 #include "document/CImpObjUpdater.h"
+#include "document/CInvalidParametricObjCollector.h"
+#include "document/COldPcbObjCollector.h"
 #include "document/CPCBUpdater.h"
 #include "document/CProjectSettings.h"
 #include "document/CRMUpdater.h"
@@ -90,13 +91,6 @@ constexpr unsigned int kNewerVersionId = 573;
 constexpr const char* kNewerVersionText =
     "The project file was created with newer Pre-processor version %d.%02d.%04d.\nPlease "
     "upgrade your product installation and retry.";
-constexpr unsigned int kConfigSaveErrorId = 1799;
-constexpr const char* kConfigSaveError = "Error saving configuration file!";
-constexpr unsigned int kConfigLoadErrorId = 1800;
-constexpr const char* kConfigLoadError = "Error loading configuration file!";
-constexpr unsigned int kConfigFilterId = 1801;
-constexpr const char* kConfigFilter = "Sorvik Configuration Files (*.scf)|*.scf|";
-constexpr const char* kViewStateClass = "CViewUndoState";
 constexpr const char* kMissingFileText = "The file '%s' does not exist.";
 constexpr const char* kThumbnailFile = "~temp-bitmap.dat";
 constexpr const char* kProjectExtension = ".hcc";
@@ -147,6 +141,7 @@ CSorvikDoc::CSorvikDoc() : m_nFileVersion(kProgramVersion), m_nDocVersion(kProgr
 {
     m_pSelection = std::make_unique<CDocSelection>(*this);
     m_pWindows = std::make_unique<CDocWindows>(*this);
+    m_pRunState = std::make_unique<CDocRunState>();
     m_pClipboard = std::make_unique<CDocClipboard>(*this);
     const IPreprocModelDataFactory& preproc = TRegistry<const IPreprocModelDataFactory>::Get();
     m_pComponentsPreproc = preproc.Create(this);
@@ -388,6 +383,13 @@ CObject* CSorvikDoc::GetOptCenter()
     return m_pOptCenter.get();
 }
 
+CDocProperties& CSorvikDoc::GetOrMakeDocProperties()
+{
+    if (!m_pProperties)
+        m_pProperties = std::make_unique<CDocProperties>(this);
+    return *m_pProperties;
+}
+
 CObject* CSorvikDoc::GetParametersLib()
 {
     if (!m_pParameters)
@@ -560,7 +562,7 @@ BOOL CSorvikDoc::OnOpenDocument(const char* path)
     }
     // The cameras of the project being replaced stay beside it; an untitled one has no place.
     if (!IsUntitled())
-        (void)SaveConfigFile(true);
+        (void)CDocConfigFile::Save(*this, true);
     return CDocument::OnOpenDocument(path);
 }
 
@@ -568,7 +570,7 @@ void CSorvikDoc::OnCloseDocument()
 {
     m_pWindows->CloseTools();
     m_pWindows->CloseGlobalSettings();
-    (void)SaveConfigFile(true);
+    (void)CDocConfigFile::Save(*this, true);
     TRegistry<IProgramLog>::Get().StoreSessionLog();
     CDocument::OnCloseDocument();
 }
@@ -583,121 +585,7 @@ void CSorvikDoc::OnDocumentEvent(DocumentEvent event)
         "The document '%s/%s' was opened.", m_strFolder.GetString(), m_strTitle.GetString()));
     SetModifiedFlag(FALSE);
     AfterLoad();
-    (void)OpenConfigFile(true);
-}
-
-// ---- Configuration files --------------------------------------------------------------------
-
-CString CSorvikDoc::MakeConfigFileName(const CString& projectPath, bool automatic)
-{
-    std::string name = projectPath.str();
-    // Only the file name's extension goes: a dot in a folder name is part of the folder.
-    const std::size_t separator = LastSeparator(name);
-    const std::size_t dot = name.find_last_of('.');
-    if (dot != std::string::npos && (separator == std::string::npos || dot > separator))
-        name.erase(dot);
-    if (automatic)
-        name += ".autosave";
-    return CString(name + ".scf");
-}
-
-bool CSorvikDoc::ChooseConfigFile(bool saving, CString& name)
-{
-    const CString filter = LoadResStringOr(kConfigFilterId, kConfigFilter);
-    CFileDialog dialog(saving ? FALSE : TRUE, "scf", name.str().c_str(),
-                       OFN_HIDEREADONLY | (saving ? OFN_OVERWRITEPROMPT : 0), filter.str().c_str());
-    if (dialog.DoModal() != IDOK)
-        return false;
-    name = dialog.GetPathName();
-    return true;
-}
-
-bool CSorvikDoc::GetConfigFileName(CString& name, bool saving, bool automatic)
-{
-    const bool hasPath = !m_strPathName.IsEmpty();
-    name = hasPath ? MakeConfigFileName(m_strPathName, automatic) : CString();
-    if (automatic)
-        return hasPath;
-    CString chosen = name;
-    if (!ChooseConfigFile(saving, chosen) || chosen.IsEmpty())
-        return false;
-    name = chosen;
-    return hasPath;
-}
-
-bool CSorvikDoc::SaveConfigFile(bool automatic)
-{
-    CString name;
-    if (!GetConfigFileName(name, true, automatic))
-        return false;
-    ViewStateList states;
-    if (IViewStates* views = GetViewStates())
-        views->SaveViewStates(*this, states);
-    if (states.size() > static_cast<std::size_t>(kConfigStateCount))
-        states.resize(kConfigStateCount);
-    while (states.size() < static_cast<std::size_t>(kConfigStateCount))
-        states.push_back(CreatePart(kViewStateClass));
-    // A missing state would leave a gap that the reader takes for a damaged file.
-    bool written =
-        std::all_of(states.begin(), states.end(), [](const auto& state) { return !!state; });
-    written = written && StoreArchiveReplacing(name.GetString(),
-                                               [&states](CArchive& ar)
-                                               {
-                                                   for (const auto& state : states)
-                                                       ar.WriteObject(state.get());
-                                               });
-    if (!written)
-        ShowError(LoadResStringOr(kConfigSaveErrorId, kConfigSaveError));
-    return written;
-}
-
-void CSorvikDoc::ReadConfigStates(CArchive& ar, ViewStateList& states)
-{
-    const CRuntimeClass* cls = CRuntimeClass::FromName(kViewStateClass);
-    // Without the views in the program no state can be made.
-    if (!cls)
-        ar.ThrowException(CArchiveException::badClass);
-    for (int i = 0; i < kConfigStateCount; ++i)
-    {
-        CObject* const state = ar.ReadObject(cls);
-        // A null or a second reference to a state already read is no panel of its own (the
-        // list would own one object twice).
-        if (!state || std::any_of(states.begin(), states.end(),
-                                  [state](const auto& read) { return read.get() == state; }))
-            ar.ThrowException(CArchiveException::genericException);
-        states.emplace_back(state);
-    }
-}
-
-bool CSorvikDoc::OpenConfigFile(bool automatic)
-{
-    CString name;
-    if (!GetConfigFileName(name, false, automatic))
-        return false;
-    if (!FileExists(name.str().c_str()))
-        return true;
-    ViewStateList states;
-    bool complete = false;
-    CFile file;
-    if (file.Open(name.str().c_str(), CFile::modeRead | CFile::shareDenyWrite))
-    {
-        try
-        {
-            CArchive ar(&file, CArchive::load | CArchive::bNoFlushOnDelete);
-            ReadConfigStates(ar, states);
-            ar.Close();
-            complete = true;
-        }
-        catch (const std::exception&)
-        {
-            complete = false;
-        }
-    }
-    if (!complete)
-        ShowError(LoadResStringOr(kConfigLoadErrorId, kConfigLoadError));
-    if (IViewStates* views = GetViewStates(); views && !states.empty())
-        views->RestoreViewStates(*this, states);
-    return complete;
+    (void)CDocConfigFile::Open(*this, true);
 }
 
 CString CSorvikDoc::MakeBackupPath(const CString& path)

@@ -8,11 +8,11 @@
 
 #include "document/CDocClipboard.h"
 #include "document/CDocManipulator.h"
+#include "document/CDocRunState.h"
 #include "document/CDocSelection.h"
 #include "document/CDocUndo.h"
 #include "document/CDocWindows.h"
 #include "document/ISettingsDocument.h"
-#include "document/IViewStates.h"
 
 #include "ui/IObjectEditDocument.h"
 
@@ -49,7 +49,6 @@ class CGroupObj;
 class CGlobalSettings;
 class CMateAnchor;
 class CNodeObj;
-class CPropertySheet;
 class CObjLib;
 class CPackageObj;
 class CProjectSettings;
@@ -60,10 +59,7 @@ class CUnitsTable;
 class IGridLineEditor;
 class IGridShift;
 class IMonitorDataPart;
-struct TDocCommand;
 struct TPlacementAbilities;
-struct TSolverElementsEstimate;
-struct TSolverInputResult;
 class INodeProcessor;
 class IPreprocModelData;
 class IRoomSettingsPart;
@@ -159,25 +155,6 @@ public:
     /// extension ("a.hcc" gives "a.Backup.hcc").
     static CString MakeBackupPath(const CString& path);
 
-    /// The number of view states a configuration file holds.
-    static constexpr int kConfigStateCount = 8;
-    /// The configuration-file name of a project path: everything from the last "." of its
-    /// last path element removed, then ".autosave" for the automatic copy, then ".scf".
-    static CString MakeConfigFileName(const CString& projectPath, bool automatic);
-    /// The name for the document's path. For the File menu (not automatic) the user then
-    /// chooses in a file dialog, the name offered first. False for an empty document path,
-    /// and when the dialog is cancelled or gives an empty path.
-    bool GetConfigFileName(CString& name, bool saving, bool automatic);
-    /// Writes the eight panel states. False, with the error shown, when the file cannot be
-    /// written; the file that was there stays as it was.
-    bool SaveConfigFile(bool automatic);
-    /// Reads the eight panel states and applies them; nothing happens when there is no such
-    /// file. False, with the error shown, when it cannot be read; the states read before the
-    /// error are applied.
-    bool OpenConfigFile(bool automatic);
-    /// Reads the eight states of a configuration file into `states`; throws the archive's
-    /// error when the file ends early or holds anything else, keeping the states read before.
-    static void ReadConfigStates(CArchive& ar, ViewStateList& states);
     void OnCloseDocument() override;
 
     /// The idle pass: the automatic save's check, then the flags of the shown subtree.
@@ -363,15 +340,6 @@ public:
     bool HasModelConflicts(bool silent);
     /// The modeless property dialog of the current object ended, accepted or not.
     void EndCurrentObjectEdit(BOOL commit) override;
-    /// The constructor dialog ends: `commit` keeps the group and marks its tree modified;
-    /// otherwise the group is taken out of the tree again. The dialog is forgotten and the
-    /// edit opened by the command is closed.
-    void EndConstructorEdit(BOOL commit);
-    /// The open constructor dialog; null when none.
-    CDialog* GetConstructorDialog() const { return m_pConstructorDialog; }
-    /// A constructor dialog's window is gone: the document stops pointing at it. An edit the
-    /// dialog did not end is kept as it stands.
-    void ForgetConstructorDialog(const CDialog* dialog);
     /// Detaches the node from its parent (with `release` dropping one reference) and clears
     /// the references into it: bit 0x8000 when the current object went, 0x10000 when the
     /// shown root went.
@@ -471,9 +439,6 @@ public:
     /// With `open` the group is not collapsed. The group, or null when nothing was assembled.
     CGroupObj* AssembleNodes(const std::vector<CNodeObj*>& nodes, bool interactive,
                              const char* name, bool open);
-    /// Whether the current object is a package or resistor component on a PCB that can move it
-    /// to the board's other face.
-    bool CanChangePcbSide() const;
     /// Whether the current object may move one place towards the end of its siblings
     /// (`increase`) or towards the front, never among a parent's generated children.
     bool CanChangePriority(bool increase) const;
@@ -489,9 +454,6 @@ public:
     void SetCustomAppearance(CNodeObj* node);
     void SetTypeColorAppearance(CNodeObj* node);
     void SetWireframeAppearance(CNodeObj* node);
-    /// Every other component of the painting list in progress takes the source's look and the
-    /// custom appearance; nothing while no painting runs.
-    void ApplyVisualPropsToSelection(CNodeObj* source);
     /// The edit group of a multi-object property dialog (CDocSelection).
     void ApplyToSelectedObjects() override { m_pSelection->ApplyToSelectedObjects(); }
     void RevertSelectedObjects() override { m_pSelection->RevertSelectedObjects(); }
@@ -505,11 +467,6 @@ public:
     /// Moves the group's origin to the corner of its contents' box, nothing moving in the
     /// world; false when the group has nothing to measure.
     bool ResetGroupOrigin(CGroupObj* group);
-    /// The painting run on the given objects: their looks are edited together through the
-    /// look dialog of one of them, and a refused dialog gives every one its look back.
-    void RunPainting(const std::vector<CNodeObj*>& nodes);
-    /// The components of the painting run in progress; null when none runs.
-    static const std::vector<CNodeObj*>* GetPaintingList();
 
     /// The document's own command table, then its grid commands.
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
@@ -547,88 +504,18 @@ public:
     /// Exchanges the monitor data of the two documents (a run copy stored with the history
     /// of its run borrows it so).
     void SwapMonitorData(CSorvikDoc& other) { m_pMonitorData.swap(other.m_pMonitorData); }
-    /// The start time of the current solver run as the solver's text files carry it in their
-    /// headers; empty until the first writing of the run's input sets it.
-    const CString& GetSolverStartTime() const { return m_strSolverStartTime; }
-    void SetSolverStartTime(const CString& time) { m_strSolverStartTime = time; }
-    /// The project copy saved for the current run; empty when none was saved.
-    const CString& GetSolverCopyPath() const { return m_strSolverCopyPath; }
-    void SetSolverCopyPath(const CString& path) { m_strSolverCopyPath = path; }
+    /// What the document keeps of its solver runs: the run-check code, the run's start time
+    /// and project copy, the running images on the toolbar.
+    CDocRunState& GetRunState() const { return *m_pRunState; }
     /// Sets the modified flag of the open objects library, when one with content is open.
     void SetLibraryModified(bool modified);
 
-    /// Automatic values of solver task keys. CurNum_0 and CurNum_1: from the grid's cell
-    /// counts and the flow axis of the active fans, at most 20.
-    double GetAutoCurNum();
-    /// T_ref_for_HTC: the global temperature less 1, and 0 when that is not positive.
-    double GetAutoHtcRefTemperature() const;
-    /// Prec_heat with automatic heat-transfer scaling: the convergence precision.
-    double GetAutoHeatPrecision() const;
-    /// The CurNum rule on its inputs: cells per axis summed over the grid blocks, the number
-    /// of active fans with their common flow axis (-1 when they point along different axes),
-    /// and the gravity vector.
-    static double ComputeAutoCurNum(const std::array<long long, 3>& cells, int activeFans,
-                                    int fanAxis, const TPoint3D& gravity);
-
-    /// Why the last pre-run check stopped or warned.
-    enum ERunCheck
-    {
-        kRunCheckNone = 0,
-        kRunCheckWarnings = 1,
-        kRunCheckDiskSpace = 2,
-        kRunCheckMemory = 3,
-        kRunCheckConflicts = 4,
-        kRunCheckRadiationModel = 5,
-    };
-    /// The toolbar slots of the running images: the run commands, and the T-equation run.
-    static constexpr int kRunSlot = 0;
-    static constexpr int kTEquationSlot = 1;
-
-    /// Prepares and starts a run (restart with the given restart file, or one the user picks
-    /// when it is null); 1 when the run started.
-    int RunSolver(int restart, const char* restartFile);
-    /// The same preparation; then, with a base name, writes the solver input set under it
-    /// (1 when every file was written), or without one starts a run.
-    int WriteSolverInputFiles(const char* baseName);
-    /// Keeps what the writing of an input set computed: the run's start time (when the run
-    /// had none yet) and each monitor probe's place in the probe list.
-    void KeepSolverInputResult(const TSolverInputResult& result);
-    /// Brings the solver elements up to date and estimates the disk space and memory of the
-    /// run; 0 to stop it.
-    int CheckResourcesBeforeRun(int silent);
-    /// The disk and memory checks on the grids' answer; 0 to stop the run.
-    int CheckRunResources(const TSolverElementsEstimate& estimate, int silent);
-    /// The model check before a run; 0 to stop it.
-    int CheckModelBeforeRun(int silent);
     /// Runs the model check and answers whether the model has conflicts (1) or not (0);
     /// without the model check the session log says they were not checked and the answer is
     /// 0. Not silent, conflicts are announced and the Model Check window opens.
     int CheckConflicts(int silent);
-    int GetRunCheckResult() const { return m_nRunCheckResult; }
-    /// The text of the run-check code; false, the text untouched, for 0 or an unknown code.
-    BOOL GetRunFailureText(CString& text) const;
-    /// The running image on the command's main-toolbar button, its own image kept in the slot.
-    void SetRunButtonImage(int commandId, int slot);
-    /// The slot's button gets its own image back.
-    void RestoreRunButtonImage(int slot);
-    /// The slot's command (-1 for none) and the image it had before (-1 for none).
-    int GetSwapCommand(int slot) const { return m_nSwapCmd[Slot(slot)]; }
-    int GetSwapSavedImage(int slot) const { return m_nSwapSavedImage[Slot(slot)]; }
     /// Switches radiation off on the components too small to radiate; true when any changed.
     bool UpdateEmissivities();
-    /// Offers to save the modified texture libraries the model uses; false to stop.
-    bool SaveModifiedTextureLibraries();
-    /// Writes the project report (kind 0 HTML, 1 XML); false when it was not written. An
-    /// empty path writes the report settings' file in their kind.
-    bool WriteProjectReport(const CString& path, int kind);
-    /// The update rule of Start/Stop and Restart/Stop: while a run goes, only the command
-    /// that started it (so that it stops it); otherwise a running image left on a button goes
-    /// back. Both need the solver programs and no optimiser dialog.
-    bool IsSolverRunCommandEnabled(UINT id) const;
-    void RestoreIdleRunButton();
-    /// Start viewer: the plot file the viewer is handed is there and the viewer program is
-    /// known.
-    bool CanStartViewer() const;
     /// The plot file Start viewer hands to the viewer: the one the solver settings name beside
     /// the project, or for an untitled project the one its last run wrote into the program's
     /// run folder (empty when it has not run).
@@ -639,12 +526,10 @@ protected:
     virtual std::uint32_t GetTickCount() const;
     /// Posts the save command to the main window; false when there is no enabled one.
     virtual bool PostSaveCommand();
-    /// The file dialog of the configuration-file commands; false on Cancel.
-    virtual bool ChooseConfigFile(bool saving, CString& name);
     void SetLastSaveTick(std::uint32_t tick) { m_nLastSaveTick = tick; }
 
     /// The command table names the handlers.
-    friend std::span<const TDocCommand> GetDocCommands();
+    friend struct TDocCommandRows;
     void OnDocumentMode(UINT id);
     /// The interaction-mode commands (select, zoom, pan/rotate, the paint modes, mate).
     void OnInteractionMode(UINT id);
@@ -660,6 +545,7 @@ protected:
     void OnRoom(UINT id);
     /// The user parameters library (its dialog, through the studies' dialogs).
     void OnOptimizationParameters(UINT id);
+    /// Open and Save Configuration File (CDocConfigFile).
     void OnConfigFile(UINT id);
     void OnFileSave(UINT id);
     void OnFileSaveAs(UINT id);
@@ -679,42 +565,16 @@ protected:
     void OnHide(UINT id);
     void OnUnhideAll(UINT id);
     void OnEnableAll(UINT id);
-    void OnModelAppearance(UINT id);
-    void OnObjectAppearance(UINT id);
-    void OnNotes(UINT id);
-    /// Selected/Move (33013): the selected movable objects shifted by the shift dialog's vector.
-    void OnSelectedMove(UINT id);
     void OnResetOrigin(UINT id);
-    void OnPainting(UINT id);
-    void OnSelectedPainting(UINT id);
     void OnSelectedDisable(UINT id);
     void OnSelectedDelete(UINT id);
-    /// Selected/Properties (32803) and Selected/Size (33010): the editors of the selection in
-    /// one undoable edit.
-    void OnSelectedProperties(UINT id);
-    void OnSelectedSize(UINT id);
-    /// Clone (32786): the clone dialog on the current object in one undoable edit.
-    void OnCloneObject(UINT id);
-    /// File/Properties (32814): the project's descriptive texts, made when missing.
-    void OnProjectProperties(UINT id);
-    /// Transform Local Triad of the current object (33051) or of the selection (33085).
-    void OnTransformLocalTriad(UINT id);
-    void OnTransformSelectedTriads(UINT id);
-    /// Internal Settings (32849).
-    void OnInternalSettings(UINT id);
     /// The file dialog of Save As; false on Cancel.
     virtual bool ChooseSavePath(CString& path);
-    /// The parent of Transform Local Triad: the frame that holds the focus, else the
-    /// dialogs' window.
-    CWnd* GetLocalAxesParent() const;
 
     /// A component of the command's property kind and shape, placed by the history.
     void OnInsertComponent(UINT id);
     /// The parametric inserts: a new object of the command's kind, given its defaults.
     void OnInsertParametric(UINT id);
-    /// The PCB path of the cylinder, contact-resistance and heat-sink inserts: the PCB that
-    /// holds the current object mounts the part. False, nothing changed, when it adds nothing.
-    bool TryPcbInsert(UINT id);
     /// An empty open assembly in the project objects.
     void OnInsertNewObject(UINT id);
     /// Racks with their server lists from tab-separated text on the clipboard, as one new group
@@ -726,26 +586,6 @@ protected:
     void OnInsertMonitorProbe(UINT id);
     /// Wraps the current object in place into a new objects array and opens its dialog.
     void OnInsertObjectsArray(UINT id);
-    /// A shape constructor (32780 to 32784): an empty group placed by the history, made
-    /// current, and the command's dialog open on it modeless until EndConstructorEdit.
-    void OnObjectConstructor(UINT id);
-
-    void OnSolverStartStop(UINT id);
-    /// Writes the solver input set, the report and the picture under a name the user picks.
-    void OnWriteSolverFiles(UINT id);
-    /// Writes the project report where and in the form the user chooses.
-    void OnWriteReportFile(UINT id);
-    /// Hands the project's plot file (GetViewerPlotPath) to the viewer.
-    void OnStartViewer(UINT id);
-    /// A solver command the document takes without doing anything.
-    void OnSolverNoAction(UINT id);
-    /// The file dialogs of the solver commands; false on Cancel.
-    virtual bool ChooseRestartFile(CString& path);
-    virtual bool ChooseSolverFilesPath(CString& path);
-    /// The free space (KiB) of the file system holding the path; false when unknown.
-    virtual bool GetDiskFreeKB(const char* path, std::uint64_t& kb) const;
-    /// The machine's physical memory, MiB.
-    virtual long long GetTotalMemoryMiB() const;
 
 private:
     // The parts that work on the document's trees and messages.
@@ -833,13 +673,6 @@ private:
     int m_bLibraryDialogOpen = 0;
     CDialog* m_pEditDialog = nullptr;
     int m_bEditOfNewObject = 0;
-    /// The open constructor dialog, the library whose undo step its edit took (null for the
-    /// document's own edit) and whether the group went into the objects library.
-    CDialog* m_pConstructorDialog = nullptr;
-    int m_bConstructorEditOpen = 0;
-    ObjRefHolder<CGroupObj> m_pConstructorGroup;
-    CObjLib* m_pConstructorLibrary = nullptr;
-    int m_bConstructorInLibrary = 0;
     int m_bShowGridCells = 0;
     /// The solver grids and elements, and the target of the grid commands: parts of the grid
     /// layer, made by class name; null while the program has no such layer.
@@ -850,14 +683,7 @@ private:
 
     /// The drag in progress; at most one per document.
     std::unique_ptr<CDocManipulator> m_pManipulator;
+    std::unique_ptr<CDocRunState> m_pRunState;
     /// Shows a message of the string table (the numeric edits' refusals).
     void ShowResMessage(unsigned int id, const char* fallback);
-
-    CString m_strSolverStartTime;
-    CString m_strSolverCopyPath;
-    static std::size_t Slot(int slot) { return slot == kTEquationSlot ? 1u : 0u; }
-    int m_nRunCheckResult = kRunCheckNone;
-    std::array<int, 2> m_nSwapCmd{-1, -1};
-    std::array<int, 2> m_nSwapSavedImage{-1, -1};
-    std::array<int, 2> m_nSwapImage{21, 22};
 };

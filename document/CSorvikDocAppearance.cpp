@@ -1,14 +1,11 @@
-// CSorvikDoc: the state and look of objects: disable, lock, hide, the appearance of the whole
-// model or of one object, notes, reset origin and painting; and the commands on all selected
-// objects (disable, delete, painting).
+// CSorvikDoc: the state of objects: disable, lock, hide, the appearance field of a subtree and
+// reset origin; and the commands on all selected objects (disable, delete). The appearance and
+// painting commands lie beside the look dialog (CAppearanceCommands).
 #include "document/CSorvikDoc.h"
 
 #include "document/CImpObjUpdater.h"
 #include "document/IDocumentHost.h"
 
-#include "model/looks/CVisualProps.h"
-#include "model/parametric/CParametricObj.h"
-#include "model/shapes/CCompGeom.h"
 #include "model/tree/CCompObj.h"
 #include "model/tree/CGroupObj.h"
 #include "model/tree/CNodeObj.h"
@@ -29,8 +26,6 @@ constexpr const char* kNoneDeletable = "Please select at least one component whi
 constexpr unsigned int kNoneDisablableId = 1526;
 constexpr const char* kNoneDisablable =
     "Please select at least one component which can be disabled";
-constexpr unsigned int kNoLookId = 535;
-constexpr const char* kNoLook = "Selected components don't have editable visual properties";
 
 constexpr std::uint32_t kAppearanceField = NODE_WIREFRAME | NODE_CUSTOM_LOOK;
 /// Selected objects removed or disabled: tree and geometry.
@@ -40,32 +35,9 @@ constexpr std::uint64_t kHintStates = kHintTreeChanged | kHintAppearance;
 /// The current object's lock: its data and handles.
 constexpr std::uint64_t kHintLock = kHintCurrentData | kHintMoving;
 
-/// The painting list of the run in progress (one run at a time, process-wide).
-const std::vector<CNodeObj*>* g_paintingList = nullptr;
-
-/// The components of the subtree that may be painted.
-void GatherPaintable(CNodeObj* node, std::vector<CNodeObj*>& out)
-{
-    if (node->HasFlags(NODE_NO_PAINT | NODE_INTERNAL))
-        return;
-    if (const CGroupObj* group = node->AsGroupObj())
-    {
-        for (int i = 0; i < group->GetChildCount(); ++i)
-            GatherPaintable(group->GetChild(i), out);
-    }
-    else if (node->AsCompObj())
-        out.push_back(node);
-}
-
 void SetAppearanceTree(CNodeObj* node, std::uint32_t appearance)
 {
     ModifyFlagsTree(node, appearance, kAppearanceField & ~appearance);
-}
-
-CVisualProps* LookOf(CNodeObj* node)
-{
-    const CCompObj* component = node ? node->AsCompObj() : nullptr;
-    return component ? component->GetVisualProps() : nullptr;
 }
 } // namespace
 
@@ -205,52 +177,6 @@ void CSorvikDoc::OnEnableAll(UINT /*id*/)
     EndUndoableEdit(1);
 }
 
-void CSorvikDoc::OnModelAppearance(UINT id)
-{
-    if (!m_pShownRoot)
-        return;
-    BeginUndoableEdit();
-    if (id == ID_VIEW_RENDER_SOLID_COLOR)
-        SetCustomAppearance(m_pShownRoot);
-    else if (id == ID_VIEW_RENDER_SOLID_TYPE)
-        SetTypeColorAppearance(m_pShownRoot);
-    else
-        SetWireframeAppearance(m_pShownRoot);
-    EndUndoableEdit(1);
-    SetModifiedFlag(TRUE);
-}
-
-void CSorvikDoc::OnObjectAppearance(UINT id)
-{
-    if (!m_pCurrentObject)
-        return;
-    BeginUndoableEdit();
-    if (id == ID_OBJ_RENDER_SOLID_COLOR)
-        SetCustomAppearance(m_pCurrentObject);
-    else if (id == ID_OBJ_RENDER_SOLID_TYPE)
-        SetTypeColorAppearance(m_pCurrentObject);
-    else
-        SetWireframeAppearance(m_pCurrentObject);
-    EndUndoableEdit(1);
-    SetModifiedFlag(TRUE);
-}
-
-void CSorvikDoc::OnNotes(UINT /*id*/)
-{
-    if (m_bObjectEditOpen || !m_pCurrentObject)
-        return;
-    BeginUndoableEdit();
-    if (!m_pCurrentObject->EditNotes(GetDialogParent()))
-    {
-        EndUndoableEdit(0);
-        return;
-    }
-    // OK or Cancel alike: the dialog may have made or dropped the notes object.
-    SetModifiedFlag(TRUE);
-    EndUndoableEdit(1);
-    NotifyUpdate(nullptr, kHintAppearance, m_pCurrentObject);
-}
-
 void CSorvikDoc::OnResetOrigin(UINT /*id*/)
 {
     CGroupObj* const group = m_pCurrentObject ? m_pCurrentObject->AsGroupObj() : nullptr;
@@ -322,130 +248,4 @@ void CSorvikDoc::OnSelectedDelete(UINT /*id*/)
     }
     SetModifiedFlag(TRUE);
     NotifyUpdate(nullptr, kHintSelectionChanged | bits, nullptr);
-}
-
-// ---- Painting -------------------------------------------------------------------------------
-
-const std::vector<CNodeObj*>* CSorvikDoc::GetPaintingList()
-{
-    return g_paintingList;
-}
-
-void CSorvikDoc::ApplyVisualPropsToSelection(CNodeObj* source)
-{
-    const CVisualProps* const look = LookOf(source);
-    if (!g_paintingList || !look)
-        return;
-    BeginUpdateBatch();
-    for (CNodeObj* node : *g_paintingList)
-    {
-        CVisualProps* const other = LookOf(node);
-        if (node == source || !other)
-            continue;
-        if (other != look)
-            other->CopyFrom(*look);
-        SetAppearanceTree(node, NODE_CUSTOM_LOOK);
-    }
-    NotifyUpdate(nullptr, kHintAppearance, nullptr);
-    EndUpdateBatch(true);
-}
-
-void CSorvikDoc::RunPainting(const std::vector<CNodeObj*>& nodes)
-{
-    // Only components carry a look.
-    std::vector<CNodeObj*> list;
-    for (CNodeObj* node : nodes)
-        if (LookOf(node))
-            list.push_back(node);
-    if (list.empty() || g_paintingList)
-    {
-        if (list.empty())
-            ShowResMessage(kNoLookId, kNoLook);
-        return;
-    }
-    // The look class of the run converges to the common base of the entries' classes.
-    const CRuntimeClass* lookClass = LookOf(list.front())->GetRuntimeClass();
-    for (CNodeObj* node : list)
-    {
-        const CRuntimeClass* cls = LookOf(node)->GetRuntimeClass();
-        if (lookClass->IsDerivedFrom(cls))
-            lookClass = cls;
-    }
-    CNodeObj* edited = list.front();
-    for (CNodeObj* node : list)
-    {
-        const CCompGeom* shape = node->AsCompObj()->GetGeometry();
-        if (LookOf(node)->GetRuntimeClass() == lookClass && !(shape && shape->IsPlanar()))
-        {
-            edited = node;
-            break;
-        }
-    }
-
-    struct TSaved
-    {
-        std::uint32_t appearance;
-        ObjRefHolder<CVisualProps> look;
-    };
-    std::vector<TSaved> saved;
-    for (CNodeObj* node : list)
-        saved.push_back({node->GetFlags() & kAppearanceField,
-                         ObjRefHolder<CVisualProps>(LookOf(node)->Clone())});
-
-    g_paintingList = &list;
-    BeginUndoableEdit();
-    bool accepted = false;
-    try
-    {
-        accepted = LookOf(edited)->EditDialog(this, GetDialogParent(), edited);
-    }
-    catch (...)
-    {
-        g_paintingList = nullptr;
-        EndUndoableEdit(0);
-        throw;
-    }
-    if (accepted)
-    {
-        // A parametric object may take its colour from a painted part of its own.
-        for (CNodeObj* node : list)
-        {
-            if (CParametricObj* owner = FindParametricOwner(node))
-                owner->TakeColorFromChild(node);
-        }
-        SetModifiedFlag(TRUE);
-        EndUndoableEdit(1);
-    }
-    else
-    {
-        for (std::size_t i = 0; i < list.size(); ++i)
-        {
-            list[i]->ModifyFlags(saved[i].appearance, kAppearanceField & ~saved[i].appearance);
-            LookOf(list[i])->CopyFrom(*saved[i].look);
-        }
-        EndUndoableEdit(0);
-    }
-    g_paintingList = nullptr;
-    NotifyUpdate(nullptr, kHintAppearance, nullptr);
-}
-
-void CSorvikDoc::OnPainting(UINT /*id*/)
-{
-    if (m_bObjectEditOpen || !m_pCurrentObject)
-        return;
-    std::vector<CNodeObj*> nodes;
-    if (m_pCurrentObject->AsGroupObj())
-        GatherPaintable(m_pCurrentObject, nodes);
-    else
-        nodes.push_back(m_pCurrentObject);
-    RunPainting(nodes);
-}
-
-void CSorvikDoc::OnSelectedPainting(UINT /*id*/)
-{
-    std::vector<CNodeObj*> nodes = m_pSelection->GatherSelection(false);
-    // A selected leaf marked unpaintable stays out; below a selected group it counts.
-    std::erase_if(nodes, [](const CNodeObj* node)
-                  { return node->HasFlags(NODE_SELECTED) && node->HasFlags(NODE_NO_PAINT); });
-    RunPainting(nodes);
 }

@@ -3,16 +3,18 @@
 // act on the current object, the selection, the document mode and the project file.
 #include "document/CSorvikDoc.h"
 
+#include "document/CDocConfigFile.h"
+#include "document/CGlobalSettings.h"
 #include "document/CViewModeState.h"
 #include "document/DocCommandTable.h"
-#include "document/CGlobalSettings.h"
+#include "document/DocPcbParts.h"
 #include "document/DocumentParts.h"
 #include "document/IConstructorDialogs.h"
 #include "document/IDocumentHost.h"
 #include "document/IGlobalSettingsSheet.h"
 #include "document/IRoomDialog.h"
-#include "document/IStudyDialogs.h"
 #include "document/ISolverSettingsSheet.h"
+#include "document/IStudyDialogs.h"
 
 #include "model/props/CModelProps.h"
 #include "model/props/CProps_PVR.h"
@@ -29,6 +31,7 @@
 #include "model/tree/NodeFlags.h"
 
 #include "foundation/CommandIds.h"
+#include "foundation/FileUtils.h"
 
 #include "platform/window/CCmdUI.h"
 #include "platform/window/CDialog.h"
@@ -124,6 +127,35 @@ int InteractionModeOfCommand(UINT id)
         return CViewModeState::kSelect;
     }
 }
+
+/// The update rule of Start/Stop and Restart/Stop: while a run goes, only the command that
+/// started it (so that it stops it). Both need the solver programs and no optimiser dialog.
+bool IsSolverRunCommandEnabled(const CSorvikDoc& doc, UINT id)
+{
+    const IDocumentHost& host = TRegistry<IDocumentHost>::Get();
+    if (!host.HasSolverPrograms() || host.IsOptCenterOpen())
+        return false;
+    // The command whose button started the run stops it; a run started otherwise (a batch, a
+    // study, the command file) may be stopped by either.
+    const int started = doc.GetRunState().GetSwapCommand(CDocRunState::kRunSlot);
+    return !host.IsSolverRunning() || started == -1 || started == static_cast<int>(id);
+}
+
+/// A running image left on a run command's button after its run goes back.
+void RestoreIdleRunButton(CSorvikDoc& doc)
+{
+    if (!TRegistry<IDocumentHost>::Get().IsSolverRunning())
+        doc.GetRunState().RestoreRunButtonImage(CDocRunState::kRunSlot);
+}
+
+/// Start viewer: the plot file the viewer is handed is there and the viewer program is known.
+bool CanStartViewer(const CSorvikDoc& doc)
+{
+    if (!doc.GetSolverSettings() || !TRegistry<IDocumentHost>::Get().HasViewerProgram())
+        return false;
+    const CString plot = doc.GetViewerPlotPath();
+    return !plot.IsEmpty() && IsRegularFile(plot.GetString());
+}
 } // namespace
 
 // ---- Routing --------------------------------------------------------------------------------
@@ -139,7 +171,7 @@ BOOL CSorvikDoc::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
             auto* ui = static_cast<CCmdUI*>(pExtra);
             // A running image that outlived its run goes back first.
             if (row->rule == EDocRule::solverRun)
-                RestoreIdleRunButton();
+                RestoreIdleRunButton(*this);
             bool enabled = false;
             int check = -1;
             EvaluateCommandRule(nID, enabled, check);
@@ -364,11 +396,11 @@ constexpr TRuleCondition kRuleConditions[] = {
     {kConstructorDialogs,
      [](const TRuleContext&) { return TRegistry<IConstructorDialogs>::IsRegistered(); }},
     {kSolverRunCommand,
-     [](const TRuleContext& c) { return c.doc.IsSolverRunCommandEnabled(c.id); }},
-    {kViewerAndPlotFile, [](const TRuleContext& c) { return c.doc.CanStartViewer(); }},
+     [](const TRuleContext& c) { return IsSolverRunCommandEnabled(c.doc, c.id); }},
+    {kViewerAndPlotFile, [](const TRuleContext& c) { return CanStartViewer(c.doc); }},
     {kSolverSettingsAllowed,
      [](const TRuleContext&) { return !TRegistry<IDocumentHost>::Get().IsOptCenterOpen(); }},
-    {kPcbSideChangeable, [](const TRuleContext& c) { return c.doc.CanChangePcbSide(); }},
+    {kPcbSideChangeable, [](const TRuleContext& c) { return CanChangePcbSide(c.doc); }},
     {kIdfLoader,
      [](const TRuleContext&) { return TRegistry<IDocumentHost>::Get().CanImportIdf(); }},
     {kNever, [](const TRuleContext&) { return false; }},
@@ -667,9 +699,9 @@ void CSorvikDoc::OnOptimizationParameters(UINT /*id*/)
 void CSorvikDoc::OnConfigFile(UINT id)
 {
     if (id == ID_FILE_SAVE_CONFIG)
-        SaveConfigFile(false);
+        (void)CDocConfigFile::Save(*this, false);
     else
-        OpenConfigFile(false);
+        (void)CDocConfigFile::Open(*this, false);
 }
 
 bool CSorvikDoc::ChooseSavePath(CString& path)

@@ -6,7 +6,7 @@
 #include "document/CDocHistory.h"
 #include "document/DocCommandTable.h"
 #include "document/DocInsertEdit.h"
-#include "document/IConstructorDialogs.h"
+#include "document/DocPcbParts.h"
 #include "document/IDocumentHost.h"
 #include "document/IRackImport.h"
 #include "document/IUndoHost.h"
@@ -236,7 +236,7 @@ void CSorvikDoc::OnInsertComponent(UINT id)
     if (insert->menuGroup)
         TRegistry<IDocumentHost>::Get().SetLastMenuChoice(insert->menuGroup, static_cast<int>(id));
     RefreshBeforeEdit();
-    if ((id == ID_INSERT_SBL_CYL || id == ID_INSERT_CTR) && TryPcbInsert(id))
+    if ((id == ID_INSERT_SBL_CYL || id == ID_INSERT_CTR) && TryPcbInsert(*this, id))
         return;
     const ObjRefHolder<CCompObj> component =
         CreateComponent(insert->propsCode, insert->geometryCode);
@@ -263,7 +263,7 @@ void CSorvikDoc::OnInsertParametric(UINT id)
         TRegistry<IDocumentHost>::Get().SetLastMenuChoice(insert->menuGroup, static_cast<int>(id));
     RefreshBeforeEdit();
     if (id >= ID_INSERT_POBJ_HEAT_SINK_PLATE && id <= ID_INSERT_POBJ_HEAT_SINK_RADIAL &&
-        TryPcbInsert(id))
+        TryPcbInsert(*this, id))
         return;
     const ObjRefHolder<CParametricObj> object = CreateParametricObject(insert->className);
     if (!object)
@@ -410,82 +410,4 @@ void CSorvikDoc::OnInsertObjectsArray(UINT id)
     OnEditProperties(ID_EDIT_PROPERTIES);
     if (!m_bObjectEditOpen)
         m_bEditOfNewObject = 0;
-}
-
-// ---- Shape constructors ----------------------------------------------------------------------
-
-void CSorvikDoc::OnObjectConstructor(UINT id)
-{
-    if (m_pConstructorDialog || !m_pHistory || !IsDocCommandEnabled(*this, id))
-        return;
-    RefreshBeforeEdit();
-    const ObjRefHolder<CGroupObj> group(new CGroupObj);
-    // An open assembly: its parts can be picked on their own.
-    group->ModifyFlags(0, NODE_COLLAPSED);
-    CObjLib* const library = CSorvikDoc::GetLibraryOfTree(GetCurrentTree());
-    if (library)
-        library->BeginUndoStep();
-    BeginUndoableEdit();
-    if (!m_pHistory->PlaceNewParametricObject(group.Get()))
-    {
-        if (library)
-            library->EndUndoStep(false);
-        EndUndoableEdit(0);
-        return;
-    }
-    m_bConstructorEditOpen = 1;
-    m_pConstructorGroup = group;
-    m_pConstructorLibrary = library;
-    m_bConstructorInLibrary = GetNodeTree(group.Get()) == kTreeLibrary ? 1 : 0;
-    BeginUpdateBatch();
-    SetCurrentObject(group.Get(), true, true, true);
-    NotifyUpdate(nullptr, kHintPropertiesApplied, group.Get());
-    EndUpdateBatch(true);
-    // Marked before the dialog opens: its first build already runs inside the edit.
-    m_bObjectEditOpen = 1;
-    m_pConstructorDialog = TRegistry<IConstructorDialogs>::Get().OpenConstructorDialog(
-        id, group.Get(), this, GetDialogParent());
-    if (!m_pConstructorDialog)
-        EndConstructorEdit(FALSE);
-}
-
-void CSorvikDoc::EndConstructorEdit(BOOL commit)
-{
-    if (!std::exchange(m_bConstructorEditOpen, 0))
-        return;
-    CObjLib* const library = std::exchange(m_pConstructorLibrary, nullptr);
-    const bool inLibrary = std::exchange(m_bConstructorInLibrary, 0) != 0;
-    const ObjRefHolder<CGroupObj> group = std::exchange(m_pConstructorGroup, {});
-    if (commit)
-    {
-        if (inLibrary && library)
-            library->SetModified(true);
-        else
-            SetModifiedFlag(TRUE);
-    }
-    else if (group && group->GetParent())
-    {
-        // The new group, even when another object has been made current meanwhile.
-        const std::uint64_t bits = RemoveNode(group.Get(), true);
-        NotifyUpdate(nullptr, bits | kHintTreeChanged, nullptr);
-    }
-    m_pConstructorDialog = nullptr;
-    m_bObjectEditOpen = 0;
-    if (library)
-    {
-        library->EndUndoStep(commit != 0);
-        EndUndoableEdit(0);
-    }
-    else
-    {
-        EndUndoableEdit(commit ? 1 : 0);
-    }
-}
-
-void CSorvikDoc::ForgetConstructorDialog(const CDialog* dialog)
-{
-    if (!dialog || dialog != m_pConstructorDialog)
-        return;
-    // The window went without OK or Cancel (its parent closed): what it built stays.
-    EndConstructorEdit(TRUE);
 }

@@ -1,7 +1,7 @@
-// CSorvikDoc: the PCB paths of the component, heat-sink and package inserts and the test of
-// Change Side. The PCB object's own operations do the work (reached through IPcbBoardAccess, as
-// the boards' code lies above the document); the PCB commands themselves are CPcbCommands'
-// (dialogs/pcb).
+// The PCB parts of the document: the PCB paths of the component, heat-sink and package inserts
+// and the test of Change Side. The PCB object's own operations do the work (reached through
+// IPcbBoardAccess, as the boards' code lies above the document); the PCB commands themselves are
+// CPcbCommands' (dialogs/pcb).
 #include "document/CSorvikDoc.h"
 
 #include "document/DocInsertEdit.h"
@@ -50,9 +50,9 @@ bool IsMountedPart(const CNodeObj* node)
     return IsPackage(node) || IsResistorComponent(node);
 }
 
-bool CSorvikDoc::TryPcbInsert(UINT id)
+bool TryPcbInsert(CSorvikDoc& doc, UINT id)
 {
-    CNodeObj* const current = m_pCurrentObject;
+    CNodeObj* const current = doc.GetCurrentObject();
     CNewPcbObj* const pcb = PcbOf(current);
     const bool component = id == ID_INSERT_SBL_CYL || id == ID_INSERT_CTR;
     const bool heatSink = id >= ID_INSERT_POBJ_HEAT_SINK_PLATE &&
@@ -61,24 +61,24 @@ bool CSorvikDoc::TryPcbInsert(UINT id)
     if (!pcb || (!component && !heatSink))
         return false;
     const IPcbBoardAccess& access = TRegistry<IPcbBoardAccess>::Get();
-    CObjLib* const library = BeginInsertEdit(*this);
+    CObjLib* const library = BeginInsertEdit(doc);
     CNodeObj* added = nullptr;
     if (id == ID_INSERT_SBL_CYL)
-        added = access.AddPcbComponent(pcb, this, 1, nullptr);
+        added = access.AddPcbComponent(pcb, &doc, 1, nullptr);
     else if (id == ID_INSERT_CTR)
         added =
-            access.AddPcbComponent(pcb, this, 2, IsResistorComponent(current) ? current : nullptr);
+            access.AddPcbComponent(pcb, &doc, 2, IsResistorComponent(current) ? current : nullptr);
     else
-        added = access.AddHeatSink(pcb, this, current, static_cast<int>(id));
-    EndInsertEdit(*this, library, added, added != nullptr);
+        added = access.AddHeatSink(pcb, &doc, current, static_cast<int>(id));
+    EndInsertEdit(doc, library, added, added != nullptr);
     return added != nullptr;
 }
 
-bool CSorvikDoc::CanChangePcbSide() const
+bool CanChangePcbSide(const CSorvikDoc& doc)
 {
-    CNodeObj* const current = m_pCurrentObject;
+    CNodeObj* const current = doc.GetCurrentObject();
     CNewPcbObj* const pcb = PcbOf(current);
     return pcb && IsMountedPart(current) &&
-           TRegistry<IPcbBoardAccess>::Get().FlipComponentSide(pcb, const_cast<CSorvikDoc*>(this),
+           TRegistry<IPcbBoardAccess>::Get().FlipComponentSide(pcb, const_cast<CSorvikDoc*>(&doc),
                                                                true, current);
 }

@@ -27,8 +27,17 @@ enum class EDocFeature : std::uint8_t
     exchange,
     /// The global settings and solver settings sheets (dialogs/editing).
     settings,
+    /// The solver runs: start, restart, the input set, the report, the viewer (solver/run).
+    solverRun,
+    /// The shape constructors (dialogs/properties).
+    constructors,
+    /// The modal editing dialogs: the selection's editors, Clone, Transform Local Triad, Notes,
+    /// the project's properties, the room, the enclosure (dialogs/editing).
+    editDialogs,
+    /// The appearance of the model and of objects, and painting (dialogs/properties).
+    appearance,
 };
-inline constexpr std::size_t kDocFeatureCount = 6;
+inline constexpr std::size_t kDocFeatureCount = 10;
 
 class IDocCommandSet
 {

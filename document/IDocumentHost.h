@@ -14,6 +14,7 @@
 #include "platform/TRegistry.h"
 #include "platform/window/WinTypes.h"
 
+#include <cstdint>
 #include <vector>
 
 /// The name of the clipboard format that carries copied objects between program instances.
@@ -124,6 +125,17 @@ public:
     virtual TSolverInputOptions GetSolverInputOptions() const { return {}; }
     /// Whether runs go without questions now (a batch queue or an optimisation runs).
     virtual bool IsSilentRun() const { return false; }
+    /// The file dialog of the configuration-file commands, offering `name` first; on OK the
+    /// chosen path in `name`. False on Cancel.
+    virtual bool ChooseConfigFile(bool saving, CString& name);
+    /// The file dialogs of the solver commands, over the document's dialog parent: the restart
+    /// file of a restart, and the base name of the solver input set. False on Cancel.
+    virtual bool ChooseRestartFile(CSorvikDoc& document, CString& path);
+    virtual bool ChooseSolverFilesPath(CSorvikDoc& document, CString& path);
+    /// The free space (KiB) of the file system holding the path; false when unknown.
+    virtual bool GetDiskFreeKB(const char* path, std::uint64_t& kb) const;
+    /// The machine's physical memory, MiB.
+    virtual long long GetTotalMemoryMiB() const;
     /// Whether the results viewer's program is known.
     virtual bool HasViewerProgram() const { return false; }
     /// The plot file of the document's last local run (an untitled project's lies in the

@@ -7,6 +7,8 @@
 #include "studies/IStudyRunHost.h"
 #include "studies/StudyTables.h"
 
+#include "solver/run/CRunPreparation.h"
+
 #include "document/CSolverSettings.h"
 #include "document/CSorvikDoc.h"
 #include "document/DocumentParts.h"
@@ -579,8 +581,8 @@ int COptCenter::StartCase(bool allowServers)
             else if (item->status == COptCenterCase::kResultsOnly)
                 restart = m_strRunFolder + MakeCaseFileName(item->name) + ".fld";
             const bool useRestart = steady && !restart.IsEmpty() && IsWritableFile(restart.GetString());
-            started = useRestart ? m_pDocument->RunSolver(1, restart.GetString())
-                                 : m_pDocument->RunSolver(0, nullptr);
+            started = useRestart ? CRunPreparation::RunSolver(*m_pDocument, 1, restart.GetString())
+                                 : CRunPreparation::RunSolver(*m_pDocument, 0, nullptr);
         }
         if (started)
         {

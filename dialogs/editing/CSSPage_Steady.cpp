@@ -6,9 +6,10 @@
 #include "document/CGlobalSettings.h"
 #include "document/CSolverSettings.h"
 #include "document/CSorvikDoc.h"
-#include "ui/NumericExchange.h"
+#include "document/SolverAutoValues.h"
 #include "platform/window/CDataExchange.h"
 #include "platform/window/DDX.h"
+#include "ui/NumericExchange.h"
 
 using namespace ss;
 
@@ -29,7 +30,7 @@ BOOL CSSPage_Steady::OnInitDialog()
     const CSolverSettings& s = *m_pSettings;
     m_nMaxIterations = s.nMaxIterations;
     m_fConvergPrec = s.fConvergPrec;
-    m_fAutoCourant = m_pDocument ? m_pDocument->GetAutoCurNum() : 0.0;
+    m_fAutoCourant = m_pDocument ? GetAutoCurNum(*m_pDocument) : 0.0;
     m_bAutoCourant = s.fCourantNumber == -1.0 ? 1 : 0;
     m_fCourantNumber = m_bAutoCourant ? m_fAutoCourant : s.fCourantNumber;
     m_bLocalTimeStepping = s.bLocalTimeStepping;

@@ -8,14 +8,15 @@
 
 #include "document/CSolverSettings.h"
 #include "document/CSorvikDoc.h"
-#include "ui/IDialogServices.h"
-#include "ui/NumericExchange.h"
+#include "document/SolverAutoValues.h"
 #include "foundation/CUnitsTable.h"
 #include "foundation/TQuantityDef.h"
 #include "foundation/TUnitDef.h"
 #include "platform/CUserException.h"
 #include "platform/window/CDataExchange.h"
 #include "platform/window/DDX.h"
+#include "ui/IDialogServices.h"
+#include "ui/NumericExchange.h"
 
 #include <string>
 
@@ -68,7 +69,7 @@ BOOL CSSPlotPage::OnInitDialog()
     s.GetPlotFilePath(m_strPlotFile);
     for (int i = 0; i < kVariables; ++i)
         m_vars[i] = s.PlotVars[kStoredIndex[i]];
-    m_fHtcRef = s.fRefTempForHTC == -1.0 && m_pDocument ? m_pDocument->GetAutoHtcRefTemperature()
+    m_fHtcRef = s.fRefTempForHTC == -1.0 && m_pDocument ? GetAutoHtcRefTemperature(*m_pDocument)
                                                         : s.fRefTempForHTC;
     m_fHtcRefShown = m_fHtcRef;
     m_bRefine = s.bRefineImportedTriangles;

@@ -2,6 +2,8 @@
 // by a change, and the end of the document's constructor edit.
 #include "dialogs/properties/CConstructorDlgBase.h"
 
+#include "dialogs/properties/CConstructorCommands.h"
+
 #include "document/CSorvikDoc.h"
 
 #include "ui/NumericExchange.h"
@@ -181,13 +183,13 @@ void CConstructorDlgBase::OnProperties()
 void CConstructorDlgBase::EndObjectEdit(BOOL commit)
 {
     if (m_pDoc)
-        m_pDoc->EndConstructorEdit(commit);
+        CConstructorCommands::EndEdit(*m_pDoc, commit);
 }
 
 void CConstructorDlgBase::PostNcDestroy()
 {
     // The document must not keep pointing at a dialog about to be deleted.
     if (IsModeless() && m_pDoc)
-        m_pDoc->ForgetConstructorDialog(this);
+        CConstructorCommands::ForgetDialog(*m_pDoc, this);
     CPropDlgBase::PostNcDestroy();
 }

@@ -1,6 +1,7 @@
 // The program's editing of looks.
 #include "dialogs/properties/CVisualPropsEditor.h"
 
+#include "dialogs/properties/CAppearanceCommands.h"
 #include "dialogs/properties/CVisualPropsDlg.h"
 
 #include "document/CSorvikDoc.h"
@@ -34,5 +35,5 @@ bool CVisualPropsEditor::InvalidateNodeDisplay(IModelDocument& document, CNodeOb
 void CVisualPropsEditor::ApplyVisualPropsToSelection(IModelDocument& document, CNodeObj* node)
 {
     if (auto* doc = dynamic_cast<CSorvikDoc*>(&document))
-        doc->ApplyVisualPropsToSelection(node);
+        CAppearanceCommands::ApplyVisualPropsToSelection(*doc, node);
 }

@@ -16,6 +16,7 @@
 #include "document/CProjectSettings.h"
 #include "document/CSolverSettings.h"
 #include "document/CSorvikDoc.h"
+#include "document/SolverAutoValues.h"
 #include "foundation/ModuleVersion.h"
 #include "model/props/PropsKindTable.h"
 #include "model/tree/CCompObj.h"
@@ -63,8 +64,8 @@ bool WriteTask(CSorvikDoc& document, CSolvElemsContainer* root, const std::strin
     context.submodelBoundary = document.IsSubmodel();
     const auto* data = dynamic_cast<CPreprocModelData*>(document.GetPreprocModelData());
     context.modelExtent = data ? data->GetModelScale() : 1.0;
-    context.autoCourantNumber = document.GetAutoCurNum();
-    context.autoHtcReferenceTemperature = document.GetAutoHtcRefTemperature();
+    context.autoCourantNumber = GetAutoCurNum(document);
+    context.autoHtcReferenceTemperature = GetAutoHtcRefTemperature(document);
     context.dependentFanFlow = root && root->HasDependentFanFlow();
     context.fullHistory = options.fullHistory;
     context.minimumTemperature = options.minimumTemperature;
@@ -90,7 +91,7 @@ bool WriteStub(CSorvikDoc& document, const std::string& path, std::string& messa
 
 std::string CSolverInputWriter::GetRunStartTime(const CSorvikDoc& document)
 {
-    const std::string time = document.GetSolverStartTime().GetString();
+    const std::string time = document.GetRunState().GetSolverStartTime().GetString();
     return time.empty() ? CurrentTimeText() : time;
 }
 
@@ -98,8 +99,9 @@ std::string CSolverInputWriter::FormatFileHeader(const CSorvikDoc& document,
                                                  const std::string& time)
 {
     return "# Project: \"" + ProjectPath(document) + "\"\n# OnGoSave: \"" +
-           document.GetSolverCopyPath().GetString() + "\"\n# Version: " +
-           FormatVersion(GetModuleVersion(nullptr)).GetString() + "; " + time + "\n";
+           document.GetRunState().GetSolverCopyPath().GetString() +
+           "\"\n# Version: " + FormatVersion(GetModuleVersion(nullptr)).GetString() + "; " + time +
+           "\n";
 }
 
 bool CSolverInputWriter::WriteSolverInput(CSorvikDoc& document, CSolvElemsContainer* root,

@@ -4,6 +4,7 @@
 #include "solver/run/BatchDialogIds.h"
 #include "solver/run/CBatchList.h"
 #include "solver/run/CNetworkSolverRun.h"
+#include "solver/run/CRunPreparation.h"
 #include "solver/run/IBatchQueueHost.h"
 #include "solver/run/IBatchQueueView.h"
 #include "solver/run/SolverServers.h"
@@ -204,7 +205,7 @@ bool CBatchQueueRun::CheckBatchCases()
         document->UpdateEmissivities();
         if (auto* grids = dynamic_cast<IGridsPart*>(document->GetGridsPart()))
             grids->UpdateGrids();
-        const bool passed = document->CheckModelBeforeRun(1) != 0;
+        const bool passed = CRunPreparation::CheckModelBeforeRun(*document, 1) != 0;
         if (!modified)
             document->SetModifiedFlag(FALSE);
         if (passed)
@@ -272,7 +273,7 @@ bool CBatchQueueRun::StartNextBatchCase()
         }
         m_host.SetCurrentDocument(document);
         const CString restartPath = item.GetRestartPath();
-        if (document->RunSolver(item.restart, restartPath.GetString()) == 1)
+        if (CRunPreparation::RunSolver(*document, item.restart, restartPath.GetString()) == 1)
         {
             batchRunning = 1;
             stopBatch = 0;
@@ -284,7 +285,7 @@ bool CBatchQueueRun::StartNextBatchCase()
         item.state = BatchItem::kFailed;
         item.message = LoadText(kUnableToStartProject);
         CString reason;
-        if (document->GetRunFailureText(reason) && !reason.IsEmpty())
+        if (CRunPreparation::GetRunFailureText(*document, reason) && !reason.IsEmpty())
             item.message += " - " + reason;
         SendBatchHint(kHintBatchStates);
     }
@@ -339,7 +340,7 @@ bool CBatchQueueRun::StartNetworkBatchCases(const std::vector<int>& collected)
             item.serverName = names[static_cast<std::size_t>(j)];
             item.message.Empty();
             const CString restartPath = item.GetRestartPath();
-            if (document->RunSolver(item.restart, restartPath.GetString()) == 1)
+            if (CRunPreparation::RunSolver(*document, item.restart, restartPath.GetString()) == 1)
             {
                 stopBatch = 0;
                 item.state = BatchItem::kRunning;
@@ -353,7 +354,7 @@ bool CBatchQueueRun::StartNetworkBatchCases(const std::vector<int>& collected)
                 item.state = BatchItem::kFailed;
                 item.message = LoadText(kUnableToStartProject);
                 CString reason;
-                if (document->GetRunFailureText(reason) && !reason.IsEmpty())
+                if (CRunPreparation::GetRunFailureText(*document, reason) && !reason.IsEmpty())
                     item.message += " - " + reason;
                 else if (!startMessage.IsEmpty())
                     item.message += " - " + startMessage;

@@ -203,8 +203,8 @@ TSolverRunEnd CNetworkSolverRun::End(BatchItem& item, const TOpenProject& openPr
 
     if (CSorvikDoc* current = m_host.GetCurrentDocument())
     {
-        current->RestoreRunButtonImage(CSorvikDoc::kRunSlot);
-        current->RestoreRunButtonImage(CSorvikDoc::kTEquationSlot);
+        current->GetRunState().RestoreRunButtonImage(CDocRunState::kRunSlot);
+        current->GetRunState().RestoreRunButtonImage(CDocRunState::kTEquationSlot);
     }
     if (CServerCase::IsFile(outputPath))
         m_host.UpdateSupportPackage(outputPath, false);

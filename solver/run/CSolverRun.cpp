@@ -4,6 +4,7 @@
 #include "solver/run/CSolverRun.h"
 
 #include "solver/run/CLocalSolverStarter.h"
+#include "solver/run/CRunPreparation.h"
 #include "solver/run/ISolverRunHost.h"
 #include "solver/run/SolverStatusLine.h"
 #include "solver/run/SolverStopRequest.h"
@@ -145,7 +146,7 @@ bool CSolverRun::PrepareInput(CSorvikDoc& document, const CString& runFolder, bo
     auto* grids = dynamic_cast<IGridsPart*>(document.GetGridsPart());
     TSolverInputResult written;
     if (grids && grids->WriteSolverInput(input, m_host.GetSolverInputOptions(), written))
-        document.KeepSolverInputResult(written);
+        CRunPreparation::KeepSolverInputResult(document, written);
     else
     {
         const CString text =
@@ -188,7 +189,7 @@ void CSolverRun::WriteRunReport(CSorvikDoc& document, const TSolverRunFiles& fil
     CReportFileSettings* report = project ? project->GetReportSettings() : nullptr;
     if (report)
         report->m_bIncludeAll = true;
-    const bool written = document.WriteProjectReport(files.report, 0);
+    const bool written = CRunPreparation::WriteProjectReport(document, files.report, 0);
     if (report)
         report->m_bIncludeAll = false;
     // The run goes on without its report; the log says why the viewer will have none. Without
@@ -466,7 +467,7 @@ void CSolverRun::UseExchangeFiles(const CString& folder, const CString& output)
 
 void CSolverRun::StoreRunCopy(CSorvikDoc& document)
 {
-    const CString copyPath = document.GetSolverCopyPath();
+    const CString copyPath = document.GetRunState().GetSolverCopyPath();
     if (copyPath.IsEmpty() || copyPath == document.GetPathName())
         return;
     {
@@ -530,8 +531,8 @@ TSolverRunEnd CSolverRun::End()
 
     if (CSorvikDoc* current = m_host.GetCurrentDocument())
     {
-        current->RestoreRunButtonImage(CSorvikDoc::kRunSlot);
-        current->RestoreRunButtonImage(CSorvikDoc::kTEquationSlot);
+        current->GetRunState().RestoreRunButtonImage(CDocRunState::kRunSlot);
+        current->GetRunState().RestoreRunButtonImage(CDocRunState::kTEquationSlot);
     }
     if (const CString folder = m_host.GetRunFolder(); !folder.IsEmpty())
     {

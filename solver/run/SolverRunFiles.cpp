@@ -70,7 +70,7 @@ CString FormatMinObjectSizeWarning(const CString& format, double minObjectSize)
 
 void StampSolverCopy(CSorvikDoc& document, const CString& path)
 {
-    document.SetSolverCopyPath(path);
+    document.GetRunState().SetSolverCopyPath(path);
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     if (!localtime_r(&now, &local))
@@ -79,5 +79,5 @@ void StampSolverCopy(CSorvikDoc& document, const CString& path)
     text.imbue(std::locale::classic());
     text << std::put_time(&local, "%c");
     // The solver's header has room for 127 characters.
-    document.SetSolverStartTime(text.str().substr(0, 127).c_str());
+    document.GetRunState().SetSolverStartTime(text.str().substr(0, 127).c_str());
 }

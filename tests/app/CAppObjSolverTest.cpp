@@ -14,6 +14,7 @@
 
 #include "grid/solverinput/SolverTextFormat.h"
 #include "solver/run/CMonitorData.h"
+#include "solver/run/CRunPreparation.h"
 #include "solver/run/CSolverRun.h"
 
 #include "dialogs/editing/CSSListingPage.h"
@@ -254,7 +255,7 @@ protected:
     /// Starts the document's run and waits for its end; false when either did not happen.
     bool RunToEnd()
     {
-        if (Doc().RunSolver(0, nullptr) != 1)
+        if (CRunPreparation::RunSolver(Doc(), 0, nullptr) != 1)
             return false;
         return PumpUntil([this] { return !m_app->m_ends.empty(); });
     }
@@ -406,7 +407,7 @@ TEST_F(CAppObjSolverTest, RecordsArriveWhileTheSolverRunsAndTheLastOnesAfterItsE
                 "' >> residuals.dat\nexit 0\n");
     m_app->GetPrograms().Find();
 
-    ASSERT_EQ(Doc().RunSolver(0, nullptr), 1);
+    ASSERT_EQ(CRunPreparation::RunSolver(Doc(), 0, nullptr), 1);
     EXPECT_TRUE(m_app->IsSolverRunning());
     Doc().SetModifiedFlag(FALSE);
     EXPECT_TRUE(PumpUntil([this] { return StoredRecords() == 1; }));
@@ -441,7 +442,7 @@ TEST_F(CAppObjSolverTest, NewProjectDuringARunFreesNothingUnderTheWatcher)
     MakeSolvers("while [ ! -e '" + go.string() + "' ]; do sleep 0.05; done\ncat '" +
                 (m_programs / "records").string() + "' > residuals.dat\nexit 0\n");
     m_app->GetPrograms().Find();
-    ASSERT_EQ(Doc().RunSolver(0, nullptr), 1);
+    ASSERT_EQ(CRunPreparation::RunSolver(Doc(), 0, nullptr), 1);
     // The document's contents are replaced: the run's monitor data goes with them.
     Doc().InitNewDocument();
     WriteFile(go, "");
@@ -457,7 +458,7 @@ TEST_F(CAppObjSolverTest, SaveDuringARunLeavesTheRunMarksOutOfTheFile)
     const fs::path go = m_programs / "go";
     MakeSolvers("while [ ! -e '" + go.string() + "' ]; do sleep 0.05; done\nexit 0\n");
     m_app->GetPrograms().Find();
-    ASSERT_EQ(Doc().RunSolver(0, nullptr), 1);
+    ASSERT_EQ(CRunPreparation::RunSolver(Doc(), 0, nullptr), 1);
     ASSERT_EQ(block->GetFlags() & CMonitorData::kRunMarkFlags, CMonitorData::kRunMarkFlags);
 
     const fs::path saved = m_folder / "during.hcc";
@@ -488,7 +489,7 @@ TEST_F(CAppObjSolverTest, FailuresStartNothing)
 TEST_F(CAppObjSolverTest, SecondStartWhileOneRunsSaysWhyItRefuses)
 {
     const fs::path go = MakeWaitingSolvers();
-    ASSERT_EQ(Doc().RunSolver(0, nullptr), 1);
+    ASSERT_EQ(CRunPreparation::RunSolver(Doc(), 0, nullptr), 1);
     const pid_t first = SolverPid();
     ASSERT_GT(first, 0);
     EXPECT_EQ(m_app->GetSolverRuns().StartSolver(Doc()), 0);
@@ -531,14 +532,14 @@ TEST_F(CAppObjSolverTest, RunCopyBesideTheProjectUnlessTheProfileSaysNo)
     MakeSolvers("test -f '" + (m_folder / "box.Solver.hcc").string() + "' && echo copy-seen\n");
     ASSERT_TRUE(RunToEnd());
     EXPECT_EQ(ReadFile(RunFolder() / "output.dat"), "copy-seen\n");
-    EXPECT_EQ(Doc().GetSolverCopyPath(), (m_folder / "box.Solver.hcc").c_str());
+    EXPECT_EQ(Doc().GetRunState().GetSolverCopyPath(), (m_folder / "box.Solver.hcc").c_str());
     EXPECT_EQ(Doc().GetPathName(), project.c_str());
 
     m_app->GetProfile().m_misc.bNoRunCopy = 1;
     m_app->m_ends.clear();
     ASSERT_TRUE(RunToEnd());
     EXPECT_EQ(ReadFile(RunFolder() / "output.dat"), "");
-    EXPECT_EQ(Doc().GetSolverCopyPath(), project.c_str());
+    EXPECT_EQ(Doc().GetRunState().GetSolverCopyPath(), project.c_str());
     EXPECT_TRUE(fs::exists(project)) << "the project itself is never taken away";
 }
 
@@ -666,7 +667,7 @@ TEST_F(CAppObjSolverTest, UntitledProjectKeepsItsRunFilesInTheRunFolder)
     ASSERT_TRUE(RunToEnd());
 
     // The copy was made in the run folder and is gone with the run.
-    const fs::path copy = Doc().GetSolverCopyPath().str();
+    const fs::path copy = Doc().GetRunState().GetSolverCopyPath().str();
     EXPECT_EQ(copy.parent_path(), RunFolder().parent_path());
     EXPECT_EQ(copy.filename(), "Untitled.Solver.hcc");
     EXPECT_FALSE(fs::exists(copy));
@@ -702,7 +703,7 @@ TEST_F(CAppObjSolverTest, RequestsReachTheRunningSolverWhole)
     WriteBytes(m_programs / "records", Record(1, 1, {1.F, 1.F, 1.F, 1.F, 1.F}));
     const fs::path go =
         MakeWaitingSolvers("cat '" + (m_programs / "records").string() + "' > residuals.dat\n");
-    ASSERT_EQ(Doc().RunSolver(0, nullptr), 1);
+    ASSERT_EQ(CRunPreparation::RunSolver(Doc(), 0, nullptr), 1);
     ASSERT_TRUE(
         PumpUntil([this] { return m_app->GetSolverRuns().GetRun().GetTemperatureFlag() == 1; }));
     const fs::path stop = RunFolder() / "stop.dat";
@@ -753,7 +754,7 @@ TEST_F(CAppObjSolverTest, AbortEndsTheSolverAndTheEndIsReported)
 {
     MakeSolvers("echo 'last words'\nexec sleep 30\n");
     m_app->GetPrograms().Find();
-    ASSERT_EQ(Doc().RunSolver(0, nullptr), 1);
+    ASSERT_EQ(CRunPreparation::RunSolver(Doc(), 0, nullptr), 1);
     ASSERT_TRUE(PumpUntil([this] { return !ReadFile(RunFolder() / "output.dat").empty(); }));
     m_boxes.QueueAnswers({IDNO});
     EXPECT_TRUE(Command(ID_SOLVER_ABORT));
@@ -802,7 +803,7 @@ TEST_F(CAppObjSolverTest, YieldLowersEveryThreadAndComesBackWhenAllowed)
     EXPECT_EQ(m_app->GetSolverRuns().GetRun().GetSolverPriority(), 0);
 
     const fs::path go = MakeWaitingSolvers();
-    ASSERT_EQ(Doc().RunSolver(0, nullptr), 1);
+    ASSERT_EQ(CRunPreparation::RunSolver(Doc(), 0, nullptr), 1);
     const pid_t pid = SolverPid();
     ASSERT_GT(pid, 0);
     const int own = ::getpriority(PRIO_PROCESS, 0);
@@ -1059,7 +1060,7 @@ TEST_F(CAppObjStandInSolverTest, SmallModelRunFillsTheMonitorData)
     auto& monitor = *dynamic_cast<CMonitorData*>(doc.GetMonitorData());
     // The end offers the results in the viewer: no viewer is started for a test.
     m_boxes.QueueAnswers({IDNO});
-    ASSERT_EQ(doc.RunSolver(0, nullptr), 1);
+    ASSERT_EQ(CRunPreparation::RunSolver(doc, 0, nullptr), 1);
     int seenWhileRunning = 0;
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(240);
     while (m_app->IsSolverRunning() && std::chrono::steady_clock::now() < end)
@@ -1090,7 +1091,7 @@ TEST_F(CAppObjStandInSolverTest, RunReportTravelsInThePlotFile)
     doc.GetSolverSettings()->nMaxIterations = 5;
     doc.GetSolverSettings()->bSavePlot = 1;
     m_boxes.QueueAnswers({IDNO});
-    ASSERT_EQ(doc.RunSolver(0, nullptr), 1);
+    ASSERT_EQ(CRunPreparation::RunSolver(doc, 0, nullptr), 1);
     const fs::path folder = m_app->GetTempFolder().GetString();
     const fs::path report = folder / "rep.dat";
     // Written before the start: there while the solver runs.
@@ -1121,7 +1122,7 @@ TEST_F(CAppObjStandInSolverTest, StopRequestEndsTheRunAsTerminatedByUser)
     CSorvikDoc& doc = *m_app->GetDocument();
     MakeCaseToStop(doc);
     auto& monitor = *dynamic_cast<CMonitorData*>(doc.GetMonitorData());
-    ASSERT_EQ(doc.RunSolver(0, nullptr), 1);
+    ASSERT_EQ(CRunPreparation::RunSolver(doc, 0, nullptr), 1);
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(240);
     bool requested = false;
     while (m_app->IsSolverRunning() && std::chrono::steady_clock::now() < end)
@@ -1150,8 +1151,8 @@ TEST_F(CAppObjStandInSolverTest, RunNoButtonStartedIsStoppedByStartStopWithItsRe
     MakeCaseToStop(doc);
     auto& monitor = *dynamic_cast<CMonitorData*>(doc.GetMonitorData());
     // As a batch or a study starts it: no button shows the running picture.
-    ASSERT_EQ(doc.RunSolver(0, nullptr), 1);
-    ASSERT_EQ(doc.GetSwapCommand(CSorvikDoc::kRunSlot), -1);
+    ASSERT_EQ(CRunPreparation::RunSolver(doc, 0, nullptr), 1);
+    ASSERT_EQ(doc.GetRunState().GetSwapCommand(CDocRunState::kRunSlot), -1);
     EXPECT_TRUE(ProbeCommand(doc, ID_SOLVER_START).m_enabled);
     EXPECT_TRUE(ProbeCommand(doc, ID_SOLVER_RESTART).m_enabled);
     EXPECT_TRUE(ProbeCommand(*m_app, ID_SOLVER_ABORT).m_enabled);
@@ -1219,7 +1220,7 @@ TEST_F(CAppObjStandInSolverTest, SolverSettingsSheetDecidesTheRun)
 
     auto& monitor = *dynamic_cast<CMonitorData*>(doc.GetMonitorData());
     m_boxes.QueueAnswers({IDNO});
-    ASSERT_EQ(doc.RunSolver(0, nullptr), 1);
+    ASSERT_EQ(CRunPreparation::RunSolver(doc, 0, nullptr), 1);
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(240);
     while (m_app->IsSolverRunning() && std::chrono::steady_clock::now() < end)
         if (m_host.WaitForPending(50))

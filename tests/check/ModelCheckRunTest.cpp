@@ -24,6 +24,7 @@
 #include "objects/pcb/CNewPcbLayer.h"
 #include "objects/pcb/CNewPcbObj.h"
 #include "objects/pcb/CPcbBoardAccess.h"
+#include "solver/run/CRunPreparation.h"
 
 #include "grid/lines/CGridGenSettings.h"
 #include "grid/lines/CObjectGrid.h"
@@ -467,13 +468,13 @@ TEST_F(ModelCheckRunTest, TheRunStopsOnConflictsAndAsksAboutWarnings)
     AddBlock("Earlier", {0.1, 0.1, 0.1}, {0.4, 0.4, 0.4}, PROPS_SMO);
     CCompObj* later = AddBlock("Later", {0.3, 0.3, 0.3}, {0.4, 0.4, 0.4});
     m_doc.GetPackageRoot()->RenewObjectId();
-    EXPECT_EQ(m_doc.CheckModelBeforeRun(0), 0);
-    EXPECT_EQ(m_doc.GetRunCheckResult(), CSorvikDoc::kRunCheckConflicts);
+    EXPECT_EQ(CRunPreparation::CheckModelBeforeRun(m_doc, 0), 0);
+    EXPECT_EQ(m_doc.GetRunState().GetRunCheckResult(), kRunCheckConflicts);
     ASSERT_EQ(m_boxes.texts.size(), 1u);
     EXPECT_EQ(m_boxes.texts[0], "This model contains conflicts.");
     EXPECT_EQ(m_window.opened, 1);
     // Silent: the same refusal, nothing shown.
-    EXPECT_EQ(m_doc.CheckModelBeforeRun(1), 0);
+    EXPECT_EQ(CRunPreparation::CheckModelBeforeRun(m_doc, 1), 0);
     EXPECT_EQ(m_boxes.texts.size(), 1u);
 
     // Warnings only: the question, and the window on Yes.
@@ -482,20 +483,20 @@ TEST_F(ModelCheckRunTest, TheRunStopsOnConflictsAndAsksAboutWarnings)
     m_doc.GetPackageRoot()->RenewObjectId();
     m_boxes.texts.clear();
     m_boxes.answer = IDNO;
-    EXPECT_EQ(m_doc.CheckModelBeforeRun(0), 1);
+    EXPECT_EQ(CRunPreparation::CheckModelBeforeRun(m_doc, 0), 1);
     ASSERT_EQ(m_boxes.texts.size(), 1u);
     EXPECT_EQ(m_boxes.texts[0], "The case you are trying to run contains warnings.\nDo you wish to view them?");
     m_boxes.answer = IDYES;
-    EXPECT_EQ(m_doc.CheckModelBeforeRun(0), 0);
+    EXPECT_EQ(CRunPreparation::CheckModelBeforeRun(m_doc, 0), 0);
     EXPECT_EQ(m_window.opened, 2);
-    EXPECT_EQ(m_doc.CheckModelBeforeRun(1), 0);
-    EXPECT_EQ(m_doc.GetRunCheckResult(), CSorvikDoc::kRunCheckWarnings);
+    EXPECT_EQ(CRunPreparation::CheckModelBeforeRun(m_doc, 1), 0);
+    EXPECT_EQ(m_doc.GetRunState().GetRunCheckResult(), kRunCheckWarnings);
     // Switched off, the warnings are not asked about.
     for (const int category : {MODEL_ERROR_FAN_VELOCITY, MODEL_ERROR_CONDUCTIVITY, MODEL_ERROR_MISC,
                                MODEL_ERROR_CLOSE_SPACING})
         m_errors->SetCheckState(category, 0);
     m_boxes.texts.clear();
-    EXPECT_EQ(m_doc.CheckModelBeforeRun(0), 1);
+    EXPECT_EQ(CRunPreparation::CheckModelBeforeRun(m_doc, 0), 1);
     EXPECT_TRUE(m_boxes.texts.empty());
 }
 

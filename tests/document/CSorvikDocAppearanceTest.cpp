@@ -3,6 +3,8 @@
 // painting with its refusal, and the edit group of a multi-object property dialog.
 #include "DocCommandTestSupport.h"
 
+#include "dialogs/properties/CAppearanceCommands.h"
+
 #include "model/looks/CVisualProps.h"
 #include "model/parametric/CParametricObj.h"
 #include "model/shapes/CGeom_Box.h"
@@ -37,9 +39,10 @@ class CScriptedLook : public CVisualProps
 public:
     bool EditDialog(IModelDocument*, CWnd*, CNodeObj* node) override
     {
-        seenList = CSorvikDoc::GetPaintingList() ? CSorvikDoc::GetPaintingList()->size() : 0;
+        const std::vector<CNodeObj*>* const list = CAppearanceCommands::GetPaintingList();
+        seenList = list ? list->size() : 0;
         SetColor(0x123456);
-        document->ApplyVisualPropsToSelection(node);
+        CAppearanceCommands::ApplyVisualPropsToSelection(*document, node);
         return accept;
     }
     static inline CSorvikDoc* document = nullptr;
@@ -76,6 +79,8 @@ protected:
 
     bool Run(UINT id) { return doc.OnCmdMsg(id, CN_COMMAND, nullptr, nullptr) != FALSE; }
 
+    CAppearanceCommands appearanceCommands;
+    CDocCommandSetScope appearanceScope{EDocFeature::appearance, appearanceCommands};
     CQuietDoc doc;
     CGroupObj* interior = nullptr;
 };
@@ -266,7 +271,7 @@ TEST_F(CSorvikDocAppearanceTest, RefusedPaintingGivesEveryObjectItsLookBack)
     EXPECT_EQ(other->GetVisualProps()->GetColor(), 0xFFu);
     EXPECT_EQ(other->GetFlags() & 0x60000u, std::uint32_t(NODE_WIREFRAME));
     EXPECT_EQ(edited->GetVisualProps()->GetColor(), 0u);
-    EXPECT_EQ(CSorvikDoc::GetPaintingList(), nullptr);
+    EXPECT_EQ(CAppearanceCommands::GetPaintingList(), nullptr);
     EXPECT_EQ(doc.GetUndo().GetRecordCount(), records);
 
     CScriptedLook::accept = true;
@@ -276,7 +281,7 @@ TEST_F(CSorvikDocAppearanceTest, RefusedPaintingGivesEveryObjectItsLookBack)
     EXPECT_EQ(skipped->GetVisualProps()->GetColor(), 0x1u);
     EXPECT_EQ(doc.GetUndo().GetRecordCount(), records + 1);
     // Outside a painting run nothing is copied.
-    doc.ApplyVisualPropsToSelection(other);
+    CAppearanceCommands::ApplyVisualPropsToSelection(doc, other);
     CScriptedLook::document = nullptr;
 }
 

@@ -1,6 +1,8 @@
 // Configuration files: eight view states and nothing else, the automatic copy beside the
 // project (written on close and when another project replaces a titled one, read after an
 // open), the name rule, and files that cannot be written or read in full.
+#include "document/CDocConfigFile.h"
+
 #include "document/CSorvikDoc.h"
 
 #include "document/IViewStates.h"
@@ -31,10 +33,16 @@ class ConfigDoc : public CQuietDoc
 {
 public:
     std::vector<CString> errors;
+    void ShowError(const CString& text) override { errors.push_back(text); }
+};
+
+/// The application's file dialog of the configuration-file commands, answered by the test.
+class CConfigHost : public CFakeDocumentHost
+{
+public:
     int dialogs = 0;
     bool cancelDialog = false;
     CString dialogChoice;
-    void ShowError(const CString& text) override { errors.push_back(text); }
     bool ChooseConfigFile(bool, CString& name) override
     {
         ++dialogs;
@@ -103,6 +111,8 @@ protected:
         return kinds;
     }
 
+    CConfigHost m_host;
+    TScopedRegistration<IDocumentHost> m_hostRegistration{m_host};
     TempFolder m_testFolder{"sorvik-docscf"};
     fs::path m_folder;
     FakePanels m_panels;
@@ -128,8 +138,8 @@ TEST_F(CSorvikDocConfigTest, NamesCutTheExtensionOfTheFileNameOnly)
     for (const Case& test : cases)
     {
         SCOPED_TRACE(test.project);
-        EXPECT_EQ(CSorvikDoc::MakeConfigFileName(test.project, true), test.automatic);
-        EXPECT_EQ(CSorvikDoc::MakeConfigFileName(test.project, false), test.offered);
+        EXPECT_EQ(CDocConfigFile::MakeFileName(test.project, true), test.automatic);
+        EXPECT_EQ(CDocConfigFile::MakeFileName(test.project, false), test.offered);
     }
 }
 
@@ -140,7 +150,7 @@ TEST_F(CSorvikDocConfigTest, FileHoldsEightStatesAndNoHeader)
     ASSERT_TRUE(doc.NewDocument());
     ASSERT_TRUE(doc.DoSave(project.c_str()));
     m_panels.kinds = {1, 2, 0, 1, 2, 2, 2, 2, 2, 2};
-    ASSERT_TRUE(doc.SaveConfigFile(true));
+    ASSERT_TRUE(CDocConfigFile::Save(doc, true));
     bool atEnd = false;
     EXPECT_EQ(KindsIn(PathOf("a.autosave.scf"), atEnd), (std::vector<int>{1, 2, 0, 1, 2, 2, 2, 2}));
     EXPECT_TRUE(atEnd);
@@ -148,7 +158,7 @@ TEST_F(CSorvikDocConfigTest, FileHoldsEightStatesAndNoHeader)
     // Fewer panels: empty states fill the eight places. The file starts with the first
     // object's class record.
     m_panels.kinds = {3};
-    ASSERT_TRUE(doc.SaveConfigFile(true));
+    ASSERT_TRUE(CDocConfigFile::Save(doc, true));
     EXPECT_EQ(KindsIn(PathOf("a.autosave.scf"), atEnd),
               (std::vector<int>{3, -1, -1, -1, -1, -1, -1, -1}));
     EXPECT_TRUE(atEnd);
@@ -212,12 +222,12 @@ TEST_F(CSorvikDocConfigTest, ShortFileGivesTheErrorAndAppliesWhatWasRead)
     ASSERT_TRUE(doc.NewDocument());
     ASSERT_TRUE(doc.DoSave(project.c_str()));
     m_panels.kinds = {1, 2, 3};
-    ASSERT_TRUE(doc.SaveConfigFile(true));
+    ASSERT_TRUE(CDocConfigFile::Save(doc, true));
     const std::string name = PathOf("short.autosave.scf");
     // Cut inside the fourth state: three are whole.
     const auto size = fs::file_size(name);
     fs::resize_file(name, 3 * (size / 8) + 40);
-    EXPECT_FALSE(doc.OpenConfigFile(true));
+    EXPECT_FALSE(CDocConfigFile::Open(doc, true));
     ASSERT_EQ(doc.errors.size(), 1u);
     EXPECT_EQ(doc.errors[0], "Error loading configuration file!");
     ASSERT_EQ(m_panels.restored.size(), 1u);
@@ -231,7 +241,7 @@ TEST_F(CSorvikDocConfigTest, StateNamedTwiceIsRefused)
     ASSERT_TRUE(doc.NewDocument());
     ASSERT_TRUE(doc.DoSave(project.c_str()));
     m_panels.kinds = {1, 2};
-    ASSERT_TRUE(doc.SaveConfigFile(true));
+    ASSERT_TRUE(CDocConfigFile::Save(doc, true));
     // The first state whole, then the tag that refers back to it (object index 2, after its
     // class at index 1).
     const std::string name = PathOf("twice.autosave.scf");
@@ -244,7 +254,7 @@ TEST_F(CSorvikDocConfigTest, StateNamedTwiceIsRefused)
     bytes.resize(first);
     bytes += std::string("\x02\x00", 2);
     std::ofstream(name, std::ios::binary | std::ios::trunc) << bytes;
-    EXPECT_FALSE(doc.OpenConfigFile(true));
+    EXPECT_FALSE(CDocConfigFile::Open(doc, true));
     ASSERT_EQ(doc.errors.size(), 1u);
     ASSERT_EQ(m_panels.restored.size(), 1u);
     EXPECT_EQ(m_panels.restored[0], (std::vector<int>{1}));
@@ -258,7 +268,7 @@ TEST_F(CSorvikDocConfigTest, FailedSaveKeepsTheFileAndShowsTheError)
     ASSERT_TRUE(doc.DoSave(project.c_str()));
     // A folder in the file's place cannot be replaced by the file.
     fs::create_directories(PathOf("keep.autosave.scf"));
-    EXPECT_FALSE(doc.SaveConfigFile(true));
+    EXPECT_FALSE(CDocConfigFile::Save(doc, true));
     ASSERT_EQ(doc.errors.size(), 1u);
     EXPECT_EQ(doc.errors[0], "Error saving configuration file!");
     EXPECT_TRUE(fs::is_directory(PathOf("keep.autosave.scf")));
@@ -272,29 +282,30 @@ TEST_F(CSorvikDocConfigTest, MenuCommandsAskForTheFile)
     ASSERT_TRUE(doc.NewDocument());
     ASSERT_TRUE(doc.DoSave(project.c_str()));
     CString name;
-    ASSERT_TRUE(doc.GetConfigFileName(name, true, false));
+    ASSERT_TRUE(CDocConfigFile::GetFileName(doc, name, true, false));
     EXPECT_EQ(name, PathOf("menu.scf"));
-    EXPECT_EQ(doc.dialogs, 1);
+    EXPECT_EQ(m_host.dialogs, 1);
 
-    doc.dialogChoice = PathOf("chosen.scf");
+    m_host.dialogChoice = PathOf("chosen.scf");
     m_panels.kinds = {7};
-    ASSERT_TRUE(doc.SaveConfigFile(false));
+    ASSERT_TRUE(CDocConfigFile::Save(doc, false));
     EXPECT_TRUE(fs::exists(PathOf("chosen.scf")));
-    ASSERT_TRUE(doc.OpenConfigFile(false));
+    ASSERT_TRUE(CDocConfigFile::Open(doc, false));
     ASSERT_EQ(m_panels.restored.size(), 1u);
     EXPECT_EQ(m_panels.restored[0].front(), 7);
 
-    doc.cancelDialog = true;
-    EXPECT_FALSE(doc.GetConfigFileName(name, false, false));
+    m_host.cancelDialog = true;
+    EXPECT_FALSE(CDocConfigFile::GetFileName(doc, name, false, false));
 
     // Without a document path the dialog still comes, but nothing is chosen.
     ConfigDoc empty;
-    empty.cancelDialog = false;
+    m_host.cancelDialog = false;
+    m_host.dialogs = 0;
     CString none;
-    EXPECT_FALSE(empty.GetConfigFileName(none, true, false));
-    EXPECT_EQ(empty.dialogs, 1);
-    EXPECT_FALSE(empty.GetConfigFileName(none, true, true));
-    EXPECT_FALSE(empty.SaveConfigFile(true));
+    EXPECT_FALSE(CDocConfigFile::GetFileName(empty, none, true, false));
+    EXPECT_EQ(m_host.dialogs, 1);
+    EXPECT_FALSE(CDocConfigFile::GetFileName(empty, none, true, true));
+    EXPECT_FALSE(CDocConfigFile::Save(empty, true));
     EXPECT_TRUE(empty.errors.empty());
 }
 } // namespace

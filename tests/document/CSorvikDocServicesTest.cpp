@@ -5,6 +5,7 @@
 #include "document/CGlobalSettings.h"
 #include "document/CPowerCollector.h"
 #include "document/CSolverSettings.h"
+#include "document/SolverAutoValues.h"
 
 #include "model/GuidValues.h"
 #include "model/props/CModelProps.h"
@@ -50,7 +51,7 @@ TEST(CSorvikDocAutoValuesTest, CurNumFollowsTheFlowOrGravityAxisAndStopsAt20)
     for (const TCurNumCase& c : cases)
     {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(CSorvikDoc::ComputeAutoCurNum(c.cells, c.fans, c.fanAxis, c.gravity), c.expected);
+        EXPECT_EQ(ComputeAutoCurNum(c.cells, c.fans, c.fanAxis, c.gravity), c.expected);
     }
 }
 
@@ -67,12 +68,12 @@ TEST(CSorvikDocAutoValuesTest, HtcReferenceIsTheTemperatureLessOneAndNeverNegati
     {
         SCOPED_TRACE(c.temperature);
         doc.GetGlobalSettingsObject()->fTemperature = c.temperature;
-        EXPECT_DOUBLE_EQ(doc.GetAutoHtcRefTemperature(), c.expected);
+        EXPECT_DOUBLE_EQ(GetAutoHtcRefTemperature(doc), c.expected);
     }
     doc.GetSolverSettings()->fConvergPrec = 2.5e-4;
-    EXPECT_EQ(doc.GetAutoHeatPrecision(), 2.5e-4);
+    EXPECT_EQ(GetAutoHeatPrecision(doc), 2.5e-4);
     // Without grids the model has no cells to count.
-    EXPECT_EQ(doc.GetAutoCurNum(), 0.0);
+    EXPECT_EQ(GetAutoCurNum(doc), 0.0);
 }
 
 namespace

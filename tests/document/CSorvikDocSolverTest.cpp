@@ -1,6 +1,7 @@
-// The document's solver commands: the disk and memory checks and their questions, the run-check
-// texts, the restart file, the stop of a running solver, the input set's failure, the running
-// picture on the main toolbar and the update rule of the run commands.
+// The solver commands and the preparation of a run on a document: the disk and memory checks
+// and their questions, the run-check texts, the restart file, the stop of a running solver, the
+// input set's failure, the running picture on the main toolbar and the update rule of the run
+// commands.
 #include "tests/check/SessionLogRecorder.h"
 #include "tests/document/DocCommandTestSupport.h"
 #include "tests/model/LookTestHelpers.h"
@@ -8,6 +9,9 @@
 #include "document/CProjectSettings.h"
 #include "document/CSolverSettings.h"
 #include "document/DocumentParts.h"
+
+#include "solver/run/CRunPreparation.h"
+#include "solver/run/CSolverCommands.h"
 
 #include "model/looks/CVisualPropsFaced.h"
 #include "model/looks/CVisualPropsSolid.h"
@@ -73,6 +77,25 @@ public:
         return true;
     }
     void SetMainToolBarImage(UINT command, int image) override { buttons[command] = image; }
+    bool GetDiskFreeKB(const char* path, std::uint64_t& kb) const override
+    {
+        const auto it = freeKB.find(path);
+        if (it == freeKB.end())
+            return false;
+        kb = it->second;
+        return true;
+    }
+    long long GetTotalMemoryMiB() const override { return memoryMiB; }
+    bool ChooseSolverFilesPath(CSorvikDoc&, CString& path) override
+    {
+        path = chosenPath;
+        return !path.IsEmpty();
+    }
+    bool ChooseRestartFile(CSorvikDoc&, CString& path) override
+    {
+        path = chosenPath;
+        return !path.IsEmpty();
+    }
 
     struct TBox
     {
@@ -91,48 +114,26 @@ public:
     std::vector<std::string> saved;
     CString failing;
     std::map<UINT, int> buttons{{ID_SOLVER_START, 5}, {ID_SOLVER_RESTART, 6}};
+    std::map<std::string, std::uint64_t> freeKB{{"Q:/", 1u << 30}};
+    long long memoryMiB = 16384;
+    CString chosenPath;
 };
 
-/// A document on a machine of the test's making: free space and memory as the test sets them,
-/// its messages and pictures kept, its file dialogs answered by the test.
+/// A document that keeps its messages and pictures.
 class CRunDoc : public CQuietDoc
 {
 public:
-    bool GetDiskFreeKB(const char* path, std::uint64_t& kb) const override
-    {
-        const auto it = freeKB.find(path);
-        if (it == freeKB.end())
-            return false;
-        kb = it->second;
-        return true;
-    }
-    long long GetTotalMemoryMiB() const override { return memoryMiB; }
     bool WriteViewPicture(const CString& path) override
     {
         pictures.push_back(path.GetString());
         return false;
     }
-    bool ChooseSolverFilesPath(CString& path) override
-    {
-        path = chosenPath;
-        return !path.IsEmpty();
-    }
-    bool ChooseRestartFile(CString& path) override
-    {
-        path = chosenPath;
-        return !path.IsEmpty();
-    }
-    using CSorvikDoc::OnSolverStartStop;
-    using CSorvikDoc::OnWriteSolverFiles;
 
-    std::map<std::string, std::uint64_t> freeKB;
-    long long memoryMiB = 16384;
     std::vector<std::string> pictures;
-    CString chosenPath;
 };
 
 /// A new project whose only result file, the field file, goes to drive Q:, whose free space
-/// the test gives.
+/// the host gives.
 void SetUpRunDoc(CRunDoc& doc)
 {
     doc.InitNewDocument();
@@ -143,7 +144,6 @@ void SetUpRunDoc(CRunDoc& doc)
     settings.bSaveRestart = 1;
     settings.bSavePlot = 0;
     settings.bSaveListing = 0;
-    doc.freeKB = {{"Q:/", 1u << 30}};
 }
 
 class CSorvikDocSolverTest : public ::testing::Test
@@ -157,6 +157,8 @@ protected:
 
     CRunHost host;
     TScopedRegistration<IDocumentHost> registration{host};
+    CSolverCommands solverCommands;
+    CDocCommandSetScope solverScope{EDocFeature::solverRun, solverCommands};
     CFolderUndoHost undoHost;
     TScopedRegistration<const IUndoHost> undoRegistration{undoHost};
     CSessionLogRecorder log;
@@ -208,15 +210,17 @@ TEST_F(CSorvikDocSolverTest, ResourceChecksAskStopAndSetTheirCodes)
         host.answers = c.answers;
         CRunDoc fresh;
         SetUpRunDoc(fresh);
-        fresh.freeKB = {{"Q:/", c.freeKB}};
-        fresh.memoryMiB = c.memory;
-        EXPECT_EQ(fresh.CheckRunResources(Estimate(1000000, 1000), c.silent ? 1 : 0), c.result);
-        EXPECT_EQ(fresh.GetRunCheckResult(), c.code);
+        host.freeKB = {{"Q:/", c.freeKB}};
+        host.memoryMiB = c.memory;
+        EXPECT_EQ(
+            CRunPreparation::CheckRunResources(fresh, Estimate(1000000, 1000), c.silent ? 1 : 0),
+            c.result);
+        EXPECT_EQ(fresh.GetRunState().GetRunCheckResult(), c.code);
         ASSERT_EQ(host.boxes.size(), c.asked.size());
         for (std::size_t i = 0; i < c.asked.size(); ++i)
             EXPECT_EQ(host.boxes[i].text.rfind(c.asked[i], 0), 0u) << host.boxes[i].text;
         CString text = "kept";
-        EXPECT_EQ(fresh.GetRunFailureText(text) != FALSE, c.code != 0);
+        EXPECT_EQ(CRunPreparation::GetRunFailureText(fresh, text) != FALSE, c.code != 0);
         EXPECT_EQ(text, c.code == 2   ? "Insufficient amount of disk space."
                         : c.code == 3 ? "Insufficient amount of RAM."
                                       : "kept");
@@ -225,29 +229,27 @@ TEST_F(CSorvikDocSolverTest, ResourceChecksAskStopAndSetTheirCodes)
 
 TEST_F(CSorvikDocSolverTest, MemoryRequirementUsesTheSolversAndPrecision)
 {
-    doc.freeKB = {{"Q:/", 1u << 30}};
-    doc.memoryMiB = 4000;
+    host.memoryMiB = 4000;
     // 1000 MiB of elements: 4540 MiB with fast solvers in double precision, 3470 in single.
     CSolverSettings& settings = *doc.GetSolverSettings();
     settings.AmgParams.nUseAmg[0] = 1;
     settings.AmgParams.nUseAmg[1] = 1;
     settings.bDoublePrecision = 1;
     host.answers = {IDNO};
-    EXPECT_EQ(doc.CheckRunResources(Estimate(10, 1000), 0), 0);
+    EXPECT_EQ(CRunPreparation::CheckRunResources(doc, Estimate(10, 1000), 0), 0);
     ASSERT_EQ(host.boxes.size(), 1u);
     EXPECT_NE(host.boxes[0].text.find("Required RAM (estimate): 4540 Mb"), std::string::npos);
     settings.bDoublePrecision = 0;
     host.boxes.clear();
-    EXPECT_EQ(doc.CheckRunResources(Estimate(10, 1000), 0), 1);
+    EXPECT_EQ(CRunPreparation::CheckRunResources(doc, Estimate(10, 1000), 0), 1);
     EXPECT_TRUE(host.boxes.empty());
 }
 
 TEST_F(CSorvikDocSolverTest, ANewModelPassesTheResourceCheck)
 {
     // The grids of the real grid layer, on a model with nothing in it.
-    doc.freeKB = {{"Q:/", 1u << 30}};
-    EXPECT_EQ(doc.CheckResourcesBeforeRun(0), 1);
-    EXPECT_EQ(doc.GetRunCheckResult(), 0);
+    EXPECT_EQ(CRunPreparation::CheckResourcesBeforeRun(doc, 0), 1);
+    EXPECT_EQ(doc.GetRunState().GetRunCheckResult(), 0);
     EXPECT_TRUE(host.boxes.empty());
 }
 
@@ -270,37 +272,36 @@ TEST_F(CSorvikDocSolverTest, ConflictsStopTheRunAndANewRunClearsTheCode)
     const TScopedRegistration<const IPreprocModelDataFactory> registration(factory);
     CRunDoc conflicting;
     SetUpRunDoc(conflicting);
-    EXPECT_EQ(conflicting.RunSolver(0, nullptr), 0);
+    EXPECT_EQ(CRunPreparation::RunSolver(conflicting, 0, nullptr), 0);
     EXPECT_EQ(host.starts, 0);
-    EXPECT_EQ(conflicting.GetRunCheckResult(), 4);
+    EXPECT_EQ(conflicting.GetRunState().GetRunCheckResult(), 4);
     CString text;
-    EXPECT_TRUE(conflicting.GetRunFailureText(text));
+    EXPECT_TRUE(CRunPreparation::GetRunFailureText(conflicting, text));
     EXPECT_EQ(text, "Project has conflicts between components.");
     ASSERT_EQ(conflicting.messages.size(), 1u);
     EXPECT_EQ(conflicting.messages[0], "This model contains conflicts.");
     // Silent runs stop with the same code and no message.
     host.silent = true;
-    EXPECT_EQ(conflicting.WriteSolverInputFiles(nullptr), 0);
+    EXPECT_EQ(CRunPreparation::WriteSolverInputFiles(conflicting, nullptr), 0);
     EXPECT_EQ(conflicting.messages.size(), 1u);
 
     // The next run starts from code 0.
     static_cast<CConflicts*>(conflicting.GetPackagePreproc())->conflicts = 0;
-    EXPECT_EQ(conflicting.RunSolver(0, nullptr), 1);
-    EXPECT_EQ(conflicting.GetRunCheckResult(), 0);
-    EXPECT_FALSE(conflicting.GetRunFailureText(text));
+    EXPECT_EQ(CRunPreparation::RunSolver(conflicting, 0, nullptr), 1);
+    EXPECT_EQ(conflicting.GetRunState().GetRunCheckResult(), 0);
+    EXPECT_FALSE(CRunPreparation::GetRunFailureText(conflicting, text));
 }
 
 TEST_F(CSorvikDocSolverTest, RestartNeedsAnExistingRestartFile)
 {
-    doc.freeKB = {{"Q:/", 1u << 30}};
     const std::string missing = (undoHost.folder.Path() / "missing.fld").string();
-    EXPECT_EQ(doc.RunSolver(1, missing.c_str()), 0);
+    EXPECT_EQ(CRunPreparation::RunSolver(doc, 1, missing.c_str()), 0);
     EXPECT_EQ(host.starts, 0);
     EXPECT_EQ(doc.GetSolverSettings()->bRestartRun, 0);
 
     const std::string field = (undoHost.folder.Path() / "last.fld").string();
     std::ofstream(field) << "field";
-    EXPECT_EQ(doc.RunSolver(1, field.c_str()), 1);
+    EXPECT_EQ(CRunPreparation::RunSolver(doc, 1, field.c_str()), 1);
     EXPECT_EQ(host.starts, 1);
     EXPECT_EQ(doc.GetSolverSettings()->bRestartRun, 1);
     CString stored;
@@ -308,8 +309,8 @@ TEST_F(CSorvikDocSolverTest, RestartNeedsAnExistingRestartFile)
     EXPECT_EQ(std::string(stored.GetString()), field);
 
     // Without a file the user picks one; Cancel stops the run.
-    doc.chosenPath.Empty();
-    EXPECT_EQ(doc.RunSolver(1, nullptr), 0);
+    host.chosenPath.Empty();
+    EXPECT_EQ(CRunPreparation::RunSolver(doc, 1, nullptr), 0);
     EXPECT_EQ(host.starts, 1);
     EXPECT_EQ(doc.GetSolverSettings()->bRestartRun, 0);
 }
@@ -317,49 +318,51 @@ TEST_F(CSorvikDocSolverTest, RestartNeedsAnExistingRestartFile)
 TEST_F(CSorvikDocSolverTest, StartWhileASolverRunsAsksToStopInstead)
 {
     host.running = true;
-    doc.OnSolverStartStop(ID_SOLVER_START);
+    CSolverCommands::StartOrStop(doc, ID_SOLVER_START);
     EXPECT_EQ(host.starts, 0);
     EXPECT_EQ(host.posted, std::vector<UINT>{ID_SOLVER_STOP});
-    EXPECT_EQ(doc.GetSwapCommand(CSorvikDoc::kRunSlot), -1);
+    EXPECT_EQ(doc.GetRunState().GetSwapCommand(CDocRunState::kRunSlot), -1);
 
     host.running = false;
-    doc.freeKB = {{"Q:/", 1u << 30}};
-    doc.OnSolverStartStop(ID_SOLVER_RESTART);
+    CSolverCommands::StartOrStop(doc, ID_SOLVER_RESTART);
     // Restart without a restart file chosen: no run, the running picture stays for now.
     EXPECT_EQ(host.starts, 0);
-    EXPECT_EQ(doc.GetSwapCommand(CSorvikDoc::kRunSlot), static_cast<int>(ID_SOLVER_RESTART));
+    EXPECT_EQ(doc.GetRunState().GetSwapCommand(CDocRunState::kRunSlot),
+              static_cast<int>(ID_SOLVER_RESTART));
     EXPECT_EQ(host.buttons[ID_SOLVER_RESTART], 21);
-    doc.OnSolverStartStop(ID_SOLVER_START);
+    CSolverCommands::StartOrStop(doc, ID_SOLVER_START);
     EXPECT_EQ(host.starts, 1);
 }
 
 TEST_F(CSorvikDocSolverTest, RunningPictureSwapsAndComesBack)
 {
-    doc.SetRunButtonImage(ID_SOLVER_START, CSorvikDoc::kRunSlot);
+    doc.GetRunState().SetRunButtonImage(ID_SOLVER_START, CDocRunState::kRunSlot);
     EXPECT_EQ(host.buttons[ID_SOLVER_START], 21);
-    EXPECT_EQ(doc.GetSwapSavedImage(CSorvikDoc::kRunSlot), 5);
+    EXPECT_EQ(doc.GetRunState().GetSwapSavedImage(CDocRunState::kRunSlot), 5);
     // The same command again keeps the picture it saved.
-    doc.SetRunButtonImage(ID_SOLVER_START, CSorvikDoc::kRunSlot);
-    EXPECT_EQ(doc.GetSwapSavedImage(CSorvikDoc::kRunSlot), 5);
+    doc.GetRunState().SetRunButtonImage(ID_SOLVER_START, CDocRunState::kRunSlot);
+    EXPECT_EQ(doc.GetRunState().GetSwapSavedImage(CDocRunState::kRunSlot), 5);
     // The other slot has a picture of its own.
     host.buttons[33093] = 9;
-    doc.SetRunButtonImage(33093, CSorvikDoc::kTEquationSlot);
+    doc.GetRunState().SetRunButtonImage(33093, CDocRunState::kTEquationSlot);
     EXPECT_EQ(host.buttons[33093], 22);
 
-    doc.RestoreRunButtonImage(CSorvikDoc::kRunSlot);
+    doc.GetRunState().RestoreRunButtonImage(CDocRunState::kRunSlot);
     EXPECT_EQ(host.buttons[ID_SOLVER_START], 5);
-    EXPECT_EQ(doc.GetSwapCommand(CSorvikDoc::kRunSlot), -1);
-    EXPECT_EQ(doc.GetSwapSavedImage(CSorvikDoc::kRunSlot), -1);
-    EXPECT_EQ(doc.GetSwapCommand(CSorvikDoc::kTEquationSlot), 33093);
+    EXPECT_EQ(doc.GetRunState().GetSwapCommand(CDocRunState::kRunSlot), -1);
+    EXPECT_EQ(doc.GetRunState().GetSwapSavedImage(CDocRunState::kRunSlot), -1);
+    EXPECT_EQ(doc.GetRunState().GetSwapCommand(CDocRunState::kTEquationSlot), 33093);
 
     // A command without a button is remembered, with no picture to give back.
-    doc.SetRunButtonImage(ID_SOLVER_STOP, CSorvikDoc::kRunSlot);
-    EXPECT_EQ(doc.GetSwapCommand(CSorvikDoc::kRunSlot), static_cast<int>(ID_SOLVER_STOP));
-    EXPECT_EQ(doc.GetSwapSavedImage(CSorvikDoc::kRunSlot), -1);
+    doc.GetRunState().SetRunButtonImage(ID_SOLVER_STOP, CDocRunState::kRunSlot);
+    EXPECT_EQ(doc.GetRunState().GetSwapCommand(CDocRunState::kRunSlot),
+              static_cast<int>(ID_SOLVER_STOP));
+    EXPECT_EQ(doc.GetRunState().GetSwapSavedImage(CDocRunState::kRunSlot), -1);
     // Without a main toolbar nothing is remembered.
     host.toolBar = false;
-    doc.SetRunButtonImage(ID_SOLVER_RESTART, CSorvikDoc::kRunSlot);
-    EXPECT_EQ(doc.GetSwapCommand(CSorvikDoc::kRunSlot), static_cast<int>(ID_SOLVER_STOP));
+    doc.GetRunState().SetRunButtonImage(ID_SOLVER_RESTART, CDocRunState::kRunSlot);
+    EXPECT_EQ(doc.GetRunState().GetSwapCommand(CDocRunState::kRunSlot),
+              static_cast<int>(ID_SOLVER_STOP));
 }
 
 TEST_F(CSorvikDocSolverTest, RunCommandsAreEnabledAsTheRunsAllow)
@@ -368,7 +371,7 @@ TEST_F(CSorvikDocSolverTest, RunCommandsAreEnabledAsTheRunsAllow)
     EXPECT_TRUE(enabled(ID_SOLVER_START));
     EXPECT_TRUE(enabled(ID_SOLVER_RESTART));
     // While a run goes, only the command that started it (it stops the run).
-    doc.SetRunButtonImage(ID_SOLVER_RESTART, CSorvikDoc::kRunSlot);
+    doc.GetRunState().SetRunButtonImage(ID_SOLVER_RESTART, CDocRunState::kRunSlot);
     host.running = true;
     EXPECT_FALSE(enabled(ID_SOLVER_START));
     EXPECT_TRUE(enabled(ID_SOLVER_RESTART));
@@ -377,16 +380,16 @@ TEST_F(CSorvikDocSolverTest, RunCommandsAreEnabledAsTheRunsAllow)
     host.running = false;
     EXPECT_TRUE(enabled(ID_SOLVER_START));
     EXPECT_EQ(host.buttons[ID_SOLVER_RESTART], 6);
-    EXPECT_EQ(doc.GetSwapCommand(CSorvikDoc::kRunSlot), -1);
+    EXPECT_EQ(doc.GetRunState().GetSwapCommand(CDocRunState::kRunSlot), -1);
 
     // A run no button started (a batch, a study) is stopped by either command.
     host.running = true;
     EXPECT_TRUE(enabled(ID_SOLVER_START));
     EXPECT_TRUE(enabled(ID_SOLVER_RESTART));
     host.posted.clear();
-    doc.OnSolverStartStop(ID_SOLVER_RESTART);
+    CSolverCommands::StartOrStop(doc, ID_SOLVER_RESTART);
     EXPECT_EQ(host.posted, std::vector<UINT>{ID_SOLVER_STOP});
-    EXPECT_EQ(doc.GetSwapCommand(CSorvikDoc::kRunSlot), -1);
+    EXPECT_EQ(doc.GetRunState().GetSwapCommand(CDocRunState::kRunSlot), -1);
     host.running = false;
 
     host.optCenterOpen = true;
@@ -412,11 +415,10 @@ TEST_F(CSorvikDocSolverTest, RunCommandsAreEnabledAsTheRunsAllow)
 
 TEST_F(CSorvikDocSolverTest, UnwrittenInputSetIsNamedAndGetsNoReportOrPicture)
 {
-    doc.freeKB = {{"Q:/", 1u << 30}};
     doc.GetProjectSettings()->GetReportSettings()->m_bWriteWithSolverFiles = 1;
     const std::string base = (undoHost.folder.Path() / "no-such-folder" / "case").string();
-    doc.chosenPath = (base + ".v2").c_str();
-    doc.OnWriteSolverFiles(32878);
+    host.chosenPath = (base + ".v2").c_str();
+    CSolverCommands::WriteSolverFiles(doc);
     ASSERT_EQ(host.boxes.size(), 1u);
     const std::string& shown = host.boxes[0].text;
     const std::string prefix = "The solver input files were not written: ";
@@ -429,17 +431,18 @@ TEST_F(CSorvikDocSolverTest, UnwrittenInputSetIsNamedAndGetsNoReportOrPicture)
 
     // Cancelled: nothing at all.
     host.boxes.clear();
-    doc.chosenPath.Empty();
-    doc.OnWriteSolverFiles(32878);
+    host.chosenPath.Empty();
+    CSolverCommands::WriteSolverFiles(doc);
     EXPECT_TRUE(host.boxes.empty());
 }
 
 TEST_F(CSorvikDocSolverTest, TheModelCheckSaysWhatItDidNotCheck)
 {
-    EXPECT_EQ(doc.CheckModelBeforeRun(0), 1);
+    EXPECT_EQ(CRunPreparation::CheckModelBeforeRun(doc, 0), 1);
     ASSERT_FALSE(log.lines.empty());
     EXPECT_NE(log.lines.back().find("not checked"), std::string::npos) << log.lines.back();
-    EXPECT_FALSE(doc.WriteProjectReport((undoHost.folder.Path() / "r.rep").c_str(), 0));
+    EXPECT_FALSE(
+        CRunPreparation::WriteProjectReport(doc, (undoHost.folder.Path() / "r.rep").c_str(), 0));
     EXPECT_FALSE(std::filesystem::exists(undoHost.folder.Path() / "r.rep"));
 }
 
@@ -493,7 +496,7 @@ TEST_F(CSorvikDocSolverTest, ModifiedTextureLibrariesAreOfferedForSaving)
         host.failing = c.failing;
         host.saved.clear();
         host.boxes.clear();
-        EXPECT_EQ(doc.SaveModifiedTextureLibraries(), c.result);
+        EXPECT_EQ(CRunPreparation::SaveModifiedTextureLibraries(doc), c.result);
         EXPECT_EQ(host.asked, (std::vector<CString>{"Metal", "Wood"}));
         EXPECT_EQ(host.saved, c.saved);
         ASSERT_EQ(host.boxes.size(), c.modified.empty() ? 0u : 1u);
@@ -507,6 +510,6 @@ TEST_F(CSorvikDocSolverTest, ModifiedTextureLibrariesAreOfferedForSaving)
     // A run stops before anything else when the user cancels.
     host.modified = {"Wood"};
     host.answers = {IDCANCEL};
-    EXPECT_EQ(doc.RunSolver(0, nullptr), 0);
+    EXPECT_EQ(CRunPreparation::RunSolver(doc, 0, nullptr), 0);
     EXPECT_EQ(host.starts, 0);
 }

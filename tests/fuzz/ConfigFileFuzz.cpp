@@ -2,7 +2,7 @@
 // document reads them.
 #include "tests/fuzz/FuzzSupport.h"
 
-#include "document/CSorvikDoc.h"
+#include "document/CDocConfigFile.h"
 
 #include "views/CViewUndoState.h"
 
@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try
     {
         CArchive ar(&file, CArchive::load);
-        CSorvikDoc::ReadConfigStates(ar, states);
+        CDocConfigFile::ReadStates(ar, states);
     }
     catch (const std::exception&)
     {

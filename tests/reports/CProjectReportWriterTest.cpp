@@ -6,6 +6,10 @@
 #include "reports/CProjReportElementsInfo.h"
 #include "reports/CReportWriterRtf.h"
 #include "reports/GridReport.h"
+
+#include "solver/run/CRunPreparation.h"
+#include "solver/run/CSolverCommands.h"
+
 #include "platform/RtfText.h"
 
 #include "grid/CGridAndElements.h"
@@ -369,19 +373,19 @@ TEST_F(CProjectReportWriterTest, RealReadersShowEverySection)
 TEST_F(CProjectReportWriterTest, DocumentWritesThroughTheRegisteredWriter)
 {
     const std::string path = m_folder / "project.htm";
-    EXPECT_FALSE(m_doc.WriteProjectReport(path.c_str(), 0));
+    EXPECT_FALSE(CRunPreparation::WriteProjectReport(m_doc, path.c_str(), 0));
     EXPECT_FALSE(std::filesystem::exists(path));
 
     const TScopedRegistration<IProjectReportWriter> registration(m_writer);
-    EXPECT_TRUE(m_doc.WriteProjectReport(path.c_str(), 0));
+    EXPECT_TRUE(CRunPreparation::WriteProjectReport(m_doc, path.c_str(), 0));
     EXPECT_EQ(ReadTextFile(path).rfind("<html>\n", 0), 0u);
-    EXPECT_FALSE(m_doc.WriteProjectReport((m_folder / "other.htm").c_str(), 2));
+    EXPECT_FALSE(CRunPreparation::WriteProjectReport(m_doc, (m_folder / "other.htm").c_str(), 2));
     EXPECT_FALSE(std::filesystem::exists(m_folder / "other.htm"));
 
     const std::string chosen = m_folder / "chosen.xml";
     Settings().m_strFileName = chosen.c_str();
     Settings().m_nReportKind = 1;
-    EXPECT_TRUE(m_doc.WriteProjectReport(CString(), 0));
+    EXPECT_TRUE(CRunPreparation::WriteProjectReport(m_doc, CString(), 0));
     EXPECT_EQ(ReadTextFile(chosen).rfind("<?xml version=\"1.0\"?>\n", 0), 0u);
 }
 
@@ -522,6 +526,8 @@ TEST_F(CProjectReportWriterTest, WriteReportCommand)
     CReportDialogHost host;
     const TScopedRegistration<IDocumentHost> hostRegistration(host);
     const TScopedRegistration<IProjectReportWriter> registration(m_writer);
+    CSolverCommands solverCommands;
+    const CDocCommandSetScope solverScope(EDocFeature::solverRun, solverCommands);
     Settings().m_strFileName = (m_folder / "settings.xml").c_str();
     Settings().m_nReportKind = 1;
     const auto run = [&] { return m_doc.OnCmdMsg(32885, CN_COMMAND, nullptr, nullptr); };

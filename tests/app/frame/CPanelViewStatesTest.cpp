@@ -5,6 +5,8 @@
 
 #include "app/frame/CProjPanelView.h"
 
+#include "document/CDocConfigFile.h"
+
 #include "tests/document/DocCommandTestSupport.h"
 #include "tests/platform/TempFolder.h"
 #include "tests/views/base/ProjViewTestSupport.h"
@@ -58,11 +60,11 @@ TEST_F(CPanelViewStatesTest, AConfigurationFileGivesEachPanelItsCameraBack)
     CQuietDoc doc;
     ASSERT_TRUE(doc.NewDocument());
     ASSERT_TRUE(doc.DoSave((m_folder / "p.hcc").string().c_str()));
-    ASSERT_TRUE(doc.SaveConfigFile(true));
+    ASSERT_TRUE(CDocConfigFile::Save(doc, true));
     for (auto& view : m_views)
         if (view)
             ViewOf(*view).zoom = 1;
-    ASSERT_TRUE(doc.OpenConfigFile(true));
+    ASSERT_TRUE(CDocConfigFile::Open(doc, true));
     for (std::size_t i = 0; i < 8; ++i)
     {
         SCOPED_TRACE(i);
@@ -79,13 +81,13 @@ TEST_F(CPanelViewStatesTest, APanelWhoseKindMovesTakesTheFirstStateOfItsKind)
     CQuietDoc doc;
     ASSERT_TRUE(doc.NewDocument());
     ASSERT_TRUE(doc.DoSave((m_folder / "q.hcc").string().c_str()));
-    ASSERT_TRUE(doc.SaveConfigFile(true));
+    ASSERT_TRUE(CDocConfigFile::Save(doc, true));
     // The main window's rear panel now shows a top view: no state of the main window has that
     // kind, so it keeps its camera; the second window's top state is not its frame's.
     m_views[1] = std::make_unique<CProjPanelView>(std::make_unique<CRecordingView>(2, false));
     ViewOf(*m_views[1]).zoom = 5;
     m_panels[1] = m_views[1].get();
-    ASSERT_TRUE(doc.OpenConfigFile(true));
+    ASSERT_TRUE(CDocConfigFile::Open(doc, true));
     EXPECT_DOUBLE_EQ(ViewOf(*m_views[1]).zoom, 5);
 }
 

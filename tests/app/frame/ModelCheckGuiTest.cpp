@@ -11,6 +11,8 @@
 #include "dialogs/check/CModelErrorsDlg.h"
 #include "dialogs/check/ModelCheckIds.h"
 
+#include "solver/run/CRunPreparation.h"
+
 #include "document/CSorvikDoc.h"
 #include "model/props/CModelProps.h"
 #include "model/props/PropsKindTable.h"
@@ -127,7 +129,7 @@ TEST(ModelCheckGuiTest, StartStopsOnConflictsWithTheirMessage)
         EXPECT_EQ(reader.boxes.front(), "This model contains conflicts.");
     }
     EXPECT_FALSE(app.IsSolverRunning());
-    EXPECT_EQ(doc->GetRunCheckResult(), CSorvikDoc::kRunCheckConflicts);
+    EXPECT_EQ(doc->GetRunState().GetRunCheckResult(), kRunCheckConflicts);
     // The status line counts the conflict; a picture of the window for whoever looks.
     if (const char* picture = std::getenv("SORVIK_MODEL_CHECK_PICTURE"))
         SaveScreenshot(*session.GetFrame(), picture);
@@ -137,7 +139,7 @@ TEST(ModelCheckGuiTest, StartStopsOnConflictsWithTheirMessage)
     {
         CBoxReader reader;
         doc->GetPackageRoot()->RenewObjectId();
-        EXPECT_NE(doc->CheckModelBeforeRun(1), 0);
+        EXPECT_NE(CRunPreparation::CheckModelBeforeRun(*doc, 1), 0);
         EXPECT_TRUE(reader.boxes.empty());
     }
     session.Finish();

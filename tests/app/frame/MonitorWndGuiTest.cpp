@@ -17,6 +17,7 @@
 #include "solver/CMonitorWnd.h"
 #include "solver/run/CIterationLogBase.h"
 #include "solver/run/CMonitorData.h"
+#include "solver/run/CRunPreparation.h"
 
 #include "document/CGlobalSettings.h"
 #include "document/CSolverSettings.h"
@@ -120,7 +121,7 @@ TEST(MonitorWndGuiTest, FollowsAStandInRunAndCopiesItsResiduals)
             ASSERT_NE(data, nullptr);
             EXPECT_EQ(data->GetWindow(), monitor);
 
-            ASSERT_EQ(doc.RunSolver(0, nullptr), 1);
+            ASSERT_EQ(CRunPreparation::RunSolver(doc, 0, nullptr), 1);
             for (const auto& box : answers.GetBoxes())
                 ADD_FAILURE() << "the start asked: " << box.text.GetString();
             ASSERT_TRUE(answers.GetBoxes().empty());

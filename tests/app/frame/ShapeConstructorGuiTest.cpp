@@ -58,8 +58,8 @@ TEST(ShapeConstructorGuiTest, BlockWithHoleTypedAndAcceptedShowsItsPartsInTheTre
         ASSERT_TRUE(doc->EvaluateCommandRule(ID_CONSTRUCT_BLOCK_WITH_HOLE, enabled, check));
         ASSERT_TRUE(enabled) << "the program registers the constructor dialogs";
         ASSERT_TRUE(doc->OnCmdMsg(ID_CONSTRUCT_BLOCK_WITH_HOLE, CN_COMMAND, nullptr, nullptr));
-        WaitFor([&] { return doc->GetConstructorDialog() != nullptr; });
-        auto* dialog = dynamic_cast<CBlockWithHoleDlg*>(doc->GetConstructorDialog());
+        WaitFor([&] { return doc->GetWindows().GetConstructorDialog() != nullptr; });
+        auto* dialog = dynamic_cast<CBlockWithHoleDlg*>(doc->GetWindows().GetConstructorDialog());
         ASSERT_NE(dialog, nullptr);
         wxWindow* window = CWxHost::WindowOf(dialog->GetPeer());
         ASSERT_NE(window, nullptr);
@@ -73,8 +73,8 @@ TEST(ShapeConstructorGuiTest, BlockWithHoleTypedAndAcceptedShowsItsPartsInTheTre
         const fs::path shot = ScreenshotPath(folder, "block-with-hole.png");
         SaveScreenshot(*window, shot.c_str());
         Press(*window, IDOK);
-        WaitFor([&] { return doc->GetConstructorDialog() == nullptr; });
-        EXPECT_EQ(doc->GetConstructorDialog(), nullptr);
+        WaitFor([&] { return doc->GetWindows().GetConstructorDialog() == nullptr; });
+        EXPECT_EQ(doc->GetWindows().GetConstructorDialog(), nullptr);
         // The window goes too (compared by address only: it is deleted).
         EXPECT_TRUE(WaitFor([&] { return !wxTopLevelWindows.Find(window); }));
 

@@ -3,6 +3,7 @@
 // the components the editor leaves alone, a parametric kind's own dialog and Cancel after it,
 // and the size editor's entries, axes and the thickness of planar components.
 #include "dialogs/editing/CDocDialogs.h"
+#include "dialogs/editing/CEditDialogCommands.h"
 #include "dialogs/editing/CObjectSizeDlg.h"
 #include "dialogs/editing/CSelectedPropertiesDlg.h"
 #include "dialogs/editing/CSelectedSizeDlg.h"
@@ -128,6 +129,8 @@ protected:
 
     CDocDialogs m_docDialogs;
     TScopedRegistration<IDocDialogs> m_docRegistration{m_docDialogs};
+    CEditDialogCommands m_dialogCommands;
+    CDocCommandSetScope m_commandScope{EDocFeature::editDialogs, m_dialogCommands};
     // A kind's own dialog works on the active document.
     CFakeDocumentSource m_active{&doc};
     TScopedRegistration<IActiveDocumentSource> m_activeRegistration{m_active};

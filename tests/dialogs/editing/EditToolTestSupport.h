@@ -3,6 +3,7 @@
 // the model, and the program's seams of those dialogs registered for the test.
 #pragma once
 
+#include "dialogs/editing/CEditDialogCommands.h"
 #include "dialogs/editing/CEditToolCommands.h"
 #include "dialogs/editing/CEditToolDialogs.h"
 #include "dialogs/editing/CEnclosureDialogs.h"
@@ -108,6 +109,8 @@ protected:
     TScopedRegistration<IEditToolDialogs> toolRegistration{toolDialogs};
     CEditToolCommands toolCommands;
     CDocCommandSetScope toolCommandsScope{EDocFeature::editTools, toolCommands};
+    CEditDialogCommands dialogCommands;
+    CDocCommandSetScope dialogCommandsScope{EDocFeature::editDialogs, dialogCommands};
     CQuietDoc doc;
     CHintRecorder recorder;
     CCompObj* block = nullptr;

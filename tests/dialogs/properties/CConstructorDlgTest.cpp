@@ -4,6 +4,7 @@
 // step; Cancel leaves the tree as it was; the same in the objects library; refused fields keep
 // the dialog open; a dialog whose window goes without OK or Cancel is forgotten.
 #include "dialogs/properties/CBlockWithHoleDlg.h"
+#include "dialogs/properties/CConstructorCommands.h"
 #include "dialogs/properties/CConstructorDialogs.h"
 #include "dialogs/properties/CCylinderCutoutDlg.h"
 #include "dialogs/properties/CCylinderSectorDlg.h"
@@ -47,7 +48,7 @@ protected:
     }
     void TearDown() override
     {
-        if (CDialog* open = doc.GetConstructorDialog())
+        if (CDialog* open = doc.GetWindows().GetConstructorDialog())
             open->DestroyWindow();
         CFlowDialogTest::TearDown();
     }
@@ -55,7 +56,7 @@ protected:
     CConstructorDlgBase* Construct(UINT command)
     {
         EXPECT_TRUE(doc.OnCmdMsg(command, CN_COMMAND, nullptr, nullptr));
-        return dynamic_cast<CConstructorDlgBase*>(doc.GetConstructorDialog());
+        return dynamic_cast<CConstructorDlgBase*>(doc.GetWindows().GetConstructorDialog());
     }
     CGroupObj* CurrentGroup() const
     {
@@ -74,6 +75,8 @@ protected:
 
     CConstructorDialogs m_constructors;
     TScopedRegistration<IConstructorDialogs> m_constructorRegistration{m_constructors};
+    CConstructorCommands m_constructorCommands;
+    CDocCommandSetScope m_commandScope{EDocFeature::constructors, m_constructorCommands};
 };
 } // namespace
 
@@ -112,7 +115,7 @@ TEST_F(CConstructorDlgTest, EachCommandOpensItsDialogOnACurrentGroupBuiltWithThe
         // The built group shows the fields: Apply waits for a change.
         EXPECT_FALSE(IsDlgItemEnabled(dialog->GetSafeHwnd(), CPropDlgBase::kApplyCommand));
         Press(*dialog, IDCANCEL);
-        EXPECT_EQ(doc.GetConstructorDialog(), nullptr);
+        EXPECT_EQ(doc.GetWindows().GetConstructorDialog(), nullptr);
         EXPECT_EQ(InteriorCount(), before);
         EXPECT_EQ(doc.GetUndo().GetRecordCount(), records);
         EXPECT_FALSE(doc.IsObjectEditOpen());
@@ -144,7 +147,7 @@ TEST_F(CConstructorDlgTest, ApplyRebuildsFromTheFieldsAndOkKeepsTheGroupAsOneUnd
     EXPECT_NEAR(box.max.y - box.min.y, 0.05, 1e-12);
 
     Press(*dialog, IDOK);
-    EXPECT_EQ(doc.GetConstructorDialog(), nullptr);
+    EXPECT_EQ(doc.GetWindows().GetConstructorDialog(), nullptr);
     ASSERT_EQ(CurrentGroup(), group);
     EXPECT_EQ(group->GetChildCount(), 9);
     EXPECT_EQ(InteriorCount(), before + 1);
@@ -207,7 +210,7 @@ TEST_F(CConstructorDlgTest, RefusedFieldsKeepTheDialogOpenAndTheGroupAsBuilt)
         const int parts = dialog->GetGroup()->GetChildCount();
         SetLength(*dialog, c.field, c.metres);
         Press(*dialog, IDOK);
-        EXPECT_EQ(doc.GetConstructorDialog(), dialog);
+        EXPECT_EQ(doc.GetWindows().GetConstructorDialog(), dialog);
         EXPECT_EQ(Messages(), std::vector<std::string>{c.message});
         EXPECT_EQ(dialog->GetGroup()->GetChildCount(), parts);
         Press(*dialog, IDCANCEL);
@@ -226,13 +229,13 @@ TEST_F(CConstructorDlgTest, InclinedRatioIsRefusedBeforeAnythingIsBuiltOrCommitt
     SetDlgItemUnitDouble(dialog, CInclinedBlockDlg::IDC_ALPHA, 0.5 * std::numbers::pi / 180,
                          m_units, kAngle);
     Press(*dialog, IDOK);
-    EXPECT_EQ(doc.GetConstructorDialog(), dialog);
+    EXPECT_EQ(doc.GetWindows().GetConstructorDialog(), dialog);
     EXPECT_EQ(Messages(), std::vector<std::string>{"Please decrease length / depth ratio"});
     EXPECT_EQ(group->GetChildCount(), 1);
     // A deeper slab goes through.
     SetLength(*dialog, CInclinedBlockDlg::IDC_DEPTH, 0.1);
     Press(*dialog, IDOK);
-    EXPECT_EQ(doc.GetConstructorDialog(), nullptr);
+    EXPECT_EQ(doc.GetWindows().GetConstructorDialog(), nullptr);
     EXPECT_GT(group->GetChildCount(), 1);
 }
 
@@ -270,7 +273,7 @@ TEST_F(CConstructorDlgTest, SectorInteriorDiameterAtItsLimitIsTakenAndAboveItRef
     EXPECT_EQ(Messages(), std::vector<std::string>{"Interior diameter cannot exceed  50.000 mm."});
     SetLength(*dialog, CCylinderSectorDlg::IDC_INTERIOR, 0.05);
     Press(*dialog, IDOK);
-    EXPECT_EQ(doc.GetConstructorDialog(), nullptr);
+    EXPECT_EQ(doc.GetWindows().GetConstructorDialog(), nullptr);
     EXPECT_EQ(Messages().size(), 1u);
 }
 
@@ -284,7 +287,7 @@ TEST_F(CConstructorDlgTest, HollowCylinderAnglesAreCheckedEvenWithoutTheArc)
     Press(*dialog, IDOK);
     EXPECT_EQ(Messages(),
               std::vector<std::string>{"Start Angle and End Angle should not be equal."});
-    EXPECT_EQ(doc.GetConstructorDialog(), dialog);
+    EXPECT_EQ(doc.GetWindows().GetConstructorDialog(), dialog);
     // An arc across 0 from 300 to 60 degrees.
     Press(*dialog, CHollowCylinderDlg::IDC_ARC);
     EXPECT_TRUE(IsDlgItemEnabled(dialog->GetSafeHwnd(), CHollowCylinderDlg::IDC_START));
@@ -304,7 +307,7 @@ TEST_F(CConstructorDlgTest, AWindowGoneWithoutOkOrCancelIsForgottenByTheDocument
     const int records = doc.GetUndo().GetRecordCount();
     // As when its parent window closes: the dialog deletes itself.
     dialog->DestroyWindow();
-    EXPECT_EQ(doc.GetConstructorDialog(), nullptr);
+    EXPECT_EQ(doc.GetWindows().GetConstructorDialog(), nullptr);
     EXPECT_FALSE(doc.IsObjectEditOpen());
     // What it built stays, and the edit it was part of is closed.
     EXPECT_EQ(CurrentGroup(), group);

@@ -7,6 +7,8 @@
 #include "grid/solverinput/CModelFileWriter.h"
 #include "grid/solverinput/SolverTextFormat.h"
 
+#include "solver/run/CRunPreparation.h"
+
 #include "tests/grid/DocumentGridsFixture.h"
 #include "tests/platform/TempFolder.h"
 
@@ -102,7 +104,7 @@ TEST_F(CSolverInputWriterTest, ARunFolderGetsEveryFileWithOneHeaderTime)
     // The writing computed the run's time and left the project as it was.
     const std::string time = m_result.startTime;
     EXPECT_FALSE(time.empty());
-    EXPECT_TRUE(m_doc->GetSolverStartTime().IsEmpty());
+    EXPECT_TRUE(m_doc->GetRunState().GetSolverStartTime().IsEmpty());
     const std::string header = CSolverInputWriter::FormatFileHeader(*m_doc, time);
     EXPECT_EQ(header.substr(0, header.find('\n') + 1),
               "# Project: \"" + (m_project / "box.prj") + "\"\n");
@@ -162,7 +164,7 @@ TEST_F(CSolverInputWriterTest, TwoWritingsOfOneRunAreAlike)
     const TSolverInputPaths second = RunFolderPaths(again);
     ASSERT_TRUE(Write(first, SORVIK_PROGRAM_FOLDER)) << m_message;
     // The run keeps its time, as the start does, between the writings.
-    m_doc->KeepSolverInputResult(m_result);
+    CRunPreparation::KeepSolverInputResult(*m_doc, m_result);
     ASSERT_TRUE(Write(second, SORVIK_PROGRAM_FOLDER)) << m_message;
     for (const auto member : {&TSolverInputPaths::task, &TSolverInputPaths::grid,
                               &TSolverInputPaths::model, &TSolverInputPaths::elements})
@@ -202,16 +204,16 @@ TEST_F(CSolverInputWriterTest, TheRunsOptionsReachTheTaskFileAndTheProbePlacesTh
     // The places are the result's; the probes learn them when the caller keeps it.
     EXPECT_EQ(m_result.probes, (std::vector<CNodeObj*>{first, second}));
     EXPECT_EQ(index(first), -1);
-    m_doc->KeepSolverInputResult(m_result);
+    CRunPreparation::KeepSolverInputResult(*m_doc, m_result);
     EXPECT_EQ(index(first), 0);
     EXPECT_EQ(index(second), 1);
-    EXPECT_EQ(m_doc->GetSolverStartTime(), m_result.startTime.c_str());
+    EXPECT_EQ(m_doc->GetRunState().GetSolverStartTime(), m_result.startTime.c_str());
 }
 
 TEST_F(CSolverInputWriterTest, ARecordedRunTimeAndCopyGoIntoTheHeader)
 {
-    m_doc->SetSolverStartTime("Sun Dec 13 12:00:00 2026");
-    m_doc->SetSolverCopyPath("/runs/box.ong");
+    m_doc->GetRunState().SetSolverStartTime("Sun Dec 13 12:00:00 2026");
+    m_doc->GetRunState().SetSolverCopyPath("/runs/box.ong");
     EXPECT_EQ(CSolverInputWriter::GetRunStartTime(*m_doc), "Sun Dec 13 12:00:00 2026");
     const std::string header =
         CSolverInputWriter::FormatFileHeader(*m_doc, CSolverInputWriter::GetRunStartTime(*m_doc));

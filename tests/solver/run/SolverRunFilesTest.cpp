@@ -82,7 +82,7 @@ TEST(SolverRunFilesTest, StampKeepsTheCopyAndAStartTime)
 {
     CSorvikDoc doc;
     StampSolverCopy(doc, "/p/box.Solver.hcc");
-    EXPECT_EQ(doc.GetSolverCopyPath(), "/p/box.Solver.hcc");
-    EXPECT_FALSE(doc.GetSolverStartTime().IsEmpty());
-    EXPECT_LT(doc.GetSolverStartTime().GetLength(), 128);
+    EXPECT_EQ(doc.GetRunState().GetSolverCopyPath(), "/p/box.Solver.hcc");
+    EXPECT_FALSE(doc.GetRunState().GetSolverStartTime().IsEmpty());
+    EXPECT_LT(doc.GetRunState().GetSolverStartTime().GetLength(), 128);
 }
