@@ -32,12 +32,21 @@ import sys
 FILE_LIMIT = 2000
 FUNCTION_LIMIT = 200
 
+# The modeller's two hubs, which every feature reaches and which therefore grow by one handler
+# per feature unless held: the project document's header and the application object.
+# Why 700: the document keeps data, change notification, undo and the rule table; each feature's
+# commands live beside the feature (IDocCommandSet), its windows in CDocWindows.
+DOC_HEADER_LIMIT = 700
+# Why 1,800: the application object starts the program and holds its parts (frame, libraries,
+# runs); the commands of a feature belong to that feature.
+APP_OBJECT_LIMIT = 1800
+
 # The central classes: (key, files (globs from the root), limit in lines, why).
 CENTRAL = [
-    ("CSorvikDoc.h", ["document/CSorvikDoc.h"], 700,
+    ("CSorvikDoc.h", ["document/CSorvikDoc.h"], DOC_HEADER_LIMIT,
      "the document keeps data, change notification, undo and the rule table; each feature's "
      "commands live beside the feature (IDocCommandSet)"),
-    ("CAppObj", ["app/CAppObj.h", "app/CAppObj*.cpp"], 1800,
+    ("CAppObj", ["app/CAppObj.h", "app/CAppObj*.cpp"], APP_OBJECT_LIMIT,
      "the application object starts the program and holds its parts; the commands of a feature "
      "belong to that feature"),
     ("CPlot3DDoc", ["viewer/document/CPlot3DDoc.h", "viewer/document/CPlot3DDoc*.cpp"], 2000,

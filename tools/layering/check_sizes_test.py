@@ -104,6 +104,24 @@ class CheckTest(unittest.TestCase):
             "CGone: listed but no such central class: take it off the list",
         ])
 
+    def test_the_document_header_and_application_object_are_held_at_their_limits(self):
+        # The program's own table: one line over either limit fails, the limit itself passes.
+        doc_limit = check_sizes.DOC_HEADER_LIMIT
+        app_limit = check_sizes.APP_OBJECT_LIMIT
+        self.assertEqual((doc_limit, app_limit), (700, 1800))
+        for extra, failing in ((0, []), (1, ["CAppObj", "CSorvikDoc.h"])):
+            with self.subTest(extra=extra):
+                self.write("document/CSorvikDoc.h", "x\n" * (doc_limit + extra))
+                self.write("app/CAppObj.h", "x\n" * 800)
+                self.write("app/CAppObjFrame.cpp", "x\n" * (app_limit - 800 + extra))
+                problems = self.run_check("", check_sizes.CENTRAL, file_limit=2000)
+                self.assertEqual(sorted(p.split(":")[0] for p in problems), failing)
+                if failing:
+                    self.assertIn("CSorvikDoc.h: %d lines, more than %d" % (doc_limit + 1,
+                                                                            doc_limit),
+                                  "\n".join(problems))
+                    self.assertIn("app/CAppObj.h, app/CAppObjFrame.cpp", "\n".join(problems))
+
     def test_long_files_fail_unless_listed_at_their_size(self):
         self.write("a/Long.cpp", "x\n" * 9)
         self.write("a/Listed.cpp", "x\n" * 8)
