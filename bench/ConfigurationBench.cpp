@@ -139,7 +139,8 @@ bool FileRoundTrip(TBenchResult& result)
 /// The same state's archive written to a memory file and read back.
 void MemoryRoundTrip(TBenchResult& result)
 {
-    const std::unique_ptr<CPlot3DState> snapshot = result.doc.CaptureState(0x3FF, nullptr);
+    const std::unique_ptr<CPlot3DState> snapshot =
+        result.doc.GetHistoryPart().CaptureState(0x3FF, nullptr);
     CMemFile file;
     {
         CArchive ar(&file, CArchive::store, 4096);

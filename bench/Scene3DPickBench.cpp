@@ -150,8 +150,8 @@ void BM_CaptureApplyNodeStates(benchmark::State& state)
     for (auto _ : state)
     {
         std::unique_ptr<CPlot3DState> snapshot =
-            bench.treeDoc.CaptureState(CPlot3DDoc::partObjects, nullptr);
-        bench.treeDoc.ApplyState(snapshot.get());
+            bench.treeDoc.GetHistoryPart().CaptureState(CPlot3DDoc::partObjects, nullptr);
+        bench.treeDoc.GetHistoryPart().ApplyState(snapshot.get());
     }
 }
 BENCHMARK(BM_CaptureApplyNodeStates)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
@@ -207,8 +207,8 @@ void BM_PairedGoals(benchmark::State& state)
             [&]
             {
                 std::unique_ptr<CPlot3DState> snapshot =
-                    bench.treeDoc.CaptureState(CPlot3DDoc::partObjects, nullptr);
-                bench.treeDoc.ApplyState(snapshot.get());
+                    bench.treeDoc.GetHistoryPart().CaptureState(CPlot3DDoc::partObjects, nullptr);
+                bench.treeDoc.GetHistoryPart().ApplyState(snapshot.get());
             });
         stateOverCopy.push_back(states / copy);
     }

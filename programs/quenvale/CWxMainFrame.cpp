@@ -806,11 +806,11 @@ bool CWxMainFrame::RunCommand(UINT command)
         return true;
     case ID_EDIT_UNDO:
         if (CPlot3DDoc* doc = m_viewer.GetDocument())
-            doc->Undo();
+            doc->GetHistoryPart().Undo();
         return true;
     case ID_EDIT_REDO:
         if (CPlot3DDoc* doc = m_viewer.GetDocument())
-            doc->Redo();
+            doc->GetHistoryPart().Redo();
         return true;
     default:
         if (command >= kUnhideRecentFirstCommand && command <= kUnhideRecentLastCommand)
@@ -1016,7 +1016,8 @@ void CWxMainFrame::OnUpdateMenu(wxUpdateUIEvent& event)
     if (command == ID_EDIT_UNDO || command == ID_EDIT_REDO)
     {
         const CPlot3DDoc* doc = m_viewer.GetDocument();
-        event.Enable(doc && (command == ID_EDIT_UNDO ? doc->CanUndo() : doc->CanRedo()));
+        event.Enable(doc && (command == ID_EDIT_UNDO ? doc->GetHistoryPart().CanUndo()
+                                                     : doc->GetHistoryPart().CanRedo()));
         return;
     }
     if (CSectionViewWnd* section = GetActiveSectionView())

@@ -74,8 +74,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (!state)
         return 0;
-    doc->ApplyState(state.get());
-    const std::unique_ptr<CPlot3DState> present = doc->CaptureState(0x3FF, nullptr);
+    doc->GetHistoryPart().ApplyState(state.get());
+    const std::unique_ptr<CPlot3DState> present =
+        doc->GetHistoryPart().CaptureState(0x3FF, nullptr);
     CMemFile out;
     CArchive ar(&out, CArchive::store);
     ar.WriteObject(present.get());

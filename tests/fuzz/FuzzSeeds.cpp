@@ -982,8 +982,8 @@ void WriteConfigurationSeeds()
     CSeedCamera section(false);
     CModelViewSettings settings;
     doc.SetModelViewSettings(&settings);
-    doc.SetViewHistory(1, &scene);
-    doc.SetViewHistory(2, &section);
+    doc.GetHistoryPart().SetViewHistory(1, &scene);
+    doc.GetHistoryPart().SetViewHistory(2, &section);
     (void)doc.GetSectionPart().CreateSection("Cut", true, nullptr, nullptr);
     const TPoint3D seed{0.5, 1.0, 1.0};
     (void)doc.CreateStreamline(nullptr, nullptr, nullptr, false, &seed, false);
@@ -996,8 +996,8 @@ void WriteConfigurationSeeds()
         doc.SetVariablePaletteRange(t, t->m_domainMin + 1, t->m_domainMax - 1);
     (void)doc.ToggleObjectHidden(doc.GetComponentsRoot()->BeginLeaves().GetLeaf());
     put("every_part");
-    doc.SetViewHistory(1, nullptr);
-    doc.SetViewHistory(2, nullptr);
+    doc.GetHistoryPart().SetViewHistory(1, nullptr);
+    doc.GetHistoryPart().SetViewHistory(2, nullptr);
     doc.SetModelViewSettings(nullptr);
     fs::remove_all(folder);
 }

@@ -140,7 +140,7 @@ void CPlot3DDoc::ClearData()
     m_xyPlotPart.Forget();
     m_recentlyHidden.clear();
     m_partNodes.clear();
-    ForgetDocumentHistory();
+    m_historyPart.ForgetDocumentHistory();
     m_hasBoards = false;
     m_vertices->Clear();
     m_rootGroups.Clear();
@@ -176,7 +176,7 @@ BOOL CPlot3DDoc::OnOpenDocument(const char* path)
     // The file comes back the way it was left: from its automatic configuration file, else,
     // when the user wants it, from its configuration file.
     RestoreConfiguration(path, GetConfigurationPath(path), true);
-    ForgetDocumentHistory();
+    m_historyPart.ForgetDocumentHistory();
     return TRUE;
 }
 
@@ -259,7 +259,7 @@ void CPlot3DDoc::SetUpLoadedFile()
             dynamic_cast<CObjManSection*>(sections->GetChild(sections->GetChildCount() - 1)));
     EndUpdate(false);
     // Setting the file up is no change of the user's: nothing of it is undone.
-    ForgetDocumentHistory();
+    m_historyPart.ForgetDocumentHistory();
 }
 
 void CPlot3DDoc::OnReload()
@@ -274,7 +274,7 @@ void CPlot3DDoc::OnReload()
         return;
     NotifyViews(nullptr, hintDocument);
     RestoreConfiguration(path, configuration, false);
-    ForgetDocumentHistory();
+    m_historyPart.ForgetDocumentHistory();
 }
 
 bool CPlot3DDoc::LoadTimeStep(int step)

@@ -9,17 +9,15 @@
 #include "viewer/document/CPlotDocProjectReport.h"
 #include "viewer/document/CPlotDocSections.h"
 #include "viewer/document/CPlotDocStreamlines.h"
+#include "viewer/document/CPlotDocViewHistory.h"
 #include "viewer/document/CPlotDocXyPlots.h"
 #include "viewer/document/CPlotDomainBox.h"
 #include "viewer/document/CPlotRootGroups.h"
-#include "viewer/document/CPlotStateChanges.h"
-#include "viewer/document/CPlotUndoSteps.h"
 #include "viewer/document/CPlotUpdateBatch.h"
 #include "viewer/document/IOptionsDialog.h"
 #include "viewer/document/IReportDialogs.h"
 
 #include "viewer/settings/CReportSettings.h"
-#include "viewer/settings/CStateHistory.h"
 
 #include "viewer/reader/CPlotFileData.h"
 #include "viewer/reader/IPlotReadListener.h"
@@ -166,11 +164,6 @@ public:
     void OnCloseDocument() override;
     /// Empties the document.
     void ClearData();
-    /// Deletes the history's snapshots and the document's undo steps; the views' camera steps
-    /// stay.
-    void ForgetDocumentHistory();
-    /// Adds the parts to the snapshot (replacing what it held of them).
-    void CaptureInto(int parts, CPlot3DState& state);
     /// Reads the document's own file again (F5).
     void OnReload();
     /// Makes step `step` current. A step that cannot be read leaves the current one whole; a
@@ -232,45 +225,15 @@ public:
     CModelViewSettings* GetModelViewSettings() const { return m_modelViewSettings; }
 
     // View-state changes: brackets that nest; the outermost one takes a snapshot of the parts
-    // it names (StatePart) before the change and commits it to the history after it.
+    // it names (StatePart) before the change and commits it to the history after it. The
+    // history part holds the snapshots and the undo steps and walks them.
 
-    void BeginStateChange(int parts);
-    void EndStateChange();
+    void BeginStateChange(int parts) { m_historyPart.BeginStateChange(parts); }
+    void EndStateChange() { m_historyPart.EndStateChange(); }
     /// Closes a bracket whose change did not happen: the outermost drops its snapshot.
-    void CancelStateChange();
-    /// A snapshot of the parts (into `state` when given, else a new one).
-    std::unique_ptr<CPlot3DState> CaptureState(int parts, std::unique_ptr<CPlot3DState> state);
-    /// Shows what the snapshot holds (null: nothing); records nothing.
-    void ApplyState(const CPlot3DState* state);
-    const CStateHistory& GetStateHistory() const { return m_history; }
-    /// The document's history holds this many snapshots.
-    static constexpr int kStateHistoryLimit = 64;
-
-    // Undo steps: document changes and the views' camera moves in the order they happened.
-
-    /// Records a step of the kind (CPlotUndoSteps::Kind) after the present position.
-    void PushUndoStep(int kind) { m_undoSteps.Push(kind); }
-    /// Removes every step of the kind.
-    void RemoveUndoSteps(int kind) { m_undoSteps.Remove(kind); }
-    const CPlotUndoSteps& GetUndoSteps() const { return m_undoSteps; }
-    /// Takes back the step at the position (a view's step: that view's Previous View).
-    void Undo();
-    /// Does again the step after the position (a view's step: that view's Next View).
-    void Redo();
-    bool CanUndo() const { return m_undoSteps.CanUndo(); }
-    bool CanRedo() const { return m_undoSteps.CanRedo(); }
-    /// While off, changes of the document's state make no undo steps (a film moves the
-    /// section and puts it back); the previous setting is returned.
-    bool EnableHistory(bool enable)
-    {
-        const bool was = m_historyEnabled;
-        m_historyEnabled = enable;
-        return was;
-    }
-    /// The view whose history steps of `kind` (1 the 3-D view, 2 the section view) walk; null
-    /// while there is none (not owned).
-    void SetViewHistory(int kind, IPlotViewHistory* view);
-    IPlotViewHistory* GetViewHistory(int kind) const;
+    void CancelStateChange() { m_historyPart.CancelStateChange(); }
+    CPlotDocViewHistory& GetHistoryPart() { return m_historyPart; }
+    const CPlotDocViewHistory& GetHistoryPart() const { return m_historyPart; }
 
     // Small services
 
@@ -684,14 +647,6 @@ private:
     int m_dataLoaded = 0;
 
     CPlotUpdateBatch m_updates;
-    CPlotStateChanges m_stateChanges;
-    CStateHistory m_history{kStateHistoryLimit};
-    int m_capturedParts = 0;
-    /// The node states of the last snapshot that held them.
-    std::size_t m_nodeStateCount = 0;
-    bool m_historyEnabled = true;
-    CPlotUndoSteps m_undoSteps;
-    IPlotViewHistory* m_viewHistories[2] = {nullptr, nullptr}; // not owned
     CPlotDomainBox m_domainBox;
     IPlotProgressHost* m_progressHost = nullptr; // not owned
     std::unique_ptr<IPlotLoadProgress> m_progress;
@@ -733,6 +688,7 @@ private:
     std::function<void()> m_viewFramesMaker;
     CSectionViewSettings* m_sectionViewSettings = nullptr; // not owned
 
+    CPlotDocViewHistory m_historyPart{*this};
     CPlotDocSections m_sectionPart{*this};
     CPlotDocXyPlots m_xyPlotPart{*this};
     CPlotDocStreamlines m_streamlinePart{*this};
@@ -743,4 +699,6 @@ private:
     // The sections part reads the components, the parameters and the domain box for a new
     // section's plane and deletes nodes the way the document's own operations do.
     friend class CPlotDocSections;
+    // The history part copies and puts back every part of the view state.
+    friend class CPlotDocViewHistory;
 };

@@ -189,10 +189,10 @@ bool CPlot3DDoc::GetDocCommandState(unsigned int id, bool& enabled, bool& checke
         checked = IsOptionsDialogShown();
         return true;
     case ID_EDIT_UNDO:
-        enabled = CanUndo();
+        enabled = m_historyPart.CanUndo();
         return true;
     case ID_EDIT_REDO:
-        enabled = CanRedo();
+        enabled = m_historyPart.CanRedo();
         return true;
     default:
         if (id >= kUnhideRecentFirstCommand && id <= kUnhideRecentLastCommand)
@@ -250,10 +250,10 @@ bool CPlot3DDoc::RunDocCommand(unsigned int id)
         ToggleOptionsDialog(-1, -1);
         return true;
     case ID_EDIT_UNDO:
-        Undo();
+        m_historyPart.Undo();
         return true;
     case ID_EDIT_REDO:
-        Redo();
+        m_historyPart.Redo();
         return true;
     default:
         if (id >= kUnhideRecentFirstCommand && id <= kUnhideRecentLastCommand)

@@ -118,7 +118,7 @@ bool CPlot3DDoc::WriteConfigurationFile(const char* path)
     if (name.IsEmpty())
         return false;
     CWaitCursor wait;
-    const std::unique_ptr<CPlot3DState> state = CaptureState(
+    const std::unique_ptr<CPlot3DState> state = m_historyPart.CaptureState(
         partObjects | partSections | partStreamlines | partVariableRanges | partViewStates |
             partViewSettings | partXyPlots | partProbes | partLabels | partTables,
         nullptr);
@@ -157,7 +157,7 @@ void CPlot3DDoc::OnOpenConfigurationFile()
                       MB_OK | MB_ICONERROR);
         return;
     }
-    ApplyState(state.get());
+    m_historyPart.ApplyState(state.get());
 }
 
 void CPlot3DDoc::OnSaveConfigurationFile()
@@ -220,5 +220,5 @@ void CPlot3DDoc::RestoreConfiguration(const char* plotPath, const CString& fallb
             return;
     }
     if (const std::unique_ptr<CPlot3DState> state = ReadConfigurationFile(path.GetString()))
-        ApplyState(state.get());
+        m_historyPart.ApplyState(state.get());
 }

@@ -185,13 +185,13 @@ TEST_F(CSectionWindowGuiTest, CreateSectionThenTheSectionWindowShowsRasterAndFoo
     m_viewer->SetCurrentPalette(0);
 
     // The view's own changes are the document's undo steps.
-    const int steps = doc->GetUndoSteps().GetCount();
+    const int steps = doc->GetHistoryPart().GetUndoSteps().GetCount();
     CPlot3DViewSection& model2d = view->GetView();
     model2d.FlipHorizontal();
-    ASSERT_EQ(doc->GetUndoSteps().GetCount(), steps + 1);
-    EXPECT_EQ(doc->GetUndoSteps().GetKind(steps), CPlotUndoSteps::stepSectionView);
+    ASSERT_EQ(doc->GetHistoryPart().GetUndoSteps().GetCount(), steps + 1);
+    EXPECT_EQ(doc->GetHistoryPart().GetUndoSteps().GetKind(steps), CPlotUndoSteps::stepSectionView);
     EXPECT_EQ(model2d.GetCurrentOrientation().hSign, -1);
-    doc->Undo();
+    doc->GetHistoryPart().Undo();
     EXPECT_EQ(model2d.GetCurrentOrientation().hSign, 1);
 }
 

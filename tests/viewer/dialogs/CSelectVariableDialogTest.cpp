@@ -112,7 +112,7 @@ TEST_F(CSelectVariableDialogTest, WithoutACurrentSectionNothingIsSelectedAndOkCh
 {
     m_doc.GetSectionPart().DeleteAllSections(m_doc.GetSections());
     ASSERT_EQ(m_doc.GetCurrentSection(), nullptr);
-    const int steps = m_doc.GetUndoSteps().GetCount();
+    const int steps = m_doc.GetHistoryPart().GetUndoSteps().GetCount();
     m_host.OnModal(
         [&](CDialog& d)
         {
@@ -125,7 +125,7 @@ TEST_F(CSelectVariableDialogTest, WithoutACurrentSectionNothingIsSelectedAndOkCh
         });
     CSelectVariableDialog dialog(m_doc);
     ASSERT_EQ(dialog.DoModal(), IDOK);
-    EXPECT_EQ(m_doc.GetUndoSteps().GetCount(), steps);
+    EXPECT_EQ(m_doc.GetHistoryPart().GetUndoSteps().GetCount(), steps);
     EXPECT_EQ(m_doc.GetCurrentSection(), nullptr);
 }
 

@@ -301,7 +301,7 @@ TEST_F(CStreamlinePatternDlgTest, ApplyTwiceKeepsOnlyTheSecondGroup)
     EXPECT_EQ(result, IDOK);
     ASSERT_EQ(Groups().size(), 1u);
     // One undo takes back the second Apply as a whole: the first group returns.
-    m_doc.Undo();
+    m_doc.GetHistoryPart().Undo();
     ASSERT_EQ(Groups().size(), 1u);
     EXPECT_EQ(Groups()[0]->GetChildCount(), 4);
 }

@@ -395,7 +395,7 @@ TEST_F(CPlot3DDocAutoVisualizeTest, RunsReplaceOnlyTheirOwnStreamlinesInOneHisto
         m_doc.GetStreamlinePart().CreateStreamline("mine", group, nullptr, false, &mine, false),
         nullptr);
     m_doc.SetCurrentObject(group->GetChild(0));
-    const int steps = m_doc.GetUndoSteps().GetPosition();
+    const int steps = m_doc.GetHistoryPart().GetUndoSteps().GetPosition();
 
     ASSERT_TRUE(m_doc.GetStreamlinePart().OnAutoVisualize(kAnimateRibbonsCommand));
     EXPECT_EQ(AutoGroup(), group);
@@ -418,8 +418,8 @@ TEST_F(CPlot3DDocAutoVisualizeTest, RunsReplaceOnlyTheirOwnStreamlinesInOneHisto
     EXPECT_EQ(m_doc.GetStreamlinePart().GetStreamtraceSettings().m_streamlineType, 1);
 
     // The whole run is one step: one undo brings back the first run's streamlines.
-    EXPECT_EQ(m_doc.GetUndoSteps().GetPosition(), steps + 1);
-    m_doc.Undo();
+    EXPECT_EQ(m_doc.GetHistoryPart().GetUndoSteps().GetPosition(), steps + 1);
+    m_doc.GetHistoryPart().Undo();
     group = AutoGroup();
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(group->GetChildCount(), made + 1);

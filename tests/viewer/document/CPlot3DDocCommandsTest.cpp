@@ -305,7 +305,7 @@ TEST_F(CPlot3DDocCommandsTest, DeleteTakesTheCurrentObjectByItsKind)
         if (c.after >= 0)
         {
             // One undo step brings it back.
-            m_doc.Undo();
+            m_doc.GetHistoryPart().Undo();
             EXPECT_EQ(c.count(m_doc), before);
         }
     }
@@ -316,14 +316,14 @@ TEST_F(CPlot3DDocCommandsTest, SectionNormals)
     Open(1);
     CObjManSection* node = Section(0);
     m_doc.SetCurrentObject(node);
-    const int steps = m_doc.GetUndoSteps().GetCount();
+    const int steps = m_doc.GetHistoryPart().GetUndoSteps().GetCount();
     // The normal it has already: no change, no step.
     ASSERT_TRUE(m_doc.RunDocCommand(kXNormalCommand));
     EXPECT_EQ(node->GetSection()->GetNormal(), 2);
-    EXPECT_EQ(m_doc.GetUndoSteps().GetCount(), steps);
+    EXPECT_EQ(m_doc.GetHistoryPart().GetUndoSteps().GetCount(), steps);
     ASSERT_TRUE(m_doc.RunDocCommand(kZNormalCommand));
     EXPECT_EQ(node->GetSection()->GetNormal(), 0);
-    EXPECT_EQ(m_doc.GetUndoSteps().GetCount(), steps + 1);
+    EXPECT_EQ(m_doc.GetHistoryPart().GetUndoSteps().GetCount(), steps + 1);
     bool enabled = false;
     bool checked = false;
     ASSERT_TRUE(m_doc.GetDocCommandState(kZNormalCommand, enabled, checked));
@@ -369,7 +369,7 @@ TEST_F(CPlot3DDocCommandsTest, AppearanceMeshAndUnhide)
     EXPECT_EQ(m_doc.GetComponentsRoot()->GetAppearance(), 2u);
     ASSERT_TRUE(m_doc.RunDocCommand(kAllWireframeCommand));
     EXPECT_EQ(m_doc.GetComponentsRoot()->GetAppearance(), 0u);
-    m_doc.Undo();
+    m_doc.GetHistoryPart().Undo();
     EXPECT_EQ(m_doc.GetComponentsRoot()->GetAppearance(), 2u);
     // The mesh switch.
     const int mesh = m_modelSettings.m_bMeshDisplay;

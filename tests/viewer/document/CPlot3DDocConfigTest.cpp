@@ -131,15 +131,15 @@ struct TViewedDoc
         doc.SetModelViewSettings(&modelSettings);
         doc.SetSectionViewSettings(&sectionSettings);
         doc.GetStreamlinePart().SetStreamtraceSettings(&streamSettings);
-        doc.SetViewHistory(CPlotUndoSteps::step3DView, &scene);
-        doc.SetViewHistory(CPlotUndoSteps::stepSectionView, &section);
+        doc.GetHistoryPart().SetViewHistory(CPlotUndoSteps::step3DView, &scene);
+        doc.GetHistoryPart().SetViewHistory(CPlotUndoSteps::stepSectionView, &section);
         doc.SetRangeView(&range);
     }
     ~TViewedDoc()
     {
         doc.SetRangeView(nullptr);
-        doc.SetViewHistory(CPlotUndoSteps::step3DView, nullptr);
-        doc.SetViewHistory(CPlotUndoSteps::stepSectionView, nullptr);
+        doc.GetHistoryPart().SetViewHistory(CPlotUndoSteps::step3DView, nullptr);
+        doc.GetHistoryPart().SetViewHistory(CPlotUndoSteps::stepSectionView, nullptr);
     }
     TViewedDoc(const TViewedDoc&) = delete;
     TViewedDoc& operator=(const TViewedDoc&) = delete;
@@ -282,12 +282,12 @@ TEST_F(CPlot3DDocConfigTest, AWholeStateReadsBackAndWritesTheSameBytes)
     const std::unique_ptr<CPlot3DState> state = v.doc.ReadConfigurationFile(first.c_str());
     ASSERT_NE(state, nullptr);
     EXPECT_EQ(state->GetParts(), 0x3FF);
-    v.doc.ApplyState(state.get());
+    v.doc.GetHistoryPart().ApplyState(state.get());
     EXPECT_EQ(Fingerprint(v), changed);
     ASSERT_TRUE(v.doc.WriteConfigurationFile(second.c_str()));
     EXPECT_EQ(ReadAll(second), ReadAll(first));
     // Applying records nothing to undo.
-    EXPECT_FALSE(v.doc.CanUndo());
+    EXPECT_FALSE(v.doc.GetHistoryPart().CanUndo());
 }
 
 /// A configuration record of an older schema, written as that schema stored it.
@@ -397,7 +397,8 @@ TEST_F(CPlot3DDocConfigTest, EachOlderSchemaRestoresThePartsItHolds)
         ASSERT_TRUE(v.doc.OpenDocumentFile(m_plot.c_str()));
         opened = Fingerprint(v);
         ChangeEverything(v);
-        const std::unique_ptr<CPlot3DState> changed = v.doc.CaptureState(0x3FF, nullptr);
+        const std::unique_ptr<CPlot3DState> changed =
+            v.doc.GetHistoryPart().CaptureState(0x3FF, nullptr);
         for (const TCase& c : cases)
         {
             const COldStateWriter writer(c.schema, *changed);
@@ -416,7 +417,7 @@ TEST_F(CPlot3DDocConfigTest, EachOlderSchemaRestoresThePartsItHolds)
         v.range.variable = v.doc.FindScalarVariable("T");
         const std::unique_ptr<CPlot3DState> state = v.doc.ReadConfigurationFile(path.c_str());
         ASSERT_NE(state, nullptr);
-        v.doc.ApplyState(state.get());
+        v.doc.GetHistoryPart().ApplyState(state.get());
         // Every schema has the 3-D camera, its settings and the palette ranges.
         EXPECT_EQ(v.scene.zoom, 2.5);
         EXPECT_EQ(v.modelSettings.m_backgroundColor, 0x123456u);
@@ -557,14 +558,14 @@ TEST_F(CPlot3DDocConfigTest, TheAutomaticFileOnCloseOpenAndReload)
         ASSERT_TRUE(v.doc.OpenDocumentFile(m_plot.c_str()));
         EXPECT_EQ(Fingerprint(v), changed);
         EXPECT_TRUE(m_ui.GetBoxes().empty());
-        EXPECT_FALSE(v.doc.CanUndo());
+        EXPECT_FALSE(v.doc.GetHistoryPart().CanUndo());
         EXPECT_TRUE(v.doc.GetLastConfigurationPath().IsEmpty());
         // A reload keeps what was made since.
         ASSERT_NE(v.doc.GetSectionPart().CreateProbe({0.5, 1, 1}, "Late", false), nullptr);
         const std::string withProbe = Fingerprint(v);
         v.doc.OnReload();
         EXPECT_EQ(Fingerprint(v), withProbe);
-        EXPECT_FALSE(v.doc.CanUndo());
+        EXPECT_FALSE(v.doc.GetHistoryPart().CanUndo());
         // Opening another file writes this one's automatic file first.
         std::filesystem::remove(automatic);
         const std::string other = Path("other.plt");

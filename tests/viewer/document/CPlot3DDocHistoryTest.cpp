@@ -160,26 +160,26 @@ TEST_F(CPlot3DDocHistoryTest, EveryChangeIsUndoneAndRedone)
     {
         SCOPED_TRACE(c.name);
         const std::string before = Fingerprint();
-        const int steps = m_doc.GetUndoSteps().GetCount();
+        const int steps = m_doc.GetHistoryPart().GetUndoSteps().GetCount();
         c.apply(*this, m_doc);
         const std::string after = Fingerprint();
         ASSERT_NE(after, before);
-        EXPECT_EQ(m_doc.GetUndoSteps().GetCount(), steps + 1);
-        m_doc.Undo();
+        EXPECT_EQ(m_doc.GetHistoryPart().GetUndoSteps().GetCount(), steps + 1);
+        m_doc.GetHistoryPart().Undo();
         EXPECT_EQ(Fingerprint(), before);
-        m_doc.Redo();
+        m_doc.GetHistoryPart().Redo();
         EXPECT_EQ(Fingerprint(), after);
     }
     // And all the way back, and forward again.
     std::vector<std::string> prints;
-    while (m_doc.CanUndo())
+    while (m_doc.GetHistoryPart().CanUndo())
     {
         prints.push_back(Fingerprint());
-        m_doc.Undo();
+        m_doc.GetHistoryPart().Undo();
     }
     for (auto it = prints.rbegin(); it != prints.rend(); ++it)
     {
-        m_doc.Redo();
+        m_doc.GetHistoryPart().Redo();
         EXPECT_EQ(Fingerprint(), *it);
     }
 }
@@ -191,47 +191,48 @@ TEST_F(CPlot3DDocHistoryTest, TwoChangesOfDifferentPartsWalkBackAndForth)
     const std::string afterA = Fingerprint();
     (void)m_doc.GetSectionPart().CreateProbe({0.25, 1, 1}, nullptr, false); // B: probes
     const std::string afterB = Fingerprint();
-    m_doc.Undo();
+    m_doc.GetHistoryPart().Undo();
     EXPECT_EQ(Fingerprint(), afterA);
     // The present probes went to the end of the history for Redo.
-    EXPECT_EQ(m_doc.GetStateHistory().GetCount(), 3);
-    m_doc.Undo();
+    EXPECT_EQ(m_doc.GetHistoryPart().GetStateHistory().GetCount(), 3);
+    m_doc.GetHistoryPart().Undo();
     EXPECT_EQ(Fingerprint(), start);
     // Redo gives each change back whole: the section move too, not only the probes.
-    m_doc.Redo();
+    m_doc.GetHistoryPart().Redo();
     EXPECT_EQ(Fingerprint(), afterA);
-    m_doc.Redo();
+    m_doc.GetHistoryPart().Redo();
     EXPECT_EQ(Fingerprint(), afterB);
-    EXPECT_FALSE(m_doc.CanRedo());
+    EXPECT_FALSE(m_doc.GetHistoryPart().CanRedo());
 }
 
 TEST_F(CPlot3DDocHistoryTest, NestedBracketsMakeOneStepAndACancelNone)
 {
     const std::string before = Fingerprint();
-    const int steps = m_doc.GetUndoSteps().GetCount();
+    const int steps = m_doc.GetHistoryPart().GetUndoSteps().GetCount();
     m_doc.BeginStateChange(CPlot3DDoc::partObjects);
     (void)m_doc.ToggleObjectHidden(FirstComponent());
     m_doc.GetSectionPart().SetSectionPlane(0, 0.75, FirstSection()); // brackets partSections inside
     m_doc.EndStateChange();
-    EXPECT_EQ(m_doc.GetUndoSteps().GetCount(), steps + 1);
-    ASSERT_EQ(m_doc.GetStateHistory().GetCount(), 1);
-    const auto* held = static_cast<const CPlot3DState*>(m_doc.GetStateHistory().GetEntry(0));
+    EXPECT_EQ(m_doc.GetHistoryPart().GetUndoSteps().GetCount(), steps + 1);
+    ASSERT_EQ(m_doc.GetHistoryPart().GetStateHistory().GetCount(), 1);
+    const auto* held =
+        static_cast<const CPlot3DState*>(m_doc.GetHistoryPart().GetStateHistory().GetEntry(0));
     EXPECT_FALSE(held->m_nodeStates.empty());
     EXPECT_NE(held->m_sections, nullptr);
     EXPECT_EQ(held->m_probes, nullptr);
-    m_doc.Undo();
+    m_doc.GetHistoryPart().Undo();
     EXPECT_EQ(Fingerprint(), before);
 
     // A cancelled outermost bracket records nothing, whatever ran inside it.
-    m_doc.Redo();
-    const int stepsNow = m_doc.GetUndoSteps().GetCount();
-    const int entries = m_doc.GetStateHistory().GetCount();
+    m_doc.GetHistoryPart().Redo();
+    const int stepsNow = m_doc.GetHistoryPart().GetUndoSteps().GetCount();
+    const int entries = m_doc.GetHistoryPart().GetStateHistory().GetCount();
     m_doc.BeginStateChange(CPlot3DDoc::partProbes);
     (void)m_doc.GetSectionPart().CreateProbe({0.25, 1, 1}, nullptr, false);
     m_doc.CancelStateChange();
-    EXPECT_EQ(m_doc.GetUndoSteps().GetCount(), stepsNow);
-    EXPECT_EQ(m_doc.GetStateHistory().GetCount(), entries);
-    EXPECT_FALSE(m_doc.GetStateHistory().HasPending());
+    EXPECT_EQ(m_doc.GetHistoryPart().GetUndoSteps().GetCount(), stepsNow);
+    EXPECT_EQ(m_doc.GetHistoryPart().GetStateHistory().GetCount(), entries);
+    EXPECT_FALSE(m_doc.GetHistoryPart().GetStateHistory().HasPending());
 }
 
 TEST_F(CPlot3DDocHistoryTest, SeventyChangesKeepSixtyFourAndOlderStepsRestoreNothing)
@@ -240,11 +241,12 @@ TEST_F(CPlot3DDocHistoryTest, SeventyChangesKeepSixtyFourAndOlderStepsRestoreNot
     const double lo = t->m_domainMin, hi = t->m_domainMax;
     for (int i = 1; i <= 70; ++i)
         m_doc.SetVariablePaletteRange(t, lo + (hi - lo) * i / 200.0, hi);
-    EXPECT_EQ(m_doc.GetStateHistory().GetCount(), CPlot3DDoc::kStateHistoryLimit);
+    EXPECT_EQ(m_doc.GetHistoryPart().GetStateHistory().GetCount(),
+              CPlotDocViewHistory::kStateHistoryLimit);
     int undone = 0;
-    while (m_doc.CanUndo())
+    while (m_doc.GetHistoryPart().CanUndo())
     {
-        m_doc.Undo();
+        m_doc.GetHistoryPart().Undo();
         ++undone;
     }
     EXPECT_EQ(undone, 70);
@@ -255,39 +257,39 @@ TEST_F(CPlot3DDocHistoryTest, SeventyChangesKeepSixtyFourAndOlderStepsRestoreNot
 TEST_F(CPlot3DDocHistoryTest, ViewStepsInterleaveAndANewFileKeepsOnlyThem)
 {
     CCountingView view3d, viewSection;
-    m_doc.SetViewHistory(CPlotUndoSteps::step3DView, &view3d);
-    m_doc.SetViewHistory(CPlotUndoSteps::stepSectionView, &viewSection);
+    m_doc.GetHistoryPart().SetViewHistory(CPlotUndoSteps::step3DView, &view3d);
+    m_doc.GetHistoryPart().SetViewHistory(CPlotUndoSteps::stepSectionView, &viewSection);
     const std::string start = Fingerprint();
     m_doc.GetSectionPart().SetSectionPlane(0, 0.75, FirstSection());
-    m_doc.PushUndoStep(CPlotUndoSteps::step3DView);
+    m_doc.GetHistoryPart().PushUndoStep(CPlotUndoSteps::step3DView);
     (void)m_doc.GetSectionPart().CreateProbe({0.25, 1, 1}, nullptr, false);
-    m_doc.PushUndoStep(CPlotUndoSteps::stepSectionView);
-    m_doc.Undo(); // the section view
+    m_doc.GetHistoryPart().PushUndoStep(CPlotUndoSteps::stepSectionView);
+    m_doc.GetHistoryPart().Undo(); // the section view
     EXPECT_EQ(viewSection.camera, -1);
-    m_doc.Undo(); // the probe
-    m_doc.Undo(); // the 3-D view
+    m_doc.GetHistoryPart().Undo(); // the probe
+    m_doc.GetHistoryPart().Undo(); // the 3-D view
     EXPECT_EQ(view3d.camera, -1);
-    m_doc.Undo(); // the section move
+    m_doc.GetHistoryPart().Undo(); // the section move
     EXPECT_EQ(Fingerprint(), start);
-    EXPECT_FALSE(m_doc.CanUndo());
-    m_doc.Redo();
-    m_doc.Redo();
+    EXPECT_FALSE(m_doc.GetHistoryPart().CanUndo());
+    m_doc.GetHistoryPart().Redo();
+    m_doc.GetHistoryPart().Redo();
     EXPECT_EQ(view3d.camera, 0);
-    m_doc.Redo();
-    m_doc.Redo();
+    m_doc.GetHistoryPart().Redo();
+    m_doc.GetHistoryPart().Redo();
     EXPECT_EQ(viewSection.camera, 0);
 
     // A new file drops the document's steps; the views' steps stay.
     ASSERT_TRUE(m_doc.OpenDocumentFile(m_path.c_str()));
-    EXPECT_EQ(m_doc.GetUndoSteps().GetCount(), 2);
-    EXPECT_EQ(m_doc.GetStateHistory().GetCount(), 0);
-    m_doc.Undo();
-    m_doc.Undo();
+    EXPECT_EQ(m_doc.GetHistoryPart().GetUndoSteps().GetCount(), 2);
+    EXPECT_EQ(m_doc.GetHistoryPart().GetStateHistory().GetCount(), 0);
+    m_doc.GetHistoryPart().Undo();
+    m_doc.GetHistoryPart().Undo();
     EXPECT_EQ(viewSection.camera, -1);
     EXPECT_EQ(view3d.camera, -1);
-    EXPECT_FALSE(m_doc.CanUndo());
-    m_doc.SetViewHistory(CPlotUndoSteps::step3DView, nullptr);
-    m_doc.SetViewHistory(CPlotUndoSteps::stepSectionView, nullptr);
+    EXPECT_FALSE(m_doc.GetHistoryPart().CanUndo());
+    m_doc.GetHistoryPart().SetViewHistory(CPlotUndoSteps::step3DView, nullptr);
+    m_doc.GetHistoryPart().SetViewHistory(CPlotUndoSteps::stepSectionView, nullptr);
 }
 
 TEST_F(CPlot3DDocHistoryTest, SavedRangesOutsideTheDomainComeBackAsTheDomain)
@@ -313,11 +315,11 @@ TEST_F(CPlot3DDocHistoryTest, SavedRangesOutsideTheDomainComeBackAsTheDomain)
         saved->m_low = c.low;
         saved->m_high = c.high;
         state.m_variableStates.push_back(std::move(saved));
-        m_doc.ApplyState(&state);
+        m_doc.GetHistoryPart().ApplyState(&state);
         EXPECT_DOUBLE_EQ(t->m_paletteMin, c.expectLow);
         EXPECT_DOUBLE_EQ(t->m_paletteMax, c.expectHigh);
     }
-    EXPECT_FALSE(m_doc.CanUndo()); // restoring records nothing
+    EXPECT_FALSE(m_doc.GetHistoryPart().CanUndo()); // restoring records nothing
 }
 
 } // namespace

@@ -97,10 +97,10 @@ TEST_F(CPlot3DDocMarkUpsTest, NewMarkUpsTakeTheFreeNameOfTheirKind)
 
     // Taken back and done again as a whole.
     const std::vector<std::string> before = Names(m_doc.GetMarkUps());
-    m_doc.Undo();
+    m_doc.GetHistoryPart().Undo();
     EXPECT_EQ(Names(m_doc.GetMarkUps()),
               (std::vector<std::string>{"Line-1", "Ellipse-1", "Text-2"}));
-    m_doc.Redo();
+    m_doc.GetHistoryPart().Redo();
     EXPECT_EQ(Names(m_doc.GetMarkUps()), before);
     const auto* restored = dynamic_cast<const CObjManLabel*>(m_doc.GetMarkUps()->GetChild(3));
     ASSERT_NE(restored, nullptr);
@@ -137,9 +137,9 @@ TEST_F(CPlot3DDocMarkUpsTest, ClearEmptiesAGroupInOneStep)
         ASSERT_TRUE(m_doc.ClearObjectGroup(c.group(m_doc)));
         EXPECT_EQ(c.group(m_doc)->GetChildCount(), 0);
         EXPECT_FALSE(m_doc.ClearObjectGroup(c.group(m_doc))); // nothing left: nothing recorded
-        m_doc.Undo();
+        m_doc.GetHistoryPart().Undo();
         EXPECT_EQ(Names(c.group(m_doc)).size(), c.count);
-        m_doc.Redo();
+        m_doc.GetHistoryPart().Redo();
         EXPECT_EQ(c.group(m_doc)->GetChildCount(), 0);
     }
     // The current table went with its group: the group took over.

@@ -118,7 +118,7 @@ TEST_F(CPlot3DDocStreamlinesTest, CreateTraceDeleteAndUndo)
     doc.GetStreamlinePart().DeleteStreamline(Line(doc, 0));
     EXPECT_EQ(doc.GetStreamlines()->GetChildCount(), 2);
     EXPECT_EQ(Line(doc, 0)->GetName(), "L2");
-    doc.Undo();
+    doc.GetHistoryPart().Undo();
     ASSERT_EQ(doc.GetStreamlines()->GetChildCount(), 3);
     EXPECT_EQ(Line(doc, 0)->GetName(), "L1");
     CPlotStreamtrace* back = Line(doc, 0)->GetStreamtrace();
@@ -136,7 +136,7 @@ TEST_F(CPlot3DDocStreamlinesTest, CreateTraceDeleteAndUndo)
 
     doc.GetStreamlinePart().DeleteStreamlineGroup(doc.GetStreamlines());
     EXPECT_EQ(doc.GetStreamlines()->GetChildCount(), 0);
-    doc.Undo();
+    doc.GetHistoryPart().Undo();
     EXPECT_EQ(doc.GetStreamlines()->GetChildCount(), 3);
 }
 
@@ -214,7 +214,7 @@ TEST_F(CPlot3DDocStreamlinesTest, CreateStreamlineCommandPlacesTheNewOneByTheCur
     }
     // One undo step each.
     const int total = doc.GetStreamlines()->CountLeaves();
-    doc.Undo();
+    doc.GetHistoryPart().Undo();
     EXPECT_EQ(doc.GetStreamlines()->CountLeaves(), total - 1);
 }
 
@@ -254,7 +254,7 @@ TEST_F(CPlot3DDocStreamlinesTest, DraggingAStreamlineOrAGroupMovesTheSeeds)
     first->MoveTo(to, a, false, true, true, 0);
     EXPECT_EQ(to.x, 1.0);
     EXPECT_EQ(seed(first).x, 1.0);
-    doc.Undo();
+    doc.GetHistoryPart().Undo();
     group = dynamic_cast<CObjManGroupStreamtrace*>(doc.GetStreamlines()->GetChild(0));
     ASSERT_TRUE(group);
     first = dynamic_cast<CObjManStreamtrace*>(group->GetChild(0));
@@ -275,7 +275,7 @@ TEST_F(CPlot3DDocStreamlinesTest, DraggingAStreamlineOrAGroupMovesTheSeeds)
     EXPECT_DOUBLE_EQ(seed(first).z, 2.0);
     EXPECT_DOUBLE_EQ(seed(second).z, 3.0);
     EXPECT_DOUBLE_EQ(seed(first).x, 0.6);
-    doc.Undo();
+    doc.GetHistoryPart().Undo();
     group = dynamic_cast<CObjManGroupStreamtrace*>(doc.GetStreamlines()->GetChild(0));
     ASSERT_TRUE(group);
     EXPECT_DOUBLE_EQ(seed(dynamic_cast<CObjManStreamtrace*>(group->GetChild(1))).z, 2.0);

@@ -91,10 +91,10 @@ TEST_F(CPlot3DDocXyPlotsTest, NewPlotsAreNamedShownAndTakeTheCurrentGraphsSettin
     EXPECT_EQ(m_doc.GetXyPlotPart().GetCurrentXyPlot(), first);
     EXPECT_EQ(m_doc.GetXyPlotPart().CreateXyPlot("Mine", nullptr, false)->GetName(), "Mine");
 
-    m_doc.Undo();
+    m_doc.GetHistoryPart().Undo();
     EXPECT_EQ(PlotCount(), 2);
-    m_doc.Undo(); // the point's selection
-    m_doc.Undo();
+    m_doc.GetHistoryPart().Undo(); // the point's selection
+    m_doc.GetHistoryPart().Undo();
     EXPECT_EQ(PlotCount(), 1);
     ASSERT_NE(m_doc.GetXyPlotPart().GetCurrentXyPlot(), nullptr);
     EXPECT_TRUE(m_doc.GetXyPlotPart().GetCurrentXyPlot()->IsDescendantOf(m_doc.GetXyPlots()));
@@ -136,9 +136,9 @@ TEST_F(CPlot3DDocXyPlotsTest, PointsAreAddedAfterTheCurrentOneDeletedAndResetUnd
 
     // Undo walks back: reset, delete, the selection, then the three additions.
     const auto points = [&] { return Plot(0)->GetPointCount(); };
-    m_doc.Undo();
+    m_doc.GetHistoryPart().Undo();
     EXPECT_EQ(points(), 4);
-    m_doc.Undo();
+    m_doc.GetHistoryPart().Undo();
     EXPECT_EQ(points(), 5);
 }
 
@@ -157,7 +157,7 @@ TEST_F(CPlot3DDocXyPlotsTest, DeletingTheShownPlotClearsItAndDeleteAllEmptiesThe
     EXPECT_EQ(PlotCount(), 0);
     EXPECT_EQ(m_doc.GetXyPlotPart().GetCurrentXyPlot(), nullptr);
     EXPECT_EQ(m_doc.GetXyPlotPart().GetCurrentSingleGraph(), nullptr);
-    m_doc.Undo();
+    m_doc.GetHistoryPart().Undo();
     EXPECT_EQ(PlotCount(), 1);
 }
 
@@ -166,10 +166,10 @@ TEST_F(CPlot3DDocXyPlotsTest, ASnapshotOfThePlotsBringsThemBackWithTheShownOne)
     CXyPlotSingleGraph* plot = m_doc.GetXyPlotPart().CreateXyPlot(nullptr, nullptr, true);
     plot->SetIntermediateCount(7);
     const std::unique_ptr<CPlot3DState> state =
-        m_doc.CaptureState(CPlot3DDoc::partXyPlots, nullptr);
+        m_doc.GetHistoryPart().CaptureState(CPlot3DDoc::partXyPlots, nullptr);
     EXPECT_EQ(state->GetParts(), CPlot3DDoc::partXyPlots);
     ASSERT_TRUE(m_doc.GetXyPlotPart().DeleteAllXyPlots());
-    m_doc.ApplyState(state.get());
+    m_doc.GetHistoryPart().ApplyState(state.get());
     ASSERT_EQ(PlotCount(), 1);
     EXPECT_EQ(Plot(0)->GetIntermediateCount(), 7);
     EXPECT_EQ(m_doc.GetXyPlotPart().GetCurrentXyPlot(), Plot(0));
@@ -203,11 +203,11 @@ TEST_F(CPlot3DDocXyPlotsTest, GridAndCoordinateSwitchesToggleTheViewSettingsUndo
     }
     // Each switch is an undo step of its own, taken back last first, and the view is told.
     m_log.m_bits = 0;
-    m_doc.Undo();
+    m_doc.GetHistoryPart().Undo();
     EXPECT_EQ(m_settings.m_bShowCoordinates, 1);
     EXPECT_EQ(m_settings.m_bShowGrid, 0);
     EXPECT_NE(m_log.m_bits & CPlot3DDoc::hintXyPlotView, 0u);
-    m_doc.Undo();
+    m_doc.GetHistoryPart().Undo();
     EXPECT_EQ(m_settings.m_bShowGrid, 1);
     bool enabled = false;
     bool checked = false;

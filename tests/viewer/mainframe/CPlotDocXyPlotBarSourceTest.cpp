@@ -43,8 +43,8 @@ TEST_F(CPlotDocXyPlotBarSourceTest, ChoosingAVariableReplotsTheShownGraphUndoabl
 
     bar.OnChoose(CToolBarXyPlot::kPlotCombo, 0);
     EXPECT_EQ(doc.GetXyPlotPart().GetCurrentXyPlot(), first);
-    doc.Undo();
-    doc.Undo();
+    doc.GetHistoryPart().Undo();
+    doc.GetHistoryPart().Undo();
     const auto* shown = dynamic_cast<const CXyPlotSingleGraph*>(doc.GetXyPlots()->GetChild(1));
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->GetVariable(), doc.FindScalarVariable("T"));

@@ -289,8 +289,8 @@ TEST_F(CXyPlotSingleGraphTest, APlotMovedTowardsTheWallsStopsAtTheDomainBox)
     EXPECT_NEAR(m_graph->GetPoint(1)->GetPosition().x, 1.0, 1e-12);
     EXPECT_NEAR(m_graph->GetPoint(1)->GetPosition().y, 1.0, 1e-12);
     EXPECT_NEAR(m_graph->GetPoint(1)->GetPosition().z, 2.1, 1e-12);
-    EXPECT_TRUE(m_doc.CanUndo());
-    m_doc.Undo();
+    EXPECT_TRUE(m_doc.GetHistoryPart().CanUndo());
+    m_doc.GetHistoryPart().Undo();
     const auto* restored = dynamic_cast<CXyPlotSingleGraph*>(m_doc.GetXyPlots()->GetChild(0));
     ASSERT_NE(restored, nullptr);
     EXPECT_EQ(restored->GetPoint(0)->GetPosition(), (TPoint3D{0.2, 0.5, 1.0}));

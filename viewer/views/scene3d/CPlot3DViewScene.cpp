@@ -194,7 +194,7 @@ CPlot3DViewScene::~CPlot3DViewScene()
     if (m_doc.GetSceneView() == this)
     {
         m_doc.SetSceneView(nullptr);
-        m_doc.SetViewHistory(CPlotUndoSteps::step3DView, nullptr);
+        m_doc.GetHistoryPart().SetViewHistory(CPlotUndoSteps::step3DView, nullptr);
     }
 }
 
@@ -248,7 +248,7 @@ BOOL CPlot3DViewScene::CreateView(CWnd* parent, const CRect& rect, UINT id)
         return FALSE;
     m_doc.AddView(this);
     m_doc.SetSceneView(this);
-    m_doc.SetViewHistory(CPlotUndoSteps::step3DView, this);
+    m_doc.GetHistoryPart().SetViewHistory(CPlotUndoSteps::step3DView, this);
     int ppiX = 96, ppiY = 96;
     TRegistry<IGLSurfaceFactory>::Get().GetWindowPpi(*this, ppiX, ppiY);
     m_mmPerPixelX = 25.4 / (ppiX > 0 ? ppiX : 96);
@@ -960,7 +960,7 @@ void CPlot3DViewScene::BeginRecordedChange()
 void CPlot3DViewScene::EndRecordedChange()
 {
     if (m_history.Commit())
-        m_doc.PushUndoStep(CPlotUndoSteps::step3DView);
+        m_doc.GetHistoryPart().PushUndoStep(CPlotUndoSteps::step3DView);
 }
 
 void CPlot3DViewScene::OnPreviousView()
@@ -998,7 +998,7 @@ void CPlot3DViewScene::OnResetView()
 {
     ResetCamera();
     m_history.Clear();
-    m_doc.RemoveUndoSteps(CPlotUndoSteps::step3DView);
+    m_doc.GetHistoryPart().RemoveUndoSteps(CPlotUndoSteps::step3DView);
     if (GetSafeHwnd())
         Invalidate();
 }

@@ -223,7 +223,7 @@ bool CPlot3DViewScene::BeginFrames(int mode, CDC& frameDC, double frameRate, int
     state->m_frameRate = frameRate;
     state->m_frameDC = &frameDC;
     // The film's steps and positions are put back at its end: nothing to undo.
-    state->m_savedHistory = m_doc.EnableHistory(false);
+    state->m_savedHistory = m_doc.GetHistoryPart().EnableHistory(false);
     switch (mode)
     {
     case kParticles:
@@ -361,7 +361,7 @@ bool CPlot3DViewScene::EndFrames(CObject* context)
         }
     if (state)
     {
-        (void)m_doc.EnableHistory(state->m_savedHistory);
+        (void)m_doc.GetHistoryPart().EnableHistory(state->m_savedHistory);
         // The buffers go in the context that made them.
         if (state->m_framebuffer.IsCreated() && HasContext() && m_drawable.MakeCurrent())
             state->m_framebuffer.Destroy();

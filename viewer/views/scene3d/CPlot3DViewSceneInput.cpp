@@ -770,7 +770,7 @@ void CPlot3DViewScene::OnScrollBar(int bar, UINT code)
         m_history.SetPending(CreateViewState());
         m_panTool->UpdateScrollBars();
         if (m_history.Commit())
-            m_doc.PushUndoStep(CPlotUndoSteps::step3DView);
+            m_doc.GetHistoryPart().PushUndoStep(CPlotUndoSteps::step3DView);
     }
     if (GetSafeHwnd())
         Invalidate();

@@ -99,18 +99,17 @@ CPlot3DViewSection::~CPlot3DViewSection()
 
 void CPlot3DViewSection::SetUndoDocument(CPlot3DDoc* doc)
 {
-    if (m_undoDocument && m_undoDocument->GetViewHistory(CPlotUndoSteps::stepSectionView) == this)
-        m_undoDocument->SetViewHistory(CPlotUndoSteps::stepSectionView, nullptr);
+    if (m_undoDocument &&
+        m_undoDocument->GetHistoryPart().GetViewHistory(CPlotUndoSteps::stepSectionView) == this)
+        m_undoDocument->GetHistoryPart().SetViewHistory(CPlotUndoSteps::stepSectionView, nullptr);
     m_undoDocument = doc;
+    m_pushUndoStep = nullptr;
+    m_removeUndoSteps = nullptr;
     if (!doc)
-    {
-        m_pushUndoStep = nullptr;
-        m_removeUndoSteps = nullptr;
         return;
-    }
-    doc->SetViewHistory(CPlotUndoSteps::stepSectionView, this);
-    m_pushUndoStep = [doc](int kind) { doc->PushUndoStep(kind); };
-    m_removeUndoSteps = [doc](int kind) { doc->RemoveUndoSteps(kind); };
+    doc->GetHistoryPart().SetViewHistory(CPlotUndoSteps::stepSectionView, this);
+    m_pushUndoStep = [doc](int kind) { doc->GetHistoryPart().PushUndoStep(kind); };
+    m_removeUndoSteps = [doc](int kind) { doc->GetHistoryPart().RemoveUndoSteps(kind); };
 }
 
 std::unique_ptr<CObject> CPlot3DViewSection::CreateViewSnapshot() const

@@ -421,7 +421,7 @@ bool CPlot3DViewSection::BeginFrames(int mode, CDC& frameDC, double /*frameRate*
     state->m_mode = mode;
     state->m_frameDC = &frameDC;
     // The film's steps and positions are put back at its end: nothing to undo.
-    state->m_savedHistory = m_undoDocument->EnableHistory(false);
+    state->m_savedHistory = m_undoDocument->GetHistoryPart().EnableHistory(false);
     if (mode == kTimeSteps)
         state->m_savedTimeStep = m_undoDocument->GetCurrentTimeStep();
     else if (CPlotSection* section = m_undoDocument->GetCurrentSection())
@@ -512,7 +512,7 @@ bool CPlot3DViewSection::EndFrames(CObject* context)
                                                  state->m_savedSectionPosition, section);
             OnUpdate(CPlot3DDoc::hintCurrentSectionMoved);
         }
-        (void)doc.EnableHistory(state->m_savedHistory);
+        (void)doc.GetHistoryPart().EnableHistory(state->m_savedHistory);
     }
     SetFrozen(false);
     return true;

@@ -265,7 +265,7 @@ TEST_F(CObjectsManagerViewTest, DeleteAndClearByKind)
     ASSERT_TRUE(m_view->RunCommand(kTreeDeleteCommand));
     ASSERT_EQ(m_doc.GetStreamlines()->GetChildCount(), 2);
     EXPECT_EQ(m_doc.GetStreamlines()->GetChild(1)->GetName(), "L3");
-    m_doc.Undo();
+    m_doc.GetHistoryPart().Undo();
     EXPECT_EQ(m_doc.GetStreamlines()->GetChildCount(), 3);
     m_view->SetTargetItem(m_view->FindItem(m_doc.GetStreamlines()));
     ASSERT_TRUE(m_view->RunCommand(kTreeDeleteCommand));

@@ -169,7 +169,7 @@ TEST_F(CRangeViewTest, DragRecoloursTheLegendAtOnceAndSetsTheRangeAtTheRelease)
     EXPECT_LT(variable->m_paletteMax, 90);
 
     // One undo step takes the whole drag back.
-    m_doc.Undo();
+    m_doc.GetHistoryPart().Undo();
     EXPECT_DOUBLE_EQ(variable->m_paletteMax, paletteMax);
     EXPECT_DOUBLE_EQ(slider.GetHigh(), 100);
     EXPECT_DOUBLE_EQ(m_view->GetBar().GetHigh(), 100);

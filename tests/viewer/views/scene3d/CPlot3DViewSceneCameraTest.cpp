@@ -176,8 +176,8 @@ protected:
     int UndoSteps(int kind) const
     {
         int n = 0;
-        for (int i = 0; i < m_doc.GetUndoSteps().GetCount(); ++i)
-            n += m_doc.GetUndoSteps().GetKind(i) == kind;
+        for (int i = 0; i < m_doc.GetHistoryPart().GetUndoSteps().GetCount(); ++i)
+            n += m_doc.GetHistoryPart().GetUndoSteps().GetKind(i) == kind;
         return n;
     }
 };
@@ -209,16 +209,16 @@ TEST_F(CSceneCameraTest, HistoryKeepsAHundredAndWalksAcrossReset)
 
     // The document's Undo and Redo walk the same history, step by step.
     RecordedZoom(2); // 3.2
-    m_doc.Undo();
+    m_doc.GetHistoryPart().Undo();
     EXPECT_EQ(m_view->GetZoom(), 1.6);
-    m_doc.Undo();
+    m_doc.GetHistoryPart().Undo();
     EXPECT_EQ(m_view->GetZoom(), 0.8);
     EXPECT_FALSE(m_view->CanPreviousView());
-    m_doc.Redo();
+    m_doc.GetHistoryPart().Redo();
     EXPECT_EQ(m_view->GetZoom(), 1.6);
-    m_doc.Redo();
+    m_doc.GetHistoryPart().Redo();
     EXPECT_EQ(m_view->GetZoom(), 3.2);
-    EXPECT_FALSE(m_doc.CanRedo());
+    EXPECT_FALSE(m_doc.GetHistoryPart().CanRedo());
     // A new change after Previous drops what lay ahead.
     m_view->OnPreviousView();
     RecordedZoom(0.5);
@@ -295,7 +295,7 @@ TEST_F(CSceneCameraTest, RotateDragTurnsAndEscapeTakesItBackWithoutARecord)
     EXPECT_EQ(m_view->GetHistory().GetCount(), 1);
     Frame();
     EXPECT_NE(m_pixels, first);
-    m_doc.Undo();
+    m_doc.GetHistoryPart().Undo();
     Frame();
     EXPECT_EQ(m_pixels, first);
 }
@@ -406,7 +406,7 @@ TEST_F(CSceneCameraTest, SectionToolMovesAlongTheNormalAndStopsAtTheBox)
     m_view->RunCommand(kMoveModeCommand);
     m_view->RunCommand(kTopViewCommand); // z along the screen's vertical
     Frame();
-    const int stepsBefore = m_doc.GetUndoSteps().GetCount();
+    const int stepsBefore = m_doc.GetHistoryPart().GetUndoSteps().GetCount();
 
     // The tool as the view drives it (the section's own scene object, which a press would
     // pick, is not drawn here; a press on the block would make the block current).
@@ -418,20 +418,22 @@ TEST_F(CSceneCameraTest, SectionToolMovesAlongTheNormalAndStopsAtTheBox)
     EXPECT_NEAR(std::abs(stepY), 2.0 / 240, 1e-6);
     EXPECT_NEAR(tool.GetStepX(), 0, 1e-9);
     tool.Drag(200, 140);
-    tool.Drag(260, 140);                                     // sideways: no change
-    EXPECT_EQ(m_doc.GetUndoSteps().GetCount(), stepsBefore); // nothing recorded while dragging
+    tool.Drag(260, 140); // sideways: no change
+    EXPECT_EQ(m_doc.GetHistoryPart().GetUndoSteps().GetCount(),
+              stepsBefore); // nothing recorded while dragging
     tool.End(260, 140);
     // A scene unit is 1.5 model units here.
     EXPECT_NEAR(section->GetPosition(), 1.5 + 10 * stepY * 1.5, 1e-6);
     // One change of the document, which Undo takes back and Redo gives again.
-    ASSERT_EQ(m_doc.GetUndoSteps().GetCount(), stepsBefore + 1);
-    EXPECT_EQ(m_doc.GetUndoSteps().GetKind(stepsBefore), CPlotUndoSteps::stepDocument);
+    ASSERT_EQ(m_doc.GetHistoryPart().GetUndoSteps().GetCount(), stepsBefore + 1);
+    EXPECT_EQ(m_doc.GetHistoryPart().GetUndoSteps().GetKind(stepsBefore),
+              CPlotUndoSteps::stepDocument);
     const double moved = section->GetPosition();
     const auto currentSection = [&]
     { return dynamic_cast<CObjManSection*>(m_doc.GetCurrentObject())->GetSection(); };
-    m_doc.Undo();
+    m_doc.GetHistoryPart().Undo();
     EXPECT_NEAR(currentSection()->GetPosition(), 1.5, 1e-9);
-    m_doc.Redo();
+    m_doc.GetHistoryPart().Redo();
     EXPECT_EQ(currentSection()->GetPosition(), moved);
     ASSERT_NE(tool.GetSection(), nullptr);
 
@@ -440,17 +442,17 @@ TEST_F(CSceneCameraTest, SectionToolMovesAlongTheNormalAndStopsAtTheBox)
     tool.End(200, -2000);
     EXPECT_NEAR(currentSection()->GetPosition(), stepY > 0 ? 3.0 : 0.0, 1e-6);
     // Esc during a drag puts the section back and records nothing.
-    const int steps = m_doc.GetUndoSteps().GetCount();
+    const int steps = m_doc.GetHistoryPart().GetUndoSteps().GetCount();
     const double before = currentSection()->GetPosition();
     ASSERT_TRUE(tool.Begin(200, 150, 0));
     tool.Drag(200, 400);
     tool.Cancel();
     EXPECT_EQ(currentSection()->GetPosition(), before);
-    EXPECT_EQ(m_doc.GetUndoSteps().GetCount(), steps);
+    EXPECT_EQ(m_doc.GetHistoryPart().GetUndoSteps().GetCount(), steps);
     // The up key in select mode steps the current section by 2 % of the extent.
     m_view->SendMessage(WM_KEYDOWN, stepY > 0 ? VK_DOWN : VK_UP, 1);
     EXPECT_NEAR(currentSection()->GetPosition(), stepY > 0 ? 3.0 - 0.06 : 0.06, 1e-6);
-    EXPECT_EQ(m_doc.GetUndoSteps().GetCount(), steps + 1);
+    EXPECT_EQ(m_doc.GetHistoryPart().GetUndoSteps().GetCount(), steps + 1);
     EXPECT_EQ(m_view->GetHistory().GetCount(), 1); // the standard view's entry only
 }
 
@@ -562,7 +564,7 @@ TEST_F(CSceneCursorTest, CursorIsDrawnAndPickedOnlyInSelectModeWithATarget)
 
 TEST_F(CSceneCursorTest, HandleDragMovesTheSeedAlongItsAxisOnlyAsOneUndoStep)
 {
-    const int steps = m_doc.GetUndoSteps().GetCount();
+    const int steps = m_doc.GetHistoryPart().GetUndoSteps().GetCount();
     const CPoint press = YLineTop();
 
     // A click on the cursor keeps the current object and moves nothing.
@@ -581,20 +583,21 @@ TEST_F(CSceneCursorTest, HandleDragMovesTheSeedAlongItsAxisOnlyAsOneUndoStep)
     ExpectSeedAt({1.8, 1.5, 1.5});
     EXPECT_EQ(Seed()[1], 1.5); // the other axes exactly as they were
     EXPECT_EQ(Seed()[2], 1.5);
-    EXPECT_EQ(m_doc.GetUndoSteps().GetCount(), steps); // nothing recorded while dragging
+    EXPECT_EQ(m_doc.GetHistoryPart().GetUndoSteps().GetCount(),
+              steps); // nothing recorded while dragging
     CHeadlessHost::MouseUp(*m_view, press + CSize(24, 40));
     EXPECT_FALSE(m_view->IsDragActive());
     ExpectSeedAt({1.8, 1.5, 1.5});
     EXPECT_EQ(m_doc.GetCurrentObject(), m_node);
-    ASSERT_EQ(m_doc.GetUndoSteps().GetCount(), steps + 1);
-    EXPECT_EQ(m_doc.GetUndoSteps().GetKind(steps), CPlotUndoSteps::stepDocument);
+    ASSERT_EQ(m_doc.GetHistoryPart().GetUndoSteps().GetCount(), steps + 1);
+    EXPECT_EQ(m_doc.GetHistoryPart().GetUndoSteps().GetKind(steps), CPlotUndoSteps::stepDocument);
     EXPECT_EQ(m_view->GetHistory().GetCount(), 0); // the camera did not move
 
     // Undo puts the seed back and the cursor with it; Redo moves both again.
-    m_doc.Undo();
+    m_doc.GetHistoryPart().Undo();
     ASSERT_NO_FATAL_FAILURE(Reacquire());
     ExpectSeedAt({1.5, 1.5, 1.5});
-    m_doc.Redo();
+    m_doc.GetHistoryPart().Redo();
     ASSERT_NO_FATAL_FAILURE(Reacquire());
     ExpectSeedAt({1.8, 1.5, 1.5});
 
@@ -606,7 +609,7 @@ TEST_F(CSceneCursorTest, HandleDragMovesTheSeedAlongItsAxisOnlyAsOneUndoStep)
     ExpectSeedAt({3.0, 1.5, 1.5});
 
     // Esc during a drag puts the seed back and records nothing.
-    const int before = m_doc.GetUndoSteps().GetCount();
+    const int before = m_doc.GetHistoryPart().GetUndoSteps().GetCount();
     Frame();
     const CPoint top = YLineTop();
     CHeadlessHost::MouseDown(*m_view, top);
@@ -615,7 +618,7 @@ TEST_F(CSceneCursorTest, HandleDragMovesTheSeedAlongItsAxisOnlyAsOneUndoStep)
     m_view->SendMessage(WM_KEYDOWN, VK_ESCAPE, 1);
     CHeadlessHost::MouseUp(*m_view, top - CSize(60, 0));
     ExpectSeedAt({3.0, 1.5, 1.5});
-    EXPECT_EQ(m_doc.GetUndoSteps().GetCount(), before);
+    EXPECT_EQ(m_doc.GetHistoryPart().GetUndoSteps().GetCount(), before);
 
     // A press beside the handles starts no cursor drag (and clears the selection).
     CHeadlessHost::MouseDown(*m_view, {5, 5});
@@ -651,14 +654,14 @@ TEST_F(CSceneCursorTest, KeysStepTheSeedByAHundredthOfTheBox)
     {
         SCOPED_TRACE(testing::Message() << c.key << " " << c.modifier);
         const std::array<double, 3> before = Seed();
-        const int steps = m_doc.GetUndoSteps().GetCount();
+        const int steps = m_doc.GetHistoryPart().GetUndoSteps().GetCount();
         m_host.SetMouseKeyFlags(c.modifier);
         m_view->SendMessage(WM_KEYDOWN, c.key, 1);
         m_host.SetMouseKeyFlags(0);
         std::array<double, 3> expected = before;
         expected[static_cast<std::size_t>(c.axis)] += c.move;
         ExpectSeedAt(expected);
-        EXPECT_EQ(m_doc.GetUndoSteps().GetCount(), steps + 1);
+        EXPECT_EQ(m_doc.GetHistoryPart().GetUndoSteps().GetCount(), steps + 1);
         // The page keys move the cursor, not through the tree.
         EXPECT_EQ(m_doc.GetCurrentObject(), node);
     }

@@ -85,7 +85,7 @@ TEST_F(CSceneMarkUpsTest, InsertAndDragAHandle)
     EXPECT_NEAR(line->GetSecondPoint().x, 0.6 + 40.0 / kWidth, 1e-9);
     EXPECT_NEAR(line->GetFirstPoint().x, 0.5, 1e-9);
     // The drag is one change.
-    m_doc.Undo();
+    m_doc.GetHistoryPart().Undo();
     const auto* restored = dynamic_cast<const CObjManLabel*>(m_doc.GetMarkUps()->GetChild(0));
     ASSERT_NE(restored, nullptr);
     EXPECT_NEAR(restored->GetSecondPoint().x, 0.6, 1e-9);

@@ -578,11 +578,11 @@ TEST_F(CSceneFilmTest, SectionFilmMovesTheSectionAtTheSweepsRateAndPutsItBack)
     m_choice.compression.kind = TAviCompression::Kind::FullFrames;
     // A rate chosen in the dialog does not change a sweep's.
     m_choice.frameRate = 7;
-    const int undoSteps = m_doc.GetUndoSteps().GetCount();
+    const int undoSteps = m_doc.GetHistoryPart().GetUndoSteps().GetCount();
     ASSERT_TRUE(m_view->RunCommand(kAviSectionPositionsCommand));
     EXPECT_DOUBLE_EQ(m_doc.GetCurrentSection()->GetPosition(), 1.5);
     // The film's positions are no steps the user could undo.
-    EXPECT_EQ(m_doc.GetUndoSteps().GetCount(), undoSteps);
+    EXPECT_EQ(m_doc.GetHistoryPart().GetUndoSteps().GetCount(), undoSteps);
     const TAviProbe probe = ProbeAvi(m_folder / "sweep.avi");
     EXPECT_EQ(probe.rate, "4/1");
     // The legend strip widens the frame.

@@ -345,17 +345,17 @@ TEST_F(CSceneSectionTest, DragMovesTheObjectAndTheDocumentFollowsAtTheEnd)
     EXPECT_NEAR(section->GetModelPosition(), 3, 1e-12);
     EXPECT_EQ(section->GetSection()->GetPosition(), 1.5);
     EXPECT_NE(m_view->GetStatusTexts().panes[0].Find("3"), -1);
-    const int steps = m_doc.GetUndoSteps().GetCount();
+    const int steps = m_doc.GetHistoryPart().GetUndoSteps().GetCount();
     section->SetPosition(0.5);
     section->CommitPosition(0);
     // The document takes the plane and the object follows it.
     ASSERT_TRUE(m_view->GetCurrentSectionObject());
     EXPECT_NEAR(m_view->GetCurrentSectionObject()->GetSection()->GetPosition(), 2.25, 1e-9);
     EXPECT_NEAR(m_view->GetCurrentSectionObject()->GetScenePosition(), 0.5, 1e-9);
-    EXPECT_EQ(m_doc.GetUndoSteps().GetCount(), steps + 1);
+    EXPECT_EQ(m_doc.GetHistoryPart().GetUndoSteps().GetCount(), steps + 1);
     // Committing an object that did not move records nothing.
     m_view->GetCurrentSectionObject()->CommitPosition(0.5);
-    EXPECT_EQ(m_doc.GetUndoSteps().GetCount(), steps + 1);
+    EXPECT_EQ(m_doc.GetHistoryPart().GetUndoSteps().GetCount(), steps + 1);
 }
 
 TEST_F(CSceneSectionTest, VectorArrowsStandOnTheRasterOfTheSettingsCounts)

@@ -248,7 +248,7 @@ TEST_F(CSceneStreamtraceTest, InsertAndDeleteKeysOnStreamlines)
     EXPECT_EQ(m_doc.GetStreamlines(), lines);
     EXPECT_TRUE(m_view->GetStreamlineObjects().empty());
     // Undo puts back the group as it was (a new one).
-    m_doc.Undo();
+    m_doc.GetHistoryPart().Undo();
     EXPECT_EQ(m_doc.GetStreamlines()->GetChildCount(), 2);
 }
 

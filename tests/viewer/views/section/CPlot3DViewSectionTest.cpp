@@ -452,7 +452,7 @@ TEST_F(CPlot3DViewSectionTest, TheDocumentsUndoAndRedoWalkTheViewsHistory)
     {
         auto view = Open(0);
         view->SetUndoDocument(&doc);
-        EXPECT_EQ(doc.GetViewHistory(CPlotUndoSteps::stepSectionView), view.get());
+        EXPECT_EQ(doc.GetHistoryPart().GetViewHistory(CPlotUndoSteps::stepSectionView), view.get());
         const CPoint middle = view->GetImageRect().CenterPoint();
         for (const double zoom : {2.0, 3.0})
         {
@@ -461,26 +461,27 @@ TEST_F(CPlot3DViewSectionTest, TheDocumentsUndoAndRedoWalkTheViewsHistory)
             view->EndRecordedChange();
         }
         view->FlipHorizontal();
-        ASSERT_EQ(doc.GetUndoSteps().GetCount(), 3);
+        ASSERT_EQ(doc.GetHistoryPart().GetUndoSteps().GetCount(), 3);
         for (int i = 0; i < 3; ++i)
-            EXPECT_EQ(doc.GetUndoSteps().GetKind(i), CPlotUndoSteps::stepSectionView);
+            EXPECT_EQ(doc.GetHistoryPart().GetUndoSteps().GetKind(i),
+                      CPlotUndoSteps::stepSectionView);
         // Undo takes the flip back, then the second zoom; Redo gives them again in order.
-        doc.Undo();
+        doc.GetHistoryPart().Undo();
         EXPECT_EQ(view->GetCurrentOrientation().hSign, 1);
         EXPECT_EQ(view->GetZoom(), 3.0);
-        doc.Undo();
+        doc.GetHistoryPart().Undo();
         EXPECT_EQ(view->GetZoom(), 2.0);
-        doc.Redo();
+        doc.GetHistoryPart().Redo();
         EXPECT_EQ(view->GetZoom(), 3.0);
         EXPECT_EQ(view->GetCurrentOrientation().hSign, 1);
-        doc.Redo();
+        doc.GetHistoryPart().Redo();
         EXPECT_EQ(view->GetCurrentOrientation().hSign, -1);
-        EXPECT_FALSE(doc.CanRedo());
+        EXPECT_FALSE(doc.GetHistoryPart().CanRedo());
         // A snapshot is the view's record; another kind of object is ignored.
         const std::unique_ptr<CObject> snapshot = view->CreateViewSnapshot();
         ASSERT_NE(dynamic_cast<CSectViewState*>(snapshot.get()), nullptr);
         view->OnResetView();
-        EXPECT_EQ(doc.GetUndoSteps().GetCount(), 0);
+        EXPECT_EQ(doc.GetHistoryPart().GetUndoSteps().GetCount(), 0);
         CSectionViewSettings other;
         view->ApplyViewSnapshot(&other);
         EXPECT_EQ(view->GetZoom(), 1.0);
@@ -488,7 +489,7 @@ TEST_F(CPlot3DViewSectionTest, TheDocumentsUndoAndRedoWalkTheViewsHistory)
         EXPECT_EQ(view->GetZoom(), 3.0);
     }
     // The view leaves the document when it goes.
-    EXPECT_EQ(doc.GetViewHistory(CPlotUndoSteps::stepSectionView), nullptr);
+    EXPECT_EQ(doc.GetHistoryPart().GetViewHistory(CPlotUndoSteps::stepSectionView), nullptr);
 }
 
 TEST_F(CPlot3DViewSectionTest, TheHistoryKeepsTheLatestHundredChanges)

@@ -227,11 +227,11 @@ TEST_F(CSectionViewFilmTest, SweepFilmMovesTheSectionAndPutsItBack)
     ASSERT_TRUE(state.enabled);
     m_choice.path = (m_folder / "sweep.avi").c_str();
     m_choice.compression.kind = TAviCompression::Kind::FullFrames;
-    const int undoSteps = m_doc.GetUndoSteps().GetCount();
+    const int undoSteps = m_doc.GetHistoryPart().GetUndoSteps().GetCount();
     ASSERT_TRUE(m_window->RunCommand(kAviSectionPositionsCommand));
     EXPECT_DOUBLE_EQ(m_doc.GetCurrentSection()->GetPosition(), before);
     // The film's positions are no steps the user could undo.
-    EXPECT_EQ(m_doc.GetUndoSteps().GetCount(), undoSteps);
+    EXPECT_EQ(m_doc.GetHistoryPart().GetUndoSteps().GetCount(), undoSteps);
     EXPECT_FALSE(m_window->GetView().IsFrozen());
     const TAviProbe probe = ProbeAvi((m_folder / "sweep.avi").string());
     ASSERT_TRUE(probe.ok);

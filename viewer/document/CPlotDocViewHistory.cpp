@@ -1,6 +1,6 @@
-// CPlot3DDoc: the view-state history. State-change brackets take a snapshot of the parts they
-// name before a change and commit it after; Undo and Redo walk the one list of undo steps,
-// restoring document snapshots themselves and handing view steps to the views' own histories.
+// CPlotDocViewHistory: the document's view history part.
+#include "viewer/document/CPlotDocViewHistory.h"
+
 #include "viewer/document/CPlot3DDoc.h"
 
 #include "viewer/document/CPlot3DState.h"
@@ -57,7 +57,7 @@ template <class Group> std::unique_ptr<Group> CloneGroup(const Group* group)
 
 // ---- Brackets ------------------------------------------------------------------------------
 
-void CPlot3DDoc::BeginStateChange(int parts)
+void CPlotDocViewHistory::BeginStateChange(int parts)
 {
     if (m_historyEnabled)
     {
@@ -66,8 +66,7 @@ void CPlot3DDoc::BeginStateChange(int parts)
             // A nested change adds the parts the snapshot does not hold yet.
             const int missing = parts & ~m_capturedParts;
             if (missing)
-                m_history.PutPending(
-                    CaptureState(missing, m_history.TakePending<CPlot3DState>()));
+                m_history.PutPending(CaptureState(missing, m_history.TakePending<CPlot3DState>()));
             m_capturedParts |= parts;
         }
         else
@@ -79,13 +78,13 @@ void CPlot3DDoc::BeginStateChange(int parts)
     m_stateChanges.Begin();
 }
 
-void CPlot3DDoc::EndStateChange()
+void CPlotDocViewHistory::EndStateChange()
 {
     if (m_stateChanges.Close() && m_historyEnabled && m_history.Commit())
         PushUndoStep(CPlotUndoSteps::stepDocument);
 }
 
-void CPlot3DDoc::CancelStateChange()
+void CPlotDocViewHistory::CancelStateChange()
 {
     if (m_stateChanges.Close() && m_historyEnabled)
         m_history.DropPending();
@@ -93,8 +92,8 @@ void CPlot3DDoc::CancelStateChange()
 
 // ---- Snapshots -----------------------------------------------------------------------------
 
-std::unique_ptr<CPlot3DState> CPlot3DDoc::CaptureState(int parts,
-                                                       std::unique_ptr<CPlot3DState> state)
+std::unique_ptr<CPlot3DState> CPlotDocViewHistory::CaptureState(int parts,
+                                                                std::unique_ptr<CPlot3DState> state)
 {
     if (!state)
         state = std::make_unique<CPlot3DState>();
@@ -102,62 +101,63 @@ std::unique_ptr<CPlot3DState> CPlot3DDoc::CaptureState(int parts,
     return state;
 }
 
-void CPlot3DDoc::CaptureInto(int parts, CPlot3DState& into)
+void CPlotDocViewHistory::CaptureInto(int parts, CPlot3DState& into)
 {
     CPlot3DState* state = &into;
     if (IPlotViewHistory* view = m_viewHistories[0])
     {
-        if (parts & partViewStates)
+        if (parts & CPlot3DDoc::partViewStates)
             state->m_3DViewState = view->CreateViewSnapshot();
-        if ((parts & partViewSettings) && m_modelViewSettings)
-            state->m_3DViewSettings = std::make_unique<CModelViewSettings>(*m_modelViewSettings);
+        if ((parts & CPlot3DDoc::partViewSettings) && m_doc.m_modelViewSettings)
+            state->m_3DViewSettings =
+                std::make_unique<CModelViewSettings>(*m_doc.m_modelViewSettings);
     }
     if (IPlotViewHistory* view = m_viewHistories[1])
     {
-        if (parts & partViewStates)
+        if (parts & CPlot3DDoc::partViewStates)
             state->m_sectViewState = view->CreateViewSnapshot();
-        if ((parts & partViewSettings) && m_sectionViewSettings)
+        if ((parts & CPlot3DDoc::partViewSettings) && m_doc.m_sectionViewSettings)
             state->m_sectViewSettings =
-                std::make_unique<CSectionViewSettings>(*m_sectionViewSettings);
+                std::make_unique<CSectionViewSettings>(*m_doc.m_sectionViewSettings);
     }
-    if (const CXyPlotViewSettings* xy = m_xyPlotPart.GetViewSettings();
-        (parts & partViewSettings) && xy)
+    if (const CXyPlotViewSettings* xy = m_doc.m_xyPlotPart.GetViewSettings();
+        (parts & CPlot3DDoc::partViewSettings) && xy)
         state->m_xyViewSettings = std::make_unique<CXyPlotViewSettings>(*xy);
-    if (parts & partVariableRanges)
+    if (parts & CPlot3DDoc::partVariableRanges)
     {
         state->m_variableStates.clear();
-        for (const std::unique_ptr<CSVarDescriptor>& variable : m_data.m_scalars)
+        for (const std::unique_ptr<CSVarDescriptor>& variable : m_doc.m_data.m_scalars)
             state->m_variableStates.push_back(std::make_unique<CSVarState>(variable.get()));
-        const CSVarDescriptor* shown = GetRangeViewVariable();
+        const CSVarDescriptor* shown = m_doc.GetRangeViewVariable();
         state->m_rangeViewVariable = shown ? shown->m_name : CString();
     }
-    if ((parts & partObjects) && GetComponentsRoot())
+    if ((parts & CPlot3DDoc::partObjects) && m_doc.GetComponentsRoot())
     {
         // The tree's size seldom changes between snapshots: the list is made room for once.
         state->m_nodeStates.clear();
         state->m_nodeStates.reserve(m_nodeStateCount);
-        GetComponentsRoot()->SaveState(state->m_nodeStates);
+        m_doc.GetComponentsRoot()->SaveState(state->m_nodeStates);
         m_nodeStateCount = state->m_nodeStates.size();
     }
-    if (parts & partSections)
-        state->m_sections = CloneGroup(GetSections());
-    if (parts & partStreamlines)
+    if (parts & CPlot3DDoc::partSections)
+        state->m_sections = CloneGroup(m_doc.GetSections());
+    if (parts & CPlot3DDoc::partStreamlines)
     {
-        state->m_streamlines = CloneGroup(GetStreamlines());
+        state->m_streamlines = CloneGroup(m_doc.GetStreamlines());
         state->m_streamtraceSettings =
-            std::make_unique<CStreamtraceSettings>(m_streamlinePart.GetStreamtraceSettings());
+            std::make_unique<CStreamtraceSettings>(m_doc.m_streamlinePart.GetStreamtraceSettings());
     }
-    if (parts & partXyPlots)
-        state->m_xyPlots = CloneGroup(GetXyPlots());
-    if (parts & partProbes)
-        state->m_probes = CloneGroup(GetProbes());
-    if (parts & partLabels)
-        state->m_markUps = CloneGroup(GetMarkUps());
-    if (parts & partTables)
-        state->m_tables = CloneGroup(GetTables());
+    if (parts & CPlot3DDoc::partXyPlots)
+        state->m_xyPlots = CloneGroup(m_doc.GetXyPlots());
+    if (parts & CPlot3DDoc::partProbes)
+        state->m_probes = CloneGroup(m_doc.GetProbes());
+    if (parts & CPlot3DDoc::partLabels)
+        state->m_markUps = CloneGroup(m_doc.GetMarkUps());
+    if (parts & CPlot3DDoc::partTables)
+        state->m_tables = CloneGroup(m_doc.GetTables());
 }
 
-void CPlot3DDoc::ApplyState(const CPlot3DState* state)
+void CPlotDocViewHistory::ApplyState(const CPlot3DState* state)
 {
     if (!state)
         return;
@@ -167,28 +167,28 @@ void CPlot3DDoc::ApplyState(const CPlot3DState* state)
                          state->m_streamlines || state->m_xyPlots || state->m_probes ||
                          state->m_markUps || state->m_tables;
     if (objects)
-        SetCurrentObject(nullptr);
+        m_doc.SetCurrentObject(nullptr);
     std::uint32_t hints = 0;
     // Puts a copy of the snapshot's group in the place of the document's, under the old name;
     // the old group's nodes leave every list that points into it.
-    const auto replace = [&](CObjManGroup* old, const CObjManGroup* saved,
-                             std::uint32_t construction)
+    const auto replace =
+        [&](CObjManGroup* old, const CObjManGroup* saved, std::uint32_t construction)
     {
         if (!old || !saved)
             return;
-        ForgetHidden(old);
+        m_doc.ForgetHidden(old);
         const CString name = old->GetName();
         std::unique_ptr<CObjManNode> copy = saved->Clone();
         copy->SetName(name);
         copy->ModifyFlags(construction, 0);
-        (void)m_rootGroups.Replace(old, std::move(copy));
+        (void)m_doc.m_rootGroups.Replace(old, std::move(copy));
     };
     CObjManSection* markedSection = nullptr;
-    if (state->m_sections && GetSections())
+    if (state->m_sections && m_doc.GetSections())
     {
-        m_sectionPart.SetCurrentSection(nullptr);
-        replace(GetSections(), state->m_sections.get(), kConstructionFlags);
-        CObjManGroup* sections = GetSections();
+        m_doc.m_sectionPart.SetCurrentSection(nullptr);
+        replace(m_doc.GetSections(), state->m_sections.get(), kConstructionFlags);
+        CObjManGroup* sections = m_doc.GetSections();
         for (auto it = sections->BeginLeaves(); !it.IsEqual(sections->EndLeaves()); it.Next())
             if (auto* node = dynamic_cast<CObjManSection*>(it.GetLeaf()))
             {
@@ -197,93 +197,96 @@ void CPlot3DDoc::ApplyState(const CPlot3DState* state)
                 if (node->HasFlags(CObjManNode::kActive))
                     markedSection = node;
             }
-        hints |= hintSections;
+        hints |= CPlot3DDoc::hintSections;
     }
     if (state->m_streamlines)
     {
-        replace(GetStreamlines(), state->m_streamlines.get(), kConstructionFlagsTraced);
-        hints |= hintStreamlines;
+        replace(m_doc.GetStreamlines(), state->m_streamlines.get(), kConstructionFlagsTraced);
+        hints |= CPlot3DDoc::hintStreamlines;
     }
-    CXyPlot* shownPlot = m_xyPlotPart.GetCurrentXyPlot();
+    CXyPlot* shownPlot = m_doc.m_xyPlotPart.GetCurrentXyPlot();
     if (state->m_xyPlots)
     {
         // The shown plot and the current graph were nodes of the group that goes.
-        m_xyPlotPart.Forget();
-        replace(GetXyPlots(), state->m_xyPlots.get(), kConstructionFlagsTraced);
-        shownPlot = dynamic_cast<CXyPlot*>(GetXyPlots()->FindFlaggedNode(CObjManNode::kActive));
-        hints |= hintXyPlots;
+        m_doc.m_xyPlotPart.Forget();
+        replace(m_doc.GetXyPlots(), state->m_xyPlots.get(), kConstructionFlagsTraced);
+        shownPlot =
+            dynamic_cast<CXyPlot*>(m_doc.GetXyPlots()->FindFlaggedNode(CObjManNode::kActive));
+        hints |= CPlot3DDoc::hintXyPlots;
     }
     if (state->m_probes)
     {
-        replace(GetProbes(), state->m_probes.get(), kConstructionFlags);
-        hints |= hintProbes;
+        replace(m_doc.GetProbes(), state->m_probes.get(), kConstructionFlags);
+        hints |= CPlot3DDoc::hintProbes;
     }
     if (state->m_markUps)
     {
-        replace(GetMarkUps(), state->m_markUps.get(), kConstructionFlags);
-        hints |= hintLabels;
+        replace(m_doc.GetMarkUps(), state->m_markUps.get(), kConstructionFlags);
+        hints |= CPlot3DDoc::hintLabels;
     }
     if (state->m_tables)
     {
-        replace(GetTables(), state->m_tables.get(), kConstructionFlags);
-        hints |= hintTables;
+        replace(m_doc.GetTables(), state->m_tables.get(), kConstructionFlags);
+        hints |= CPlot3DDoc::hintTables;
     }
     if (IPlotViewHistory* view = m_viewHistories[0])
     {
         view->ApplyViewSnapshot(state->m_3DViewState.get());
-        if (state->m_3DViewSettings && m_modelViewSettings)
-            m_modelViewSettings->CopyFrom(*state->m_3DViewSettings);
-        hints |= hint3DViewSettings | hintVariableRange;
+        if (state->m_3DViewSettings && m_doc.m_modelViewSettings)
+            m_doc.m_modelViewSettings->CopyFrom(*state->m_3DViewSettings);
+        hints |= CPlot3DDoc::hint3DViewSettings | CPlot3DDoc::hintVariableRange;
     }
-    if (CXyPlotViewSettings* xy = m_xyPlotPart.GetViewSettings(); state->m_xyViewSettings && xy)
+    if (CXyPlotViewSettings* xy = m_doc.m_xyPlotPart.GetViewSettings();
+        state->m_xyViewSettings && xy)
     {
         *xy = *state->m_xyViewSettings;
-        hints |= hintXyPlotView;
+        hints |= CPlot3DDoc::hintXyPlotView;
     }
-    if (!state->m_nodeStates.empty() && GetComponentsRoot())
+    if (!state->m_nodeStates.empty() && m_doc.GetComponentsRoot())
     {
         int cursor = 0;
-        (void)GetComponentsRoot()->RestoreState(state->m_nodeStates, cursor);
-        hints |= hintObjectLook;
+        (void)m_doc.GetComponentsRoot()->RestoreState(state->m_nodeStates, cursor);
+        hints |= CPlot3DDoc::hintObjectLook;
     }
     CObjManNode* current = nullptr;
     if (objects)
     {
-        CObjManGroup* const searched[] = {GetComponentsRoot(), GetSections(), GetStreamlines(),
-                                          GetXyPlots(),        GetProbes(),   GetMarkUps(),
-                                          GetTables()};
+        CObjManGroup* const searched[] = {m_doc.GetComponentsRoot(), m_doc.GetSections(),
+                                          m_doc.GetStreamlines(),    m_doc.GetXyPlots(),
+                                          m_doc.GetProbes(),         m_doc.GetMarkUps(),
+                                          m_doc.GetTables()};
         for (CObjManGroup* group : searched)
             if (group && !current)
                 current = group->FindFlaggedNode(CObjManNode::kCurrent);
     }
-    for (CObjManGroup* group : {static_cast<CObjManGroup*>(GetSections()),
-                                static_cast<CObjManGroup*>(GetStreamlines()),
-                                static_cast<CObjManGroup*>(GetXyPlots())})
+    for (CObjManGroup* group : {static_cast<CObjManGroup*>(m_doc.GetSections()),
+                                static_cast<CObjManGroup*>(m_doc.GetStreamlines()),
+                                static_cast<CObjManGroup*>(m_doc.GetXyPlots())})
         if (group)
             group->ModifyFlagsDeep(kTransientFlags, 0);
     if (shownPlot)
-        m_xyPlotPart.RestoreShownPlot(shownPlot);
-    BeginUpdate();
+        m_doc.m_xyPlotPart.RestoreShownPlot(shownPlot);
+    m_doc.BeginUpdate();
     if (state->m_sections)
-        m_sectionPart.SetCurrentSection(markedSection);
+        m_doc.m_sectionPart.SetCurrentSection(markedSection);
     if (objects)
-        SetCurrentObject(current);
-    NotifyViews(nullptr, hints);
+        m_doc.SetCurrentObject(current);
+    m_doc.NotifyViews(nullptr, hints);
     if (IPlotViewHistory* view = m_viewHistories[1])
     {
         view->ApplyViewSnapshot(state->m_sectViewState.get());
-        if (state->m_sectViewSettings && m_sectionViewSettings)
-            *m_sectionViewSettings = *state->m_sectViewSettings;
+        if (state->m_sectViewSettings && m_doc.m_sectionViewSettings)
+            *m_doc.m_sectionViewSettings = *state->m_sectViewSettings;
     }
-    NotifyViews(nullptr, hintSectionView);
+    m_doc.NotifyViews(nullptr, CPlot3DDoc::hintSectionView);
     if (state->m_streamtraceSettings)
-        m_streamlinePart.GetStreamtraceSettings() = *state->m_streamtraceSettings;
-    NotifyViews(nullptr, hintSectionView);
-    if (!state->m_variableStates.empty() && !m_data.m_scalars.empty())
+        m_doc.m_streamlinePart.GetStreamtraceSettings() = *state->m_streamtraceSettings;
+    m_doc.NotifyViews(nullptr, CPlot3DDoc::hintSectionView);
+    if (!state->m_variableStates.empty() && !m_doc.m_data.m_scalars.empty())
     {
         for (const std::unique_ptr<CSVarState>& saved : state->m_variableStates)
         {
-            CSVarDescriptor* variable = FindScalarVariable(saved->m_name);
+            CSVarDescriptor* variable = m_doc.FindScalarVariable(saved->m_name);
             if (!variable)
                 continue;
             const double lo = variable->m_domainMin, hi = variable->m_domainMax;
@@ -295,41 +298,42 @@ void CPlot3DDoc::ApplyState(const CPlot3DState* state)
             variable->m_paletteMin = std::max(lo, m);
             variable->m_paletteMax = std::min(hi, M);
         }
-        NotifyViews(nullptr, hintVariableRange | hintShownVariableRange);
-        if (GetRangeView() && !state->m_rangeViewVariable.IsEmpty())
-            if (CSVarDescriptor* shown = FindScalarVariable(state->m_rangeViewVariable))
+        m_doc.NotifyViews(nullptr,
+                          CPlot3DDoc::hintVariableRange | CPlot3DDoc::hintShownVariableRange);
+        if (m_doc.GetRangeView() && !state->m_rangeViewVariable.IsEmpty())
+            if (CSVarDescriptor* shown = m_doc.FindScalarVariable(state->m_rangeViewVariable))
             {
-                ShowVariableInRangeView(shown);
-                GetRangeView()->OnUpdate(nullptr, hintShownVariableRange);
+                m_doc.ShowVariableInRangeView(shown);
+                m_doc.GetRangeView()->OnUpdate(nullptr, CPlot3DDoc::hintShownVariableRange);
             }
     }
-    EndUpdate(true);
+    m_doc.EndUpdate(true);
     m_historyEnabled = wasEnabled;
 }
 
 // ---- Undo and redo -------------------------------------------------------------------------
 
-void CPlot3DDoc::ForgetDocumentHistory()
+void CPlotDocViewHistory::ForgetDocumentHistory()
 {
     m_history.Clear();
     m_history.DropPending();
     m_undoSteps.Remove(CPlotUndoSteps::stepDocument);
 }
 
-void CPlot3DDoc::SetViewHistory(int kind, IPlotViewHistory* view)
+void CPlotDocViewHistory::SetViewHistory(int kind, IPlotViewHistory* view)
 {
     const int slot = ViewSlot(kind);
     if (slot >= 0)
         m_viewHistories[slot] = view;
 }
 
-IPlotViewHistory* CPlot3DDoc::GetViewHistory(int kind) const
+IPlotViewHistory* CPlotDocViewHistory::GetViewHistory(int kind) const
 {
     const int slot = ViewSlot(kind);
     return slot >= 0 ? m_viewHistories[slot] : nullptr;
 }
 
-void CPlot3DDoc::Undo()
+void CPlotDocViewHistory::Undo()
 {
     if (!m_undoSteps.CanUndo())
         return;
@@ -367,7 +371,7 @@ void CPlot3DDoc::Undo()
     m_undoSteps.SetPosition(m_undoSteps.GetPosition() - 1);
 }
 
-void CPlot3DDoc::Redo()
+void CPlotDocViewHistory::Redo()
 {
     if (!m_undoSteps.CanRedo())
         return;
