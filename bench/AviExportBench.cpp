@@ -155,7 +155,7 @@ void BareFrames(TBench& bench)
     {
         (void)bench.doc.LoadTimeStep(k);
         image.Allocate(kWidth, kHeight);
-        (void)bench.view->RenderToImageFbo(image, 1.0);
+        (void)bench.view->GetPictures().RenderToImageFbo(image, 1.0);
         std::uint8_t* out = rgb.data();
         for (int y = 0; y < kHeight; ++y)
             for (int x = 0; x < kWidth; ++x, out += 3)

@@ -169,7 +169,7 @@ TEST_F(CXyPlotGuiTest, CreateSwitchExtendShowInThreeDAndUndo)
     // The 3-D frame draws the plot's path.
     quenvale::CWxFloatingFrame* modelFrame = FindFrame(EFloatingFrameKind::Model);
     ASSERT_TRUE(modelFrame && modelFrame->GetSceneView());
-    const std::vector<TXyPlotPath> paths = CPlot3DViewScene::CollectXyPlotPaths(*doc);
+    const std::vector<TXyPlotPath> paths = CSceneMarkerDrawer::CollectXyPlotPaths(*doc);
     ASSERT_EQ(paths.size(), 1u);
     EXPECT_EQ(paths[0].points.size(), 3u);
     EXPECT_EQ(paths[0].token, graph);

@@ -1089,7 +1089,8 @@ bool CPlot3DViewScene::RunCommand(UINT id)
     case ID_FILE_PRINT_DIRECT:
     case ID_FILE_PRINT_PREVIEW:
         return TRegistry<IWindowHost>::Get().PrintPage(
-            m_doc.GetTitle(), [this](CDC& dc, const TPrintPage& page) { OnPrint(dc, page); },
+            m_doc.GetTitle(),
+            [this](CDC& dc, const TPrintPage& page) { m_pictures.OnPrint(dc, page); },
             id == ID_FILE_PRINT_PREVIEW, GetPeer());
     case kAviParticlesCommand:
         return ExportAvi(IAnimationFrameCreator::kParticles) != FALSE;

@@ -7,6 +7,9 @@
 #pragma once
 
 #include "viewer/commands/ViewerCommandIds.h"
+#include "viewer/views/scene3d/CSceneMarkUpDrawer.h"
+#include "viewer/views/scene3d/CSceneMarkerDrawer.h"
+#include "viewer/views/scene3d/CScenePictures.h"
 #include "viewer/views/scene3d/ExportAviAnimation.h"
 #include "viewer/views/scene3d/IAnimationFrameCreator.h"
 #include "viewer/views/scene3d/TAreaSelection.h"
@@ -34,9 +37,6 @@
 struct AviExportSettings;
 class C3DViewState;
 class CDC;
-class CFont;
-class CGLFramebuffer;
-struct TPrintPage;
 class CModelViewSettings;
 class CObjManLabel;
 class CObjManNode;
@@ -66,7 +66,6 @@ struct TCursorDragLine;
 struct TGLFontSpec;
 struct TGLMatrices;
 struct TDibImage;
-struct TLegendContext;
 struct TPaletteEntry;
 
 /// What a pick found: the pick-list object of the nearest hit and the names below it.
@@ -85,20 +84,6 @@ struct TSceneCommandState
     bool enabled = false;
     bool checked = false;
     bool operator==(const TSceneCommandState&) const = default;
-};
-
-/// One XY plot's sampling path as the 3-D view draws it: world points, each point's pick
-/// object, the plot's pick object, line colour and width, the markers between two points, and
-/// whether the plot is hidden.
-struct TXyPlotPath
-{
-    std::vector<std::array<double, 3>> points;
-    std::vector<const void*> pointTokens;
-    const void* token = nullptr;
-    std::uint32_t colour = 0;
-    float width = 1.0f;
-    int intermediateMarkers = 0;
-    bool hidden = false;
 };
 
 /// The status bar's texts: layout 0 one pane, 1 two panes.
@@ -330,28 +315,14 @@ public:
     void OnStandardView(UINT id);
     const CStateHistory& GetHistory() const { return m_history; }
 
-    // Overlay markers
-    /// The octahedron of the point marker around a scene point; d is the marker scale.
-    void DrawMarker(const double p[3], double d) const;
-    void DrawMeasureOverlay(double d);
-    void DrawPointMarkers(double d);
-    /// The mark-ups over the picture, in the current viewport's pixels; glyphs scaled by
-    /// `fontScale`.
-    void DrawLabelsOverlay(double fontScale);
-    /// The mark-up under a client point (the last drawn on top); null when none.
-    CObjManLabel* FindMarkUpAt(CPoint point) const;
+    // Overlay markers and mark-ups: each kind has its drawer.
+    const CSceneMarkerDrawer& GetMarkerDrawer() const { return m_markerDrawer; }
+    const CSceneMarkUpDrawer& GetMarkUpDrawer() const { return m_markUpDrawer; }
     /// A new mark-up of `kind` at the point of the last right click. A point outside the client
     /// area (none yet, or the window shrank) becomes the client's centre, lifted 160 pixels
     /// when the centre lies lower than that, and stays the point for the next mark-up. A text
     /// opens its dialog and goes again when that is not left with OK.
     CObjManLabel* InsertMarkup(int kind);
-    void DrawMeasureVertices(double d);
-    /// The sampling path of every single graph of the document, in the tree's order.
-    static std::vector<TXyPlotPath> CollectXyPlotPaths(const CPlot3DDoc& doc);
-    void DrawXyPlotPaths(double d);
-    void DrawXyPlotPath(const TXyPlotPath& path, double d);
-    /// The picture of the rotation's pivot, while a rotation drag is under way.
-    void DrawPivotMarker() const;
     /// While the measure panel is shown the measure and its snap points are drawn and the
     /// pointer's hover picks the vertex under it.
     void SetMeasureMode(bool on);
@@ -415,46 +386,13 @@ public:
     void SetOutput(bool output, double scale);
     double GetOutputScale() const { return m_outputScale; }
 
-    // Pictures
-    /// A picture of `size` pixels written to `path` (".bmp", ".png", else JPEG): white, a
-    /// margin of a fiftieth of the width, and the composition inside. False, with message 185
-    /// shown, when the picture cannot be made or written.
-    bool SaveImage(const char* path, CSize size);
-    /// The confirmed screenshot area, read from the view's own back buffer with the scene
-    /// drawn again, onto the clipboard as a picture; then the view is in select mode (the
-    /// saved mode stays). False when there is no area or nothing could be read or copied.
-    bool CopyAreaToClipboard();
-    /// Title, scene, legend, information lines and frame into `width` x `height` logical units
-    /// of the context; the scene is rendered at the device size of its rectangle with
-    /// `pixelAspect`. A view without a client area composes nothing.
-    void ComposeOutput(CDC& dc, int width, int height, double pixelAspect);
-    /// The current section's position and variables under the scene's rectangle `r`, one
-    /// line each `step` units.
-    void DrawInfoLines(CDC& dc, CFont& font, const CRect& r, int step);
-    /// One page: the composition over the whole printable area, the scene at the printer's
-    /// resolution with its pixel aspect.
-    void OnPrint(CDC& dc, const TPrintPage& page);
-    /// The scene rendered into `image` (its size) through a framebuffer object of the view's
-    /// context, in tiles when the image is larger than the context's framebuffers may be;
-    /// false when none can be made.
-    bool RenderToImageFbo(TDibImage& image, double pixelAspect);
-    /// The scene rendered as RenderToImageFbo does, into rows of the caller's: `width` x
-    /// `height` pixels of 4 bytes (blue, green, red and the framebuffer's alpha, which 32-bit
-    /// bitmaps do not read) when `fourBytes`, else 3 (blue, green, red), the top row at `top`
-    /// and each next row `stride` bytes further on (negative for rows stored bottom first).
-    /// The rows' other bytes are left alone. `kept`: a framebuffer of the caller's that lives
-    /// from one call to the next (made here, or made again when its size is not the tile's),
-    /// so that a run of frames makes its buffers once; null: buffers made for this call.
-    bool RenderToRows(int width, int height, std::uint8_t* top, std::ptrdiff_t stride,
-                      bool fourBytes, double pixelAspect, CGLFramebuffer* kept = nullptr);
+    // Pictures: files, pages and the clipboard.
+    CScenePictures& GetPictures() { return m_pictures; }
+    /// The picture helper's SaveImage.
+    bool SaveImage(const char* path, CSize size) { return m_pictures.SaveImage(path, size); }
     /// The largest tile side of pictures (0: the context's limit); for trying tiles on
     /// small pictures.
     void SetOutputTileLimit(int limit) { m_outputTileLimit = limit; }
-    /// The variable the legend of a picture shows: the current section's scalar variable, else
-    /// the current scalar variable.
-    CSVarDescriptor* GetOutputLegendVariable() const;
-    /// What legends of the view draw with: units, palettes.
-    TLegendContext GetLegendContext() const;
     /// Freezes the window on its present picture (rendered once, shown until thawed) or thaws
     /// it; nothing when the state is already the one asked for.
     void SetFrozen(bool frozen);
@@ -537,8 +475,6 @@ private:
     void DrawFog();
     /// The frozen picture over the whole window.
     void DrawFrozenImage();
-    /// A rendered picture stretched onto `target` of the context.
-    static void DrawPicture(CDC& dc, const TDibImage& image, const CRect& target);
     void DrawSelectedBox(double d);
     /// The sections' colour surfaces, translucent ones from back to front.
     void DrawScalarRects();
@@ -631,6 +567,12 @@ private:
     std::size_t m_pickCapacity = 0;
     /// Tokens of the extremum markers in the pick list.
     char m_markerTokens[2] = {};
+
+    CSceneMarkerDrawer m_markerDrawer{*this};
+    CSceneMarkUpDrawer m_markUpDrawer{*this};
+    CScenePictures m_pictures{*this};
+    // The pictures render the scene in tiles through the view's output state.
+    friend class CScenePictures;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -151,7 +151,7 @@ void CPlot3DViewScene::SetFrozen(bool frozen)
         if (m_clientWidth > 0 && m_clientHeight > 0)
         {
             image->Allocate(m_clientWidth, m_clientHeight);
-            if (!RenderToImageFbo(*image, m_pixelAspect))
+            if (!m_pictures.RenderToImageFbo(*image, m_pixelAspect))
                 image.reset();
         }
         else
@@ -286,9 +286,9 @@ bool CPlot3DViewScene::RenderFrame(int index, CObject* context)
         // The frame's bitmap at its own size: the scene goes straight into its rows.
         const std::ptrdiff_t stride =
             bitmap->IsTopDown() ? bitmap->GetStride() : -bitmap->GetStride();
-        if (!RenderToRows(m_clientWidth, m_clientHeight,
-                          bitmap->GetRow(topLeft.y) + 4 * std::size_t(topLeft.x), stride, true,
-                          m_pixelAspect, &state->m_framebuffer))
+        if (!m_pictures.RenderToRows(m_clientWidth, m_clientHeight,
+                                     bitmap->GetRow(topLeft.y) + 4 * std::size_t(topLeft.x), stride,
+                                     true, m_pixelAspect, &state->m_framebuffer))
             return false;
     }
     else
@@ -296,11 +296,11 @@ bool CPlot3DViewScene::RenderFrame(int index, CObject* context)
         TDibImage& image = state->m_image;
         if (image.width != m_clientWidth || image.height != m_clientHeight)
             image.Allocate(m_clientWidth, m_clientHeight);
-        if (!RenderToRows(image.width, image.height, image.PixelFromTop(0, 0),
-                          -static_cast<std::ptrdiff_t>(image.Stride()), false, m_pixelAspect,
-                          &state->m_framebuffer))
+        if (!m_pictures.RenderToRows(image.width, image.height, image.PixelFromTop(0, 0),
+                                     -static_cast<std::ptrdiff_t>(image.Stride()), false,
+                                     m_pixelAspect, &state->m_framebuffer))
             return false;
-        DrawPicture(dc, image, CRect(0, 0, image.width, image.height));
+        CScenePictures::DrawPicture(dc, image, CRect(0, 0, image.width, image.height));
     }
     AviExportSettings defaults;
     const AviExportSettings& avi = m_env.avi ? *m_env.avi : defaults;
@@ -314,7 +314,7 @@ bool CPlot3DViewScene::RenderFrame(int index, CObject* context)
                                     CRect(m_clientWidth, 5,
                                           m_clientWidth + CSVarDescriptor::kLegendWidth,
                                           m_clientHeight - 20),
-                                    GetLegendContext(), true, false);
+                                    m_pictures.GetLegendContext(), true, false);
     }
     if (state->m_mode == kTimeSteps && avi.bTimeStamp == 1)
         if (const CTimeStep* step = m_doc.GetData().GetTimeStep(m_doc.GetCurrentTimeStep()))

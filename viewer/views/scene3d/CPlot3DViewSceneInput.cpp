@@ -1,7 +1,8 @@
 // CPlot3DViewScene: the mouse and the keyboard. The mode and the buttons choose a drag tool;
 // a press in select mode picks the object to make current; the wheel zooms about the pointer;
 // the context menu offers the recently hidden objects; keys drive the tools and walk the tree.
-// Every finished camera change becomes an entry of the view's history and an undo step.
+// Every finished camera change becomes an entry of the view's history and an undo step. The
+// measure mode picks the snap point under the pointer; mark-ups go in at the menu's point.
 #include "viewer/views/scene3d/CPlot3DViewScene.h"
 
 #include "viewer/views/scene3d/C3DViewState.h"
@@ -14,6 +15,7 @@
 #include "viewer/views/scene3d/TDragZoom.h"
 
 #include "viewer/dialogs/CExtremumInfoDlg.h"
+#include "viewer/dialogs/CLabelPropDlg.h"
 #include "viewer/dialogs/CStreamlinePatternDlg.h"
 
 #include "viewer/document/CPlot3DDoc.h"
@@ -235,7 +237,7 @@ void CPlot3DViewScene::OnLButtonDown(UINT /*flags*/, CPoint point)
         if (GetSafeHwnd())
             Invalidate();
     }
-    else if (m_mode == kModeSelect && (m_labelDrag = FindMarkUpAt(point)) != nullptr)
+    else if (m_mode == kModeSelect && (m_labelDrag = m_markUpDrawer.FindMarkUpAt(point)) != nullptr)
     {
         // A mark-up's handle (or the whole of it) follows the pointer as one change.
         m_doc.SetCurrentObject(m_labelDrag);
@@ -459,7 +461,7 @@ void CPlot3DViewScene::OnLButtonDblClk(UINT flags, CPoint point)
                 Invalidate();
                 UpdateWindow();
             }
-            (void)CopyAreaToClipboard();
+            (void)m_pictures.CopyAreaToClipboard();
         }
         return;
     }
@@ -611,7 +613,7 @@ void CPlot3DViewScene::OnKeyDown(UINT key, UINT /*repeat*/, UINT flags)
                 Invalidate();
                 UpdateWindow();
             }
-            (void)CopyAreaToClipboard();
+            (void)m_pictures.CopyAreaToClipboard();
         }
         return;
     }
@@ -774,4 +776,49 @@ void CPlot3DViewScene::OnScrollBar(int bar, UINT code)
     }
     if (GetSafeHwnd())
         Invalidate();
+}
+
+void CPlot3DViewScene::SetMeasureMode(bool on)
+{
+    m_measureMode = on;
+    if (!on)
+    {
+        m_highlightedVertex = -1;
+        m_hoveredPicks = {};
+    }
+    if (GetSafeHwnd())
+        Invalidate();
+}
+
+bool CPlot3DViewScene::UpdateHoverVertex(CPoint point)
+{
+    const int before = m_highlightedVertex;
+    if (!m_measureMode)
+        m_highlightedVertex = -1;
+    else if (PickAt(point.x, point.y, m_hoveredPicks) && m_hoveredPicks.kind == kPickVertex)
+        m_highlightedVertex = static_cast<const CVertex*>(m_hoveredPicks.object)->m_index;
+    else
+        m_highlightedVertex = -1;
+    return m_highlightedVertex != before;
+}
+
+CObjManLabel* CPlot3DViewScene::InsertMarkup(int kind)
+{
+    constexpr int kLift = 160;
+    if (!CRect(0, 0, m_clientWidth, m_clientHeight).PtInRect(m_markupPoint))
+    {
+        m_markupPoint = {m_clientWidth / 2, m_clientHeight / 2};
+        if (m_markupPoint.y > kLift)
+            m_markupPoint.y -= kLift;
+    }
+    CObjManLabel* label = m_doc.AddMarkUpLabel(m_markupPoint, kind);
+    if (!label)
+        return nullptr;
+    if (kind == CObjManLabel::kText && !EditProperties(*label, this))
+    {
+        m_doc.DeleteLabel(label);
+        return nullptr;
+    }
+    m_doc.NotifyViews(nullptr, CPlot3DDoc::hintLabels);
+    return label;
 }

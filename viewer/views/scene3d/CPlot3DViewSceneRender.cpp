@@ -470,7 +470,7 @@ void CPlot3DViewScene::DrawExtremumMarkers(const CSVarDescriptor* variable, doub
         glLoadName(static_cast<GLuint>(AddPickItem(&m_markerTokens[i])));
         const TPaletteEntry& entry = palette[i == 0 ? 0 : 255];
         glColor3f(entry.red / 255.0f, entry.green / 255.0f, entry.blue / 255.0f);
-        DrawMarker(p, d);
+        m_markerDrawer.DrawMarker(p, d);
         glPushAttrib(GL_LIGHTING_BIT);
         glDisable(GL_LIGHTING);
         const double* b = m_sceneBox;
@@ -605,16 +605,16 @@ void CPlot3DViewScene::RenderScene(int pick)
         if (settings.m_bShowMinMax)
             if (const CSVarDescriptor* variable = GetPaletteVariable())
                 DrawExtremumMarkers(variable, d);
-        DrawPointMarkers(d);
-        DrawXyPlotPaths(d);
+        m_markerDrawer.DrawPointMarkers(d);
+        m_markerDrawer.DrawXyPlotPaths(d);
         for (const std::unique_ptr<CSceneSection>& section : m_sections)
             section->Draw(q);
         if (q == TGLObject::kQualityFull)
             DrawScalarRects();
         if (m_measureMode)
         {
-            DrawMeasureOverlay(d);
-            DrawMeasureVertices(d);
+            m_markerDrawer.DrawMeasureOverlay(d);
+            m_markerDrawer.DrawMeasureVertices(d);
         }
         const double zoom = std::max(GetZoom(), 0.4);
         for (const std::unique_ptr<CSceneStreamtrace>& streamline : m_streamlines)
@@ -651,12 +651,13 @@ void CPlot3DViewScene::RenderScene(int pick)
         glMatrixMode(static_cast<GLenum>(mode));
     }
     if (!pick && HasResults())
-        DrawLabelsOverlay(m_output ? m_outputScale : 1.0);
+        m_markUpDrawer.DrawLabels(m_output ? m_outputScale : 1.0, m_tileOrigin, m_tiledSize,
+                                  m_output != 0);
     if (!pick && !m_output)
     {
         m_area.DrawGl(m_clientWidth, m_clientHeight);
         if (m_rotationTool->IsRotating())
-            DrawPivotMarker();
+            m_markerDrawer.DrawPivotMarker();
     }
     glMatrixMode(GL_MODELVIEW);
     glPopMatrix();

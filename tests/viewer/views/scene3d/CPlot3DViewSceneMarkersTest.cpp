@@ -158,7 +158,7 @@ TEST_F(CSceneMarkersTest, XyPathMarksItsPointsAndTheStepsBetween)
         ASSERT_TRUE(m_view->GetDrawable().MakeCurrent());
         m_view->RenderScene(0);
         const int before = m_view->GetPickCount();
-        m_view->DrawXyPlotPath(path, 1.0);
+        m_view->GetMarkerDrawer().DrawXyPlotPath(path, 1.0);
         EXPECT_EQ(m_view->GetPickCount() - before, c.pickItems);
         if (c.pickItems > 0)
         {
@@ -173,7 +173,7 @@ TEST_F(CSceneMarkersTest, TheDocumentsXyPlotsDrawTheirPathsAndHiddenOnesDoNot)
     CXyPlotSingleGraph* graph = m_doc.GetXyPlotPart().CreateXyPlot(nullptr, nullptr, false);
     ASSERT_NE(graph, nullptr);
     graph->SetIntermediateCount(2);
-    const std::vector<TXyPlotPath> paths = CPlot3DViewScene::CollectXyPlotPaths(m_doc);
+    const std::vector<TXyPlotPath> paths = CSceneMarkerDrawer::CollectXyPlotPaths(m_doc);
     ASSERT_EQ(paths.size(), 1u);
     EXPECT_EQ(paths[0].token, graph);
     ASSERT_EQ(paths[0].points.size(), 2u);

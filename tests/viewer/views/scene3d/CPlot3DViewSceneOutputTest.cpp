@@ -93,7 +93,7 @@ TEST_F(CSceneOutputTest, PictureHasWhiteMarginsAFramedSceneAndTheLegend)
             m_doc.ClearVariableSelection();
             m_doc.GetSectionPart().DeleteAllSections(m_doc.GetSections());
         }
-        ASSERT_EQ(m_view->GetOutputLegendVariable() != nullptr, c.legend);
+        ASSERT_EQ(m_view->GetPictures().GetOutputLegendVariable() != nullptr, c.legend);
         ASSERT_NO_FATAL_FAILURE(SavePicture(c.width, c.height));
         const int margin = c.width / 50;
         const int w = c.width - 2 * margin;
@@ -205,7 +205,7 @@ TEST_F(CSceneOutputTest, PictureRenderedInTilesEqualsTheOneRenderedWhole)
         m_view->SetOutputTileLimit(limit);
         TDibImage image;
         image.Allocate(width, height);
-        EXPECT_TRUE(m_view->RenderToImageFbo(image, 1.0));
+        EXPECT_TRUE(m_view->GetPictures().RenderToImageFbo(image, 1.0));
         m_view->SetOutputTileLimit(0);
         return image;
     };
@@ -267,7 +267,7 @@ TEST_F(CSceneOutputTest, SceneRenderedIntoABitmapsRowsEqualsTheDibPicture)
         m_view->SetOutputTileLimit(c.limit);
         TDibImage expected;
         expected.Allocate(c.width, c.height);
-        ASSERT_TRUE(m_view->RenderToImageFbo(expected, 1.0));
+        ASSERT_TRUE(m_view->GetPictures().RenderToImageFbo(expected, 1.0));
         CBitmap bitmap;
         BITMAPINFO header{};
         header.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
@@ -281,7 +281,7 @@ TEST_F(CSceneOutputTest, SceneRenderedIntoABitmapsRowsEqualsTheDibPicture)
         ASSERT_TRUE(bitmap.CreateDIBSection(&header, &bits));
         std::memset(bits, 0x5A, static_cast<std::size_t>(bitmap.GetStride()) * rows);
         const std::ptrdiff_t stride = c.topDown ? bitmap.GetStride() : -bitmap.GetStride();
-        ASSERT_TRUE(m_view->RenderToRows(
+        ASSERT_TRUE(m_view->GetPictures().RenderToRows(
             c.width, c.height, bitmap.GetRow(c.at.y) + 4 * std::size_t(c.at.x), stride, true, 1.0));
         m_view->SetOutputTileLimit(0);
         for (int y = 0; y < rows; ++y)
@@ -334,7 +334,7 @@ TEST_F(CSceneOutputTest, ViewWithoutAClientAreaComposesNothing)
     ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&dc, 200, 150));
     CBitmap* old = dc.SelectObject(&bitmap);
     dc.FillSolidRect(CRect(0, 0, 200, 150), RGB(255, 255, 255));
-    unsized.ComposeOutput(dc, 200, 150, 1.0);
+    unsized.GetPictures().ComposeOutput(dc, 200, 150, 1.0);
     dc.SelectObject(old);
     for (int y = 0; y < 150; y += 3)
         for (int x = 0; x < 200; x += 3)
@@ -409,7 +409,7 @@ protected:
     {
         TDibImage image;
         image.Allocate(kWidth, kHeight);
-        EXPECT_TRUE(m_view->RenderToImageFbo(image, 1.0));
+        EXPECT_TRUE(m_view->GetPictures().RenderToImageFbo(image, 1.0));
         std::vector<std::uint8_t> rgb;
         for (int y = 0; y < kHeight; ++y)
             for (int x = 0; x < kWidth; ++x)
@@ -646,7 +646,7 @@ TEST_F(CSceneOutputTest, PrintedPageHoldsTheComposedPictureAtThePrintersResoluti
         {
             CDC dc;
             ASSERT_TRUE(dc.AttachContext(cr, CRect(0, 0, page.width, page.height)));
-            m_view->OnPrint(dc, page);
+            m_view->GetPictures().OnPrint(dc, page);
             dc.DetachContext();
         }
         cairo_destroy(cr);

@@ -479,7 +479,7 @@ TEST_F(CSceneSectionTest, OffScreenPictureOfCrossingTranslucentSectionsEqualsThe
     Frame();
     TDibImage image;
     image.Allocate(kWidth, kHeight);
-    ASSERT_TRUE(m_view->RenderToImageFbo(image, 1.0));
+    ASSERT_TRUE(m_view->GetPictures().RenderToImageFbo(image, 1.0));
     int compared = 0, far = 0, coloured = 0;
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x)

@@ -1,5 +1,6 @@
-// CPlot3DViewScene: pictures of the view for files and pages: title, the scene rendered
-// off-screen into a framebuffer object, the colour legend, information lines and a frame.
+// CScenePictures: pictures of the 3-D view for files, pages and the clipboard.
+#include "viewer/views/scene3d/CScenePictures.h"
+
 #include "viewer/views/scene3d/CPlot3DViewScene.h"
 
 #include "viewer/views/scene3d/CSceneSection.h"
@@ -47,24 +48,25 @@ static_assert(sizeof(TPaletteEntry) == sizeof(RGBQUAD));
 
 } // namespace
 
-CSVarDescriptor* CPlot3DViewScene::GetOutputLegendVariable() const
+CSVarDescriptor* CScenePictures::GetOutputLegendVariable() const
 {
-    if (m_currentSection)
-        if (CPlotSection* section = m_currentSection->GetSection())
+    if (m_view.m_currentSection)
+        if (CPlotSection* section = m_view.m_currentSection->GetSection())
             if (CSVarDescriptor* scalar = section->GetScalarVariable())
                 return scalar;
-    return GetCurrentScalarVar();
+    return m_view.GetCurrentScalarVar();
 }
 
-TLegendContext CPlot3DViewScene::GetLegendContext() const
+TLegendContext CScenePictures::GetLegendContext() const
 {
     TLegendContext context;
-    context.units = &m_doc.GetUnitsTable();
-    if (m_env.palettes)
+    context.units = &m_view.m_doc.GetUnitsTable();
+    if (m_view.m_env.palettes)
     {
         context.currentPalette =
-            reinterpret_cast<const RGBQUAD*>(m_env.palettes->GetCurrentPalette());
-        context.greyPalette = reinterpret_cast<const RGBQUAD*>(m_env.palettes->GetGreyPalette());
+            reinterpret_cast<const RGBQUAD*>(m_view.m_env.palettes->GetCurrentPalette());
+        context.greyPalette =
+            reinterpret_cast<const RGBQUAD*>(m_view.m_env.palettes->GetGreyPalette());
     }
     if (!context.currentPalette)
     {
@@ -77,14 +79,14 @@ TLegendContext CPlot3DViewScene::GetLegendContext() const
     return context;
 }
 
-bool CPlot3DViewScene::SaveImage(const char* path, CSize size)
+bool CScenePictures::SaveImage(const char* path, CSize size)
 {
     return SaveComposedImage(path, size, 1.0,
                              [this](CDC& dc, CSize extent)
                              { ComposeOutput(dc, extent.cx, extent.cy, 1.0); });
 }
 
-void CPlot3DViewScene::OnPrint(CDC& dc, const TPrintPage& page)
+void CScenePictures::OnPrint(CDC& dc, const TPrintPage& page)
 {
     if (page.width <= 0 || page.height <= 0 || page.dpiX <= 0 || page.dpiY <= 0)
         return;
@@ -95,10 +97,10 @@ void CPlot3DViewScene::OnPrint(CDC& dc, const TPrintPage& page)
     dc.RestoreDC(saved);
 }
 
-void CPlot3DViewScene::ComposeOutput(CDC& dc, int width, int height, double pixelAspect)
+void CScenePictures::ComposeOutput(CDC& dc, int width, int height, double pixelAspect)
 {
     // A minimised view has no picture to scale from.
-    if (width <= 0 || height <= 0 || m_clientWidth <= 0 || m_clientHeight <= 0)
+    if (width <= 0 || height <= 0 || m_view.m_clientWidth <= 0 || m_view.m_clientHeight <= 0)
         return;
     const int c = static_cast<int>(0.015 * height);
     const int d = static_cast<int>(0.02 * height);
@@ -121,7 +123,7 @@ void CPlot3DViewScene::ComposeOutput(CDC& dc, int width, int height, double pixe
     dc.SelectObject(&titleFont);
     dc.SetTextAlign(TA_CENTER | TA_TOP);
     dc.SetTextColor(0);
-    dc.TextOut((r.left + r.right) / 2, r.top - f, m_doc.GetTitle());
+    dc.TextOut((r.left + r.right) / 2, r.top - f, m_view.m_doc.GetTitle());
 
     CFont lineFont;
     lineFont.CreateFont(-c, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
@@ -151,10 +153,10 @@ void CPlot3DViewScene::ComposeOutput(CDC& dc, int width, int height, double pixe
         // Onto a bitmap at its own size: rendered straight into the bitmap's rows.
         const std::ptrdiff_t stride =
             bitmap->IsTopDown() ? bitmap->GetStride() : -bitmap->GetStride();
-        m_outputScale = static_cast<double>(wp) / m_clientWidth;
+        m_view.m_outputScale = static_cast<double>(wp) / m_view.m_clientWidth;
         drawn = RenderToRows(wp, hp, bitmap->GetRow(topLeft.y) + 4 * std::size_t(topLeft.x), stride,
                              true, pixelAspect);
-        m_outputScale = 1.0;
+        m_view.m_outputScale = 1.0;
         inPlace = true;
     }
     else if (wp > 0 && hp > 0)
@@ -162,9 +164,9 @@ void CPlot3DViewScene::ComposeOutput(CDC& dc, int width, int height, double pixe
         try
         {
             image.Allocate(wp, hp);
-            m_outputScale = static_cast<double>(wp) / m_clientWidth;
+            m_view.m_outputScale = static_cast<double>(wp) / m_view.m_clientWidth;
             drawn = RenderToImageFbo(image, pixelAspect);
-            m_outputScale = 1.0;
+            m_view.m_outputScale = 1.0;
         }
         catch (const std::bad_alloc&)
         {
@@ -184,15 +186,17 @@ void CPlot3DViewScene::ComposeOutput(CDC& dc, int width, int height, double pixe
     dc.RestoreDC(savedLevel);
 }
 
-void CPlot3DViewScene::DrawInfoLines(CDC& dc, CFont& font, const CRect& r, int step)
+void CScenePictures::DrawInfoLines(CDC& dc, CFont& font, const CRect& r, int step)
 {
     dc.SelectObject(&font);
     dc.SetTextAlign(TA_LEFT | TA_TOP);
     dc.SetBkMode(TRANSPARENT);
     std::vector<CString> lines;
-    if (CPlotSection* section = m_currentSection ? m_currentSection->GetSection() : nullptr)
-        lines = SectionInfoLines(*section, m_doc.GetUnitsTable());
-    const CString painted = ComponentPaintLine(GetCurrentScalarVar(), m_doc.GetComponentsRoot());
+    if (CPlotSection* section =
+            m_view.m_currentSection ? m_view.m_currentSection->GetSection() : nullptr)
+        lines = SectionInfoLines(*section, m_view.m_doc.GetUnitsTable());
+    const CString painted =
+        ComponentPaintLine(m_view.GetCurrentScalarVar(), m_view.m_doc.GetComponentsRoot());
     if (!painted.IsEmpty())
         lines.push_back(painted);
     int y = r.bottom + step;
@@ -203,7 +207,7 @@ void CPlot3DViewScene::DrawInfoLines(CDC& dc, CFont& font, const CRect& r, int s
     }
 }
 
-void CPlot3DViewScene::DrawPicture(CDC& dc, const TDibImage& image, const CRect& target)
+void CScenePictures::DrawPicture(CDC& dc, const TDibImage& image, const CRect& target)
 {
     // Onto a bitmap at its own size: straight into the bitmap's rows.
     CPoint a = target.TopLeft();
@@ -240,7 +244,7 @@ void CPlot3DViewScene::DrawPicture(CDC& dc, const TDibImage& image, const CRect&
                      image.height, image.bits.data(), &info, DIB_RGB_COLORS, SRCCOPY);
 }
 
-bool CPlot3DViewScene::RenderToImageFbo(TDibImage& image, double pixelAspect)
+bool CScenePictures::RenderToImageFbo(TDibImage& image, double pixelAspect)
 {
     if (image.IsEmpty())
         return false;
@@ -248,17 +252,18 @@ bool CPlot3DViewScene::RenderToImageFbo(TDibImage& image, double pixelAspect)
                         -static_cast<std::ptrdiff_t>(image.Stride()), false, pixelAspect);
 }
 
-bool CPlot3DViewScene::RenderToRows(int width, int height, std::uint8_t* top, std::ptrdiff_t stride,
-                                    bool fourBytes, double pixelAspect, CGLFramebuffer* kept)
+bool CScenePictures::RenderToRows(int width, int height, std::uint8_t* top, std::ptrdiff_t stride,
+                                  bool fourBytes, double pixelAspect, CGLFramebuffer* kept)
 {
-    if (width <= 0 || height <= 0 || !top || !EnsureContext() || !m_drawable.MakeCurrent())
+    if (width <= 0 || height <= 0 || !top || !m_view.EnsureContext() ||
+        !m_view.m_drawable.MakeCurrent())
         return false;
     // Pictures larger than a framebuffer may be are rendered tile by tile, each through the
     // whole picture's projection narrowed to the tile.
     GLint limit = 0;
     glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &limit);
-    if (m_outputTileLimit > 0)
-        limit = std::min<GLint>(limit, m_outputTileLimit);
+    if (m_view.m_outputTileLimit > 0)
+        limit = std::min<GLint>(limit, m_view.m_outputTileLimit);
     if (limit <= 0)
         return false;
     const int tileWidth = std::min(width, static_cast<int>(limit));
@@ -273,14 +278,14 @@ bool CPlot3DViewScene::RenderToRows(int width, int height, std::uint8_t* top, st
         fourBytes ? CGLFramebuffer::Layout::Bgra : CGLFramebuffer::Layout::Bgr;
     const int bytes = CGLFramebuffer::BytesPerPixel(layout);
     framebuffer.Bind();
-    const double scale = m_outputScale;
-    SetOutput(true, scale);
-    SetProjection(width, height, pixelAspect, GetSettings().m_projection);
+    const double scale = m_view.m_outputScale;
+    m_view.SetOutput(true, scale);
+    m_view.SetProjection(width, height, pixelAspect, m_view.GetSettings().m_projection);
     double whole[16];
     glGetDoublev(GL_PROJECTION_MATRIX, whole);
     const bool tiled = tileWidth < width || tileHeight < height;
     if (tiled)
-        m_tiledSize = CSize(width, height);
+        m_view.m_tiledSize = CSize(width, height);
     bool read = true;
     for (int ty = 0; ty < height && read; ty += tileHeight)
         for (int tx = 0; tx < width && read; tx += tileWidth)
@@ -294,8 +299,8 @@ bool CPlot3DViewScene::RenderToRows(int width, int height, std::uint8_t* top, st
             glMultMatrixd(whole);
             glMatrixMode(GL_MODELVIEW);
             glViewport(0, 0, tileWidth, tileHeight);
-            m_tileOrigin = CPoint(tx, ty);
-            RenderScene(0);
+            m_view.m_tileOrigin = CPoint(tx, ty);
+            m_view.RenderScene(0);
             // The tile's lower-left part holds the picture's pixels from column tx and row ty
             // counted from the bottom; its top row is the picture's row height - ty - rows.
             const int columns = std::min(tileWidth, width - tx);
@@ -304,38 +309,40 @@ bool CPlot3DViewScene::RenderToRows(int width, int height, std::uint8_t* top, st
                                     static_cast<std::ptrdiff_t>(tx) * bytes;
             read = framebuffer.ReadRows(layout, columns, rows, tileTop, stride);
         }
-    m_tileOrigin = CPoint();
-    m_tiledSize = CSize();
-    SetOutput(false, 1.0);
-    m_outputScale = scale;
+    m_view.m_tileOrigin = CPoint();
+    m_view.m_tiledSize = CSize();
+    m_view.SetOutput(false, 1.0);
+    m_view.m_outputScale = scale;
     framebuffer.Unbind();
     if (!kept)
         framebuffer.Destroy();
-    SetProjection(m_clientWidth, m_clientHeight, m_pixelAspect, GetSettings().m_projection);
+    m_view.SetProjection(m_view.m_clientWidth, m_view.m_clientHeight, m_view.m_pixelAspect,
+                         m_view.GetSettings().m_projection);
     return read;
 }
 
-bool CPlot3DViewScene::CopyAreaToClipboard()
+bool CScenePictures::CopyAreaToClipboard()
 {
-    CRect area = m_area.GetRect();
+    CRect area = m_view.m_area.GetRect();
     area.NormalizeRect();
-    area.IntersectRect(area, CRect(0, 0, m_clientWidth, m_clientHeight));
+    area.IntersectRect(area, CRect(0, 0, m_view.m_clientWidth, m_view.m_clientHeight));
     // The frame is drawn with the area's outline hidden; then the area is back as it was and
     // the view in select mode.
-    m_area.Hide();
+    m_view.m_area.Hide();
     std::vector<std::uint32_t> frame;
-    if (!area.IsRectEmpty() && !m_frozen && EnsureContext() && m_drawable.MakeCurrent())
+    if (!area.IsRectEmpty() && !m_view.m_frozen && m_view.EnsureContext() &&
+        m_view.m_drawable.MakeCurrent())
     {
         // Our own frame, not the screen's: what another window covers is copied whole.
-        RenderScene(0);
-        frame = m_drawable.GetSurface()->ReadPixels();
+        m_view.RenderScene(0);
+        frame = m_view.m_drawable.GetSurface()->ReadPixels();
     }
-    m_area.SetDefined();
-    m_mode = kModeSelect;
-    if (GetSafeHwnd())
-        Invalidate();
-    if (frame.size() !=
-        static_cast<std::size_t>(m_clientWidth) * static_cast<std::size_t>(m_clientHeight))
+    m_view.m_area.SetDefined();
+    m_view.m_mode = CPlot3DViewScene::kModeSelect;
+    if (m_view.GetSafeHwnd())
+        m_view.Invalidate();
+    if (frame.size() != static_cast<std::size_t>(m_view.m_clientWidth) *
+                            static_cast<std::size_t>(m_view.m_clientHeight))
         return false;
     CDC screen;
     CBitmap picture;
@@ -345,7 +352,8 @@ bool CPlot3DViewScene::CopyAreaToClipboard()
     for (int y = 0; y < area.Height(); ++y)
     {
         const std::uint32_t* source =
-            frame.data() + static_cast<std::size_t>(area.top + y) * m_clientWidth + area.left;
+            frame.data() + static_cast<std::size_t>(area.top + y) * m_view.m_clientWidth +
+            area.left;
         // The surface gives R, G, B, A bytes; the picture takes 0x00RRGGBB.
         for (int x = 0; x < area.Width(); ++x)
         {
@@ -359,8 +367,8 @@ bool CPlot3DViewScene::CopyAreaToClipboard()
         return false;
     const CString notice = LoadResStringOr(
         kAreaCopiedNotice, "Selected area has been copied to clipboard as a picture.");
-    if (m_env.showNotice)
-        m_env.showNotice(notice);
+    if (m_view.m_env.showNotice)
+        m_view.m_env.showNotice(notice);
     else
         AfxMessageBox(notice, MB_OK | MB_ICONINFORMATION);
     return true;

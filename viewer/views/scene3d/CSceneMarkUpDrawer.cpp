@@ -1,9 +1,7 @@
-// CPlot3DViewScene: the mark-ups over the picture: drawn in the viewport's pixels after the
-// scene (texts through bitmap glyph lists), inserted from the menus, and their handles
-// dragged with the left button.
-#include "viewer/views/scene3d/CPlot3DViewScene.h"
+// CSceneMarkUpDrawer: the mark-ups over the 3-D view's picture.
+#include "viewer/views/scene3d/CSceneMarkUpDrawer.h"
 
-#include "viewer/dialogs/CLabelPropDlg.h"
+#include "viewer/views/scene3d/CPlot3DViewScene.h"
 
 #include "viewer/document/CPlot3DDoc.h"
 
@@ -12,9 +10,9 @@
 
 #include "viewer/settings/CModelViewSettings.h"
 
+#include "platform/Cp1252.h"
 #include "platform/gl/CGLBitmapFont.h"
 #include "platform/paint/CDC.h"
-#include "platform/Cp1252.h"
 
 #include <GL/gl.h>
 
@@ -30,12 +28,12 @@ constexpr int kEllipseSteps = 36;
 constexpr double kTextIndent = 0.2;
 constexpr double kLinePitch = 1.05;
 
-void SetColor(COLORREF color)
+void SetMarkUpColor(COLORREF color)
 {
     glColor3ub(GetRValue(color), GetGValue(color), GetBValue(color));
 }
 
-void DrawOutline(const CRect& r, int height)
+void DrawMarkUpOutline(const CRect& r, int height)
 {
     glBegin(GL_LINE_LOOP);
     glVertex2i(r.left, height - r.top);
@@ -45,22 +43,22 @@ void DrawOutline(const CRect& r, int height)
     glEnd();
 }
 
-void FillRect(const CRect& r, int height)
+void FillMarkUpRect(const CRect& r, int height)
 {
     glRecti(r.left, height - r.bottom, r.right, height - r.top);
 }
 
-void DrawMarkUp(CObjManLabel& label, CDC& measure, int width, int height, double fontScale,
-                bool selected, COLORREF highlight)
+void DrawOneMarkUp(CObjManLabel& label, CDC& measure, int width, int height, double fontScale,
+                   bool selected, COLORREF highlight)
 {
     label.UpdateScreenRect(&measure, width, height);
     const CRect& r = label.GetScreenRect();
     if (selected)
     {
-        SetColor(highlight);
-        DrawOutline(r, height);
+        SetMarkUpColor(highlight);
+        DrawMarkUpOutline(r, height);
     }
-    SetColor(label.GetColor());
+    SetMarkUpColor(label.GetColor());
     if (label.GetKind() == CObjManLabel::kLine || label.GetKind() == CObjManLabel::kEllipse)
     {
         glPushAttrib(GL_LINE_BIT | GL_ENABLE_BIT);
@@ -86,9 +84,9 @@ void DrawMarkUp(CObjManLabel& label, CDC& measure, int width, int height, double
         }
         if (selected)
         {
-            SetColor(highlight);
-            FillRect(label.GetHandleRect(CObjManLabel::kFirstHandle), height);
-            FillRect(label.GetHandleRect(CObjManLabel::kSecondHandle), height);
+            SetMarkUpColor(highlight);
+            FillMarkUpRect(label.GetHandleRect(CObjManLabel::kFirstHandle), height);
+            FillMarkUpRect(label.GetHandleRect(CObjManLabel::kSecondHandle), height);
         }
         glPopAttrib();
         return;
@@ -121,17 +119,18 @@ void DrawMarkUp(CObjManLabel& label, CDC& measure, int width, int height, double
 }
 } // namespace
 
-void CPlot3DViewScene::DrawLabelsOverlay(double fontScale)
+void CSceneMarkUpDrawer::DrawLabels(double fontScale, CPoint tileOrigin, CSize tiledSize,
+                                    bool output) const
 {
-    CObjManGroupLabel* group = m_doc.GetMarkUps();
+    CObjManGroupLabel* group = m_view.GetDocument().GetMarkUps();
     if (!group || group->GetChildCount() == 0 || group->HasFlags(CObjManNode::kHidden))
         return;
     GLint viewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, viewport);
     // A picture drawn in tiles places its mark-ups on the whole picture.
-    const bool tiled = m_tiledSize.cx > 0 && m_tiledSize.cy > 0;
-    const int width = tiled ? m_tiledSize.cx : viewport[2];
-    const int height = tiled ? m_tiledSize.cy : viewport[3];
+    const bool tiled = tiledSize.cx > 0 && tiledSize.cy > 0;
+    const int width = tiled ? tiledSize.cx : viewport[2];
+    const int height = tiled ? tiledSize.cy : viewport[3];
     if (width <= 0 || height <= 0 || viewport[2] <= 0 || viewport[3] <= 0)
         return;
     glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LINE_BIT | GL_TRANSFORM_BIT |
@@ -144,18 +143,19 @@ void CPlot3DViewScene::DrawLabelsOverlay(double fontScale)
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();
-    glOrtho(m_tileOrigin.x, m_tileOrigin.x + viewport[2], m_tileOrigin.y,
-            m_tileOrigin.y + viewport[3], -1, 1);
+    glOrtho(tileOrigin.x, tileOrigin.x + viewport[2], tileOrigin.y, tileOrigin.y + viewport[3], -1,
+            1);
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();
     CDC measure;
-    const COLORREF highlight = GetSettings().m_selectionColor;
+    const COLORREF highlight = m_view.GetSettings().m_selectionColor;
     for (int i = 0; i < group->GetChildCount(); ++i)
         if (auto* label = dynamic_cast<CObjManLabel*>(group->GetChild(i)))
             if (!label->HasFlags(CObjManNode::kHidden))
-                DrawMarkUp(*label, measure, width, height, fontScale,
-                           !m_output && label == m_doc.GetCurrentObject(), highlight);
+                DrawOneMarkUp(*label, measure, width, height, fontScale,
+                              !output && label == m_view.GetDocument().GetCurrentObject(),
+                              highlight);
     glMatrixMode(GL_MODELVIEW);
     glPopMatrix();
     glMatrixMode(GL_PROJECTION);
@@ -163,33 +163,12 @@ void CPlot3DViewScene::DrawLabelsOverlay(double fontScale)
     glPopAttrib();
 }
 
-CObjManLabel* CPlot3DViewScene::FindMarkUpAt(CPoint point) const
+CObjManLabel* CSceneMarkUpDrawer::FindMarkUpAt(CPoint point) const
 {
-    const CObjManGroupLabel* group = m_doc.GetMarkUps();
+    const CObjManGroupLabel* group = m_view.GetDocument().GetMarkUps();
     for (int i = group ? group->GetChildCount() - 1 : -1; i >= 0; --i)
         if (auto* label = dynamic_cast<CObjManLabel*>(group->GetChild(i)))
             if (!label->HasFlags(CObjManNode::kHidden) && label->HitTest(point) >= 0)
                 return label;
     return nullptr;
-}
-
-CObjManLabel* CPlot3DViewScene::InsertMarkup(int kind)
-{
-    constexpr int kLift = 160;
-    if (!CRect(0, 0, m_clientWidth, m_clientHeight).PtInRect(m_markupPoint))
-    {
-        m_markupPoint = {m_clientWidth / 2, m_clientHeight / 2};
-        if (m_markupPoint.y > kLift)
-            m_markupPoint.y -= kLift;
-    }
-    CObjManLabel* label = m_doc.AddMarkUpLabel(m_markupPoint, kind);
-    if (!label)
-        return nullptr;
-    if (kind == CObjManLabel::kText && !EditProperties(*label, this))
-    {
-        m_doc.DeleteLabel(label);
-        return nullptr;
-    }
-    m_doc.NotifyViews(nullptr, CPlot3DDoc::hintLabels);
-    return label;
 }

@@ -1,6 +1,6 @@
-// CPlot3DViewScene: the small markers drawn over the scene: the point marker, the distance
-// measure and its snap points (invisible, for picking), monitor points and probes, the XY
-// plots' sampling paths and the rotation's pivot.
+// CSceneMarkerDrawer: the small markers drawn over the 3-D view's scene.
+#include "viewer/views/scene3d/CSceneMarkerDrawer.h"
+
 #include "viewer/views/scene3d/CPlot3DViewScene.h"
 
 #include "viewer/views/scene3d/TDragRotation.h"
@@ -26,7 +26,7 @@
 namespace
 {
 /// GL state every overlay sets up: smooth lines, blending by alpha; restored by the pop.
-void BeginOverlay()
+void BeginMarkerOverlay()
 {
     glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LINE_BIT | GL_COLOR_BUFFER_BIT |
                  GL_LIGHTING_BIT);
@@ -35,22 +35,22 @@ void BeginOverlay()
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
-void EndOverlay()
+void EndMarkerOverlay()
 {
     glPopAttrib();
 }
 
-std::array<double, 3> ToArray(const TPoint3D& p)
+std::array<double, 3> MarkerPointArray(const TPoint3D& p)
 {
     return {p.x, p.y, p.z};
 }
 } // namespace
 
-void CPlot3DViewScene::DrawMarker(const double p[3], double d) const
+void CSceneMarkerDrawer::DrawMarker(const double p[3], double d) const
 {
     double extent = 0;
     for (int a = 0; a < 3; ++a)
-        extent = std::max(extent, m_sceneBox[a + 3] - m_sceneBox[a]);
+        extent = std::max(extent, m_view.GetSceneBox()[a + 3] - m_view.GetSceneBox()[a]);
     const double s = 0.01 / d * extent;
     for (const double n : {1.0, -1.0})
     {
@@ -71,17 +71,17 @@ void CPlot3DViewScene::DrawMarker(const double p[3], double d) const
     }
 }
 
-void CPlot3DViewScene::DrawMeasureOverlay(double d)
+void CSceneMarkerDrawer::DrawMeasureOverlay(double d) const
 {
-    const CVerticeContainer& vertices = m_doc.GetVertices();
-    const CDistanceMeasure& measure = m_doc.GetDistanceMeasure();
-    BeginOverlay();
+    const CVerticeContainer& vertices = m_view.GetDocument().GetVertices();
+    const CDistanceMeasure& measure = m_view.GetDocument().GetDistanceMeasure();
+    BeginMarkerOverlay();
     glLoadName(0);
-    const std::array<double, 3> a = ToArray(measure.GetFirstPoint());
-    const std::array<double, 3> b = ToArray(measure.GetSecondPoint());
+    const std::array<double, 3> a = MarkerPointArray(measure.GetFirstPoint());
+    const std::array<double, 3> b = MarkerPointArray(measure.GetSecondPoint());
     double p1[3], p2[3];
-    m_sceneMatrix.TransformPoint(a.data(), p1);
-    m_sceneMatrix.TransformPoint(b.data(), p2);
+    m_view.GetSceneMatrix().TransformPoint(a.data(), p1);
+    m_view.GetSceneMatrix().TransformPoint(b.data(), p2);
     if (a != b)
     {
         glPushAttrib(GL_ENABLE_BIT | GL_LINE_BIT);
@@ -99,21 +99,21 @@ void CPlot3DViewScene::DrawMeasureOverlay(double d)
     }
     glColor3ub(0, 0, 255);
     DrawMarker(p2, d);
-    if (const CVertex* vertex = vertices.GetAt(m_highlightedVertex))
+    if (const CVertex* vertex = vertices.GetAt(m_view.GetHighlightedVertex()))
     {
-        const std::array<double, 3> v = ToArray(vertex->m_point);
+        const std::array<double, 3> v = MarkerPointArray(vertex->m_point);
         double p[3];
-        m_sceneMatrix.TransformPoint(v.data(), p);
+        m_view.GetSceneMatrix().TransformPoint(v.data(), p);
         DrawMarker(p, d);
     }
     glDisable(GL_BLEND);
-    EndOverlay();
+    EndMarkerOverlay();
 }
 
-void CPlot3DViewScene::DrawPointMarkers(double d)
+void CSceneMarkerDrawer::DrawPointMarkers(double d) const
 {
-    const auto& monitors = m_doc.GetData().m_monitorPoints;
-    CObjManGroupProbe* probes = m_doc.GetProbes();
+    const auto& monitors = m_view.GetDocument().GetData().m_monitorPoints;
+    CObjManGroupProbe* probes = m_view.GetDocument().GetProbes();
     if (monitors.empty() && (!probes || probes->GetChildCount() == 0))
         return;
     glPushAttrib(GL_CURRENT_BIT);
@@ -123,10 +123,10 @@ void CPlot3DViewScene::DrawPointMarkers(double d)
         const auto* node = static_cast<const CObjManNode*>(monitor.m_node);
         if (!node || node->HasFlags(CObjManNode::kHidden))
             continue;
-        const std::array<double, 3> w = ToArray(monitor.m_position);
+        const std::array<double, 3> w = MarkerPointArray(monitor.m_position);
         double p[3];
-        m_sceneMatrix.TransformPoint(w.data(), p);
-        glLoadName(static_cast<GLuint>(AddPickItem(node, kPickNode)));
+        m_view.GetSceneMatrix().TransformPoint(w.data(), p);
+        glLoadName(static_cast<GLuint>(m_view.AddPickItem(node, CPlot3DViewScene::kPickNode)));
         DrawMarker(p, d);
     }
     for (int i = 0; probes && i < probes->GetChildCount(); ++i)
@@ -134,39 +134,39 @@ void CPlot3DViewScene::DrawPointMarkers(double d)
         const auto* node = dynamic_cast<const CObjManProbe*>(probes->GetChild(i));
         if (!node || node->HasFlags(CObjManNode::kHidden) || !node->GetProbe())
             continue;
-        const std::array<double, 3> w = ToArray(node->GetProbe()->GetPosition());
+        const std::array<double, 3> w = MarkerPointArray(node->GetProbe()->GetPosition());
         double p[3];
-        m_sceneMatrix.TransformPoint(w.data(), p);
-        glLoadName(static_cast<GLuint>(AddPickItem(node, kPickNode)));
+        m_view.GetSceneMatrix().TransformPoint(w.data(), p);
+        glLoadName(static_cast<GLuint>(m_view.AddPickItem(node, CPlot3DViewScene::kPickNode)));
         DrawMarker(p, d);
     }
     glLoadName(0);
     glPopAttrib();
 }
 
-void CPlot3DViewScene::DrawMeasureVertices(double d)
+void CSceneMarkerDrawer::DrawMeasureVertices(double d) const
 {
-    const CVerticeContainer& vertices = m_doc.GetVertices();
+    const CVerticeContainer& vertices = m_view.GetDocument().GetVertices();
     if (vertices.GetCount() == 0)
         return;
-    BeginOverlay();
+    BeginMarkerOverlay();
     // Invisible under the blending, but there for the selection buffer.
     glColor4ub(0, 0, 0, 0);
     for (int i = 0; i < vertices.GetCount(); ++i)
     {
         const CVertex* vertex = vertices.GetAt(i);
-        const std::array<double, 3> w = ToArray(vertex->m_point);
+        const std::array<double, 3> w = MarkerPointArray(vertex->m_point);
         double p[3];
-        m_sceneMatrix.TransformPoint(w.data(), p);
-        glLoadName(static_cast<GLuint>(AddPickItem(vertex, kPickVertex)));
+        m_view.GetSceneMatrix().TransformPoint(w.data(), p);
+        glLoadName(static_cast<GLuint>(m_view.AddPickItem(vertex, CPlot3DViewScene::kPickVertex)));
         DrawMarker(p, d);
     }
     glLoadName(0);
     glDisable(GL_BLEND);
-    EndOverlay();
+    EndMarkerOverlay();
 }
 
-std::vector<TXyPlotPath> CPlot3DViewScene::CollectXyPlotPaths(const CPlot3DDoc& doc)
+std::vector<TXyPlotPath> CSceneMarkerDrawer::CollectXyPlotPaths(const CPlot3DDoc& doc)
 {
     std::vector<TXyPlotPath> paths;
     const CXyPlotContainer* plots = doc.GetXyPlots();
@@ -204,13 +204,13 @@ std::vector<TXyPlotPath> CPlot3DViewScene::CollectXyPlotPaths(const CPlot3DDoc& 
     return paths;
 }
 
-void CPlot3DViewScene::DrawXyPlotPaths(double d)
+void CSceneMarkerDrawer::DrawXyPlotPaths(double d) const
 {
-    for (const TXyPlotPath& path : CollectXyPlotPaths(m_doc))
+    for (const TXyPlotPath& path : CollectXyPlotPaths(m_view.GetDocument()))
         DrawXyPlotPath(path, d);
 }
 
-void CPlot3DViewScene::DrawXyPlotPath(const TXyPlotPath& path, double d)
+void CSceneMarkerDrawer::DrawXyPlotPath(const TXyPlotPath& path, double d) const
 {
     if (path.hidden || path.points.empty())
         return;
@@ -219,9 +219,9 @@ void CPlot3DViewScene::DrawXyPlotPath(const TXyPlotPath& path, double d)
     glLineWidth(path.width);
     std::vector<std::array<double, 3>> scene(path.points.size());
     for (std::size_t i = 0; i < path.points.size(); ++i)
-        m_sceneMatrix.TransformPoint(path.points[i].data(), scene[i].data());
+        m_view.GetSceneMatrix().TransformPoint(path.points[i].data(), scene[i].data());
     glDisable(GL_LIGHTING);
-    const auto plotName = static_cast<GLuint>(AddPickItem(path.token));
+    const auto plotName = static_cast<GLuint>(m_view.AddPickItem(path.token));
     glLoadName(plotName);
     glBegin(GL_LINE_STRIP);
     for (const auto& p : scene)
@@ -241,50 +241,26 @@ void CPlot3DViewScene::DrawXyPlotPath(const TXyPlotPath& path, double d)
     for (std::size_t i = 0; i < scene.size(); ++i)
     {
         const void* token = i < path.pointTokens.size() ? path.pointTokens[i] : nullptr;
-        glLoadName(static_cast<GLuint>(AddPickItem(token)));
+        glLoadName(static_cast<GLuint>(m_view.AddPickItem(token)));
         DrawMarker(scene[i].data(), d);
     }
     glLoadName(0);
     glPopAttrib();
 }
 
-void CPlot3DViewScene::SetMeasureMode(bool on)
-{
-    m_measureMode = on;
-    if (!on)
-    {
-        m_highlightedVertex = -1;
-        m_hoveredPicks = {};
-    }
-    if (GetSafeHwnd())
-        Invalidate();
-}
-
-bool CPlot3DViewScene::UpdateHoverVertex(CPoint point)
-{
-    const int before = m_highlightedVertex;
-    if (!m_measureMode)
-        m_highlightedVertex = -1;
-    else if (PickAt(point.x, point.y, m_hoveredPicks) && m_hoveredPicks.kind == kPickVertex)
-        m_highlightedVertex = static_cast<const CVertex*>(m_hoveredPicks.object)->m_index;
-    else
-        m_highlightedVertex = -1;
-    return m_highlightedVertex != before;
-}
-
-void CPlot3DViewScene::DrawPivotMarker() const
+void CSceneMarkerDrawer::DrawPivotMarker() const
 {
     // Our own picture of 24 x 24 pixels: a ring with a cross, its lower-left corner at the
     // marker position.
-    const double x = m_rotationTool->GetMarkerX() + 12.0;
-    const double y = m_rotationTool->GetMarkerY() + 12.0;
+    const double x = m_view.GetRotationTool().GetMarkerX() + 12.0;
+    const double y = m_view.GetRotationTool().GetMarkerY() + 12.0;
     GLint depthFunc = GL_LESS;
     glGetIntegerv(GL_DEPTH_FUNC, &depthFunc);
     glDepthFunc(GL_ALWAYS);
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();
-    gluOrtho2D(0, m_clientWidth, 0, m_clientHeight);
+    gluOrtho2D(0, m_view.GetClientWidth(), 0, m_view.GetClientHeight());
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();
