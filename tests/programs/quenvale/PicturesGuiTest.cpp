@@ -235,10 +235,10 @@ TEST_F(CPicturesGuiTest, TheSectionViewSavesAPicturePreviewsAPageAndMakesAFilm)
     size.m_width = 900;
     size.m_height = 700;
     size.m_bKeepAspect = 0;
-    ASSERT_EQ(section->GetView().GetOutputRasterDivisor(), 0);
+    ASSERT_EQ(section->GetView().GetPictures().GetOutputRasterDivisor(), 0);
     ASSERT_TRUE(RunWithChooser(kSaveImageCommand, "section.png", "Image Size"));
     // The section view composed the picture (its raster went into it), not the 3-D view.
-    EXPECT_EQ(section->GetView().GetOutputRasterDivisor(), 1);
+    EXPECT_EQ(section->GetView().GetPictures().GetOutputRasterDivisor(), 1);
     const std::string picture = m_folder / "section.png";
     // White margins; black scale marks and the picture's own colours inside.
     const std::string described =
@@ -273,7 +273,7 @@ TEST_F(CPicturesGuiTest, TheSectionViewSavesAPicturePreviewsAPageAndMakesAFilm)
         [&]
         {
             wxYield();
-            return section->GetView().GetOutputRasterDivisor() > 0;
+            return section->GetView().GetPictures().GetOutputRasterDivisor() > 0;
         },
         10));
     (void)WaitFor(

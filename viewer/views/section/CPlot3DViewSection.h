@@ -8,6 +8,8 @@
 
 #include "viewer/document/IPlotViewHistory.h"
 
+#include "viewer/views/section/CSectionPictures.h"
+
 #include "viewer/views/scene3d/ExportAviAnimation.h"
 #include "viewer/views/scene3d/IAnimationFrameCreator.h"
 #include "viewer/views/scene3d/TAreaSelection.h"
@@ -140,8 +142,6 @@ public:
     static constexpr double kMinZoom = 1.0;
     static constexpr double kMaxZoom = 100000.0;
     static constexpr int kHistoryLimit = 100;
-    /// Device pixels of the printed raster at most; larger ones are sampled coarser.
-    static constexpr long long kOutputRasterLimit = 4194304;
 
     /// Bound to the document behind `source` (its current section) and to the program's
     /// section-view settings, whose orientations start the view's table. `units` (optional)
@@ -323,31 +323,14 @@ public:
 
     // Pages and pictures (logical units of 0.1 mm)
 
-    /// One page: the composition inside margins of 20 mm, a logical unit 0.1 mm.
-    void OnPrint(CDC& dc, const TPrintPage& page);
-    /// A picture of `size` pixels laid out as a page 200 mm wide (white, margins of a
-    /// fiftieth of the width). False, with message 185 shown, when it cannot be written.
-    bool SaveImage(const char* path, CSize size);
-    /// Title, picture, scales, axis captions, legend and information lines into `extent`
-    /// logical units; `mmPerPixel` are the device's millimetres per pixel. Nothing without an
-    /// image or a section.
-    void ComposeOutput(CDC& dc, CSize extent, const double mmPerPixel[2], bool forImage);
-    /// The section's position, its variables and the credit line under the picture `q`.
-    void DrawInfoLines(CDC& dc, const CRect& q);
-    /// The scalar raster sampled at the device resolution of `q` (coarser above the limit)
-    /// and stretched onto it, mirrored as the view is.
-    void DrawRasterForOutput(CDC& dc, const CRect& q);
-    void DrawFootprintsForOutput(CDC& dc, const CRect& q);
-    void DrawGridForOutput(CDC& dc, const CRect& q);
-    void DrawVectorsForOutput(CDC& dc, const CRect& q, const double mmPerPixel[2], bool forImage);
+    CSectionPictures& GetPictures() { return m_pictures; }
+    const CSectionPictures& GetPictures() const { return m_pictures; }
+    /// The pictures' OnPrint and SaveImage.
+    void OnPrint(CDC& dc, const TPrintPage& page) { m_pictures.OnPrint(dc, page); }
+    bool SaveImage(const char* path, CSize size) { return m_pictures.SaveImage(path, size); }
     /// `point` in section axes (exchanged in place when swapped) onto the picture `q` of the
     /// visible window.
     void WorldToOutput(const CRect& q, double point[2], CPoint& pixel) const;
-    /// The smallest divisor d for which (width / d) x (height / d) stays within the limit.
-    static int OutputRasterDivisor(long long width, long long height);
-    /// The last output raster's size in samples and its divisor.
-    CSize GetOutputRasterSize() const { return m_outputRasterSize; }
-    int GetOutputRasterDivisor() const { return m_outputRasterDivisor; }
     /// The screen's resolution, which sizes the arrows of pictures.
     void SetScreenDpi(int dpi) { m_screenDpi = dpi > 0 ? dpi : 96; }
 
@@ -526,10 +509,11 @@ private:
     TAreaSelection m_area;
     int m_frozen = 0;
     int m_screenDpi = 96;
-    CSize m_outputRasterSize;
-    int m_outputRasterDivisor = 0;
     int m_rasterSamples = 0;
     int m_vectorSamples = 0;
     int m_rasterAllocations = 0;
     int m_vectorAllocations = 0;
+    CSectionPictures m_pictures{*this};
+    // The pictures compose the view's section, ranges and layers onto a page.
+    friend class CSectionPictures;
 };

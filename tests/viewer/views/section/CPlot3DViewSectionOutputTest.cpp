@@ -213,9 +213,9 @@ TEST(SectionOutputRasterTest, DivisorKeepsTheRasterWithinTheLimit)
                            {10000, 10000, 5}, {0, 0, 1},       {1, 4194304, 1}};
     for (const TCase& c : cases)
     {
-        const int d = CPlot3DViewSection::OutputRasterDivisor(c.width, c.height);
+        const int d = CSectionPictures::OutputRasterDivisor(c.width, c.height);
         EXPECT_EQ(d, c.divisor) << c.width << " x " << c.height;
-        EXPECT_LE((c.width / d) * (c.height / d), CPlot3DViewSection::kOutputRasterLimit);
+        EXPECT_LE((c.width / d) * (c.height / d), CSectionPictures::kOutputRasterLimit);
     }
 }
 
@@ -363,10 +363,10 @@ TEST_F(CPlot3DViewSectionOutputTest, APageHoldsThePictureInsideItsMarginsWithThe
         // The raster fills most of the picture.
         const CRect raster = page.Box(IsPaletteColour);
         EXPECT_GT(raster.Width(), 300);
-        EXPECT_EQ(view->GetOutputRasterDivisor(), c.divisor);
-        const CSize samples = view->GetOutputRasterSize();
+        EXPECT_EQ(view->GetPictures().GetOutputRasterDivisor(), c.divisor);
+        const CSize samples = view->GetPictures().GetOutputRasterSize();
         EXPECT_LE(static_cast<long long>(samples.cx) * samples.cy,
-                  CPlot3DViewSection::kOutputRasterLimit);
+                  CSectionPictures::kOutputRasterLimit);
         EXPECT_NEAR(samples.cx * c.divisor * 25.4 / c.dpi, 129.4, 0.3)
             << samples.cx << " x " << samples.cy;
     }
@@ -384,7 +384,7 @@ TEST_F(CPlot3DViewSectionOutputTest, AVectorOnlySectionPrintsNoRasterOrLegend)
                      .Box([](COLORREF colour)
                           { return colour == RGB(196, 196, 32) || colour == RGB(0, 0, 0); })
                      .IsRectEmpty());
-    EXPECT_EQ(view->GetOutputRasterDivisor(), 0);
+    EXPECT_EQ(view->GetPictures().GetOutputRasterDivisor(), 0);
 }
 
 TEST_F(CPlot3DViewSectionOutputTest,
