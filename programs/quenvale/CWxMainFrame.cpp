@@ -840,7 +840,7 @@ bool CWxMainFrame::RunCommand(UINT command)
             }
             if (command == kVariableRangeCommand)
             {
-                CSVarDescriptor* variable = doc->GetRangeViewVariable();
+                CSVarDescriptor* variable = doc->GetVariablePart().GetRangeViewVariable();
                 if (variable && m_viewer.GetUnitsTable())
                 {
                     CVariableRangeDlg dialog(*doc, *variable, *m_viewer.GetUnitsTable(), nullptr);
@@ -848,7 +848,7 @@ bool CWxMainFrame::RunCommand(UINT command)
                 }
                 return true;
             }
-            if (doc->RunPaletteRangeCommand(command))
+            if (doc->GetVariablePart().RunPaletteRangeCommand(command))
                 return true;
             if (doc->GetStreamlinePart().RunCommand(command))
                 return true;
@@ -1051,7 +1051,7 @@ void CWxMainFrame::OnUpdateMenu(wxUpdateUIEvent& event)
                 event.Check(checked);
             return;
         }
-        if (doc->GetPaletteRangeCommandState(command, enabled))
+        if (doc->GetVariablePart().GetPaletteRangeCommandState(command, enabled))
         {
             event.Enable(enabled);
             return;

@@ -390,7 +390,8 @@ TEST_F(ResultsChainTest, ThreeDViewColoursTheBlockByItsSurfaceTemperatures)
         << "T " << middle << " K in " << t->m_paletteMin << ".." << t->m_paletteMax;
 
     // A palette range below the block's lowest surface temperature: the top colour all over.
-    s_doc->SetVariablePaletteRange(t, t->m_domainMin, lowest - 1e-3 * (lowest - t->m_domainMin));
+    s_doc->GetVariablePart().SetVariablePaletteRange(t, t->m_domainMin,
+                                                     lowest - 1e-3 * (lowest - t->m_domainMin));
     ASSERT_LT(t->m_paletteMax, lowest);
     ASSERT_NO_FATAL_FAILURE(frame());
     for (const auto& [dx, dy] : {std::pair{0, 0}, {-10, 10}, {10, -10}})

@@ -993,7 +993,7 @@ void WriteConfigurationSeeds()
     (void)doc.AddMarkUpLabel({40, 30}, CObjManLabel::kEllipse);
     (void)doc.AddTable(std::make_unique<CObjManTable>(doc.GetTables()));
     if (CSVarDescriptor* t = doc.FindScalarVariable("T"))
-        doc.SetVariablePaletteRange(t, t->m_domainMin + 1, t->m_domainMax - 1);
+        doc.GetVariablePart().SetVariablePaletteRange(t, t->m_domainMin + 1, t->m_domainMax - 1);
     (void)doc.ToggleObjectHidden(doc.GetComponentsRoot()->BeginLeaves().GetLeaf());
     put("every_part");
     doc.GetHistoryPart().SetViewHistory(1, nullptr);

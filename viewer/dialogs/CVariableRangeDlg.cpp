@@ -173,8 +173,8 @@ void CVariableRangeDlg::DoDataExchange(CDataExchange* pDX)
 
 void CVariableRangeDlg::ApplyRanges()
 {
-    m_doc.SetVariableDomainRange(&m_variable, m_domainMin, m_domainMax);
-    m_doc.SetVariablePaletteRange(&m_variable, m_paletteMin, m_paletteMax);
+    m_doc.GetVariablePart().SetVariableDomainRange(&m_variable, m_domainMin, m_domainMax);
+    m_doc.GetVariablePart().SetVariablePaletteRange(&m_variable, m_paletteMin, m_paletteMax);
     if (IPlotUpdateReceiver* rangeView = m_doc.GetRangeView())
         rangeView->OnUpdate(nullptr, CPlot3DDoc::hintShownVariableRange);
 }

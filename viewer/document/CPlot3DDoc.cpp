@@ -129,8 +129,8 @@ void CPlot3DDoc::ToggleOptionsDialog(int page, int subPage)
 void CPlot3DDoc::ClearData()
 {
     CloseReportDialogs();
-    ClearVariableSelection();
-    m_magnitudes.clear();
+    m_variablePart.ClearVariableSelection();
+    m_variablePart.ForgetMagnitudes();
     m_paramGroups.reset();
     m_cracData.reset();
     m_rackData.reset();
@@ -242,10 +242,10 @@ void CPlot3DDoc::SetUpLoadedFile()
         BuildComponentsList();
     BeginUpdate();
     SetCurrentObject(GetComponentsRoot());
-    DeriveDeviceParams(m_data.m_currentStep);
-    SumGroupPowers(GetComponentsRoot());
+    m_variablePart.DeriveDeviceParams(m_data.m_currentStep);
+    m_variablePart.SumGroupPowers(GetComponentsRoot());
     BuildModelParams();
-    SelectDefaultVariables();
+    m_variablePart.SelectDefaultVariables();
     m_streamlinePart.BuildBoundaryDetector();
     (void)m_streamlinePart.BuildTracingContext();
     m_rootGroups.CreateObjectGroups();
@@ -336,7 +336,7 @@ bool CPlot3DDoc::LoadTimeStep(int step)
         return false;
     }
     BeginUpdate();
-    DeriveDeviceParams(step);
+    m_variablePart.DeriveDeviceParams(step);
     BuildModelParams();
     m_dataLoaded = 1;
     (void)m_streamlinePart.BuildTracingContext();

@@ -9,6 +9,7 @@
 #include "viewer/document/CPlotDocProjectReport.h"
 #include "viewer/document/CPlotDocSections.h"
 #include "viewer/document/CPlotDocStreamlines.h"
+#include "viewer/document/CPlotDocVariables.h"
 #include "viewer/document/CPlotDocViewHistory.h"
 #include "viewer/document/CPlotDocXyPlots.h"
 #include "viewer/document/CPlotDomainBox.h"
@@ -200,17 +201,6 @@ public:
 
     void SetRangeView(IPlotUpdateReceiver* view) { m_updates.SetRangeView(view); }
     IPlotUpdateReceiver* GetRangeView() const { return m_updates.GetRangeView(); }
-    /// The variable the palette window shows; null without the window or a variable.
-    CSVarDescriptor* GetRangeViewVariable() const;
-    /// The palette window shows the variable: told of its range again (hint 0x400) when it
-    /// shows it already, else switched to it. Nothing without the window.
-    void ShowVariableInRangeView(CSVarDescriptor* variable);
-    /// The palette window's legend marks the SI value. Nothing without the window.
-    void ShowValueInRangeView(double value);
-    /// Whether the command is a palette-range command, and whether it can run now.
-    bool GetPaletteRangeCommandState(unsigned int id, bool& enabled) const;
-    /// Runs a palette-range command (not the dialog's); false when it is none of them.
-    bool RunPaletteRangeCommand(unsigned int id);
     void AddView(IPlotUpdateReceiver* view) { m_updates.AddView(view); }
     void RemoveView(IPlotUpdateReceiver* view) { m_updates.RemoveView(view); }
     void SetMainFrame(IPlotUpdateReceiver* frame) { m_updates.SetMainFrame(frame); }
@@ -316,36 +306,22 @@ public:
     /// Whether the component tree holds printed circuit boards.
     bool HasBoards() const { return m_hasBoards; }
 
-    // Variables, ranges and derived results
+    // Variables, ranges and derived results: their part chooses the variables, computes what
+    // every step derives, sets the ranges and runs the palette-range commands.
 
-    CSVarDescriptor* FindScalarVariable(const char* name) const override;
-    CVVarDescriptor* FindVectorVariable(const char* name) const override;
-    void ClearVariableSelection();
-    void SelectDefaultVariables();
-    void CreateMagnitudeVariables();
-    /// The magnitude variable of a vector variable; null when none.
-    CSVarDescriptor* GetMagnitudeVariable(const CVVarDescriptor* vector) const;
-    void ComputeMagnitudeFields(CScalarFieldContainer* fields);
-    /// Every part with surface values of a vector's three components gets those of its
-    /// magnitude.
-    void ComputeComponentMagnitudeStatistics();
-    void ComputeComponentStatistics();
-    /// Every component node below `group` takes the sum of its parts' power (code 24).
-    void SumGroupPowers(CObjManGroup* group);
-    /// The device values a step's parts derive: T and p extremes, their own further values
-    /// and, for a part alone on its node, its surface temperatures.
-    void DeriveDeviceParams(int step);
-    void ComputeVariableRange(CSVarDescriptor* variable, bool reset);
-    /// A null variable means the current section's scalar variable; without one, nothing.
-    void SetVariableDomainRange(CSVarDescriptor* variable, double low, double high);
-    void SetVariablePaletteRange(CSVarDescriptor* variable, double low, double high);
+    CPlotDocVariables& GetVariablePart() { return m_variablePart; }
+    const CPlotDocVariables& GetVariablePart() const { return m_variablePart; }
+    CSVarDescriptor* FindScalarVariable(const char* name) const override
+    {
+        return m_variablePart.FindScalarVariable(name);
+    }
+    CVVarDescriptor* FindVectorVariable(const char* name) const override
+    {
+        return m_variablePart.FindVectorVariable(name);
+    }
     /// Shows `variable` on the model's surfaces: its name goes into the 3-D view settings
     /// (state change 0x28, hint 0x4000) unless it is there already.
     void SetModelViewVariable(const CSVarDescriptor* variable);
-    CSVarDescriptor* GetCurrentScalarVariable() const { return m_currentScalar; }
-    CVVarDescriptor* GetCurrentVectorVariable() const { return m_currentVector; }
-    CSVarDescriptor* GetViewScalarVariable() const { return m_viewScalar; }
-    CVVarDescriptor* GetVelocityVariable() const { return m_velocity; }
 
     // Sections and probes: their part makes, deletes, moves and sweeps them and runs the
     // section commands.
@@ -429,7 +405,10 @@ public:
     int GetXyStepCount() const override { return GetTimeStepCount(); }
     double GetXyStepTime(int step) const override;
     int GetXyCurrentStep() const override { return GetCurrentTimeStep(); }
-    CSVarDescriptor* GetXyDefaultVariable() const override { return m_currentScalar; }
+    CSVarDescriptor* GetXyDefaultVariable() const override
+    {
+        return m_variablePart.GetCurrentScalarVariable();
+    }
     CSVarDescriptor* FindXyVariable(const char* name) const override
     {
         return FindScalarVariable(name);
@@ -624,10 +603,13 @@ public:
     void SetProgressHost(IPlotProgressHost* host) { m_progressHost = host; }
 
 private:
-    void OnVariablesRead() override;
+    void OnVariablesRead() override { m_variablePart.CreateMagnitudeVariables(); }
     void OnComponentDataRead() override { (void)LoadComponentTree(); }
-    void OnFieldsRead(CScalarFieldContainer& fields) override;
-    void OnStepRead(bool resetRanges) override;
+    void OnFieldsRead(CScalarFieldContainer& fields) override
+    {
+        m_variablePart.ComputeMagnitudeFields(&fields);
+    }
+    void OnStepRead(bool resetRanges) override { m_variablePart.OnStepRead(resetRanges); }
 
     void OpenDataCenterDialog(int kind);
     /// Closes the report windows (another file comes).
@@ -666,13 +648,6 @@ private:
     /// The node of each plot component in the component tree.
     std::unordered_map<const CPlotComponent*, const CObjManComp*> m_partNodes;
 
-    std::map<const CVVarDescriptor*, CSVarDescriptor*> m_magnitudes;
-    CSVarDescriptor* m_currentScalar = nullptr;
-    CVVarDescriptor* m_currentVector = nullptr;
-    CSVarDescriptor* m_viewScalar = nullptr;
-    CSVarDescriptor* m_scalarSlots[2] = {nullptr, nullptr};
-    CVVarDescriptor* m_velocity = nullptr;
-
     std::unique_ptr<CModelParamGroups> m_paramGroups;
     std::shared_ptr<const CCRACData> m_cracData;
     std::shared_ptr<const CRackData> m_rackData;
@@ -688,6 +663,7 @@ private:
     std::function<void()> m_viewFramesMaker;
     CSectionViewSettings* m_sectionViewSettings = nullptr; // not owned
 
+    CPlotDocVariables m_variablePart{*this};
     CPlotDocViewHistory m_historyPart{*this};
     CPlotDocSections m_sectionPart{*this};
     CPlotDocXyPlots m_xyPlotPart{*this};
@@ -701,4 +677,6 @@ private:
     friend class CPlotDocSections;
     // The history part copies and puts back every part of the view state.
     friend class CPlotDocViewHistory;
+    // The variables part reads the loaded data and the parts whose ranges it takes.
+    friend class CPlotDocVariables;
 };

@@ -151,7 +151,8 @@ bool CPlot3DDoc::GetDocCommandState(unsigned int id, bool& enabled, bool& checke
     if (m_xyPlotPart.GetCommandState(id, enabled, checked) ||
         GetReportCommandState(id, enabled, checked))
         return true;
-    if (GetPaletteRangeCommandState(id, enabled) || m_streamlinePart.GetCommandState(id, enabled))
+    if (m_variablePart.GetPaletteRangeCommandState(id, enabled) ||
+        m_streamlinePart.GetCommandState(id, enabled))
         return true;
     if (m_sectionPart.GetCommandState(id, enabled, checked))
         return true;
@@ -211,7 +212,7 @@ bool CPlot3DDoc::RunDocCommand(unsigned int id)
     bool checked = false;
     if (m_xyPlotPart.GetCommandState(id, enabled, checked))
         return m_xyPlotPart.RunCommand(id);
-    if (RunReportCommand(id, nullptr) || RunPaletteRangeCommand(id) ||
+    if (RunReportCommand(id, nullptr) || m_variablePart.RunPaletteRangeCommand(id) ||
         m_streamlinePart.RunCommand(id) || m_sectionPart.RunCommand(id))
         return true;
     switch (id)

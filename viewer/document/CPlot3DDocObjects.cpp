@@ -112,7 +112,7 @@ void CPlot3DDoc::SetModelViewVariable(const CSVarDescriptor* variable)
         return;
     }
     m_modelViewSettings->m_scalarVariable = variable->m_name;
-    ShowVariableInRangeView(FindScalarVariable(variable->m_name));
+    m_variablePart.ShowVariableInRangeView(FindScalarVariable(variable->m_name));
     NotifyViews(nullptr, hintColouring);
     EndStateChange();
 }

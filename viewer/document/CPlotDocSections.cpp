@@ -176,8 +176,10 @@ CPlotSection* CPlotDocSections::CreateSection(const char* name, bool select,
     double position = 0.0;
     GetDefaultSectionPlane(normal, position);
     (void)ApplySectionPlane(normal, position, section);
-    section->SetVectorVariable(vector ? vector : m_doc.m_currentVector, true);
-    section->SetScalarVariable(scalar ? scalar : m_doc.m_currentScalar, true);
+    section->SetVectorVariable(vector ? vector : m_doc.GetVariablePart().GetCurrentVectorVariable(),
+                               true);
+    section->SetScalarVariable(scalar ? scalar : m_doc.GetVariablePart().GetCurrentScalarVariable(),
+                               true);
     if (select)
         m_doc.SetCurrentObject(node);
     m_doc.NotifyViews(nullptr, CPlot3DDoc::hintSections);
@@ -334,7 +336,7 @@ void CPlotDocSections::SetSectionScalarVariable(CSVarDescriptor* variable, CPlot
     section->SetScalarVariable(variable, true);
     if (section == GetCurrentSection())
         UpdateProbeValues();
-    m_doc.ShowVariableInRangeView(variable);
+    m_doc.GetVariablePart().ShowVariableInRangeView(variable);
     m_doc.NotifyViews(nullptr, CPlot3DDoc::hintColouring | CPlot3DDoc::hintSectionVariables);
     m_doc.EndStateChange();
 }

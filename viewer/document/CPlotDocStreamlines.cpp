@@ -67,7 +67,7 @@ void CPlotDocStreamlines::BuildBoundaryDetector()
 bool CPlotDocStreamlines::BuildTracingContext()
 {
     const CScalarFieldContainer* fields = m_doc.GetData().m_fields.get();
-    if (!fields || !m_doc.GetVelocityVariable() || !m_doc.GetData().m_rootGrid)
+    if (!fields || !m_doc.GetVariablePart().GetVelocityVariable() || !m_doc.GetData().m_rootGrid)
     {
         if (m_tracingContext)
         {
@@ -81,7 +81,8 @@ bool CPlotDocStreamlines::BuildTracingContext()
     const CScalarField* components[3];
     for (int c = 0; c < 3; ++c)
     {
-        components[c] = fields->FindVectorComponentField(m_doc.GetVelocityVariable(), c);
+        components[c] =
+            fields->FindVectorComponentField(m_doc.GetVariablePart().GetVelocityVariable(), c);
         if (!components[c])
             return false;
     }

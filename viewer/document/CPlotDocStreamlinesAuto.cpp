@@ -310,7 +310,8 @@ CSVarDescriptor* CPlotDocStreamlines::FindAutoColoringVariable() const
 
 bool CPlotDocStreamlines::OnAutoVisualize(unsigned int command)
 {
-    if (!m_doc.GetVelocityVariable() || !m_tracingContext || !m_doc.GetStreamlines())
+    if (!m_doc.GetVariablePart().GetVelocityVariable() || !m_tracingContext ||
+        !m_doc.GetStreamlines())
         return false;
     m_busy = true;
     const std::array<TPoint3D, 3>& box = m_doc.GetDomainBox();
@@ -430,7 +431,7 @@ bool CPlotDocStreamlines::OnAutoVisualize(unsigned int command)
     double rangeLow = 0.0;
     double rangeHigh = 0.0;
     if (coloring && FindAutoPaletteRange(*coloring, values, rangeLow, rangeHigh))
-        m_doc.SetVariablePaletteRange(coloring, rangeLow, rangeHigh);
+        m_doc.GetVariablePart().SetVariablePaletteRange(coloring, rangeLow, rangeHigh);
 
     // Filling: a streamline at the centre of every cell nothing reached.
     std::vector<TPoint3D> fill;
@@ -458,7 +459,8 @@ bool CPlotDocStreamlines::OnAutoVisualize(unsigned int command)
 
 void CPlotDocStreamlines::OnSeedLattice()
 {
-    if (!m_doc.GetVelocityVariable() || !m_tracingContext || !m_doc.GetStreamlines())
+    if (!m_doc.GetVariablePart().GetVelocityVariable() || !m_tracingContext ||
+        !m_doc.GetStreamlines())
         return;
     CWaitCursor wait;
     SetAutoStreamlineLook(kSeedLatticeCommand, 1.0);
@@ -540,7 +542,8 @@ bool CPlotDocStreamlines::GetCommandState(unsigned int id, bool& enabled) const
     case kSeedLatticeCommand:
     case kRepeatVisualizationCommand:
     case kStreamlinePatternCommand:
-        enabled = m_doc.GetVelocityVariable() != nullptr && m_tracingContext != nullptr && !m_busy;
+        enabled = m_doc.GetVariablePart().GetVelocityVariable() != nullptr &&
+                  m_tracingContext != nullptr && !m_busy;
         return true;
     default:
         return false;

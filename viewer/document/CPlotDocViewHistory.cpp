@@ -128,7 +128,7 @@ void CPlotDocViewHistory::CaptureInto(int parts, CPlot3DState& into)
         state->m_variableStates.clear();
         for (const std::unique_ptr<CSVarDescriptor>& variable : m_doc.m_data.m_scalars)
             state->m_variableStates.push_back(std::make_unique<CSVarState>(variable.get()));
-        const CSVarDescriptor* shown = m_doc.GetRangeViewVariable();
+        const CSVarDescriptor* shown = m_doc.GetVariablePart().GetRangeViewVariable();
         state->m_rangeViewVariable = shown ? shown->m_name : CString();
     }
     if ((parts & CPlot3DDoc::partObjects) && m_doc.GetComponentsRoot())
@@ -303,7 +303,7 @@ void CPlotDocViewHistory::ApplyState(const CPlot3DState* state)
         if (m_doc.GetRangeView() && !state->m_rangeViewVariable.IsEmpty())
             if (CSVarDescriptor* shown = m_doc.FindScalarVariable(state->m_rangeViewVariable))
             {
-                m_doc.ShowVariableInRangeView(shown);
+                m_doc.GetVariablePart().ShowVariableInRangeView(shown);
                 m_doc.GetRangeView()->OnUpdate(nullptr, CPlot3DDoc::hintShownVariableRange);
             }
     }

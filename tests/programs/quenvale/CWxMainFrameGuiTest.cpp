@@ -935,8 +935,8 @@ TEST_F(CWxMainFrameGuiTest, TheThreeDAndPaletteFramesCarryTheirOwnBars)
     // Default Range gives the range view's variable its whole range back.
     CSVarDescriptor* t = m_viewer->GetDocument()->FindScalarVariable("T");
     ASSERT_TRUE(t);
-    m_viewer->GetDocument()->ShowVariableInRangeView(t);
-    m_viewer->GetDocument()->SetVariablePaletteRange(t, 320, 330);
+    m_viewer->GetDocument()->GetVariablePart().ShowVariableInRangeView(t);
+    m_viewer->GetDocument()->GetVariablePart().SetVariablePaletteRange(t, 320, 330);
     click(palette->GetFrameBar(), 33049);
     EXPECT_EQ(t->m_paletteMin, t->m_domainMin);
     EXPECT_EQ(t->m_paletteMax, t->m_domainMax);

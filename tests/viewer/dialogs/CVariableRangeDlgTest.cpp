@@ -115,8 +115,8 @@ TEST_F(CVariableRangeDlgTest, OpensWithSixDigitsKeepingTheFileRangeInside)
 {
     // A domain minimum whose nearest six digits would lie above the file's minimum opens
     // rounded down instead.
-    m_doc.SetVariableDomainRange(m_t, m_t->m_fullMin, m_t->m_fullMax);
-    m_doc.SetVariablePaletteRange(m_t, m_t->m_fullMin, m_t->m_fullMax);
+    m_doc.GetVariablePart().SetVariableDomainRange(m_t, m_t->m_fullMin, m_t->m_fullMax);
+    m_doc.GetVariablePart().SetVariablePaletteRange(m_t, m_t->m_fullMin, m_t->m_fullMax);
     const INT_PTR result = Run(
         [&](CVariableRangeDlg& d)
         {

@@ -189,7 +189,7 @@ protected:
         ASSERT_NE(doc.AddMarkUpLabel({40, 30}, CObjManLabel::kEllipse), nullptr);
         ASSERT_NE(doc.AddTable(std::make_unique<CObjManTable>(doc.GetTables())), nullptr);
         CSVarDescriptor* t = doc.FindScalarVariable("T");
-        doc.SetVariablePaletteRange(t, t->m_domainMin + 1, t->m_domainMax - 1);
+        doc.GetVariablePart().SetVariablePaletteRange(t, t->m_domainMin + 1, t->m_domainMax - 1);
         v.range.variable = doc.FindScalarVariable("p");
         CObjManGroup* root = doc.GetComponentsRoot();
         ASSERT_TRUE(doc.ToggleObjectHidden(root->BeginLeaves().GetLeaf()));

@@ -149,7 +149,8 @@ TEST_F(CPlot3DDocHistoryTest, EveryChangeIsUndoneAndRedone)
          [](auto&, CPlot3DDoc& doc)
          {
              CSVarDescriptor* t = doc.FindScalarVariable("T");
-             doc.SetVariablePaletteRange(t, t->m_domainMin + 1, t->m_domainMax - 1);
+             doc.GetVariablePart().SetVariablePaletteRange(t, t->m_domainMin + 1,
+                                                           t->m_domainMax - 1);
          }},
         {"an appearance",
          [](auto& t, CPlot3DDoc& doc) { (void)doc.SetObjectAppearance(t.FirstComponent(), 0); }},
@@ -240,7 +241,7 @@ TEST_F(CPlot3DDocHistoryTest, SeventyChangesKeepSixtyFourAndOlderStepsRestoreNot
     CSVarDescriptor* t = m_doc.FindScalarVariable("T");
     const double lo = t->m_domainMin, hi = t->m_domainMax;
     for (int i = 1; i <= 70; ++i)
-        m_doc.SetVariablePaletteRange(t, lo + (hi - lo) * i / 200.0, hi);
+        m_doc.GetVariablePart().SetVariablePaletteRange(t, lo + (hi - lo) * i / 200.0, hi);
     EXPECT_EQ(m_doc.GetHistoryPart().GetStateHistory().GetCount(),
               CPlotDocViewHistory::kStateHistoryLimit);
     int undone = 0;

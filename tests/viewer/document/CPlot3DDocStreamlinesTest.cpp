@@ -289,7 +289,8 @@ TEST_F(CPlot3DDocStreamlinesTest, StreamlineRangeTakesTheCurrentStreamlinesValue
     CPlot3DDoc doc;
     ASSERT_TRUE(Open(doc, RichModel(1)));
     bool enabled = true;
-    ASSERT_TRUE(doc.GetPaletteRangeCommandState(kStreamlineRangeCommand, enabled));
+    ASSERT_TRUE(
+        doc.GetVariablePart().GetPaletteRangeCommandState(kStreamlineRangeCommand, enabled));
     EXPECT_FALSE(enabled); // no streamline current
     const TPoint3D seed{0.6, 0.4, 2.5};
     CPlotStreamtrace* line =
@@ -297,22 +298,24 @@ TEST_F(CPlot3DDocStreamlinesTest, StreamlineRangeTakesTheCurrentStreamlinesValue
     ASSERT_NE(line, nullptr);
     CSVarDescriptor* t = doc.FindScalarVariable("T");
     ASSERT_NE(t, nullptr);
-    ASSERT_TRUE(doc.GetPaletteRangeCommandState(kStreamlineRangeCommand, enabled));
+    ASSERT_TRUE(
+        doc.GetVariablePart().GetPaletteRangeCommandState(kStreamlineRangeCommand, enabled));
     EXPECT_TRUE(enabled);
     // Not traced yet: no values, the range stays.
     const double oldMin = t->m_paletteMin;
     const double oldMax = t->m_paletteMax;
-    ASSERT_TRUE(doc.RunPaletteRangeCommand(kStreamlineRangeCommand));
+    ASSERT_TRUE(doc.GetVariablePart().RunPaletteRangeCommand(kStreamlineRangeCommand));
     EXPECT_EQ(t->m_paletteMin, oldMin);
     EXPECT_EQ(t->m_paletteMax, oldMax);
     ASSERT_TRUE(line->Update(TStreamTransform()));
     ASSERT_LT(line->GetValueMin(), line->GetValueMax());
-    ASSERT_TRUE(doc.RunPaletteRangeCommand(kStreamlineRangeCommand));
+    ASSERT_TRUE(doc.GetVariablePart().RunPaletteRangeCommand(kStreamlineRangeCommand));
     EXPECT_DOUBLE_EQ(t->m_paletteMin, line->GetValueMin());
     EXPECT_DOUBLE_EQ(t->m_paletteMax, line->GetValueMax());
     // Without a colouring variable the command is off.
     doc.GetStreamlinePart().SetStreamlineColorVariable(nullptr);
-    ASSERT_TRUE(doc.GetPaletteRangeCommandState(kStreamlineRangeCommand, enabled));
+    ASSERT_TRUE(
+        doc.GetVariablePart().GetPaletteRangeCommandState(kStreamlineRangeCommand, enabled));
     EXPECT_FALSE(enabled);
 }
 

@@ -114,17 +114,18 @@ TEST_F(CPlot3DDocTest, AFileOpensWithItsStepVariablesComponentsAndGroups)
     EXPECT_EQ(doc.GetTimeStepCount(), 3);
     EXPECT_EQ(doc.GetCurrentTimeStep(), 0);
     EXPECT_EQ(doc.GetUpdateDepth(), 0);
-    ASSERT_NE(doc.GetCurrentScalarVariable(), nullptr);
-    EXPECT_EQ(doc.GetCurrentScalarVariable()->m_name, "T");
-    ASSERT_NE(doc.GetCurrentVectorVariable(), nullptr);
-    EXPECT_EQ(doc.GetCurrentVectorVariable()->m_name, "V");
-    EXPECT_EQ(doc.GetVelocityVariable(), doc.GetCurrentVectorVariable());
+    ASSERT_NE(doc.GetVariablePart().GetCurrentScalarVariable(), nullptr);
+    EXPECT_EQ(doc.GetVariablePart().GetCurrentScalarVariable()->m_name, "T");
+    ASSERT_NE(doc.GetVariablePart().GetCurrentVectorVariable(), nullptr);
+    EXPECT_EQ(doc.GetVariablePart().GetCurrentVectorVariable()->m_name, "V");
+    EXPECT_EQ(doc.GetVariablePart().GetVelocityVariable(),
+              doc.GetVariablePart().GetCurrentVectorVariable());
 
     // The magnitude of V is a scalar variable with a field of its own in the step.
-    const CVVarDescriptor* velocity = doc.GetCurrentVectorVariable();
+    const CVVarDescriptor* velocity = doc.GetVariablePart().GetCurrentVectorVariable();
     CSVarDescriptor* magnitude = doc.FindScalarVariable("| V |");
     ASSERT_NE(magnitude, nullptr);
-    EXPECT_EQ(doc.GetMagnitudeVariable(velocity), magnitude);
+    EXPECT_EQ(doc.GetVariablePart().GetMagnitudeVariable(velocity), magnitude);
     EXPECT_EQ(magnitude->m_title, velocity->m_title + " Magnitude");
     EXPECT_NE(doc.GetData().m_fields->FindField(magnitude), nullptr);
     // The vector knows its magnitude's range over the steps read: arrows are scaled by it.
@@ -229,7 +230,7 @@ TEST_F(CPlot3DDocTest, ARefusedFileLeavesAnEmptyDocumentAfterItsMessage)
     EXPECT_EQ(doc.GetCurrentTimeStep(), -1);
     EXPECT_EQ(doc.GetComponentsRoot(), nullptr);
     EXPECT_EQ(doc.GetSections(), nullptr);
-    EXPECT_EQ(doc.GetCurrentScalarVariable(), nullptr);
+    EXPECT_EQ(doc.GetVariablePart().GetCurrentScalarVariable(), nullptr);
     EXPECT_TRUE(doc.GetData().m_scalars.empty());
 }
 
@@ -417,7 +418,7 @@ TEST_F(CPlot3DDocTest, PaletteRangesStayInsideTheDomainRange)
     CRecorder view;
     doc.AddView(&view);
     CSVarDescriptor* u = doc.FindScalarVariable("U");
-    doc.SetVariableDomainRange(u, 4.0, 6.0);
+    doc.GetVariablePart().SetVariableDomainRange(u, 4.0, 6.0);
     struct TCase
     {
         double low;
@@ -436,7 +437,7 @@ TEST_F(CPlot3DDocTest, PaletteRangesStayInsideTheDomainRange)
     {
         SCOPED_TRACE(c.low);
         view.m_hints.clear();
-        doc.SetVariablePaletteRange(u, c.low, c.high);
+        doc.GetVariablePart().SetVariablePaletteRange(u, c.low, c.high);
         EXPECT_EQ(u->m_paletteMin, c.shownLow);
         EXPECT_EQ(u->m_paletteMax, c.shownHigh);
         // U is the scalar of the file's first section, which shows the range too.
@@ -444,17 +445,17 @@ TEST_F(CPlot3DDocTest, PaletteRangesStayInsideTheDomainRange)
                                                            CPlot3DDoc::hintShownVariableRange});
     }
     // A degenerate domain range takes the full range.
-    doc.SetVariableDomainRange(u, 1.0, 1.0);
+    doc.GetVariablePart().SetVariableDomainRange(u, 1.0, 1.0);
     EXPECT_EQ(u->m_domainMin, u->m_fullMin);
     EXPECT_EQ(u->m_domainMax, u->m_fullMax);
     // Without a variable the current section's is meant; without a section, nothing happens.
     view.m_hints.clear();
-    doc.SetVariablePaletteRange(nullptr, 4.2, 4.8);
+    doc.GetVariablePart().SetVariablePaletteRange(nullptr, 4.2, 4.8);
     EXPECT_EQ(view.m_hints, std::vector<std::uint32_t>{CPlot3DDoc::hintVariableRange |
                                                        CPlot3DDoc::hintShownVariableRange});
     doc.GetSectionPart().DeleteAllSections(doc.GetSections());
     view.m_hints.clear();
-    doc.SetVariablePaletteRange(nullptr, 0.0, 1.0);
+    doc.GetVariablePart().SetVariablePaletteRange(nullptr, 0.0, 1.0);
     EXPECT_TRUE(view.m_hints.empty());
     doc.RemoveView(&view);
 }
@@ -479,11 +480,11 @@ TEST_F(CPlot3DDocTest, TheDefaultScalarVariableIsTThenPThenTheFirst)
         SCOPED_TRACE(c.variables[0].name + c.variables[1].name);
         CPlot3DDoc doc;
         ASSERT_TRUE(Open(doc, FieldModel(c.variables, c.fields)));
-        const CSVarDescriptor* current = doc.GetCurrentScalarVariable();
+        const CSVarDescriptor* current = doc.GetVariablePart().GetCurrentScalarVariable();
         EXPECT_EQ(current ? current->m_name.str() : std::string("(none)"),
                   c.current ? c.current : "(none)");
-        ASSERT_NE(doc.GetViewScalarVariable(), nullptr);
-        EXPECT_EQ(doc.GetViewScalarVariable()->m_name, c.view);
+        ASSERT_NE(doc.GetVariablePart().GetViewScalarVariable(), nullptr);
+        EXPECT_EQ(doc.GetVariablePart().GetViewScalarVariable()->m_name, c.view);
     }
 }
 
@@ -499,8 +500,8 @@ TEST_F(CPlot3DDocTest, AVectorLackingAComponentFieldIsNotCurrent)
             fields.push_back({3, 2.0f});
         CPlot3DDoc doc;
         ASSERT_TRUE(Open(doc, FieldModel(variables, fields)));
-        EXPECT_EQ(doc.GetCurrentVectorVariable() != nullptr, whole);
-        EXPECT_EQ(doc.GetVelocityVariable() != nullptr, whole);
+        EXPECT_EQ(doc.GetVariablePart().GetCurrentVectorVariable() != nullptr, whole);
+        EXPECT_EQ(doc.GetVariablePart().GetVelocityVariable() != nullptr, whole);
         // The magnitude field exists only with all three components.
         const CSVarDescriptor* magnitude = doc.FindScalarVariable("| V |");
         ASSERT_NE(magnitude, nullptr);
@@ -547,7 +548,7 @@ TEST_F(CPlot3DDocTest, ComponentNodesSumThePowerOfTheirParts)
     const auto& parts = doc.GetData().m_components;
     parts[0]->AddDeviceParam(0, 24, 12.5, true);
     parts[1]->AddDeviceParam(0, 24, 1e-17, true); // no power at all
-    doc.SumGroupPowers(doc.GetComponentsRoot());
+    doc.GetVariablePart().SumGroupPowers(doc.GetComponentsRoot());
     const auto node = [&](int i)
     { return dynamic_cast<const CObjManComp*>(doc.GetComponentsRoot()->GetChild(i)); };
     double power = 0.0;

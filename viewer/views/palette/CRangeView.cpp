@@ -151,7 +151,7 @@ void CRangeView::OnLButtonDown(UINT flags, CPoint point)
 
 CSVarDescriptor* CRangeView::GetShownVariable() const
 {
-    return m_variable ? m_variable : m_doc.GetCurrentScalarVariable();
+    return m_variable ? m_variable : m_doc.GetVariablePart().GetCurrentScalarVariable();
 }
 
 void CRangeView::ChangeVariable(CSVarDescriptor* variable)
@@ -165,7 +165,7 @@ void CRangeView::ChangeVariable(CSVarDescriptor* variable)
 
 void CRangeView::SetVariable(CSVarDescriptor* variable)
 {
-    ChangeVariable(variable ? variable : m_doc.GetCurrentScalarVariable());
+    ChangeVariable(variable ? variable : m_doc.GetVariablePart().GetCurrentScalarVariable());
 }
 
 void CRangeView::SetMarkerValue(double value)
@@ -263,8 +263,9 @@ LRESULT CRangeView::OnRangeChanged(WPARAM /*wParam*/, LPARAM lParam)
     if (lParam == RANGECHANGED_FINAL && m_variable)
     {
         const int k = m_variable->m_unitKind;
-        m_doc.SetVariablePaletteRange(m_variable, m_units.FromDisplay(k, m_slider.GetLow(), false),
-                                      m_units.FromDisplay(k, m_slider.GetHigh(), false));
+        m_doc.GetVariablePart().SetVariablePaletteRange(
+            m_variable, m_units.FromDisplay(k, m_slider.GetLow(), false),
+            m_units.FromDisplay(k, m_slider.GetHigh(), false));
     }
     return 0;
 }
@@ -293,7 +294,8 @@ void CRangeView::OnUpdate(IPlotUpdateReceiver* /*sender*/, std::uint32_t hint)
         if (const CPlotSection* section = m_doc.GetCurrentSection())
         {
             CSVarDescriptor* variable = section->GetScalarVariable();
-            ChangeVariable(variable ? variable : m_doc.GetCurrentScalarVariable());
+            ChangeVariable(variable ? variable
+                                    : m_doc.GetVariablePart().GetCurrentScalarVariable());
         }
     }
     if (hint & (CPlot3DDoc::hintDocument | CPlot3DDoc::hintUnits |

@@ -389,13 +389,13 @@ CSVarDescriptor* CPlot3DViewScene::GetCurrentScalarVar() const
     if (!name.IsEmpty())
         if (CSVarDescriptor* variable = m_doc.FindScalarVariable(name))
             return variable;
-    return m_doc.GetViewScalarVariable();
+    return m_doc.GetVariablePart().GetViewScalarVariable();
 }
 
 CSVarDescriptor* CPlot3DViewScene::GetPaletteVariable() const
 {
     // The palette window shows none of its own yet: the document's default scalar variable.
-    return m_doc.GetCurrentScalarVariable();
+    return m_doc.GetVariablePart().GetCurrentScalarVariable();
 }
 
 CSVarDescriptor* CPlot3DViewScene::GetLegendVariable() const
@@ -1043,7 +1043,7 @@ void CPlot3DViewScene::ToggleFogMode()
             (void)m_doc.ToggleObjectHidden(node);
         }
         if (variable && ranged && low > -DBL_MAX && high < DBL_MAX)
-            m_doc.SetVariablePaletteRange(variable, low, high);
+            m_doc.GetVariablePart().SetVariablePaletteRange(variable, low, high);
     }
     else
     {

@@ -138,8 +138,8 @@ CSectionViewWnd::CSectionViewWnd(CPlot3DDoc& doc, CSectionViewSettings* settings
     // The palette window shows the section's variable with the value under the cursor marked.
     actions.showValue = [this](double value)
     {
-        m_doc.ShowVariableInRangeView(m_view.GetScalarVariable());
-        m_doc.ShowValueInRangeView(value);
+        m_doc.GetVariablePart().ShowVariableInRangeView(m_view.GetScalarVariable());
+        m_doc.GetVariablePart().ShowValueInRangeView(value);
     };
 }
 

@@ -113,7 +113,7 @@ TEST_F(CRangeViewTest, ListsTheScalarsAndFollowsTheSection)
 
     CSVarDescriptor* shown = m_doc.GetCurrentSection()->GetScalarVariable();
     if (!shown)
-        shown = m_doc.GetCurrentScalarVariable();
+        shown = m_doc.GetVariablePart().GetCurrentScalarVariable();
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(m_view->GetCurrentVariable(), shown);
     EXPECT_EQ(list.GetCurSel(), IndexOf(shown->m_name));
@@ -126,7 +126,7 @@ TEST_F(CRangeViewTest, ListsTheScalarsAndFollowsTheSection)
     m_doc.GetSectionPart().SetSectionScalarVariable(pressure, nullptr);
     EXPECT_EQ(m_view->GetCurrentVariable(), pressure);
     EXPECT_EQ(list.GetCurSel(), IndexOf("p"));
-    EXPECT_EQ(m_doc.GetRangeViewVariable(), pressure);
+    EXPECT_EQ(m_doc.GetVariablePart().GetRangeViewVariable(), pressure);
 }
 
 TEST_F(CRangeViewTest, ChoosingAVariableTellsTheViewsOnlyWhenItChanges)
@@ -149,8 +149,8 @@ TEST_F(CRangeViewTest, DragRecoloursTheLegendAtOnceAndSetsTheRangeAtTheRelease)
 {
     CSVarDescriptor* variable = m_view->GetCurrentVariable();
     ASSERT_NE(variable, nullptr);
-    m_doc.SetVariableDomainRange(variable, 0, 100);
-    m_doc.SetVariablePaletteRange(variable, 0, 100);
+    m_doc.GetVariablePart().SetVariableDomainRange(variable, 0, 100);
+    m_doc.GetVariablePart().SetVariablePaletteRange(variable, 0, 100);
     ASSERT_DOUBLE_EQ(m_view->GetSlider().GetHigh(), 100);
     const double paletteMax = variable->m_paletteMax;
 
@@ -184,8 +184,8 @@ TEST_F(CRangeViewTest, AnotherUnitShowsTheSameRange)
     TQuantityDef* quantity = units.GetQuantity(variable->m_unitKind);
     ASSERT_NE(quantity, nullptr);
     ASSERT_GT(quantity->GetUnitCount(), 1);
-    m_doc.SetVariableDomainRange(variable, 250, 400);
-    m_doc.SetVariablePaletteRange(variable, 300, 350);
+    m_doc.GetVariablePart().SetVariableDomainRange(variable, 250, 400);
+    m_doc.GetVariablePart().SetVariablePaletteRange(variable, 300, 350);
     const int first = quantity->GetSelectedIndex();
     const int second = first == 0 ? 1 : 0;
     ASSERT_TRUE(quantity->SetSelectedIndex(second));
@@ -209,7 +209,7 @@ TEST_F(CRangeViewTest, MarkerShowsSiValuesInDisplayUnits)
 {
     CSVarDescriptor* variable = m_doc.FindScalarVariable("T");
     m_view->SetVariable(variable);
-    m_doc.ShowValueInRangeView(123.0);
+    m_doc.GetVariablePart().ShowValueInRangeView(123.0);
     EXPECT_DOUBLE_EQ(m_view->GetBar().GetValue(),
                      m_doc.GetBuiltInUnits().ToDisplay(variable->m_unitKind, 123.0, false));
 }
@@ -223,8 +223,10 @@ TEST_F(CRangeViewTest, PaletteRangeCommandsActOnTheShownVariable)
 {
     CSVarDescriptor* variable = m_view->GetCurrentVariable();
     ASSERT_NE(variable, nullptr);
-    m_doc.SetVariableDomainRange(variable, variable->m_stepMin - 10, variable->m_stepMax + 10);
-    m_doc.SetVariablePaletteRange(variable, variable->m_stepMin - 5, variable->m_stepMin - 4);
+    m_doc.GetVariablePart().SetVariableDomainRange(variable, variable->m_stepMin - 10,
+                                                   variable->m_stepMax + 10);
+    m_doc.GetVariablePart().SetVariablePaletteRange(variable, variable->m_stepMin - 5,
+                                                    variable->m_stepMin - 4);
     struct TCase
     {
         unsigned int command;
@@ -237,11 +239,12 @@ TEST_F(CRangeViewTest, PaletteRangeCommandsActOnTheShownVariable)
     for (const TCase& c : cases)
     {
         SCOPED_TRACE(c.command);
-        m_doc.SetVariablePaletteRange(variable, variable->m_stepMin - 5, variable->m_stepMin - 4);
+        m_doc.GetVariablePart().SetVariablePaletteRange(variable, variable->m_stepMin - 5,
+                                                        variable->m_stepMin - 4);
         bool enabled = false;
-        ASSERT_TRUE(m_doc.GetPaletteRangeCommandState(c.command, enabled));
+        ASSERT_TRUE(m_doc.GetVariablePart().GetPaletteRangeCommandState(c.command, enabled));
         EXPECT_TRUE(enabled);
-        ASSERT_TRUE(m_doc.RunPaletteRangeCommand(c.command));
+        ASSERT_TRUE(m_doc.GetVariablePart().RunPaletteRangeCommand(c.command));
         EXPECT_DOUBLE_EQ(variable->m_paletteMin, c.low);
         EXPECT_DOUBLE_EQ(variable->m_paletteMax, c.high);
         // The window shows it at once.
@@ -249,15 +252,15 @@ TEST_F(CRangeViewTest, PaletteRangeCommandsActOnTheShownVariable)
         EXPECT_NEAR(m_view->GetBar().GetHigh(), c.high, 1e-9);
     }
     // The dialog's command is the main frame's to run.
-    EXPECT_FALSE(m_doc.RunPaletteRangeCommand(kVariableRangeCommand));
-    EXPECT_FALSE(m_doc.RunPaletteRangeCommand(57643));
+    EXPECT_FALSE(m_doc.GetVariablePart().RunPaletteRangeCommand(kVariableRangeCommand));
+    EXPECT_FALSE(m_doc.GetVariablePart().RunPaletteRangeCommand(57643));
 
     // Without the palette window the commands are off.
     m_view.reset();
     bool enabled = true;
-    ASSERT_TRUE(m_doc.GetPaletteRangeCommandState(kDefaultRangeCommand, enabled));
+    ASSERT_TRUE(m_doc.GetVariablePart().GetPaletteRangeCommandState(kDefaultRangeCommand, enabled));
     EXPECT_FALSE(enabled);
-    EXPECT_TRUE(m_doc.RunPaletteRangeCommand(kDefaultRangeCommand));
+    EXPECT_TRUE(m_doc.GetVariablePart().RunPaletteRangeCommand(kDefaultRangeCommand));
 }
 
 } // namespace

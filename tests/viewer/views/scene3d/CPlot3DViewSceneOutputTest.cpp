@@ -90,7 +90,7 @@ TEST_F(CSceneOutputTest, PictureHasWhiteMarginsAFramedSceneAndTheLegend)
         if (!c.legend)
         {
             m_settings.m_scalarVariable = "";
-            m_doc.ClearVariableSelection();
+            m_doc.GetVariablePart().ClearVariableSelection();
             m_doc.GetSectionPart().DeleteAllSections(m_doc.GetSections());
         }
         ASSERT_EQ(m_view->GetPictures().GetOutputLegendVariable() != nullptr, c.legend);
@@ -382,7 +382,7 @@ protected:
     {
         ASSERT_TRUE(m_doc.OpenDocumentFile(Write(model).c_str()));
         if (CSVarDescriptor* t = m_doc.FindScalarVariable("T"))
-            m_doc.SetVariablePaletteRange(t, 300, 400);
+            m_doc.GetVariablePart().SetVariablePaletteRange(t, 300, 400);
         m_doc.SetCurrentObject(nullptr);
         CPlot3DViewScene::TEnvironment environment;
         environment.settings = &m_settings;

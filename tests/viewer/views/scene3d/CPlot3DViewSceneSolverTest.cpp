@@ -75,7 +75,7 @@ TEST_F(CScene3DTest, TheStandInSolversBlockIsColouredByItsSurfaceTemperatures)
     double coolest = INFINITY;
     for (int v = 0; v < values->GetCount(); ++v)
         coolest = std::min(coolest, values->GetData()[v]);
-    m_doc.SetVariablePaletteRange(t, coolest - 2, coolest - 1);
+    m_doc.GetVariablePart().SetVariablePaletteRange(t, coolest - 2, coolest - 1);
     ASSERT_NO_FATAL_FAILURE(Frame());
     for (int y = cy - 24; y <= cy + 24; y += 12)
         for (int x = cx - 24; x <= cx + 24; x += 12)

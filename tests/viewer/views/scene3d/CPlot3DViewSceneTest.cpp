@@ -783,7 +783,7 @@ TEST_F(CScene3DTest, PaletteRangeBelowTheBlockPaintsItInTheTopColour)
     ASSERT_NO_FATAL_FAILURE(Open(BlockModel(390, 310)));
     ASSERT_TRUE(m_doc.SetObjectAppearance(NodeOf(0), CObjManNode::kVariableColour));
     CSVarDescriptor* t = m_doc.FindScalarVariable("T");
-    m_doc.SetVariablePaletteRange(t, 300, 305);
+    m_doc.GetVariablePart().SetVariablePaletteRange(t, 300, 305);
     Frame();
     const COLORREF top = EntryColour(m_palettes.GetCurrentPalette()[255]);
     for (const auto& [dx, dy] : {std::pair{0, 0}, {-40, -40}, {40, 40}, {-40, 40}})

@@ -59,7 +59,8 @@ TEST_F(CScene3DTest, BatchesCompileAgainOnlyWhatAChangeReaches)
          [&] { m_doc.SetObjectAppearance(NodeOf(kPileSize), CObjManNode::kWireframe); }, 2},
         {"the edges' colour", [&] { m_settings.m_framesColor = RGB(40, 40, 40); }, 2},
         {"the selection colour", [&] { m_settings.m_selectionColor = RGB(0, 0, 255); }, 2},
-        {"a palette range: every list", [&] { m_doc.SetVariablePaletteRange(t, 300, 350); }, 4},
+        {"a palette range: every list",
+         [&] { m_doc.GetVariablePart().SetVariablePaletteRange(t, 300, 350); }, 4},
         {"new textures: every list", [&] { m_view->OnUpdate(nullptr, CPlot3DDoc::hintTextures); },
          4},
     };

@@ -201,11 +201,11 @@ TEST_F(CSceneSectionTest, ValuesBeyondTheRangeTakeTheEndColours)
         {"range above every value", 500, 600, 0},
         {"range below every value", 100, 200, 255},
     };
-    m_doc.SetVariableDomainRange(t, 100, 600);
+    m_doc.GetVariablePart().SetVariableDomainRange(t, 100, 600);
     for (const TCase& c : cases)
     {
         SCOPED_TRACE(c.name);
-        m_doc.SetVariablePaletteRange(t, c.low, c.high);
+        m_doc.GetVariablePart().SetVariablePaletteRange(t, c.low, c.high);
         ASSERT_EQ(t->m_paletteMin, c.low);
         Frame();
         for (const int x : {kMiddleX - 120, kMiddleX, kMiddleX + 120})

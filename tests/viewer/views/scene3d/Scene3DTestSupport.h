@@ -177,7 +177,7 @@ protected:
     {
         ASSERT_TRUE(m_doc.OpenDocumentFile(Write(model).c_str()));
         if (CSVarDescriptor* t = m_doc.FindScalarVariable("T"))
-            m_doc.SetVariablePaletteRange(t, 300, 400);
+            m_doc.GetVariablePart().SetVariablePaletteRange(t, 300, 400);
         // Nothing selected: a selected group would highlight every component.
         m_doc.SetCurrentObject(nullptr);
         // The section the document makes on opening would cover the components: the tests

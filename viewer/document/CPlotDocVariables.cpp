@@ -1,7 +1,9 @@
-// CPlot3DDoc: the variables (lookups, the default choice, the magnitude variables), the work
-// after every step (magnitude fields, component statistics, ranges), the domain and palette
-// ranges the user sets, and the model parameters the viewer adds to a step's.
+// CPlotDocVariables: the document's variables part.
+#include "viewer/document/CPlotDocVariables.h"
+
 #include "viewer/document/CPlot3DDoc.h"
+
+#include "viewer/commands/ViewerCommandIds.h"
 
 #include "viewer/document/CTableData.h"
 #include "viewer/document/IPlotSceneView.h"
@@ -29,12 +31,6 @@
 namespace
 {
 
-// Quantities of the rows the viewer adds (indexes of the units table).
-constexpr int kTemperatureKind = 19;
-constexpr int kPressureKind = 15;
-constexpr int kPowerKind = 14;
-constexpr int kVolumeFlowKind = 28;
-
 // Device codes the document derives: the extremes of T and p, and the power it sums.
 constexpr int kMinTemperatureCode = 1;
 constexpr int kMaxTemperatureCode = 2;
@@ -54,30 +50,30 @@ constexpr double kNearZero = 1e-5;
 // A pair of range ends this close (relative) counts as one value.
 constexpr double kSameEnds = 1e-10;
 
-bool IsDegenerate(double low, double high)
+bool IsDegenerateRange(double low, double high)
 {
     return std::max(std::fabs(low), std::fabs(high)) * kSameEnds >= std::fabs(high - low);
 }
 
 } // namespace
 
-CSVarDescriptor* CPlot3DDoc::FindScalarVariable(const char* name) const
+CSVarDescriptor* CPlotDocVariables::FindScalarVariable(const char* name) const
 {
-    for (const std::unique_ptr<CSVarDescriptor>& variable : m_data.m_scalars)
+    for (const std::unique_ptr<CSVarDescriptor>& variable : m_doc.m_data.m_scalars)
         if (std::strcmp(variable->m_name, name) == 0)
             return variable.get();
     return nullptr;
 }
 
-CVVarDescriptor* CPlot3DDoc::FindVectorVariable(const char* name) const
+CVVarDescriptor* CPlotDocVariables::FindVectorVariable(const char* name) const
 {
-    for (const std::unique_ptr<CVVarDescriptor>& variable : m_data.m_vectors)
+    for (const std::unique_ptr<CVVarDescriptor>& variable : m_doc.m_data.m_vectors)
         if (std::strcmp(variable->m_name, name) == 0)
             return variable.get();
     return nullptr;
 }
 
-void CPlot3DDoc::ClearVariableSelection()
+void CPlotDocVariables::ClearVariableSelection()
 {
     m_currentScalar = nullptr;
     m_currentVector = nullptr;
@@ -87,15 +83,15 @@ void CPlot3DDoc::ClearVariableSelection()
     m_velocity = nullptr;
 }
 
-void CPlot3DDoc::SelectDefaultVariables()
+void CPlotDocVariables::SelectDefaultVariables()
 {
-    const CScalarFieldContainer* fields = m_data.m_fields.get();
+    const CScalarFieldContainer* fields = m_doc.m_data.m_fields.get();
     CSVarDescriptor* temperature = FindScalarVariable("T");
     CSVarDescriptor* scalar = temperature;
     if (!scalar)
         scalar = FindScalarVariable("P");
-    if (!scalar && !m_data.m_scalars.empty())
-        scalar = m_data.m_scalars.front().get();
+    if (!scalar && !m_doc.m_data.m_scalars.empty())
+        scalar = m_doc.m_data.m_scalars.front().get();
     if (scalar && !(fields && fields->FindField(scalar)))
         scalar = nullptr;
     m_currentScalar = scalar;
@@ -113,16 +109,16 @@ void CPlot3DDoc::SelectDefaultVariables()
     m_viewScalar = temperature ? temperature : m_currentScalar;
 }
 
-void CPlot3DDoc::CreateMagnitudeVariables()
+void CPlotDocVariables::CreateMagnitudeVariables()
 {
-    for (const std::unique_ptr<CVVarDescriptor>& vector : m_data.m_vectors)
+    for (const std::unique_ptr<CVVarDescriptor>& vector : m_doc.m_data.m_vectors)
     {
         const CString name = FormatString("| %s |", static_cast<const char*>(vector->m_name));
         CSVarDescriptor* magnitude = FindScalarVariable(name);
         if (!magnitude)
         {
-            m_data.m_scalars.push_back(std::make_unique<CSVarDescriptor>());
-            magnitude = m_data.m_scalars.back().get();
+            m_doc.m_data.m_scalars.push_back(std::make_unique<CSVarDescriptor>());
+            magnitude = m_doc.m_data.m_scalars.back().get();
         }
         magnitude->m_name = name;
         magnitude->m_title = vector->m_title + " Magnitude";
@@ -133,12 +129,12 @@ void CPlot3DDoc::CreateMagnitudeVariables()
     }
 }
 
-CSVarDescriptor* CPlot3DDoc::GetMagnitudeVariable(const CVVarDescriptor* vector) const
+CSVarDescriptor* CPlotDocVariables::GetMagnitudeVariable(const CVVarDescriptor* vector) const
 {
     return vector ? vector->m_magnitude : nullptr;
 }
 
-void CPlot3DDoc::ComputeMagnitudeFields(CScalarFieldContainer* fields)
+void CPlotDocVariables::ComputeMagnitudeFields(CScalarFieldContainer* fields)
 {
     if (!fields)
         return;
@@ -147,22 +143,22 @@ void CPlot3DDoc::ComputeMagnitudeFields(CScalarFieldContainer* fields)
             fields->GetOrCreateMagnitudeField(vector, magnitude);
 }
 
-void CPlot3DDoc::ComputeComponentMagnitudeStatistics()
+void CPlotDocVariables::ComputeComponentMagnitudeStatistics()
 {
     for (const auto& [vector, magnitude] : m_magnitudes)
         if (magnitude->m_flags & CVarBase::kSurfaceValues)
-            for (const std::unique_ptr<CPlotComponent>& part : m_data.m_components)
+            for (const std::unique_ptr<CPlotComponent>& part : m_doc.m_data.m_components)
                 part->ComputeMagnitudeSurface(vector, magnitude);
 }
 
-void CPlot3DDoc::ComputeComponentStatistics()
+void CPlotDocVariables::ComputeComponentStatistics()
 {
-    for (const std::unique_ptr<CPlotComponent>& component : m_data.m_components)
-        for (const std::unique_ptr<CSVarDescriptor>& variable : m_data.m_scalars)
-            component->ComputeVariableStats(variable.get(), m_data.m_fields.get());
+    for (const std::unique_ptr<CPlotComponent>& component : m_doc.m_data.m_components)
+        for (const std::unique_ptr<CSVarDescriptor>& variable : m_doc.m_data.m_scalars)
+            component->ComputeVariableStats(variable.get(), m_doc.m_data.m_fields.get());
 }
 
-void CPlot3DDoc::SumGroupPowers(CObjManGroup* group)
+void CPlotDocVariables::SumGroupPowers(CObjManGroup* group)
 {
     if (!group)
         return;
@@ -187,13 +183,13 @@ void CPlot3DDoc::SumGroupPowers(CObjManGroup* group)
     }
 }
 
-void CPlot3DDoc::DeriveDeviceParams(int step)
+void CPlotDocVariables::DeriveDeviceParams(int step)
 {
     // How many parts each tree node holds: a part alone on its node derives its face values.
     std::map<const CPlotComponent*, std::size_t> partsOfNode;
-    if (GetComponentsRoot())
+    if (m_doc.GetComponentsRoot())
     {
-        std::vector<const CObjManGroup*> open = {GetComponentsRoot()};
+        std::vector<const CObjManGroup*> open = {m_doc.GetComponentsRoot()};
         while (!open.empty())
         {
             const CObjManGroup* group = open.back();
@@ -218,11 +214,11 @@ void CPlot3DDoc::DeriveDeviceParams(int step)
         int maxCode;
     } extremes[] = {{temperature, kMinTemperatureCode, kMaxTemperatureCode},
                     {pressure, kMinPressureCode, kMaxPressureCode}};
-    for (const std::unique_ptr<CPlotComponent>& part : m_data.m_components)
+    for (const std::unique_ptr<CPlotComponent>& part : m_doc.m_data.m_components)
     {
         for (const auto& e : extremes)
-            if (const CVariableStats* stats = e.variable ? part->FindVariableStats(e.variable)
-                                                         : nullptr)
+            if (const CVariableStats* stats =
+                    e.variable ? part->FindVariableStats(e.variable) : nullptr)
             {
                 if (stats->minimum != DBL_MAX)
                     part->AddDeviceParam(step, e.minCode, stats->minimum, false);
@@ -236,7 +232,7 @@ void CPlot3DDoc::DeriveDeviceParams(int step)
     }
 }
 
-void CPlot3DDoc::ComputeVariableRange(CSVarDescriptor* variable, bool reset)
+void CPlotDocVariables::ComputeVariableRange(CSVarDescriptor* variable, bool reset)
 {
     if (!variable)
         return;
@@ -245,7 +241,7 @@ void CPlot3DDoc::ComputeVariableRange(CSVarDescriptor* variable, bool reset)
     TPoint3D lowPoint;
     TPoint3D highPoint;
     if (const CScalarField* field =
-            m_data.m_fields ? m_data.m_fields->FindField(variable) : nullptr)
+            m_doc.m_data.m_fields ? m_doc.m_data.m_fields->FindField(variable) : nullptr)
         if (field->GetNodeCount() > 0)
         {
             low = field->GetMinValue();
@@ -253,7 +249,7 @@ void CPlot3DDoc::ComputeVariableRange(CSVarDescriptor* variable, bool reset)
             high = field->GetMaxValue();
             highPoint = field->GetMaxPoint();
         }
-    for (const std::unique_ptr<CPlotComponent>& component : m_data.m_components)
+    for (const std::unique_ptr<CPlotComponent>& component : m_doc.m_data.m_components)
         if (const CVariableStats* stats = component->FindVariableStats(variable))
         {
             if (stats->minimum < low)
@@ -267,9 +263,9 @@ void CPlot3DDoc::ComputeVariableRange(CSVarDescriptor* variable, bool reset)
                 highPoint = stats->maxPoint;
             }
         }
-    if (m_data.GetFileVersion() >= kOwnExtremesVersion && variable->m_name == "T")
+    if (m_doc.m_data.GetFileVersion() >= kOwnExtremesVersion && variable->m_name == "T")
     {
-        const auto& params = m_data.m_modelParams;
+        const auto& params = m_doc.m_data.m_modelParams;
         FindScalarModelParam(params, "Min Temperature", low);
         FindScalarModelParam(params, "Max Temperature", high);
         FindScalarModelParam(params, "x Min Temperature", lowPoint.x);
@@ -310,13 +306,13 @@ void CPlot3DDoc::ComputeVariableRange(CSVarDescriptor* variable, bool reset)
     }
 }
 
-void CPlot3DDoc::SetVariableDomainRange(CSVarDescriptor* variable, double low, double high)
+void CPlotDocVariables::SetVariableDomainRange(CSVarDescriptor* variable, double low, double high)
 {
     if (!variable)
-        variable = m_sectionPart.GetCurrentSectionVariable();
+        variable = m_doc.m_sectionPart.GetCurrentSectionVariable();
     if (!variable)
         return;
-    if (IsDegenerate(low, high))
+    if (IsDegenerateRange(low, high))
     {
         low = variable->m_fullMin;
         high = variable->m_fullMax;
@@ -325,14 +321,14 @@ void CPlot3DDoc::SetVariableDomainRange(CSVarDescriptor* variable, double low, d
     variable->m_domainMax = high;
 }
 
-void CPlot3DDoc::SetVariablePaletteRange(CSVarDescriptor* variable, double low, double high)
+void CPlotDocVariables::SetVariablePaletteRange(CSVarDescriptor* variable, double low, double high)
 {
     if (!variable)
-        variable = m_sectionPart.GetCurrentSectionVariable();
+        variable = m_doc.m_sectionPart.GetCurrentSectionVariable();
     if (!variable)
         return;
-    BeginStateChange(partVariableRanges);
-    if (IsDegenerate(low, high))
+    m_doc.BeginStateChange(CPlot3DDoc::partVariableRanges);
+    if (IsDegenerateRange(low, high))
     {
         low = variable->m_domainMin;
         high = variable->m_domainMax;
@@ -347,80 +343,37 @@ void CPlot3DDoc::SetVariablePaletteRange(CSVarDescriptor* variable, double low, 
     }
     variable->m_paletteMin = low;
     variable->m_paletteMax = high;
-    NotifyViews(nullptr, variable == m_sectionPart.GetCurrentSectionVariable()
-                             ? hintVariableRange | hintShownVariableRange
-                             : hintVariableRange);
-    EndStateChange();
+    m_doc.NotifyViews(nullptr,
+                      variable == m_doc.m_sectionPart.GetCurrentSectionVariable()
+                          ? CPlot3DDoc::hintVariableRange | CPlot3DDoc::hintShownVariableRange
+                          : CPlot3DDoc::hintVariableRange);
+    m_doc.EndStateChange();
 }
 
-void CPlot3DDoc::BuildModelParams()
+CSVarDescriptor* CPlotDocVariables::GetRangeViewVariable() const
 {
-    auto& params = m_data.m_modelParams;
-    const CSVarDescriptor* temperature = FindScalarVariable("T");
-    if (temperature && (!m_data.m_header || m_data.GetFileVersion() <= 9))
-    {
-        params.push_back(std::make_unique<CScalarModelParam>("Min Temperature", kTemperatureKind,
-                                                             temperature->m_rawMin));
-        params.push_back(std::make_unique<CScalarModelParam>("Max Temperature", kTemperatureKind,
-                                                             temperature->m_rawMax));
-    }
-    if (const CSVarDescriptor* pressure = FindScalarVariable("p"))
-    {
-        params.push_back(std::make_unique<CScalarModelParam>("Min Pressure", kPressureKind,
-                                                             pressure->m_rawMin));
-        params.push_back(std::make_unique<CScalarModelParam>("Max Pressure", kPressureKind,
-                                                             pressure->m_rawMax));
-    }
-    params.push_back(std::make_unique<CStringModelParam>("", ""));
-    BuildDataCenterSummary();
-    if (!m_paramGroups)
-        m_paramGroups = std::make_unique<CModelParamGroups>();
-    m_paramGroups->Build(params);
-}
-
-void CPlot3DDoc::OnVariablesRead()
-{
-    CreateMagnitudeVariables();
-}
-
-void CPlot3DDoc::OnFieldsRead(CScalarFieldContainer& fields)
-{
-    ComputeMagnitudeFields(&fields);
-}
-
-void CPlot3DDoc::OnStepRead(bool resetRanges)
-{
-    ComputeComponentMagnitudeStatistics();
-    ComputeComponentStatistics();
-    SumGroupPowers(GetComponentsRoot());
-    for (const std::unique_ptr<CSVarDescriptor>& variable : m_data.m_scalars)
-        ComputeVariableRange(variable.get(), resetRanges);
-}
-
-CSVarDescriptor* CPlot3DDoc::GetRangeViewVariable() const
-{
-    const auto* view = dynamic_cast<const IRangeView*>(GetRangeView());
+    const auto* view = dynamic_cast<const IRangeView*>(m_doc.GetRangeView());
     return view ? view->GetCurrentVariable() : nullptr;
 }
 
-void CPlot3DDoc::ShowVariableInRangeView(CSVarDescriptor* variable)
+void CPlotDocVariables::ShowVariableInRangeView(CSVarDescriptor* variable)
 {
-    auto* view = dynamic_cast<IRangeView*>(GetRangeView());
+    auto* view = dynamic_cast<IRangeView*>(m_doc.GetRangeView());
     if (!view)
         return;
     if (view->GetCurrentVariable() == variable)
-        view->OnUpdate(nullptr, hintShownVariableRange);
+        view->OnUpdate(nullptr, CPlot3DDoc::hintShownVariableRange);
     else
         view->SetVariable(variable);
 }
 
-void CPlot3DDoc::ShowValueInRangeView(double value)
+void CPlotDocVariables::ShowValueInRangeView(double value)
 {
-    if (auto* view = dynamic_cast<IRangeView*>(GetRangeView()))
+    if (auto* view = dynamic_cast<IRangeView*>(m_doc.GetRangeView()))
         view->SetMarkerValue(value);
 }
 
-bool CPlot3DDoc::GetPaletteRangeCommandState(unsigned int id, bool& enabled) const
+bool CPlotDocVariables::GetPaletteRangeCommandState(unsigned int id, bool& enabled) const
 {
     switch (id)
     {
@@ -431,29 +384,29 @@ bool CPlot3DDoc::GetPaletteRangeCommandState(unsigned int id, bool& enabled) con
         return true;
     case kComponentRangeCommand:
     {
-        const CObjManNode* node = GetCurrentObject();
-        enabled = m_sceneView && node &&
-                  (dynamic_cast<const CObjManComp*>(node) ||
-                   dynamic_cast<const CObjManGroup*>(node));
+        const CObjManNode* node = m_doc.GetCurrentObject();
+        enabled =
+            m_doc.m_sceneView && node &&
+            (dynamic_cast<const CObjManComp*>(node) || dynamic_cast<const CObjManGroup*>(node));
         return true;
     }
     case kSectionRangeCommand:
     {
-        const CPlotSection* section = GetCurrentSection();
+        const CPlotSection* section = m_doc.GetCurrentSection();
         enabled = section && section->GetScalarVariable() && section->GetMinValue() != DBL_MAX &&
                   section->GetMaxValue() != -DBL_MAX;
         return true;
     }
     case kStreamlineRangeCommand:
-        enabled = m_streamlinePart.GetCurrentStreamline() &&
-                  m_streamlinePart.GetStreamlineScalarVariable();
+        enabled = m_doc.m_streamlinePart.GetCurrentStreamline() &&
+                  m_doc.m_streamlinePart.GetStreamlineScalarVariable();
         return true;
     default:
         return false;
     }
 }
 
-bool CPlot3DDoc::RunPaletteRangeCommand(unsigned int id)
+bool CPlotDocVariables::RunPaletteRangeCommand(unsigned int id)
 {
     bool enabled = false;
     if (id == kVariableRangeCommand || !GetPaletteRangeCommandState(id, enabled))
@@ -470,18 +423,18 @@ bool CPlot3DDoc::RunPaletteRangeCommand(unsigned int id)
             SetVariablePaletteRange(variable, variable->m_domainMin, variable->m_domainMax);
         else
             SetVariablePaletteRange(variable, variable->m_stepMin, variable->m_stepMax);
-        if (IPlotUpdateReceiver* view = GetRangeView())
-            view->OnUpdate(nullptr, hintShownVariableRange);
+        if (IPlotUpdateReceiver* view = m_doc.GetRangeView())
+            view->OnUpdate(nullptr, CPlot3DDoc::hintShownVariableRange);
         break;
     }
     case kComponentRangeCommand:
     {
-        CSVarDescriptor* variable = m_sceneView->GetCurrentScalarVar();
+        CSVarDescriptor* variable = m_doc.m_sceneView->GetCurrentScalarVar();
         if (!variable)
             break;
         double low = DBL_MAX;
         double high = -DBL_MAX;
-        CObjManNode* node = GetCurrentObject();
+        CObjManNode* node = m_doc.GetCurrentObject();
         if (const auto* component = dynamic_cast<const CObjManComp*>(node))
             component->GetVariableRange(variable, low, high);
         else if (const auto* group = dynamic_cast<const CObjManGroup*>(node))
@@ -496,7 +449,7 @@ bool CPlot3DDoc::RunPaletteRangeCommand(unsigned int id)
     }
     case kSectionRangeCommand:
     {
-        const CPlotSection* section = GetCurrentSection();
+        const CPlotSection* section = m_doc.GetCurrentSection();
         SetVariablePaletteRange(section->GetScalarVariable(), section->GetMinValue(),
                                 section->GetMaxValue());
         break;
@@ -504,10 +457,10 @@ bool CPlot3DDoc::RunPaletteRangeCommand(unsigned int id)
     case kStreamlineRangeCommand:
     {
         // A streamline not traced yet, or traced without values, has no range to take.
-        const CPlotStreamtrace* line = m_streamlinePart.GetCurrentStreamline();
+        const CPlotStreamtrace* line = m_doc.m_streamlinePart.GetCurrentStreamline();
         if (!(line->GetValueMin() <= line->GetValueMax()))
             break;
-        CSVarDescriptor* variable = m_streamlinePart.GetStreamlineScalarVariable();
+        CSVarDescriptor* variable = m_doc.m_streamlinePart.GetStreamlineScalarVariable();
         SetVariablePaletteRange(variable, line->GetValueMin(), line->GetValueMax());
         ShowVariableInRangeView(variable);
         break;
@@ -518,39 +471,11 @@ bool CPlot3DDoc::RunPaletteRangeCommand(unsigned int id)
     return true;
 }
 
-void CPlot3DDoc::BuildDataCenterSummary()
+void CPlotDocVariables::OnStepRead(bool resetRanges)
 {
-    const CObjManGroup* root = GetComponentsRoot();
-    const CUnitsTable& units = GetUnitsTable();
-    m_cracData = std::make_shared<const CCRACData>(root, units);
-    m_rackData = std::make_shared<const CRackData>(root, units);
-    m_tileData = std::make_shared<const CTileData>(root, units);
-    // An open table window shows the new step.
-    if (m_dataCenterDialog)
-        m_dataCenterDialog->SetTable(GetDataCenterTable(m_dataCenterKind));
-    if (m_cracData->GetRowCount() == 0 && m_rackData->GetRowCount() == 0 &&
-        m_tileData->GetRowCount() == 0)
-        return;
-    auto& params = m_data.m_modelParams;
-    const auto scalar = [&params](const char* name, int kind, double value) {
-        params.push_back(std::make_unique<CScalarModelParam>(name, kind, value));
-    };
-    const auto count = [&params](const char* name, int value) {
-        params.push_back(std::make_unique<CIntModelParam>(name, -1, value));
-    };
-    count("Number of CRACs", m_cracData->GetRowCount());
-    scalar("Total CRACs Flow Rate", kVolumeFlowKind, m_cracData->GetTotalAirflow());
-    scalar("Total CRACs Cooling Capacity", kPowerKind, m_cracData->GetTotalCoolingCapacity());
-    count("Number of Racks", m_rackData->GetRowCount());
-    scalar("Total Racks Flow Rate", kVolumeFlowKind, m_rackData->GetTotalAirflow());
-    scalar("Total Racks Heat Load", kPowerKind, m_rackData->GetTotalHeatLoad());
-    scalar("Total Cable Cutout Flow Rate", kVolumeFlowKind,
-           m_rackData->GetTotalCableCutoutAirflow());
-    count("Number of Tiles", m_tileData->GetRowCount());
-    scalar("Total Tiles Flow Rate", kVolumeFlowKind, m_tileData->GetTotalAirflow());
-    scalar("Average Tiles Flow Rate", kVolumeFlowKind, m_tileData->GetAverageAirflow());
-    scalar("Maximum Tiles Flow Rate", kVolumeFlowKind, m_tileData->GetMaximumAirflow());
-    scalar("Minimum Tiles Flow Rate", kVolumeFlowKind, m_tileData->GetMinimumAirflow());
-    scalar("Floor Leakage Flow Rate", kVolumeFlowKind, m_tileData->GetFloorLeakage());
-    scalar("Ceiling Leakage Flow Rate", kVolumeFlowKind, m_tileData->GetCeilingLeakage());
+    ComputeComponentMagnitudeStatistics();
+    ComputeComponentStatistics();
+    SumGroupPowers(m_doc.GetComponentsRoot());
+    for (const std::unique_ptr<CSVarDescriptor>& variable : m_doc.m_data.m_scalars)
+        ComputeVariableRange(variable.get(), resetRanges);
 }
