@@ -818,12 +818,14 @@ void CWxPeer::SetRect(const CRect& rect)
 {
     if (!m_window)
         return;
-    int height = rect.Height();
+    // A rectangle turned inside out (a layout squeezed below its margins) is an empty window:
+    // the toolkit reads -1 as "its own size" and refuses anything below.
+    int height = std::max(rect.Height(), 0);
     // A drop-down combo box's height names how far its list drops; the box itself keeps the
     // height of one line, whatever the caller asked.
     if (GetKind() == EWndKind::ComboBox && (GetStyle() & 0x3) != CBS_SIMPLE)
         height = m_window->GetBestSize().y;
-    m_window->SetSize(rect.left, rect.top, rect.Width(), height);
+    m_window->SetSize(rect.left, rect.top, std::max(rect.Width(), 0), height);
     // A caption that its code widened for the text it paints keeps that width in the layout.
     if (m_growsWithText)
         GrowToWidth(rect.Width());

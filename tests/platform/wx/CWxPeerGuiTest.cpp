@@ -19,6 +19,8 @@
 #include "platform/window/DesktopWindow.h"
 #include "platform/window/ResourceCursors.h"
 
+#include "tests/platform/TempFolder.h"
+#include "tests/platform/wx/CCapturedStderr.h"
 #include "tests/platform/wx/WxTestApp.h"
 
 #include <gtest/gtest.h>
@@ -336,6 +338,27 @@ TEST_F(CWxPeerGuiTest, ScreenPositionsBeforeTheWindowIsShown)
     const CPoint shown = Peer(33).ClientToScreen(CPoint(3, 4));
     EXPECT_EQ(hidden.x, shown.x);
     EXPECT_EQ(hidden.y, shown.y);
+}
+
+// A rectangle turned inside out, as a layout squeezed below its margins gives, makes an empty
+// window: not the toolkit's own size (its -1) and no complaint from the toolkit (below -1).
+TEST_F(CWxPeerGuiTest, AnInsideOutRectangleMakesAnEmptyWindow)
+{
+    CWnd box;
+    ASSERT_TRUE(
+        box.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 40, 40), &m_dlg, 92));
+    wxWindow* window = CWxHost::WindowOf(box.GetPeer());
+    ASSERT_NE(window, nullptr);
+    TempFolder folder;
+    for (const CRect& rect : {CRect(10, 10, 9, 9), CRect(10, 10, 5, 2)})
+    {
+        CCapturedStderr captured(folder.Path() / "stderr.txt");
+        box.MoveWindow(rect);
+        const std::string said = captured.Restore();
+        EXPECT_LE(window->GetSize().x, 1) << rect.Width();
+        EXPECT_LE(window->GetSize().y, 1) << rect.Height();
+        EXPECT_EQ(said.find("CRITICAL"), std::string::npos) << said;
+    }
 }
 
 /// Keeps the capture and cancel messages it gets, in order (lParam: who took the capture).
