@@ -7,6 +7,7 @@
 #include "tests/app/frame/MainFrameGuiSession.h"
 #include "tests/app/frame/ModalSteps.h"
 #include "tests/app/frame/View3DPicture.h"
+#include "tests/platform/SourceFolder.h"
 #include "tests/platform/TempFolder.h"
 
 #include "exchange/model/dialog/CIdfImportDlg.h"
@@ -55,6 +56,13 @@ const char* const kLibrary = ".HEADER\nLIBRARY_FILE 3.0 \"x\" 1/1/2026.0:0:0 1\n
                              "0 0 0 0\nPROP POWER_OPR 400000\n.END_ELECTRICAL\n"
                              ".ELECTRICAL\nELKO C100U MM 12\n0 0 0 0\n0 10 0 180\n0 0 0 180\n"
                              ".END_ELECTRICAL\n";
+
+/// One round of the toolkit's pending events, for a wait that checks its state after each.
+void ChooseNothingButPump()
+{
+    wxTheApp->ProcessPendingEvents();
+    wxYield();
+}
 
 CIdfImportDlg* WizardOf(wxDialog& dialog)
 {
@@ -142,5 +150,68 @@ TEST(IdfImportGuiTest, WizardPutsTheBoardAndItsPackagesIntoTheModel)
     const TPicture imported = Grab(*view);
     EXPECT_GT(CountChangedPixels(empty, imported), 500) << "the board is not drawn";
     SaveScreenshot(*frame, ScreenshotPath(folder, "idf-main-window.png").c_str());
+    session.Finish();
+}
+
+// A board another ECAD tool wrote (data/kicad beside the IDF loader's tests): the wizard
+// loads it with its library and Finish makes a PCB object of its size with one part per
+// component the tool placed.
+TEST(IdfImportGuiTest, WizardImportsABoardKiCadWrote)
+{
+    ASSERT_TRUE(StartWxForTests());
+    const TempFolder testFolder("idf-import-kicad-gui");
+    const std::filesystem::path folder = testFolder.Path();
+    const std::filesystem::path data =
+        SourceFolderOf(__FILE__).parent_path().parent_path() / "exchange/model/data/kicad";
+    CMainFrameGuiSession session;
+    session.Start(folder);
+    if (!session.IsUp())
+        return;
+    CAppObj& app = *session.GetApp();
+    CWxMainFrame* frame = session.GetFrame();
+    CSorvikDoc* doc = app.GetCurrentDocument();
+    ASSERT_NE(doc, nullptr);
+    C3DView* view = ActivePanel3DView(app);
+    ASSERT_NE(view, nullptr);
+    const TPicture empty = Grab(*view);
+    app.GetProfile().m_lastImportedIdfFiles = {CString((data / "ecc83-pp.emn").c_str()),
+                                               CString((data / "ecc83-pp.emp").c_str())};
+    const int item = frame->WxIdOf(ID_FILE_IMPORT_IDF);
+
+    CModalSteps user({[&](wxDialog& dialog)
+                      {
+                          CIdfImportDlg* wizard = WizardOf(dialog);
+                          ASSERT_NE(wizard, nullptr);
+                          wizard->PressButton(PSBTN_NEXT);
+                          CIdfImportSettingsPage& settings = wizard->GetSettingsPage();
+                          for (int i = 0; i < 200 && wizard->GetActivePage() != &settings; ++i)
+                              ChooseNothingButPump();
+                          ASSERT_EQ(wizard->GetActivePage(), &settings)
+                              << wizard->GetProgressPage().GetStatus().GetString();
+                          const int id = CIdfImportSettingsPage::IDC_CONVERT_TO_PCB;
+                          settings.CheckDlgButton(id, BST_CHECKED);
+                          settings.SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
+                          SaveScreenshot(dialog,
+                                         ScreenshotPath(folder, "idf-kicad-settings.png").c_str());
+                          wizard->PressButton(PSBTN_FINISH);
+                      }});
+    ChooseCommand(*frame, item);
+    ASSERT_EQ(user.Taken(), 1u) << "no wizard opened";
+
+    CNewPcbObj* pcb = doc->GetCurrentObject() ? doc->GetCurrentObject()->AsNewPcbObj() : nullptr;
+    ASSERT_NE(pcb, nullptr) << "no PCB object inserted";
+    // The board group and the eleven components KiCad placed (two round, nine packages).
+    EXPECT_EQ(pcb->GetChildCount(), 12);
+    EXPECT_NEAR(pcb->GetBoardGroup()->GetSize().x, 0.05207, 1e-9);
+    EXPECT_NEAR(pcb->GetBoardGroup()->GetSize().y, 0.046355, 1e-9);
+
+    TPicture imported = Grab(*view);
+    for (int i = 0; i < 50 && CountChangedPixels(empty, imported) <= 500; ++i)
+    {
+        ChooseNothingButPump();
+        imported = Grab(*view);
+    }
+    EXPECT_GT(CountChangedPixels(empty, imported), 500) << "the board is not drawn";
+    SaveScreenshot(*frame, ScreenshotPath(folder, "idf-kicad-main-window.png").c_str());
     session.Finish();
 }
