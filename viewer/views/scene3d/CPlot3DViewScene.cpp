@@ -1267,3 +1267,9 @@ TSceneStatusTexts CPlot3DViewScene::GetStatusTexts() const
         }
     return texts;
 }
+
+void CPlot3DViewScene::UpdatePaletteTextures()
+{
+    m_renderer.LoadPaletteTexture();
+    (void)m_renderer.BuildFogTexture(nullptr, nullptr, nullptr, false);
+}

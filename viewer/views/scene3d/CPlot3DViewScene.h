@@ -7,9 +7,12 @@
 #pragma once
 
 #include "viewer/commands/ViewerCommandIds.h"
+#include "viewer/views/scene3d/CSceneAnimation.h"
+#include "viewer/views/scene3d/CSceneInput.h"
 #include "viewer/views/scene3d/CSceneMarkUpDrawer.h"
 #include "viewer/views/scene3d/CSceneMarkerDrawer.h"
 #include "viewer/views/scene3d/CScenePictures.h"
+#include "viewer/views/scene3d/CSceneRenderer.h"
 #include "viewer/views/scene3d/ExportAviAnimation.h"
 #include "viewer/views/scene3d/IAnimationFrameCreator.h"
 #include "viewer/views/scene3d/TAreaSelection.h"
@@ -190,7 +193,7 @@ public:
     }
     bool FitSceneToNode(const CObjManNode* node) override { return FitNode(node); }
     /// Posts "Start Animation" to the view's window (nothing without one).
-    void PostStartAnimation() override;
+    void PostStartAnimation() override { m_animation.PostStartAnimation(); }
     void GetStreamlineTransform(TStreamTransform& transform) const override;
     bool IsStreamlineAnimationRunning() const override { return IsAnimating(); }
     void GetSceneRotation(double rotation[16]) const override;
@@ -257,13 +260,13 @@ public:
     void AnimateStreamlines(double elapsed);
     /// Stops the animation and its timer when it runs; else starts both with every
     /// streamline's particles from their beginning.
-    void ToggleStreamlineAnimation();
-    void StartParticleTimer();
-    void StopParticleTimer();
+    void ToggleStreamlineAnimation() { m_animation.ToggleStreamlineAnimation(); }
+    void StartParticleTimer() { m_animation.StartParticleTimer(); }
+    void StopParticleTimer() { m_animation.StopParticleTimer(); }
     bool IsParticleTimerRunning() const { return m_particleTimer != 0; }
     /// A tick of the particle timer: every animating streamline whose particles have not run
     /// out moves on by the time since the last tick; when none does, the animation stops.
-    void OnTimer(UINT_PTR id);
+    void OnTimer(UINT_PTR id) { m_animation.OnTimer(id); }
     /// Every component object takes the component variable (none: nothing).
     virtual void UpdateComponentColors();
     /// Every component object rebuilds its custom and overheated looks.
@@ -322,68 +325,84 @@ public:
     /// area (none yet, or the window shrank) becomes the client's centre, lifted 160 pixels
     /// when the centre lies lower than that, and stays the point for the next mark-up. A text
     /// opens its dialog and goes again when that is not left with OK.
-    CObjManLabel* InsertMarkup(int kind);
+    CObjManLabel* InsertMarkup(int kind) { return m_input.InsertMarkup(kind); }
     /// While the measure panel is shown the measure and its snap points are drawn and the
     /// pointer's hover picks the vertex under it.
-    void SetMeasureMode(bool on);
+    void SetMeasureMode(bool on) { m_input.SetMeasureMode(on); }
     bool IsMeasureMode() const { return m_measureMode; }
     int GetHighlightedVertex() const { return m_highlightedVertex; }
     /// Picks the vertex under the point (measure mode only); true when the highlight changed.
-    bool UpdateHoverVertex(CPoint point);
+    bool UpdateHoverVertex(CPoint point) { return m_input.UpdateHoverVertex(point); }
 
     // Interaction
     int GetMode() const { return m_mode; }
-    void SetMode(int mode);
-    /// The tool a drag with the mouse flags would use (none for a key: the mode's); null when
-    /// the mode drags nothing.
-    TDragValue* GetDragTool(UINT keyFlags) const;
+    void SetMode(int mode) { m_input.SetMode(mode); }
     /// Ends the drag under way at the point (recorded), or cancels it without one.
-    void StopDrag(const CPoint* point);
+    void StopDrag(const CPoint* point) { m_input.StopDrag(point); }
     bool IsDragActive() const { return m_dragActive; }
     bool IsButtonCaptured() const { return m_buttonCaptured != 0; }
-    /// The mode's cursor; false when the mode has none.
-    bool SetModeCursor();
     /// The result of the pick at the last left or right press.
     const TScenePickResult& GetClickedPicks() const { return m_clickedPicks; }
     /// Whether the pick at the press hit one of the 3-D cursor's axis handles, and its line.
-    bool GetPressedCursorHandle(TCursorDragLine& line) const;
+    bool GetPressedCursorHandle(TCursorDragLine& line) const
+    {
+        return m_input.GetPressedCursorHandle(line);
+    }
     /// The section the section tool drags: the current object when it is a section.
-    void UpdateDragTargets();
+    void UpdateDragTargets() { m_input.UpdateDragTargets(); }
     /// The texts of the "Unhide Recently Hidden Objects" submenu, newest first (at most ten;
     /// "Empty" when none).
-    std::vector<CString> GetRecentlyHiddenItems() const;
+    std::vector<CString> GetRecentlyHiddenItems() const { return m_input.GetRecentlyHiddenItems(); }
 
     // What the tools ask of the frames
     /// Makes the context current and takes the matrices of a frame; false without a context.
-    bool CaptureDragMatrices(TGLMatrices& matrices);
+    bool CaptureDragMatrices(TGLMatrices& matrices)
+    {
+        return m_input.CaptureDragMatrices(matrices);
+    }
     /// The depth buffer's value at the window pixel (column, row from the bottom).
-    float ReadDepth(int x, int row);
+    float ReadDepth(int x, int row) { return m_input.ReadDepth(x, row); }
 
     // Rendering
-    void InitGLState();
+    void InitGLState() { m_renderer.InitGLState(); }
     virtual void UpdatePaletteTextures();
-    void SetProjection(int width, int height, double pixelAspect, int perspective);
-    void GetAspectScale(int width, int height, double pixelAspect, double& sx, double& sy) const;
+    void SetProjection(int width, int height, double pixelAspect, int perspective)
+    {
+        m_renderer.SetProjection(width, height, pixelAspect, perspective);
+    }
+    void GetAspectScale(int width, int height, double pixelAspect, double& sx, double& sy) const
+    {
+        m_renderer.GetAspectScale(width, height, pixelAspect, sx, sy);
+    }
     /// One frame into the current draw buffer; the caller swaps.
-    void RenderScene(int pick);
+    void RenderScene(int pick) { m_renderer.RenderScene(pick); }
     /// Renders the view into its window (when it has a context) and shows it.
     void Repaint();
-    bool PickAt(int x, int y, TScenePickResult& result);
-    int AddPickItem(const void* object, int kind = kPickOther);
-    const void* GetPickItem(int index) const;
-    int GetPickKind(int index) const;
+    bool PickAt(int x, int y, TScenePickResult& result) { return m_renderer.PickAt(x, y, result); }
+    int AddPickItem(const void* object, int kind = kPickOther)
+    {
+        return m_renderer.AddPickItem(object, kind);
+    }
+    const void* GetPickItem(int index) const { return m_renderer.GetPickItem(index); }
+    int GetPickKind(int index) const { return m_renderer.GetPickKind(index); }
     int GetPickCount() const { return static_cast<int>(m_pickItems.size()); }
-    int GetExtremumMarkerIndex(const void* token) const;
-    void CreateSceneGLResources();
-    void ReleaseSceneGLResources();
+    int GetExtremumMarkerIndex(const void* token) const
+    {
+        return m_renderer.GetExtremumMarkerIndex(token);
+    }
+    void CreateSceneGLResources() { m_renderer.CreateSceneGLResources(); }
+    void ReleaseSceneGLResources() { m_renderer.ReleaseSceneGLResources(); }
     /// The fog variable, its significant range (range only) or the fog texture; false when
     /// nothing was done.
-    bool BuildFogTexture(CSVarDescriptor** variable, double* low, double* high, bool rangeOnly);
+    bool BuildFogTexture(CSVarDescriptor** variable, double* low, double* high, bool rangeOnly)
+    {
+        return m_renderer.BuildFogTexture(variable, low, high, rangeOnly);
+    }
     /// The size of the client area that frames are drawn for.
     int GetClientWidth() const { return m_clientWidth; }
     int GetClientHeight() const { return m_clientHeight; }
     /// For pictures drawn elsewhere: the projection is then set by the caller.
-    void SetOutput(bool output, double scale);
+    void SetOutput(bool output, double scale) { m_renderer.SetOutput(output, scale); }
     double GetOutputScale() const { return m_outputScale; }
 
     // Pictures: files, pages and the clipboard.
@@ -395,17 +414,23 @@ public:
     void SetOutputTileLimit(int limit) { m_outputTileLimit = limit; }
     /// Freezes the window on its present picture (rendered once, shown until thawed) or thaws
     /// it; nothing when the state is already the one asked for.
-    void SetFrozen(bool frozen);
+    void SetFrozen(bool frozen) { m_animation.SetFrozen(frozen); }
     bool IsFrozen() const { return m_frozen; }
 
     // Films
     /// A film of `mode` (IAnimationFrameCreator::EMode) of the client's size, widened by the
     /// legend when there is one. TRUE when the film was written.
-    BOOL ExportAvi(int mode);
+    BOOL ExportAvi(int mode) { return m_animation.ExportAvi(mode); }
     bool BeginFrames(int mode, CDC& frameDC, double frameRate, int totalFrames, CSize frameSize,
-                     CObject*& context) override;
-    bool RenderFrame(int index, CObject* context) override;
-    bool EndFrames(CObject* context) override;
+                     CObject*& context) override
+    {
+        return m_animation.BeginFrames(mode, frameDC, frameRate, totalFrames, frameSize, context);
+    }
+    bool RenderFrame(int index, CObject* context) override
+    {
+        return m_animation.RenderFrame(index, context);
+    }
+    bool EndFrames(CObject* context) override { return m_animation.EndFrames(context); }
 
     // Commands
     bool RunCommand(UINT id);
@@ -426,41 +451,51 @@ public:
     void DestroyContext();
 
     // Messages
-    void OnLButtonDown(UINT flags, CPoint point);
-    void OnLButtonUp(UINT flags, CPoint point);
-    void OnLButtonDblClk(UINT flags, CPoint point);
-    void OnMButtonDown(UINT flags, CPoint point);
-    void OnMButtonUp(UINT flags, CPoint point);
-    LRESULT OnMButtonDownMessage(WPARAM wParam, LPARAM lParam);
-    LRESULT OnMButtonUpMessage(WPARAM wParam, LPARAM lParam);
-    LRESULT OnMouseWheelMessage(WPARAM wParam, LPARAM lParam);
-    void OnRButtonDown(UINT flags, CPoint point);
-    void OnMouseMove(UINT flags, CPoint point);
-    BOOL OnMouseWheel(UINT flags, short delta, CPoint screenPoint);
-    BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
-    void OnKeyDown(UINT key, UINT repeat, UINT flags);
-    void OnKeyUp(UINT key, UINT repeat, UINT flags);
-    void OnSysKeyDown(UINT key, UINT repeat, UINT flags);
-    void OnCancelMode();
-    void OnHScroll(UINT code, UINT position, CWnd* bar);
-    void OnVScroll(UINT code, UINT position, CWnd* bar);
+    void OnLButtonDown(UINT flags, CPoint point) { m_input.OnLButtonDown(flags, point); }
+    void OnLButtonUp(UINT flags, CPoint point) { m_input.OnLButtonUp(flags, point); }
+    void OnLButtonDblClk(UINT flags, CPoint point) { m_input.OnLButtonDblClk(flags, point); }
+    void OnMButtonDown(UINT flags, CPoint point) { m_input.OnMButtonDown(flags, point); }
+    void OnMButtonUp(UINT flags, CPoint point) { m_input.OnMButtonUp(flags, point); }
+    LRESULT OnMButtonDownMessage(WPARAM wParam, LPARAM lParam)
+    {
+        return m_input.OnMButtonDownMessage(wParam, lParam);
+    }
+    LRESULT OnMButtonUpMessage(WPARAM wParam, LPARAM lParam)
+    {
+        return m_input.OnMButtonUpMessage(wParam, lParam);
+    }
+    LRESULT OnMouseWheelMessage(WPARAM wParam, LPARAM lParam)
+    {
+        return m_input.OnMouseWheelMessage(wParam, lParam);
+    }
+    void OnRButtonDown(UINT flags, CPoint point) { m_input.OnRButtonDown(flags, point); }
+    void OnMouseMove(UINT flags, CPoint point) { m_input.OnMouseMove(flags, point); }
+    BOOL OnMouseWheel(UINT flags, short delta, CPoint screenPoint)
+    {
+        return m_input.OnMouseWheel(flags, delta, screenPoint);
+    }
+    BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message)
+    {
+        return m_input.OnSetCursor(wnd, hitTest, message);
+    }
+    void OnKeyDown(UINT key, UINT repeat, UINT flags) { m_input.OnKeyDown(key, repeat, flags); }
+    void OnKeyUp(UINT key, UINT repeat, UINT flags) { m_input.OnKeyUp(key, repeat, flags); }
+    void OnSysKeyDown(UINT key, UINT repeat, UINT flags)
+    {
+        m_input.OnSysKeyDown(key, repeat, flags);
+    }
+    void OnCancelMode() { m_input.OnCancelMode(); }
+    void OnHScroll(UINT code, UINT position, CWnd* bar) { m_input.OnHScroll(code, position, bar); }
+    void OnVScroll(UINT code, UINT position, CWnd* bar) { m_input.OnVScroll(code, position, bar); }
     /// The position a scroll code moves bar SB_HORZ or SB_VERT to: a tenth of a page or a page
     /// either way, the thumb's track position, the top or the bottom, else where it is;
     /// clamped to the positions that keep the page inside the range. 0 without the bar.
-    int GetNewScrollPos(int bar, UINT code);
+    int GetNewScrollPos(int bar, UINT code) { return m_input.GetNewScrollPos(bar, code); }
     /// The context menu's recently hidden objects, newest first.
-    void OnUnhideRecent(UINT id);
+    void OnUnhideRecent(UINT id) { m_input.OnUnhideRecent(id); }
     void OnStartAnimation() { (void)RunCommand(kStartAnimationCommand); }
 
 private:
-    bool IsCameraTool(const TDragValue* tool) const;
-    /// A scroll bar's code moves the pan; a move that is not the thumb's tracking goes into the
-    /// view's history as one step.
-    void OnScrollBar(int bar, UINT code);
-    /// The drag part of a mouse move: the area tracker, the tool under way, or the start of a
-    /// drag.
-    void MoveWithButton(UINT flags, CPoint point);
-
     void OnSize(UINT type, int width, int height);
     void OnPaint();
     /// The context's own state: what the view draws with, and the scene when it has a
@@ -468,17 +503,8 @@ private:
     void SetUpContext();
     void OnDestroy();
     void Log(const CString& text) const;
-    /// Sets and enables the clip planes of the sections that clip the scene, from
-    /// GL_CLIP_PLANE0 on; `planeCount` is how many were enabled.
-    void DrawSectionClipPlanes(int& planeCount);
-    void DrawExtremumMarkers(const CSVarDescriptor* variable, double d);
-    void DrawFog();
     /// The frozen picture over the whole window.
-    void DrawFrozenImage();
-    void DrawSelectedBox(double d);
-    /// The sections' colour surfaces, translucent ones from back to front.
-    void DrawScalarRects();
-    void LoadPaletteTexture();
+    void DrawFrozenImage() { m_animation.DrawFrozenImage(); }
     bool HasResults() const;
 
     CPlot3DDoc& m_doc;
@@ -571,8 +597,17 @@ private:
     CSceneMarkerDrawer m_markerDrawer{*this};
     CSceneMarkUpDrawer m_markUpDrawer{*this};
     CScenePictures m_pictures{*this};
+    CSceneRenderer m_renderer{*this};
+    CSceneInput m_input{*this};
+    CSceneAnimation m_animation{*this};
     // The pictures render the scene in tiles through the view's output state.
     friend class CScenePictures;
+    // The renderer draws the view's scene objects in its passes and keeps its GL resources.
+    friend class CSceneRenderer;
+    // The mouse and the keyboard drive the view's tools, mode and picks.
+    friend class CSceneInput;
+    // The animation and the films turn the view's particles, frames and frozen picture.
+    friend class CSceneAnimation;
 
     DECLARE_MESSAGE_MAP()
 };

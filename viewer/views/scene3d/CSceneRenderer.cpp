@@ -1,6 +1,6 @@
-// CPlot3DViewScene: the rendering core: the GL state of a new context, the palette as pixel
-// maps and a 1-D texture, the projection, one frame's passes, the fog through a 3-D texture,
-// the extremum markers and picking through the selection buffer.
+// CSceneRenderer: the 3-D view's rendering passes and picking.
+#include "viewer/views/scene3d/CSceneRenderer.h"
+
 #include "viewer/views/scene3d/CPlot3DViewScene.h"
 
 #include "viewer/views/scene3d/CSceneComponent.h"
@@ -46,7 +46,7 @@ namespace
 {
 /// The node flag that the scene treats like hidden.
 constexpr std::uint32_t kPassHidden = 0x100000;
-/// A bin of the fog histogram is significant from this share of the lattice's samples on.
+/// A bin of the fog histogram is significant from &m_view share of the lattice's samples on.
 constexpr double kSignificantShare = 0.0038671875;
 constexpr int kFogSlices = 200;
 
@@ -107,11 +107,11 @@ std::vector<std::array<double, 4>> MakeSectionClipPlanes(const std::vector<TSect
     return planes;
 }
 
-void CPlot3DViewScene::DrawSectionClipPlanes(int& planeCount)
+void CSceneRenderer::DrawSectionClipPlanes(int& planeCount)
 {
     planeCount = 0;
     std::vector<TSectionClip> clips;
-    for (const std::unique_ptr<CSceneSection>& object : m_sections)
+    for (const std::unique_ptr<CSceneSection>& object : m_view.m_sections)
     {
         const CPlotSection* section = object->GetSection();
         if (section && section->GetClip())
@@ -133,18 +133,18 @@ void CPlot3DViewScene::DrawSectionClipPlanes(int& planeCount)
     }
 }
 
-void CPlot3DViewScene::LoadPaletteTexture()
+void CSceneRenderer::LoadPaletteTexture()
 {
-    const TPaletteEntry* palette = GetPalette();
+    const TPaletteEntry* palette = m_view.GetPalette();
     SetPalettePixelMaps(CPaletteTable::kPaletteSize, palette);
     glTexImage1D(GL_TEXTURE_1D, 0, GL_RGB, CPaletteTable::kPaletteSize, 0, GL_BGRA,
                  GL_UNSIGNED_BYTE, palette);
 }
 
-void CPlot3DViewScene::InitGLState()
+void CSceneRenderer::InitGLState()
 {
     const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-    m_glVersion = version ? static_cast<float>(std::strtod(version, nullptr)) : 0.0f;
+    m_view.m_glVersion = version ? static_cast<float>(std::strtod(version, nullptr)) : 0.0f;
     glShadeModel(GL_SMOOTH);
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
@@ -174,14 +174,8 @@ void CPlot3DViewScene::InitGLState()
     glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
 }
 
-void CPlot3DViewScene::UpdatePaletteTextures()
-{
-    LoadPaletteTexture();
-    (void)BuildFogTexture(nullptr, nullptr, nullptr, false);
-}
-
-void CPlot3DViewScene::GetAspectScale(int width, int height, double pixelAspect, double& sx,
-                                      double& sy) const
+void CSceneRenderer::GetAspectScale(int width, int height, double pixelAspect, double& sx,
+                                    double& sy) const
 {
     const double q = height / pixelAspect;
     if (q > width)
@@ -196,7 +190,7 @@ void CPlot3DViewScene::GetAspectScale(int width, int height, double pixelAspect,
     }
 }
 
-void CPlot3DViewScene::SetProjection(int width, int height, double pixelAspect, int perspective)
+void CSceneRenderer::SetProjection(int width, int height, double pixelAspect, int perspective)
 {
     if (width <= 0 || height <= 0)
         return;
@@ -205,8 +199,8 @@ void CPlot3DViewScene::SetProjection(int width, int height, double pixelAspect, 
     double sx = 1, sy = 1;
     GetAspectScale(width, height, pixelAspect, sx, sy);
     glScaled(sx, sy, 1);
-    const double g = 1 / GetZoom();
-    const double panX = GetPanX(), panY = GetPanY();
+    const double g = 1 / m_view.GetZoom();
+    const double panX = m_view.GetPanX(), panY = m_view.GetPanY();
     const double left = -panX - g, right = g - panX;
     const double bottom = -panY - g, top = g - panY;
     if (perspective)
@@ -215,105 +209,106 @@ void CPlot3DViewScene::SetProjection(int width, int height, double pixelAspect, 
         glOrtho(left, right, bottom, top, -20, 20);
     glViewport(0, 0, width, height);
     glMatrixMode(GL_MODELVIEW);
-    const double scale = m_output ? m_outputScale : 1.0;
-    m_triadViewport[0] = 0;
-    m_triadViewport[1] = 0;
-    m_triadViewport[2] = static_cast<int>(25.4 / m_mmPerPixelX * scale);
-    m_triadViewport[3] = static_cast<int>(25.4 / m_mmPerPixelY * scale);
+    const double scale = m_view.m_output ? m_view.m_outputScale : 1.0;
+    m_view.m_triadViewport[0] = 0;
+    m_view.m_triadViewport[1] = 0;
+    m_view.m_triadViewport[2] = static_cast<int>(25.4 / m_view.m_mmPerPixelX * scale);
+    m_view.m_triadViewport[3] = static_cast<int>(25.4 / m_view.m_mmPerPixelY * scale);
 }
 
-void CPlot3DViewScene::SetOutput(bool output, double scale)
+void CSceneRenderer::SetOutput(bool output, double scale)
 {
-    m_output = output ? 1 : 0;
-    m_outputScale = output ? scale : 1.0;
+    m_view.m_output = output ? 1 : 0;
+    m_view.m_outputScale = output ? scale : 1.0;
 }
 
-int CPlot3DViewScene::AddPickItem(const void* object, int kind)
+int CSceneRenderer::AddPickItem(const void* object, int kind)
 {
-    if (m_pickItems.size() == m_pickCapacity)
+    if (m_view.m_pickItems.size() == m_view.m_pickCapacity)
     {
-        m_pickCapacity = std::max<std::size_t>({2 * m_pickCapacity, m_pickItems.size() + 1,
-                                                static_cast<std::size_t>(kMinPickCapacity)});
-        m_pickItems.reserve(m_pickCapacity);
+        m_view.m_pickCapacity =
+            std::max<std::size_t>({2 * m_view.m_pickCapacity, m_view.m_pickItems.size() + 1,
+                                   static_cast<std::size_t>(CPlot3DViewScene::kMinPickCapacity)});
+        m_view.m_pickItems.reserve(m_view.m_pickCapacity);
     }
-    m_pickItems.push_back(object);
-    m_pickKinds.resize(m_pickItems.size());
-    m_pickKinds.back() = static_cast<std::uint8_t>(kind);
-    return static_cast<int>(m_pickItems.size()) - 1;
+    m_view.m_pickItems.push_back(object);
+    m_view.m_pickKinds.resize(m_view.m_pickItems.size());
+    m_view.m_pickKinds.back() = static_cast<std::uint8_t>(kind);
+    return static_cast<int>(m_view.m_pickItems.size()) - 1;
 }
 
-const void* CPlot3DViewScene::GetPickItem(int index) const
+const void* CSceneRenderer::GetPickItem(int index) const
 {
-    if (index < 0 || index >= static_cast<int>(m_pickItems.size()))
+    if (index < 0 || index >= static_cast<int>(m_view.m_pickItems.size()))
         return nullptr;
-    return m_pickItems[static_cast<std::size_t>(index)];
+    return m_view.m_pickItems[static_cast<std::size_t>(index)];
 }
 
-int CPlot3DViewScene::GetPickKind(int index) const
+int CSceneRenderer::GetPickKind(int index) const
 {
-    if (index < 0 || index >= static_cast<int>(m_pickKinds.size()))
-        return kPickOther;
-    return m_pickKinds[static_cast<std::size_t>(index)];
+    if (index < 0 || index >= static_cast<int>(m_view.m_pickKinds.size()))
+        return CPlot3DViewScene::kPickOther;
+    return m_view.m_pickKinds[static_cast<std::size_t>(index)];
 }
 
-int CPlot3DViewScene::GetExtremumMarkerIndex(const void* token) const
+int CSceneRenderer::GetExtremumMarkerIndex(const void* token) const
 {
-    if (token == &m_markerTokens[0])
+    if (token == &m_view.m_markerTokens[0])
         return 0;
-    if (token == &m_markerTokens[1])
+    if (token == &m_view.m_markerTokens[1])
         return 1;
     return -1;
 }
 
-void CPlot3DViewScene::CreateSceneGLResources()
+void CSceneRenderer::CreateSceneGLResources()
 {
-    if (m_package)
-        m_package->Build();
+    if (m_view.m_package)
+        m_view.m_package->Build();
     BuildSymbolLists();
-    for (const std::unique_ptr<CSceneComponent>& component : m_components)
+    for (const std::unique_ptr<CSceneComponent>& component : m_view.m_components)
         component->Build();
-    // The batches compile in this context with the next frame.
-    m_componentBatches->Free();
-    for (const std::unique_ptr<CSceneSection>& section : m_sections)
+    // The batches compile in &m_view context with the next frame.
+    m_view.m_componentBatches->Free();
+    for (const std::unique_ptr<CSceneSection>& section : m_view.m_sections)
         section->Build();
-    for (const std::unique_ptr<CSceneStreamtrace>& streamline : m_streamlines)
+    for (const std::unique_ptr<CSceneStreamtrace>& streamline : m_view.m_streamlines)
         streamline->Build();
-    m_cursor->Build();
-    m_triad->Build();
-    m_labels->Build();
+    m_view.m_cursor->Build();
+    m_view.m_triad->Build();
+    m_view.m_labels->Build();
 }
 
-void CPlot3DViewScene::ReleaseSceneGLResources()
+void CSceneRenderer::ReleaseSceneGLResources()
 {
-    if (m_package)
-        m_package->FreeLists();
-    m_componentBatches->Free();
+    if (m_view.m_package)
+        m_view.m_package->FreeLists();
+    m_view.m_componentBatches->Free();
     FreeSymbolLists();
-    for (const std::unique_ptr<CSceneSection>& section : m_sections)
+    for (const std::unique_ptr<CSceneSection>& section : m_view.m_sections)
         section->FreeLists();
-    for (const std::unique_ptr<CSceneStreamtrace>& streamline : m_streamlines)
+    for (const std::unique_ptr<CSceneStreamtrace>& streamline : m_view.m_streamlines)
         streamline->FreeLists();
-    m_cursor->FreeLists();
-    m_triad->FreeLists();
-    m_labels->FreeLists();
+    m_view.m_cursor->FreeLists();
+    m_view.m_triad->FreeLists();
+    m_view.m_labels->FreeLists();
 }
 
-bool CPlot3DViewScene::BuildFogTexture(CSVarDescriptor** variableOut, double* lowOut,
-                                       double* highOut, bool rangeOnly)
+bool CSceneRenderer::BuildFogTexture(CSVarDescriptor** variableOut, double* lowOut, double* highOut,
+                                     bool rangeOnly)
 {
     const auto texImage3D = GLProcs().TexImage3D;
-    if (!m_fogMode || !texImage3D)
+    if (!m_view.m_fogMode || !texImage3D)
         return false;
-    if (m_fogTexturePresent && glIsTexture(m_fogTexture))
-        glDeleteTextures(1, &m_fogTexture);
-    m_fogTexturePresent = 0;
-    CSVarDescriptor* variable = m_doc.GetSectionPart().GetCurrentSectionVariable();
+    if (m_view.m_fogTexturePresent && glIsTexture(m_view.m_fogTexture))
+        glDeleteTextures(1, &m_view.m_fogTexture);
+    m_view.m_fogTexturePresent = 0;
+    CSVarDescriptor* variable = m_view.m_doc.GetSectionPart().GetCurrentSectionVariable();
     if (!variable)
-        variable = m_doc.FindScalarVariable("T");
+        variable = m_view.m_doc.FindScalarVariable("T");
     if (variableOut)
         *variableOut = variable;
-    const CScalarFieldContainer* fields = m_doc.GetCurrentFields();
-    const CGrid* root = m_doc.GetRootGrid();
+    const CScalarFieldContainer* fields = m_view.m_doc.GetCurrentFields();
+    const CGrid* root = m_view.m_doc.GetRootGrid();
     const CScalarField* field = variable && fields ? fields->FindField(variable) : nullptr;
     if (!variable || !field || !root)
         return false;
@@ -324,25 +319,27 @@ bool CPlot3DViewScene::BuildFogTexture(CSVarDescriptor** variableOut, double* lo
         return false;
     const double k = 255 / (max - min);
 
-    const std::array<TPoint3D, 3>& box = m_doc.GetDomainBox();
+    const std::array<TPoint3D, 3>& box = m_view.m_doc.GetDomainBox();
     const double x0 = box[0].x, y0 = box[0].y, z0 = box[0].z;
     const double dx = box[1].x - x0, dy = box[1].y - y0, dz = box[1].z - z0;
     const double m = 0.5 * std::max({std::abs(dx), std::abs(dy), std::abs(dz)});
-    m_fogScale[0] = dx != 0 ? m / dx : 0;
-    m_fogScale[1] = dy != 0 ? m / dy : 0;
-    m_fogScale[2] = dz != 0 ? m / dz : 0;
+    m_view.m_fogScale[0] = dx != 0 ? m / dx : 0;
+    m_view.m_fogScale[1] = dy != 0 ? m / dy : 0;
+    m_view.m_fogScale[2] = dz != 0 ? m / dz : 0;
 
     const CScalarValidityMask* mask = field->GetMask();
-    std::vector<std::uint8_t> lattice(kFogSize * kFogSize * kFogSize, 0);
+    std::vector<std::uint8_t> lattice(
+        CPlot3DViewScene::kFogSize * CPlot3DViewScene::kFogSize * CPlot3DViewScene::kFogSize, 0);
     std::array<long, 256> histogram{};
     std::size_t index = 0;
     CGridLocation location;
-    for (int kz = 1; kz <= kFogSize; ++kz)
-        for (int j = 1; j <= kFogSize; ++j)
-            for (int i = 1; i <= kFogSize; ++i, ++index)
+    for (int kz = 1; kz <= CPlot3DViewScene::kFogSize; ++kz)
+        for (int j = 1; j <= CPlot3DViewScene::kFogSize; ++j)
+            for (int i = 1; i <= CPlot3DViewScene::kFogSize; ++i, ++index)
             {
-                const double point[3] = {x0 + i * dx / (kFogSize + 1), y0 + j * dy / (kFogSize + 1),
-                                         z0 + kz * dz / (kFogSize + 1)};
+                const double point[3] = {x0 + i * dx / (CPlot3DViewScene::kFogSize + 1),
+                                         y0 + j * dy / (CPlot3DViewScene::kFogSize + 1),
+                                         z0 + kz * dz / (CPlot3DViewScene::kFogSize + 1)};
                 location.Reset();
                 if (!root->LocatePoint(point, location, false))
                     continue;
@@ -359,7 +356,8 @@ bool CPlot3DViewScene::BuildFogTexture(CSVarDescriptor** variableOut, double* lo
                 ++histogram[byte];
             }
     int first = -1, last = -1;
-    constexpr double kSamples = kFogSize * kFogSize * kFogSize;
+    constexpr double kSamples =
+        CPlot3DViewScene::kFogSize * CPlot3DViewScene::kFogSize * CPlot3DViewScene::kFogSize;
     for (int b = 0; b < 255; ++b)
         if (histogram[static_cast<std::size_t>(b)] / kSamples >= kSignificantShare)
         {
@@ -376,8 +374,8 @@ bool CPlot3DViewScene::BuildFogTexture(CSVarDescriptor** variableOut, double* lo
         return true;
     }
 
-    const TPaletteEntry* palette = GetPalette();
-    const auto alpha = static_cast<std::uint8_t>(GetSettings().m_fogOpacity * 4);
+    const TPaletteEntry* palette = m_view.GetPalette();
+    const auto alpha = static_cast<std::uint8_t>(m_view.GetSettings().m_fogOpacity * 4);
     std::vector<std::uint8_t> texels(lattice.size() * 4);
     for (std::size_t t = 0; t < lattice.size(); ++t)
     {
@@ -388,8 +386,8 @@ bool CPlot3DViewScene::BuildFogTexture(CSVarDescriptor** variableOut, double* lo
         texels[4 * t + 2] = entry.blue;
         texels[4 * t + 3] = b >= 4 && b <= 254 && (b % 64 <= 8 || b % 64 >= 56) ? alpha : 0;
     }
-    glGenTextures(1, &m_fogTexture);
-    glBindTexture(GL_TEXTURE_3D, m_fogTexture);
+    glGenTextures(1, &m_view.m_fogTexture);
+    glBindTexture(GL_TEXTURE_3D, m_view.m_fogTexture);
     glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
@@ -397,19 +395,19 @@ bool CPlot3DViewScene::BuildFogTexture(CSVarDescriptor** variableOut, double* lo
     glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     const GLfloat border[4] = {1, 1, 1, 0};
     glTexParameterfv(GL_TEXTURE_3D, GL_TEXTURE_BORDER_COLOR, border);
-    texImage3D(GL_TEXTURE_3D, 0, GL_RGBA, kFogSize, kFogSize, kFogSize, 0, GL_RGBA,
-               GL_UNSIGNED_BYTE, texels.data());
+    texImage3D(GL_TEXTURE_3D, 0, GL_RGBA, CPlot3DViewScene::kFogSize, CPlot3DViewScene::kFogSize,
+               CPlot3DViewScene::kFogSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
     glBindTexture(GL_TEXTURE_3D, 0);
-    m_fogTexturePresent = 1;
+    m_view.m_fogTexturePresent = 1;
     return true;
 }
 
-void CPlot3DViewScene::DrawFog()
+void CSceneRenderer::DrawFog()
 {
-    if (!m_fogMode || !m_fogTexturePresent)
+    if (!m_view.m_fogMode || !m_view.m_fogTexturePresent)
         return;
     glPushAttrib(GL_ALL_ATTRIB_BITS);
-    const double* b = m_clipBox;
+    const double* b = m_view.m_clipBox;
     const double planes[6][4] = {{1, 0, 0, -b[0]}, {-1, 0, 0, b[3]}, {0, 1, 0, -b[1]},
                                  {0, -1, 0, b[4]}, {0, 0, 1, -b[2]}, {0, 0, -1, b[5]}};
     for (int i = 0; i < 6; ++i)
@@ -424,9 +422,9 @@ void CPlot3DViewScene::DrawFog()
     glEnable(GL_TEXTURE_GEN_T);
     glEnable(GL_TEXTURE_GEN_R);
     glEnable(GL_TEXTURE_3D);
-    glBindTexture(GL_TEXTURE_3D, m_fogTexture);
+    glBindTexture(GL_TEXTURE_3D, m_view.m_fogTexture);
     double transposed[16];
-    Transpose(GetRotation(), transposed);
+    Transpose(m_view.GetRotation(), transposed);
     for (int i = 0; i <= kFogSlices; ++i)
     {
         const double z = -1.8 + 3.6 * i / kFogSlices;
@@ -437,7 +435,7 @@ void CPlot3DViewScene::DrawFog()
         glPushMatrix();
         glLoadIdentity();
         glTranslated(0.5, 0.5, 0.5);
-        glScaled(m_fogScale[0], m_fogScale[1], m_fogScale[2]);
+        glScaled(m_view.m_fogScale[0], m_view.m_fogScale[1], m_view.m_fogScale[2]);
         glMultMatrixd(transposed);
         glTranslated(0, 0, z);
         glBegin(GL_QUADS);
@@ -455,10 +453,10 @@ void CPlot3DViewScene::DrawFog()
     glPopAttrib();
 }
 
-void CPlot3DViewScene::DrawExtremumMarkers(const CSVarDescriptor* variable, double d)
+void CSceneRenderer::DrawExtremumMarkers(const CSVarDescriptor* variable, double d)
 {
     glPushAttrib(GL_CURRENT_BIT);
-    const TPaletteEntry* palette = GetPalette();
+    const TPaletteEntry* palette = m_view.GetPalette();
     for (int i = 0; i < 2; ++i)
     {
         const TPoint3D& where = i == 0 ? variable->m_stepMinPoint : variable->m_stepMaxPoint;
@@ -466,14 +464,14 @@ void CPlot3DViewScene::DrawExtremumMarkers(const CSVarDescriptor* variable, doub
             continue; // never located
         const double world[3] = {where.x, where.y, where.z};
         double p[3];
-        m_sceneMatrix.TransformPoint(world, p);
-        glLoadName(static_cast<GLuint>(AddPickItem(&m_markerTokens[i])));
+        m_view.m_sceneMatrix.TransformPoint(world, p);
+        glLoadName(static_cast<GLuint>(AddPickItem(&m_view.m_markerTokens[i])));
         const TPaletteEntry& entry = palette[i == 0 ? 0 : 255];
         glColor3f(entry.red / 255.0f, entry.green / 255.0f, entry.blue / 255.0f);
-        m_markerDrawer.DrawMarker(p, d);
+        m_view.m_markerDrawer.DrawMarker(p, d);
         glPushAttrib(GL_LIGHTING_BIT);
         glDisable(GL_LIGHTING);
-        const double* b = m_sceneBox;
+        const double* b = m_view.m_sceneBox;
         glBegin(GL_LINES);
         glVertex3d(p[0], p[1], b[2]);
         glVertex3d(p[0], p[1], b[5]);
@@ -488,14 +486,14 @@ void CPlot3DViewScene::DrawExtremumMarkers(const CSVarDescriptor* variable, doub
     glPopAttrib();
 }
 
-void CPlot3DViewScene::DrawScalarRects()
+void CSceneRenderer::DrawScalarRects()
 {
-    const int opacity = std::clamp(GetSettings().m_sectionOpacity, 0, 255);
-    if (m_scalarRects.empty() || opacity == 0)
+    const int opacity = std::clamp(m_view.GetSettings().m_sectionOpacity, 0, 255);
+    if (m_view.m_scalarRects.empty() || opacity == 0)
         return;
     glPushAttrib(GL_CURRENT_BIT | GL_COLOR_BUFFER_BIT);
     if (opacity == 255)
-        for (const std::unique_ptr<CSceneScalarRect>& rect : m_scalarRects)
+        for (const std::unique_ptr<CSceneScalarRect>& rect : m_view.m_scalarRects)
             rect->Draw();
     else
     {
@@ -506,8 +504,8 @@ void CPlot3DViewScene::DrawScalarRects()
         glGetDoublev(GL_MODELVIEW_MATRIX, m);
         // Farthest first: the eye looks down its -z.
         std::vector<std::pair<double, const CSceneScalarRect*>> order;
-        order.reserve(m_scalarRects.size());
-        for (const std::unique_ptr<CSceneScalarRect>& rect : m_scalarRects)
+        order.reserve(m_view.m_scalarRects.size());
+        for (const std::unique_ptr<CSceneScalarRect>& rect : m_view.m_scalarRects)
         {
             const double* c = rect->GetCentre();
             order.emplace_back(m[2] * c[0] + m[6] * c[1] + m[10] * c[2], rect.get());
@@ -520,10 +518,10 @@ void CPlot3DViewScene::DrawScalarRects()
     glPopAttrib();
 }
 
-void CPlot3DViewScene::DrawSelectedBox(double d)
+void CSceneRenderer::DrawSelectedBox(double d)
 {
     double world[6];
-    const CObjManNode* node = m_doc.GetCurrentObject();
+    const CObjManNode* node = m_view.m_doc.GetCurrentObject();
     const auto* comp = dynamic_cast<const CObjManComp*>(node);
     if (!comp || comp->GetParts().empty())
         return;
@@ -531,11 +529,11 @@ void CPlot3DViewScene::DrawSelectedBox(double d)
     for (const CPlotComponent* part : comp->GetParts())
         AddPartBox(*part, world);
     double a[3], b[3];
-    m_sceneMatrix.TransformPoint(world, a);
-    m_sceneMatrix.TransformPoint(world + 3, b);
+    m_view.m_sceneMatrix.TransformPoint(world, a);
+    m_view.m_sceneMatrix.TransformPoint(world + 3, b);
     double e = 0;
     for (int k = 0; k < 3; ++k)
-        e = std::max(e, m_sceneBox[k + 3] - m_sceneBox[k]);
+        e = std::max(e, m_view.m_sceneBox[k + 3] - m_view.m_sceneBox[k]);
     if (a[0] == b[0] && a[1] == b[1] && a[2] == b[2])
         for (int k = 0; k < 3; ++k)
         {
@@ -543,81 +541,83 @@ void CPlot3DViewScene::DrawSelectedBox(double d)
             b[k] += 0.01 * e / d;
         }
     glPushAttrib(GL_CURRENT_BIT);
-    const COLORREF color = GetSettings().m_selectionColor;
+    const COLORREF color = m_view.GetSettings().m_selectionColor;
     glColor3ub(GetRValue(color), GetGValue(color), GetBValue(color));
     GLDrawBoxFrame(a, b, 0.003 * e / d);
     glPopAttrib();
 }
 
-void CPlot3DViewScene::RenderScene(int pick)
+void CSceneRenderer::RenderScene(int pick)
 {
-    const CModelViewSettings& settings = GetSettings();
+    const CModelViewSettings& settings = m_view.GetSettings();
     int q = TGLObject::kQualityFull;
     if (pick)
         q = TGLObject::kQualityPick;
-    else if (settings.m_bFastRepaint && (m_dragActive || m_animating))
+    else if (settings.m_bFastRepaint && (m_view.m_dragActive || m_view.m_animating))
         q = TGLObject::kQualityFast;
-    m_pickItems.clear();
-    m_pickKinds.clear();
+    m_view.m_pickItems.clear();
+    m_view.m_pickKinds.clear();
     SceneClearColor(settings.m_backgroundColor);
     glDisable(GL_DITHER);
     if (!pick)
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DITHER);
-    if (!pick && !m_output)
-        SetProjection(m_clientWidth, m_clientHeight, m_pixelAspect, settings.m_projection);
+    if (!pick && !m_view.m_output)
+        SetProjection(m_view.m_clientWidth, m_view.m_clientHeight, m_view.m_pixelAspect,
+                      settings.m_projection);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glTranslated(0, 0, -8);
     LightPosition(1.5, 1);
-    m_rotationTool->MultMatrix();
+    m_view.m_rotationTool->MultMatrix();
     glPushMatrix();
-    if (HasResults() && HasScene())
+    if (m_view.HasResults() && m_view.HasScene())
     {
-        const double d = std::max(0.4, GetZoom());
-        if (settings.m_bEnclosureWireframe && m_package)
-            m_package->Draw(q);
+        const double d = std::max(0.4, m_view.GetZoom());
+        if (settings.m_bEnclosureWireframe && m_view.m_package)
+            m_view.m_package->Draw(q);
         int planeCount = 0;
         DrawSectionClipPlanes(planeCount);
-        m_componentBatches->DrawPass(m_components, q, 0, 0);
+        m_view.m_componentBatches->DrawPass(m_view.m_components, q, 0, 0);
         for (int i = 0; i < planeCount; ++i)
             glDisable(static_cast<GLenum>(GL_CLIP_PLANE0 + i));
         // The cursor shows, and offers its handles, only while it stands for an object the
         // cursor tool can move.
-        if (m_mode == kModeSelect && m_cursorTool->GetTarget())
+        if (m_view.m_mode == CPlot3DViewScene::kModeSelect && m_view.m_cursorTool->GetTarget())
         {
             // A later hit whose first name is 0 never replaces an earlier one: as the first
             // pick item the cursor's outline, met first, would always win over its handles.
-            if (m_pickItems.empty())
+            if (m_view.m_pickItems.empty())
                 (void)AddPickItem(nullptr);
-            m_cursor->Draw(q, d, static_cast<std::uint32_t>(AddPickItem(m_cursor.get())));
+            m_view.m_cursor->Draw(q, d,
+                                  static_cast<std::uint32_t>(AddPickItem(m_view.m_cursor.get())));
         }
         const std::uint64_t edgeColours =
             std::uint64_t{settings.m_framesColor} << 32 | std::uint64_t{settings.m_selectionColor};
-        m_componentBatches->DrawPass(m_components, q, 1, edgeColours);
-        for (const std::unique_ptr<CSceneComponent>& component : m_components)
+        m_view.m_componentBatches->DrawPass(m_view.m_components, q, 1, edgeColours);
+        for (const std::unique_ptr<CSceneComponent>& component : m_view.m_components)
         {
             const CObjManComp* node = component->GetNode();
             if (node && !node->HasFlags(kPassHidden) && !node->HasFlags(CObjManNode::kHidden))
-                component->DrawLabel(*m_labels);
+                component->DrawLabel(*m_view.m_labels);
         }
         DrawSelectedBox(d);
         if (settings.m_bShowMinMax)
-            if (const CSVarDescriptor* variable = GetPaletteVariable())
+            if (const CSVarDescriptor* variable = m_view.GetPaletteVariable())
                 DrawExtremumMarkers(variable, d);
-        m_markerDrawer.DrawPointMarkers(d);
-        m_markerDrawer.DrawXyPlotPaths(d);
-        for (const std::unique_ptr<CSceneSection>& section : m_sections)
+        m_view.m_markerDrawer.DrawPointMarkers(d);
+        m_view.m_markerDrawer.DrawXyPlotPaths(d);
+        for (const std::unique_ptr<CSceneSection>& section : m_view.m_sections)
             section->Draw(q);
         if (q == TGLObject::kQualityFull)
             DrawScalarRects();
-        if (m_measureMode)
+        if (m_view.m_measureMode)
         {
-            m_markerDrawer.DrawMeasureOverlay(d);
-            m_markerDrawer.DrawMeasureVertices(d);
+            m_view.m_markerDrawer.DrawMeasureOverlay(d);
+            m_view.m_markerDrawer.DrawMeasureVertices(d);
         }
-        const double zoom = std::max(GetZoom(), 0.4);
-        for (const std::unique_ptr<CSceneStreamtrace>& streamline : m_streamlines)
+        const double zoom = std::max(m_view.GetZoom(), 0.4);
+        for (const std::unique_ptr<CSceneStreamtrace>& streamline : m_view.m_streamlines)
             streamline->DrawAtZoom(q, zoom);
         DrawFog();
     }
@@ -637,11 +637,12 @@ void CPlot3DViewScene::RenderScene(int pick)
         if (settings.m_bShowAxesTriad)
         {
             // In the picture's lower-left corner, also when it is drawn in tiles.
-            glViewport(m_triadViewport[0] - m_tileOrigin.x, m_triadViewport[1] - m_tileOrigin.y,
-                       m_triadViewport[2], m_triadViewport[3]);
+            glViewport(m_view.m_triadViewport[0] - m_view.m_tileOrigin.x,
+                       m_view.m_triadViewport[1] - m_view.m_tileOrigin.y, m_view.m_triadViewport[2],
+                       m_view.m_triadViewport[3]);
             double transposed[16];
-            Transpose(GetRotation(), transposed);
-            m_triad->Draw(q, transposed);
+            Transpose(m_view.GetRotation(), transposed);
+            m_view.m_triad->Draw(q, transposed);
         }
         glPopMatrix();
         glMatrixMode(GL_PROJECTION);
@@ -650,29 +651,31 @@ void CPlot3DViewScene::RenderScene(int pick)
         glGetIntegerv(GL_MATRIX_MODE, &mode);
         glMatrixMode(static_cast<GLenum>(mode));
     }
-    if (!pick && HasResults())
-        m_markUpDrawer.DrawLabels(m_output ? m_outputScale : 1.0, m_tileOrigin, m_tiledSize,
-                                  m_output != 0);
-    if (!pick && !m_output)
+    if (!pick && m_view.HasResults())
+        m_view.m_markUpDrawer.DrawLabels(m_view.m_output ? m_view.m_outputScale : 1.0,
+                                         m_view.m_tileOrigin, m_view.m_tiledSize,
+                                         m_view.m_output != 0);
+    if (!pick && !m_view.m_output)
     {
-        m_area.DrawGl(m_clientWidth, m_clientHeight);
-        if (m_rotationTool->IsRotating())
-            m_markerDrawer.DrawPivotMarker();
+        m_view.m_area.DrawGl(m_view.m_clientWidth, m_view.m_clientHeight);
+        if (m_view.m_rotationTool->IsRotating())
+            m_view.m_markerDrawer.DrawPivotMarker();
     }
     glMatrixMode(GL_MODELVIEW);
     glPopMatrix();
     glFinish();
 }
 
-bool CPlot3DViewScene::PickAt(int x, int y, TScenePickResult& result)
+bool CSceneRenderer::PickAt(int x, int y, TScenePickResult& result)
 {
     result = {};
-    if (!HasContext() || !m_drawable.MakeCurrent())
+    if (!m_view.HasContext() || !m_view.m_drawable.MakeCurrent())
         return false;
-    if (!m_output)
-        SetProjection(m_clientWidth, m_clientHeight, m_pixelAspect, GetSettings().m_projection);
-    std::vector<GLuint> buffer(kSelectBufferSize, 0);
-    glSelectBuffer(kSelectBufferSize, buffer.data());
+    if (!m_view.m_output)
+        SetProjection(m_view.m_clientWidth, m_view.m_clientHeight, m_view.m_pixelAspect,
+                      m_view.GetSettings().m_projection);
+    std::vector<GLuint> buffer(CPlot3DViewScene::kSelectBufferSize, 0);
+    glSelectBuffer(CPlot3DViewScene::kSelectBufferSize, buffer.data());
     glRenderMode(GL_SELECT);
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
@@ -685,7 +688,7 @@ bool CPlot3DViewScene::PickAt(int x, int y, TScenePickResult& result)
     glMatrixMode(GL_MODELVIEW);
     glInitNames();
     glPushName(0);
-    if (m_glVersion < 1.1f)
+    if (m_view.m_glVersion < 1.1f)
     {
         glPushAttrib(GL_POLYGON_BIT);
         glFrontFace(GL_CW);
@@ -702,7 +705,7 @@ bool CPlot3DViewScene::PickAt(int x, int y, TScenePickResult& result)
     if (hits < 0)
         hits = -1 - hits;
     const std::vector<THitRecord> records =
-        TSelectBuffer::Parse(buffer.data(), kSelectBufferSize, hits);
+        TSelectBuffer::Parse(buffer.data(), CPlot3DViewScene::kSelectBufferSize, hits);
     if (records.empty())
         return false;
     const THitRecord* candidate = &records.front();
