@@ -8,6 +8,8 @@
 
 #include "viewer/document/IPlotViewHistory.h"
 
+#include "viewer/views/section/CSectionInput.h"
+#include "viewer/views/section/CSectionMarkerDrawer.h"
 #include "viewer/views/section/CSectionPictures.h"
 
 #include "viewer/views/scene3d/ExportAviAnimation.h"
@@ -223,42 +225,57 @@ public:
     // Interaction (window points in client pixels; flags as the mouse messages carry them:
     // MK_SHIFT, MK_CONTROL)
 
-    void SetMode(int mode);
+    void SetMode(int mode) { m_input.SetMode(mode); }
     int GetMode() const { return m_mode; }
     int GetPreviousMode() const { return m_previousMode; }
     /// Left press: picks a probe under the point (or clears the current object), then starts
     /// the drag of the mode.
-    void OnLButtonDown(UINT flags, CPoint point);
-    void OnLButtonUp(UINT flags, CPoint point);
+    void OnLButtonDown(UINT flags, CPoint point) { m_input.OnLButtonDown(flags, point); }
+    void OnLButtonUp(UINT flags, CPoint point) { m_input.OnLButtonUp(flags, point); }
     /// Double click: in area mode on the area, true (the area is to be copied); elsewhere the
     /// corner turns the view, the rulers flip it, move mode centres on the point.
-    bool OnLButtonDblClk(UINT flags, CPoint point);
-    void OnMButtonDown(UINT flags, CPoint point);
-    void OnMButtonUp(UINT flags, CPoint point);
-    void OnMouseMove(UINT flags, CPoint point);
+    bool OnLButtonDblClk(UINT flags, CPoint point) { return m_input.OnLButtonDblClk(flags, point); }
+    void OnMButtonDown(UINT flags, CPoint point) { m_input.OnMButtonDown(flags, point); }
+    void OnMButtonUp(UINT flags, CPoint point) { m_input.OnMButtonUp(flags, point); }
+    void OnMouseMove(UINT flags, CPoint point) { m_input.OnMouseMove(flags, point); }
     /// Zooms about the pointer by 2^(0.05 d / 120) (the window layer hands on whole notches
     /// of smooth wheels). True: handled.
-    bool OnMouseWheel(UINT flags, int delta, CPoint point, bool reverse);
-    void OnRButtonDown();
+    bool OnMouseWheel(UINT flags, int delta, CPoint point, bool reverse)
+    {
+        return m_input.OnMouseWheel(flags, delta, point, reverse);
+    }
+    void OnRButtonDown() { m_input.OnRButtonDown(); }
     /// True when the context menu is to open.
-    bool OnRButtonUp();
+    bool OnRButtonUp() { return m_input.OnRButtonUp(); }
     /// A scroll-bar request (SB_LINELEFT ... SB_ENDSCROLL) with the thumb's track position.
-    void OnScroll(bool horizontal, UINT code, int trackPosition);
+    void OnScroll(bool horizontal, UINT code, int trackPosition)
+    {
+        m_input.OnScroll(horizontal, code, trackPosition);
+    }
     /// A key press: true when the area is to be copied (Enter on an area).
-    bool OnKeyDown(UINT key, bool shift, bool control);
-    void StartDrag(CPoint point, int button, UINT flags);
-    void StopDrag(bool commit);
+    bool OnKeyDown(UINT key, bool shift, bool control)
+    {
+        return m_input.OnKeyDown(key, shift, control);
+    }
+    void StartDrag(CPoint point, int button, UINT flags)
+    {
+        m_input.StartDrag(point, button, flags);
+    }
+    void StopDrag(bool commit) { m_input.StopDrag(commit); }
     bool IsDragging() const { return m_dragging != 0; }
     int GetDragButton() const { return m_dragButton; }
     /// The information-area rubber band (drag start to end) while it is drawn.
-    bool GetRubberBand(CRect& band) const;
+    bool GetRubberBand(CRect& band) const { return m_input.GetRubberBand(band); }
     /// The pointer moved (or the cursor is asked for) at `point`: the cursor point, the
     /// values there, and the cross; returns the cursor to show.
-    int OnSetCursor(CPoint point, UINT flags);
+    int OnSetCursor(CPoint point, UINT flags) { return m_input.OnSetCursor(point, flags); }
     /// The mode cursor inside the image, else the arrow.
-    int GetCursorForPoint(CPoint point) const;
+    int GetCursorForPoint(CPoint point) const { return m_input.GetCursorForPoint(point); }
     /// The cursor point of a pixel in the image (snapped), sampled with `sample`.
-    void SetCursorFromPoint(CPoint point, bool sample);
+    void SetCursorFromPoint(CPoint point, bool sample)
+    {
+        m_input.SetCursorFromPoint(point, sample);
+    }
     const double* GetCursorPoint() const { return m_cursorPoint; }
     double GetCursorValue() const { return m_cursorValue; }
     const double* GetCursorVector() const { return m_cursorVector; }
@@ -266,16 +283,14 @@ public:
     /// A probe at the plane point (section axes); (DBL_MAX, DBL_MAX): at the centre of the
     /// visible window. Where a probe lies already, shifted by 5 % of the visible extent along
     /// the plane's first axis.
-    void InsertProbe(const double point[2], bool centre);
+    void InsertProbe(const double point[2], bool centre) { m_input.InsertProbe(point, centre); }
     /// The status-bar text at the cursor point: "[type] name", shortened to 127 characters.
-    CString GetStatusText();
-    /// The text shortened as the status bar needs it.
-    static CString FormatComponentText(const CString& type, const CString& name);
+    CString GetStatusText() { return m_input.GetStatusText(); }
     TAreaSelection& GetAreaSelection() { return m_area; }
     /// The area to copy, shown no more (the copy must not show its outline).
     void HideAreaForCopy() { m_area.Hide(); }
     /// After the copy: the area stays, the view moves on in move mode.
-    void AreaCopied();
+    void AreaCopied() { m_input.AreaCopied(); }
     TSectionViewActions m_actions;
 
     // Drawing
@@ -292,13 +307,6 @@ public:
     void DrawComponentFootprints(CDC& dc);
     void DrawGrid(CDC& dc);
     void DrawVectors(CDC& dc);
-    void DrawInfoArea(CDC& dc);
-    void DrawProbes(CDC& dc);
-    void DrawMinMaxMarkers(CDC& dc);
-    void DrawAxesIndicator(CDC& dc);
-    /// The cursor cross with its vector mark, drawn over the composed picture (an overlay of
-    /// the window, repainted from the composition when it moves).
-    void DrawCursorCross(CDC& dc);
     /// The cross at a window pixel (shown only inside the image) with the plane values there,
     /// or hidden.
     void SetCursorCross(CPoint pixel, bool shown);
@@ -415,8 +423,6 @@ public:
     void GetArrowCounts(int& alongU, int& alongV) const;
 
 private:
-    /// Zoom about the pointer by a factor, recorded.
-    void ZoomAbout(CPoint point, double factor);
     /// Where a layer draws: the window's image rectangle, or a picture of the visible window.
     struct TLayerTarget
     {
@@ -431,8 +437,6 @@ private:
     void DrawGridInto(CDC& dc, const TLayerTarget& target, const double hPixels[2],
                       const double vPixels[2], const double steps[2]);
     void DrawArrowsInto(CDC& dc, const CRect& rect, double scale, double head, int penWidth);
-    /// The anchor fractions of a window point.
-    void AnchorFractions(CPoint point, double fraction[2]) const;
     /// Drops the rasters, the section and its variables (new results).
     void Reset();
     void ReleaseRaster();
@@ -514,6 +518,12 @@ private:
     int m_rasterAllocations = 0;
     int m_vectorAllocations = 0;
     CSectionPictures m_pictures{*this};
+    CSectionInput m_input{*this};
+    CSectionMarkerDrawer m_markers{*this};
     // The pictures compose the view's section, ranges and layers onto a page.
     friend class CSectionPictures;
+    // The mouse and the keys drive the view's modes, drags, cursor and probes.
+    friend class CSectionInput;
+    // The marks read the view's section, probes, cursor and layout.
+    friend class CSectionMarkerDrawer;
 };

@@ -515,23 +515,23 @@ TEST_F(CPlot3DViewSectionInputTest, WithoutAnImageOnlyTheWheelIsTakenAndNothingM
 TEST(SectionStatusTextTest, LongTextsKeepTheTypeAndTheNamesTailIn127Characters)
 {
     const CString type = "Block";
-    EXPECT_EQ(CPlot3DViewSection::FormatComponentText(type, "Fan-1"), "[Block] Fan-1");
+    EXPECT_EQ(CSectionInput::FormatComponentText(type, "Fan-1"), "[Block] Fan-1");
     // A long name: its last characters behind "...".
     CString name;
     for (int i = 0; i < 190; ++i)
         name += static_cast<char>('a' + i % 26);
-    const CString text = CPlot3DViewSection::FormatComponentText(type, name);
+    const CString text = CSectionInput::FormatComponentText(type, name);
     EXPECT_EQ(text.GetLength(), 127);
     EXPECT_EQ(text.Left(11), "[Block] ...");
     EXPECT_EQ(text.Right(20), name.Right(20));
     // Exactly at the limit nothing changes.
     const CString fits = name.Left(127 - 8);
-    EXPECT_EQ(CPlot3DViewSection::FormatComponentText(type, fits), "[Block] " + fits);
+    EXPECT_EQ(CSectionInput::FormatComponentText(type, fits), "[Block] " + fits);
     // A type so long that the name cannot make room: the text is cut and ends in "...".
     CString longType;
     for (int i = 0; i < 150; ++i)
         longType += 'T';
-    const CString cut = CPlot3DViewSection::FormatComponentText(longType, "Fan");
+    const CString cut = CSectionInput::FormatComponentText(longType, "Fan");
     EXPECT_EQ(cut.GetLength(), 127);
     EXPECT_EQ(cut.Right(3), "...");
     EXPECT_EQ(cut.Left(5), "[TTTT");
