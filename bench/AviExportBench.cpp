@@ -153,7 +153,7 @@ void BareFrames(TBench& bench)
     std::string jpeg;
     for (int k = 0; k < kSteps; ++k)
     {
-        (void)bench.doc.LoadTimeStep(k);
+        (void)bench.doc.GetTimeStepPart().LoadTimeStep(k);
         image.Allocate(kWidth, kHeight);
         (void)bench.view->GetPictures().RenderToImageFbo(image, 1.0);
         std::uint8_t* out = rgb.data();
@@ -168,7 +168,7 @@ void BareFrames(TBench& bench)
         jpeg.clear();
         (void)EncodeJpeg(rgb.data(), kWidth, kHeight, 75, jpeg);
     }
-    (void)bench.doc.LoadTimeStep(0);
+    (void)bench.doc.GetTimeStepPart().LoadTimeStep(0);
 }
 
 void Picture(TBench& bench)

@@ -115,12 +115,13 @@ void BM_ConfigurationFileWriteRead(benchmark::State& state)
     }
     for (auto _ : state)
     {
-        if (!result.doc.WriteConfigurationFile(result.path.c_str()))
+        if (!result.doc.GetConfigurationPart().WriteConfigurationFile(result.path.c_str()))
         {
             state.SkipWithError("not written");
             return;
         }
-        std::unique_ptr<CPlot3DState> read = result.doc.ReadConfigurationFile(result.path.c_str());
+        std::unique_ptr<CPlot3DState> read =
+            result.doc.GetConfigurationPart().ReadConfigurationFile(result.path.c_str());
         benchmark::DoNotOptimize(read.get());
     }
     state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(result.path));
@@ -129,9 +130,10 @@ void BM_ConfigurationFileWriteRead(benchmark::State& state)
 /// The configuration written to its file and read back; false when it was not written.
 bool FileRoundTrip(TBenchResult& result)
 {
-    if (!result.doc.WriteConfigurationFile(result.path.c_str()))
+    if (!result.doc.GetConfigurationPart().WriteConfigurationFile(result.path.c_str()))
         return false;
-    std::unique_ptr<CPlot3DState> read = result.doc.ReadConfigurationFile(result.path.c_str());
+    std::unique_ptr<CPlot3DState> read =
+        result.doc.GetConfigurationPart().ReadConfigurationFile(result.path.c_str());
     benchmark::DoNotOptimize(read.get());
     return true;
 }
@@ -214,19 +216,22 @@ void BM_ConfigurationFileWrite(benchmark::State& state)
 {
     TBenchResult& result = Result();
     for (auto _ : state)
-        benchmark::DoNotOptimize(result.doc.WriteConfigurationFile(result.path.c_str()));
+        benchmark::DoNotOptimize(
+            result.doc.GetConfigurationPart().WriteConfigurationFile(result.path.c_str()));
 }
 
 void BM_ConfigurationFileRead(benchmark::State& state)
 {
     TBenchResult& result = Result();
-    if (!result.ready || !result.doc.WriteConfigurationFile(result.path.c_str()))
+    if (!result.ready ||
+        !result.doc.GetConfigurationPart().WriteConfigurationFile(result.path.c_str()))
     {
         state.SkipWithError("not written");
         return;
     }
     for (auto _ : state)
-        benchmark::DoNotOptimize(result.doc.ReadConfigurationFile(result.path.c_str()));
+        benchmark::DoNotOptimize(
+            result.doc.GetConfigurationPart().ReadConfigurationFile(result.path.c_str()));
 }
 
 BENCHMARK(BM_ConfigurationFileWriteRead)->Unit(benchmark::kMillisecond);

@@ -261,7 +261,7 @@ CWxMainFrame::CWxMainFrame(CAppObj& viewer)
             return view == 0 ? m_pSceneView && m_pSceneView->SaveImage(path, size)
                              : SaveSectionPicture(path, size);
         };
-        doc->SetReportDialogFactories(std::move(factories));
+        doc->GetReportWindowPart().SetReportDialogFactories(std::move(factories));
         doc->GetReportPart().SetReportSettings(viewer.GetSettings().profile->m_pReports.get());
         // A file opened gets its views before its configuration is restored into them.
         doc->SetViewFramesMaker([this] { ShowDocumentFrames(); });
@@ -829,7 +829,7 @@ bool CWxMainFrame::RunCommand(UINT command)
             bool created = false;
             bool enabled = false;
             bool checked = false;
-            if (doc->RunReportCommand(command, AfxGetMainWnd()))
+            if (doc->GetReportWindowPart().RunReportCommand(command, AfxGetMainWnd()))
                 return true;
             if (doc->GetXyPlotPart().GetCommandState(command, enabled, checked))
             {
@@ -1044,7 +1044,7 @@ void CWxMainFrame::OnUpdateMenu(wxUpdateUIEvent& event)
         bool enabled = false;
         bool checked = false;
         if (doc->GetXyPlotPart().GetCommandState(command, enabled, checked) ||
-            doc->GetReportCommandState(command, enabled, checked))
+            doc->GetReportWindowPart().GetReportCommandState(command, enabled, checked))
         {
             event.Enable(enabled);
             if (event.IsCheckable())
@@ -1688,7 +1688,7 @@ void CWxMainFrame::OnCloseWindow(wxCloseEvent& event)
     placement.m_state = 0;
     // The views' state is kept beside the plot file while the views still exist.
     if (CPlot3DDoc* doc = m_viewer.GetDocument())
-        doc->WriteAutosaveConfiguration();
+        doc->GetConfigurationPart().WriteAutosaveConfiguration();
     m_frame.CloseFloatingFrames();
     DestroyMeasurePanel();
     DestroyVisualBar();

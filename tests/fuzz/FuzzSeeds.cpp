@@ -972,7 +972,7 @@ void WriteConfigurationSeeds()
     const auto put = [&](const char* name)
     {
         const fs::path path = folder / name;
-        if (!doc.WriteConfigurationFile(path.string().c_str()))
+        if (!doc.GetConfigurationPart().WriteConfigurationFile(path.string().c_str()))
             return;
         std::ifstream in(path, std::ios::binary);
         Put("configuration_file", name, Bytes(std::istreambuf_iterator<char>(in), {}));

@@ -272,8 +272,8 @@ void CDCComponentsDlg::SaveAndForget()
     if (m_closing)
         return;
     m_closing = true;
-    if (m_modeless && m_doc.GetDataCenterDialog() == this)
-        m_doc.OnReportDialogClosed();
+    if (m_modeless && m_doc.GetReportWindowPart().GetDataCenterDialog() == this)
+        m_doc.GetReportWindowPart().OnReportDialogClosed();
     SaveLayout(*this, m_list, m_layout);
 }
 

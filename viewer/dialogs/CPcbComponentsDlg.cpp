@@ -324,8 +324,8 @@ void CPcbComponentsDlg::SaveAndForget()
     if (m_closing)
         return;
     m_closing = true;
-    if (m_modeless && m_doc.GetPcbComponentsDialog() == this)
-        m_doc.ClearPcbComponentsDialog();
+    if (m_modeless && m_doc.GetReportWindowPart().GetPcbComponentsDialog() == this)
+        m_doc.GetReportWindowPart().ClearPcbComponentsDialog();
     CDCComponentsDlg::SaveLayout(*this, m_list, m_layout);
 }
 

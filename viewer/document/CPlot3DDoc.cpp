@@ -48,17 +48,6 @@ namespace
 
 CPlot3DDoc* s_document = nullptr;
 
-// String ids.
-constexpr unsigned int kInvalidFileText = 183;
-constexpr unsigned int kStepUnavailableText = 189;
-
-bool ModifiedAt(const std::string& path, const std::timespec& when)
-{
-    struct stat status{};
-    return ::stat(path.c_str(), &status) == 0 && status.st_mtim.tv_sec == when.tv_sec &&
-           status.st_mtim.tv_nsec == when.tv_nsec;
-}
-
 } // namespace
 
 CPlot3DDoc::CPlot3DDoc() : m_builtInUnits(std::make_unique<CUnitsTable>())
@@ -128,7 +117,7 @@ void CPlot3DDoc::ToggleOptionsDialog(int page, int subPage)
 
 void CPlot3DDoc::ClearData()
 {
-    CloseReportDialogs();
+    m_reportWindowPart.CloseReportDialogs();
     m_variablePart.ClearVariableSelection();
     m_variablePart.ForgetMagnitudes();
     m_paramGroups.reset();
@@ -152,7 +141,7 @@ void CPlot3DDoc::ClearData()
     m_updates.Reset();
     m_dataLoaded = 0;
     m_reportPart.ClearReportItems();
-    m_configurationPath.Empty();
+    m_configurationPart.Forget();
 }
 
 BOOL CPlot3DDoc::OnNewDocument()
@@ -167,7 +156,7 @@ BOOL CPlot3DDoc::OnNewDocument()
 BOOL CPlot3DDoc::OnOpenDocument(const char* path)
 {
     // The view state of the file that goes is kept beside it before anything is replaced.
-    WriteAutosaveConfiguration();
+    m_configurationPart.WriteAutosaveConfiguration();
     if (!CDocument::OnOpenDocument(path))
         return FALSE;
     if (m_viewFramesMaker)
@@ -175,14 +164,15 @@ BOOL CPlot3DDoc::OnOpenDocument(const char* path)
     NotifyViews(nullptr, hintDocument);
     // The file comes back the way it was left: from its automatic configuration file, else,
     // when the user wants it, from its configuration file.
-    RestoreConfiguration(path, GetConfigurationPath(path), true);
+    m_configurationPart.RestoreConfiguration(
+        path, CPlotDocConfiguration::GetConfigurationPath(path), true);
     m_historyPart.ForgetDocumentHistory();
     return TRUE;
 }
 
 void CPlot3DDoc::OnCloseDocument()
 {
-    WriteAutosaveConfiguration();
+    m_configurationPart.WriteAutosaveConfiguration();
     CDocument::OnCloseDocument();
 }
 
@@ -268,106 +258,27 @@ void CPlot3DDoc::OnReload()
     if (path.IsEmpty())
         return;
     // The configuration file in use stays the one restored when there is no automatic one.
-    const CString configuration = m_configurationPath;
-    WriteAutosaveConfiguration();
+    const CString configuration = m_configurationPart.GetLastConfigurationPath();
+    m_configurationPart.WriteAutosaveConfiguration();
     if (!CDocument::OnOpenDocument(path))
         return;
     NotifyViews(nullptr, hintDocument);
-    RestoreConfiguration(path, configuration, false);
+    m_configurationPart.RestoreConfiguration(path, configuration, false);
     m_historyPart.ForgetDocumentHistory();
-}
-
-bool CPlot3DDoc::LoadTimeStep(int step)
-{
-    if (step < 0 || step >= GetTimeStepCount() || !m_data.m_header)
-        return false;
-    if (!ModifiedAt(m_data.m_path, m_data.m_modified))
-    {
-        // The file is gone or was rewritten: its offsets no longer hold.
-        if (m_data.m_currentStep >= 0 && m_data.m_currentStep < GetTimeStepCount())
-            KeepOnlyCurrentStep();
-        else
-        {
-            ClearData();
-            (void)OnNewDocument();
-        }
-        AfxMessageBox(LoadResStringOr(kStepUnavailableText,
-                                      "Unable to load plotting data for the specified time "
-                                      "step") +
-                          "\nThe file has been changed, please reload it or load another one",
-                      MB_OK);
-        return false;
-    }
-    CFile file;
-    CFileException error;
-    if (!file.Open(m_data.m_path.c_str(), CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary,
-                   &error))
-    {
-        ReportSaveLoadException(m_data.m_path.c_str(), &error, FALSE);
-        return false;
-    }
-    CWaitCursor wait;
-    CPlotFileHeader& header = *m_data.m_header;
-    const int before = header.m_stepBeingRead;
-    const int previous = m_data.m_currentStep;
-    const int loaded = m_dataLoaded;
-    m_dataLoaded = 0;
-    try
-    {
-        CArchive ar(&file, CArchive::load, 4096);
-        ar.m_pDocument = this;
-        file.Seek(static_cast<std::int64_t>(m_data.m_steps[static_cast<std::size_t>(step)].m_offset),
-                  CFile::begin);
-        header.m_stepBeingRead = step;
-        // The step's own lists are the current ones while its derived results are made.
-        m_data.m_currentStep = step;
-        m_data.m_context.m_currentStep = step;
-        ReadTimeStep(m_data, ar, header, false);
-        ar.Close();
-    }
-    catch (...)
-    {
-        // The step is read whole before it replaces anything: the current one stands.
-        header.m_stepBeingRead = before;
-        m_data.m_currentStep = previous;
-        m_data.m_context.m_currentStep = previous;
-        m_dataLoaded = loaded;
-        AfxMessageBox(LoadResStringOr(kInvalidFileText, "Invalid Quenvale file format"), MB_OK);
-        return false;
-    }
-    BeginUpdate();
-    m_variablePart.DeriveDeviceParams(step);
-    BuildModelParams();
-    m_dataLoaded = 1;
-    (void)m_streamlinePart.BuildTracingContext();
-    m_streamlinePart.InvalidateStreamlines();
-    m_sectionPart.RefreshPlotObjects();
-    EndUpdate(false);
-    return true;
-}
-
-void CPlot3DDoc::KeepOnlyCurrentStep()
-{
-    const int current = m_data.m_currentStep;
-    const CTimeStep kept = m_data.m_steps[static_cast<std::size_t>(current)];
-    m_data.m_steps.assign(1, kept);
-    for (const std::unique_ptr<CPlotComponent>& component : m_data.m_components)
-        component->KeepOnlyStep(current);
-    for (CMonitorPoint& point : m_data.m_monitorPoints)
-    {
-        if (point.m_series.size() > static_cast<std::size_t>(current))
-            point.m_series.assign(1, point.m_series[static_cast<std::size_t>(current)]);
-        else
-            point.m_series.clear();
-    }
-    m_data.m_currentStep = 0;
-    m_data.m_context.m_currentStep = 0;
-    if (m_data.m_header)
-        m_data.m_header->m_stepBeingRead = 0;
 }
 
 const char* CPlot3DDoc::AxisLetter(int axis)
 {
     static constexpr const char* kLetters[] = {"X", "Y", "Z"};
     return axis >= 0 && axis < 3 ? kLetters[axis] : "";
+}
+
+int CPlot3DDoc::AskUser(unsigned int textId, unsigned int captionId, unsigned int type)
+{
+    const CString text = LoadResString(textId);
+    const CString caption = LoadResString(captionId);
+    EnableViewFrames(false);
+    const int answer = TRegistry<IUiService>::Get().MessageBox(text, caption, type);
+    EnableViewFrames(true);
+    return answer;
 }

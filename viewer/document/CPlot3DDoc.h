@@ -6,9 +6,12 @@
 
 #include "viewer/commands/ViewerCommandIds.h"
 #include "viewer/document/CModelParamGroups.h"
+#include "viewer/document/CPlotDocConfiguration.h"
 #include "viewer/document/CPlotDocProjectReport.h"
+#include "viewer/document/CPlotDocReportWindows.h"
 #include "viewer/document/CPlotDocSections.h"
 #include "viewer/document/CPlotDocStreamlines.h"
+#include "viewer/document/CPlotDocTimeSteps.h"
 #include "viewer/document/CPlotDocVariables.h"
 #include "viewer/document/CPlotDocViewHistory.h"
 #include "viewer/document/CPlotDocXyPlots.h"
@@ -167,9 +170,8 @@ public:
     void ClearData();
     /// Reads the document's own file again (F5).
     void OnReload();
-    /// Makes step `step` current. A step that cannot be read leaves the current one whole; a
-    /// file changed since it was loaded keeps only the current step. False in both cases.
-    [[nodiscard]] bool LoadTimeStep(int step);
+    /// The time steps part makes another step current.
+    CPlotDocTimeSteps& GetTimeStepPart() { return m_timeStepPart; }
 
     /// Runs `processor` over the steps from `start` (the current step's fields are the
     /// document's; others are read again, with their magnitude fields). False, after a
@@ -458,29 +460,11 @@ public:
     std::shared_ptr<const CRackData> GetRackData() const { return m_rackData; }
     std::shared_ptr<const CTileData> GetTileData() const { return m_tileData; }
 
-    // Report windows: the data-centre tables and a board's components, at most one of each
-    // open. Both are closed when another file is opened.
+    // Report windows: their part opens the data-centre tables, a board's components, the
+    // results tables and Find Object, and runs the report commands.
 
-    void SetReportDialogFactories(TReportDialogFactories factories)
-    {
-        m_reportFactories = std::move(factories);
-    }
-    void OnReportCoolingDevices() { OpenDataCenterDialog(0); }
-    void OnReportRacks() { OpenDataCenterDialog(1); }
-    void OnReportTiles() { OpenDataCenterDialog(2); }
-    /// The data-centre window went away: the three commands are enabled again.
-    void OnReportDialogClosed();
-    IDataCenterDialog* GetDataCenterDialog() const { return m_dataCenterDialog; }
-    /// Opens a board's components window on `board` (null: the first board) under `parent`;
-    /// false when it could not be made.
-    bool OpenPcbComponentsDialog(CObjManNode* board, CWnd* parent);
-    /// The board window went away.
-    void ClearPcbComponentsDialog() { m_pcbDialog = nullptr; }
-    IPcbComponentsDialog* GetPcbComponentsDialog() const { return m_pcbDialog; }
-    /// Whether `id` is one of the report commands; then whether it can run and its check mark.
-    bool GetReportCommandState(unsigned int id, bool& enabled, bool& checked) const;
-    /// Runs a report command (the board window under `mainWindow`); false for another id.
-    bool RunReportCommand(unsigned int id, CWnd* mainWindow);
+    CPlotDocReportWindows& GetReportWindowPart() { return m_reportWindowPart; }
+    const CPlotDocReportWindows& GetReportWindowPart() const { return m_reportWindowPart; }
 
     // The command table: each command of the document's menus, bars and keys.
 
@@ -517,39 +501,12 @@ public:
     bool CanDeleteCurrentObject() const;
     void DeleteCurrentObject();
 
-    // Configuration files: the whole view state of a result in one file, and its automatic
-    // copy beside the plot file, written whenever the file goes and read when it comes back.
+    // Configuration files: their part reads and writes the whole view state of a result, and
+    // its automatic copy beside the plot file, written whenever the file goes and read when it
+    // comes back.
 
-    /// The plot path with its file name's extension (appended when it has none) replaced by
-    /// ".pcf": "results.plt" gives "results.pcf".
-    static CString GetConfigurationPath(const char* plotPath);
-    /// The automatic configuration path of `plotPath` (null: the document's own path):
-    /// "results.plt" gives "results.autosave.pcf". False, `result` empty, for an empty path.
-    bool GetAutosavePath(const char* plotPath, CString& result) const;
-    /// A snapshot read from `path` (null: the configuration path last used), for the caller to
-    /// apply; null, silently, when there is no path or the file is missing, damaged, cut short
-    /// or of a newer kind. Nothing of a file that fails part way is returned.
-    std::unique_ptr<CPlot3DState> ReadConfigurationFile(const char* path);
-    /// Writes the whole view state to `path` (null: the configuration path last used) through
-    /// a new file renamed over the old one when whole; false, the old file kept, when it cannot
-    /// be written, and when there is no path.
-    bool WriteConfigurationFile(const char* path);
-    /// The configuration path last opened or saved (never an automatic one); empty when none.
-    const CString& GetLastConfigurationPath() const { return m_configurationPath; }
-    /// Asks for a configuration file to open or to save to (proposing `proposed`); empty when
-    /// the user cancelled.
-    CString PromptConfigurationFile(bool open, const char* proposed);
-    /// The File menu's commands; a file chosen that cannot be read or written is reported.
-    void OnOpenConfigurationFile();
-    void OnSaveConfigurationFile();
-    void OnSaveConfigurationFileAs();
-    /// Writes the automatic configuration file of the document's path (nothing without one);
-    /// silent.
-    void WriteAutosaveConfiguration();
-    /// Applies the automatic configuration file of `plotPath` when it exists; else the
-    /// configuration file `fallback` (none: nothing) when it exists and, with `ask`, the user
-    /// agrees. Silent when a file cannot be read.
-    void RestoreConfiguration(const char* plotPath, const CString& fallback, bool ask);
+    CPlotDocConfiguration& GetConfigurationPart() { return m_configurationPart; }
+    const CPlotDocConfiguration& GetConfigurationPart() const { return m_configurationPart; }
     /// Disables (or enables again) the frames of the document's views around a modal window;
     /// the main frame hands over how.
     void SetViewFramesEnabler(std::function<void(bool enable)> enabler)
@@ -583,19 +540,8 @@ public:
     CReportSettings& GetReportSettings() const { return m_reportPart.GetReportSettings(); }
     bool MergeProjectReport() { return m_reportPart.MergeProjectReport(); }
 
-    // Results tables, Find Object and the project report (the dialogs come through the
-    // report factories).
-
-    /// A new results table (listing `component`'s path when given) edited in "Create Results
-    /// Table"; on OK it joins the "Tables" group as one state change and the objects manager
-    /// is shown. The new table, or null when the user cancelled or there is no editor.
-    CObjManTable* CreateResultsTableFor(CObjManNode* component);
-    /// Edits an existing table (`component` first added to it when given); on OK one state
-    /// change of the tables. False when the user cancelled.
-    bool EditResultsTable(CObjManTable& table, CObjManNode* component);
     /// Whether the plot file carried the modeller's project report.
     bool HasEmbeddedReport() const { return m_data.m_reportFile != nullptr; }
-    const TReportDialogFactories& GetReportDialogFactories() const { return m_reportFactories; }
 
     /// Where loads get the progress window they show (not owned; the program hands it over
     /// when it makes the document). Without one a load shows no progress and cannot be
@@ -611,16 +557,10 @@ private:
     }
     void OnStepRead(bool resetRanges) override { m_variablePart.OnStepRead(resetRanges); }
 
-    void OpenDataCenterDialog(int kind);
-    /// Closes the report windows (another file comes).
-    void CloseReportDialogs();
-
     void ShowLoadProgress();
     void HideLoadProgress();
     /// What the load entry does once the file is read.
     void SetUpLoadedFile();
-    /// Forgets every step but the current one, which becomes step 0.
-    void KeepOnlyCurrentStep();
     /// Deletes a node of a result-object group as one state change of `part` with `hint`.
     void DeleteObjectNode(CObjManNode* node, int part, std::uint32_t hint);
 
@@ -652,18 +592,14 @@ private:
     std::shared_ptr<const CCRACData> m_cracData;
     std::shared_ptr<const CRackData> m_rackData;
     std::shared_ptr<const CTileData> m_tileData;
-    TReportDialogFactories m_reportFactories;
-    /// The open report windows (they delete themselves); the table kind the first shows.
-    IDataCenterDialog* m_dataCenterDialog = nullptr;
-    int m_dataCenterKind = 0;
-    IPcbComponentsDialog* m_pcbDialog = nullptr;
-    /// The configuration file last opened or saved; emptied with the document.
-    CString m_configurationPath;
     std::function<void(bool enable)> m_viewFramesEnabler;
     std::function<void()> m_viewFramesMaker;
     CSectionViewSettings* m_sectionViewSettings = nullptr; // not owned
 
     CPlotDocVariables m_variablePart{*this};
+    CPlotDocTimeSteps m_timeStepPart{*this};
+    CPlotDocReportWindows m_reportWindowPart{*this};
+    CPlotDocConfiguration m_configurationPart{*this};
     CPlotDocViewHistory m_historyPart{*this};
     CPlotDocSections m_sectionPart{*this};
     CPlotDocXyPlots m_xyPlotPart{*this};
@@ -679,4 +615,6 @@ private:
     friend class CPlotDocViewHistory;
     // The variables part reads the loaded data and the parts whose ranges it takes.
     friend class CPlotDocVariables;
+    // The time steps part reads a step into the loaded data.
+    friend class CPlotDocTimeSteps;
 };

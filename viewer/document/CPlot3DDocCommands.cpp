@@ -149,21 +149,19 @@ bool CPlot3DDoc::GetDocCommandState(unsigned int id, bool& enabled, bool& checke
     enabled = false;
     checked = false;
     if (m_xyPlotPart.GetCommandState(id, enabled, checked) ||
-        GetReportCommandState(id, enabled, checked))
+        m_reportWindowPart.GetReportCommandState(id, enabled, checked))
         return true;
     if (m_variablePart.GetPaletteRangeCommandState(id, enabled) ||
         m_streamlinePart.GetCommandState(id, enabled))
         return true;
-    if (m_sectionPart.GetCommandState(id, enabled, checked))
+    if (m_sectionPart.GetCommandState(id, enabled, checked) ||
+        m_configurationPart.GetCommandState(id, enabled))
         return true;
     switch (id)
     {
     case kDeleteCommand:
         enabled = CanDeleteCurrentObject();
         return true;
-    case kOpenConfigurationCommand:
-    case kSaveConfigurationCommand:
-    case kSaveConfigurationAsCommand:
     case kNoActionCommand:
     case kMeshDisplayCommand:
         enabled = true;
@@ -212,23 +210,15 @@ bool CPlot3DDoc::RunDocCommand(unsigned int id)
     bool checked = false;
     if (m_xyPlotPart.GetCommandState(id, enabled, checked))
         return m_xyPlotPart.RunCommand(id);
-    if (RunReportCommand(id, nullptr) || m_variablePart.RunPaletteRangeCommand(id) ||
-        m_streamlinePart.RunCommand(id) || m_sectionPart.RunCommand(id))
+    if (m_reportWindowPart.RunReportCommand(id, nullptr) ||
+        m_variablePart.RunPaletteRangeCommand(id) || m_streamlinePart.RunCommand(id) ||
+        m_sectionPart.RunCommand(id) || m_configurationPart.RunCommand(id))
         return true;
     switch (id)
     {
     case kDeleteCommand:
         if (CanDeleteCurrentObject())
             DeleteCurrentObject();
-        return true;
-    case kOpenConfigurationCommand:
-        OnOpenConfigurationFile();
-        return true;
-    case kSaveConfigurationCommand:
-        OnSaveConfigurationFile();
-        return true;
-    case kSaveConfigurationAsCommand:
-        OnSaveConfigurationFileAs();
         return true;
     case kNoActionCommand:
         return true;

@@ -341,9 +341,9 @@ bool CPlotDocProjectReport::BuildReportStatistics(CString& statistics,
         return true;
     }
     for (int step = 0; step < steps; ++step)
-        if (m_doc.LoadTimeStep(step))
+        if (m_doc.GetTimeStepPart().LoadTimeStep(step))
             AppendStepStatistics(statistics, components, true);
-    return current < 0 || m_doc.LoadTimeStep(current);
+    return current < 0 || m_doc.GetTimeStepPart().LoadTimeStep(current);
 }
 
 bool CPlotDocProjectReport::MergeProjectReport()
@@ -383,9 +383,9 @@ bool CPlotDocProjectReport::MergeProjectReport()
     const auto savePicture = [&](int view, const char* name, int width, int height)
     {
         const std::string picture = folder + name;
-        const bool saved =
-            m_doc.GetReportDialogFactories().saveImage &&
-            m_doc.GetReportDialogFactories().saveImage(view, picture.c_str(), CSize(width, height));
+        const bool saved = m_doc.GetReportWindowPart().GetReportDialogFactories().saveImage &&
+                           m_doc.GetReportWindowPart().GetReportDialogFactories().saveImage(
+                               view, picture.c_str(), CSize(width, height));
         if (!saved)
             AfxMessageBox(FormatString(LoadResStringOr(kPictureFailedText,
                                                        "The picture %s could not be saved. The "

@@ -26,8 +26,8 @@ bool LoadEveryTimeStep(CPlot3DDoc& doc)
     bool all = true;
     for (int step = 0; step < steps && all; ++step)
         if (step != current)
-            all = doc.LoadTimeStep(step);
-    const bool reloaded = doc.LoadTimeStep(current);
+            all = doc.GetTimeStepPart().LoadTimeStep(step);
+    const bool reloaded = doc.GetTimeStepPart().LoadTimeStep(current);
     doc.NotifyViews(nullptr, CPlot3DDoc::hintTimeStep);
     return reloaded && all;
 }

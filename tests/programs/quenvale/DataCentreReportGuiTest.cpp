@@ -74,7 +74,8 @@ TEST_F(CDataCentreReportGuiTest, RackReportShowsTheHotInletRedAndPicksARack)
     ASSERT_TRUE(doc);
     ASSERT_TRUE(m_frame->RunCommand(kReportRacksCommand));
     Settle();
-    auto* dialog = dynamic_cast<CDCComponentsDlg*>(doc->GetDataCenterDialog());
+    auto* dialog =
+        dynamic_cast<CDCComponentsDlg*>(doc->GetReportWindowPart().GetDataCenterDialog());
     ASSERT_TRUE(dialog);
     CReportCtrl& list = dialog->GetList();
     ASSERT_GT(list.GetItemCount(), 0);

@@ -144,7 +144,7 @@ TEST_F(CPicturesGuiTest, SaveImageAsWritesAPictureAndTheFilmCommandAFilm)
                                std::filesystem::copy_options::overwrite_existing, ignored);
 
     CPlot3DDoc* doc = m_viewer->GetDocument();
-    ASSERT_TRUE(doc->LoadTimeStep(1));
+    ASSERT_TRUE(doc->GetTimeStepPart().LoadTimeStep(1));
     ASSERT_TRUE(RunWithChooser(kAviTimeStepsCommand, "steps.avi", "AVI File Settings"));
     const TAviProbe probe = ProbeAvi(m_folder / "steps.avi");
     EXPECT_TRUE(probe.ok);
@@ -294,7 +294,7 @@ TEST_F(CPicturesGuiTest, TheSectionViewSavesAPicturePreviewsAPageAndMakesAFilm)
         1);
 
     // The section window's time-step film, through the chooser and the film's settings.
-    ASSERT_TRUE(doc->LoadTimeStep(2));
+    ASSERT_TRUE(doc->GetTimeStepPart().LoadTimeStep(2));
     section->SetFocus();
     (void)WaitFor(
         []

@@ -103,7 +103,7 @@ TEST_F(CTransientResultGuiTest, TheViewerStepsThroughTheOutputTimes)
     for (int step = 0; step < 4; ++step)
     {
         SCOPED_TRACE(step);
-        ASSERT_TRUE(doc->LoadTimeStep(step));
+        ASSERT_TRUE(doc->GetTimeStepPart().LoadTimeStep(step));
         EXPECT_EQ(doc->GetCurrentTimeStep(), step);
         EXPECT_DOUBLE_EQ(doc->GetXyStepTime(step), times[step]);
         // The block is one lump: its middle node holds the lump's temperature, within the

@@ -71,7 +71,7 @@ protected:
             m_pcbDialog = dialog;
             return dialog;
         };
-        m_doc.SetReportDialogFactories(std::move(factories));
+        m_doc.GetReportWindowPart().SetReportDialogFactories(std::move(factories));
         Open();
     }
 
@@ -122,24 +122,24 @@ TEST_F(CReportDialogsTest, OneDataCentreWindowAtATime)
     for (const unsigned int id : commands)
     {
         bool enabled = false, checked = true;
-        ASSERT_TRUE(m_doc.GetReportCommandState(id, enabled, checked));
+        ASSERT_TRUE(m_doc.GetReportWindowPart().GetReportCommandState(id, enabled, checked));
         EXPECT_TRUE(enabled);
         EXPECT_FALSE(checked);
     }
-    ASSERT_TRUE(m_doc.RunReportCommand(kReportRacksCommand, nullptr));
+    ASSERT_TRUE(m_doc.GetReportWindowPart().RunReportCommand(kReportRacksCommand, nullptr));
     ASSERT_TRUE(m_dcDialog);
-    EXPECT_EQ(m_doc.GetDataCenterDialog(), m_dcDialog);
+    EXPECT_EQ(m_doc.GetReportWindowPart().GetDataCenterDialog(), m_dcDialog);
     EXPECT_EQ(m_dcDialog->GetWindowText(), "Rack(s) Information");
     for (const unsigned int id : commands)
     {
         SCOPED_TRACE(id);
         bool enabled = true, checked = false;
-        ASSERT_TRUE(m_doc.GetReportCommandState(id, enabled, checked));
+        ASSERT_TRUE(m_doc.GetReportWindowPart().GetReportCommandState(id, enabled, checked));
         EXPECT_FALSE(enabled);
         EXPECT_TRUE(checked);
     }
     CDCComponentsDlg* first = m_dcDialog;
-    m_doc.OnReportTiles();
+    m_doc.GetReportWindowPart().OnReportTiles();
     EXPECT_EQ(m_dcDialog, first);
     // The hottest inlet is red in the list.
     EXPECT_EQ(first->GetList().GetCellTextColor(0, 6), 255u);
@@ -147,17 +147,18 @@ TEST_F(CReportDialogsTest, OneDataCentreWindowAtATime)
 
     // Escape stores the layout and lets the commands work again.
     first->OnCancel();
-    EXPECT_EQ(m_doc.GetDataCenterDialog(), nullptr);
+    EXPECT_EQ(m_doc.GetReportWindowPart().GetDataCenterDialog(), nullptr);
     EXPECT_EQ(m_layout.m_equipmentColumns.size(), 9u);
     bool enabled = false, checked = true;
-    ASSERT_TRUE(m_doc.GetReportCommandState(kReportTilesCommand, enabled, checked));
+    ASSERT_TRUE(
+        m_doc.GetReportWindowPart().GetReportCommandState(kReportTilesCommand, enabled, checked));
     EXPECT_TRUE(enabled);
     EXPECT_FALSE(checked);
 }
 
 TEST_F(CReportDialogsTest, SortCopyAndPick)
 {
-    m_doc.OnReportTiles();
+    m_doc.GetReportWindowPart().OnReportTiles();
     ASSERT_TRUE(m_dcDialog);
     CReportCtrl& list = m_dcDialog->GetList();
     ASSERT_EQ(list.GetItemCount(), 2);
@@ -187,7 +188,7 @@ TEST_F(CReportDialogsTest, SortCopyAndPick)
 
 TEST_F(CReportDialogsTest, CopyReplacesLineFeedsInHeadingsAndSkipsEmptyLists)
 {
-    m_doc.OnReportCoolingDevices();
+    m_doc.GetReportWindowPart().OnReportCoolingDevices();
     ASSERT_TRUE(m_dcDialog);
     const std::vector<CString> headings = {"Name", "Air\nflow"};
     const CString text = CDCComponentsDlg::BuildCopyText(m_dcDialog->GetList(), headings);
@@ -200,31 +201,32 @@ TEST_F(CReportDialogsTest, CopyReplacesLineFeedsInHeadingsAndSkipsEmptyLists)
 
 TEST_F(CReportDialogsTest, StepChangeRefillsAndAnotherFileCloses)
 {
-    m_doc.OnReportCoolingDevices();
+    m_doc.GetReportWindowPart().OnReportCoolingDevices();
     ASSERT_TRUE(m_dcDialog);
     EXPECT_EQ(m_dcDialog->GetList().GetItemText(0, 4), "2.0");
-    ASSERT_TRUE(m_doc.LoadTimeStep(1));
+    ASSERT_TRUE(m_doc.GetTimeStepPart().LoadTimeStep(1));
     // The window holds the new step's table; the old one is gone from the document.
     EXPECT_EQ(m_dcDialog->GetTable(), m_doc.GetCracData().get());
     EXPECT_EQ(m_dcDialog->GetList().GetItemText(0, 4), "4.0");
     ASSERT_TRUE(CHeadlessHost::ClickItem(*m_dcDialog, CDCComponentsDlg::kList, 0));
     EXPECT_EQ(m_doc.GetCurrentObject()->GetName(), "CRAC-1");
 
-    ASSERT_TRUE(m_doc.OpenPcbComponentsDialog(nullptr, nullptr));
+    ASSERT_TRUE(m_doc.GetReportWindowPart().OpenPcbComponentsDialog(nullptr, nullptr));
     // Another file: both windows close; their nodes went with the old file.
     Open();
-    EXPECT_EQ(m_doc.GetDataCenterDialog(), nullptr);
-    EXPECT_EQ(m_doc.GetPcbComponentsDialog(), nullptr);
+    EXPECT_EQ(m_doc.GetReportWindowPart().GetDataCenterDialog(), nullptr);
+    EXPECT_EQ(m_doc.GetReportWindowPart().GetPcbComponentsDialog(), nullptr);
 }
 
 TEST_F(CReportDialogsTest, BoardWindowListsTheBoardsComponents)
 {
     bool enabled = false, checked = true;
-    ASSERT_TRUE(m_doc.GetReportCommandState(kReportPcbsCommand, enabled, checked));
+    ASSERT_TRUE(
+        m_doc.GetReportWindowPart().GetReportCommandState(kReportPcbsCommand, enabled, checked));
     EXPECT_TRUE(enabled);
-    ASSERT_TRUE(m_doc.RunReportCommand(kReportPcbsCommand, nullptr));
+    ASSERT_TRUE(m_doc.GetReportWindowPart().RunReportCommand(kReportPcbsCommand, nullptr));
     ASSERT_TRUE(m_pcbDialog);
-    EXPECT_EQ(m_doc.GetPcbComponentsDialog(), m_pcbDialog);
+    EXPECT_EQ(m_doc.GetReportWindowPart().GetPcbComponentsDialog(), m_pcbDialog);
     ASSERT_EQ(m_pcbDialog->GetBoards().size(), 2u);
     CListCtrl& list = m_pcbDialog->GetList();
     using TTexts = std::vector<std::string>;
@@ -259,7 +261,7 @@ TEST_F(CReportDialogsTest, BoardWindowListsTheBoardsComponents)
     // Escape clears the document's record and stores the sixteen widths.
     CPcbComponentsDlg* dialog = m_pcbDialog;
     dialog->OnCancel();
-    EXPECT_EQ(m_doc.GetPcbComponentsDialog(), nullptr);
+    EXPECT_EQ(m_doc.GetReportWindowPart().GetPcbComponentsDialog(), nullptr);
     EXPECT_EQ(m_layout.m_equipmentColumns.size(), 16u);
 }
 
@@ -271,7 +273,7 @@ TEST_F(CReportDialogsTest, StoredLayoutWithoutWidthKeepsTheTemplateSize)
     placement->m_top = 10;
     placement->m_bottom = 300;
     m_layout.m_equipmentColumns = {77, 0};
-    m_doc.OnReportRacks();
+    m_doc.GetReportWindowPart().OnReportRacks();
     ASSERT_TRUE(m_dcDialog);
     CRect rect;
     m_dcDialog->GetWindowRect(&rect);

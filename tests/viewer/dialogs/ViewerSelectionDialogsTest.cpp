@@ -479,18 +479,18 @@ TEST_F(ViewerSelectionDialogsTest, DocumentCommandsAddTablesOnlyOnOk)
         return dialog.DoModal() == IDOK;
     };
     factories.showObjectsManager = [&] { ++shown; };
-    m_doc.SetReportDialogFactories(std::move(factories));
+    m_doc.GetReportWindowPart().SetReportDialogFactories(std::move(factories));
     CObjManGroup* tables = m_doc.GetTables();
     const int before = tables->GetChildCount();
 
     accept = false;
-    EXPECT_EQ(m_doc.CreateResultsTableFor(Find("Fan-1")), nullptr);
+    EXPECT_EQ(m_doc.GetReportWindowPart().CreateResultsTableFor(Find("Fan-1")), nullptr);
     EXPECT_EQ(tables->GetChildCount(), before);
 
     accept = true;
-    EXPECT_TRUE(m_doc.RunReportCommand(kCreateResultsTableCommand, nullptr));
+    EXPECT_TRUE(m_doc.GetReportWindowPart().RunReportCommand(kCreateResultsTableCommand, nullptr));
     ASSERT_EQ(tables->GetChildCount(), before + 1);
-    CObjManTable* table = m_doc.CreateResultsTableFor(Find("Fan-1"));
+    CObjManTable* table = m_doc.GetReportWindowPart().CreateResultsTableFor(Find("Fan-1"));
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(m_doc.GetCurrentObject(), table);
     EXPECT_EQ(shown, 2);
@@ -499,7 +499,7 @@ TEST_F(ViewerSelectionDialogsTest, DocumentCommandsAddTablesOnlyOnOk)
 
     // Adding to an existing table keeps the component even when the dialog is cancelled.
     accept = false;
-    EXPECT_FALSE(m_doc.EditResultsTable(*table, Find("Wall-1")));
+    EXPECT_FALSE(m_doc.GetReportWindowPart().EditResultsTable(*table, Find("Wall-1")));
     EXPECT_EQ(table->GetObjectPathCount(), 2);
 }
 

@@ -251,15 +251,16 @@ TEST(CPlot3DDocConfigPathsTest, ConfigurationAndAutomaticPaths)
     for (const TCase& c : cases)
     {
         SCOPED_TRACE(c.plot);
-        EXPECT_EQ(CPlot3DDoc::GetConfigurationPath(c.plot), c.configuration);
+        EXPECT_EQ(CPlotDocConfiguration::GetConfigurationPath(c.plot), c.configuration);
         CString automatic = "x";
-        EXPECT_TRUE(doc.GetAutosavePath(c.plot, automatic));
+        EXPECT_TRUE(doc.GetConfigurationPart().GetAutosavePath(c.plot, automatic));
         EXPECT_EQ(automatic, c.automatic);
     }
     CString automatic = "x";
-    EXPECT_FALSE(doc.GetAutosavePath(nullptr, automatic)); // the document has no path
+    EXPECT_FALSE(
+        doc.GetConfigurationPart().GetAutosavePath(nullptr, automatic)); // the document has no path
     EXPECT_TRUE(automatic.IsEmpty());
-    EXPECT_FALSE(doc.GetAutosavePath("", automatic));
+    EXPECT_FALSE(doc.GetConfigurationPart().GetAutosavePath("", automatic));
 }
 
 TEST_F(CPlot3DDocConfigTest, AWholeStateReadsBackAndWritesTheSameBytes)
@@ -274,17 +275,18 @@ TEST_F(CPlot3DDocConfigTest, AWholeStateReadsBackAndWritesTheSameBytes)
         ChangeEverything(v);
         changed = Fingerprint(v);
         ASSERT_NE(changed, opened);
-        ASSERT_TRUE(v.doc.WriteConfigurationFile(first.c_str()));
-        EXPECT_EQ(v.doc.GetLastConfigurationPath(), first.c_str());
+        ASSERT_TRUE(v.doc.GetConfigurationPart().WriteConfigurationFile(first.c_str()));
+        EXPECT_EQ(v.doc.GetConfigurationPart().GetLastConfigurationPath(), first.c_str());
     }
     TViewedDoc v;
     ASSERT_TRUE(v.doc.OpenDocumentFile(m_plot.c_str()));
-    const std::unique_ptr<CPlot3DState> state = v.doc.ReadConfigurationFile(first.c_str());
+    const std::unique_ptr<CPlot3DState> state =
+        v.doc.GetConfigurationPart().ReadConfigurationFile(first.c_str());
     ASSERT_NE(state, nullptr);
     EXPECT_EQ(state->GetParts(), 0x3FF);
     v.doc.GetHistoryPart().ApplyState(state.get());
     EXPECT_EQ(Fingerprint(v), changed);
-    ASSERT_TRUE(v.doc.WriteConfigurationFile(second.c_str()));
+    ASSERT_TRUE(v.doc.GetConfigurationPart().WriteConfigurationFile(second.c_str()));
     EXPECT_EQ(ReadAll(second), ReadAll(first));
     // Applying records nothing to undo.
     EXPECT_FALSE(v.doc.GetHistoryPart().CanUndo());
@@ -415,7 +417,8 @@ TEST_F(CPlot3DDocConfigTest, EachOlderSchemaRestoresThePartsItHolds)
         ASSERT_EQ(Fingerprint(v), opened);
         const CSVarDescriptor* p = v.doc.FindScalarVariable("p");
         v.range.variable = v.doc.FindScalarVariable("T");
-        const std::unique_ptr<CPlot3DState> state = v.doc.ReadConfigurationFile(path.c_str());
+        const std::unique_ptr<CPlot3DState> state =
+            v.doc.GetConfigurationPart().ReadConfigurationFile(path.c_str());
         ASSERT_NE(state, nullptr);
         v.doc.GetHistoryPart().ApplyState(state.get());
         // Every schema has the 3-D camera, its settings and the palette ranges.
@@ -448,7 +451,7 @@ TEST_F(CPlot3DDocConfigTest, DamagedFilesApplyNothing)
         TViewedDoc v;
         ASSERT_TRUE(v.doc.OpenDocumentFile(m_plot.c_str()));
         ChangeEverything(v);
-        ASSERT_TRUE(v.doc.WriteConfigurationFile(good.c_str()));
+        ASSERT_TRUE(v.doc.GetConfigurationPart().WriteConfigurationFile(good.c_str()));
     }
     const std::string bytes = ReadAll(good);
     ASSERT_GT(bytes.size(), 64u);
@@ -479,13 +482,15 @@ TEST_F(CPlot3DDocConfigTest, DamagedFilesApplyNothing)
         TViewedDoc v;
         ASSERT_TRUE(v.doc.OpenDocumentFile(m_plot.c_str()));
         const std::string before = Fingerprint(v);
-        EXPECT_EQ(v.doc.ReadConfigurationFile(path.c_str()), nullptr);
+        EXPECT_EQ(v.doc.GetConfigurationPart().ReadConfigurationFile(path.c_str()), nullptr);
         EXPECT_EQ(Fingerprint(v), before);
-        EXPECT_TRUE(v.doc.GetLastConfigurationPath().IsEmpty());
+        EXPECT_TRUE(v.doc.GetConfigurationPart().GetLastConfigurationPath().IsEmpty());
     }
     TViewedDoc v;
-    EXPECT_EQ(v.doc.ReadConfigurationFile(Path("missing.pcf").c_str()), nullptr);
-    EXPECT_EQ(v.doc.ReadConfigurationFile(nullptr), nullptr); // nothing remembered
+    EXPECT_EQ(v.doc.GetConfigurationPart().ReadConfigurationFile(Path("missing.pcf").c_str()),
+              nullptr);
+    EXPECT_EQ(v.doc.GetConfigurationPart().ReadConfigurationFile(nullptr),
+              nullptr); // nothing remembered
 }
 
 TEST_F(CPlot3DDocConfigTest, AFailedWriteKeepsThePreviousFile)
@@ -493,7 +498,7 @@ TEST_F(CPlot3DDocConfigTest, AFailedWriteKeepsThePreviousFile)
     const std::string path = Path("kept.pcf");
     TViewedDoc v;
     ASSERT_TRUE(v.doc.OpenDocumentFile(m_plot.c_str()));
-    ASSERT_TRUE(v.doc.WriteConfigurationFile(path.c_str()));
+    ASSERT_TRUE(v.doc.GetConfigurationPart().WriteConfigurationFile(path.c_str()));
     const std::string before = ReadAll(path);
     ChangeEverything(v);
     for (const CFileReplacement::Step step :
@@ -501,7 +506,7 @@ TEST_F(CPlot3DDocConfigTest, AFailedWriteKeepsThePreviousFile)
           CFileReplacement::Step::Rename})
     {
         const CReplacementFailurePoint full(step, ENOSPC);
-        EXPECT_FALSE(v.doc.WriteConfigurationFile(path.c_str()));
+        EXPECT_FALSE(v.doc.GetConfigurationPart().WriteConfigurationFile(path.c_str()));
         EXPECT_EQ(ReadAll(path), before);
     }
     std::vector<std::string> names;
@@ -510,7 +515,7 @@ TEST_F(CPlot3DDocConfigTest, AFailedWriteKeepsThePreviousFile)
     EXPECT_EQ(names.size(), 2u) << "no new file left behind";
     // No path: nothing written.
     TViewedDoc empty;
-    EXPECT_FALSE(empty.doc.WriteConfigurationFile(nullptr));
+    EXPECT_FALSE(empty.doc.GetConfigurationPart().WriteConfigurationFile(nullptr));
 }
 
 TEST_F(CPlot3DDocConfigTest, TheRememberedPath)
@@ -518,26 +523,26 @@ TEST_F(CPlot3DDocConfigTest, TheRememberedPath)
     TViewedDoc v;
     ASSERT_TRUE(v.doc.OpenDocumentFile(m_plot.c_str()));
     const std::string run = Path("run.pcf");
-    ASSERT_TRUE(v.doc.WriteConfigurationFile(run.c_str()));
-    EXPECT_EQ(v.doc.GetLastConfigurationPath(), run.c_str());
+    ASSERT_TRUE(v.doc.GetConfigurationPart().WriteConfigurationFile(run.c_str()));
+    EXPECT_EQ(v.doc.GetConfigurationPart().GetLastConfigurationPath(), run.c_str());
     // Automatic files and the remembered file in another case leave it alone.
     const std::string automatic = Path("run.autosave.pcf");
-    ASSERT_TRUE(v.doc.WriteConfigurationFile(automatic.c_str()));
-    EXPECT_NE(v.doc.ReadConfigurationFile(automatic.c_str()), nullptr);
-    EXPECT_EQ(v.doc.GetLastConfigurationPath(), run.c_str());
+    ASSERT_TRUE(v.doc.GetConfigurationPart().WriteConfigurationFile(automatic.c_str()));
+    EXPECT_NE(v.doc.GetConfigurationPart().ReadConfigurationFile(automatic.c_str()), nullptr);
+    EXPECT_EQ(v.doc.GetConfigurationPart().GetLastConfigurationPath(), run.c_str());
     const std::string upper = Path("RUN.PCF");
     std::filesystem::copy_file(run, upper);
-    EXPECT_NE(v.doc.ReadConfigurationFile(upper.c_str()), nullptr);
-    EXPECT_EQ(v.doc.GetLastConfigurationPath(), run.c_str());
+    EXPECT_NE(v.doc.GetConfigurationPart().ReadConfigurationFile(upper.c_str()), nullptr);
+    EXPECT_EQ(v.doc.GetConfigurationPart().GetLastConfigurationPath(), run.c_str());
     // With no path, the remembered one is read and written.
-    EXPECT_NE(v.doc.ReadConfigurationFile(nullptr), nullptr);
-    EXPECT_TRUE(v.doc.WriteConfigurationFile(nullptr));
+    EXPECT_NE(v.doc.GetConfigurationPart().ReadConfigurationFile(nullptr), nullptr);
+    EXPECT_TRUE(v.doc.GetConfigurationPart().WriteConfigurationFile(nullptr));
     // Another file becomes the remembered one; a new file forgets it.
     const std::string other = Path("other.pcf");
-    ASSERT_TRUE(v.doc.WriteConfigurationFile(other.c_str()));
-    EXPECT_EQ(v.doc.GetLastConfigurationPath(), other.c_str());
+    ASSERT_TRUE(v.doc.GetConfigurationPart().WriteConfigurationFile(other.c_str()));
+    EXPECT_EQ(v.doc.GetConfigurationPart().GetLastConfigurationPath(), other.c_str());
     ASSERT_TRUE(v.doc.OpenDocumentFile(m_plot.c_str()));
-    EXPECT_TRUE(v.doc.GetLastConfigurationPath().IsEmpty());
+    EXPECT_TRUE(v.doc.GetConfigurationPart().GetLastConfigurationPath().IsEmpty());
 }
 
 TEST_F(CPlot3DDocConfigTest, TheAutomaticFileOnCloseOpenAndReload)
@@ -559,7 +564,7 @@ TEST_F(CPlot3DDocConfigTest, TheAutomaticFileOnCloseOpenAndReload)
         EXPECT_EQ(Fingerprint(v), changed);
         EXPECT_TRUE(m_ui.GetBoxes().empty());
         EXPECT_FALSE(v.doc.GetHistoryPart().CanUndo());
-        EXPECT_TRUE(v.doc.GetLastConfigurationPath().IsEmpty());
+        EXPECT_TRUE(v.doc.GetConfigurationPart().GetLastConfigurationPath().IsEmpty());
         // A reload keeps what was made since.
         ASSERT_NE(v.doc.GetSectionPart().CreateProbe({0.5, 1, 1}, "Late", false), nullptr);
         const std::string withProbe = Fingerprint(v);
@@ -593,7 +598,7 @@ TEST_F(CPlot3DDocConfigTest, WithoutAnAutomaticFileTheConfigurationFileIsOffered
         ASSERT_TRUE(v.doc.OpenDocumentFile(m_plot.c_str()));
         ChangeEverything(v);
         changed = Fingerprint(v);
-        ASSERT_TRUE(v.doc.WriteConfigurationFile(configuration.c_str()));
+        ASSERT_TRUE(v.doc.GetConfigurationPart().WriteConfigurationFile(configuration.c_str()));
     }
     for (const int answer : {IDNO, IDYES})
     {
@@ -607,7 +612,8 @@ TEST_F(CPlot3DDocConfigTest, WithoutAnAutomaticFileTheConfigurationFileIsOffered
                   "Would you like to restore the previously saved plotting configuration?");
         EXPECT_EQ(m_ui.GetBoxes()[0].caption, "Loading Configuration File...");
         EXPECT_EQ(Fingerprint(v) == changed, answer == IDYES);
-        EXPECT_EQ(v.doc.GetLastConfigurationPath().IsEmpty(), answer == IDNO);
+        EXPECT_EQ(v.doc.GetConfigurationPart().GetLastConfigurationPath().IsEmpty(),
+                  answer == IDNO);
         if (answer != IDYES)
             continue;
         // A reload whose automatic file cannot be written goes back to the configuration
@@ -647,7 +653,7 @@ TEST_F(CPlot3DDocConfigTest, TheFileMenuCommands)
     choose(proposed);
     ChangeEverything(v);
     const std::string changed = Fingerprint(v);
-    v.doc.OnSaveConfigurationFile();
+    v.doc.GetConfigurationPart().OnSaveConfigurationFile();
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_FALSE(asked[0].open);
     EXPECT_TRUE(asked[0].overwritePrompt);
@@ -655,19 +661,19 @@ TEST_F(CPlot3DDocConfigTest, TheFileMenuCommands)
     ASSERT_TRUE(std::filesystem::exists(proposed));
     // The next Save writes there without asking.
     std::filesystem::remove(proposed);
-    v.doc.OnSaveConfigurationFile();
+    v.doc.GetConfigurationPart().OnSaveConfigurationFile();
     EXPECT_EQ(asked.size(), 1u);
     EXPECT_TRUE(std::filesystem::exists(proposed));
     // Save As asks, proposing nothing; a cancel writes nothing.
     choose(std::string());
-    v.doc.OnSaveConfigurationFileAs();
+    v.doc.GetConfigurationPart().OnSaveConfigurationFileAs();
     ASSERT_EQ(asked.size(), 2u);
     EXPECT_TRUE(asked[1].fileName.IsEmpty());
     const std::string other = Path("other.pcf");
     choose(other);
-    v.doc.OnSaveConfigurationFileAs();
+    v.doc.GetConfigurationPart().OnSaveConfigurationFileAs();
     EXPECT_TRUE(std::filesystem::exists(other));
-    EXPECT_EQ(v.doc.GetLastConfigurationPath(), other.c_str());
+    EXPECT_EQ(v.doc.GetConfigurationPart().GetLastConfigurationPath(), other.c_str());
     EXPECT_TRUE(m_ui.GetBoxes().empty());
     // A save that fails says so and keeps the file.
     const std::string before = ReadAll(other);
@@ -675,7 +681,7 @@ TEST_F(CPlot3DDocConfigTest, TheFileMenuCommands)
     {
         const CReplacementFailurePoint full(CFileReplacement::Step::Sync, ENOSPC);
         choose(other);
-        v.doc.OnSaveConfigurationFileAs();
+        v.doc.GetConfigurationPart().OnSaveConfigurationFileAs();
     }
     ASSERT_EQ(m_ui.GetBoxes().size(), 1u);
     EXPECT_NE(m_ui.GetBoxes()[0].text.Find("Error saving configuration file!"), -1);
@@ -686,16 +692,16 @@ TEST_F(CPlot3DDocConfigTest, TheFileMenuCommands)
     ASSERT_TRUE(fresh.doc.OpenDocumentFile(m_plot.c_str()));
     m_ui.Reset();
     choose(other);
-    fresh.doc.OnOpenConfigurationFile();
+    fresh.doc.GetConfigurationPart().OnOpenConfigurationFile();
     EXPECT_TRUE(asked.back().open);
     EXPECT_EQ(Fingerprint(fresh), changed);
     WriteAll(Path("bad.pcf"), "damaged");
     choose(Path("bad.pcf"));
-    fresh.doc.OnOpenConfigurationFile();
+    fresh.doc.GetConfigurationPart().OnOpenConfigurationFile();
     ASSERT_EQ(m_ui.GetBoxes().size(), 1u);
     EXPECT_NE(m_ui.GetBoxes()[0].text.Find("Error loading configuration file!"), -1);
     EXPECT_EQ(Fingerprint(fresh), changed);
-    EXPECT_EQ(fresh.doc.GetLastConfigurationPath(), other.c_str());
+    EXPECT_EQ(fresh.doc.GetConfigurationPart().GetLastConfigurationPath(), other.c_str());
 }
 
 } // namespace

@@ -105,7 +105,7 @@ protected:
             std::ofstream(path, std::ios::binary) << png;
             return true;
         };
-        m_doc.SetReportDialogFactories(std::move(factories));
+        m_doc.GetReportWindowPart().SetReportDialogFactories(std::move(factories));
     }
     void TearDown() override { m_host.Uninstall(); }
 
@@ -317,11 +317,13 @@ TEST_F(CPlot3DDocReportTest, CommandsFollowTheEmbeddedReport)
 {
     bool enabled = false;
     bool checked = false;
-    ASSERT_TRUE(m_doc.GetReportCommandState(kProjectReportCommand, enabled, checked));
+    ASSERT_TRUE(
+        m_doc.GetReportWindowPart().GetReportCommandState(kProjectReportCommand, enabled, checked));
     EXPECT_FALSE(enabled) << "no file, no report";
     Open(Report(kFullBody));
     std::filesystem::create_directories(m_folder.Path() / "out");
-    ASSERT_TRUE(m_doc.GetReportCommandState(kProjectReportCommand, enabled, checked));
+    ASSERT_TRUE(
+        m_doc.GetReportWindowPart().GetReportCommandState(kProjectReportCommand, enabled, checked));
     EXPECT_TRUE(enabled);
     // The dialog's OK runs the merge; the view frames are disabled around the dialog only.
     std::vector<std::string> calls;
@@ -332,8 +334,8 @@ TEST_F(CPlot3DDocReportTest, CommandsFollowTheEmbeddedReport)
         calls.push_back("dialog");
         return true;
     };
-    m_doc.SetReportDialogFactories(std::move(factories));
-    EXPECT_TRUE(m_doc.RunReportCommand(kProjectReportCommand, nullptr));
+    m_doc.GetReportWindowPart().SetReportDialogFactories(std::move(factories));
+    EXPECT_TRUE(m_doc.GetReportWindowPart().RunReportCommand(kProjectReportCommand, nullptr));
     EXPECT_EQ(calls, (std::vector<std::string>{"off", "dialog", "on"}));
     EXPECT_TRUE(std::filesystem::exists(Output()));
 }

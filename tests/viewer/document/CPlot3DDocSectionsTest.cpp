@@ -304,7 +304,7 @@ TEST_F(CPlot3DDocSectionsTest, SectionsAndProbesFollowTheLoadedStep)
     double probeBefore = 0.0;
     double vector[3];
     probe->GetProbe()->GetValues(probeBefore, vector);
-    ASSERT_TRUE(doc.LoadTimeStep(1));
+    ASSERT_TRUE(doc.GetTimeStepPart().LoadTimeStep(1));
     double after = 0.0;
     section->ValueAt(2.5, 1.5, &after, nullptr, nullptr);
     EXPECT_NEAR(after - before, 100.0, 1e-3);

@@ -130,7 +130,7 @@ TEST_F(CPlot3DDocStreamlinesTest, CreateTraceDeleteAndUndo)
 
     // Another step: the context is rebuilt and every streamline traced again.
     EXPECT_FALSE(back->IsDirty());
-    ASSERT_TRUE(doc.LoadTimeStep(1));
+    ASSERT_TRUE(doc.GetTimeStepPart().LoadTimeStep(1));
     EXPECT_NE(doc.GetTracingContext(), nullptr);
     EXPECT_TRUE(back->IsDirty());
 

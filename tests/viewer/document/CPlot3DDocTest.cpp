@@ -270,15 +270,15 @@ TEST_F(CPlot3DDocTest, AStepBecomesCurrentWithItsOwnParameters)
     CPlot3DDoc doc;
     ASSERT_TRUE(Open(doc, RichModel(3)));
     const std::size_t rows = doc.GetModelParams().size();
-    ASSERT_TRUE(doc.LoadTimeStep(2));
+    ASSERT_TRUE(doc.GetTimeStepPart().LoadTimeStep(2));
     EXPECT_EQ(doc.GetCurrentTimeStep(), 2);
     EXPECT_TRUE(doc.IsDataLoaded());
     EXPECT_EQ(doc.GetModelParams().size(), rows);
     EXPECT_EQ(dynamic_cast<const CScalarModelParam&>(*doc.GetModelParams()[0]).m_value, 210.0);
     // T's values of step 2 (the sample's base is 100 per step).
     EXPECT_EQ(RootValue(doc, "T"), 200.0 + 1000.0 + 111.0);
-    EXPECT_FALSE(doc.LoadTimeStep(3));
-    EXPECT_FALSE(doc.LoadTimeStep(-1));
+    EXPECT_FALSE(doc.GetTimeStepPart().LoadTimeStep(3));
+    EXPECT_FALSE(doc.GetTimeStepPart().LoadTimeStep(-1));
     EXPECT_EQ(doc.GetCurrentTimeStep(), 2);
 }
 
@@ -287,7 +287,7 @@ TEST_F(CPlot3DDocTest, AStepThatCannotBeReadLeavesTheCurrentStepWhole)
     CPlot3DDoc doc;
     const std::string path = Write(RichModel(3));
     ASSERT_TRUE(doc.OpenDocumentFile(path.c_str()));
-    ASSERT_TRUE(doc.LoadTimeStep(1));
+    ASSERT_TRUE(doc.GetTimeStepPart().LoadTimeStep(1));
     const CScalarFieldContainer* fields = doc.GetData().m_fields.get();
     const double before = RootValue(doc, "T");
     const std::vector<CString> names = ParamNames(doc);
@@ -299,7 +299,7 @@ TEST_F(CPlot3DDocTest, AStepThatCannotBeReadLeavesTheCurrentStepWhole)
     ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
 
     m_ui.Reset();
-    EXPECT_FALSE(doc.LoadTimeStep(2));
+    EXPECT_FALSE(doc.GetTimeStepPart().LoadTimeStep(2));
     ASSERT_EQ(m_ui.GetBoxes().size(), 1u);
     EXPECT_EQ(m_ui.GetBoxes()[0].text, "Invalid Quenvale file format");
     EXPECT_EQ(doc.GetCurrentTimeStep(), 1);
@@ -309,7 +309,7 @@ TEST_F(CPlot3DDocTest, AStepThatCannotBeReadLeavesTheCurrentStepWhole)
     EXPECT_EQ(ParamNames(doc), names);
     EXPECT_EQ(doc.GetTimeStepCount(), 3);
     // Step 0 still reads: it lies before the cut.
-    EXPECT_TRUE(doc.LoadTimeStep(0));
+    EXPECT_TRUE(doc.GetTimeStepPart().LoadTimeStep(0));
 }
 
 TEST_F(CPlot3DDocTest, AChangedFileKeepsOnlyTheCurrentStepUntilReloaded)
@@ -317,7 +317,7 @@ TEST_F(CPlot3DDocTest, AChangedFileKeepsOnlyTheCurrentStepUntilReloaded)
     CPlot3DDoc doc;
     const std::string path = Write(RichModel(3));
     ASSERT_TRUE(doc.OpenDocumentFile(path.c_str()));
-    ASSERT_TRUE(doc.LoadTimeStep(1));
+    ASSERT_TRUE(doc.GetTimeStepPart().LoadTimeStep(1));
     const double current = RootValue(doc, "T");
     const CTimeStep step = doc.GetData().m_steps[1];
 
@@ -328,7 +328,7 @@ TEST_F(CPlot3DDocTest, AChangedFileKeepsOnlyTheCurrentStepUntilReloaded)
     ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
 
     m_ui.Reset();
-    EXPECT_FALSE(doc.LoadTimeStep(2));
+    EXPECT_FALSE(doc.GetTimeStepPart().LoadTimeStep(2));
     ASSERT_EQ(m_ui.GetBoxes().size(), 1u);
     EXPECT_EQ(m_ui.GetBoxes()[0].text, kChangedText);
     ASSERT_EQ(doc.GetTimeStepCount(), 1);
@@ -347,7 +347,7 @@ TEST_F(CPlot3DDocTest, AChangedFileKeepsOnlyTheCurrentStepUntilReloaded)
     doc.OnReload();
     EXPECT_EQ(doc.GetTimeStepCount(), 4);
     EXPECT_EQ(doc.GetCurrentTimeStep(), 0);
-    EXPECT_TRUE(doc.LoadTimeStep(3));
+    EXPECT_TRUE(doc.GetTimeStepPart().LoadTimeStep(3));
 }
 
 TEST_F(CPlot3DDocTest, StepsWalkedOverHaveTheirMagnitudeFields)
@@ -536,7 +536,7 @@ TEST_F(CPlot3DDocTest, PartsGetTheSurfaceValuesOfTheMagnitude)
     ASSERT_NE(block.FindVariableStats(magnitude), nullptr);
     EXPECT_EQ(block.FindVariableStats(magnitude)->maximum, 13.0);
     // A step read again gets them anew.
-    ASSERT_TRUE(doc.LoadTimeStep(0));
+    ASSERT_TRUE(doc.GetTimeStepPart().LoadTimeStep(0));
     ASSERT_NE(block.FindSurfaceValues(magnitude), nullptr);
     EXPECT_EQ(block.FindSurfaceValues(magnitude)->GetData()[51], 13.0);
 }
@@ -663,7 +663,7 @@ TEST_F(CPlot3DDocTest, AnOpenedFileIsAnnouncedOnceAfterItsBatch)
     // The load's own batch is closed without dispatch: the open announces the document once.
     EXPECT_EQ(view.m_hints, std::vector<std::uint32_t>{CPlot3DDoc::hintDocument});
     view.m_hints.clear();
-    ASSERT_TRUE(doc.LoadTimeStep(0));
+    ASSERT_TRUE(doc.GetTimeStepPart().LoadTimeStep(0));
     EXPECT_TRUE(view.m_hints.empty());
     doc.RemoveView(&view);
 }

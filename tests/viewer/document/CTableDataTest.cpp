@@ -261,7 +261,7 @@ TEST_F(CTableDataTest, StepChangeReplacesTheTablesAndKeepsAHeldOne)
 {
     OpenHall();
     const std::shared_ptr<const CCRACData> held = doc.GetCracData();
-    ASSERT_TRUE(doc.LoadTimeStep(1));
+    ASSERT_TRUE(doc.GetTimeStepPart().LoadTimeStep(1));
     EXPECT_NE(doc.GetCracData(), held);
     EXPECT_EQ(Cell(*doc.GetCracData(), 0, 4), "4.0");
     // The table a reader still holds is whole and keeps its step's values.

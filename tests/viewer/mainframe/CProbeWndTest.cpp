@@ -156,7 +156,7 @@ TEST_F(CProbeWndTest, FollowsTheSectionPointAndLeavesTheSamePointAlone)
     m_bar->TrackSectionPoint(m_section, uv);
     EXPECT_EQ(Text(ProbeBar::kPositionX), "mark");
     // After a new time step the section view asks for the same point again.
-    ASSERT_TRUE(m_doc.LoadTimeStep(2));
+    ASSERT_TRUE(m_doc.GetTimeStepPart().LoadTimeStep(2));
     m_bar->TrackSectionPoint(m_section, uv, true);
     EXPECT_NE(Text(ProbeBar::kPositionX), "mark");
     EXPECT_NEAR(Shown(ProbeBar::kScalarValue), Scalar(FieldAt(0.0, 2, p)), 1e-2);

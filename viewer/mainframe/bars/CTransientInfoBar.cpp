@@ -431,7 +431,7 @@ void CTransientInfoBar::OnRepeat()
 
 bool CTransientInfoBar::LoadStep(int index)
 {
-    if (!m_doc || !m_doc->LoadTimeStep(index))
+    if (!m_doc || !m_doc->GetTimeStepPart().LoadTimeStep(index))
         return false;
     m_doc->NotifyViews(nullptr, kHintTimeStep);
     return true;

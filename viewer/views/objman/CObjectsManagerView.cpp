@@ -953,12 +953,12 @@ bool CObjectsManagerView::RunCommand(UINT id)
         }
         if (auto* table = dynamic_cast<CObjManTable*>(node))
         {
-            (void)m_doc.EditResultsTable(*table, nullptr);
+            (void)m_doc.GetReportWindowPart().EditResultsTable(*table, nullptr);
             return true;
         }
         // A board opens the list of its components.
         if (IsBoardNode(node))
-            return m_doc.OpenPcbComponentsDialog(node, AfxGetMainWnd());
+            return m_doc.GetReportWindowPart().OpenPcbComponentsDialog(node, AfxGetMainWnd());
         // Streamlines and sections: the main window's streamline options or section bar.
         PostMainCommand(dynamic_cast<CObjManSection*>(node) ? kSectionBarCommand
                                                             : kStreamlineOptionsCommand);
@@ -992,11 +992,11 @@ bool CObjectsManagerView::RunCommand(UINT id)
         break;
     }
     if (id == kTreeNewTableCommand)
-        return m_doc.CreateResultsTableFor(node) != nullptr;
+        return m_doc.GetReportWindowPart().CreateResultsTableFor(node) != nullptr;
     if (id >= kTreeAddToTableFirstCommand && id <= kTreeAddToTableLastCommand)
     {
-        (void)m_doc.EditResultsTable(*TableAt(static_cast<int>(id - kTreeAddToTableFirstCommand)),
-                                     node);
+        (void)m_doc.GetReportWindowPart().EditResultsTable(
+            *TableAt(static_cast<int>(id - kTreeAddToTableFirstCommand)), node);
         return true;
     }
     if (id >= kTreeAppearanceFirstCommand && id <= kTreeAppearanceLastCommand)

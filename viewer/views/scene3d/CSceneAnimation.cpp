@@ -259,7 +259,7 @@ bool CSceneAnimation::RenderFrame(int index, CObject* context)
     switch (state->m_mode)
     {
     case IAnimationFrameCreator::kTimeSteps:
-        if (!m_view.m_doc.LoadTimeStep(index))
+        if (!m_view.m_doc.GetTimeStepPart().LoadTimeStep(index))
             return false;
         m_view.OnUpdate(nullptr, CPlot3DDoc::hintTimeStep);
         break;
@@ -358,7 +358,7 @@ bool CSceneAnimation::EndFrames(CObject* context)
                 m_view.SetAnimating(false);
             break;
         case IAnimationFrameCreator::kTimeSteps:
-            (void)m_view.m_doc.LoadTimeStep(state->m_savedTimeStep);
+            (void)m_view.m_doc.GetTimeStepPart().LoadTimeStep(state->m_savedTimeStep);
             m_view.OnUpdate(nullptr, CPlot3DDoc::hintTimeStep);
             break;
         default:

@@ -151,7 +151,7 @@ bool CPlot3DViewSection::RenderFrame(int index, CObject* context)
     CPlot3DDoc& doc = *m_undoDocument;
     if (state->m_mode == kTimeSteps)
     {
-        if (!doc.LoadTimeStep(index))
+        if (!doc.GetTimeStepPart().LoadTimeStep(index))
             return false;
         OnUpdate(CPlot3DDoc::hintTimeStep);
     }
@@ -213,7 +213,7 @@ bool CPlot3DViewSection::EndFrames(CObject* context)
         CPlot3DDoc& doc = *m_undoDocument;
         if (state->m_mode == kTimeSteps)
         {
-            (void)doc.LoadTimeStep(state->m_savedTimeStep);
+            (void)doc.GetTimeStepPart().LoadTimeStep(state->m_savedTimeStep);
             OnUpdate(CPlot3DDoc::hintTimeStep);
             Refresh(true, true);
             if (m_refreshVariableBars)

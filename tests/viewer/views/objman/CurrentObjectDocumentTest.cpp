@@ -437,7 +437,7 @@ TEST_F(CCurrentObjectDocumentTest, TheShownProbeFollowsItsMoveAndItsRename)
 TEST_F(CCurrentObjectDocumentTest, ATransientTableShowsEveryStepsOwnValues)
 {
     ASSERT_NO_FATAL_FAILURE(Open(3));
-    ASSERT_TRUE(m_doc.LoadTimeStep(1));
+    ASSERT_TRUE(m_doc.GetTimeStepPart().LoadTimeStep(1));
     CUnitsTable& units = const_cast<CUnitsTable&>(m_doc.GetUnitsTable());
     CCurrentObjectView view(m_doc, units);
     CFakePane pane;

@@ -505,7 +505,7 @@ TEST_F(CSceneFilmTest, TimeStepFilmShowsEachStepThenTheCreditsAndPutsTheStepBack
     // The section faces the camera: the field shows around the block.
     ASSERT_TRUE(m_doc.GetCurrentSection());
     m_doc.GetSectionPart().SetSectionPlane(0, 1.5, m_doc.GetCurrentSection());
-    ASSERT_TRUE(m_doc.LoadTimeStep(1));
+    ASSERT_TRUE(m_doc.GetTimeStepPart().LoadTimeStep(1));
     m_view->OnUpdate(nullptr, CPlot3DDoc::hintTimeStep);
     ASSERT_TRUE(m_view->GetCommandState(kAviTimeStepsCommand).enabled);
     ASSERT_TRUE(m_view->GetLegendVariable() == nullptr);
@@ -513,11 +513,11 @@ TEST_F(CSceneFilmTest, TimeStepFilmShowsEachStepThenTheCreditsAndPutsTheStepBack
     std::vector<std::vector<std::uint8_t>> expected;
     for (int k = 0; k < 3; ++k)
     {
-        ASSERT_TRUE(m_doc.LoadTimeStep(k));
+        ASSERT_TRUE(m_doc.GetTimeStepPart().LoadTimeStep(k));
         m_view->OnUpdate(nullptr, CPlot3DDoc::hintTimeStep);
         expected.push_back(ViewPicture());
     }
-    ASSERT_TRUE(m_doc.LoadTimeStep(1));
+    ASSERT_TRUE(m_doc.GetTimeStepPart().LoadTimeStep(1));
     m_view->OnUpdate(nullptr, CPlot3DDoc::hintTimeStep);
     struct TCase
     {

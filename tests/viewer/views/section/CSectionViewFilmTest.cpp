@@ -158,12 +158,12 @@ TEST_F(CSectionViewFilmTest, TimeStepFilmShowsEachStepsCompositionAndPutsTheStep
     std::vector<std::vector<std::uint8_t>> expected;
     for (int k = 0; k < 3; ++k)
     {
-        ASSERT_TRUE(m_doc.LoadTimeStep(k));
+        ASSERT_TRUE(m_doc.GetTimeStepPart().LoadTimeStep(k));
         m_window->OnUpdate(nullptr, CPlot3DDoc::hintTimeStep);
         expected.push_back(Composition());
     }
     ASSERT_NE(expected[0], expected[2]);
-    ASSERT_TRUE(m_doc.LoadTimeStep(1));
+    ASSERT_TRUE(m_doc.GetTimeStepPart().LoadTimeStep(1));
     m_window->OnUpdate(nullptr, CPlot3DDoc::hintTimeStep);
     TSectionCommandState state;
     ASSERT_TRUE(m_window->GetCommandState(kAviTimeStepsCommand, state));
@@ -252,7 +252,7 @@ TEST_F(CSectionViewFilmTest, SweepFilmMovesTheSectionAndPutsItBack)
 TEST_F(CSectionViewFilmTest, AStepThatDoesNotLoadEndsItsFrameAndTheStepComesBack)
 {
     CPlot3DViewSection& view = m_window->GetView();
-    ASSERT_TRUE(m_doc.LoadTimeStep(2));
+    ASSERT_TRUE(m_doc.GetTimeStepPart().LoadTimeStep(2));
     m_window->OnUpdate(nullptr, CPlot3DDoc::hintTimeStep);
     CDC frameDC;
     CBitmap frame;
@@ -363,7 +363,7 @@ TEST_F(CSectionViewFilmTest, CancellingTheProgressWindowEndsTheFilmEarlyWithItsC
     private:
         IAnimationFrameCreator& m_inner;
     } creator(m_window->GetView());
-    ASSERT_TRUE(m_doc.LoadTimeStep(2));
+    ASSERT_TRUE(m_doc.GetTimeStepPart().LoadTimeStep(2));
     m_window->OnUpdate(nullptr, CPlot3DDoc::hintTimeStep);
     m_choice.path = (m_folder / "cut.avi").c_str();
     m_choice.compression.kind = TAviCompression::Kind::FullFrames;

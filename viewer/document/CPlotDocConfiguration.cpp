@@ -1,8 +1,9 @@
-// CPlot3DDoc: configuration files. One file holds a snapshot of every state part (the views'
-// cameras and settings, the palette ranges, the component tree's display and every object the
-// user made); the automatic one beside the plot file keeps the state a result was left in.
-// Files are written whole to a new file that is renamed over the old one.
+// CPlotDocConfiguration: the document's configuration files part.
+#include "viewer/document/CPlotDocConfiguration.h"
+
 #include "viewer/document/CPlot3DDoc.h"
+
+#include "viewer/commands/ViewerCommandIds.h"
 
 #include "viewer/document/CPlot3DState.h"
 
@@ -42,7 +43,7 @@ std::string ConfigurationExtension()
     return dot == std::string::npos ? std::string(".pcf") : text.substr(dot);
 }
 
-bool FileExists(const CString& path)
+bool ConfigurationFileExists(const CString& path)
 {
     struct stat status
     {
@@ -52,13 +53,13 @@ bool FileExists(const CString& path)
 
 /// Whether a configuration path read or written becomes the one the document remembers:
 /// never an automatic file, nor the remembered one named in another case.
-bool BecomesRemembered(const CString& path, const CString& remembered)
+bool BecomesRememberedConfiguration(const CString& path, const CString& remembered)
 {
     return path.Find(kAutosaveSuffix) < 0 && path.CompareNoCase(remembered) != 0;
 }
 } // namespace
 
-CString CPlot3DDoc::GetConfigurationPath(const char* plotPath)
+CString CPlotDocConfiguration::GetConfigurationPath(const char* plotPath)
 {
     std::string path = plotPath ? plotPath : "";
     // Only the file name's extension goes: a dot in a folder's name belongs to the folder.
@@ -69,9 +70,9 @@ CString CPlot3DDoc::GetConfigurationPath(const char* plotPath)
     return CString(path + ConfigurationExtension());
 }
 
-bool CPlot3DDoc::GetAutosavePath(const char* plotPath, CString& result) const
+bool CPlotDocConfiguration::GetAutosavePath(const char* plotPath, CString& result) const
 {
-    const CString path = plotPath ? CString(plotPath) : GetPathName();
+    const CString path = plotPath ? CString(plotPath) : m_doc.GetPathName();
     result.Empty();
     if (path.IsEmpty())
         return false;
@@ -84,7 +85,7 @@ bool CPlot3DDoc::GetAutosavePath(const char* plotPath, CString& result) const
     return true;
 }
 
-std::unique_ptr<CPlot3DState> CPlot3DDoc::ReadConfigurationFile(const char* path)
+std::unique_ptr<CPlot3DState> CPlotDocConfiguration::ReadConfigurationFile(const char* path)
 {
     const CString name = path && *path ? CString(path) : m_configurationPath;
     if (name.IsEmpty())
@@ -98,7 +99,7 @@ std::unique_ptr<CPlot3DState> CPlot3DDoc::ReadConfigurationFile(const char* path
         // Read in large blocks: a configuration with many plot objects runs to hundreds of
         // kilobytes.
         CArchive ar(&file, CArchive::load, 64 * 1024);
-        ar.m_pDocument = this;
+        ar.m_pDocument = &m_doc;
         state.reset(static_cast<CPlot3DState*>(ar.ReadOwnedObject(RUNTIME_CLASS(CPlot3DState))));
         ar.Close();
     }
@@ -107,44 +108,46 @@ std::unique_ptr<CPlot3DState> CPlot3DDoc::ReadConfigurationFile(const char* path
         // Damaged, cut short or newer: nothing of it is used.
         return nullptr;
     }
-    if (path && *path && state && BecomesRemembered(name, m_configurationPath))
+    if (path && *path && state && BecomesRememberedConfiguration(name, m_configurationPath))
         m_configurationPath = name;
     return state;
 }
 
-bool CPlot3DDoc::WriteConfigurationFile(const char* path)
+bool CPlotDocConfiguration::WriteConfigurationFile(const char* path)
 {
     const CString name = path && *path ? CString(path) : m_configurationPath;
     if (name.IsEmpty())
         return false;
     CWaitCursor wait;
-    const std::unique_ptr<CPlot3DState> state = m_historyPart.CaptureState(
-        partObjects | partSections | partStreamlines | partVariableRanges | partViewStates |
-            partViewSettings | partXyPlots | partProbes | partLabels | partTables,
+    const std::unique_ptr<CPlot3DState> state = m_doc.GetHistoryPart().CaptureState(
+        CPlot3DDoc::partObjects | CPlot3DDoc::partSections | CPlot3DDoc::partStreamlines |
+            CPlot3DDoc::partVariableRanges | CPlot3DDoc::partViewStates |
+            CPlot3DDoc::partViewSettings | CPlot3DDoc::partXyPlots | CPlot3DDoc::partProbes |
+            CPlot3DDoc::partLabels | CPlot3DDoc::partTables,
         nullptr);
     // The XY graph's switches live in the profile, not in configuration files.
     state->m_xyViewSettings.reset();
     if (!StoreArchiveReplacing(
-            name.str(), [&state](CArchive& ar) { ar.WriteObject(state.get()); }, this))
+            name.str(), [&state](CArchive& ar) { ar.WriteObject(state.get()); }, &m_doc))
         return false;
-    if (BecomesRemembered(name, m_configurationPath))
+    if (BecomesRememberedConfiguration(name, m_configurationPath))
         m_configurationPath = name;
     return true;
 }
 
-CString CPlot3DDoc::PromptConfigurationFile(bool open, const char* proposed)
+CString CPlotDocConfiguration::PromptConfigurationFile(bool open, const char* proposed)
 {
     const CString filter = LoadResStringOr(kFilterText, kFilter);
     const std::string extension = ConfigurationExtension().substr(1);
     CFileDialog dialog(open ? TRUE : FALSE, extension.c_str(), proposed,
                        OFN_HIDEREADONLY | (open ? 0 : OFN_OVERWRITEPROMPT), filter.GetString());
-    EnableViewFrames(false);
+    m_doc.EnableViewFrames(false);
     const int answer = dialog.DoModal();
-    EnableViewFrames(true);
+    m_doc.EnableViewFrames(true);
     return answer == IDOK ? dialog.GetPathName() : CString();
 }
 
-void CPlot3DDoc::OnOpenConfigurationFile()
+void CPlotDocConfiguration::OnOpenConfigurationFile()
 {
     const CString path = PromptConfigurationFile(true, nullptr);
     if (path.IsEmpty())
@@ -157,17 +160,18 @@ void CPlot3DDoc::OnOpenConfigurationFile()
                       MB_OK | MB_ICONERROR);
         return;
     }
-    m_historyPart.ApplyState(state.get());
+    m_doc.GetHistoryPart().ApplyState(state.get());
 }
 
-void CPlot3DDoc::OnSaveConfigurationFile()
+void CPlotDocConfiguration::OnSaveConfigurationFile()
 {
     CString path = m_configurationPath;
     if (path.IsEmpty())
     {
-        if (GetPathName().IsEmpty())
+        if (m_doc.GetPathName().IsEmpty())
             return;
-        path = PromptConfigurationFile(false, GetConfigurationPath(GetPathName().GetString()));
+        path =
+            PromptConfigurationFile(false, GetConfigurationPath(m_doc.GetPathName().GetString()));
         if (path.IsEmpty())
             return;
     }
@@ -177,7 +181,7 @@ void CPlot3DDoc::OnSaveConfigurationFile()
                       MB_OK | MB_ICONERROR);
 }
 
-void CPlot3DDoc::OnSaveConfigurationFileAs()
+void CPlotDocConfiguration::OnSaveConfigurationFileAs()
 {
     const CString path = PromptConfigurationFile(false, nullptr);
     if (path.IsEmpty())
@@ -188,37 +192,61 @@ void CPlot3DDoc::OnSaveConfigurationFileAs()
                       MB_OK | MB_ICONERROR);
 }
 
-void CPlot3DDoc::WriteAutosaveConfiguration()
+void CPlotDocConfiguration::WriteAutosaveConfiguration()
 {
     CString path;
-    if (!IsDataLoaded() || !GetAutosavePath(nullptr, path))
+    if (!m_doc.IsDataLoaded() || !GetAutosavePath(nullptr, path))
         return;
     (void)WriteConfigurationFile(path.GetString());
 }
 
-int CPlot3DDoc::AskUser(unsigned int textId, unsigned int captionId, unsigned int type)
-{
-    const CString text = LoadResString(textId);
-    const CString caption = LoadResString(captionId);
-    EnableViewFrames(false);
-    const int answer = TRegistry<IUiService>::Get().MessageBox(text, caption, type);
-    EnableViewFrames(true);
-    return answer;
-}
-
-void CPlot3DDoc::RestoreConfiguration(const char* plotPath, const CString& fallback, bool ask)
+void CPlotDocConfiguration::RestoreConfiguration(const char* plotPath, const CString& fallback,
+                                                 bool ask)
 {
     CString path;
     if (!GetAutosavePath(plotPath, path))
         return;
-    if (!FileExists(path))
+    if (!ConfigurationFileExists(path))
     {
         path = fallback;
-        if (!FileExists(path))
+        if (!ConfigurationFileExists(path))
             return;
-        if (ask && AskUser(kRestoreText, kRestoreCaption, MB_YESNO | MB_ICONQUESTION) != IDYES)
+        if (ask &&
+            m_doc.AskUser(kRestoreText, kRestoreCaption, MB_YESNO | MB_ICONQUESTION) != IDYES)
             return;
     }
     if (const std::unique_ptr<CPlot3DState> state = ReadConfigurationFile(path.GetString()))
-        m_historyPart.ApplyState(state.get());
+        m_doc.GetHistoryPart().ApplyState(state.get());
+}
+
+bool CPlotDocConfiguration::GetCommandState(unsigned int id, bool& enabled) const
+{
+    switch (id)
+    {
+    case kOpenConfigurationCommand:
+    case kSaveConfigurationCommand:
+    case kSaveConfigurationAsCommand:
+        enabled = true;
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CPlotDocConfiguration::RunCommand(unsigned int id)
+{
+    switch (id)
+    {
+    case kOpenConfigurationCommand:
+        OnOpenConfigurationFile();
+        return true;
+    case kSaveConfigurationCommand:
+        OnSaveConfigurationFile();
+        return true;
+    case kSaveConfigurationAsCommand:
+        OnSaveConfigurationFileAs();
+        return true;
+    default:
+        return false;
+    }
 }
