@@ -128,7 +128,10 @@ void WriteProjectWithRecord(const std::string& path, CSorvikDoc& source, const B
     ar.WriteObject(source.GetRefPoints());
     ar.WriteObject(source.GetHistory());
     source.GetUnitsTable().SerializeSelection(ar);
-    ar.WriteObject(source.GetMonitorData());
+    // No monitor record: today's holds the minimum and maximum pseudo probes as objects of the
+    // present form, which a file of this version would hold in their first form. (Whether the
+    // record has them depends on whether the program links the probes' properties class.)
+    ar.WriteObject(nullptr);
     ar.WriteObject(source.GetDocProperties());
     ar.Close();
 }
@@ -140,10 +143,7 @@ public:
     void ReportSaveLoadException(const char*, const std::exception*, BOOL) override {}
 };
 
-// Disabled for now: in the batched build (the default configuration) this program no longer
-// reads the monitor data's probe looks back ("CVisualProps" is found, then the archive stops),
-// while the one-by-one build passes; the cause is being chased.
-TEST(CGridUiPersistentDataTest, DISABLED_AProjectFileHandsItToTheGridEditingTarget)
+TEST(CGridUiPersistentDataTest, AProjectFileHandsItToTheGridEditingTarget)
 {
     CHeadlessHost host;
     CGridFactoryScope grids;
