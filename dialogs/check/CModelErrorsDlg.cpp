@@ -59,8 +59,7 @@ constexpr TCategoryRow kCategories[] = {
     {1044, "Conflicts", -1, MODEL_ERROR_CONFLICT, EPageKind::subcategory, true},
     {1045, "Warnings", -1, MODEL_ERROR_WARNING, EPageKind::subcategory, true},
     {1047, "Component Conflicts", 0, MODEL_ERROR_COMPONENTS, EPageKind::components, false},
-    {1404, "Properties Conflicts", 0, MODEL_ERROR_PROPS_CONFLICT, EPageKind::propsConflicts,
-     false},
+    {1404, "Properties Conflicts", 0, MODEL_ERROR_PROPS_CONFLICT, EPageKind::propsConflicts, false},
     {1046, "Closely Spaced", 1, MODEL_ERROR_CLOSE_SPACING, EPageKind::closeSpacing, false},
     {1788, "Mates", 1, MODEL_ERROR_MATES, EPageKind::mates, false},
     {1049, "Properties", 1, MODEL_ERROR_PROPS_WARNING, EPageKind::subcategory, true},
@@ -106,8 +105,7 @@ BEGIN_MESSAGE_MAP(CModelErrorsDlg, CDialog)
 END_MESSAGE_MAP()
 
 CModelErrorsDlg::CModelErrorsDlg(CSorvikDoc& document, CWnd* owner)
-    : CDialog(mc::IDD_MODEL_CHECK, owner),
-      m_document(document),
+    : CDialog(mc::IDD_MODEL_CHECK, owner), m_document(document),
       m_pUnitsTable(TRegistry<IDialogServices>::Get().GetUnitsTable()),
       m_settings(*dynamic_cast<CModelErrorSettings*>(document.GetModelErrors())),
       m_strCannotSwitch(
@@ -144,8 +142,7 @@ BOOL CModelErrorsDlg::OnInitDialog()
 {
     const CRect& last = RememberedRect();
     if (last.left < last.right && last.top < last.bottom)
-        (void)SetWindowPos(nullptr, last.left, last.top, last.Width(), last.Height(),
-                           SWP_NOZORDER);
+        (void)SetWindowPos(nullptr, last.left, last.top, last.Width(), last.Height(), SWP_NOZORDER);
     (void)m_tree.SubclassDlgItem(mc::IDC_TREE, this);
     BuildTree();
     (void)m_tree.SetFocus();
@@ -257,7 +254,8 @@ void CModelErrorsDlg::ShowCategoryPage(int position, const CString& text)
     const int index = m_positions[static_cast<size_t>(position)];
     if (index < 0 || index >= GetPageCount())
         return;
-    if (auto* mates = dynamic_cast<CModelErrorsMatingPage*>(m_pages[static_cast<size_t>(index)].page.get()))
+    if (auto* mates =
+            dynamic_cast<CModelErrorsMatingPage*>(m_pages[static_cast<size_t>(index)].page.get()))
         mates->SetSearchText(text);
     ShowPage(index);
 }
@@ -367,7 +365,8 @@ void CModelErrorsDlg::OnTreeSelChanging(NMHDR* pNMHDR, LRESULT* pResult)
 bool CModelErrorsDlg::StoreShownPage()
 {
     const int shown = FindSelectedEntry();
-    CModelErrorsBasePage* page = shown >= 0 ? m_pages[static_cast<size_t>(shown)].page.get() : nullptr;
+    CModelErrorsBasePage* page =
+        shown >= 0 ? m_pages[static_cast<size_t>(shown)].page.get() : nullptr;
     return !page || page->StoreSettings();
 }
 

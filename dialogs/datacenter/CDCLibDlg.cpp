@@ -32,9 +32,9 @@ constexpr UINT kBadNameText = 5394;
 constexpr const char* kLibraryMenuPath = "sorvik/menus/5355-dc-library-file.json";
 constexpr const char* kNewItemMenuPath = "sorvik/menus/5364-dc-new-item.json";
 /// The icon buttons and their pictures.
-constexpr int kIconButtons[6] = {CDCLibDlg::IDC_NEW_FOLDER,  CDCLibDlg::IDC_NEW_ITEM,
-                                 CDCLibDlg::IDC_REMOVE,      CDCLibDlg::IDC_REMOVE_ALL,
-                                 CDCLibDlg::IDC_FIND_NEXT,   CDCLibDlg::IDC_ITEM_PROPERTIES};
+constexpr int kIconButtons[6] = {CDCLibDlg::IDC_NEW_FOLDER, CDCLibDlg::IDC_NEW_ITEM,
+                                 CDCLibDlg::IDC_REMOVE,     CDCLibDlg::IDC_REMOVE_ALL,
+                                 CDCLibDlg::IDC_FIND_NEXT,  CDCLibDlg::IDC_ITEM_PROPERTIES};
 
 /// The numbers of new libraries and new folders, for the program's run.
 int g_newLibraryCounter = 0;
@@ -156,8 +156,9 @@ void CDCLibDlg::NodeImages(const CDCLibNode& node, int& image, int& selectedImag
         selectedImage = kOpenFolderImage;
         return;
     }
-    const int type =
-        node.GetKind() == LIB_NODE_ITEM ? static_cast<const CDCLibItem&>(node).GetEquipmentType() : -1;
+    const int type = node.GetKind() == LIB_NODE_ITEM
+                         ? static_cast<const CDCLibItem&>(node).GetEquipmentType()
+                         : -1;
     image = type >= 0 && type < 4 ? 3 + 2 * type : 0;
     selectedImage = image + 1;
 }
@@ -230,7 +231,8 @@ void CDCLibDlg::OnSelectionChanged()
     if (!node)
     {
         m_pChosen = nullptr;
-        for (int id : {IDC_ITEM_PROPERTIES, IDC_NEW_FOLDER, IDC_NEW_ITEM, IDC_REMOVE, IDC_REMOVE_ALL})
+        for (int id :
+             {IDC_ITEM_PROPERTIES, IDC_NEW_FOLDER, IDC_NEW_ITEM, IDC_REMOVE, IDC_REMOVE_ALL})
             EnableButton(id, false);
         return;
     }
@@ -296,8 +298,8 @@ void CDCLibDlg::OnItemProperties()
     if (!object || !library)
         return;
     // The Standard Library's units are shown, never changed.
-    const bool libraryView =
-        library->ReadOnly || node->ReadOnly || library->GetName().CompareNoCase("Standard Library") == 0;
+    const bool libraryView = library->ReadOnly || node->ReadOnly ||
+                             library->GetName().CompareNoCase("Standard Library") == 0;
     if (!object->EditPropertiesModal(m_pDocument, this, libraryView) || libraryView)
         return;
     SetModified(selected);

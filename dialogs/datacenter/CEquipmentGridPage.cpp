@@ -22,9 +22,8 @@ BEGIN_MESSAGE_MAP(CEquipmentGridPage, CCoolMdlPage)
     ON_WM_SETFOCUS()
 END_MESSAGE_MAP()
 
-CEquipmentGridPage::CEquipmentGridPage(UINT templateId, IModelDocument* document,
-                                       CDialog* dialog, int gridId, int firstButton,
-                                       int lastButton)
+CEquipmentGridPage::CEquipmentGridPage(UINT templateId, IModelDocument* document, CDialog* dialog,
+                                       int gridId, int firstButton, int lastButton)
     : CCoolMdlPage(templateId), m_pDocument(document), m_pDialog(dialog), m_nGridId(gridId),
       m_nFirstButton(firstButton), m_nLastButton(lastButton)
 {
@@ -184,7 +183,9 @@ void CEquipmentGridPage::OnSetFocus(CWnd* /*pOldWnd*/)
         m_grid.SetFocus();
 }
 
-void CEquipmentGridPage::OnClick(const CGridClick& /*click*/) {}
+void CEquipmentGridPage::OnClick(const CGridClick& /*click*/)
+{
+}
 
 void CEquipmentGridPage::OnDoubleClick(const CGridClick& /*click*/)
 {
@@ -227,7 +228,9 @@ void CEquipmentGridPage::OnCharDown(UINT* vcKey)
     }
 }
 
-void CEquipmentGridPage::OnCellChange(const CGridCellChange& /*change*/) {}
+void CEquipmentGridPage::OnCellChange(const CGridCellChange& /*change*/)
+{
+}
 
 void CEquipmentGridPage::OnTabBackward()
 {

@@ -8,7 +8,6 @@
 #include "objects/datacenter/CCRACLayout.h"
 #include "objects/datacenter/CRoomSettings.h"
 
-
 #include "foundation/CUnitsTable.h"
 #include "foundation/dialogs/DialogUtils.h"
 
@@ -167,8 +166,7 @@ BOOL CPropPanelCRACFlow::ValidateData()
     const CUnitsTable* units = GetUnitsTable();
     return ValidateGreaterOrEqual(m_flowRate, 0.0, units, kUnitFlowRate, this, IDC_CRAC_FLOW,
                                   false) &&
-           ValidateGreaterOrEqual(m_alpha, 0.0, units, kUnitAngle, this, IDC_CRAC_ALPHA,
-                                  false) &&
+           ValidateGreaterOrEqual(m_alpha, 0.0, units, kUnitAngle, this, IDC_CRAC_ALPHA, false) &&
            ValidateLess(m_alpha, kMaxAlpha, units, kUnitAngle, this, IDC_CRAC_ALPHA, false);
 }
 
@@ -238,8 +236,7 @@ void CPropPanelCRACTherm::DoDataExchange(CDataExchange* pDX)
     DDX_Radio(pDX, IDC_CONSTANT_SUPPLY, m_nSupply);
     DDX_Radio(pDX, IDC_OPERATING_POINT, m_nModel);
     DDX_Check(pDX, IDC_THERMOSTATIC, m_bThermostatic);
-    DDX_UnitDouble(pDX, IDC_CONSTANT_TSUPPLY, m_constantSupplyTemp, units, kUnitTemperature,
-                   false);
+    DDX_UnitDouble(pDX, IDC_CONSTANT_TSUPPLY, m_constantSupplyTemp, units, kUnitTemperature, false);
     DDX_UnitDouble(pDX, IDC_THERMOSTAT_T, m_thermostatTemp, units, kUnitTemperature, false);
     DDX_UnitDouble(pDX, IDC_OP_TRETURN, m_returnTemp, units, kUnitTemperature, false);
     DDX_UnitDouble(pDX, IDC_OP_TSUPPLY, m_supplyTemp, units, kUnitTemperature, false);
@@ -256,15 +253,36 @@ void CPropPanelCRACTherm::UpdateEnabling()
     if (!page)
         return;
     static const int kConstant[] = {IDC_CONSTANT_TSUPPLY, IDC_CONSTANT_TSUPPLY_LABEL, -1};
-    static const int kVariable[] = {
-        IDC_TP_TRETURN1, IDC_TP_TRETURN_LABEL, IDC_TP_HEAT1,     IDC_TP_HEAT_LABEL,
-        IDC_TP_TRETURN2, IDC_TP_HEAT2,         IDC_OP_TRETURN,   IDC_OP_TRETURN_LABEL,
-        IDC_OP_TSUPPLY,  IDC_OP_TSUPPLY_LABEL, IDC_OP_RISE,      IDC_THERMOSTATIC,
-        IDC_THERMOSTAT_T, IDC_THERMOSTAT_T_LABEL, IDC_OPERATING_POINT, IDC_TWO_POINTS, -1};
-    static const int kTwoPoints[] = {IDC_TP_TRETURN1, IDC_TP_TRETURN_LABEL, IDC_TP_HEAT1,
-                                     IDC_TP_HEAT_LABEL, IDC_TP_TRETURN2, IDC_TP_HEAT2, -1};
-    static const int kOperatingPoint[] = {IDC_OP_TRETURN, IDC_OP_TRETURN_LABEL, IDC_OP_TSUPPLY,
-                                          IDC_OP_TSUPPLY_LABEL, IDC_OP_RISE, IDC_OP_RISE_LABEL,
+    static const int kVariable[] = {IDC_TP_TRETURN1,
+                                    IDC_TP_TRETURN_LABEL,
+                                    IDC_TP_HEAT1,
+                                    IDC_TP_HEAT_LABEL,
+                                    IDC_TP_TRETURN2,
+                                    IDC_TP_HEAT2,
+                                    IDC_OP_TRETURN,
+                                    IDC_OP_TRETURN_LABEL,
+                                    IDC_OP_TSUPPLY,
+                                    IDC_OP_TSUPPLY_LABEL,
+                                    IDC_OP_RISE,
+                                    IDC_THERMOSTATIC,
+                                    IDC_THERMOSTAT_T,
+                                    IDC_THERMOSTAT_T_LABEL,
+                                    IDC_OPERATING_POINT,
+                                    IDC_TWO_POINTS,
+                                    -1};
+    static const int kTwoPoints[] = {IDC_TP_TRETURN1,
+                                     IDC_TP_TRETURN_LABEL,
+                                     IDC_TP_HEAT1,
+                                     IDC_TP_HEAT_LABEL,
+                                     IDC_TP_TRETURN2,
+                                     IDC_TP_HEAT2,
+                                     -1};
+    static const int kOperatingPoint[] = {IDC_OP_TRETURN,
+                                          IDC_OP_TRETURN_LABEL,
+                                          IDC_OP_TSUPPLY,
+                                          IDC_OP_TSUPPLY_LABEL,
+                                          IDC_OP_RISE,
+                                          IDC_OP_RISE_LABEL,
                                           -1};
     const bool constant = m_nSupply == 0;
     EnableDlgItems(page, kConstant, constant);
@@ -300,9 +318,8 @@ BOOL CPropPanelCRACTherm::ValidateData()
     if (m_nSupply == 0)
         return ValidateGreaterOrEqual(m_constantSupplyTemp, 0.0, units, kUnitTemperature, this,
                                       IDC_CONSTANT_TSUPPLY, false);
-    if (m_bThermostatic &&
-        !ValidateGreaterOrEqual(m_thermostatTemp, 0.0, units, kUnitTemperature, this,
-                                IDC_THERMOSTAT_T, false))
+    if (m_bThermostatic && !ValidateGreaterOrEqual(m_thermostatTemp, 0.0, units, kUnitTemperature,
+                                                   this, IDC_THERMOSTAT_T, false))
         return FALSE;
     if (m_nModel == 1)
     {
@@ -310,8 +327,7 @@ BOOL CPropPanelCRACTherm::ValidateData()
                                     IDC_TP_TRETURN1, false) ||
             !ValidateGreaterOrEqual(m_returnTemp2, 0.0, units, kUnitTemperature, this,
                                     IDC_TP_TRETURN2, false) ||
-            !ValidateGreater(m_sensibleHeat1, 0.0, units, kUnitPower, this, IDC_TP_HEAT1,
-                             false) ||
+            !ValidateGreater(m_sensibleHeat1, 0.0, units, kUnitPower, this, IDC_TP_HEAT1, false) ||
             !ValidateGreater(m_sensibleHeat2, 0.0, units, kUnitPower, this, IDC_TP_HEAT2, false))
             return FALSE;
         // Equal return temperatures give no slope, and without flow the heat gives no
@@ -328,10 +344,10 @@ BOOL CPropPanelCRACTherm::ValidateData()
         }
         return TRUE;
     }
-    return ValidateGreaterOrEqual(m_returnTemp, 0.0, units, kUnitTemperature, this,
-                                  IDC_OP_TRETURN, false) &&
-           ValidateGreaterOrEqual(m_supplyTemp, 0.0, units, kUnitTemperature, this,
-                                  IDC_OP_TSUPPLY, false) &&
+    return ValidateGreaterOrEqual(m_returnTemp, 0.0, units, kUnitTemperature, this, IDC_OP_TRETURN,
+                                  false) &&
+           ValidateGreaterOrEqual(m_supplyTemp, 0.0, units, kUnitTemperature, this, IDC_OP_TSUPPLY,
+                                  false) &&
            ValidateGreater(m_risePer5K, 0.0, nullptr, kUnitNone, this, IDC_OP_RISE, false);
 }
 
@@ -423,8 +439,8 @@ void CPropPanelCRACInlets::RefreshGrid()
         const double values[4] = {r.A, r.B, r.C, r.D};
         for (int k = 0; k < 4; ++k)
         {
-            const double shown = units ? units->ToDisplay(kUnitLength, values[k], false)
-                                       : values[k];
+            const double shown =
+                units ? units->ToDisplay(kUnitLength, values[k], false) : values[k];
             char text[64];
             std::snprintf(text, sizeof text, "%g", shown);
             m_grid.QuickSetText(COL_A + k, i, text);

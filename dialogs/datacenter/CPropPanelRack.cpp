@@ -272,9 +272,10 @@ void CPropPanelRackFlowConf::UpdateEnabling()
     }
     EnableDlgItem(page, IDC_EXHAUST_DUCT, toTop);
     EnableDlgItem(page, IDC_CABLE_CUTOUT, !toTop);
-    static const int kDuct[] = {IDC_DUCT_A, IDC_DUCT_A_LABEL, IDC_DUCT_B, IDC_DUCT_B_LABEL,
-                                IDC_DUCT_C, IDC_DUCT_C_LABEL, IDC_DUCT_D, IDC_DUCT_D_LABEL,
-                                IDC_DUCT_HEIGHT, IDC_DUCT_HEIGHT_LABEL, IDC_DUCT_PICTURE, -1};
+    static const int kDuct[] = {
+        IDC_DUCT_A,      IDC_DUCT_A_LABEL,      IDC_DUCT_B,       IDC_DUCT_B_LABEL,
+        IDC_DUCT_C,      IDC_DUCT_C_LABEL,      IDC_DUCT_D,       IDC_DUCT_D_LABEL,
+        IDC_DUCT_HEIGHT, IDC_DUCT_HEIGHT_LABEL, IDC_DUCT_PICTURE, -1};
     static const int kCutout[] = {IDC_CUTOUT_AREA, IDC_CUTOUT_AREA_LABEL, IDC_CUTOUT_OPEN,
                                   IDC_CUTOUT_OPEN_LABEL, -1};
     EnableDlgItems(page, kDuct, m_bExhaustDuct != 0);
@@ -308,11 +309,10 @@ BOOL CPropPanelRackFlowConf::ValidateData()
          !ValidateGreaterOrEqual(m_ductC, 0.0, units, kUnitLength, this, IDC_DUCT_C, false) ||
          !ValidateGreaterOrEqual(m_ductD, 0.0, units, kUnitLength, this, IDC_DUCT_D, false)))
         return FALSE;
-    if (m_bCableCutout &&
-        (!ValidateGreaterOrEqual(m_cutoutArea, 0.0, units, kUnitArea, this, IDC_CUTOUT_AREA,
-                                 false) ||
-         !ValidateRangeWithUnits(m_cutoutPercentOpen, 0.0, 100.0, nullptr, kUnitNone, this,
-                                 IDC_CUTOUT_OPEN, false)))
+    if (m_bCableCutout && (!ValidateGreaterOrEqual(m_cutoutArea, 0.0, units, kUnitArea, this,
+                                                   IDC_CUTOUT_AREA, false) ||
+                           !ValidateRangeWithUnits(m_cutoutPercentOpen, 0.0, 100.0, nullptr,
+                                                   kUnitNone, this, IDC_CUTOUT_OPEN, false)))
         return FALSE;
     return TRUE;
 }
@@ -320,8 +320,8 @@ BOOL CPropPanelRackFlowConf::ValidateData()
 // ---- Air Flow and Heat Load -----------------------------------------------------------------
 
 CPropPanelRackServers::CPropPanelRackServers(IModelDocument* document, CDialog* dialog)
-    : CEquipmentGridPage(kRackServersTemplate, document, dialog, IDC_SERVERS_GRID,
-                         IDC_SERVERS_ADD, IDC_SERVERS_REMOVE_ALL)
+    : CEquipmentGridPage(kRackServersTemplate, document, dialog, IDC_SERVERS_GRID, IDC_SERVERS_ADD,
+                         IDC_SERVERS_REMOVE_ALL)
 {
     AddUnitLabel(IDC_FILLED_LABEL, kUnitLength);
     AddUnitLabel(IDC_FREE_LABEL, kUnitLength);
@@ -420,9 +420,9 @@ void CPropPanelRackServers::RefreshGrid()
     for (int j = 0; j < COL_COUNT; ++j)
     {
         CString title = LoadResString(kColumns[j].title);
-        const TQuantityDef* quantity =
-            kColumns[j].quantity != kUnitNone && units ? units->GetQuantity(kColumns[j].quantity)
-                                                       : nullptr;
+        const TQuantityDef* quantity = kColumns[j].quantity != kUnitNone && units
+                                           ? units->GetQuantity(kColumns[j].quantity)
+                                           : nullptr;
         const TUnitDef* unit = quantity ? quantity->GetSelectedUnit() : nullptr;
         if (unit)
         {
@@ -433,8 +433,7 @@ void CPropPanelRackServers::RefreshGrid()
         m_grid.SetColHeading(j, title, widths[j]);
     }
     m_grid.SetRows(m_entries.GetCount());
-    static const unsigned int kTypes[] = {IDS_SERVER, IDS_OPEN, IDS_BLANKING_PANEL,
-                                          IDS_WHOLE_RACK};
+    static const unsigned int kTypes[] = {IDS_SERVER, IDS_OPEN, IDS_BLANKING_PANEL, IDS_WHOLE_RACK};
     const auto display = [units](int quantity, double value, bool delta)
     { return FormatG(units ? units->ToDisplay(quantity, value, delta) : value); };
     for (int i = 0; i < m_entries.GetCount(); ++i)
@@ -466,8 +465,8 @@ void CPropPanelRackServers::OnTextEditEnd(int col, int row, const CString& text)
 {
     if (!IsCellEditable(col, row) || col == COL_TYPE)
         return;
-    static const int kQuantities[COL_COUNT] = {kUnitNone, kUnitLength, kUnitPower,
-                                               kUnitTemperature, kUnitFlowRate};
+    static const int kQuantities[COL_COUNT] = {kUnitNone, kUnitLength, kUnitPower, kUnitTemperature,
+                                               kUnitFlowRate};
     double value = 0.0;
     if (ReadCellNumber(text, kQuantities[col], col == COL_RISE, value))
     {
@@ -537,8 +536,7 @@ void CPropPanelRackServers::StartCellEdit(UINT key)
         (void)m_grid.StartEdit(key);
         return;
     }
-    static const unsigned int kTypes[] = {IDS_SERVER, IDS_OPEN, IDS_BLANKING_PANEL,
-                                          IDS_WHOLE_RACK};
+    static const unsigned int kTypes[] = {IDS_SERVER, IDS_OPEN, IDS_BLANKING_PANEL, IDS_WHOLE_RACK};
     // The whole rack is a choice only for a rack of one entry.
     const int count = m_entries.GetCount() == 1 ? 4 : 3;
     std::vector<CString> texts;

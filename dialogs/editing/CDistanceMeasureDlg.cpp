@@ -75,8 +75,10 @@ BOOL CDistanceMeasureDlg::OnInitDialog()
 {
     CEditToolDlgBase::OnInitDialog();
     RestorePosition();
-    (void)m_labels[0].Bind(this, IDC_BASE_LABEL, edit_tools::kQuantityLength, GetUnitsTable(), this);
-    (void)m_labels[1].Bind(this, IDC_DISTANCE_LABEL, edit_tools::kQuantityLength, GetUnitsTable(), this);
+    (void)m_labels[0].Bind(this, IDC_BASE_LABEL, edit_tools::kQuantityLength, GetUnitsTable(),
+                           this);
+    (void)m_labels[1].Bind(this, IDC_DISTANCE_LABEL, edit_tools::kQuantityLength, GetUnitsTable(),
+                           this);
     m_objectFormat = GetDlgItemText(IDC_OBJECT);
     m_notSelected = "Not Selected";
     OnUpdate(nullptr, kHintProjectLoaded, nullptr);
@@ -320,16 +322,16 @@ void CDistanceMeasureDlg::OnOK()
         const TPoint3D size = package->GetSize();
         CUnitsTable* units = GetUnitsTable();
         for (int axis = 0; axis < 3; ++axis)
-            if (!ValidateLessOrEqual(base[axis], size[axis], units, edit_tools::kQuantityLength, this,
-                                     kBaseEdits[static_cast<std::size_t>(axis)], false))
+            if (!ValidateLessOrEqual(base[axis], size[axis], units, edit_tools::kQuantityLength,
+                                     this, kBaseEdits[static_cast<std::size_t>(axis)], false))
                 return;
         // In the model's own frame the target must stay inside the model too.
         if (GetDocument().GetShownRoot() == package)
             for (int axis = 0; axis < 3; ++axis)
             {
                 const int id = kDistanceEdits[static_cast<std::size_t>(axis)];
-                if (!ValidateGreaterOrEqual(vector[axis], -base[axis], units, edit_tools::kQuantityLength, this,
-                                            id, true) ||
+                if (!ValidateGreaterOrEqual(vector[axis], -base[axis], units,
+                                            edit_tools::kQuantityLength, this, id, true) ||
                     !ValidateLessOrEqual(vector[axis], size[axis] - base[axis], units,
                                          edit_tools::kQuantityLength, this, id, true))
                     return;

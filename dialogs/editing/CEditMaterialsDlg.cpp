@@ -38,7 +38,7 @@ constexpr int kOpenFolderImage = 2;
 constexpr std::uint32_t kMagenta = 0xFF00FF;
 constexpr const char* kLibraryMenuPath = "sorvik/menus/4500-materials-library.json";
 constexpr const char* kKindNames[CEditMaterialsDlg::kKindCount] = {"Solid", "Liquid", "Gas",
-                                                                  "Surface", "PCM"};
+                                                                   "Surface", "PCM"};
 constexpr const char* kFolderNames[] = {"Liquids", "Gases", "Surfaces", "PCM"};
 
 DWORD_PTR ToData(const void* pointer)
@@ -185,9 +185,10 @@ HTREEITEM CEditMaterialsDlg::InsertMaterialItem(const CMaterialObj* material, HT
 
 void CEditMaterialsDlg::FillStandardBranch()
 {
-    const CMaterialsContainer& builtIn = TRegistry<IMaterialsDialogHost>::Get().GetBuiltInMaterials();
-    m_hStandardRoot = m_tree.InsertItem(m_strStandardText, kFolderImage, kOpenFolderImage,
-                                        TVI_ROOT, TVI_FIRST);
+    const CMaterialsContainer& builtIn =
+        TRegistry<IMaterialsDialogHost>::Get().GetBuiltInMaterials();
+    m_hStandardRoot =
+        m_tree.InsertItem(m_strStandardText, kFolderImage, kOpenFolderImage, TVI_ROOT, TVI_FIRST);
     m_tree.SetItemData(m_hStandardRoot, ToData(&builtIn));
     m_tree.SetItemState(m_hStandardRoot, TVIS_BOLD, TVIS_BOLD);
     std::vector<HTREEITEM> categories;
@@ -196,8 +197,8 @@ void CEditMaterialsDlg::FillStandardBranch()
                                                kOpenFolderImage, m_hStandardRoot));
     HTREEITEM folders[std::size(kFolderNames)] = {};
     for (size_t i = 0; i < std::size(kFolderNames); ++i)
-        folders[i] = m_tree.InsertItem(kFolderNames[i], kFolderImage, kOpenFolderImage,
-                                       m_hStandardRoot);
+        folders[i] =
+            m_tree.InsertItem(kFolderNames[i], kFolderImage, kOpenFolderImage, m_hStandardRoot);
     for (HTREEITEM folder : categories)
         m_tree.SetItemState(folder, TVIS_BOLD, TVIS_BOLD);
     for (HTREEITEM folder : folders)
@@ -210,10 +211,10 @@ void CEditMaterialsDlg::FillStandardBranch()
         if (kind == 0)
         {
             const int category = static_cast<const CMaterialSolid*>(material)->GetCategory();
-            folder = categories.at(static_cast<size_t>(
-                category >= 0 && category < static_cast<int>(categories.size())
-                    ? category
-                    : static_cast<int>(categories.size()) - 1));
+            folder = categories.at(
+                static_cast<size_t>(category >= 0 && category < static_cast<int>(categories.size())
+                                        ? category
+                                        : static_cast<int>(categories.size()) - 1));
         }
         else if (kind > 0)
             folder = folders[kind - 1];
@@ -362,8 +363,8 @@ CMaterialObj* CEditMaterialsDlg::BuildMaterial(CMaterialObj* existing,
 {
     created.reset();
     CString name;
-    if (CNameConflictDlg::ResolveName(checker, GetDlgItemText(IDC_NAME).GetString(), name,
-                                      this) == 0)
+    if (CNameConflictDlg::ResolveName(checker, GetDlgItemText(IDC_NAME).GetString(), name, this) ==
+        0)
         return nullptr;
     const int kind = m_type.GetCurSel();
     if (kind < 0 || kind >= kKindCount)
@@ -507,8 +508,7 @@ void CEditMaterialsDlg::OnRemoveAll()
             MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
     ++m_nFill;
-    for (HTREEITEM child = m_tree.GetChildItem(folder); child;
-         child = m_tree.GetChildItem(folder))
+    for (HTREEITEM child = m_tree.GetChildItem(folder); child; child = m_tree.GetChildItem(folder))
         m_tree.DeleteItem(child);
     --m_nFill;
     m_pCurrent = nullptr;
@@ -549,11 +549,12 @@ void CEditMaterialsDlg::OnUpdate(const void*, std::uint64_t hints, CObject*)
     m_drag.End();
     // The old library's materials are gone with it: the current material is forgotten unless
     // it is a standard one, before any item of the old branch can hand it out again.
-    const CMaterialsContainer& builtIn = TRegistry<IMaterialsDialogHost>::Get().GetBuiltInMaterials();
+    const CMaterialsContainer& builtIn =
+        TRegistry<IMaterialsDialogHost>::Get().GetBuiltInMaterials();
     const HTREEITEM selected = m_tree.GetSelectedItem();
     const bool selectionInLibrary =
-        selected && (selected == m_hLibraryRoot || (m_hLibraryRoot && m_tree.GetParentItem(
-                                                                          selected) == m_hLibraryRoot));
+        selected && (selected == m_hLibraryRoot ||
+                     (m_hLibraryRoot && m_tree.GetParentItem(selected) == m_hLibraryRoot));
     if (m_pCurrent && builtIn.IndexOf(m_pCurrent) < 0)
         m_pCurrent = nullptr;
     ++m_nFill;

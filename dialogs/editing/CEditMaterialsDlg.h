@@ -114,8 +114,7 @@ private:
     void FillStandardBranch();
     void FillLibraryBranch();
     /// Inserts the item of a material (selected when it is the current material).
-    HTREEITEM InsertMaterialItem(const CMaterialObj* material, HTREEITEM parent,
-                                 HTREEITEM after);
+    HTREEITEM InsertMaterialItem(const CMaterialObj* material, HTREEITEM parent, HTREEITEM after);
     void ShowPage(int kind);
     /// Selects the item and runs the selection logic for it.
     void SelectAndShow(HTREEITEM item);
